@@ -1,0 +1,40 @@
+# vorta_library(NAME DIRS dir... DEPS target...)
+# One shared library per layer. Sources are every .cpp below the given folders except
+# *_test.cpp, which go into NAME_tests, run by ctest. Shared libraries keep every class's
+# self-registration alive without whole-archive tricks.
+function(vorta_library name)
+  cmake_parse_arguments(V "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  set(srcs)
+  set(tests)
+  foreach(d ${V_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${d}/*.cpp)
+    foreach(f ${found})
+      if(f MATCHES "_test\\.cpp$")
+        list(APPEND tests ${f})
+      else()
+        list(APPEND srcs ${f})
+      endif()
+    endforeach()
+  endforeach()
+  add_library(${name} SHARED ${srcs})
+  set_property(GLOBAL APPEND PROPERTY VORTA_LIBRARIES ${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/source)
+  target_link_libraries(${name} PUBLIC ${V_DEPS})
+  if(VORTA_TESTS AND tests)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${V_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name}_tests PRIVATE VORTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORTA_GAME_DIR="${VORTA_GAME_DIR}")
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "VORTA_BACKEND=headless;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  endif()
+endfunction()
+
+# vorta_program(NAME SOURCES file... [DEPS target...]): a program linked with every layer
+# library (tools, benchmarks, fuzz targets); DEPS adds more.
+function(vorta_program name)
+  cmake_parse_arguments(V "" "" "SOURCES;DEPS" ${ARGN})
+  get_property(libs GLOBAL PROPERTY VORTA_LIBRARIES)
+  add_executable(${name} ${V_SOURCES})
+  target_link_libraries(${name} PRIVATE ${libs} ${V_DEPS})
+  target_compile_definitions(${name} PRIVATE VORTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VORTA_GAME_DIR="${VORTA_GAME_DIR}")
+endfunction()

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test with ctest (under Xvfb, so the
+# window and pixel tests have a display).
+#   ./test.sh             normal build in build/
+#   ./test.sh --sanitize  AddressSanitizer + UBSan build in build-sanitize/
+#   ./test.sh --fuzz N    builds the fuzz targets with clang and runs each for N seconds
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+mode=normal
+fuzz_seconds=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) mode=sanitize ;;
+    --fuzz) mode=fuzz; fuzz_seconds="${2:-60}"; shift ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+jobs=$(nproc)
+case "$mode" in
+  normal)
+    dir=build
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ;;
+  sanitize)
+    dir=build-sanitize
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTA_SANITIZE=ON >/dev/null ;;
+  fuzz)
+    dir=build-fuzz
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DVORTA_SANITIZE=ON -DVORTA_FUZZ=ON >/dev/null ;;
+esac
+cmake --build "$dir" -j "$jobs"
+
+if [ "$mode" = fuzz ]; then
+  status=0
+  for f in "$dir"/bin/*_fuzz; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    corpus="$dir/corpus/$name"; mkdir -p "$corpus"
+    seeds="fuzz/corpus/$name"; [ -d "$seeds" ] || seeds=""
+    echo "== $name for ${fuzz_seconds}s"
+    "$f" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 "$corpus" $seeds || status=1
+  done
+  exit $status
+fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$dir"
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 600

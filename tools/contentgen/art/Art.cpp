@@ -1,0 +1,5 @@
+#include "art/Art.h"
+
+namespace contentgen {
+void generateArt(const std::filesystem::path&) {}
+}

@@ -1,0 +1,5 @@
+#include "audio/Audio.h"
+
+namespace contentgen {
+void generateAudio(const std::filesystem::path&) {}
+}
