@@ -1,0 +1,56 @@
+#pragma once
+// Script arrays. ArrayBase is the interface every list scripts can reach implements, so
+// a C++ class can hold a typed list  that scripts index live, never a
+// copy (see TypedArray.h); Array is the untyped list of Dynamic values.
+#include <functional>
+#include <vector>
+
+#include "runtime/ClassMacros.h"
+#include "runtime/Dynamic.h"
+
+namespace runtime {
+
+class ArrayBase : public Object {
+  VORTA_CLASS(ArrayBase)
+
+  virtual int length() const = 0;
+  virtual Dynamic at(int index) const = 0;          // null out of range
+  virtual void setAt(int index, const Dynamic& v) = 0;  // grows with nulls past the end
+  virtual void insertAt(int index, const Dynamic& v) = 0;
+  virtual void removeAt(int index) = 0;
+  virtual void clearAll() = 0;
+
+  // The language's Array methods, on top of the primitives above.
+  void push(const Dynamic& v) { insertAt(length(), v); }
+  Dynamic pop();
+  Dynamic shift();
+  void unshift(const Dynamic& v) { insertAt(0, v); }
+  int indexOf(const Dynamic& v, int from = 0) const;
+  int lastIndexOf(const Dynamic& v) const;
+  bool contains(const Dynamic& v) const { return indexOf(v) >= 0; }
+  bool remove(const Dynamic& v);
+  void insert(int pos, const Dynamic& v);
+  void reverse();
+  std::string join(std::string_view sep) const;
+
+  std::string toString() const override;
+};
+
+class Array : public ArrayBase {
+ public:
+  Array() = default;
+  explicit Array(std::vector<Dynamic> items) : items(std::move(items)) {}
+
+  int length() const override { return static_cast<int>(items.size()); }
+  Dynamic at(int index) const override {
+    return index >= 0 && index < length() ? items[index] : Dynamic();
+  }
+  void setAt(int index, const Dynamic& v) override;
+  void insertAt(int index, const Dynamic& v) override;
+  void removeAt(int index) override;
+  void clearAll() override { items.clear(); }
+
+  std::vector<Dynamic> items;
+};
+
+}  // namespace runtime

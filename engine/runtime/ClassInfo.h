@@ -1,0 +1,65 @@
+#pragma once
+// A registered class: dotted name, base class, constructor, members in declaration
+// order and statics. Filled by ClassBuilder; read by every by-name access.
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+
+namespace runtime {
+
+struct Member {
+  enum class Kind { Field, Property, Method };
+  std::string name;
+  Kind kind = Kind::Field;
+  // Field/Property: read and (when not read-only) write. Statics get a null object.
+  std::function<Dynamic(Object*)> get;
+  std::function<void(Object*, const Dynamic&)> set;
+  // Method: call with converted arguments.
+  std::function<Dynamic(Object*, Args)> call;
+  int arity = -1;
+};
+
+class ClassInfo {
+ public:
+  ClassInfo(std::string name, const ClassInfo* super) : name_(std::move(name)), super_(super) {}
+
+  const std::string& name() const { return name_; }
+  const ClassInfo* super() const { return super_; }
+  bool isSubclassOf(const ClassInfo* other) const;
+
+  // Instance member, searched through base classes (resolved once, then cached).
+  const Member* findMember(std::string_view name) const;
+  // Static member of this class only.
+  const Member* findStatic(std::string_view name) const;
+  // Instance fields and properties, base classes first, in declaration order.
+  std::vector<std::string> instanceFieldNames() const;
+  std::vector<std::string> staticNames() const;
+  std::vector<std::string> methodNames() const;
+
+  bool canCreate() const { return static_cast<bool>(ctor_); }
+  // Creates an instance; null when the class has no constructor.
+  Dynamic create(Args args) const;
+
+  // Registration (ClassBuilder).
+  Member& addMember(Member m);
+  Member& addStatic(Member m);
+  void setConstructor(std::function<Dynamic(Args)> ctor) { ctor_ = std::move(ctor); }
+
+ private:
+  void flatten() const;
+  std::string name_;
+  const ClassInfo* super_;
+  std::function<Dynamic(Args)> ctor_;
+  std::deque<Member> members_;
+  std::deque<Member> statics_;
+  std::unordered_map<std::string_view, const Member*> staticIndex_;
+  mutable std::unordered_map<std::string_view, const Member*> flat_;
+  mutable unsigned flatGeneration_ = ~0u;
+};
+
+}  // namespace runtime

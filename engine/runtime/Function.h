@@ -1,0 +1,59 @@
+#pragma once
+// A callable value crossing between C++ and scripts: script closures (Lua or
+// interpreted) handed to C++ callbacks, and C++ lambdas handed to scripts.
+#include <functional>
+#include <utility>
+
+#include "runtime/Convert.h"
+#include "runtime/Dynamic.h"
+
+namespace runtime {
+
+class Function : public Object {
+ public:
+  virtual Dynamic call(Args args) = 0;
+  // Number of declared parameters, or -1 when variadic or unknown.
+  virtual int arity() const { return -1; }
+
+  template <class... A>
+  Dynamic operator()(A&&... args) {
+    Dynamic a[sizeof...(A) + 1] = {toDynamic(std::forward<A>(args))..., Dynamic()};
+    return call(Args(a, sizeof...(A)));
+  }
+
+  const ClassInfo* classInfo() const override;
+  std::string toString() const override { return "<function>"; }
+};
+
+class NativeFunction : public Function {
+ public:
+  explicit NativeFunction(std::function<Dynamic(Args)> fn, int arity = -1) : fn_(std::move(fn)), arity_(arity) {}
+  Dynamic call(Args args) override { return fn_(args); }
+  int arity() const override { return arity_; }
+
+ private:
+  std::function<Dynamic(Args)> fn_;
+  int arity_;
+};
+
+inline Ref<Function> makeFunction(std::function<Dynamic(Args)> fn, int arity = -1) {
+  return Ref<Function>(new NativeFunction(std::move(fn), arity));
+}
+
+template <>
+struct Convert<Ref<Function>> {
+  static Dynamic to(const Ref<Function>& v) { return Dynamic(static_cast<Object*>(v.get())); }
+  static Ref<Function> from(const Dynamic& v) { return Ref<Function>(v.as<Function>()); }
+};
+
+// Calls a Dynamic holding a Function with C++ arguments; a non-function does nothing
+// and gives null (callbacks are optional almost everywhere).
+template <class... A>
+Dynamic invoke(const Dynamic& fn, A&&... args) {
+  Function* f = fn.as<Function>();
+  if (!f) return Dynamic();
+  Ref<Function> keep(f);
+  return (*f)(std::forward<A>(args)...);
+}
+
+}  // namespace runtime

@@ -1,0 +1,45 @@
+#include "runtime/Registry.h"
+
+#include <algorithm>
+
+namespace runtime {
+
+Registry& Registry::instance() {
+  static Registry* registry = new Registry();  // lives for the whole process
+  return *registry;
+}
+
+const ClassInfo* Registry::findClass(std::string_view dotted) const {
+  auto it = classes_.find(std::string(dotted));
+  return it == classes_.end() ? nullptr : it->second.get();
+}
+
+const EnumInfo* Registry::findEnum(std::string_view dotted) const {
+  auto it = enums_.find(std::string(dotted));
+  return it == enums_.end() ? nullptr : it->second.get();
+}
+
+ClassInfo* Registry::declareClass(std::string_view dotted, const ClassInfo* super) {
+  auto& slot = classes_[std::string(dotted)];
+  if (!slot) slot = std::make_unique<ClassInfo>(std::string(dotted), super);
+  ++generation_;
+  return slot.get();
+}
+
+EnumInfo* Registry::declareEnum(std::string_view dotted) {
+  auto& slot = enums_[std::string(dotted)];
+  if (!slot) {
+    slot = std::make_unique<EnumInfo>();
+    slot->name = std::string(dotted);
+  }
+  return slot.get();
+}
+
+std::vector<std::string> Registry::classNames() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : classes_) out.push_back(k);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace runtime

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace {
+
+using runtime::Dynamic;
+
+class Shape : public runtime::Object {
+  VORTA_CLASS(Shape)
+  Shape() = default;
+  Shape(double x, double y) : x(x), y(y) {}
+  double x = 0, y = 0;
+  int count = 0;
+  bool visible = true;
+  std::string label = "shape";
+  runtime::Ref<Shape> child;
+  double getAlpha() const { return alpha; }
+  void setAlpha(double a) { alpha = a < 0 ? 0 : a > 1 ? 1 : a; }
+  int add(int a, int b) { return a + b; }
+  static int made;
+  double alpha = 1;
+};
+int Shape::made = 3;
+
+class Circle : public Shape {
+  VORTA_CLASS(Circle)
+  using Shape::Shape;
+  double radius = 1;
+};
+
+}  // namespace
+
+VORTA_REGISTER(Shape, "test.Shape", runtime::Object) {
+  b.ctor<double, double>()
+      .field("x", &Shape::x)
+      .field("y", &Shape::y)
+      .field("count", &Shape::count)
+      .field("visible", &Shape::visible)
+      .field("label", &Shape::label)
+      .field("child", &Shape::child)
+      .prop("alpha", &Shape::getAlpha, &Shape::setAlpha)
+      .method("add", &Shape::add)
+      .staticField("made", &Shape::made);
+}
+
+VORTA_REGISTER(Circle, "test.Circle", Shape) {
+  b.ctor<double, double>().field("radius", &Circle::radius);
+}
+
+TEST(Registry, CreatesByDottedNameAndReadsFields) {
+  const auto* cls = runtime::Registry::instance().findClass("test.Circle");
+  ASSERT_NE(cls, nullptr);
+  Dynamic args[] = {Dynamic(3), Dynamic(4.5)};
+  Dynamic c = cls->create(args);
+  ASSERT_TRUE(c.isObject());
+  EXPECT_EQ(c.get("x").toFloat(), 3);
+  EXPECT_EQ(c.get("y").toFloat(), 4.5);
+  EXPECT_EQ(c.get("radius").toFloat(), 1);
+  EXPECT_TRUE(c.get("nothing").isNull());
+  EXPECT_TRUE(cls->isSubclassOf(runtime::Registry::instance().findClass("test.Shape")));
+}
+
+TEST(Registry, TypedWriteConversions) {
+  auto s = runtime::make<Shape>();
+  Dynamic d(s);
+  d.set("count", Dynamic(2.9));
+  EXPECT_EQ(s->count, 2);
+  d.set("count", Dynamic(-2.9));
+  EXPECT_EQ(s->count, -2);
+  d.set("visible", Dynamic(0));
+  EXPECT_FALSE(s->visible);
+  d.set("visible", Dynamic("no"));
+  EXPECT_TRUE(s->visible);
+  d.set("x", Dynamic(7));
+  EXPECT_EQ(d.get("x").kind(), Dynamic::Kind::Float);
+  EXPECT_EQ(d.get("count").kind(), Dynamic::Kind::Int);
+  // An object of the wrong class becomes null.
+  d.set("child", Dynamic(new runtime::Array()));
+  EXPECT_FALSE(s->child);
+  d.set("child", Dynamic(runtime::make<Circle>(1.0, 2.0)));
+  ASSERT_TRUE(s->child);
+  EXPECT_EQ(s->child->y, 2);
+  d.set("alpha", Dynamic(5));
+  EXPECT_EQ(s->alpha, 1);
+  d.set("label", Dynamic(12));
+  EXPECT_EQ(s->label, "12");
+}
+
+TEST(Registry, UnknownWriteRaisesInvalidField) {
+  Dynamic d(runtime::make<Shape>());
+  try {
+    d.set("nope", Dynamic(1));
+    FAIL();
+  } catch (const runtime::ScriptError& e) {
+    EXPECT_EQ(e.value().toString(), "Invalid field:nope");
+  }
+}
+
+TEST(Registry, NullAccessIsCatchable) {
+  Dynamic n;
+  EXPECT_THROW(n.get("x"), runtime::ScriptError);
+  EXPECT_THROW(n.set("x", Dynamic(1)), runtime::ScriptError);
+}
+
+TEST(Registry, MethodsAndStatics) {
+  Dynamic d(runtime::make<Circle>(0.0, 0.0));
+  Dynamic args[] = {Dynamic(2), Dynamic(40)};
+  EXPECT_EQ(d.call("add", args).asInt(), 42);
+  // A method read as a value stays bound to its object.
+  Dynamic bound = d.get("add");
+  EXPECT_EQ(bound(args).asInt(), 42);
+  const auto* cls = runtime::Registry::instance().findClass("test.Shape");
+  EXPECT_EQ(cls->findStatic("made")->get(nullptr).asInt(), 3);
+  cls->findStatic("made")->set(nullptr, Dynamic(9.7));
+  EXPECT_EQ(Shape::made, 9);
+}
+
+TEST(Registry, FieldNamesInDeclarationOrderBaseFirst) {
+  const auto* cls = runtime::Registry::instance().findClass("test.Circle");
+  auto names = cls->instanceFieldNames();
+  std::vector<std::string> expected = {"x", "y", "count", "visible", "label", "child", "alpha", "radius"};
+  EXPECT_EQ(names, expected);
+}
+
+TEST(Dynamic, NumberTextForms) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {{1.0, "1"}, {0.35, "0.35"}, {0.1 + 0.2, "0.3"}, {-2.5, "-2.5"}, {1e21, "1e+21"},
+               {123456789012345.0, "123456789012345"}, {1.0 / 3, "0.333333333333333"}, {-0.0, "0"}};
+  for (auto& c : cases) EXPECT_EQ(Dynamic(c.v).toString(), c.text) << c.v;
+  EXPECT_EQ(Dynamic(std::nan("")).toString(), "NaN");
+  EXPECT_EQ(Dynamic(-1.0 / 0.0).toString(), "-Infinity");
+  EXPECT_EQ(Dynamic(int64_t(5)).kind(), Dynamic::Kind::Int);
+  EXPECT_EQ(Dynamic(int64_t(1) << 40).kind(), Dynamic::Kind::Float);
+}
+
+TEST(Dynamic, IntAndFloatEqualityAndTruth) {
+  EXPECT_TRUE(Dynamic(1) == Dynamic(1.0));
+  EXPECT_FALSE(Dynamic(0) == Dynamic());
+  EXPECT_FALSE(Dynamic("1") == Dynamic(1));
+  EXPECT_FALSE(Dynamic(0.0).truthy());
+  EXPECT_TRUE(Dynamic("").truthy());
+  EXPECT_EQ(Dynamic(3.99).toInt(), 3);
+  EXPECT_EQ(Dynamic(-3.99).toInt(), -3);
+}
+
+TEST(String, Utf16Lengths) {
+  runtime::String s("h\xC3\xA9llo \xF0\x9F\x8E\xB5!");  // é and a note outside the BMP
+  EXPECT_EQ(s.length(), 9);
+  EXPECT_EQ(s.charCodeAt(1), 0xE9);
+  EXPECT_EQ(s.charCodeAt(6), 0xD83C);
+  EXPECT_EQ(s.substrUnits(6, 2).str(), "\xF0\x9F\x8E\xB5");
+  EXPECT_EQ(runtime::String("plain").length(), 5);
+}

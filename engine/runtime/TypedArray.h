@@ -1,0 +1,36 @@
+#pragma once
+// A list of C++ values of one type that scripts see as a live Array (group members,
+// notes, ...). Writes convert through Convert<T>.
+#include <vector>
+
+#include "runtime/Array.h"
+#include "runtime/Convert.h"
+
+namespace runtime {
+
+template <class T>
+class TypedArray : public ArrayBase {
+ public:
+  int length() const override { return static_cast<int>(items.size()); }
+  Dynamic at(int index) const override {
+    return index >= 0 && index < length() ? Convert<T>::to(items[index]) : Dynamic();
+  }
+  void setAt(int index, const Dynamic& v) override {
+    if (index < 0) return;
+    if (index >= length()) items.resize(index + 1);
+    items[index] = Convert<T>::from(v);
+  }
+  void insertAt(int index, const Dynamic& v) override {
+    if (index < 0) index = 0;
+    if (index > length()) index = length();
+    items.insert(items.begin() + index, Convert<T>::from(v));
+  }
+  void removeAt(int index) override {
+    if (index >= 0 && index < length()) items.erase(items.begin() + index);
+  }
+  void clearAll() override { items.clear(); }
+
+  std::vector<T> items;
+};
+
+}  // namespace runtime
