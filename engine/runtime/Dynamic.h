@@ -17,7 +17,7 @@ class Dynamic {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, Float, String, Object };
 
-  Dynamic() noexcept : kind_(Kind::Null), i_(0) {}
+  Dynamic() noexcept : kind_(Kind::Null), f_(0) {}
   Dynamic(std::nullptr_t) noexcept : Dynamic() {}
   Dynamic(bool b) noexcept : kind_(Kind::Bool), b_(b) {}
   Dynamic(int i) noexcept : kind_(Kind::Int), i_(i) {}
@@ -124,17 +124,16 @@ class Dynamic {
       case Kind::Float: f_ = o.f_; break;
       case Kind::Int: i_ = o.i_; break;
       case Kind::Bool: b_ = o.b_; break;
-      case Kind::Null: i_ = 0; break;
+      case Kind::Null: f_ = 0; break;
     }
   }
   void moveFrom(Dynamic& o) noexcept {
     if (o.kind_ == Kind::String) {
       new (&s_) String(std::move(o.s_));
       o.s_.~String();
-    } else if (o.kind_ == Kind::Object) {
-      o_ = o.o_;
     } else {
-      f_ = o.f_;
+      copyFrom(o);
+      if (o.kind_ == Kind::Object) o_->release();  // copyFrom retained; the source lets go
     }
     o.kind_ = Kind::Null;
   }

@@ -1,0 +1,33 @@
+#include "lime/media/AudioBuffer.h"
+
+#include <cstdio>
+
+#include "lime/media/VorbisStream.h"
+#include "runtime/ClassBuilder.h"
+
+namespace lime::media {
+
+runtime::Ref<AudioBuffer> AudioBuffer::fromFile(const std::string& path) {
+  VorbisStream s;
+  if (!s.open(path)) {
+    std::fprintf(stderr, "AudioBuffer: %s\n", s.error().c_str());
+    return nullptr;
+  }
+  auto buf = runtime::make<AudioBuffer>();
+  buf->sampleRate = s.sampleRate();
+  buf->channels = s.channels();
+  buf->samples.reserve(static_cast<size_t>(s.totalFrames()) * s.channels());
+  while (s.read(buf->samples, 1 << 16) > 0) {
+  }
+  return buf;
+}
+
+}  // namespace lime::media
+
+VORTA_REGISTER(lime::media::AudioBuffer, "lime.media.AudioBuffer", runtime::Object) {
+  using lime::media::AudioBuffer;
+  b.field("sampleRate", &AudioBuffer::sampleRate)
+      .field("channels", &AudioBuffer::channels)
+      .field("bitsPerSample", &AudioBuffer::bitsPerSample)
+      .staticMethod("fromFile", [](const std::string& path) { return AudioBuffer::fromFile(path); });
+}

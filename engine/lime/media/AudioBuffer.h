@@ -1,0 +1,28 @@
+#pragma once
+// Decoded samples of a sound (interleaved 16-bit), e.g. for drawing waveforms.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/ClassMacros.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace lime::media {
+
+class AudioBuffer : public runtime::Object {
+  VORTA_CLASS(AudioBuffer)
+
+  int sampleRate = 0;
+  int channels = 0;
+  int bitsPerSample = 16;
+  std::vector<int16_t> samples;  // interleaved frames
+
+  int64_t frames() const { return channels ? static_cast<int64_t>(samples.size()) / channels : 0; }
+  double lengthMs() const { return sampleRate ? frames() * 1000.0 / sampleRate : 0; }
+
+  // Decodes a whole OGG file; null (with a trace line) when it is missing or corrupt.
+  static runtime::Ref<AudioBuffer> fromFile(const std::string& path);
+};
+
+}  // namespace lime::media

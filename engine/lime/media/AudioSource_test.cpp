@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "lime/media/AudioBuffer.h"
+#include "lime/media/AudioSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 2-second stereo tone made with ffmpeg, once per test run.
+const std::string& toneFile() {
+  static std::string path = [] {
+    fs::path dir = fs::temp_directory_path() / ("vorta-audio-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path out = dir / "tone.ogg";
+    std::string cmd = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=2:sample_rate=44100 "
+                      "-ac 2 -c:a libvorbis '" + out.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return std::string();
+    return out.string();
+  }();
+  return path;
+}
+
+TEST(AudioBuffer, DecodesWholeFile) {
+  ASSERT_FALSE(toneFile().empty()) << "ffmpeg could not make the test tone";
+  auto buf = lime::media::AudioBuffer::fromFile(toneFile());
+  ASSERT_TRUE(buf);
+  EXPECT_EQ(buf->sampleRate, 44100);
+  EXPECT_EQ(buf->channels, 2);
+  EXPECT_NEAR(buf->lengthMs(), 2000, 30);
+  int peak = 0;
+  for (auto s : buf->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_GT(peak, 1000);  // a real tone, not silence
+}
+
+TEST(AudioBuffer, MissingOrCorruptFileGivesNull) {
+  EXPECT_FALSE(lime::media::AudioBuffer::fromFile("/nonexistent/file.ogg"));
+  fs::path bad = fs::temp_directory_path() / "vorta-corrupt.ogg";
+  std::ofstream(bad) << "OggS but not really a vorbis stream";
+  EXPECT_FALSE(lime::media::AudioBuffer::fromFile(bad.string()));
+  lime::media::AudioSource s;
+  EXPECT_FALSE(s.openStream(bad.string()));
+  EXPECT_FALSE(s.error().empty());
+  // A sound that failed to load reports completion instead of hanging a song.
+  s.play();
+  EXPECT_TRUE(s.ended());
+  EXPECT_FALSE(s.playing());
+}
+
+// The tests run with the headless backend: the simulated clock follows update().
+TEST(AudioSource, SimulatedClockFollowsPitchSeekAndEnd) {
+  lime::media::AudioSource s;
+  ASSERT_TRUE(s.openStream(toneFile()));
+  EXPECT_NEAR(s.lengthMs(), 2000, 30);
+  s.play();
+  s.update(100);
+  EXPECT_DOUBLE_EQ(s.positionMs(), 100);
+  s.setPitch(1.5);
+  s.update(100);
+  EXPECT_DOUBLE_EQ(s.positionMs(), 250);
+  s.pause();
+  s.update(100);
+  EXPECT_DOUBLE_EQ(s.positionMs(), 250);
+  s.seekMs(1900);
+  s.play();
+  s.update(100);
+  EXPECT_TRUE(s.ended());
+  EXPECT_FALSE(s.playing());
+  EXPECT_NEAR(s.positionMs(), s.lengthMs(), 1e-9);
+}
+
+TEST(AudioSource, SimulatedLoopWrapsToLoopStart) {
+  lime::media::AudioSource s;
+  ASSERT_TRUE(s.openStream(toneFile()));
+  s.setLooping(true, 500);
+  s.seekMs(1900);
+  s.play();
+  s.update(200);  // 2100 -> wraps past the end by ~100 ms
+  EXPECT_TRUE(s.playing());
+  EXPECT_FALSE(s.ended());
+  EXPECT_NEAR(s.positionMs(), 500 + (2100 - s.lengthMs()), 1e-6);
+}
+
+}  // namespace
