@@ -141,17 +141,29 @@ void AudioSource::markSynced(double ms) const {
   lastDeviceAt_ = std::chrono::steady_clock::now();
 }
 
+double AudioSource::deviceMs() const {
+  if (!device() || !playing_) return simMs_;
+  return deviceFrame() * 1000.0 / rate_;
+}
+
 double AudioSource::positionMs() const {
   if (!device() || !playing_) return simMs_;
-  double ms = deviceFrame() * 1000.0 / rate_;
+  double ms = deviceMs();
   auto now = std::chrono::steady_clock::now();
+  double result;
   if (ms != lastDeviceMs_) {
     markSynced(ms);
-    return ms;
+    result = ms;
+  } else {
+    // The device reports in mixing periods: fill the gap with the wall clock.
+    double ahead = std::chrono::duration<double, std::milli>(now - lastDeviceAt_).count() * pitch_;
+    result = lastDeviceMs_ + std::min(ahead, kMaxInterpolationMs);
   }
-  // The device reports in mixing periods: fill the gap with the wall clock.
-  double ahead = std::chrono::duration<double, std::milli>(now - lastDeviceAt_).count() * pitch_;
-  return lastDeviceMs_ + std::min(ahead, kMaxInterpolationMs);
+  // A song clock must not step back because the device was a little slower than the
+  // wall clock; only a real jump (loop wrap) goes backwards.
+  if (result < lastReturnedMs_ && result > lastReturnedMs_ - kMaxInterpolationMs) result = lastReturnedMs_;
+  lastReturnedMs_ = result;
+  return result;
 }
 
 void AudioSource::play() {
@@ -175,6 +187,7 @@ void AudioSource::play() {
   }
   alSourcePlay(source_);
   markSynced(simMs_);
+  lastReturnedMs_ = simMs_;
 }
 
 void AudioSource::pause() {
@@ -211,6 +224,7 @@ void AudioSource::seekMs(double ms) {
     alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(ms / 1000.0));
   }
   markSynced(ms);
+  lastReturnedMs_ = ms;
 }
 
 void AudioSource::setPitch(double pitch) {

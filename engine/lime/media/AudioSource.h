@@ -36,6 +36,8 @@ class AudioSource {
 
   double lengthMs() const { return lengthMs_; }
   double positionMs() const;
+  // The position as the device last reported it (advances in mixing periods).
+  double deviceMs() const;
   void seekMs(double ms);
 
   void setPitch(double pitch);
@@ -84,6 +86,7 @@ class AudioSource {
   // Simulated position (no device) or the last position read from the device.
   double simMs_ = 0;
   mutable double lastDeviceMs_ = 0;
+  mutable double lastReturnedMs_ = 0;
   mutable std::chrono::steady_clock::time_point lastDeviceAt_{};
 };
 
