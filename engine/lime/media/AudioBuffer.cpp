@@ -1,6 +1,6 @@
 #include "lime/media/AudioBuffer.h"
 
-#include <cstdio>
+#include "runtime/Trace.h"
 
 #include "lime/media/VorbisStream.h"
 #include "runtime/ClassBuilder.h"
@@ -10,7 +10,7 @@ namespace lime::media {
 runtime::Ref<AudioBuffer> AudioBuffer::fromFile(const std::string& path) {
   VorbisStream s;
   if (!s.open(path)) {
-    std::fprintf(stderr, "AudioBuffer: %s\n", s.error().c_str());
+    runtime::trace("AudioBuffer: " + s.error());
     return nullptr;
   }
   auto buf = runtime::make<AudioBuffer>();

@@ -3,7 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <cstdio>
+#include "runtime/Trace.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -19,14 +19,14 @@ AudioDevice::AudioDevice() {
   if (backend && std::strcmp(backend, "headless") == 0) return;  // tests run on the simulated clock
   ALCdevice* dev = alcOpenDevice(nullptr);
   if (!dev) {
-    std::fprintf(stderr, "Audio: no output device could be opened; sounds run silently on the game clock\n");
+    runtime::trace("Audio: no output device could be opened; sounds run silently on the game clock");
     return;
   }
   ALCcontext* ctx = alcCreateContext(dev, nullptr);
   if (!ctx || !alcMakeContextCurrent(ctx)) {
     if (ctx) alcDestroyContext(ctx);
     alcCloseDevice(dev);
-    std::fprintf(stderr, "Audio: the output device has no usable context; sounds run silently\n");
+    runtime::trace("Audio: the output device has no usable context; sounds run silently");
     return;
   }
   device_ = dev;
