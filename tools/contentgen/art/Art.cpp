@@ -1,5 +1,29 @@
 #include "art/Art.h"
 
+#include <functional>
+#include <future>
+#include <vector>
+
+#include "art/Characters.h"
+#include "art/HudArt.h"
+#include "art/StageArt.h"
+#include "art/NoteArt.h"
+#include "common/OutputDir.h"
+
 namespace contentgen {
-void generateArt(const std::filesystem::path&) {}
+
+void generateArt(const std::filesystem::path& gameDir) {
+  const OutputDir out(gameDir);
+  // The groups write disjoint files, so they run side by side to keep clean builds quick.
+  const std::vector<std::function<void(const OutputDir&)>> groups = {
+      NoteArt::generate,
+      Characters::generate,
+      HudArt::generate,
+      StageArt::generate,
+  };
+  std::vector<std::future<void>> running;
+  for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));
+  for (auto& r : running) r.get();
 }
+
+}  // namespace contentgen

@@ -1,0 +1,482 @@
+#include "art/Characters.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "art/Canvas.h"
+#include "art/Figure.h"
+#include "art/SpriteSheet.h"
+
+namespace contentgen {
+
+namespace {
+
+using Mouth = FigurePose::Mouth;
+using json = nlohmann::ordered_json;
+
+enum Dir { Left, Down, Up, Right };
+const std::array<const char*, 4> kDirName = {"LEFT", "DOWN", "UP", "RIGHT"};
+
+struct Anim {
+  std::string anim, prefix;
+  int fps = 24;
+  bool loop = false;
+  std::vector<FigurePose> frames;
+};
+
+struct CharacterSpec {
+  std::string name, image, icon;
+  FigureLook look;
+  int facing = 1;
+  int frameW = 440, frameH = 430;
+  double footY = 420;
+  std::array<double, 2> position{0, 0}, camera{0, 0};
+  std::array<int, 3> barColour{255, 0, 0};
+  double singDuration = 4;
+  bool flipX = false;
+  std::vector<Anim> anims;
+};
+
+double ease(double t) { return t * t * (3 - 2 * t); }
+
+FigurePose lerpPose(const FigurePose& a, const FigurePose& b, double t) {
+  FigurePose p = t < 0.5 ? a : b;
+  auto mix = [t](double x, double y) { return x + (y - x) * t; };
+  p.bob = mix(a.bob, b.bob);
+  p.lean = mix(a.lean, b.lean);
+  p.stretch = mix(a.stretch, b.stretch);
+  p.headTilt = mix(a.headTilt, b.headTilt);
+  p.frontShoulder = mix(a.frontShoulder, b.frontShoulder);
+  p.frontElbow = mix(a.frontElbow, b.frontElbow);
+  p.backShoulder = mix(a.backShoulder, b.backShoulder);
+  p.backElbow = mix(a.backElbow, b.backElbow);
+  p.knee = mix(a.knee, b.knee);
+  p.stance = mix(a.stance, b.stance);
+  p.mouthOpen = mix(a.mouthOpen, b.mouthOpen);
+  p.brow = mix(a.brow, b.brow);
+  p.lookX = mix(a.lookX, b.lookX);
+  p.lookY = mix(a.lookY, b.lookY);
+  p.tint = mix(a.tint, b.tint);
+  p.fall = mix(a.fall, b.fall);
+  p.hairBounce = mix(a.hairBounce, b.hairBounce);
+  p.flash = mix(a.flash, b.flash);
+  return p;
+}
+
+// The rest pose: a relaxed stand with the microphone near the chin.
+FigurePose restPose(bool mic) {
+  FigurePose p;
+  if (mic) {
+    p.frontShoulder = 28;
+    p.frontElbow = 118;
+  } else {
+    p.frontShoulder = 12;
+    p.frontElbow = 25;
+  }
+  p.backShoulder = -8;
+  p.backElbow = 18;
+  return p;
+}
+
+// Singing pose for a screen direction, worked out for the way the figure faces.
+FigurePose singPose(Dir dir, int facing, bool mic, bool miss) {
+  FigurePose p = restPose(mic);
+  p.mouth = Mouth::Open;
+  p.mouthOpen = 0.8;
+  const bool horizontal = dir == Left || dir == Right;
+  const bool forward = horizontal && ((dir == Right) == (facing > 0));
+  if (forward) {
+    p.lean = 12;
+    p.backShoulder = 100;
+    p.backElbow = -5;
+    p.headTilt = 4;
+    p.lookX = 0.8;
+    p.stance = 14;
+  } else if (horizontal) {
+    p.lean = -11;
+    p.backShoulder = -95;
+    p.backElbow = -25;
+    p.headTilt = 10;
+    p.lookX = -0.9;
+    p.stance = 14;
+  } else if (dir == Up) {
+    p.stretch = 1.07;
+    p.headTilt = 20;
+    p.frontShoulder = 125;
+    p.frontElbow = mic ? 25 : -20;
+    p.backShoulder = -160;
+    p.backElbow = 10;
+    p.lookY = -0.8;
+    p.mouth = Mouth::Oh;
+  } else {
+    p.stretch = 0.9;
+    p.knee = 16;
+    p.lean = 7;
+    p.headTilt = -12;
+    p.backShoulder = 35;
+    p.backElbow = 35;
+    p.lookY = 0.6;
+    p.brow = -0.8;
+    p.mouthOpen = 1.0;
+    p.stance = 22;
+  }
+  if (miss) {
+    p.mouth = Mouth::Grit;
+    p.mouthOpen = 0.6;
+    p.brow = 1.4;
+    p.tint = 1.0;
+    p.sweat = true;
+    p.lookY = 0.5;
+    p.lean *= 0.5;
+    p.headTilt -= 6;
+  }
+  return p;
+}
+
+// A pose that snaps in past its mark and settles over the following frames.
+std::vector<FigurePose> snapFrames(const FigurePose& rest, const FigurePose& target, int count) {
+  std::vector<FigurePose> out;
+  for (int i = 0; i < count; ++i) {
+    const double over = i == 0 ? 1.18 : (i == 1 ? 1.06 : 1.0);
+    FigurePose f = lerpPose(rest, target, over);
+    f.mouth = target.mouth;
+    f.mouthOpen = target.mouthOpen * (i % 2 ? 0.88 : 1.0);
+    out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<FigurePose> idleFrames(const FigurePose& rest, int count, double depth) {
+  std::vector<FigurePose> out;
+  for (int i = 0; i < count; ++i) {
+    // Drop quickly on the beat, rise slowly after it.
+    const double t = static_cast<double>(i) / count;
+    const double d = t < 0.25 ? ease(t / 0.25) : 1 - ease((t - 0.25) / 0.75);
+    FigurePose f = rest;
+    f.bob = depth * d;
+    f.knee = depth * 0.6 * d;
+    f.stretch = 1 - 0.04 * d;
+    f.headTilt = -3 * d;
+    f.hairBounce = -8 * d;
+    f.frontShoulder += 6 * d;
+    out.push_back(f);
+  }
+  return out;
+}
+
+void addSingAnims(CharacterSpec& ch, const std::string& stem, bool mic, bool misses) {
+  const FigurePose rest = restPose(mic);
+  for (int d = 0; d < 4; ++d) {
+    const std::string dir = kDirName[d];
+    ch.anims.push_back({"sing" + dir, stem + " sing " + dir, 24, false,
+                        snapFrames(rest, singPose(static_cast<Dir>(d), ch.facing, mic, false), 4)});
+  }
+  if (!misses) return;
+  for (int d = 0; d < 4; ++d) {
+    const std::string dir = kDirName[d];
+    ch.anims.push_back({"sing" + dir + "miss", stem + " miss " + dir, 24, false,
+                        snapFrames(rest, singPose(static_cast<Dir>(d), ch.facing, mic, true), 4)});
+  }
+}
+
+FigureLook playerLook() {
+  FigureLook l;  // the defaults are the player's: orange tuft, green hoodie, navy trousers
+  l.headphones = true;
+  return l;
+}
+
+FigureLook opponentLook() {
+  FigureLook l;
+  l.skin = 0x9CCB6E;
+  l.hair = 0x3A2456;
+  l.top = 0x5B3588;
+  l.bottom = 0x2A2140;
+  l.shoe = 0x3A2F2A;
+  l.accent = 0xF2B63D;
+  l.headR = 56;
+  l.bodyW = 112;
+  l.bodyH = 190;
+  l.legLen = 200;
+  l.armLen = 150;
+  l.limbW = 26;
+  l.hair_style = FigureLook::Hair::Bald;
+  l.hat = true;
+  l.mustache = true;
+  return l;
+}
+
+FigureLook thirdLook() {
+  FigureLook l;
+  l.skin = 0xF7CFAE;
+  l.hair = 0xF25C9A;
+  l.top = 0xFFC93C;
+  l.bottom = 0xFFC93C;
+  l.shoe = 0xE8403A;
+  l.accent = 0x3DB5E6;
+  l.headR = 56;
+  l.bodyW = 84;
+  l.bodyH = 108;
+  l.legLen = 90;
+  l.armLen = 84;
+  l.limbW = 21;
+  l.hair_style = FigureLook::Hair::Buns;
+  l.dress = true;
+  l.mic = false;
+  l.boombox = true;
+  return l;
+}
+
+CharacterSpec player() {
+  CharacterSpec ch;
+  ch.name = "bf";
+  ch.image = "characters/bf";
+  ch.icon = "bf";
+  ch.look = playerLook();
+  ch.facing = -1;
+  ch.flipX = true;
+  ch.position = {0, 330};
+  ch.camera = {-60, -80};
+  ch.barColour = {53, 180, 134};
+  const FigurePose rest = restPose(true);
+  ch.anims.push_back({"idle", "bf idle", 24, false, idleFrames(rest, 12, 10)});
+  addSingAnims(ch, "bf", true, true);
+  FigurePose hey = rest;
+  hey.frontShoulder = 125;
+  hey.frontElbow = 20;
+  hey.backShoulder = -150;
+  hey.backElbow = -20;
+  hey.mouth = Mouth::Open;
+  hey.mouthOpen = 0.6;
+  hey.eyesClosed = true;
+  hey.stretch = 1.05;
+  ch.anims.push_back({"hey", "bf hey", 24, false, snapFrames(rest, hey, 6)});
+  FigurePose hurt = singPose(Down, ch.facing, true, true);
+  hurt.eyesClosed = true;
+  ch.anims.push_back({"hurt", "bf hurt", 24, false, snapFrames(rest, hurt, 5)});
+  return ch;
+}
+
+CharacterSpec playerDead() {
+  CharacterSpec ch = player();
+  ch.name = "bf-dead";
+  ch.image = "characters/bf-dead";
+  ch.frameW = 620;
+  ch.frameH = 440;
+  ch.anims.clear();
+  const FigurePose rest = restPose(true);
+  FigurePose shock = rest;
+  shock.mouth = Mouth::Oh;
+  shock.mouthOpen = 1;
+  shock.brow = 1.6;
+  shock.stretch = 1.06;
+  shock.frontShoulder = 120;
+  shock.backShoulder = -130;
+  shock.sweat = true;
+  FigurePose down = shock;
+  down.fall = 80;
+  down.eyesX = true;
+  down.mouth = Mouth::Grit;
+  down.mouthOpen = 0.4;
+  down.frontShoulder = 170;
+  down.backShoulder = -170;
+  down.knee = 10;
+  std::vector<FigurePose> first;
+  for (int i = 0; i < 6; ++i) first.push_back(lerpPose(rest, shock, ease((i + 1) / 6.0)));
+  for (int i = 0; i < 12; ++i) {
+    FigurePose f = lerpPose(shock, down, ease((i + 1) / 12.0));
+    f.eyesX = i >= 6;
+    first.push_back(f);
+  }
+  for (int i = 0; i < 6; ++i) {
+    FigurePose f = down;
+    f.fall = 80 - 6 * std::sin(M_PI * (i + 1) / 6.0);
+    first.push_back(f);
+  }
+  ch.anims.push_back({"firstDeath", "bf dies", 24, false, first});
+  std::vector<FigurePose> loop;
+  for (int i = 0; i < 8; ++i) {
+    FigurePose f = down;
+    f.dizzy = true;
+    f.dizzyPhase = i * 2 * M_PI / 8;
+    loop.push_back(f);
+  }
+  ch.anims.push_back({"deathLoop", "bf dead loop", 24, true, loop});
+  FigurePose up = rest;
+  up.mouth = Mouth::Open;
+  up.mouthOpen = 0.7;
+  up.frontShoulder = 125;
+  up.frontElbow = 20;
+  up.backShoulder = -160;
+  up.stretch = 1.08;
+  up.eyesClosed = true;
+  std::vector<FigurePose> confirm;
+  for (int i = 0; i < 14; ++i) {
+    FigurePose f = lerpPose(down, up, ease(std::min(1.0, (i + 1) / 6.0)));
+    f.eyesX = i < 3;
+    f.flash = i < 6 ? 0.2 + 0.12 * i : std::max(0.0, 0.9 - (i - 6) * 0.12);
+    confirm.push_back(f);
+  }
+  ch.anims.push_back({"deathConfirm", "bf retry", 24, false, confirm});
+  return ch;
+}
+
+CharacterSpec opponent() {
+  CharacterSpec ch;
+  ch.name = "dad";
+  ch.image = "characters/dad";
+  ch.icon = "dad";
+  ch.look = opponentLook();
+  ch.facing = 1;
+  ch.frameW = 480;
+  ch.frameH = 720;
+  ch.footY = 710;
+  ch.position = {0, 60};
+  ch.camera = {120, 40};
+  ch.barColour = {120, 72, 170};
+  ch.singDuration = 6.1;
+  const FigurePose rest = restPose(true);
+  ch.anims.push_back({"idle", "murk idle", 24, false, idleFrames(rest, 12, 12)});
+  addSingAnims(ch, "murk", true, false);
+  return ch;
+}
+
+CharacterSpec third() {
+  CharacterSpec ch;
+  ch.name = "gf";
+  ch.image = "characters/gf";
+  ch.icon = "gf";
+  ch.look = thirdLook();
+  ch.facing = 1;
+  ch.frameW = 500;
+  ch.frameH = 560;
+  ch.footY = 548;
+  ch.position = {0, 100};
+  ch.barColour = {242, 92, 154};
+  const FigurePose rest = restPose(false);
+  for (int side = 0; side < 2; ++side) {
+    std::vector<FigurePose> frames;
+    for (int i = 0; i < 12; ++i) {
+      const double t = (i + 1) / 12.0;
+      const double swing = std::sin(M_PI * t);
+      FigurePose f = rest;
+      const double s = side == 0 ? -1 : 1;
+      f.lean = s * 8 * swing;
+      f.bob = 10 * std::sin(M_PI * std::min(1.0, t * 2));
+      f.knee = f.bob * 0.7;
+      f.hairBounce = -10 * swing;
+      // One arm pumps up on each side of the dance.
+      f.frontShoulder = side == 0 ? 20 + 20 * swing : 60 + 70 * swing;
+      f.frontElbow = side == 0 ? 30 : 20 - 40 * swing;
+      f.backShoulder = side == 0 ? -(60 + 100 * swing) : -(20 + 20 * swing);
+      f.backElbow = side == 0 ? -(40 - 20 * swing) : -30;
+      f.headTilt = 6 * swing;
+      f.lookX = s * 0.6;
+      f.mouth = Mouth::Smile;
+      frames.push_back(f);
+    }
+    ch.anims.push_back({side == 0 ? "danceLeft" : "danceRight",
+                        side == 0 ? "dee dance left" : "dee dance right", 24, false, frames});
+  }
+  addSingAnims(ch, "dee", false, false);
+  FigurePose sad = rest;
+  sad.mouth = Mouth::Frown;
+  sad.mouthOpen = 0.3;
+  sad.brow = 1.2;
+  sad.lookY = 0.7;
+  sad.headTilt = -10;
+  sad.sweat = true;
+  ch.anims.push_back({"sad", "dee sad", 24, false, snapFrames(rest, sad, 6)});
+  FigurePose cheer = rest;
+  cheer.frontShoulder = 130;
+  cheer.frontElbow = -25;
+  cheer.backShoulder = -165;
+  cheer.backElbow = 0;
+  cheer.mouth = Mouth::Open;
+  cheer.eyesClosed = true;
+  cheer.stretch = 1.06;
+  ch.anims.push_back({"cheer", "dee cheer", 24, false, snapFrames(rest, cheer, 6)});
+  return ch;
+}
+
+void writeCharacter(const OutputDir& out, const CharacterSpec& ch) {
+  SpriteSheet sheet;
+  for (const Anim& a : ch.anims) {
+    for (const FigurePose& pose : a.frames) {
+      Canvas c(ch.frameW, ch.frameH);
+      const double footX = ch.frameW / 2.0 + (ch.name == "bf-dead" ? 120 : 0);
+      Figure::draw(c, ch.look, pose, footX, ch.footY, ch.facing);
+      sheet.addFrame(a.prefix, c);
+    }
+  }
+  sheet.write(out, "assets/images/" + ch.image);
+
+  json file;
+  file["animations"] = json::array();
+  for (const Anim& a : ch.anims) {
+    // Every animation shares the frame size and the anchor, so no offsets are needed; the
+    // entry is still written because miss poses only count when they have one.
+    file["animations"].push_back({{"anim", a.anim},
+                                  {"name", a.prefix},
+                                  {"fps", a.fps},
+                                  {"loop", a.loop},
+                                  {"indices", json::array()},
+                                  {"offsets", {0, 0}}});
+  }
+  file["image"] = ch.image;
+  file["scale"] = 1;
+  file["sing_duration"] = ch.singDuration;
+  file["healthicon"] = ch.icon;
+  file["position"] = ch.position;
+  file["camera_position"] = ch.camera;
+  file["flip_x"] = ch.flipX;
+  file["no_antialiasing"] = false;
+  file["healthbar_colors"] = ch.barColour;
+  out.writeText("assets/characters/" + ch.name + ".json", file.dump(2) + "\n");
+}
+
+void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& look,
+               double scale, double cy) {
+  Canvas c(300, 150);
+  for (int face = 0; face < 2; ++face) {
+    FigurePose p = restPose(look.mic);
+    p.lookX = 0.5;
+    if (face == 1) {
+      p.mouth = Mouth::Frown;
+      p.mouthOpen = 0.5;
+      p.brow = 1.5;
+      p.sweat = true;
+      p.lookY = 0.6;
+      p.headTilt = -8;
+    } else {
+      p.mouth = Mouth::Open;
+      p.mouthOpen = 0.45;
+    }
+    Figure::drawHead(c, look, p, 75 + face * 150, cy, 1, scale);
+  }
+  out.writeBytes("assets/images/icons/icon-" + name + ".png", c.png());
+}
+
+}  // namespace
+
+void Characters::generate(const OutputDir& out) {
+  writeCharacter(out, player());
+  writeCharacter(out, playerDead());
+  writeCharacter(out, opponent());
+  writeCharacter(out, third());
+  writeIcon(out, "bf", playerLook(), 0.95, 88);
+  writeIcon(out, "dad", opponentLook(), 0.62, 100);
+  writeIcon(out, "gf", thirdLook(), 0.82, 86);
+  // The stand-in for characters without an icon: a plain round face in the same style.
+  FigureLook face;
+  face.skin = 0xD8D4E6;
+  face.hair_style = FigureLook::Hair::Bald;
+  face.headR = 58;
+  writeIcon(out, "face", face, 1.0, 78);
+}
+
+}  // namespace contentgen
