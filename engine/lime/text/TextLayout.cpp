@@ -1,0 +1,194 @@
+#include "lime/text/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lime/text/Font.h"
+#include "runtime/String.h"
+
+namespace lime::text {
+
+namespace {
+
+std::vector<uint32_t> decode(const std::string& s) {
+  std::vector<uint32_t> out;
+  size_t i = 0;
+  while (i < s.size()) out.push_back(runtime::utf8::decode(s, i));
+  return out;
+}
+
+std::string encode(const std::vector<uint32_t>& cps, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to; ++i) runtime::utf8::append(out, cps[i]);
+  return out;
+}
+
+double measure(Font& font, const std::vector<uint32_t>& cps, size_t from, size_t to, const TextFormat& f) {
+  double w = 0;
+  for (size_t i = from; i < to; ++i) {
+    w += font.glyph(cps[i], f.size, f.bold).advance + f.letterSpacing;
+    if (i + 1 < to) w += font.kerning(cps[i], cps[i + 1], f.size);
+  }
+  if (to > from) w -= f.letterSpacing;
+  return w;
+}
+
+}  // namespace
+
+std::vector<std::string> TextLayout::lines(const std::string& text, const TextFormat& f) {
+  auto font = Font::find(f.font);
+  std::vector<std::string> out;
+  std::vector<uint32_t> cps = decode(text);
+  double limit = f.fieldWidth > 0 && f.wordWrap ? f.fieldWidth - 2 * kGutter : 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= cps.size(); ++i) {
+    bool end = i == cps.size();
+    if (!end && cps[i] != '\n' && cps[i] != '\r') continue;
+    // One paragraph [start, i): wrap at the last space, or mid-word when a word alone is
+    // wider than the field.
+    size_t lineStart = start, lastSpace = std::string::npos;
+    double w = 0;
+    for (size_t k = start; font && limit > 0 && k < i; ++k) {
+      double adv = font->glyph(cps[k], f.size, f.bold).advance;
+      if (k > lineStart) adv += f.letterSpacing + font->kerning(cps[k - 1], cps[k], f.size);
+      if (w + adv > limit && k > lineStart) {
+        size_t breakAt = lastSpace != std::string::npos && lastSpace > lineStart ? lastSpace : k;
+        out.push_back(encode(cps, lineStart, breakAt));
+        lineStart = breakAt;
+        while (lineStart < i && cps[lineStart] == ' ') ++lineStart;
+        lastSpace = std::string::npos;
+        w = 0;
+        k = lineStart - 1;  // the loop's ++k starts the new line at lineStart
+        continue;
+      }
+      if (cps[k] == ' ') lastSpace = k;
+      w += adv;
+    }
+    out.push_back(encode(cps, lineStart, i));
+    if (!end && cps[i] == '\r' && i + 1 < cps.size() && cps[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  return out;
+}
+
+TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
+  TextImage img;
+  auto font = Font::find(f.font);
+  std::vector<std::string> ls = lines(text, f);
+  img.lineCount = static_cast<int>(ls.size());
+  double lineH = font ? font->lineHeight(f.size) : f.size * 1.2;
+  double ascent = font ? font->ascender(f.size) : f.size * 0.8;
+  std::vector<std::vector<uint32_t>> decoded;
+  std::vector<double> widths;
+  for (auto& l : ls) {
+    decoded.push_back(decode(l));
+    widths.push_back(font ? measure(*font, decoded.back(), 0, decoded.back().size(), f) : 0);
+  }
+  img.textWidth = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+  img.textHeight = lineH * ls.size();
+  double boxW = f.fieldWidth > 0 ? f.fieldWidth : std::ceil(img.textWidth) + 2 * kGutter;
+  double boxH = std::ceil(img.textHeight) + 2 * kGutter;
+  int pad = f.border == TextFormat::Border::None ? 0 : static_cast<int>(std::ceil(f.borderSize));
+  img.borderPad = pad;
+  img.width = std::max(1, static_cast<int>(std::ceil(boxW)) + 2 * pad);
+  img.height = std::max(1, static_cast<int>(boxH) + 2 * pad);
+
+  // Coverage of the text alone.
+  std::vector<float> cover(static_cast<size_t>(img.width) * img.height, 0.f);
+  auto plot = [&](const Glyph& g, double penX, double baseY) {
+    int ox = static_cast<int>(std::lround(penX)) + g.left;
+    int oy = static_cast<int>(std::lround(baseY)) - g.top;
+    for (int y = 0; y < g.height; ++y) {
+      int py = oy + y;
+      if (py < 0 || py >= img.height) continue;
+      for (int x = 0; x < g.width; ++x) {
+        int px = ox + x;
+        if (px < 0 || px >= img.width) continue;
+        float a = g.alpha[y * g.width + x] / 255.f;
+        float& c = cover[static_cast<size_t>(py) * img.width + px];
+        c = std::min(1.f, c + a * (1 - c));
+      }
+    }
+  };
+  double inner = boxW - 2 * kGutter;
+  for (size_t li = 0; li < decoded.size() && font; ++li) {
+    const auto& cps = decoded[li];
+    double w = widths[li];
+    double x = pad + kGutter;
+    double extraPerSpace = 0;
+    switch (f.align) {
+      case TextFormat::Align::Center: x += std::floor((inner - w) / 2); break;
+      case TextFormat::Align::Right: x += inner - w; break;
+      case TextFormat::Align::Justify: {
+        bool lastLine = li + 1 == decoded.size();
+        int spaces = static_cast<int>(std::count(cps.begin(), cps.end(), uint32_t(' ')));
+        if (!lastLine && spaces > 0 && f.fieldWidth > 0) extraPerSpace = (inner - w) / spaces;
+        break;
+      }
+      default: break;
+    }
+    double baseY = pad + kGutter + li * lineH + ascent;
+    for (size_t i = 0; i < cps.size(); ++i) {
+      const Glyph& g = font->glyph(cps[i], f.size, f.bold);
+      plot(g, x, baseY);
+      x += g.advance + f.letterSpacing + (cps[i] == ' ' ? extraPerSpace : 0);
+      if (i + 1 < cps.size()) x += font->kerning(cps[i], cps[i + 1], f.size);
+    }
+  }
+
+  // Border coverage: the text mask stamped at offsets around it.
+  std::vector<float> border;
+  if (f.border != TextFormat::Border::None && f.borderSize > 0) {
+    border.assign(cover.size(), 0.f);
+    std::vector<std::pair<int, int>> offsets;
+    int s = static_cast<int>(std::lround(f.borderSize));
+    if (s < 1) s = 1;
+    if (f.border == TextFormat::Border::Shadow) {
+      offsets = {{s, s}};
+    } else if (f.border == TextFormat::Border::OutlineFast) {
+      offsets = {{-s, -s}, {s, -s}, {-s, s}, {s, s}};
+    } else {
+      int steps = std::max(1, static_cast<int>(std::lround(s * std::clamp(f.borderQuality, 0.0, 1.0))));
+      for (int k = 1; k <= steps; ++k) {
+        int d = static_cast<int>(std::lround(static_cast<double>(s) * k / steps));
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) offsets.push_back({dx * d, dy * d});
+      }
+    }
+    for (auto [dx, dy] : offsets)
+      for (int y = 0; y < img.height; ++y) {
+        int sy = y - dy;
+        if (sy < 0 || sy >= img.height) continue;
+        for (int x = 0; x < img.width; ++x) {
+          int sx = x - dx;
+          if (sx < 0 || sx >= img.width) continue;
+          float& b = border[static_cast<size_t>(y) * img.width + x];
+          b = std::max(b, cover[static_cast<size_t>(sy) * img.width + sx]);
+        }
+      }
+  }
+
+  // Composite text over border, in straight alpha.
+  img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
+  auto ch = [](uint32_t c, int shift) { return ((c >> shift) & 0xFF) / 255.f; };
+  float ta = ch(f.color, 24), tr = ch(f.color, 16), tg = ch(f.color, 8), tb = ch(f.color, 0);
+  float ba = ch(f.borderColor, 24), br = ch(f.borderColor, 16), bg = ch(f.borderColor, 8), bb = ch(f.borderColor, 0);
+  for (size_t i = 0; i < cover.size(); ++i) {
+    float a1 = cover[i] * ta;
+    float a0 = border.empty() ? 0.f : border[i] * ba;
+    float a = a1 + a0 * (1 - a1);
+    if (a <= 0) continue;
+    float r = (tr * a1 + br * a0 * (1 - a1)) / a;
+    float g = (tg * a1 + bg * a0 * (1 - a1)) / a;
+    float b = (tb * a1 + bb * a0 * (1 - a1)) / a;
+    uint8_t* p = &img.rgba[i * 4];
+    p[0] = static_cast<uint8_t>(std::lround(r * 255));
+    p[1] = static_cast<uint8_t>(std::lround(g * 255));
+    p[2] = static_cast<uint8_t>(std::lround(b * 255));
+    p[3] = static_cast<uint8_t>(std::lround(a * 255));
+  }
+  return img;
+}
+
+}  // namespace lime::text

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lime/text/Font.h"
+#include "lime/text/TextLayout.h"
+
+namespace {
+
+using lime::text::TextFormat;
+using lime::text::TextLayout;
+
+// Columns that hold any ink (alpha > 0), as [first, last].
+std::pair<int, int> inkColumns(const lime::text::TextImage& img) {
+  int first = img.width, last = -1;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.rgba[(y * img.width + x) * 4 + 3] > 0) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+TEST(TextLayout, AutoWidthFitsTheTextPlusGutter) {
+  TextFormat f;
+  f.size = 16;
+  auto img = TextLayout::render("Hello", f);
+  EXPECT_EQ(img.lineCount, 1);
+  EXPECT_GT(img.textWidth, 30);
+  EXPECT_LT(img.textWidth, 60);
+  EXPECT_EQ(img.width, static_cast<int>(std::ceil(img.textWidth)) + 2 * TextLayout::kGutter);
+  auto [first, last] = inkColumns(img);
+  EXPECT_GE(first, TextLayout::kGutter - 1);
+  EXPECT_LE(last, img.width - 1);
+}
+
+TEST(TextLayout, WrapsAtTheFieldWidthOnSpacesAndBreaksLongWords) {
+  TextFormat f;
+  f.size = 16;
+  f.fieldWidth = 80;
+  auto ls = TextLayout::lines("one two three four", f);
+  ASSERT_GE(ls.size(), 2u);
+  for (auto& l : ls) EXPECT_FALSE(l.empty());
+  EXPECT_EQ(ls[0].rfind(' ', 0), std::string::npos);  // no leading blank
+  auto longWord = TextLayout::lines("abcdefghijklmnopqrstuvwxyz", f);
+  EXPECT_GE(longWord.size(), 3u);
+  std::string joined;
+  for (auto& l : longWord) joined += l;
+  EXPECT_EQ(joined, "abcdefghijklmnopqrstuvwxyz");  // nothing lost
+  auto breaks = TextLayout::lines("a\nb\r\nc", TextFormat{});
+  EXPECT_EQ(breaks, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(TextLayout, AlignmentMovesTheInk) {
+  TextFormat f;
+  f.size = 16;
+  f.fieldWidth = 300;
+  auto left = inkColumns(TextLayout::render("Hi", f));
+  f.align = TextFormat::Align::Center;
+  auto center = inkColumns(TextLayout::render("Hi", f));
+  f.align = TextFormat::Align::Right;
+  auto right = inkColumns(TextLayout::render("Hi", f));
+  EXPECT_LT(left.first, 10);
+  EXPECT_NEAR((center.first + center.second) / 2.0, 150, 6);
+  EXPECT_GT(right.second, 285);
+}
+
+TEST(TextLayout, OutlineSurroundsTheTextInTheBorderColour) {
+  TextFormat f;
+  f.size = 24;
+  f.color = 0xFFFFFFFF;
+  f.border = TextFormat::Border::Outline;
+  f.borderColor = 0xFF000000;
+  f.borderSize = 3;
+  auto img = TextLayout::render("O", f);
+  EXPECT_EQ(img.borderPad, 3);
+  bool sawBlack = false, sawWhite = false;
+  for (size_t i = 0; i < img.rgba.size(); i += 4) {
+    if (img.rgba[i + 3] == 255 && img.rgba[i] == 0) sawBlack = true;
+    if (img.rgba[i + 3] == 255 && img.rgba[i] == 255) sawWhite = true;
+  }
+  EXPECT_TRUE(sawBlack);
+  EXPECT_TRUE(sawWhite);
+}
+
+TEST(Font, MissingFontFallsBackToTheDefault) {
+  auto f = lime::text::Font::find("/no/such/font.ttf");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->loaded());
+  lime::text::Font::registerFont("Test Family", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+  auto named = lime::text::Font::find("Test Family");
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->name, "Test Family");
+}
+
+TEST(TextLayout, InvalidUtf8DoesNotCrash) {
+  TextFormat f;
+  auto img = TextLayout::render(std::string("ok\xff\xfe\xc3", 5), f);
+  EXPECT_EQ(img.lineCount, 1);
+  EXPECT_GT(img.width, 0);
+}
+
+}  // namespace
