@@ -22,9 +22,14 @@ class JsonError : public std::runtime_error {
 
 class Json {
  public:
-  // Strict RFC 8259 reading (haxe.Json.parse): objects become Anon (key order kept),
-  // arrays Array, whole numbers that fit 32 bits Int, other numbers Float.
-  static Dynamic parse(std::string_view text);
+  // Deepest nesting of arrays and objects the readers and writers accept. Deeper data
+  // is refused with an error rather than risking the stack.
+  static constexpr int maxDepth = 1000;
+
+  // Strict RFC 8259 reading (haxe.Json.parse): objects become Anon (key order kept, the
+  // last of duplicate keys wins), arrays Array, whole numbers that fit 32 bits Int,
+  // other numbers Float. Errors name the text like the lenient reader's do.
+  static Dynamic parse(std::string_view text, std::string_view fileName = {});
   // Lenient reading: comments, single-quoted strings, bare keys and values, extra commas.
   static Dynamic parseLenient(std::string_view text, std::string_view fileName = {});
   // haxe.Json.stringify: compact, or indented with `space` when it is not empty.
