@@ -1,0 +1,165 @@
+#include "backend/CoolUtil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "backend/GameFiles.h"
+#include "backend/Records.h"
+#include "backend/SafePath.h"
+#include "backend/Trace.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/TypedArray.h"
+
+namespace backend {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The engine's colour text: "0x" or "#" with 6 (opaque) or 8 (ARGB) hexadecimal digits,
+// or one of its colour names in any case.
+std::optional<uint32_t> parseColor(std::string_view text) {
+  std::string_view digits;
+  if (text.starts_with("0x") || text.starts_with("0X"))
+    digits = text.substr(2);
+  else if (text.starts_with("#"))
+    digits = text.substr(1);
+  if (!digits.empty() && (digits.size() == 6 || digits.size() == 8)) {
+    uint32_t value = 0;
+    bool ok = true;
+    for (char c : digits) {
+      int d = hexDigit(c);
+      if (d < 0) {
+        ok = false;
+        break;
+      }
+      value = value * 16 + static_cast<uint32_t>(d);
+    }
+    if (ok) return digits.size() == 6 ? value | 0xFF000000u : value;
+  }
+  static const std::pair<const char*, uint32_t> names[] = {
+      {"TRANSPARENT", 0x00000000}, {"WHITE", 0xFFFFFFFF},  {"GRAY", 0xFF808080},   {"BLACK", 0xFF000000},
+      {"GREEN", 0xFF008000},       {"LIME", 0xFF00FF00},   {"YELLOW", 0xFFFFFF00}, {"ORANGE", 0xFFFFA500},
+      {"RED", 0xFFFF0000},         {"PURPLE", 0xFF800080}, {"BLUE", 0xFF0000FF},   {"BROWN", 0xFF8B4513},
+      {"PINK", 0xFFFFC0CB},        {"MAGENTA", 0xFFFF00FF}, {"CYAN", 0xFF00FFFF}};
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& [name, value] : names)
+    if (upper == name) return value;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string CoolUtil::trim(std::string_view text) {
+  size_t a = 0, b = text.size();
+  while (a < b && isBlank(text[a])) ++a;
+  while (b > a && isBlank(text[b - 1])) --b;
+  return std::string(text.substr(a, b - a));
+}
+
+std::vector<std::string> CoolUtil::split(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(separator, start);
+    if (at == std::string_view::npos || separator.empty()) break;
+    pieces.emplace_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  pieces.emplace_back(text.substr(start));
+  return pieces;
+}
+
+std::vector<std::string> CoolUtil::coolTextFile(std::string_view path) {
+  size_t colon = path.rfind(':');
+  if (colon != std::string_view::npos) path = path.substr(colon + 1);
+  if (!SafePath::check(path, "text file") || !GameFiles::exists(path) || GameFiles::isDirectory(path)) return {};
+  return listFromString(GameFiles::readText(path));
+}
+
+std::vector<std::string> CoolUtil::listFromString(std::string_view text) {
+  std::vector<std::string> lines = split(trim(text), "\n");
+  for (auto& line : lines) line = trim(line);
+  return lines;
+}
+
+std::string CoolUtil::capitalize(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    auto c = static_cast<unsigned char>(out[i]);
+    out[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
+  }
+  return out;
+}
+
+double CoolUtil::floorDecimal(double value, int decimals) {
+  if (decimals < 1) return std::floor(value);
+  double factor = 1;
+  for (int i = 0; i < decimals; ++i) factor *= 10;
+  double scaled = std::floor(value * factor);
+  // The intermediate is a 32-bit integer; outside that range the exact floor is kept.
+  if (scaled >= INT_MIN && scaled <= INT_MAX) scaled = static_cast<int>(scaled);
+  return scaled / factor;
+}
+
+double CoolUtil::quantize(double value, double snap) {
+  trace(runtime::numberToString(snap));
+  return std::floor(value * snap + 0.5) / snap;
+}
+
+std::vector<int> CoolUtil::numberArray(int max, int min) {
+  std::vector<int> out;
+  for (int i = min; i < max; ++i) out.push_back(i);
+  return out;
+}
+
+uint32_t CoolUtil::colorFromString(std::string_view text) {
+  std::string cleaned(text);
+  size_t control = cleaned.find_first_of("\t\n\r");
+  if (control != std::string::npos) cleaned.erase(control, 1);
+  cleaned = trim(cleaned);
+  if (cleaned.starts_with("0x") && cleaned.size() > 6) cleaned = cleaned.substr(cleaned.size() - 6);
+  if (auto c = parseColor(cleaned)) return *c;
+  if (auto c = parseColor("#" + cleaned)) return *c;
+  return 0xFFFFFFFFu;
+}
+
+}  // namespace backend
+
+namespace {
+runtime::Dynamic intList(const std::vector<int>& values) {
+  auto list = runtime::make<runtime::TypedArray<int>>();
+  list->items = values;
+  return list;
+}
+}  // namespace
+
+VORTA_REGISTER_STATIC(backend::CoolUtil, "backend.CoolUtil") {
+  using backend::CoolUtil;
+  using runtime::Dynamic;
+  b.staticMethod("coolTextFile", [](std::string path) -> Dynamic {
+     return backend::Records::stringList(CoolUtil::coolTextFile(path));
+   })
+      .staticMethod("listFromString", [](std::string text) -> Dynamic {
+        return backend::Records::stringList(CoolUtil::listFromString(text));
+      })
+      .staticMethod("capitalize", [](std::string text) { return CoolUtil::capitalize(text); })
+      .staticMethod("floorDecimal", &CoolUtil::floorDecimal)
+      .staticMethod("quantize", &CoolUtil::quantize)
+      .staticMethod("numberArray", [](int max, int min) -> Dynamic { return intList(CoolUtil::numberArray(max, min)); })
+      .staticMethod("colorFromString", [](std::string text) {
+        return static_cast<int>(CoolUtil::colorFromString(text));
+      });
+}

@@ -1,0 +1,73 @@
+#include "backend/GameFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "runtime/ScriptError.h"
+
+namespace fs = std::filesystem;
+
+namespace backend {
+
+namespace {
+fs::path toPath(std::string_view path) { return fs::path(std::string(path)); }
+}  // namespace
+
+bool GameFiles::exists(std::string_view path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::exists(toPath(path), ec);
+}
+
+bool GameFiles::isDirectory(std::string_view path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(toPath(path), ec);
+}
+
+std::string GameFiles::readText(std::string_view path) {
+  std::string name(path);
+  std::FILE* f = name.empty() || isDirectory(path) ? nullptr : std::fopen(name.c_str(), "rb");
+  if (!f) throw runtime::ScriptError("[file_contents," + name + "]");
+  std::string text;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  bool failed = std::ferror(f);
+  std::fclose(f);
+  if (failed) throw runtime::ScriptError("[file_contents," + name + "]");
+  return text;
+}
+
+std::vector<std::string> GameFiles::listDirectory(std::string_view path) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(toPath(path), ec);
+  if (ec) return names;
+  for (const auto& entry : it) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+bool GameFiles::replaceText(std::string_view path, std::string_view text, std::string& error) {
+  std::string target(path);
+  std::string temp = target + ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && ok;
+  if (!ok) error = std::strerror(errno);
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+}  // namespace backend

@@ -1,0 +1,31 @@
+#include "backend/Section.h"
+
+#include "backend/Trace.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace backend {
+
+int Section::COPYCAT = 0;
+
+Section::Section(double sectionBeats)
+    : sectionNotes(runtime::make<runtime::Array>()), sectionBeats(sectionBeats) {
+  trace("test created section: " + runtime::numberToString(sectionBeats));
+}
+
+}  // namespace backend
+
+VORTA_REGISTER(backend::Section, "backend.Section", runtime::Object) {
+  using backend::Section;
+  using runtime::Dynamic;
+  b.ctor([](runtime::Args a) {
+     const Dynamic& beats = runtime::detail::argAt(a, 0);
+     return Dynamic(new Section(beats.isNull() ? 4 : beats.toFloat()));
+   })
+      .field("sectionNotes", &Section::sectionNotes)
+      .field("sectionBeats", &Section::sectionBeats)
+      .field("gfSection", &Section::gfSection)
+      .field("typeOfSection", &Section::typeOfSection)
+      .field("mustHitSection", &Section::mustHitSection)
+      .staticField("COPYCAT", &Section::COPYCAT);
+}

@@ -1,0 +1,106 @@
+#include "backend/Song.h"
+
+#include <exception>
+
+#include "backend/CoolUtil.h"
+#include "backend/GameFiles.h"
+#include "backend/Paths.h"
+#include "backend/Records.h"
+#include "backend/SafePath.h"
+#include "backend/StageData.h"
+#include "backend/Trace.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Json.h"
+#include "runtime/ScriptError.h"
+
+namespace backend {
+
+using runtime::Dynamic;
+
+Song::Song(std::string song, Dynamic notes, double bpm) : song(std::move(song)), notes(std::move(notes)), bpm(bpm) {}
+
+Dynamic Song::loadFromJson(std::string_view name, std::string_view folder) {
+  std::string relative = "data/" + Paths::formatToSongPath(folder) + "/" + Paths::formatToSongPath(name) + ".json";
+  if (!SafePath::check(relative, "chart")) throw runtime::ScriptError("Refused unsafe chart path: " + relative);
+  std::string path = Paths::modFolders(relative);
+  if (!GameFiles::exists(path)) path = Paths::fileOfAssetId(Paths::getPath(relative, "TEXT"));
+  std::string text = CoolUtil::trim(GameFiles::readText(path));
+  // Text after the last "}" is dropped; a text with none cannot be a chart.
+  size_t end = text.rfind('}');
+  if (end == std::string::npos) throw runtime::ScriptError("Chart " + path + " holds no JSON object (no \"}\")");
+  text.resize(end + 1);
+  Dynamic chart;
+  try {
+    chart = parseJSONshit(text);
+  } catch (const std::exception& e) {
+    trace("Could not parse chart " + path + ": " + e.what());
+    throw;
+  }
+  if (!chart.isObject()) throw runtime::ScriptError("Chart " + path + " has no \"song\" object");
+  if (name != "events") StageData::loadDirectory(chart);
+  onLoadJson(chart);
+  return chart;
+}
+
+Dynamic Song::parseJSONshit(std::string_view text) { return Records::get(runtime::Json::parseLenient(text), "song"); }
+
+void Song::onLoadJson(const Dynamic& chart) {
+  runtime::Object* record = chart.asObject();
+  if (!record) return;
+  if (record->getField("gfVersion").isNull()) {
+    record->setField("gfVersion", record->getField("player3"));
+    record->setField("player3", Dynamic());
+  }
+  if (!record->getField("events").isNull()) return;
+  auto events = runtime::make<runtime::Array>();
+  record->setField("events", Dynamic(events));
+  auto* sections = record->getField("notes").as<runtime::ArrayBase>();
+  if (!sections) return;
+  for (int s = 0, count = sections->length(); s < count; ++s) {
+    auto* notes = Records::get(sections->at(s), "sectionNotes").as<runtime::ArrayBase>();
+    if (!notes) continue;
+    int i = 0, length = notes->length();
+    while (i < length) {
+      auto* note = notes->at(i).as<runtime::ArrayBase>();
+      Dynamic lane = note ? note->at(1) : Dynamic();
+      if (lane.isNumber() && lane.toFloat() < 0) {
+        auto sub = runtime::make<runtime::Array>(std::vector<Dynamic>{note->at(2), note->at(3), note->at(4)});
+        auto subs = runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(sub)});
+        events->items.push_back(runtime::make<runtime::Array>(std::vector<Dynamic>{note->at(0), Dynamic(subs)}));
+        notes->removeAt(i);
+        length = notes->length();
+      } else {
+        ++i;
+      }
+    }
+  }
+}
+
+}  // namespace backend
+
+VORTA_REGISTER(backend::Song, "backend.Song", runtime::Object) {
+  using backend::Song;
+  using runtime::Dynamic;
+  b.ctor<std::string, Dynamic, double>()
+      .field("song", &Song::song)
+      .field("notes", &Song::notes)
+      .field("events", &Song::events)
+      .field("bpm", &Song::bpm)
+      .field("needsVoices", &Song::needsVoices)
+      .field("arrowSkin", &Song::arrowSkin)
+      .field("splashSkin", &Song::splashSkin)
+      .field("gameOverChar", &Song::gameOverChar)
+      .field("gameOverSound", &Song::gameOverSound)
+      .field("gameOverLoop", &Song::gameOverLoop)
+      .field("gameOverEnd", &Song::gameOverEnd)
+      .field("disableNoteRGB", &Song::disableNoteRGB)
+      .field("speed", &Song::speed)
+      .field("stage", &Song::stage)
+      .field("player1", &Song::player1)
+      .field("player2", &Song::player2)
+      .field("gfVersion", &Song::gfVersion)
+      .staticMethod("loadFromJson", [](std::string name, std::string folder) { return Song::loadFromJson(name, folder); })
+      .staticMethod("onLoadJson", [](Dynamic chart) { Song::onLoadJson(chart); })
+      .staticMethod("parseJSONshit", [](std::string text) { return Song::parseJSONshit(text); });
+}

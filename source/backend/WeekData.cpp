@@ -1,0 +1,176 @@
+#include "backend/WeekData.h"
+
+#include <exception>
+
+#include "backend/CoolUtil.h"
+#include "backend/GameFiles.h"
+#include "backend/Mods.h"
+#include "backend/Records.h"
+#include "backend/SafePath.h"
+#include "backend/Trace.h"
+#include "runtime/Anon.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Json.h"
+
+namespace backend {
+
+using runtime::Dynamic;
+
+std::map<std::string, runtime::Ref<WeekData>> WeekData::weeksLoaded;
+runtime::Ref<runtime::ArrayBase> WeekData::weeksList = Records::stringList({});
+
+namespace {
+
+Dynamic list(std::vector<Dynamic> items) { return runtime::make<runtime::Array>(std::move(items)); }
+Dynamic purple() { return list({146, 113, 253}); }
+Dynamic songEntry(const char* name) { return list({name, "dad", purple()}); }
+
+}  // namespace
+
+WeekData::WeekData(const Dynamic& weekFile, std::string fileName) : fileName(std::move(fileName)) {
+  songs = Records::get(weekFile, "songs");
+  weekCharacters = Records::get(weekFile, "weekCharacters");
+  weekBackground = Records::get(weekFile, "weekBackground");
+  weekBefore = Records::get(weekFile, "weekBefore");
+  storyName = Records::get(weekFile, "storyName");
+  weekName = Records::get(weekFile, "weekName");
+  freeplayColor = Records::get(weekFile, "freeplayColor");
+  startUnlocked = Records::flag(Records::get(weekFile, "startUnlocked"));
+  hiddenUntilUnlocked = Records::flag(Records::get(weekFile, "hiddenUntilUnlocked"));
+  hideStoryMode = Records::flag(Records::get(weekFile, "hideStoryMode"));
+  hideFreeplay = Records::flag(Records::get(weekFile, "hideFreeplay"));
+  difficulties = Records::get(weekFile, "difficulties");
+}
+
+Dynamic WeekData::createWeekFile() {
+  auto week = runtime::make<runtime::Anon>();
+  week->setField("songs", list({songEntry("Tumblewick"), songEntry("Fresh"), songEntry("Skirmel Feud")}));
+  week->setField("weekCharacters", list({"dad", "bf", "gf"}));
+  week->setField("weekBackground", "stage");
+  week->setField("weekBefore", "tutorial");
+  week->setField("storyName", "Your New Week");
+  week->setField("weekName", "Custom Week");
+  week->setField("freeplayColor", purple());
+  week->setField("startUnlocked", true);
+  week->setField("hiddenUntilUnlocked", false);
+  week->setField("hideStoryMode", false);
+  week->setField("hideFreeplay", false);
+  week->setField("difficulties", "");
+  return week;
+}
+
+Dynamic WeekData::getWeekFile(std::string_view path) {
+  if (!SafePath::check(path, "week") || !GameFiles::exists(path)) return Dynamic();
+  std::string text = GameFiles::readText(path);
+  if (text.empty()) return Dynamic();
+  return runtime::Json::parseLenient(text);
+}
+
+runtime::Ref<WeekData> WeekData::readWeek(std::string_view name, std::string_view path, std::string_view sourceFolder,
+                                          bool fromMod) {
+  Dynamic file;
+  try {
+    file = getWeekFile(path);
+  } catch (const std::exception& e) {
+    trace("Skipped week file " + std::string(path) + ": " + e.what());
+    return nullptr;
+  }
+  if (file.isNull()) return nullptr;
+  auto week = runtime::make<WeekData>(file, std::string(name));
+  // "mods/<folder>/" names the mod the week came from.
+  if (fromMod && sourceFolder.size() > 6) week->folder = std::string(sourceFolder.substr(5, sourceFolder.size() - 6));
+  return week;
+}
+
+void WeekData::keep(const runtime::Ref<WeekData>& week, bool storyMode) {
+  if (storyMode ? week->hideStoryMode : week->hideFreeplay) return;
+  weeksLoaded[week->fileName] = week;
+  weeksList->push(Dynamic(week->fileName));
+}
+
+void WeekData::reloadWeekFiles(bool storyMode) {
+  weeksList = Records::stringList({});
+  weeksLoaded.clear();
+  std::vector<std::string> sources = {"mods/", "assets/"};
+  for (const std::string& mod : Mods::parseList().enabled) sources.push_back("mods/" + mod + "/");
+
+  for (const std::string& name : CoolUtil::coolTextFile("assets/weeks/weekList.txt")) {
+    if (!SafePath::check(name, "week")) continue;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      if (weeksLoaded.count(name)) continue;
+      auto week = readWeek(name, sources[i] + "weeks/" + name + ".json", sources[i], i >= baseFolderCount);
+      if (week) keep(week, storyMode);
+    }
+  }
+  for (size_t i = 0; i < sources.size(); ++i) {
+    std::string folder = sources[i] + "weeks/";
+    if (!GameFiles::exists(folder)) continue;
+    for (const std::string& name : CoolUtil::coolTextFile(folder + "weekList.txt")) {
+      std::string path = folder + name + ".json";
+      if (SafePath::check(name, "week") && GameFiles::exists(path))
+        addWeek(name, path, sources[i], static_cast<int>(i), baseFolderCount);
+    }
+    for (const std::string& entry : GameFiles::listDirectory(folder)) {
+      std::string path = folder + entry;
+      if (!GameFiles::isDirectory(path) && entry.ends_with(".json"))
+        addWeek(entry.substr(0, entry.size() - 5), path, sources[i], static_cast<int>(i), baseFolderCount);
+    }
+  }
+}
+
+void WeekData::addWeek(std::string_view name, std::string_view path, std::string_view sourceFolder, int index,
+                       int baseFolders) {
+  if (weeksLoaded.count(std::string(name))) return;
+  auto week = readWeek(name, path, sourceFolder, index >= baseFolders);
+  if (week) keep(week, Records::classStatic("states.PlayState", "isStoryMode").truthy());
+}
+
+std::optional<std::string> WeekData::getWeekFileName() {
+  int index = Records::classStatic("states.PlayState", "storyWeek").toInt();
+  if (!weeksList || index < 0 || index >= weeksList->length()) return std::nullopt;
+  return weeksList->at(index).toString();
+}
+
+runtime::Ref<WeekData> WeekData::getCurrentWeek() {
+  auto name = getWeekFileName();
+  if (!name) return nullptr;
+  auto it = weeksLoaded.find(*name);
+  return it == weeksLoaded.end() ? nullptr : it->second;
+}
+
+void WeekData::setDirectoryFromWeek(const WeekData* week) {
+  Mods::currentModDirectory.clear();
+  if (week && !week->folder.empty()) Mods::currentModDirectory = week->folder;
+}
+
+}  // namespace backend
+
+VORTA_REGISTER(backend::WeekData, "backend.WeekData", runtime::Object) {
+  using backend::WeekData;
+  using runtime::Dynamic;
+  b.ctor<Dynamic, std::string>()
+      .field("folder", &WeekData::folder)
+      .field("songs", &WeekData::songs)
+      .field("weekCharacters", &WeekData::weekCharacters)
+      .field("weekBackground", &WeekData::weekBackground)
+      .field("weekBefore", &WeekData::weekBefore)
+      .field("storyName", &WeekData::storyName)
+      .field("weekName", &WeekData::weekName)
+      .field("freeplayColor", &WeekData::freeplayColor)
+      .field("startUnlocked", &WeekData::startUnlocked)
+      .field("hiddenUntilUnlocked", &WeekData::hiddenUntilUnlocked)
+      .field("hideStoryMode", &WeekData::hideStoryMode)
+      .field("hideFreeplay", &WeekData::hideFreeplay)
+      .field("difficulties", &WeekData::difficulties)
+      .field("fileName", &WeekData::fileName)
+      .staticField("weeksList", &WeekData::weeksList)
+      .staticMethod("createWeekFile", &WeekData::createWeekFile)
+      .staticMethod("reloadWeekFiles", [](Dynamic story) { WeekData::reloadWeekFiles(story.truthy()); })
+      .staticMethod("addWeek", [](std::string name, std::string path, std::string source, int index, int base) {
+        WeekData::addWeek(name, path, source, index, base);
+      })
+      .staticMethod("getWeekFile", [](std::string path) { return WeekData::getWeekFile(path); })
+      .staticMethod("getWeekFileName", []() { return backend::Records::optionalText(WeekData::getWeekFileName()); })
+      .staticMethod("getCurrentWeek", &WeekData::getCurrentWeek)
+      .staticMethod("setDirectoryFromWeek", [](Dynamic week) { WeekData::setDirectoryFromWeek(week.as<WeekData>()); });
+}
