@@ -93,6 +93,8 @@ TEST(LenientJsonReader, RejectedTextsNameFileAndLine) {
       {"[}", "", "JSON Data on line 1: Unexpected character '}'", 1},
       {"[1,\r\n2,\r\n:]", "", "JSON Data on line 3: Unexpected character ':'", 3},
       {"[\x01]", "", "JSON Data on line 1: Unexpected character U+0001", 1},
+      {std::string("[1]\n\0[2]", 8), "", "JSON Data on line 2: Unexpected text after the end of the data", 2},
+      {std::string("{a\0: 1}", 8), "", "JSON Data on line 1: Expected ':' after key but found U+0000", 1},
       {"{a: \"\\u12G4\"}", "", "JSON Data on line 1: Invalid \\u escape", 1},
       {"{a:}", "data/stage.json", "data/stage.json on line 1: Unexpected character '}'", 1},
       {"{\n\ta: [1, 2,\n\tb: 3\n}", "weeks/week1.json", "weeks/week1.json on line 3: Expected ',' or ']' but found ':'", 3},

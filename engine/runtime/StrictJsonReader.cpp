@@ -11,9 +11,16 @@ namespace runtime {
 
 Dynamic StrictJsonReader::read(std::string_view text, std::string_view fileName) {
   StrictJsonReader reader(text, fileName);
-  bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json,
+  // nlohmann-json takes a zero byte for the end of the input, which would accept
+  // "[1]\0anything". No zero byte is valid JSON, so the text ends there and anything
+  // from it on is refused.
+  const size_t zero = text.find('\0');
+  std::string_view upToZero = text.substr(0, zero);
+  bool ok = nlohmann::json::sax_parse(upToZero.begin(), upToZero.end(), &reader, nlohmann::json::input_format_t::json,
                                       /*strict=*/true, /*ignore_comments=*/false);
   if (!ok) throw JsonText::error(text, reader.errorOffset_, fileName, reader.error_);
+  if (zero != std::string_view::npos)
+    throw JsonText::error(text, zero, fileName, "syntax error - unexpected character U+0000 after the value");
   return std::move(reader.root_);
 }
 
