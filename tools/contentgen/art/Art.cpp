@@ -4,10 +4,13 @@
 #include <future>
 #include <vector>
 
+#include "art/AlphabetArt.h"
 #include "art/Characters.h"
 #include "art/HudArt.h"
-#include "art/StageArt.h"
+#include "art/MenuArt.h"
 #include "art/NoteArt.h"
+#include "art/StageArt.h"
+#include "art/TextAssets.h"
 #include "common/OutputDir.h"
 
 namespace contentgen {
@@ -17,9 +20,12 @@ void generateArt(const std::filesystem::path& gameDir) {
   // The groups write disjoint files, so they run side by side to keep clean builds quick.
   const std::vector<std::function<void(const OutputDir&)>> groups = {
       NoteArt::generate,
+      AlphabetArt::generate,
       Characters::generate,
       HudArt::generate,
+      MenuArt::generate,
       StageArt::generate,
+      TextAssets::generate,
   };
   std::vector<std::future<void>> running;
   for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "art/Canvas.h"
+#include "art/Cast.h"
 #include "art/Figure.h"
 #include "art/SpriteSheet.h"
 
@@ -68,19 +69,10 @@ FigurePose lerpPose(const FigurePose& a, const FigurePose& b, double t) {
   return p;
 }
 
-// The rest pose: a relaxed stand with the microphone near the chin.
 FigurePose restPose(bool mic) {
-  FigurePose p;
-  if (mic) {
-    p.frontShoulder = 28;
-    p.frontElbow = 118;
-  } else {
-    p.frontShoulder = 12;
-    p.frontElbow = 25;
-  }
-  p.backShoulder = -8;
-  p.backElbow = 18;
-  return p;
+  FigureLook look;
+  look.mic = mic;
+  return Cast::rest(look);
 }
 
 // Singing pose for a screen direction, worked out for the way the figure faces.
@@ -184,59 +176,12 @@ void addSingAnims(CharacterSpec& ch, const std::string& stem, bool mic, bool mis
   }
 }
 
-FigureLook playerLook() {
-  FigureLook l;  // the defaults are the player's: orange tuft, green hoodie, navy trousers
-  l.headphones = true;
-  return l;
-}
-
-FigureLook opponentLook() {
-  FigureLook l;
-  l.skin = 0x9CCB6E;
-  l.hair = 0x3A2456;
-  l.top = 0x5B3588;
-  l.bottom = 0x2A2140;
-  l.shoe = 0x3A2F2A;
-  l.accent = 0xF2B63D;
-  l.headR = 56;
-  l.bodyW = 112;
-  l.bodyH = 190;
-  l.legLen = 200;
-  l.armLen = 150;
-  l.limbW = 26;
-  l.hair_style = FigureLook::Hair::Bald;
-  l.hat = true;
-  l.mustache = true;
-  return l;
-}
-
-FigureLook thirdLook() {
-  FigureLook l;
-  l.skin = 0xF7CFAE;
-  l.hair = 0xF25C9A;
-  l.top = 0xFFC93C;
-  l.bottom = 0xFFC93C;
-  l.shoe = 0xE8403A;
-  l.accent = 0x3DB5E6;
-  l.headR = 56;
-  l.bodyW = 84;
-  l.bodyH = 108;
-  l.legLen = 90;
-  l.armLen = 84;
-  l.limbW = 21;
-  l.hair_style = FigureLook::Hair::Buns;
-  l.dress = true;
-  l.mic = false;
-  l.boombox = true;
-  return l;
-}
-
 CharacterSpec player() {
   CharacterSpec ch;
   ch.name = "bf";
   ch.image = "characters/bf";
   ch.icon = "bf";
-  ch.look = playerLook();
+  ch.look = Cast::player();
   ch.facing = -1;
   ch.flipX = true;
   ch.position = {0, 330};
@@ -330,7 +275,7 @@ CharacterSpec opponent() {
   ch.name = "dad";
   ch.image = "characters/dad";
   ch.icon = "dad";
-  ch.look = opponentLook();
+  ch.look = Cast::opponent();
   ch.facing = 1;
   ch.frameW = 480;
   ch.frameH = 720;
@@ -350,7 +295,7 @@ CharacterSpec third() {
   ch.name = "gf";
   ch.image = "characters/gf";
   ch.icon = "gf";
-  ch.look = thirdLook();
+  ch.look = Cast::dancer();
   ch.facing = 1;
   ch.frameW = 500;
   ch.frameH = 560;
@@ -468,9 +413,9 @@ void Characters::generate(const OutputDir& out) {
   writeCharacter(out, playerDead());
   writeCharacter(out, opponent());
   writeCharacter(out, third());
-  writeIcon(out, "bf", playerLook(), 0.95, 88);
-  writeIcon(out, "dad", opponentLook(), 0.62, 100);
-  writeIcon(out, "gf", thirdLook(), 0.82, 86);
+  writeIcon(out, "bf", Cast::player(), 0.95, 88);
+  writeIcon(out, "dad", Cast::opponent(), 0.62, 100);
+  writeIcon(out, "gf", Cast::dancer(), 0.82, 86);
   // The stand-in for characters without an icon: a plain round face in the same style.
   FigureLook face;
   face.skin = 0xD8D4E6;

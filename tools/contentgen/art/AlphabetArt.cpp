@@ -1,0 +1,141 @@
+#include "art/AlphabetArt.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "art/Canvas.h"
+#include "art/SpriteSheet.h"
+
+namespace contentgen {
+
+namespace {
+
+struct Glyph {
+  const char* lower;  // the table key
+  const char* upper;  // its capital form (the key itself for signs and digits)
+  const char* anim;   // glyph name when it is not the key
+  bool letter;        // has separate capital and small forms in the normal face
+};
+
+// The letter table, in its order.
+const std::vector<Glyph>& glyphs() {
+  static const std::vector<Glyph> table = [] {
+    std::vector<Glyph> t;
+    static const char* az[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                               "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    static const char* AZ[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                               "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    for (int i = 0; i < 26; ++i) t.push_back({az[i], AZ[i], nullptr, true});
+    static const char* accents[][2] = {
+        {"á", "Á"}, {"é", "É"}, {"í", "Í"}, {"ó", "Ó"}, {"ú", "Ú"}, {"à", "À"}, {"è", "È"},
+        {"ì", "Ì"}, {"ò", "Ò"}, {"ù", "Ù"}, {"â", "Â"}, {"ê", "Ê"}, {"î", "Î"}, {"ô", "Ô"},
+        {"û", "Û"}, {"ã", "Ã"}, {"ë", "Ë"}, {"ï", "Ï"}, {"õ", "Õ"}, {"ü", "Ü"}, {"ä", "Ä"},
+        {"ö", "Ö"}, {"å", "Å"}, {"ø", "Ø"}, {"æ", "Æ"}, {"ñ", "Ñ"}, {"ç", "Ç"}, {"š", "Š"},
+        {"ž", "Ž"}, {"ý", "Ý"}, {"ÿ", "Ÿ"}, {"ß", "ß"}};
+    for (const auto& a : accents) {
+      // š and ž lie beyond the first 256 codes, so the normal face has one form of each.
+      const bool twoForms = std::string(a[0]) != "š" && std::string(a[0]) != "ž";
+      t.push_back({a[0], a[1], nullptr, twoForms});
+    }
+    static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (const char* d : digits) t.push_back({d, d, nullptr, false});
+    static const Glyph signs[] = {
+        {"&", "&", nullptr, false},         {"(", "(", nullptr, false},
+        {")", ")", nullptr, false},         {"[", "[", nullptr, false},
+        {"]", "]", nullptr, false},         {"*", "*", nullptr, false},
+        {"+", "+", nullptr, false},         {"-", "-", nullptr, false},
+        {"<", "<", nullptr, false},         {">", ">", nullptr, false},
+        {"'", "'", "apostrophe", false},    {"\"", "\"", "quote", false},
+        {"!", "!", "exclamation", false},   {"?", "?", "question", false},
+        {".", ".", "period", false},        {"❝", "❝", "start quote", false},
+        {"❞", "❞", "end quote", false},     {"_", "_", nullptr, false},
+        {"#", "#", nullptr, false},         {"$", "$", nullptr, false},
+        {"%", "%", nullptr, false},         {":", ":", nullptr, false},
+        {";", ";", nullptr, false},         {"@", "@", nullptr, false},
+        {"^", "^", nullptr, false},         {",", ",", "comma", false},
+        {"\\", "\\", "back slash", false},  {"/", "/", "forward slash", false},
+        {"|", "|", nullptr, false},         {"~", "~", nullptr, false},
+        {"¡", "¡", "inverted exclamation", false}, {"¿", "¿", "inverted question", false},
+        {"{", "{", nullptr, false},         {"}", "}", nullptr, false},
+        {"•", "•", "bullet", false}};
+    for (const Glyph& g : signs) t.push_back(g);
+    return t;
+  }();
+  return table;
+}
+
+struct Face {
+  const char* family;
+  double size, outline;
+  uint32_t top, bottom, ink;
+  double descender;  // space kept under the baseline for letters and digits; 0 = tight
+};
+
+// Draws one glyph into a frame that is tight around its ink (signs, bold capitals) or that
+// reaches a fixed depth under the baseline (normal letters and digits), so that glyphs
+// standing on the frame bottom share one baseline.
+void addGlyph(SpriteSheet& sheet, const std::string& text, const std::string& prefix,
+              const Face& face, bool keepBaseline) {
+  Canvas probe(4, 4);
+  cairo_t* pc = probe.cr();
+  cairo_select_font_face(pc, face.family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(pc, face.size);
+  cairo_text_extents_t ext;
+  cairo_text_extents(pc, text.c_str(), &ext);
+  const double pad = face.outline + 3;
+  const double inkTop = ext.y_bearing, inkBottom = ext.y_bearing + ext.height;
+  const double bottom = keepBaseline ? std::max(inkBottom, face.descender) : inkBottom;
+  const int w = static_cast<int>(std::ceil(ext.width + pad * 2));
+  const int h = static_cast<int>(std::ceil(bottom - inkTop + pad * 2));
+  const double ox = pad - ext.x_bearing, oy = pad - inkTop;
+  for (int f = 0; f < 3; ++f) {
+    Canvas c(std::max(w, 1), std::max(h, 1));
+    cairo_t* cr = c.cr();
+    // A small hand-drawn wobble from frame to frame.
+    const double wob[3][3] = {{0, 0, 0}, {0.8, -0.6, 0.025}, {-0.6, 0.5, -0.02}};
+    cairo_translate(cr, c.width() / 2.0, c.height() / 2.0);
+    cairo_rotate(cr, wob[f][2]);
+    cairo_translate(cr, -c.width() / 2.0 + wob[f][0], -c.height() / 2.0 + wob[f][1]);
+    c.textPath(text, face.size, ox, oy, 0.0, true, face.family);
+    c.color(face.ink);
+    cairo_set_line_width(cr, face.outline * 2);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, oy + inkTop, 0, oy + inkBottom);
+    cairo_pattern_add_color_stop_rgb(g, 0, ((face.top >> 16) & 255) / 255.0,
+                                     ((face.top >> 8) & 255) / 255.0, (face.top & 255) / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, ((face.bottom >> 16) & 255) / 255.0,
+                                     ((face.bottom >> 8) & 255) / 255.0,
+                                     (face.bottom & 255) / 255.0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    sheet.addFrame(prefix, c);
+  }
+}
+
+}  // namespace
+
+void AlphabetArt::generate(const OutputDir& out) {
+  const Face bold{"Comic Neue", 72, 6, 0xFFFFFF, 0xFFE9B8, 0x1E1628, 0};
+  const Face normal{"DejaVu Sans", 50, 3, 0xFFFFFF, 0xF0ECF8, 0x1E1628, 13};
+  SpriteSheet sheet;
+  for (const Glyph& g : glyphs()) {
+    const std::string name = g.anim ? g.anim : g.lower;
+    // The rounded face lacks the curly quote marks; those come from the plain face.
+    Face boldFace = bold;
+    if (name == "start quote" || name == "end quote") boldFace.family = "DejaVu Sans";
+    addGlyph(sheet, g.upper, name + " bold", boldFace, false);
+    if (g.letter) {
+      addGlyph(sheet, g.upper, name + " uppercase", normal, true);
+      addGlyph(sheet, g.lower, name + " lowercase", normal, true);
+    } else {
+      const bool digit = g.lower[0] >= '0' && g.lower[0] <= '9';
+      const bool single = !g.anim && g.lower[0] < 0;  // š and ž
+      addGlyph(sheet, g.lower, name + " normal", normal, digit || single);
+    }
+  }
+  sheet.write(out, "assets/images/alphabet");
+}
+
+}  // namespace contentgen

@@ -1,0 +1,14 @@
+#pragma once
+#include "common/OutputDir.h"
+
+namespace contentgen {
+
+// The game's three font files (freely licensed fonts from the system's font packages,
+// copied under the names the game asks for, each with its licence beside it) and the
+// title screen's intro lines.
+class TextAssets {
+ public:
+  static void generate(const OutputDir& out);
+};
+
+}  // namespace contentgen
