@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/Records.h"
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
 
 namespace backend {
@@ -120,7 +120,7 @@ void Conductor::mapBPMChanges(const Dynamic& chart) {
   bpmChangeMap = runtime::make<ChangeMap>();
   double tempo = Records::get(chart, "bpm").toFloat();
   if (!isValidTempo(tempo)) {
-    trace("Chart tempo " + runtime::numberToString(tempo) + " is not usable; keeping " +
+    runtime::trace("Chart tempo " + runtime::numberToString(tempo) + " is not usable; keeping " +
           runtime::numberToString(bpm));
     tempo = isValidTempo(bpm) ? bpm : 100;
   }
@@ -136,7 +136,7 @@ void Conductor::mapBPMChanges(const Dynamic& chart) {
       if (sectionBpm.isNull()) {
         // No tempo given: nothing changes.
       } else if (!sectionBpm.isNumber() || !isValidTempo(sectionBpm.toFloat())) {
-        trace("Section " + std::to_string(i) + " changes to an unusable tempo " + sectionBpm.toString() +
+        runtime::trace("Section " + std::to_string(i) + " changes to an unusable tempo " + sectionBpm.toString() +
               "; keeping " + runtime::numberToString(tempo));
       } else if (sectionBpm.toFloat() != tempo) {
         tempo = sectionBpm.toFloat();
@@ -150,7 +150,7 @@ void Conductor::mapBPMChanges(const Dynamic& chart) {
     totalSteps += delta;
     totalTime += (60 / tempo) * 1000 * 0.25 * delta;
   }
-  trace("new BPM map BUDDY " + bpmChangeMap->toString());
+  runtime::trace("new BPM map BUDDY " + bpmChangeMap->toString());
 }
 
 double Conductor::calculateCrochet(double tempo) {
@@ -160,7 +160,7 @@ double Conductor::calculateCrochet(double tempo) {
 
 double Conductor::set_bpm(double tempo) {
   if (!isValidTempo(tempo)) {
-    trace("Ignored unusable tempo " + runtime::numberToString(tempo) + "; keeping " + runtime::numberToString(bpm));
+    runtime::trace("Ignored unusable tempo " + runtime::numberToString(tempo) + "; keeping " + runtime::numberToString(bpm));
     return bpm;
   }
   crochet = calculateCrochet(tempo);

@@ -9,7 +9,7 @@
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/TypedArray.h"
@@ -115,7 +115,7 @@ double CoolUtil::floorDecimal(double value, int decimals) {
 }
 
 double CoolUtil::quantize(double value, double snap) {
-  trace(runtime::numberToString(snap));
+  runtime::trace(runtime::numberToString(snap));
   return std::floor(value * snap + 0.5) / snap;
 }
 

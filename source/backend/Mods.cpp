@@ -7,7 +7,7 @@
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
@@ -41,7 +41,7 @@ bool isModFolder(const std::string& name) {
 // where they are met.
 bool acceptableModName(std::string_view name, std::string_view where) {
   if (SafePath::isModFolderName(name)) return true;
-  trace("Skipped mod folder \"" + std::string(name) + "\" from " + std::string(where) +
+  runtime::trace("Skipped mod folder \"" + std::string(name) + "\" from " + std::string(where) +
         ": the name cannot be a mod folder");
   return false;
 }
@@ -76,7 +76,7 @@ void Mods::updateModList() {
       mods.emplace_back(folder, pieces.size() > 1 && pieces[1] == "1");
     }
   } catch (const std::exception& e) {
-    trace(std::string("Could not read ") + listFile + ": " + e.what());
+    runtime::trace(std::string("Could not read ") + listFile + ": " + e.what());
   }
   for (const std::string& name : getModDirectories()) {
     if (CoolUtil::trim(name).empty() || !acceptableModName(name, "mods/")) continue;
@@ -91,7 +91,7 @@ void Mods::updateModList() {
   }
   std::string error;
   if (!GameFiles::replaceText(listFile, text, error))
-    trace(std::string("Could not write ") + listFile + ": " + error);
+    runtime::trace(std::string("Could not write ") + listFile + ": " + error);
   updatedOnState = true;
 }
 
@@ -107,7 +107,7 @@ ParsedModList Mods::parseList() {
       (pieces.size() > 1 && pieces[1] == "1" ? list.enabled : list.disabled).push_back(pieces[0]);
     }
   } catch (const std::exception& e) {
-    trace(std::string("Could not read ") + listFile + ": " + e.what());
+    runtime::trace(std::string("Could not read ") + listFile + ": " + e.what());
   }
   return list;
 }
@@ -135,7 +135,7 @@ Dynamic Mods::getPack(std::optional<std::string_view> folder) {
     std::string text = GameFiles::readText(path);
     if (!text.empty()) return runtime::Json::parseLenient(text);
   } catch (const std::exception& e) {
-    trace("Could not read " + path + ": " + e.what());
+    runtime::trace("Could not read " + path + ": " + e.what());
   }
   return Dynamic();
 }

@@ -9,7 +9,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
@@ -95,7 +95,7 @@ const NoteTypesConfig::Settings& NoteTypesConfig::loadNoteTypeData(std::string_v
     try {
       text = Paths::getTextFromFile(path);
     } catch (const std::exception& e) {
-      trace("Could not read " + path + ": " + e.what());
+      runtime::trace("Could not read " + path + ": " + e.what());
     }
   }
   for (const std::string& line : CoolUtil::listFromString(text ? *text : std::string())) {
@@ -141,7 +141,7 @@ void NoteTypesConfig::applyNoteTypeData(const Dynamic& note, std::string_view na
   if (settings.empty()) return;
   auto& applying = typesBeingApplied();
   if (std::find(applying.begin(), applying.end(), name) != applying.end()) {
-    trace("Note type \"" + std::string(name) + "\" sets itself again; stopped the repeat");
+    runtime::trace("Note type \"" + std::string(name) + "\" sets itself again; stopped the repeat");
     return;
   }
   applying.emplace_back(name);
@@ -163,7 +163,7 @@ void NoteTypesConfig::applyNoteTypeData(const Dynamic& note, std::string_view na
         _propCheckArray(current, path.back(), true, setting->value);
       }
     } catch (const std::exception& e) {
-      trace(e.what());
+      runtime::trace(e.what());
     }
   }
   applying.pop_back();

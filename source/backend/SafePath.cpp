@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 
 namespace backend {
 
@@ -24,7 +24,7 @@ bool SafePath::isSafe(std::string_view path) {
 
 bool SafePath::check(std::string_view path, std::string_view what) {
   if (isSafe(path)) return true;
-  trace("Refused unsafe " + std::string(what) + " path: \"" + std::string(path) + "\"");
+  runtime::trace("Refused unsafe " + std::string(what) + " path: \"" + std::string(path) + "\"");
   return false;
 }
 

@@ -1,6 +1,6 @@
 #include "backend/Section.h"
 
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
@@ -10,7 +10,7 @@ int Section::COPYCAT = 0;
 
 Section::Section(double sectionBeats)
     : sectionNotes(runtime::make<runtime::Array>()), sectionBeats(sectionBeats) {
-  trace("test created section: " + runtime::numberToString(sectionBeats));
+  runtime::trace("test created section: " + runtime::numberToString(sectionBeats));
 }
 
 }  // namespace backend

@@ -8,7 +8,7 @@
 #include "backend/Records.h"
 #include "backend/SafePath.h"
 #include "backend/StageData.h"
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
@@ -34,7 +34,7 @@ Dynamic Song::loadFromJson(std::string_view name, std::string_view folder) {
   try {
     chart = parseJSONshit(text);
   } catch (const std::exception& e) {
-    trace("Could not parse chart " + path + ": " + e.what());
+    runtime::trace("Could not parse chart " + path + ": " + e.what());
     throw;
   }
   if (!chart.isObject()) throw runtime::ScriptError("Chart " + path + " has no \"song\" object");

@@ -8,7 +8,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
@@ -68,7 +68,7 @@ Dynamic StageData::getStageFile(std::string_view stage) {
   try {
     return runtime::Json::parseLenient(GameFiles::readText(path));
   } catch (const std::exception& e) {
-    trace("Skipped stage file " + path + ": " + e.what());
+    runtime::trace("Skipped stage file " + path + ": " + e.what());
     return Dynamic();
   }
 }

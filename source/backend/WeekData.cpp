@@ -7,7 +7,7 @@
 #include "backend/Mods.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
-#include "backend/Trace.h"
+#include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
@@ -72,7 +72,7 @@ runtime::Ref<WeekData> WeekData::readWeek(std::string_view name, std::string_vie
   try {
     file = getWeekFile(path);
   } catch (const std::exception& e) {
-    trace("Skipped week file " + std::string(path) + ": " + e.what());
+    runtime::trace("Skipped week file " + std::string(path) + ": " + e.what());
     return nullptr;
   }
   if (file.isNull()) return nullptr;
