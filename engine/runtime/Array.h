@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/ClassMacros.h"
+#include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
 
 namespace runtime {
@@ -32,6 +33,19 @@ class ArrayBase : public Object {
   void insert(int pos, const Dynamic& v);
   void reverse();
   std::string join(std::string_view sep) const;
+  // New untyped lists; negative positions count from the end, as the language does.
+  Ref<ArrayBase> concat(const ArrayBase* other) const;
+  Ref<ArrayBase> copy() const;
+  Ref<ArrayBase> slice(int pos, int end) const;
+  Ref<ArrayBase> splice(int pos, int len);
+  // Stable sort with a comparator returning <0, 0 or >0. A comparator that throws
+  // leaves the list as it was; an inconsistent one gives some order, never a crash.
+  void sort(const std::function<int(const Dynamic&, const Dynamic&)>& compare);
+  Ref<ArrayBase> map(const Dynamic& fn) const;
+  Ref<ArrayBase> filter(const Dynamic& fn) const;
+  // Grows with nulls or cuts to `len` items.
+  void resize(int len);
+  std::vector<Dynamic> toVector() const;
 
   std::string toString() const override;
 };
@@ -50,7 +64,19 @@ class Array : public ArrayBase {
   void removeAt(int index) override;
   void clearAll() override { items.clear(); }
 
+  // A new list of converted C++ values (names, numbers...).
+  template <class T>
+  static Ref<Array> from(const std::vector<T>& values);
+
   std::vector<Dynamic> items;
 };
+
+template <class T>
+Ref<Array> Array::from(const std::vector<T>& values) {
+  auto out = make<Array>();
+  out->items.reserve(values.size());
+  for (const auto& v : values) out->items.push_back(Convert<T>::to(v));
+  return out;
+}
 
 }  // namespace runtime

@@ -234,7 +234,7 @@ class ClassBuilder {
     return std::is_member_function_pointer_v<S> ? 0 : 1;
   }
   template <class... A, size_t... I>
-  static Dynamic callNew(Args args, std::index_sequence<I...>) {
+  static Dynamic callNew([[maybe_unused]] Args args, std::index_sequence<I...>) {
     return Dynamic(static_cast<Object*>(new T(fromDynamic<A>(detail::argAt(args, I))...)));
   }
   template <class R, class Params, class F, size_t... I>

@@ -1,0 +1,16 @@
+#pragma once
+// A map with 32-bit integer keys; other keys are truncated to integers.
+#include "runtime/haxe/IMap.h"
+
+namespace runtime::haxe::ds {
+
+class IntMap : public IMap {
+  VORTA_CLASS(IntMap)
+  IntMap() = default;
+
+ protected:
+  Ref<IMap> makeEmpty() const override { return make<IntMap>(); }
+  Dynamic normalizeKey(const Dynamic& key) const override { return Dynamic(key.toInt()); }
+};
+
+}  // namespace runtime::haxe::ds
