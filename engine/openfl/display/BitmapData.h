@@ -1,0 +1,86 @@
+#pragma once
+// A picture: premultiplied pixels on the CPU and, once drawn, a texture on the graphics
+// card. Pixels may be dropped after upload (GPU caching); such a bitmap still draws but
+// reads as transparent.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "openfl/geom/Rectangle.h"
+#include "openfl/render/GpuTexture.h"
+#include "runtime/ClassMacros.h"
+#include "runtime/Ref.h"
+
+namespace openfl::geom {
+class Matrix;
+class ColorTransform;
+class Point;
+}  // namespace openfl::geom
+
+namespace openfl::display {
+
+class BitmapData : public runtime::Object {
+  VORTA_CLASS(BitmapData)
+  // fillColor is a straight ARGB word; an opaque bitmap ignores its alpha.
+  BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+  ~BitmapData() override;
+
+  // A bitmap read from a PNG file, or null (with a trace line) when the file is missing
+  // or not a readable picture.
+  static runtime::Ref<BitmapData> fromFile(const std::string& path);
+  // A bitmap that only has a texture (its pixels live on the graphics card).
+  static runtime::Ref<BitmapData> fromTexture(const runtime::Ref<render::GpuTexture>& texture);
+  // Wraps decoded premultiplied pixels.
+  static runtime::Ref<BitmapData> fromPixels(int width, int height, std::vector<uint32_t> pixels);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  bool readable() const { return readable_; }
+  bool disposed() const { return disposed_; }
+  runtime::Ref<geom::Rectangle> rect() const;
+
+  // Straight ARGB words; out-of-range reads give 0 and writes are ignored.
+  uint32_t getPixel32(int x, int y) const;
+  uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+  void setPixel32(int x, int y, uint32_t argb);
+  void setPixel(int x, int y, uint32_t rgb) { setPixel32(x, y, 0xFF000000 | (rgb & 0xFFFFFF)); }
+  void fillRect(const geom::Rectangle& area, uint32_t argb);
+  // Copies a rectangle of source pixels unchanged to destX, destY.
+  void copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect, int destX, int destY);
+  // Composites source over this bitmap through the matrix (nearest sampling), with an
+  // optional colour transform.
+  void draw(const BitmapData& source, const geom::Matrix* matrix = nullptr,
+            const geom::ColorTransform* transform = nullptr);
+  runtime::Ref<BitmapData> clone() const;
+
+  // Frees the pixels and the texture; the bitmap becomes 0x0.
+  void dispose();
+  // Drops the CPU pixels only, keeping the texture (uploading first when needed).
+  void disposeImage();
+
+  // Renderer side.
+  render::GpuTexture* texture();
+  const uint32_t* pixelData() const { return pixels_.data(); }
+  uint32_t* mutablePixels() {
+    ++version_;
+    return pixels_.data();
+  }
+  // Bumped on every change of the pixels; textures re-upload when it moves.
+  uint64_t version() const { return version_; }
+
+ private:
+  BitmapData() = default;
+  bool inside(int x, int y) const { return readable_ && x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  int width_ = 0;
+  int height_ = 0;
+  bool transparent_ = true;
+  bool readable_ = true;
+  bool disposed_ = false;
+  std::vector<uint32_t> pixels_;
+  runtime::Ref<render::GpuTexture> texture_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace openfl::display

@@ -1,0 +1,81 @@
+#pragma once
+// A GLSL program pair with its declared parameters. Sources are scanned for
+// "attribute"/"uniform" declarations into typed parameters (readable by name through
+// `data` or as members of the shader); the program itself is built on the first draw on
+// a GL context, and a program that fails to build draws with the default one.
+#include "runtime/Ref.h"
+#include <string>
+
+#include "openfl/display/ShaderInput.h"
+#include "openfl/display/ShaderParameter.h"
+#include "runtime/Anon.h"
+#include "runtime/ClassMacros.h"
+#include "runtime/TypedArray.h"
+
+namespace openfl::render {
+class RenderContext;
+class GLProgram;
+}  // namespace openfl::render
+
+namespace openfl::display {
+
+class Shader : public runtime::Object {
+  VORTA_CLASS(Shader)
+  using ParameterList = runtime::TypedArray<runtime::Ref<ShaderParameter>>;
+  using InputList = runtime::TypedArray<runtime::Ref<ShaderInput>>;
+
+  Shader();
+  ~Shader() override;
+
+  const std::string& glVertexSource() const { return vertexSource_; }
+  const std::string& glFragmentSource() const { return fragmentSource_; }
+  // A text that differs from the stored one marks the sources changed.
+  void setGlVertexSource(const std::string& text);
+  void setGlFragmentSource(const std::string& text);
+
+  // Scans the sources when they changed, builds the program when a GL context is set
+  // and none is built, and resolves every parameter's location.
+  virtual void __initGL();
+  // Registers every declaration of the storage word ("attribute" or "uniform").
+  virtual void __processGLData(const std::string& source, const std::string& storage);
+
+  // The texts handed to the compiler: "#pragma version" becomes the version line and
+  // "#pragma precision" the precision block.
+  static std::string precisionBlock(const std::string& hint);
+  std::string finalSource(const std::string& text, int version) const;
+
+  // Script access: a declared parameter is also readable as a member of its name.
+  runtime::Dynamic getField(std::string_view name) override;
+  bool hasField(std::string_view name) const override;
+
+  // Looks a parameter up by name (null when not declared).
+  ShaderParameter* parameter(std::string_view name) const;
+  ShaderInput* input(std::string_view name) const;
+
+  bool __glSourceDirty = true;
+  bool __isGenerated = false;
+  std::string precisionHint = "full";
+  runtime::Ref<runtime::Anon> data;
+  runtime::Ref<InputList> __inputBitmapData;
+  runtime::Ref<ParameterList> __paramBool;
+  runtime::Ref<ParameterList> __paramFloat;
+  runtime::Ref<ParameterList> __paramInt;
+  runtime::Ref<ShaderInput> __bitmap, __texture;
+  runtime::Ref<ShaderParameter> __hasColorTransform, __alpha, __colorMultiplier, __colorOffset, __matrix,
+      __position, __textureCoord, __textureSize;
+
+  // Set by the GL renderer before it draws with this shader.
+  render::RenderContext* __context = nullptr;
+  runtime::Ref<render::GLProgram> program;
+  unsigned glProgram = 0;
+
+ protected:
+  // Resolves `index` of every parameter from the built program.
+  void resolveLocations();
+
+ private:
+  std::string vertexSource_;
+  std::string fragmentSource_;
+};
+
+}  // namespace openfl::display

@@ -1,0 +1,47 @@
+#pragma once
+// The OpenGL 2.1 renderer. It expects the window's (or a test's) GL context to be
+// current; GL objects are made on the first frame.
+#include "runtime/Ref.h"
+#include "openfl/display/GraphicsShader.h"
+#include "openfl/render/RenderContext.h"
+
+namespace openfl::render {
+
+class GLRenderContext : public RenderContext {
+ public:
+  GLRenderContext();
+  ~GLRenderContext() override;
+
+  bool isNull() const override { return false; }
+  void clear(RenderTarget* target, float r, float g, float b, float a) override;
+  void prepareTarget(RenderTarget& target, int width, int height) override;
+  runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment) override;
+  bool readPixels(RenderTarget* target, int x, int y, int width, int height, std::vector<uint32_t>& out) override;
+
+ protected:
+  void begin() override;
+  void submit(const QuadBatch& batch, const geom::Matrix& toTarget, RenderTarget* target,
+              const geom::Rectangle* scissor) override;
+
+ private:
+  void init();
+  void bindTarget(RenderTarget* target);
+  // The program a batch draws with: its shader's, or the default one when it has none
+  // or its program does not build.
+  GLProgram* programOf(display::Shader* shader);
+  void useProgram(GLProgram* program);
+  void uploadShaderParameters(display::Shader& shader);
+  void applyBlend(display::BlendMode mode);
+  void ensureIndices(int quads);
+
+  bool ready_ = false;
+  unsigned vbo_ = 0;
+  unsigned ibo_ = 0;
+  int indexQuads_ = 0;
+  GLProgram* current_ = nullptr;
+  int enabledAttributes_ = 0;
+  runtime::Ref<display::GraphicsShader> defaultShader_;
+  runtime::Ref<GLProgram> defaultProgram_;
+};
+
+}  // namespace openfl::render

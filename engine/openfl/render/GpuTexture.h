@@ -1,0 +1,55 @@
+#pragma once
+// A picture on the graphics card. It is filled from a bitmap's pixels (uploaded again
+// when they change), from pixels handed over once (GPU caching: the bitmap lets go of
+// its copy), or by rendering into it (camera framebuffers). Without a GL context the
+// pixels wait until one draws it.
+#include <cstdint>
+#include <vector>
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+namespace openfl::display {
+class BitmapData;
+}
+
+namespace openfl::render {
+
+class GpuTexture : public runtime::Object {
+ public:
+  GpuTexture(int width, int height) : width_(width), height_(height) {}
+  ~GpuTexture() override;
+
+  // A texture fed from a bitmap that stays alive; the bitmap's version tells when to upload.
+  static runtime::Ref<GpuTexture> forBitmap(const display::BitmapData* source);
+  // A texture holding its own copy of pixels (the bitmap may drop its pixels after this).
+  static runtime::Ref<GpuTexture> fromPixels(int width, int height, std::vector<uint32_t> pixels);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Called by the bitmap when it goes away, so the texture never reads freed pixels.
+  void detachSource() { source_ = nullptr; }
+  const display::BitmapData* source() const { return source_; }
+
+  // GL side, used by the GL renderer only.
+  unsigned glId() const { return glId_; }
+  // Makes sure the GL texture exists and holds the current pixels; binds it to unit 0
+  // with the given filtering and wrapping.
+  void bind(bool smooth, int unit = 0, bool repeat = false);
+  // An empty texture of the given size for rendering into.
+  void allocateRenderTexture(int width, int height);
+
+ private:
+  void upload(const uint32_t* pixels);
+
+  int width_;
+  int height_;
+  const display::BitmapData* source_ = nullptr;
+  std::vector<uint32_t> pending_;
+  unsigned glId_ = 0;
+  uint64_t uploadedVersion_ = 0;
+  int filter_ = -1;
+  int wrap_ = -1;
+};
+
+}  // namespace openfl::render

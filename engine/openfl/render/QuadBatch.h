@@ -1,0 +1,58 @@
+#pragma once
+// The quads of one camera for one frame, in drawing order, merged into batches: a
+// quad joins the previous batch when it uses the same texture, shader, blend mode,
+// filtering and colour-transform usage. Each batch becomes one draw call.
+#include "runtime/Ref.h"
+#include <cstdint>
+#include <vector>
+
+#include "openfl/display/BlendMode.h"
+#include "openfl/display/Shader.h"
+#include "openfl/render/GpuTexture.h"
+
+namespace openfl::render {
+
+struct BatchKey {
+  GpuTexture* texture = nullptr;
+  display::Shader* shader = nullptr;  // null: the default program
+  display::BlendMode blend = display::BlendMode::NORMAL;
+  bool smooth = false;
+  bool colorTransform = false;
+  bool operator==(const BatchKey&) const = default;
+};
+
+struct Batch {
+  BatchKey key;
+  int firstQuad = 0;
+  int quadCount = 0;
+  // Keep what the batch draws with alive until the frame is rendered.
+  runtime::Ref<GpuTexture> texture;
+  runtime::Ref<display::Shader> shader;
+};
+
+class QuadBatch {
+ public:
+  // x, y, u, v, alpha, colour multiplier (4), colour offset (4, in 0..255 units).
+  static constexpr int kFloatsPerVertex = 13;
+
+  void clear() {
+    vertices_.clear();
+    batches_.clear();
+    quads_ = 0;
+  }
+  // corners and uvs: top-left, top-right, bottom-right, bottom-left as x, y pairs.
+  void add(const BatchKey& key, const float corners[8], const float uvs[8], float alpha, const float multiplier[4],
+           const float offset[4]);
+
+  const std::vector<float>& vertices() const { return vertices_; }
+  const std::vector<Batch>& batches() const { return batches_; }
+  int quadCount() const { return quads_; }
+  bool empty() const { return quads_ == 0; }
+
+ private:
+  std::vector<float> vertices_;
+  std::vector<Batch> batches_;
+  int quads_ = 0;
+};
+
+}  // namespace openfl::render
