@@ -1,0 +1,134 @@
+#include "flixel/FlxG.h"
+
+#include "flixel/FlxGame.h"
+#include "flixel/FlxObject.h"
+#include "lime/app/Backend.h"
+#include "runtime/Trace.h"
+#include "runtime/ClassBuilder.h"
+
+namespace flixel {
+
+FlxG::Hooks FlxG::hooks;
+int FlxG::width = 1280;
+int FlxG::height = 720;
+double FlxG::elapsed = 0;
+double FlxG::timeScale = 1;
+double FlxG::maxElapsed = 0.1;
+bool FlxG::fixedTimestep = true;
+bool FlxG::autoPause = true;
+runtime::Ref<FlxGame> FlxG::game_;
+runtime::Ref<math::FlxRandom> FlxG::random = runtime::make<math::FlxRandom>();
+runtime::Ref<system::frontEnds::SignalFrontEnd> FlxG::signals =
+    runtime::make<system::frontEnds::SignalFrontEnd>();
+runtime::Ref<math::FlxRect> FlxG::worldBounds = runtime::make<math::FlxRect>(-10, -10, 1300, 740);
+
+FlxGame* FlxG::game() { return game_.get(); }
+FlxState* FlxG::state() { return game_ ? game_->state() : nullptr; }
+
+int FlxG::getUpdateFramerate() { return game_ ? game_->getUpdateFramerate() : 60; }
+void FlxG::setUpdateFramerate(int fps) {
+  if (game_) game_->setUpdateFramerate(fps);
+}
+int FlxG::getDrawFramerate() { return game_ ? game_->getDrawFramerate() : 60; }
+void FlxG::setDrawFramerate(int fps) {
+  if (game_) game_->setDrawFramerate(fps);
+}
+
+bool FlxG::getFullscreen() { return lime::app::Backend::instance().fullscreen(); }
+void FlxG::setFullscreen(bool on) { lime::app::Backend::instance().setFullscreen(on); }
+
+void FlxG::switchState(const runtime::Ref<FlxState>& next) {
+  if (!game_ || !next) return;
+  runtime::Ref<FlxGame> game = game_;
+  FlxState* current = game->state();
+  if (!current) {
+    game->requestState(next);
+    return;
+  }
+  current->startOutro([game, next] { game->requestState(next); });
+}
+
+void FlxG::resetState() {
+  if (game_) game_->requestReset();
+}
+
+void FlxG::resetGame() {
+  if (game_) game_->requestGameReset();
+}
+
+namespace {
+
+void collectObjects(FlxBasic* b, std::vector<runtime::Ref<FlxObject>>& out) {
+  if (!b || !b->exists) return;
+  if (auto* g = dynamic_cast<group::FlxGroup*>(b)) {
+    for (size_t i = 0; i < g->members->items.size(); ++i) collectObjects(g->members->items[i].get(), out);
+    return;
+  }
+  if (auto* o = dynamic_cast<FlxObject*>(b)) out.emplace_back(o);
+}
+
+}  // namespace
+
+bool FlxG::overlap(FlxBasic* a, FlxBasic* b, const std::function<void(FlxBasic*, FlxBasic*)>& notify,
+                   const std::function<bool(FlxBasic*, FlxBasic*)>& process) {
+  if (!a) a = state();
+  if (!b) b = a;
+  std::vector<runtime::Ref<FlxObject>> left, right;
+  collectObjects(a, left);
+  collectObjects(b, right);
+  bool any = false;
+  for (auto& l : left) {
+    for (auto& r : right) {
+      if (l == r || !l->exists || !r->exists || !l->overlaps(r.get())) continue;
+      if (process && !process(l.get(), r.get())) continue;
+      any = true;
+      if (notify) notify(l.get(), r.get());
+    }
+  }
+  return any;
+}
+
+void FlxG::log(std::string_view message) { runtime::trace(message); }
+
+void FlxG::inputEvent(const lime::app::InputEvent& event) {}
+void FlxG::updateInput() {}
+void FlxG::endInputFrame() {}
+void FlxG::resetInput() {}
+void FlxG::installPlugins(group::FlxGroup& plugins) {}
+
+}  // namespace flixel
+
+VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
+  using flixel::FlxBasic;
+  using flixel::FlxG;
+  using runtime::Dynamic;
+  b.staticField("width", &FlxG::width)
+      .staticField("height", &FlxG::height)
+      .staticField("elapsed", &FlxG::elapsed)
+      .staticField("timeScale", &FlxG::timeScale)
+      .staticField("maxElapsed", &FlxG::maxElapsed)
+      .staticField("fixedTimestep", &FlxG::fixedTimestep)
+      .staticField("autoPause", &FlxG::autoPause)
+      .staticProp("game", [] { return Dynamic(static_cast<runtime::Object*>(FlxG::game())); })
+      .staticProp("state", [] { return Dynamic(static_cast<runtime::Object*>(FlxG::state())); })
+      .staticProp("updateFramerate", &FlxG::getUpdateFramerate, &FlxG::setUpdateFramerate)
+      .staticProp("drawFramerate", &FlxG::getDrawFramerate, &FlxG::setDrawFramerate)
+      .staticProp("fullscreen", &FlxG::getFullscreen, &FlxG::setFullscreen)
+      .staticProp("random", [] { return FlxG::random; })
+      .staticProp("signals", [] { return FlxG::signals; })
+      .staticProp("worldBounds", [] { return FlxG::worldBounds; })
+      .staticProp("plugins", [] { return FlxG::game() ? Dynamic(FlxG::game()->plugins) : Dynamic(); })
+      .staticMethod("switchState", [](flixel::FlxState* s) { FlxG::switchState(runtime::Ref<flixel::FlxState>(s)); })
+      .staticMethod("resetState", &FlxG::resetState)
+      .staticMethod("resetGame", &FlxG::resetGame)
+      .staticMethod("overlap", [](runtime::Args a) {
+        auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+        Dynamic notify = arg(2), process = arg(3);
+        std::function<void(FlxBasic*, FlxBasic*)> n;
+        std::function<bool(FlxBasic*, FlxBasic*)> p;
+        if (!notify.isNull()) n = [notify](FlxBasic* x, FlxBasic* y) { runtime::invoke(notify, Dynamic(x), Dynamic(y)); };
+        if (!process.isNull())
+          p = [process](FlxBasic* x, FlxBasic* y) { return runtime::invoke(process, Dynamic(x), Dynamic(y)).truthy(); };
+        return Dynamic(FlxG::overlap(arg(0).as<FlxBasic>(), arg(1).as<FlxBasic>(), n, p));
+      });
+}

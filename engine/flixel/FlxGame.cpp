@@ -1,0 +1,256 @@
+#include "flixel/FlxGame.h"
+
+#include <algorithm>
+
+#include "flixel/FlxG.h"
+#include "lime/app/Application.h"
+#include "lime/app/Backend.h"
+#include "runtime/Trace.h"
+#include "runtime/ClassBuilder.h"
+
+namespace flixel {
+
+using lime::app::Application;
+using lime::app::Backend;
+using lime::app::InputEvent;
+
+FlxGame::FlxGame(int width, int height, StateFactory initialState, int updateFramerate, int drawFramerate,
+                 bool skipSplash, bool startFullscreen)
+    : initialState_(std::move(initialState)) {
+  // FlxG keeps the running game; taking that reference first keeps this object alive
+  // while the first state's create runs (scripts may take and drop references to it).
+  if (FlxG::game_) FlxG::game_->destroy();
+  FlxG::game_ = runtime::Ref<FlxGame>(this);
+  FlxG::width = width > 0 ? width : 1280;
+  FlxG::height = height > 0 ? height : 720;
+  FlxG::worldBounds->set(-10, -10, FlxG::width + 20, FlxG::height + 20);
+  setDrawFramerate(drawFramerate);
+  setUpdateFramerate(updateFramerate);
+  FlxG::installPlugins(*plugins);
+  if (startFullscreen) FlxG::setFullscreen(true);
+  // The first state is made and created now, so start-up code after this line sees it.
+  requested_ = initialState_ ? initialState_() : runtime::make<FlxState>();
+  if (!requested_) requested_ = runtime::make<FlxState>();
+  switchState();
+}
+
+FlxGame::~FlxGame() { destroy(); }
+
+void FlxGame::destroy() {
+  if (state_) {
+    runtime::Ref<FlxState> old = std::move(state_);
+    old->destroy();
+  }
+  requested_.reset();
+  plugins->destroy();
+  if (FlxG::game_.get() == this) {
+    runtime::Ref<FlxGame> self = std::move(FlxG::game_);
+    FlxG::game_.reset();
+  }
+}
+
+int FlxGame::run() {
+  Application* app = Application::current();
+  runtime::Ref<Application> owned;
+  if (!app) {
+    owned = runtime::make<Application>();
+    app = owned.get();
+  }
+  if (!app->window()) {
+    lime::ui::WindowAttributes attributes;
+    attributes.width = FlxG::width;
+    attributes.height = FlxG::height;
+    if (!app->createWindow(attributes)) return 1;
+  }
+  app->setFrameRate(drawFramerate_);
+  app->setModule(this);
+  runtime::Ref<FlxGame> keep(this);
+  int code = app->exec();
+  app->setModule(nullptr);
+  return code;
+}
+
+void FlxGame::step(int frames) {
+  runtime::Ref<FlxGame> keep(this);
+  std::vector<InputEvent> events;
+  for (int i = 0; i < frames; ++i) {
+    events.clear();
+    Backend::instance().pollEvents(events);
+    for (const auto& e : events) onEvent(e);
+    if (!paused_) tick(1.0 / updateFramerate_);
+    draw();
+    ++frames_;
+  }
+}
+
+void FlxGame::onEvent(const InputEvent& e) {
+  switch (e.type) {
+    case InputEvent::Type::FocusGained: handleFocus(true); break;
+    case InputEvent::Type::FocusLost: handleFocus(false); break;
+    case InputEvent::Type::Resized: {
+      int w = static_cast<int>(e.x), h = static_cast<int>(e.y);
+      if (FlxG::hooks.resized) FlxG::hooks.resized(w, h);
+      if (state_) state_->onResize(w, h);
+      FlxG::signals->gameResized->emit(w, h);
+      break;
+    }
+    default: FlxG::inputEvent(e); break;
+  }
+}
+
+void FlxGame::handleFocus(bool gained) {
+  if (auto* app = Application::current())
+    if (auto* win = app->window()) win->setFocused(gained);
+  if (gained) {
+    if (paused_) {
+      paused_ = false;
+      if (FlxG::hooks.resumeSound) FlxG::hooks.resumeSound();
+    }
+    accumulator_ = 0;  // the time spent away is not played back
+    if (auto* app = Application::current()) app->setFrameRate(drawFramerate_);
+    FlxG::signals->focusGained->dispatch();
+    if (state_) state_->onFocus();
+    return;
+  }
+  if (FlxG::autoPause) {
+    paused_ = true;
+    if (FlxG::hooks.pauseSound) FlxG::hooks.pauseSound();
+  }
+  if (auto* app = Application::current()) app->setFrameRate(std::max(1, focusLostFramerate));
+  FlxG::signals->focusLost->dispatch();
+  if (state_) state_->onFocusLost();
+  FlxG::resetInput();
+}
+
+void FlxGame::onFrame(double seconds) {
+  runtime::Ref<FlxGame> keep(this);
+  ++frames_;
+  if (paused_) return;
+  if (seconds < 0) seconds = 0;
+  if (FlxG::fixedTimestep) {
+    const double stepSeconds = 1.0 / updateFramerate_;
+    // At most a few steps of catching up, so a long hitch does not freeze the game in
+    // a spiral of updates.
+    const double maxAccumulation = std::max(stepSeconds, 2.0 / drawFramerate_ - 0.001);
+    accumulator_ = std::min(accumulator_ + seconds, maxAccumulation);
+    while (accumulator_ >= stepSeconds) {
+      tick(stepSeconds);
+      accumulator_ -= stepSeconds;
+    }
+  } else {
+    tick(std::min(seconds, FlxG::maxElapsed));
+  }
+  draw();
+}
+
+void FlxGame::tick(double elapsed) {
+  if (gameResetRequested_) {
+    gameResetRequested_ = false;
+    FlxG::signals->preGameReset->dispatch();
+    requested_ = initialState_ ? initialState_() : runtime::make<FlxState>();
+    switchState();
+    FlxG::signals->postGameReset->dispatch();
+  } else if (resetRequested_) {
+    resetRequested_ = false;
+    const auto* info = state_ ? state_->classInfo() : nullptr;
+    runtime::Dynamic fresh = info && info->canCreate() ? info->create({}) : runtime::Dynamic();
+    if (auto* s = fresh.as<FlxState>())
+      requested_ = runtime::Ref<FlxState>(s);
+    else
+      runtime::trace("the current state cannot be made again by its class");
+  }
+  if (requested_) switchState();
+  if (!state_) return;
+  update(elapsed);
+}
+
+void FlxGame::update(double elapsed) {
+  FlxG::elapsed = elapsed * FlxG::timeScale;
+  totalSeconds_ += FlxG::elapsed;
+  FlxG::signals->preUpdate->dispatch();
+  FlxG::updateInput();
+  if (FlxG::hooks.updateSound) FlxG::hooks.updateSound(FlxG::elapsed);
+  plugins->update(FlxG::elapsed);
+  runtime::Ref<FlxState> current = state_;
+  if (current->active && current->exists) current->tryUpdate(FlxG::elapsed);
+  if (FlxG::hooks.updateCameras) FlxG::hooks.updateCameras(FlxG::elapsed);
+  FlxG::signals->postUpdate->dispatch();
+  FlxG::endInputFrame();
+}
+
+void FlxGame::draw() {
+  if (!state_ || !state_->visible || !state_->exists) return;
+  FlxG::signals->preDraw->dispatch();
+  if (FlxG::hooks.beginDraw) FlxG::hooks.beginDraw();
+  plugins->draw();
+  runtime::Ref<FlxState> current = state_;
+  current->draw();
+  if (FlxG::hooks.endDraw) FlxG::hooks.endDraw();
+  FlxG::signals->postDraw->dispatch();
+}
+
+void FlxGame::switchState() {
+  runtime::Ref<FlxState> next = std::move(requested_);
+  requested_.reset();
+  if (!next) return;
+  // Everything tied to the old state ends here: the tween and timer managers clear
+  // themselves on preStateSwitch, sounds and cameras reset, input starts clean.
+  FlxG::signals->preStateSwitch->dispatch();
+  FlxG::resetInput();
+  if (FlxG::hooks.stateSwitchSound) FlxG::hooks.stateSwitchSound();
+  if (FlxG::hooks.resetCameras) FlxG::hooks.resetCameras();
+  if (state_) {
+    runtime::Ref<FlxState> old = state_;
+    old->destroy();
+  }
+  state_ = next;
+  accumulator_ = 0;
+  if (!started_) FlxG::signals->preGameStart->dispatch();
+  FlxG::signals->preStateCreate->emit(runtime::Dynamic(next));
+  next->create();
+  if (!started_) {
+    started_ = true;
+    FlxG::signals->postGameStart->dispatch();
+  }
+  FlxG::signals->postStateSwitch->dispatch();
+  // A sub-state opened during create shows from the first frame.
+  if (state_ == next && next->hasPendingSubStateReset()) {
+    next->resetSubState();
+  }
+}
+
+void FlxGame::setUpdateFramerate(int fps) {
+  if (fps < 1) fps = 1;
+  updateFramerate_ = fps;
+  if (updateFramerate_ < drawFramerate_)
+    runtime::trace("the update frame rate is lower than the draw frame rate");
+}
+
+void FlxGame::setDrawFramerate(int fps) {
+  if (fps < 1) fps = 1;
+  drawFramerate_ = fps;
+  if (auto* app = Application::current()) app->setFrameRate(fps);
+}
+
+}  // namespace flixel
+
+VORTA_REGISTER(flixel::FlxGame, "flixel.FlxGame", runtime::Object) {
+  using flixel::FlxGame;
+  using flixel::FlxState;
+  b.ctor([](runtime::Args a) {
+     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
+     runtime::Dynamic initial = arg(2);
+     FlxGame::StateFactory factory;
+     if (initial.as<runtime::Function>())
+       factory = [initial] { return runtime::Ref<FlxState>(runtime::invoke(initial).as<FlxState>()); };
+     auto fps = [&](size_t i) { return arg(i).isNull() ? 60 : arg(i).toInt(); };
+     return runtime::Dynamic(new FlxGame(arg(0).toInt(), arg(1).toInt(), factory, fps(3), fps(4),
+                                         arg(5).isNull() || arg(5).truthy(), arg(6).truthy()));
+   })
+      .prop("ticks", &FlxGame::ticks)
+      .prop("paused", &FlxGame::paused)
+      .field("focusLostFramerate", &FlxGame::focusLostFramerate)
+      .readonly("plugins", &FlxGame::plugins)
+      .method("step", &FlxGame::step)
+      .method("destroy", &FlxGame::destroy);
+}

@@ -1,0 +1,182 @@
+#include "flixel/FlxObject.h"
+
+#include <cmath>
+
+#include "flixel/FlxG.h"
+#include "flixel/group/FlxGroup.h"
+#include "runtime/ClassBuilder.h"
+
+namespace flixel {
+
+using math::FlxPoint;
+
+FlxObject::FlxObject(double x, double y, double w, double h) : x(x), y(y), width_(w), height_(h) {
+  last->set(x, y);
+}
+
+void FlxObject::update(double elapsed) {
+  last->set(x, y);
+  if (moves) updateMotion(elapsed);
+  wasTouching = touching;
+  touching = 0;
+}
+
+void FlxObject::destroy() {
+  FlxBasic::destroy();
+  // The points stay (scripts may still read them); nothing else is owned.
+}
+
+double FlxObject::computeVelocity(double v, double a, double drag, double max, double elapsed) {
+  if (a != 0) {
+    v += a * elapsed;
+  } else if (drag != 0) {
+    double d = drag * elapsed;
+    if (v - d > 0)
+      v -= d;
+    else if (v + d < 0)
+      v += d;
+    else
+      v = 0;
+  }
+  if (v != 0 && max != 0) {
+    if (v > max)
+      v = max;
+    else if (v < -max)
+      v = -max;
+  }
+  return v;
+}
+
+void FlxObject::updateMotion(double elapsed) {
+  double delta = 0.5 * (computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+                        angularVelocity);
+  angularVelocity += delta;
+  angle += angularVelocity * elapsed;
+  angularVelocity += delta;
+
+  auto& v = *velocity;
+  delta = 0.5 * (computeVelocity(v.x, acceleration->x, drag->x, maxVelocity->x, elapsed) - v.x);
+  v.x += delta;
+  x += v.x * elapsed;
+  v.x += delta;
+
+  delta = 0.5 * (computeVelocity(v.y, acceleration->y, drag->y, maxVelocity->y, elapsed) - v.y);
+  v.y += delta;
+  y += v.y * elapsed;
+  v.y += delta;
+}
+
+runtime::Ref<FlxPoint> FlxObject::getMidpoint(FlxPoint* point) const {
+  runtime::Ref<FlxPoint> p = point ? runtime::Ref<FlxPoint>(point) : FlxPoint::get();
+  p->set(x + getWidth() * 0.5, y + getHeight() * 0.5);
+  return p;
+}
+
+runtime::Ref<FlxPoint> FlxObject::getScreenPosition(FlxPoint* point, runtime::Object* camera) const {
+  runtime::Ref<FlxPoint> p = point ? runtime::Ref<FlxPoint>(point) : FlxPoint::get();
+  if (!camera) camera = getCamera();
+  double sx = 0, sy = 0;
+  if (camera) {
+    runtime::Dynamic scroll = runtime::Dynamic(camera).get("scroll");
+    if (scroll.isObject()) {
+      if (auto* sp = scroll.as<math::FlxBasePoint>()) {
+        sx = sp->x;
+        sy = sp->y;
+      } else {
+        sx = scroll.get("x").toFloat();
+        sy = scroll.get("y").toFloat();
+      }
+    }
+  }
+  p->set(x - sx * scrollFactor->x, y - sy * scrollFactor->y);
+  return p;
+}
+
+FlxObject* FlxObject::screenCenter(int axes) {
+  if (axes & 0x01) x = (FlxG::width - getWidth()) / 2;
+  if (axes & 0x10) y = (FlxG::height - getHeight()) / 2;
+  return this;
+}
+
+bool FlxObject::overlapsPoint(double px, double py) const {
+  return px >= x && px < x + getWidth() && py >= y && py < y + getHeight();
+}
+
+bool FlxObject::overlaps(FlxBasic* other) const {
+  if (!other) return false;
+  if (auto* group = dynamic_cast<group::FlxGroup*>(other)) {
+    for (size_t i = 0; i < group->members->items.size(); ++i) {
+      runtime::Ref<FlxBasic> m = group->members->items[i];
+      if (m && m->exists && overlaps(m.get())) return true;
+    }
+    return false;
+  }
+  auto* o = dynamic_cast<FlxObject*>(other);
+  if (!o || !o->exists) return false;
+  return o->x + o->getWidth() > x && o->x < x + getWidth() && o->y + o->getHeight() > y && o->y < y + getHeight();
+}
+
+bool FlxObject::isOnScreen(runtime::Object* camera) const {
+  if (!camera) camera = getCamera();
+  auto pos = getScreenPosition(nullptr, camera);
+  double cw = FlxG::width, ch = FlxG::height;
+  if (camera) {
+    runtime::Dynamic c(camera);
+    cw = c.get("width").toFloat();
+    ch = c.get("height").toFloat();
+  }
+  bool on = pos->x + getWidth() > 0 && pos->x < cw && pos->y + getHeight() > 0 && pos->y < ch;
+  pos->put();
+  return on;
+}
+
+runtime::Ref<math::FlxRect> FlxObject::getHitbox() const { return math::FlxRect::get(x, y, getWidth(), getHeight()); }
+
+}  // namespace flixel
+
+VORTA_REGISTER(flixel::FlxObject, "flixel.FlxObject", flixel::FlxBasic) {
+  using flixel::FlxObject;
+  using flixel::math::FlxPoint;
+  b.ctor<double, double, double, double>()
+      .field("x", &FlxObject::x)
+      .field("y", &FlxObject::y)
+      .prop("width", &FlxObject::getWidth, &FlxObject::setWidth)
+      .prop("height", &FlxObject::getHeight, &FlxObject::setHeight)
+      .field("angle", &FlxObject::angle)
+      .field("moves", &FlxObject::moves)
+      .field("immovable", &FlxObject::immovable)
+      .field("velocity", &FlxObject::velocity)
+      .field("acceleration", &FlxObject::acceleration)
+      .field("drag", &FlxObject::drag)
+      .field("maxVelocity", &FlxObject::maxVelocity)
+      .field("scrollFactor", &FlxObject::scrollFactor)
+      .field("last", &FlxObject::last)
+      .field("angularVelocity", &FlxObject::angularVelocity)
+      .field("angularAcceleration", &FlxObject::angularAcceleration)
+      .field("angularDrag", &FlxObject::angularDrag)
+      .field("maxAngular", &FlxObject::maxAngular)
+      .field("elasticity", &FlxObject::elasticity)
+      .field("mass", &FlxObject::mass)
+      .field("touching", &FlxObject::touching)
+      .field("wasTouching", &FlxObject::wasTouching)
+      .field("allowCollisions", &FlxObject::allowCollisions)
+      .method("setPosition", &FlxObject::setPosition)
+      .method("setSize", &FlxObject::setSize)
+      .method("updateMotion", &FlxObject::updateMotion)
+      .method("getMidpoint", [](FlxObject& o, FlxPoint* p) { return o.getMidpoint(p); })
+      .method("getScreenPosition",
+              [](FlxObject& o, FlxPoint* p, runtime::Object* cam) { return o.getScreenPosition(p, cam); })
+      .method("screenCenter",
+              [](FlxObject& o, runtime::Args a) {
+                int axes = a.empty() || a[0].isNull() ? 0x11 : a[0].toInt();
+                return runtime::Dynamic(o.screenCenter(axes));
+              })
+      .method("overlaps", [](FlxObject& o, flixel::FlxBasic* other) { return o.overlaps(other); })
+      .method("overlapsPoint",
+              [](FlxObject& o, runtime::Object* p) {
+                runtime::Dynamic d(p);
+                return p && o.overlapsPoint(d.get("x").toFloat(), d.get("y").toFloat());
+              })
+      .method("isOnScreen", [](FlxObject& o, runtime::Object* cam) { return o.isOnScreen(cam); })
+      .method("getHitbox", &FlxObject::getHitbox);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// A positioned, sized object with simple motion (velocity, acceleration, drag, caps) and
+// the scroll factor that cameras use.
+#include "flixel/FlxBasic.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/math/FlxRect.h"
+
+namespace flixel {
+
+class FlxObject : public FlxBasic {
+  VORTA_CLASS(FlxObject)
+
+  FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
+
+  void update(double elapsed) override;
+  void destroy() override;
+
+  // Motion for one step: the velocity changes by half the step's acceleration before
+  // and after the move, which keeps motion independent of the frame rate.
+  void updateMotion(double elapsed);
+  // One axis of velocity after acceleration or drag and the maximum (all per second).
+  static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
+
+  virtual double getWidth() const { return width_; }
+  virtual void setWidth(double w) { width_ = w; }
+  virtual double getHeight() const { return height_; }
+  virtual void setHeight(double h) { height_ = h; }
+  void setPosition(double nx = 0, double ny = 0) {
+    x = nx;
+    y = ny;
+  }
+  void setSize(double w, double h) {
+    setWidth(w);
+    setHeight(h);
+  }
+
+  // Centre of the hit box, in a point from the pool (or the one given).
+  runtime::Ref<math::FlxPoint> getMidpoint(math::FlxPoint* point = nullptr) const;
+  // Position on screen for the camera (null: this object's first camera): x, y minus
+  // the camera's scroll times the scroll factor.
+  runtime::Ref<math::FlxPoint> getScreenPosition(math::FlxPoint* point = nullptr, runtime::Object* camera = nullptr) const;
+  // Centres on the game area along the axes (FlxAxes: X 0x01, Y 0x10, XY 0x11).
+  FlxObject* screenCenter(int axes = 0x11);
+  // Hit-box overlap with another object or with any member of a group.
+  virtual bool overlaps(FlxBasic* other) const;
+  bool overlapsPoint(double px, double py) const;
+  bool isOnScreen(runtime::Object* camera = nullptr) const;
+  runtime::Ref<math::FlxRect> getHitbox() const;
+
+  double x = 0;
+  double y = 0;
+  double angle = 0;
+  bool moves = true;
+  bool immovable = false;
+  runtime::Ref<math::FlxPoint> velocity = runtime::make<math::FlxPoint>();
+  runtime::Ref<math::FlxPoint> acceleration = runtime::make<math::FlxPoint>();
+  runtime::Ref<math::FlxPoint> drag = runtime::make<math::FlxPoint>();
+  runtime::Ref<math::FlxPoint> maxVelocity = runtime::make<math::FlxPoint>(10000, 10000);
+  runtime::Ref<math::FlxPoint> scrollFactor = runtime::make<math::FlxPoint>(1, 1);
+  runtime::Ref<math::FlxPoint> last = runtime::make<math::FlxPoint>();
+  double angularVelocity = 0;
+  double angularAcceleration = 0;
+  double angularDrag = 0;
+  double maxAngular = 10000;
+  double elasticity = 0;
+  double mass = 1;
+  int touching = 0;
+  int wasTouching = 0;
+  int allowCollisions = 0x1111;
+
+ protected:
+  double width_ = 0;
+  double height_ = 0;
+};
+
+}  // namespace flixel

@@ -1,0 +1,54 @@
+#pragma once
+// A screen: a group with a create step and an optional sub-state shown over it. Sub-state
+// requests take effect at the next update, so opening or closing from inside a
+// callback never tears down an object that is still running.
+#include <functional>
+
+#include "flixel/group/FlxGroup.h"
+
+namespace flixel {
+
+class FlxSubState;
+
+class FlxState : public group::FlxGroup {
+  VORTA_CLASS(FlxState)
+
+  explicit FlxState(int maxSize = 0);
+
+  // Builds the screen; runs once, after the previous state was destroyed.
+  virtual void create() {}
+  void draw() override;
+  void destroy() override;
+
+  // Runs update (when no sub-state is open, or persistentUpdate), applies a pending
+  // sub-state change, then lets the sub-state run.
+  virtual void tryUpdate(double elapsed);
+
+  void openSubState(FlxSubState* subState);
+  void closeSubState();
+  // Applies the pending sub-state request now: closes (and by default destroys) the
+  // current one, then creates and opens the requested one.
+  void resetSubState();
+  bool hasPendingSubStateReset() const { return requestSubStateReset_; }
+
+  // Called by the game before it switches away; the default finishes at once. A state
+  // with an exit transition calls onOutroComplete when it is done.
+  virtual void startOutro(const std::function<void()>& onOutroComplete);
+  virtual void onFocus() {}
+  virtual void onFocusLost() {}
+  virtual void onResize(int width, int height) {}
+
+  FlxSubState* getSubState() const;
+
+  bool persistentUpdate = false;
+  bool persistentDraw = true;
+  bool destroySubStates = true;
+
+ protected:
+  friend class FlxSubState;
+  runtime::Ref<FlxSubState> subState_;
+  runtime::Ref<FlxSubState> requestedSubState_;
+  bool requestSubStateReset_ = false;
+};
+
+}  // namespace flixel

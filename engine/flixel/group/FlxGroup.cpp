@@ -1,0 +1,329 @@
+#include "flixel/group/FlxGroup.h"
+
+#include <algorithm>
+
+#include "flixel/FlxG.h"
+#include "runtime/Trace.h"
+#include "runtime/ClassBuilder.h"
+
+namespace flixel::group {
+
+using runtime::Ref;
+
+FlxGroup::FlxGroup(int maxSize) : maxSize_(maxSize > 0 ? maxSize : 0) {}
+
+void FlxGroup::update(double elapsed) {
+  auto& items = members->items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    FlxBasic* raw = items[i].get();
+    if (!raw || !raw->exists || !raw->active) continue;
+    Ref<FlxBasic> keep(raw);
+    raw->update(elapsed);
+  }
+}
+
+void FlxGroup::draw() {
+  // Members without cameras of their own draw to this group's cameras.
+  Ref<runtime::ArrayBase> saved = defaultCamerasOverride;
+  if (cameras_) defaultCamerasOverride = cameras_;
+  auto& items = members->items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    FlxBasic* raw = items[i].get();
+    if (!raw || !raw->exists || !raw->visible) continue;
+    Ref<FlxBasic> keep(raw);
+    raw->draw();
+  }
+  defaultCamerasOverride = saved;
+}
+
+void FlxGroup::destroy() {
+  if (destroyed_) return;
+  FlxBasic::destroy();
+  // Take the list first, so members destroying themselves (or removing others) see an
+  // empty group.
+  std::vector<Ref<FlxBasic>> old;
+  old.swap(members->items);
+  for (auto& m : old)
+    if (m) m->destroy();
+}
+
+void FlxGroup::kill() {
+  forEach([](FlxBasic* b) {
+    if (b->exists) b->kill();
+  });
+  FlxBasic::kill();
+}
+
+void FlxGroup::revive() {
+  forEach([](FlxBasic* b) {
+    if (!b->exists) b->revive();
+  });
+  FlxBasic::revive();
+}
+
+int FlxGroup::indexOf(const FlxBasic* basic) const {
+  if (!basic) return -1;
+  auto& items = members->items;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].get() == basic) return static_cast<int>(i);
+  return -1;
+}
+
+int FlxGroup::getFirstNull() const {
+  auto& items = members->items;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!items[i]) return static_cast<int>(i);
+  return -1;
+}
+
+FlxBasic* FlxGroup::add(FlxBasic* basic) {
+  if (!basic) {
+    runtime::trace("cannot add a null object to a group");
+    return nullptr;
+  }
+  if (!accepts(basic)) {
+    runtime::trace("cannot add " + basic->toString() + " to a group of another class");
+    return basic;
+  }
+  if (indexOf(basic) >= 0) return basic;
+  auto& items = members->items;
+  int slot = getFirstNull();
+  if (slot >= 0) {
+    items[slot] = Ref<FlxBasic>(basic);
+  } else {
+    if (maxSize_ > 0 && static_cast<int>(items.size()) >= maxSize_) return basic;
+    items.emplace_back(basic);
+  }
+  onMemberAdded(basic);
+  return basic;
+}
+
+FlxBasic* FlxGroup::insert(int position, FlxBasic* basic) {
+  if (!basic || !accepts(basic)) return basic;
+  if (indexOf(basic) >= 0) return basic;
+  auto& items = members->items;
+  position = std::clamp(position, 0, static_cast<int>(items.size()));
+  if (position < static_cast<int>(items.size()) && !items[position]) {
+    items[position] = Ref<FlxBasic>(basic);
+  } else {
+    if (maxSize_ > 0 && static_cast<int>(items.size()) >= maxSize_) return basic;
+    items.insert(items.begin() + position, Ref<FlxBasic>(basic));
+  }
+  onMemberAdded(basic);
+  return basic;
+}
+
+FlxBasic* FlxGroup::remove(FlxBasic* basic, bool splice) {
+  int i = indexOf(basic);
+  if (i < 0) return basic;
+  Ref<FlxBasic> keep(basic);  // the caller gets it back alive
+  auto& items = members->items;
+  if (splice)
+    items.erase(items.begin() + i);
+  else
+    items[i].reset();
+  onMemberRemoved(basic);
+  return basic;
+}
+
+FlxBasic* FlxGroup::replace(FlxBasic* oldObject, FlxBasic* newObject) {
+  int i = indexOf(oldObject);
+  if (i < 0 || !newObject || !accepts(newObject)) return nullptr;
+  Ref<FlxBasic> keep(oldObject);
+  members->items[i] = Ref<FlxBasic>(newObject);
+  onMemberRemoved(oldObject);
+  onMemberAdded(newObject);
+  return newObject;
+}
+
+FlxBasic* FlxGroup::recycle(const std::function<Ref<FlxBasic>()>& factory, bool force, bool revive) {
+  auto& items = members->items;
+  FlxBasic* basic = nullptr;
+  if (maxSize_ > 0 && static_cast<int>(items.size()) >= maxSize_) {
+    // Full: reuse members in rotation.
+    if (marker_ >= static_cast<int>(items.size())) marker_ = 0;
+    basic = items[marker_++].get();
+    if (!basic && factory) {
+      Ref<FlxBasic> made = factory();
+      items[marker_ - 1] = made;
+      basic = made.get();
+    }
+  } else {
+    if (!force) basic = getFirstAvailable([this](FlxBasic* b) { return accepts(b); });
+    if (!basic) {
+      if (!factory) return nullptr;
+      Ref<FlxBasic> made = factory();
+      if (!made) return nullptr;
+      add(made.get());
+      return made.get();
+    }
+  }
+  if (basic && revive) basic->revive();
+  return basic;
+}
+
+void FlxGroup::clear() {
+  std::vector<Ref<FlxBasic>> old;
+  old.swap(members->items);
+  for (auto& m : old)
+    if (m) onMemberRemoved(m.get());
+}
+
+void FlxGroup::sort(const Comparator& compare, int order) {
+  if (!compare) return;
+  // Work on a copy: a comparator that touches the group must not see it half sorted.
+  std::vector<Ref<FlxBasic>> items = members->items;
+  std::stable_sort(items.begin(), items.end(),
+                   [&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return compare(order, a.get(), b.get()) < 0; });
+  members->items = std::move(items);
+}
+
+FlxBasic* FlxGroup::getFirstAvailable(const std::function<bool(FlxBasic*)>& ofClass) const {
+  for (auto& m : members->items)
+    if (m && !m->exists && (!ofClass || ofClass(m.get()))) return m.get();
+  return nullptr;
+}
+
+FlxBasic* FlxGroup::getFirstExisting() const {
+  for (auto& m : members->items)
+    if (m && m->exists) return m.get();
+  return nullptr;
+}
+
+FlxBasic* FlxGroup::getFirstAlive() const {
+  for (auto& m : members->items)
+    if (m && m->exists && m->alive) return m.get();
+  return nullptr;
+}
+
+FlxBasic* FlxGroup::getFirstDead() const {
+  for (auto& m : members->items)
+    if (m && !m->alive) return m.get();
+  return nullptr;
+}
+
+int FlxGroup::countLiving() const {
+  int n = -1;
+  for (auto& m : members->items)
+    if (m) {
+      if (n < 0) n = 0;
+      if (m->exists && m->alive) ++n;
+    }
+  return n;
+}
+
+int FlxGroup::countDead() const {
+  int n = -1;
+  for (auto& m : members->items)
+    if (m) {
+      if (n < 0) n = 0;
+      if (!m->alive) ++n;
+    }
+  return n;
+}
+
+FlxBasic* FlxGroup::getRandom(int startIndex, int len) const {
+  auto& items = members->items;
+  int size = static_cast<int>(items.size());
+  if (startIndex < 0) startIndex = 0;
+  if (len <= 0) len = size;
+  int end = std::min(size, startIndex + len);
+  if (startIndex >= end) return nullptr;
+  return items[FlxG::random->intRange(startIndex, end - 1)].get();
+}
+
+template <class Pred>
+void FlxGroup::visit(const std::function<void(FlxBasic*)>& fn, bool recurse, Pred pred) {
+  if (!fn) return;
+  for (size_t i = 0; i < members->items.size(); ++i) {
+    Ref<FlxBasic> keep = members->items[i];
+    if (!keep || !pred(keep.get())) continue;
+    if (recurse)
+      if (auto* g = dynamic_cast<FlxGroup*>(keep.get())) g->visit(fn, true, pred);
+    fn(keep.get());
+  }
+}
+
+void FlxGroup::forEach(const std::function<void(FlxBasic*)>& fn, bool recurse) {
+  visit(fn, recurse, [](FlxBasic*) { return true; });
+}
+void FlxGroup::forEachAlive(const std::function<void(FlxBasic*)>& fn, bool recurse) {
+  visit(fn, recurse, [](FlxBasic* b) { return b->exists && b->alive; });
+}
+void FlxGroup::forEachDead(const std::function<void(FlxBasic*)>& fn, bool recurse) {
+  visit(fn, recurse, [](FlxBasic* b) { return !b->alive; });
+}
+void FlxGroup::forEachExists(const std::function<void(FlxBasic*)>& fn, bool recurse) {
+  visit(fn, recurse, [](FlxBasic* b) { return b->exists; });
+}
+
+void FlxGroup::setMaxSize(int size) {
+  maxSize_ = size > 0 ? size : 0;
+  if (marker_ >= maxSize_) marker_ = 0;
+  auto& items = members->items;
+  if (maxSize_ == 0 || static_cast<int>(items.size()) <= maxSize_) return;
+  // Shrinking destroys the members past the new size.
+  std::vector<Ref<FlxBasic>> cut(items.begin() + maxSize_, items.end());
+  items.resize(maxSize_);
+  for (auto& m : cut)
+    if (m) m->destroy();
+}
+
+}  // namespace flixel::group
+
+namespace {
+
+using flixel::FlxBasic;
+using flixel::group::FlxGroup;
+
+// Wraps a script function taking one member.
+std::function<void(FlxBasic*)> memberCallback(const runtime::Dynamic& fn) {
+  return [fn](FlxBasic* b) { runtime::invoke(fn, runtime::Dynamic(b)); };
+}
+
+}  // namespace
+
+VORTA_REGISTER(flixel::group::FlxGroup, "flixel.group.FlxTypedGroup", flixel::FlxBasic) {
+  b.ctor<int>()
+      .field("members", &FlxGroup::members)
+      .prop("length", &FlxGroup::length)
+      .prop("maxSize", &FlxGroup::getMaxSize, &FlxGroup::setMaxSize)
+      .method("add", [](FlxGroup& g, FlxBasic* o) { return g.add(o); })
+      .method("insert", [](FlxGroup& g, int pos, FlxBasic* o) { return g.insert(pos, o); })
+      .method("remove", [](FlxGroup& g, FlxBasic* o, bool splice) { return g.remove(o, splice); })
+      .method("replace", [](FlxGroup& g, FlxBasic* a, FlxBasic* b) { return g.replace(a, b); })
+      .method("recycle",
+              [](FlxGroup& g, runtime::Args a) {
+                runtime::Dynamic factory = a.size() > 0 ? a[0] : runtime::Dynamic();
+                bool force = a.size() > 1 && a[1].truthy();
+                bool revive = a.size() > 2 ? a[2].truthy() : true;
+                std::function<runtime::Ref<FlxBasic>()> make;
+                if (factory.as<runtime::Function>())
+                  make = [factory] { return runtime::Ref<FlxBasic>(runtime::invoke(factory).as<FlxBasic>()); };
+                return runtime::Dynamic(g.recycle(make, force, revive));
+              })
+      .method("clear", &FlxGroup::clear)
+      .method("sort",
+              [](FlxGroup& g, runtime::Args a) {
+                runtime::Dynamic fn = a.size() > 0 ? a[0] : runtime::Dynamic();
+                int order = a.size() > 1 && !a[1].isNull() ? a[1].toInt() : -1;
+                g.sort([fn](int o, FlxBasic* x, FlxBasic* y) {
+                  return runtime::invoke(fn, o, runtime::Dynamic(x), runtime::Dynamic(y)).toInt();
+                }, order);
+                return runtime::Dynamic();
+              })
+      .method("getFirstAvailable", [](FlxGroup& g) { return g.getFirstAvailable(); })
+      .method("getFirstExisting", &FlxGroup::getFirstExisting)
+      .method("getFirstAlive", &FlxGroup::getFirstAlive)
+      .method("getFirstDead", &FlxGroup::getFirstDead)
+      .method("getFirstNull", &FlxGroup::getFirstNull)
+      .method("countLiving", &FlxGroup::countLiving)
+      .method("countDead", &FlxGroup::countDead)
+      .method("getRandom", &FlxGroup::getRandom)
+      .method("contains", [](FlxGroup& g, FlxBasic* o) { return g.contains(o); })
+      .method("forEach", [](FlxGroup& g, runtime::Dynamic fn, bool r) { g.forEach(memberCallback(fn), r); })
+      .method("forEachAlive", [](FlxGroup& g, runtime::Dynamic fn, bool r) { g.forEachAlive(memberCallback(fn), r); })
+      .method("forEachDead", [](FlxGroup& g, runtime::Dynamic fn, bool r) { g.forEachDead(memberCallback(fn), r); })
+      .method("forEachExists",
+              [](FlxGroup& g, runtime::Dynamic fn, bool r) { g.forEachExists(memberCallback(fn), r); });
+}

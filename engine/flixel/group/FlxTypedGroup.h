@@ -1,0 +1,41 @@
+#pragma once
+// Typed view of a group for C++ code: the same FlxGroup, with members of class T.
+#include "flixel/group/FlxGroup.h"
+
+namespace flixel::group {
+
+template <class T>
+class FlxTypedGroup : public FlxGroup {
+ public:
+  using FlxGroup::FlxGroup;
+
+  T* add(T* basic) { return static_cast<T*>(FlxGroup::add(basic)); }
+  T* insert(int position, T* basic) { return static_cast<T*>(FlxGroup::insert(position, basic)); }
+  T* remove(T* basic, bool splice = false) { return static_cast<T*>(FlxGroup::remove(basic, splice)); }
+  // Member i as T (null when empty or, after a script stored something else, not a T).
+  T* member(int i) const {
+    auto& items = members->items;
+    return i >= 0 && i < static_cast<int>(items.size()) ? dynamic_cast<T*>(items[i].get()) : nullptr;
+  }
+  template <class F>
+  void forEachOf(F&& fn) {
+    for (size_t i = 0; i < members->items.size(); ++i) {
+      runtime::Ref<FlxBasic> keep = members->items[i];
+      if (T* t = dynamic_cast<T*>(keep.get())) fn(t);
+    }
+  }
+  template <class F>
+  void forEachAliveOf(F&& fn) {
+    forEachOf([&](T* t) {
+      if (t->exists && t->alive) fn(t);
+    });
+  }
+  T* recycle(const std::function<runtime::Ref<T>()>& factory, bool force = false, bool revive = true) {
+    return static_cast<T*>(FlxGroup::recycle([&] { return runtime::Ref<FlxBasic>(factory()); }, force, revive));
+  }
+
+ protected:
+  bool accepts(FlxBasic* basic) const override { return dynamic_cast<T*>(basic) != nullptr; }
+};
+
+}  // namespace flixel::group

@@ -1,0 +1,189 @@
+#include "flixel/math/FlxRandom.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace flixel::math {
+
+namespace {
+constexpr uint64_t kMultiplier = 48271;
+constexpr uint32_t kModulus = 2147483647;
+
+uint32_t rangeBound(int64_t seed) {
+  int64_t s = seed % kModulus;
+  if (s < 0) s += kModulus;
+  return s == 0 ? 1 : static_cast<uint32_t>(s);
+}
+
+std::vector<double> toFloats(const runtime::Dynamic& v) {
+  std::vector<double> out;
+  if (auto* a = v.as<runtime::ArrayBase>())
+    for (int i = 0; i < a->length(); ++i) out.push_back(a->at(i).toFloat());
+  return out;
+}
+
+std::vector<int> toInts(const runtime::Dynamic& v) {
+  std::vector<int> out;
+  if (auto* a = v.as<runtime::ArrayBase>())
+    for (int i = 0; i < a->length(); ++i) out.push_back(a->at(i).toInt());
+  return out;
+}
+}  // namespace
+
+FlxRandom::FlxRandom(int64_t seed) {
+  if (seed < 0)
+    resetInitialSeed();
+  else
+    setInitialSeed(static_cast<int>(seed));
+}
+
+void FlxRandom::setInitialSeed(int seed) {
+  state_ = rangeBound(seed);
+  initialSeed_ = static_cast<int>(state_);
+}
+
+void FlxRandom::setCurrentSeed(int seed) { state_ = rangeBound(seed); }
+
+int FlxRandom::resetInitialSeed() {
+  auto t = std::chrono::steady_clock::now().time_since_epoch().count();
+  setInitialSeed(static_cast<int>(rangeBound(static_cast<int64_t>(t % 0x7FFFFFFF))));
+  return initialSeed_;
+}
+
+double FlxRandom::next() {
+  state_ = static_cast<uint32_t>((state_ * kMultiplier) % kModulus);
+  return double(state_) / double(kModulus);
+}
+
+int FlxRandom::intRange(int min, int max, const std::vector<int>& excludes) {
+  if (min == max) return min;
+  if (min > max) std::swap(min, max);
+  int64_t span = int64_t(max) - min + 1;
+  if (!excludes.empty()) {
+    // Draw from the values that remain, so a nearly full exclusion list stays fast.
+    std::vector<int> ex;
+    for (int e : excludes)
+      if (e >= min && e <= max) ex.push_back(e);
+    std::sort(ex.begin(), ex.end());
+    ex.erase(std::unique(ex.begin(), ex.end()), ex.end());
+    int64_t left = span - static_cast<int64_t>(ex.size());
+    if (left <= 0) return min;
+    int64_t k = static_cast<int64_t>(std::floor(next() * double(left)));
+    int64_t value = min + k;
+    for (int e : ex) {
+      if (e <= value)
+        ++value;
+      else
+        break;
+    }
+    return static_cast<int>(value);
+  }
+  return static_cast<int>(min + static_cast<int64_t>(std::floor(next() * double(span))));
+}
+
+double FlxRandom::floatRange(double min, double max, const std::vector<double>& excludes) {
+  if (min == max) return min;
+  if (min > max) std::swap(min, max);
+  for (int tries = 0; tries < 100; ++tries) {
+    double v = min + next() * (max - min);
+    if (std::find(excludes.begin(), excludes.end(), v) == excludes.end()) return v;
+  }
+  return min;
+}
+
+bool FlxRandom::boolChance(double chance) { return floatRange(0, 100) < chance; }
+
+int FlxRandom::sign(double chance) { return boolChance(chance) ? 1 : -1; }
+
+double FlxRandom::floatNormal(double mean, double stdDev) {
+  // Box-Muller; 1 - next() keeps the logarithm away from zero.
+  double u1 = 1.0 - next(), u2 = next();
+  return mean + stdDev * std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * 3.14159265358979323846 * u2);
+}
+
+int FlxRandom::weightedPick(const std::vector<double>& weights) {
+  double total = 0;
+  for (double w : weights) total += w > 0 ? w : 0;
+  if (weights.empty() || total <= 0) return 0;
+  double pick = floatRange(0, total);
+  for (size_t i = 0; i < weights.size(); ++i) {
+    double w = weights[i] > 0 ? weights[i] : 0;
+    if (pick < w) return static_cast<int>(i);
+    pick -= w;
+  }
+  return static_cast<int>(weights.size()) - 1;
+}
+
+runtime::Dynamic FlxRandom::getObject(runtime::ArrayBase* items, const std::vector<double>& weights, int start,
+                                      int end) {
+  if (!items || items->length() == 0) return runtime::Dynamic();
+  int last = items->length() - 1;
+  if (end < 0 || end > last) end = last;
+  start = std::clamp(start, 0, end);
+  if (weights.empty()) return items->at(intRange(start, end));
+  std::vector<double> w(weights.begin() + std::min<size_t>(start, weights.size()),
+                        weights.begin() + std::min<size_t>(end + 1, weights.size()));
+  return items->at(start + weightedPick(w));
+}
+
+void FlxRandom::shuffleArray(runtime::ArrayBase* items) {
+  if (!items) return;
+  for (int i = items->length(); i > 1; --i) {
+    int j = intRange(0, i - 1);
+    runtime::Dynamic a = items->at(i - 1);
+    items->setAt(i - 1, items->at(j));
+    items->setAt(j, a);
+  }
+}
+
+}  // namespace flixel::math
+
+VORTA_REGISTER(flixel::math::FlxRandom, "flixel.math.FlxRandom", runtime::Object) {
+  using flixel::math::FlxRandom;
+  using flixel::math::toFloats;
+  using flixel::math::toInts;
+  using runtime::Args;
+  using runtime::Dynamic;
+  b.ctor([](Args a) {
+     return Dynamic(new FlxRandom(a.empty() || a[0].isNull() ? -1 : a[0].toInt()));
+   })
+      .prop("initialSeed", &FlxRandom::getInitialSeed, &FlxRandom::setInitialSeed)
+      .prop("currentSeed", &FlxRandom::getCurrentSeed, &FlxRandom::setCurrentSeed)
+      .method("resetInitialSeed", &FlxRandom::resetInitialSeed)
+      .method("int",
+              [](FlxRandom& r, Args a) {
+                int min = a.size() > 0 && !a[0].isNull() ? a[0].toInt() : 0;
+                int max = a.size() > 1 && !a[1].isNull() ? a[1].toInt() : 0x7FFFFFFF;
+                return Dynamic(r.intRange(min, max, a.size() > 2 ? toInts(a[2]) : std::vector<int>{}));
+              })
+      .method("float",
+              [](FlxRandom& r, Args a) {
+                double min = a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0;
+                double max = a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1;
+                return Dynamic(r.floatRange(min, max, a.size() > 2 ? toFloats(a[2]) : std::vector<double>{}));
+              })
+      .method("bool",
+              [](FlxRandom& r, Args a) { return Dynamic(r.boolChance(a.empty() || a[0].isNull() ? 50 : a[0].toFloat())); })
+      .method("sign",
+              [](FlxRandom& r, Args a) { return Dynamic(r.sign(a.empty() || a[0].isNull() ? 50 : a[0].toFloat())); })
+      .method("floatNormal",
+              [](FlxRandom& r, Args a) {
+                double mean = a.size() > 0 ? a[0].toFloat() : 0;
+                double dev = a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1;
+                return Dynamic(r.floatNormal(mean, dev));
+              })
+      .method("weightedPick", [](FlxRandom& r, Dynamic w) { return r.weightedPick(toFloats(w)); })
+      .method("getObject",
+              [](FlxRandom& r, Args a) {
+                auto* items = a.size() > 0 ? a[0].as<runtime::ArrayBase>() : nullptr;
+                std::vector<double> w = a.size() > 1 ? toFloats(a[1]) : std::vector<double>{};
+                int start = a.size() > 2 ? a[2].toInt() : 0;
+                int end = a.size() > 3 && !a[3].isNull() ? a[3].toInt() : -1;
+                return r.getObject(items, w, start, end);
+              })
+      .method("shuffle", [](FlxRandom& r, runtime::ArrayBase* items) { r.shuffleArray(items); });
+}
