@@ -1,5 +1,5 @@
 // contentgen: writes the game's default content into a game folder.
-//   contentgen --out DIR
+//   contentgen --out DIR [--only art|audio]
 // Everything is drawn, synthesized and composed here; output is deterministic.
 #include <cstdio>
 #include <cstring>
@@ -12,17 +12,20 @@
 
 int main(int argc, char** argv) {
   std::filesystem::path out;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
   }
-  if (out.empty()) {
-    std::fprintf(stderr, "usage: contentgen --out DIR\n");
+  if (out.empty() || (!only.empty() && only != "art" && only != "audio")) {
+    std::fprintf(stderr, "usage: contentgen --out DIR [--only art|audio]\n");
     return 2;
   }
   try {
     std::filesystem::create_directories(out);
-    contentgen::generateArt(out);
-    contentgen::generateAudio(out);
+    // One half alone keeps the generator's own tests quick.
+    if (only != "audio") contentgen::generateArt(out);
+    if (only != "art") contentgen::generateAudio(out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "contentgen: %s\n", e.what());
     return 1;

@@ -89,7 +89,8 @@ void backWall(const OutputDir& out) {
   for (int strand = 0; strand < 2; ++strand) {
     const double y0 = wallTop - 160 + strand * 70;
     const double span = 400;
-    for (double x0 = -100 + strand * 200; x0 < w; x0 += span) {
+    int swag = 0;
+    for (double x0 = -100 + strand * 200; x0 < w; x0 += span, ++swag) {
       const double sag = 60;
       cairo_move_to(cr, x0, y0);
       cairo_curve_to(cr, x0 + span * 0.3, y0 + sag, x0 + span * 0.7, y0 + sag, x0 + span, y0);
@@ -106,7 +107,7 @@ void backWall(const OutputDir& out) {
           cairo_line_to(cr, x + 16, y);
           cairo_line_to(cr, x, y + 36);
           cairo_close_path(cr);
-          c.fillStroke(flag[(k + static_cast<int>(x0)) % 4], 0x1E1628, 3);
+          c.fillStroke(flag[(k + swag) % 4], 0x1E1628, 3);
         } else {
           cairo_pattern_t* glow = cairo_pattern_create_radial(x, y + 10, 2, x, y + 10, 34);
           cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.9, 0.6, 0.55);

@@ -1,5 +1,95 @@
 #include "audio/Audio.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "audio/Arranger.h"
+#include "audio/ChartBuilder.h"
+#include "audio/ModFiles.h"
+#include "audio/OggEncoder.h"
+#include "audio/Score.h"
+#include "audio/SongBook.h"
+#include "common/OutputDir.h"
+
 namespace contentgen {
-void generateAudio(const std::filesystem::path&) {}
+namespace {
+
+using namespace audio;
+
+// The stream serial is derived from the file's path, so each file differs and every run
+// gives the same bytes.
+int serialFor(const std::string& relative) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : relative) h = (h ^ c) * 16777619u;
+  return int(h & 0x7fffffff);
 }
+
+void writeOgg(const OutputDir& out, const std::string& relative, const Signal& signal) {
+  out.writeBytes(relative, OggEncoder::encode(signal, serialFor(relative)));
+}
+
+// Runs independent jobs on all cores; each job writes its own files, so the output does
+// not depend on the order they finish in.
+void runAll(const std::vector<std::function<void()>>& jobs) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto worker = [&] {
+    for (std::size_t i; (i = next++) < jobs.size();) {
+      try {
+        jobs[i]();
+      } catch (...) {
+        std::lock_guard lock(failureLock);
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  };
+  const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < count; ++t) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void addSongJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs) {
+  const std::string mod = "mods/revel/";
+  for (const auto& entry : SongBook::songs()) {
+    jobs.push_back([&out, entry, mod] {
+      const Score score(entry.spec);
+      const auto rendered = Arranger::render(entry.spec);
+      const std::string folder = mod + "songs/" + entry.folder + "/";
+      writeOgg(out, folder + "Inst.ogg", rendered.instrumental);
+      writeOgg(out, folder + "Voices.ogg", rendered.voices);
+      for (Difficulty d : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard}) {
+        const auto chart = ChartBuilder::build(score, d);
+        out.writeText(mod + "data/" + entry.folder + "/" + ChartBuilder::fileName(entry.folder, d),
+                      chart.dump(1, '\t') + "\n");
+      }
+    });
+  }
+}
+
+void writeModFiles(const OutputDir& out) {
+  const std::string mod = "mods/revel/";
+  out.writeText(mod + "pack.json", ModFiles::pack().dump(1, '\t') + "\n");
+  out.writeText(mod + "weeks/" + ModFiles::weekName() + ".json", ModFiles::week().dump(1, '\t') + "\n");
+  out.writeText(mod + "weeks/weekList.txt", std::string(ModFiles::weekName()) + "\n");
+}
+
+}  // namespace
+
+void generateAudio(const std::filesystem::path& gameDir) {
+  const OutputDir out(gameDir);
+  std::vector<std::function<void()>> jobs;
+  addSongJobs(out, jobs);
+  runAll(jobs);
+  writeModFiles(out);
+}
+
+}  // namespace contentgen

@@ -1,0 +1,342 @@
+// Checks the generated game folder against the generator's manifest, and the generator's
+// output for stability from run to run.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGame = VORTA_GAME_DIR;
+
+struct Row {
+  std::string path, kind;
+  std::vector<std::string> details;
+  int line = 0;
+};
+
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> cols;
+  std::stringstream ss(line);
+  std::string col;
+  while (std::getline(ss, col, '\t')) cols.push_back(col);
+  return cols;
+}
+
+std::vector<Row> readManifest() {
+  const fs::path file = fs::path(__FILE__).parent_path() / "manifest.tsv";
+  std::ifstream in(file);
+  EXPECT_TRUE(in.good()) << file;
+  std::vector<Row> rows;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (line.empty() || line[0] == '#') continue;
+    auto cols = splitTabs(line);
+    Row r;
+    r.line = n;
+    r.path = cols.at(0);
+    r.kind = cols.size() > 1 ? cols[1] : "";
+    r.details.assign(cols.begin() + std::min<size_t>(2, cols.size()), cols.end());
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+struct Picture {
+  bool ok = false;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
+Picture decodePng(const fs::path& file) {
+  Picture p;
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, file.c_str())) return p;
+  img.format = PNG_FORMAT_RGBA;
+  p.rgba.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, p.rgba.data(), 0, nullptr)) return p;
+  p.w = static_cast<int>(img.width);
+  p.h = static_cast<int>(img.height);
+  p.ok = p.w > 0 && p.h > 0;
+  return p;
+}
+
+struct Frame {
+  std::string name;
+  int x, y, w, h, fx, fy, fw, fh;
+};
+
+std::vector<Frame> readFrames(const fs::path& xml, std::string* imagePath) {
+  pugi::xml_document doc;
+  std::vector<Frame> frames;
+  if (!doc.load_file(xml.c_str())) return frames;
+  auto atlas = doc.child("TextureAtlas");
+  if (imagePath) *imagePath = atlas.attribute("imagePath").as_string();
+  for (auto t : atlas.children("SubTexture")) {
+    frames.push_back({t.attribute("name").as_string(), t.attribute("x").as_int(),
+                      t.attribute("y").as_int(), t.attribute("width").as_int(),
+                      t.attribute("height").as_int(), t.attribute("frameX").as_int(),
+                      t.attribute("frameY").as_int(), t.attribute("frameWidth").as_int(),
+                      t.attribute("frameHeight").as_int()});
+  }
+  return frames;
+}
+
+// Frames are named prefix + four digits; this gives the prefix, or "" for other names.
+std::string prefixOf(const std::string& name) {
+  if (name.size() < 5) return "";
+  for (size_t i = name.size() - 4; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return "";
+  return name.substr(0, name.size() - 4);
+}
+
+std::map<std::string, int> prefixCounts(const std::vector<Frame>& frames) {
+  std::map<std::string, int> counts;
+  for (const Frame& f : frames) ++counts[prefixOf(f.name)];
+  return counts;
+}
+
+nlohmann::json readJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+fs::path image(const std::string& key, const char* ext = ".png") {
+  return kGame / "assets/images" / (key + ext);
+}
+
+}  // namespace
+
+TEST(ContentManifest, EveryRowIsGeneratedAndValid) {
+  const auto rows = readManifest();
+  ASSERT_FALSE(rows.empty());
+  // Sheets may span several rows: gather their prefixes first.
+  std::map<std::string, std::map<std::string, int>> sheets;
+  for (const Row& r : rows) {
+    SCOPED_TRACE("manifest line " + std::to_string(r.line) + ": " + r.path);
+    const fs::path file = kGame / r.path;
+    ASSERT_TRUE(fs::is_regular_file(file)) << "not generated";
+    EXPECT_GT(fs::file_size(file), 0u);
+    if (r.kind == "png" || r.kind == "sheet" || r.kind == "grid") {
+      const Picture pic = decodePng(file);
+      EXPECT_TRUE(pic.ok) << "does not decode as PNG";
+      if (r.kind == "grid") {
+        ASSERT_EQ(r.details.size(), 1u);
+        int cols = 0, gridRows = 0;
+        ASSERT_EQ(std::sscanf(r.details[0].c_str(), "cells=%dx%d", &cols, &gridRows), 2);
+        EXPECT_EQ(pic.w % cols, 0) << "width not a whole number of cells";
+        EXPECT_EQ(pic.h % gridRows, 0) << "height not a whole number of cells";
+      }
+      if (r.kind == "sheet") {
+        for (const std::string& d : r.details) {
+          const auto eq = d.rfind('=');
+          ASSERT_NE(eq, std::string::npos) << d;
+          sheets[r.path][d.substr(0, eq)] = std::stoi(d.substr(eq + 1));
+        }
+      }
+    } else if (r.kind == "json") {
+      EXPECT_FALSE(readJson(file).is_discarded()) << "not valid JSON";
+    } else if (r.kind == "font") {
+      const std::string head = readText(file).substr(0, 4);
+      EXPECT_TRUE(head == std::string("\0\1\0\0", 4) || head == "OTTO") << "not a font file";
+    } else if (r.kind == "ogg") {
+      OggVorbis_File vf;
+      ASSERT_EQ(ov_fopen(file.c_str(), &vf), 0) << "not an Ogg Vorbis file";
+      EXPECT_GT(ov_pcm_total(&vf, -1), 0);
+      ov_clear(&vf);
+    } else {
+      EXPECT_EQ(r.kind, "txt") << "unknown kind";
+    }
+  }
+  for (const auto& [png, wanted] : sheets) {
+    SCOPED_TRACE(png);
+    const fs::path pngFile = kGame / png;
+    const fs::path xmlFile = fs::path(pngFile).replace_extension(".xml");
+    std::string imagePath;
+    const auto frames = readFrames(xmlFile, &imagePath);
+    ASSERT_FALSE(frames.empty()) << "no frame list";
+    EXPECT_EQ(imagePath, pngFile.filename().string());
+    const Picture pic = decodePng(pngFile);
+    std::map<std::string, std::pair<int, int>> sizeOfPrefix;
+    for (const Frame& f : frames) {
+      SCOPED_TRACE(f.name);
+      EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0);
+      EXPECT_LE(f.x + f.w, pic.w);
+      EXPECT_LE(f.y + f.h, pic.h);
+      // A trimmed frame must lie inside its full frame.
+      EXPECT_LE(f.fx, 0);
+      EXPECT_LE(f.fy, 0);
+      EXPECT_LE(f.w - f.fx, f.fw);
+      EXPECT_LE(f.h - f.fy, f.fh);
+      // Frames of one animation share their full size, so the animation does not jitter.
+      auto [it, fresh] = sizeOfPrefix.emplace(prefixOf(f.name), std::make_pair(f.fw, f.fh));
+      if (!fresh) {
+        EXPECT_EQ(it->second, std::make_pair(f.fw, f.fh));
+      }
+    }
+    const auto counts = prefixCounts(frames);
+    for (const auto& [prefix, count] : counts)
+      EXPECT_TRUE(wanted.count(prefix)) << "frames of prefix \"" << prefix << "\" not in the manifest";
+    for (const auto& [prefix, count] : wanted) {
+      auto it = counts.find(prefix);
+      EXPECT_EQ(it == counts.end() ? 0 : it->second, count) << "prefix \"" << prefix << "\"";
+    }
+  }
+}
+
+TEST(ContentManifest, CharacterFilesPointAtTheirFrames) {
+  const std::vector<std::string> names = {"bf", "bf-dead", "dad", "gf"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto ch = readJson(kGame / "assets/characters" / (name + ".json"));
+    ASSERT_TRUE(ch.is_object());
+    const std::string img = ch.value("image", "");
+    const auto counts = prefixCounts(readFrames(image(img, ".xml"), nullptr));
+    ASSERT_FALSE(counts.empty()) << "no sheet for image " << img;
+    std::set<std::string> anims;
+    for (const auto& a : ch["animations"]) {
+      const std::string prefix = a.value("name", "");
+      anims.insert(a.value("anim", ""));
+      EXPECT_GT(counts.count(prefix) ? counts.at(prefix) : 0, 0) << "prefix " << prefix;
+      EXPECT_EQ(a["offsets"].size(), 2u);
+    }
+    EXPECT_EQ(ch["position"].size(), 2u);
+    EXPECT_EQ(ch["camera_position"].size(), 2u);
+    EXPECT_EQ(ch["healthbar_colors"].size(), 3u);
+    const std::string icon = ch.value("healthicon", "");
+    EXPECT_TRUE(fs::exists(image("icons/" + icon)) || fs::exists(image("icons/icon-" + icon)))
+        << "no icon " << icon;
+    if (name == "gf") {
+      EXPECT_TRUE(anims.count("danceLeft") && anims.count("danceRight"));
+    } else if (name == "bf-dead") {
+      for (const char* a : {"firstDeath", "deathLoop", "deathConfirm"}) EXPECT_TRUE(anims.count(a)) << a;
+      // The game-over screen starts following the camera at frame 12 of the first death.
+      EXPECT_GT(counts.at("bf dies"), 12);
+    } else {
+      EXPECT_TRUE(anims.count("idle"));
+    }
+    if (name != "bf-dead") {
+      for (const char* dir : {"LEFT", "DOWN", "UP", "RIGHT"})
+        EXPECT_TRUE(anims.count(std::string("sing") + dir)) << dir;
+    }
+    if (name == "bf") {
+      for (const char* dir : {"LEFT", "DOWN", "UP", "RIGHT"})
+        EXPECT_TRUE(anims.count(std::string("sing") + dir + "miss")) << dir;
+    }
+  }
+  // Icons: two faces side by side, each 150 pixels square; the fallback face among them.
+  for (const char* icon : {"icon-face", "icon-bf", "icon-dad", "icon-gf"}) {
+    const Picture pic = decodePng(image(std::string("icons/") + icon));
+    EXPECT_EQ(pic.w, 300) << icon;
+    EXPECT_EQ(pic.h, 150) << icon;
+  }
+}
+
+TEST(ContentManifest, SplashConfigurationsMatchTheirSheets) {
+  for (const char* skin : {"noteSplashes/noteSplashes", "noteSplashes/noteSplashes-electric"}) {
+    SCOPED_TRACE(skin);
+    std::stringstream text(readText(image(skin, ".txt")));
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(text, line)) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    int minFps = 0, maxFps = 0;
+    ASSERT_EQ(std::sscanf(lines[1].c_str(), "%d %d", &minFps, &maxFps), 2);
+    EXPECT_GT(minFps, 0);
+    EXPECT_LE(minFps, maxFps);
+    // One offset per variant and lane, two variants of four lanes.
+    EXPECT_EQ(lines.size() - 2, 8u);
+    for (size_t i = 2; i < lines.size(); ++i) {
+      double x, y;
+      EXPECT_EQ(std::sscanf(lines[i].c_str(), "%lf %lf", &x, &y), 2) << lines[i];
+    }
+    const auto counts = prefixCounts(readFrames(image(skin, ".xml"), nullptr));
+    for (int v = 1; v <= 2; ++v)
+      for (const char* colour : {"purple", "blue", "green", "red"})
+        EXPECT_TRUE(counts.count(lines[0] + " " + colour + " " + std::to_string(v)));
+  }
+}
+
+TEST(ContentManifest, TitleLayoutAndIntroText) {
+  const auto title = readJson(kGame / "assets/images/gfDanceTitle.json");
+  for (const char* key : {"titlex", "titley", "startx", "starty", "bpm"})
+    EXPECT_TRUE(title.contains(key) && title[key].is_number()) << key;
+  EXPECT_GT(title.value("bpm", 0.0), 0.0);
+  EXPECT_TRUE(fs::exists(image(title.value("backgroundSprite", ""))));
+  std::stringstream intro(readText(kGame / "assets/data/introText.txt"));
+  std::string line;
+  int pairs = 0;
+  while (std::getline(intro, line)) {
+    const auto sep = line.find("--");
+    ASSERT_NE(sep, std::string::npos) << line;
+    EXPECT_GT(sep, 0u) << line;
+    EXPECT_LT(sep + 2, line.size()) << line;
+    ++pairs;
+  }
+  EXPECT_GE(pairs, 5);
+}
+
+TEST(ContentManifest, PixelNoteGridsHaveTheCellsTheGameCuts) {
+  // Heads and receptors: 4 x 5 cells; holds and ends: 4 x 2 cells.
+  const Picture heads = decodePng(image("pixelUI/noteSkins/NOTE_assets"));
+  const Picture ends = decodePng(image("pixelUI/noteSkins/NOTE_assetsENDS"));
+  ASSERT_TRUE(heads.ok && ends.ok);
+  EXPECT_EQ(heads.w / 4, heads.h / 5) << "cells should be square";
+  // The hold piece of every lane must reach the top and bottom of its cell, or the trail
+  // shows gaps between pieces.
+  const int cw = ends.w / 4, ch = ends.h / 2;
+  for (int lane = 0; lane < 4; ++lane) {
+    for (int y : {0, ch - 1}) {
+      bool any = false;
+      for (int x = lane * cw; x < (lane + 1) * cw; ++x)
+        any |= ends.rgba[(static_cast<size_t>(y) * ends.w + x) * 4 + 3] != 0;
+      EXPECT_TRUE(any) << "lane " << lane << " row " << y;
+    }
+  }
+}
+
+TEST(ContentManifest, TwoRunsWriteTheSameBytes) {
+  const fs::path base = fs::temp_directory_path() / ("contentgen-" + std::to_string(getpid()));
+  const fs::path a = base / "a", b = base / "b";
+  // Both runs at once: the generator's own threads then interleave differently each time,
+  // which is what must not show in the output.
+  const std::string cmd = std::string(CONTENTGEN_BIN) + " --out '" + a.string() + "' & first=$!; " +
+                          CONTENTGEN_BIN + " --out '" + b.string() + "'; second=$?; " +
+                          "wait $first && [ $second -eq 0 ]";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  ASSERT_TRUE(fs::is_directory(a) && fs::is_directory(b));
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(a)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path rel = fs::relative(entry.path(), a);
+    ASSERT_TRUE(fs::exists(b / rel)) << rel;
+    // Compared as a flag so a difference names the file instead of dumping its bytes.
+    const bool same = readText(entry.path()) == readText(b / rel);
+    EXPECT_TRUE(same) << rel << " differs between runs";
+    ++files;
+  }
+  EXPECT_GT(files, 100u);
+  fs::remove_all(base);
+}

@@ -1,0 +1,101 @@
+#include "audio/ChartBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace contentgen::audio {
+namespace {
+
+// Receptor columns from low to high pitch: down, left, right, up.
+constexpr int kLaneByHeight[4] = {1, 0, 3, 2};
+
+double roundMs(double ms) { return std::round(ms * 100.0) / 100.0; }
+
+}  // namespace
+
+std::string ChartBuilder::fileName(const std::string& songFolder, Difficulty difficulty) {
+  switch (difficulty) {
+    case Difficulty::Easy: return songFolder + "-easy.json";
+    case Difficulty::Hard: return songFolder + "-hard.json";
+    case Difficulty::Normal: break;
+  }
+  return songFolder + ".json";
+}
+
+std::vector<int> ChartBuilder::lanes(const Score& score) {
+  const auto& notes = score.vocals();
+  std::map<int, std::vector<int>> pitchesByPhrase;
+  for (const auto& n : notes) pitchesByPhrase[n.phrase].push_back(n.pitch);
+  for (auto& [phrase, pitches] : pitchesByPhrase) {
+    std::sort(pitches.begin(), pitches.end());
+    pitches.erase(std::unique(pitches.begin(), pitches.end()), pitches.end());
+  }
+  std::vector<int> out;
+  for (const auto& n : notes) {
+    const auto& pitches = pitchesByPhrase[n.phrase];
+    const int count = int(pitches.size());
+    const int rank = int(std::lower_bound(pitches.begin(), pitches.end(), n.pitch) - pitches.begin());
+    // Spread the phrase's distinct pitches over the four heights.
+    const int height = count <= 1 ? 1 : count <= 4 ? int(std::lround(rank * 3.0 / (count - 1))) : rank * 4 / count;
+    out.push_back(kLaneByHeight[height]);
+  }
+  return out;
+}
+
+double ChartBuilder::sustainMs(const Score& score, const ScoreNote& note) {
+  if (note.units < score.spec().unitsPerBeat) return 0;
+  const double stepMs = 60000.0 / score.sectionBpm(note.section) / 4.0;
+  return roundMs(std::max(0.0, note.length * 1000.0 - stepMs - 45.0));
+}
+
+bool ChartBuilder::keeps(const Score& score, const ScoreNote& note, Difficulty difficulty) {
+  if (difficulty == Difficulty::Hard || note.units >= score.spec().unitsPerBeat) return true;
+  const auto& grid = difficulty == Difficulty::Easy ? score.spec().easyUnits : score.spec().normalUnits;
+  return std::find(grid.begin(), grid.end(), note.unit % score.spec().unitsPerBeat) != grid.end();
+}
+
+nlohmann::ordered_json ChartBuilder::build(const Score& score, Difficulty difficulty) {
+  const SongSpec& spec = score.spec();
+  const auto laneOf = lanes(score);
+  std::vector<nlohmann::ordered_json> sectionNotes(score.sectionCount(), nlohmann::ordered_json::array());
+  const auto& notes = score.vocals();
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const ScoreNote& n = notes[i];
+    if (!keeps(score, n, difficulty)) continue;
+    sectionNotes[n.section].push_back({roundMs(n.start * 1000.0), laneOf[i], sustainMs(score, n), ""});
+  }
+
+  auto sections = nlohmann::ordered_json::array();
+  double bpm = spec.bpm;
+  for (int s = 0; s < score.sectionCount(); ++s) {
+    const bool change = score.sectionBpm(s) != bpm;
+    bpm = score.sectionBpm(s);
+    sections.push_back({{"sectionNotes", sectionNotes[s]},
+                        {"sectionBeats", spec.beatsPerSection},
+                        {"mustHitSection", spec.sections[s].singer == Singer::Player},
+                        {"gfSection", false},
+                        {"typeOfSection", 0},
+                        {"bpm", bpm},
+                        {"changeBPM", change},
+                        {"altAnim", false}});
+  }
+  const double speed = difficulty == Difficulty::Easy ? spec.speedEasy
+                       : difficulty == Difficulty::Hard ? spec.speedHard
+                                                        : spec.speedNormal;
+  nlohmann::ordered_json song{{"song", spec.title},
+                              {"notes", sections},
+                              {"events", nlohmann::ordered_json::array()},
+                              {"bpm", spec.bpm},
+                              {"needsVoices", true},
+                              {"speed", speed},
+                              {"player1", "bf"},
+                              {"player2", "dad"},
+                              {"gfVersion", "gf"},
+                              {"stage", "stage"},
+                              {"arrowSkin", ""},
+                              {"splashSkin", ""}};
+  return {{"song", song}};
+}
+
+}  // namespace contentgen::audio
