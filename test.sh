@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test with ctest (under Xvfb, so the
-# window and pixel tests have a display).
+# window and pixel tests have a display). Benchmarks are built but not run (./bench.sh).
 #   ./test.sh             normal build in build/
 #   ./test.sh --sanitize  AddressSanitizer + UBSan build in build-sanitize/
 #   ./test.sh --fuzz N    builds the fuzz targets with clang and runs each for N seconds
@@ -9,11 +9,13 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 mode=normal
-fuzz_seconds=0
+fuzz_seconds=60
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize) mode=sanitize ;;
-    --fuzz) mode=fuzz; fuzz_seconds="${2:-60}"; shift ;;
+    --fuzz)
+      mode=fuzz
+      if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds="$2"; shift; fi ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift
@@ -32,9 +34,9 @@ case "$mode" in
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVORTA_SANITIZE=ON -DVORTA_FUZZ=ON >/dev/null ;;
 esac
-cmake --build "$dir" -j "$jobs"
 
 if [ "$mode" = fuzz ]; then
+  cmake --build "$dir" -j "$jobs" --target fuzz_targets
   status=0
   for f in "$dir"/bin/*_fuzz; do
     [ -x "$f" ] || continue
@@ -47,6 +49,7 @@ if [ "$mode" = fuzz ]; then
   exit $status
 fi
 
+cmake --build "$dir" -j "$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$dir"

@@ -1,5 +1,6 @@
 #include "runtime/ClassInfo.h"
 
+#include <cstdint>
 #include <unordered_set>
 
 #include "runtime/Registry.h"
@@ -25,20 +26,42 @@ Member& ClassInfo::addStatic(Member m) {
   return added;
 }
 
+namespace {
+// FNV-1a: member names are short, so a byte loop beats a general-purpose string hash.
+inline size_t hashName(std::string_view name) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+}  // namespace
+
 void ClassInfo::flatten() const {
-  flat_.clear();
   // Base classes first, so a subclass's own member overrides an inherited one.
   std::vector<const ClassInfo*> chain;
   for (const ClassInfo* c = this; c; c = c->super_) chain.push_back(c);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const Member& m : (*it)->members_) flat_[m.name] = &m;
+  size_t count = 0;
+  for (const ClassInfo* c : chain) count += c->members_.size();
+  size_t size = 8;
+  while (size < count * 2) size *= 2;
+  flat_.assign(size, Slot{});
+  flatMask_ = size - 1;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    for (const Member& m : (*it)->members_) {
+      size_t i = hashName(m.name) & flatMask_;
+      while (flat_[i].member && flat_[i].name != m.name) i = (i + 1) & flatMask_;
+      flat_[i] = Slot{m.name, &m};
+    }
+  }
   flatGeneration_ = Registry::instance().generation();
 }
 
 const Member* ClassInfo::findMember(std::string_view name) const {
   if (flatGeneration_ != Registry::instance().generation()) flatten();
-  auto it = flat_.find(name);
-  return it == flat_.end() ? nullptr : it->second;
+  for (size_t i = hashName(name) & flatMask_;; i = (i + 1) & flatMask_) {
+    const Slot& s = flat_[i];
+    if (!s.member) return nullptr;
+    if (s.name == name) return s.member;
+  }
 }
 
 const Member* ClassInfo::findStatic(std::string_view name) const {

@@ -51,6 +51,13 @@ class ClassInfo {
   void setConstructor(std::function<Dynamic(Args)> ctor) { ctor_ = std::move(ctor); }
 
  private:
+  // Instance members of the class and its bases, looked up on every by-name access from
+  // scripts, tweens and settings: an open-addressing table (power-of-two size, at most
+  // half full) keyed by name, rebuilt when the registry's generation moves on.
+  struct Slot {
+    std::string_view name;
+    const Member* member = nullptr;
+  };
   void flatten() const;
   std::string name_;
   const ClassInfo* super_;
@@ -58,7 +65,8 @@ class ClassInfo {
   std::deque<Member> members_;
   std::deque<Member> statics_;
   std::unordered_map<std::string_view, const Member*> staticIndex_;
-  mutable std::unordered_map<std::string_view, const Member*> flat_;
+  mutable std::vector<Slot> flat_;
+  mutable size_t flatMask_ = 0;
   mutable unsigned flatGeneration_ = ~0u;
 };
 
