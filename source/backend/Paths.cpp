@@ -7,6 +7,7 @@
 #include "backend/Records.h"
 #include "backend/SafePath.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace backend {
 
@@ -200,6 +201,254 @@ std::string Paths::modFolders(std::string_view key) {
   return "mods/" + k;
 }
 
+// ---- Graphic and sound caches ----
+
+runtime::Ref<Paths::Map> Paths::currentTrackedAssets = runtime::make<Paths::Map>();
+runtime::Ref<Paths::Map> Paths::currentTrackedSounds = runtime::make<Paths::Map>();
+runtime::Ref<runtime::ArrayBase> Paths::localTrackedAssets = Records::stringList({});
+runtime::Ref<runtime::ArrayBase> Paths::dumpExclusions =
+    Records::stringList({std::string("assets/music/freakyMenu.") + SOUND_EXT,
+                         std::string("assets/shared/music/breakfast.") + SOUND_EXT,
+                         std::string("assets/shared/music/tea-time.") + SOUND_EXT});
+
+namespace {
+
+using runtime::Dynamic;
+
+Dynamic flxG(std::string_view name) { return Records::classStatic("flixel.FlxG", name); }
+
+// Scripts may assign the statics by name (even null); the caches stay usable.
+Paths::Map& tracked(runtime::Ref<Paths::Map>& map) {
+  if (!map) map = runtime::make<Paths::Map>();
+  return *map;
+}
+runtime::ArrayBase& keyList(runtime::Ref<runtime::ArrayBase>& list) {
+  if (!list) list = Records::stringList({});
+  return *list;
+}
+bool holds(runtime::Ref<Paths::Map>& map, const std::string& key) { return tracked(map).exists(Dynamic(key)); }
+void markUsed(const std::string& key) { keyList(Paths::localTrackedAssets).push(Dynamic(key)); }
+bool keptOrUsed(const std::string& key) {
+  return Records::contains(Paths::localTrackedAssets.get(), key) || Records::contains(Paths::dumpExclusions.get(), key);
+}
+
+bool cacheOnGPU() {
+  return Records::get(Records::classStatic("backend.ClientPrefs", "data"), "cacheOnGPU").truthy();
+}
+
+std::vector<std::string> texts(const Dynamic& list) { return Records::strings(list); }
+
+Paths::Engine defaultEngine() {
+  Paths::Engine e;
+  e.bitmapFromFile = [](const std::string& file) {
+    Dynamic a[] = {Dynamic(file)};
+    return Records::callStatic("openfl.display.BitmapData", "fromFile", a);
+  };
+  e.registryBitmap = [](const std::string& id) {
+    // Until the registry loads bitmaps itself, an id is read from the file it names.
+    if (!Records::hasStatic("openfl.utils.Assets", "getBitmapData"))
+      return Paths::engine.bitmapFromFile(Paths::fileOfAssetId(id));
+    Dynamic a[] = {Dynamic(id), Dynamic(true)};
+    return Records::callStatic("openfl.utils.Assets", "getBitmapData", a);
+  };
+  e.moveToGpu = [](const Dynamic& bitmap) {
+    Records::callOn(bitmap, "disposeImage");
+    return bitmap;
+  };
+  e.makeGraphic = [](const Dynamic& bitmap, const std::string& key) {
+    Dynamic a[] = {bitmap, Dynamic(false), Dynamic(key)};
+    return Records::callStatic("flixel.graphics.FlxGraphic", "fromBitmapData", a);
+  };
+  e.bitmapCacheKeys = [] { return texts(Records::callOn(flxG("bitmap"), "keys")); };
+  e.bitmapCacheGet = [](const std::string& key) {
+    Dynamic a[] = {Dynamic(key)};
+    return Records::callOn(flxG("bitmap"), "get", a);
+  };
+  e.bitmapCacheRemove = [](const std::string& key) {
+    Dynamic a[] = {Dynamic(key)};
+    Records::callOn(flxG("bitmap"), "removeByKey", a);
+  };
+  e.registryRemoveBitmap = [](const std::string& id) {
+    Dynamic a[] = {Dynamic(id)};
+    Records::callOn(Records::classStatic("openfl.utils.Assets", "cache"), "removeBitmapData", a);
+  };
+  e.registryClear = [](const std::string& prefix) {
+    Dynamic a[] = {Dynamic(prefix)};
+    Records::callOn(Records::classStatic("openfl.utils.Assets", "cache"), "clear", a);
+  };
+  e.lowLevelClear = [](const std::string& prefix) {
+    Dynamic a[] = {Dynamic(prefix)};
+    Records::callOn(Records::classStatic("lime.utils.Assets", "cache"), "clear", a);
+  };
+  e.soundFromFile = [](const std::string& path) {
+    Dynamic a[] = {Dynamic(path)};
+    return Records::callStatic("openfl.media.Sound", "fromFile", a);
+  };
+  e.sparrowFrames = [](const Dynamic& graphic, const std::string& frameList) {
+    Dynamic a[] = {graphic, Dynamic(frameList)};
+    return Records::callStatic("flixel.graphics.frames.FlxAtlasFrames", "fromSparrow", a);
+  };
+  e.packerFrames = [](const Dynamic& graphic, const std::string& frameList) {
+    Dynamic a[] = {graphic, Dynamic(frameList)};
+    return Records::callStatic("flixel.graphics.frames.FlxAtlasFrames", "fromSpriteSheetPacker", a);
+  };
+  e.randomInt = [](int min, int max) {
+    Dynamic a[] = {Dynamic(min), Dynamic(max)};
+    Dynamic v = Records::callOn(flxG("random"), "int", a);
+    return v.isNumber() ? v.toInt() : min;
+  };
+  e.playSound = [](const Dynamic& sound, double volume) {
+    Dynamic a[] = {sound, Dynamic(volume)};
+    Records::callOn(flxG("sound"), "play", a);
+  };
+  e.collectGarbage = [] { Records::callStatic("openfl.system.System", "gc"); };
+  return e;
+}
+
+// Lets a graphic go for good: no longer kept alive by its flags, then destroyed.
+void releaseGraphic(const Dynamic& graphic) {
+  runtime::Object* g = graphic.asObject();
+  if (!g) return;
+  if (g->hasField("persist")) g->setField("persist", Dynamic(false));
+  if (g->hasField("destroyOnNoUse")) g->setField("destroyOnNoUse", Dynamic(true));
+  Records::callOn(graphic, "destroy");
+}
+
+}  // namespace
+
+Paths::Engine Paths::engine = defaultEngine();
+
+Dynamic Paths::image(std::string_view key, Optional library, bool allowGPU) {
+  std::string relative = "images/" + std::string(key) + ".png";
+  std::string file = modFolders(relative);
+  Dynamic bitmap;
+  if (holds(currentTrackedAssets, file)) {
+    markUsed(file);
+    return tracked(currentTrackedAssets).get(Dynamic(file));
+  }
+  if (existsOnDisk(file)) {
+    bitmap = engine.bitmapFromFile(file);
+  } else {
+    file = getPath(relative, "IMAGE", library);
+    if (holds(currentTrackedAssets, file)) {
+      markUsed(file);
+      return tracked(currentTrackedAssets).get(Dynamic(file));
+    }
+    if (!file.empty() && assetExists(file, "IMAGE")) bitmap = engine.registryBitmap(file);
+  }
+  if (bitmap.isNull()) {
+    runtime::trace("oh no its returning null NOOOO (" + file + ")");
+    return Dynamic();
+  }
+  markUsed(file);
+  if (allowGPU && cacheOnGPU()) bitmap = engine.moveToGpu(bitmap);
+  Dynamic graphic = engine.makeGraphic(bitmap, file);
+  if (runtime::Object* g = graphic.asObject()) {
+    g->setField("persist", Dynamic(true));
+    g->setField("destroyOnNoUse", Dynamic(false));
+  }
+  tracked(currentTrackedAssets).set(Dynamic(file), graphic);
+  return graphic;
+}
+
+Dynamic Paths::returnSound(std::string_view folder, std::string_view key, Optional library) {
+  std::string relative = std::string(folder) + "/" + std::string(key) + "." + SOUND_EXT;
+  std::string file = modFolders(relative);
+  std::string loadFrom = file;
+  if (!existsOnDisk(file)) {
+    // A library id names a file below the working folder; the sound is read from
+    // that file, never through the registry.
+    file = fileOfAssetId(getPath(relative, "SOUND", library));
+    if (file.empty()) return Dynamic();  // refused as unsafe
+    loadFrom = "./" + file;
+  }
+  if (!holds(currentTrackedSounds, file)) tracked(currentTrackedSounds).set(Dynamic(file), engine.soundFromFile(loadFrom));
+  markUsed(file);
+  return tracked(currentTrackedSounds).get(Dynamic(file));
+}
+
+Dynamic Paths::sound(std::string_view key, Optional library) { return returnSound("sounds", key, library); }
+
+Dynamic Paths::soundRandom(std::string_view key, int min, int max, Optional library) {
+  return sound(std::string(key) + std::to_string(engine.randomInt(min, max)), library);
+}
+
+Dynamic Paths::music(std::string_view key, Optional library) { return returnSound("music", key, library); }
+
+Dynamic Paths::inst(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Inst"); }
+
+Dynamic Paths::voices(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Voices"); }
+
+namespace {
+
+// The two frame-list loaders differ only in the list's extension and the engine loader.
+Dynamic atlasFrames(std::string_view key, Paths::Optional library, bool allowGPU, const char* extension,
+                    const std::function<Dynamic(const Dynamic&, const std::string&)>& loader) {
+  std::string relative = "images/" + std::string(key) + extension;
+  Dynamic graphic = Paths::image(key, std::nullopt, allowGPU);
+  std::string modList = Paths::modFolders(relative);
+  bool listInMods = existsOnDisk(modList);
+  if (graphic.isNull()) graphic = Paths::image(key, library, allowGPU);
+  std::string frameList = listInMods ? GameFiles::readText(modList) : Paths::getPath(relative, "TEXT", library);
+  return loader(graphic, frameList);
+}
+
+}  // namespace
+
+Dynamic Paths::getSparrowAtlas(std::string_view key, Optional library, bool allowGPU) {
+  return atlasFrames(key, library, allowGPU, ".xml", engine.sparrowFrames);
+}
+
+Dynamic Paths::getPackerAtlas(std::string_view key, Optional library, bool allowGPU) {
+  return atlasFrames(key, library, allowGPU, ".txt", engine.packerFrames);
+}
+
+Dynamic Paths::getAtlas(std::string_view key, Optional library) {
+  std::string relative = "images/" + std::string(key) + ".xml";
+  std::string id = getPath(relative, "TEXT", library);
+  if (existsOnDisk(modFolders(relative)) || (!id.empty() && assetExists(id, "TEXT")))
+    return getSparrowAtlas(key, library, true);
+  return getPackerAtlas(key, library, true);
+}
+
+void Paths::excludeAsset(std::string_view key) {
+  if (!Records::contains(dumpExclusions.get(), key)) keyList(dumpExclusions).push(Dynamic(std::string(key)));
+}
+
+void Paths::clearUnusedMemory() {
+  for (const Dynamic& k : tracked(currentTrackedAssets).keyList()) {
+    std::string key = k.toString();
+    if (keptOrUsed(key)) continue;
+    Dynamic graphic = tracked(currentTrackedAssets).get(k);
+    if (graphic.isNull()) continue;
+    engine.bitmapCacheRemove(key);
+    engine.registryRemoveBitmap(key);
+    tracked(currentTrackedAssets).remove(k);
+    releaseGraphic(graphic);
+  }
+  engine.collectGarbage();
+}
+
+void Paths::clearStoredMemory() {
+  for (const std::string& key : engine.bitmapCacheKeys()) {
+    Dynamic graphic = engine.bitmapCacheGet(key);
+    if (graphic.isNull() || holds(currentTrackedAssets, key)) continue;
+    engine.registryRemoveBitmap(key);
+    engine.bitmapCacheRemove(key);
+    releaseGraphic(graphic);
+  }
+  for (const Dynamic& k : tracked(currentTrackedSounds).keyList()) {
+    std::string key = k.toString();
+    if (keptOrUsed(key)) continue;
+    engine.lowLevelClear(key);
+    tracked(currentTrackedSounds).remove(k);
+  }
+  localTrackedAssets = Records::stringList({});
+  engine.registryClear("songs");
+}
+
+void Paths::playSound(const Dynamic& sound, double volume) { engine.playSound(sound, volume); }
+
 }  // namespace backend
 
 namespace {
@@ -228,6 +477,21 @@ Dynamic keyAndLibrary(Args a) {
   return Dynamic(Fn(str(a, 0), library.view()));
 }
 
+// The loaders of the form (key, library?) -> value.
+template <Dynamic (*Fn)(std::string_view, backend::Paths::Optional)>
+Dynamic loaderWithLibrary(Args a) {
+  OptionalArg library(argAt(a, 1));
+  return Fn(str(a, 0), library.view());
+}
+
+// The picture loaders (key, library?, allowGPU = true) -> value.
+template <Dynamic (*Fn)(std::string_view, backend::Paths::Optional, bool)>
+Dynamic imageLoader(Args a) {
+  OptionalArg library(argAt(a, 1));
+  const Dynamic& gpu = argAt(a, 2);
+  return Fn(str(a, 0), library.view(), gpu.isNull() || gpu.truthy());
+}
+
 }  // namespace
 
 VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
@@ -235,6 +499,16 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
   b.staticProp(
        "currentLevel", []() { return backend::Records::optionalText(Paths::currentLevel); },
        [](Dynamic v) { Paths::currentLevel = backend::Records::optionalText(v); })
+      .staticField("dumpExclusions", &Paths::dumpExclusions)
+      .staticField("localTrackedAssets", &Paths::localTrackedAssets)
+      .staticField("currentTrackedAssets", &Paths::currentTrackedAssets)
+      .staticField("currentTrackedSounds", &Paths::currentTrackedSounds)
+      .staticMethod("excludeAsset", [](std::string key) { Paths::excludeAsset(key); })
+      .staticMethod("clearUnusedMemory", &Paths::clearUnusedMemory)
+      .staticMethod("clearStoredMemory", [](Args) -> Dynamic {
+        Paths::clearStoredMemory();
+        return {};
+      })
       .staticMethod("setCurrentLevel", [](std::string name) { Paths::setCurrentLevel(name); })
       .staticMethod("getPath",
                     [](Args a) -> Dynamic {
@@ -256,6 +530,16 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
       .staticMethod("shaderVertex", &keyAndLibrary<&Paths::shaderVertex>)
       .staticMethod("lua", &keyAndLibrary<&Paths::lua>)
       .staticMethod("video", [](std::string key) { return Paths::video(key); })
+      .staticMethod("sound", &loaderWithLibrary<&Paths::sound>)
+      .staticMethod("soundRandom",
+                    [](Args a) -> Dynamic {
+                      OptionalArg library(argAt(a, 3));
+                      return Paths::soundRandom(str(a, 0), argAt(a, 1).toInt(), argAt(a, 2).toInt(), library.view());
+                    })
+      .staticMethod("music", &loaderWithLibrary<&Paths::music>)
+      .staticMethod("voices", [](std::string song) { return Paths::voices(song); })
+      .staticMethod("inst", [](std::string song) { return Paths::inst(song); })
+      .staticMethod("image", &imageLoader<&Paths::image>)
       .staticMethod("getTextFromFile",
                     [](Args a) -> Dynamic {
                       auto text = Paths::getTextFromFile(str(a, 0), argAt(a, 1).truthy());
@@ -267,7 +551,15 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
                       OptionalArg library(argAt(a, 3));
                       return Dynamic(Paths::fileExists(str(a, 0), str(a, 1), argAt(a, 2).truthy(), library.view()));
                     })
+      .staticMethod("getAtlas", &loaderWithLibrary<&Paths::getAtlas>)
+      .staticMethod("getSparrowAtlas", &imageLoader<&Paths::getSparrowAtlas>)
+      .staticMethod("getPackerAtlas", &imageLoader<&Paths::getPackerAtlas>)
       .staticMethod("formatToSongPath", [](std::string name) { return Paths::formatToSongPath(name); })
+      .staticMethod("returnSound",
+                    [](Args a) -> Dynamic {
+                      OptionalArg library(argAt(a, 2));
+                      return Paths::returnSound(str(a, 0), str(a, 1), library.view());
+                    })
       .staticMethod("mods", [](std::string key) { return Paths::mods(key); })
       .staticMethod("modsFont", [](std::string key) { return Paths::modsFont(key); })
       .staticMethod("modsJson", [](std::string key) { return Paths::modsJson(key); })

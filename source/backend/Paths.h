@@ -1,11 +1,17 @@
 #pragma once
 // Turns the relative name of an asset into the path or asset id it is read from: the
 // current mod, the global mods, the current week level, the shared library, then the
-// game's own assets. Nothing is cached; every call repeats its existence tests.
+// game's own assets. Resolved paths are never cached; only graphics and sounds are,
+// keyed by the path they were loaded from, until a screen that loads much clears them.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runtime/Array.h"
+#include "runtime/Dynamic.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace backend {
 
@@ -55,6 +61,55 @@ class Paths {
 
   // The default registry mapping: the file an asset id names.
   static std::string fileOfAssetId(std::string_view id);
+
+  // Graphic and sound caches.
+  using Map = runtime::haxe::ds::StringMap;
+  static runtime::Ref<Map> currentTrackedAssets;   // key -> graphic
+  static runtime::Ref<Map> currentTrackedSounds;   // key -> sound
+  static runtime::Ref<runtime::ArrayBase> localTrackedAssets;  // keys used since the last clearStoredMemory
+  static runtime::Ref<runtime::ArrayBase> dumpExclusions;      // keys no clear ever frees
+
+  // What the caches ask of the engine. Each defaults to the engine class of the same
+  // dotted name, reached through the registry ("openfl.display.BitmapData.fromFile",
+  // "flixel.graphics.FlxGraphic.fromBitmapData", FlxG.bitmap, ...), and does nothing
+  // (or gives null) while that class is not there.
+  struct Engine {
+    std::function<runtime::Dynamic(const std::string& file)> bitmapFromFile;
+    std::function<runtime::Dynamic(const std::string& id)> registryBitmap;
+    // Keeps the picture only as a texture; returns the bitmap to use.
+    std::function<runtime::Dynamic(const runtime::Dynamic& bitmap)> moveToGpu;
+    // A graphic of the bitmap under the key, added to the engine's bitmap cache.
+    std::function<runtime::Dynamic(const runtime::Dynamic& bitmap, const std::string& key)> makeGraphic;
+    std::function<std::vector<std::string>()> bitmapCacheKeys;
+    std::function<runtime::Dynamic(const std::string& key)> bitmapCacheGet;
+    std::function<void(const std::string& key)> bitmapCacheRemove;
+    std::function<void(const std::string& id)> registryRemoveBitmap;
+    std::function<void(const std::string& prefix)> registryClear;
+    std::function<void(const std::string& prefix)> lowLevelClear;
+    std::function<runtime::Dynamic(const std::string& path)> soundFromFile;
+    std::function<runtime::Dynamic(const runtime::Dynamic& graphic, const std::string& frameList)> sparrowFrames;
+    std::function<runtime::Dynamic(const runtime::Dynamic& graphic, const std::string& frameList)> packerFrames;
+    std::function<int(int min, int max)> randomInt;
+    std::function<void(const runtime::Dynamic& sound, double volume)> playSound;
+    std::function<void()> collectGarbage;
+  };
+  static Engine engine;
+
+  static runtime::Dynamic image(std::string_view key, Optional library = {}, bool allowGPU = true);
+  static runtime::Dynamic returnSound(std::string_view folder, std::string_view key, Optional library = {});
+  static runtime::Dynamic sound(std::string_view key, Optional library = {});
+  static runtime::Dynamic soundRandom(std::string_view key, int min, int max, Optional library = {});
+  static runtime::Dynamic music(std::string_view key, Optional library = {});
+  static runtime::Dynamic inst(std::string_view song);
+  static runtime::Dynamic voices(std::string_view song);
+  static runtime::Dynamic getSparrowAtlas(std::string_view key, Optional library = {}, bool allowGPU = true);
+  static runtime::Dynamic getPackerAtlas(std::string_view key, Optional library = {}, bool allowGPU = true);
+  static runtime::Dynamic getAtlas(std::string_view key, Optional library = {});
+  static void excludeAsset(std::string_view key);
+  static void clearUnusedMemory();
+  static void clearStoredMemory();
+  // Plays a sound through the engine's sound front end.
+  static void playSound(const runtime::Dynamic& sound, double volume = 1);
 };
 
 }  // namespace backend

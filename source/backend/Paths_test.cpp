@@ -143,3 +143,144 @@ TEST_F(PathsResolution, ScriptsReachTheHolderByName) {
 }
 
 }  // namespace
+
+namespace {
+
+using runtime::Dynamic;
+
+class PathsCaches : public ContentFolder {
+ protected:
+  std::vector<std::string> used() const { return backend::Records::strings(Paths::localTrackedAssets.get()); }
+  bool trackedGraphic(const std::string& key) const { return Paths::currentTrackedAssets->exists(Dynamic(key)); }
+  bool trackedSound(const std::string& key) const { return Paths::currentTrackedSounds->exists(Dynamic(key)); }
+  FakeAssetEngine engine;
+};
+
+TEST_F(PathsCaches, ImageIsLoadedOnceAndEveryUseIsListed) {
+  Dynamic first = Paths::image("a");
+  Dynamic second = Paths::image("a");
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first.asObject(), second.asObject());
+  EXPECT_EQ(used(), (std::vector<std::string>{"assets/images/a.png", "assets/images/a.png"}));
+  EXPECT_TRUE(first.get("persist").truthy());
+  EXPECT_FALSE(first.get("destroyOnNoUse").truthy());
+  EXPECT_EQ(first.get("bitmap").get("source").toString(), "registry");
+  // A mod picture of the same key wins, read from its file and cached under its path.
+  write("mods/goodmod/images/a.png", "mod picture");
+  Mods::currentModDirectory = "goodmod";
+  Dynamic modded = Paths::image("a");
+  EXPECT_EQ(modded.get("key").toString(), "mods/goodmod/images/a.png");
+  EXPECT_EQ(modded.get("bitmap").get("source").toString(), "file");
+  EXPECT_TRUE(trackedGraphic("mods/goodmod/images/a.png"));
+}
+
+TEST_F(PathsCaches, MissingPictureIsTracedAndTriedAgain) {
+  EXPECT_TRUE(Paths::image("nowhere").isNull());
+  EXPECT_TRUE(traced({"oh no its returning null NOOOO (assets/images/nowhere.png)"}));
+  EXPECT_TRUE(used().empty());
+  write("assets/images/nowhere.png", "now here");
+  EXPECT_FALSE(Paths::image("nowhere").isNull());
+  // An unsafe key reads nothing.
+  EXPECT_TRUE(Paths::image("../../etc/passwd").isNull());
+}
+
+TEST_F(PathsCaches, PixelsLeaveMemoryOnlyWithTheSettingAndPermission) {
+  FakeSettings settings;
+  auto prefs = runtime::make<runtime::Anon>();
+  if (!settings.use(Dynamic(prefs))) GTEST_SKIP() << "the real settings record is in use";
+  struct Case {
+    bool setting, allowGPU, pixels;
+  } cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
+  for (const auto& c : cases) {
+    prefs->setField("cacheOnGPU", Dynamic(c.setting));
+    Paths::currentTrackedAssets = runtime::make<Paths::Map>();
+    Dynamic graphic = Paths::image("a", std::nullopt, c.allowGPU);
+    EXPECT_EQ(graphic.get("bitmap").get("pixels").truthy(), c.pixels) << c.setting << c.allowGPU;
+  }
+}
+
+TEST_F(PathsCaches, SoundsFromLibrariesAreKeyedByTheirFile) {
+  write("assets/shared/sounds/hit2.ogg", "ogg");
+  write("assets/sounds/scroll.ogg", "ogg");
+  Paths::setCurrentLevel("week2");
+  Dynamic hit = Paths::soundRandom("hit", 1, 3);
+  EXPECT_EQ(engine.randomCalls, (std::vector<std::pair<int, int>>{{1, 3}}));
+  EXPECT_EQ(hit.get("path").toString(), "./assets/shared/sounds/hit2.ogg");
+  EXPECT_TRUE(trackedSound("assets/shared/sounds/hit2.ogg"));
+  Paths::sound("scroll");
+  Paths::sound("scroll");
+  EXPECT_EQ(engine.soundLoads, 2);
+  // A sound that cannot be loaded is cached with what the loader gave.
+  Paths::music("missing");
+  EXPECT_TRUE(trackedSound("assets/music/missing.ogg"));
+  EXPECT_EQ(engine.soundLoads, 3);
+  // Song audio: the song's file-name form, no difficulty.
+  write("mods/goodmod/songs/night-walk/Inst.ogg", "ogg");
+  Mods::currentModDirectory = "goodmod";
+  EXPECT_EQ(Paths::inst("Night Walk").get("path").toString(), "mods/goodmod/songs/night-walk/Inst.ogg");
+  EXPECT_EQ(Paths::voices("Night Walk").get("path").toString(), "./assets/songs/night-walk/Voices.ogg");
+}
+
+TEST_F(PathsCaches, ClearingKeepsTheKeepListAndWhatIsInUse) {
+  write("assets/music/freakyMenu.ogg", "ogg");
+  write("assets/sounds/old.ogg", "ogg");
+  write("assets/images/b.png", "png");
+  Paths::music("freakyMenu");
+  Paths::sound("old");
+  Dynamic a = Paths::image("a");
+  Dynamic b = Paths::image("b");
+  Paths::excludeAsset("assets/images/b.png");
+  Paths::excludeAsset("assets/images/b.png");
+  EXPECT_EQ(Paths::dumpExclusions->length(), 4);
+  Dynamic foreign = engine.addForeignGraphic("assets/music/freakyMenu.ogg");  // on the keep-list too
+
+  Paths::clearStoredMemory();
+  EXPECT_TRUE(FakeAssetEngine::destroyed(foreign));  // stored entries: the keep-list is not asked
+  EXPECT_FALSE(FakeAssetEngine::destroyed(a));
+  EXPECT_TRUE(used().empty());
+  // Both sounds were used in the period that just ended, so both stay for now.
+  EXPECT_TRUE(trackedSound("assets/sounds/old.ogg"));
+  EXPECT_NE(std::find(engine.calls.begin(), engine.calls.end(), "registry clear songs"), engine.calls.end());
+
+  Paths::clearUnusedMemory();
+  EXPECT_TRUE(FakeAssetEngine::destroyed(a));
+  EXPECT_FALSE(a.get("persist").truthy());
+  EXPECT_FALSE(trackedGraphic("assets/images/a.png"));
+  EXPECT_FALSE(FakeAssetEngine::destroyed(b));
+  EXPECT_TRUE(trackedGraphic("assets/images/b.png"));
+  EXPECT_EQ(engine.calls.back(), "gc");
+
+  Paths::clearStoredMemory();  // nothing was used since the last one
+  EXPECT_FALSE(trackedSound("assets/sounds/old.ogg"));
+  EXPECT_TRUE(trackedSound("assets/music/freakyMenu.ogg"));
+  EXPECT_NE(std::find(engine.calls.begin(), engine.calls.end(), "low-level clear assets/sounds/old.ogg"),
+            engine.calls.end());
+}
+
+TEST_F(PathsCaches, FrameListKindFollowsTheXmlList) {
+  Dynamic packer = Paths::getAtlas("a");
+  EXPECT_EQ(packer.get("kind").toString(), "packer");
+  EXPECT_EQ(packer.get("list").toString(), "assets/images/a.txt");
+  write("assets/images/a.xml", "<TextureAtlas/>");
+  Dynamic sparrow = Paths::getAtlas("a");
+  EXPECT_EQ(sparrow.get("kind").toString(), "sparrow");
+  EXPECT_EQ(sparrow.get("list").toString(), "assets/images/a.xml");  // the id; the loader reads it
+  write("mods/goodmod/images/a.xml", "<TextureAtlas imagePath='mod'/>");
+  Mods::currentModDirectory = "goodmod";
+  EXPECT_EQ(Paths::getSparrowAtlas("a").get("list").toString(), "<TextureAtlas imagePath='mod'/>");
+}
+
+TEST_F(PathsCaches, ScriptsReachTheCachesByName) {
+  const auto* cls = runtime::Registry::instance().findClass("backend.Paths");
+  ASSERT_NE(cls, nullptr);
+  cls->findStatic("currentTrackedAssets")->set(nullptr, Dynamic());  // a script clears it carelessly
+  Dynamic args[] = {Dynamic("a")};
+  Dynamic graphic = cls->findStatic("image")->call(nullptr, args);
+  EXPECT_FALSE(graphic.isNull());
+  EXPECT_TRUE(trackedGraphic("assets/images/a.png"));
+  Dynamic none[] = {Dynamic(true)};
+  cls->findStatic("clearStoredMemory")->call(nullptr, none);
+  EXPECT_EQ(cls->findStatic("localTrackedAssets")->get(nullptr).as<runtime::ArrayBase>()->length(), 0);
+}
+
+}  // namespace

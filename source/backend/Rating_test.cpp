@@ -10,48 +10,18 @@ namespace {
 using backend::Rating;
 using runtime::Dynamic;
 
-// Stands in for the settings record: the settings class is found by name.
-class SettingsRecord {
- public:
-  SettingsRecord() {
-    auto* cls = runtime::Registry::instance().declareClass("backend.ClientPrefs", nullptr);
-    if (const runtime::Member* m = cls->findStatic("data")) {
-      saved_ = m->get(nullptr);
-      real_ = true;
-      return;
-    }
-    runtime::Member data;
-    data.name = "data";
-    data.get = [](runtime::Object*) { return current(); };
-    data.set = [](runtime::Object*, const Dynamic& v) { current() = v; };
-    cls->addStatic(std::move(data));
-  }
-  ~SettingsRecord() {
-    if (!real_) current() = Dynamic();
-  }
-  // Installs a record with these windows (only when no real settings class exists).
-  bool useWindows(int sick, int good, int bad) {
-    if (real_) return false;
-    auto record = runtime::make<runtime::Anon>();
-    record->setField("sickWindow", sick);
-    record->setField("goodWindow", good);
-    record->setField("badWindow", bad);
-    current() = Dynamic(record);
-    return true;
-  }
-
- private:
-  static Dynamic& current() {
-    static Dynamic record;
-    return record;
-  }
-  bool real_ = false;
-  Dynamic saved_;
-};
+// Installs a settings record with these windows (only when no real settings class exists).
+bool useWindows(FakeSettings& settings, int sick, int good, int bad) {
+  auto record = runtime::make<runtime::Anon>();
+  record->setField("sickWindow", sick);
+  record->setField("goodWindow", good);
+  record->setField("badWindow", bad);
+  return settings.use(Dynamic(record));
+}
 
 TEST(Judgements, DefaultListAndWindowsFromTheSettings) {
-  SettingsRecord settings;
-  bool fake = settings.useWindows(45, 90, 135);
+  FakeSettings settings;
+  bool fake = useWindows(settings, 45, 90, 135);
   auto list = Rating::loadDefault();
   ASSERT_EQ(list->items.size(), 4u);
   struct Row {
@@ -82,8 +52,8 @@ TEST(Judgements, DefaultListAndWindowsFromTheSettings) {
 }
 
 TEST(Judgements, NoSettingsRecordOrFieldGivesNoWindow) {
-  SettingsRecord settings;
-  if (settings.useWindows(45, 90, 135)) {
+  FakeSettings settings;
+  if (useWindows(settings, 45, 90, 135)) {
     EXPECT_TRUE(Rating("perfect").hitWindow.isNull());
     const auto* cls = runtime::Registry::instance().findClass("backend.ClientPrefs");
     cls->findStatic("data")->set(nullptr, Dynamic());

@@ -1,5 +1,6 @@
 #include "backend/Records.h"
 
+#include "runtime/Function.h"
 #include "runtime/Registry.h"
 #include "runtime/TypedArray.h"
 
@@ -54,6 +55,29 @@ Dynamic Records::classStatic(std::string_view className, std::string_view name) 
   const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(className);
   const runtime::Member* member = cls ? cls->findStatic(name) : nullptr;
   return member && member->get ? member->get(nullptr) : Dynamic();
+}
+
+bool Records::hasStatic(std::string_view className, std::string_view name) {
+  const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(className);
+  return cls && cls->findStatic(name);
+}
+
+Dynamic Records::callStatic(std::string_view className, std::string_view name, runtime::Args args) {
+  const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(className);
+  const runtime::Member* member = cls ? cls->findStatic(name) : nullptr;
+  if (!member) return Dynamic();
+  if (member->call) return member->call(nullptr, args);
+  Dynamic value = member->get ? member->get(nullptr) : Dynamic();
+  runtime::Function* f = value.as<runtime::Function>();
+  return f ? f->call(args) : Dynamic();
+}
+
+Dynamic Records::callOn(const Dynamic& object, std::string_view name, runtime::Args args) {
+  runtime::Object* o = object.asObject();
+  if (!o) return Dynamic();
+  const runtime::ClassInfo* cls = o->classInfo();
+  if (!(cls && cls->findMember(name)) && !o->hasField(name)) return Dynamic();
+  return o->callMethod(name, args);
 }
 
 runtime::Ref<runtime::ArrayBase> Records::stringList(const std::vector<std::string>& names) {

@@ -30,6 +30,13 @@ class Records {
   // A static of another class read by name through the registry (null when that class
   // or static is not there), so this layer needs no compile-time link to it.
   static runtime::Dynamic classStatic(std::string_view className, std::string_view name);
+  static bool hasStatic(std::string_view className, std::string_view name);
+  // A static function of another class called by name; null when that class or
+  // function is not there.
+  static runtime::Dynamic callStatic(std::string_view className, std::string_view name, runtime::Args args = {});
+  // A method of an object called by name; null when the object is null or has no
+  // member of that name.
+  static runtime::Dynamic callOn(const runtime::Dynamic& object, std::string_view name, runtime::Args args = {});
   // A new script list of texts.
   static runtime::Ref<runtime::ArrayBase> stringList(const std::vector<std::string>& names);
 };

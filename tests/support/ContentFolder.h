@@ -7,18 +7,25 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backend/Achievements.h"
 #include "backend/Conductor.h"
 #include "backend/Difficulty.h"
+#include "backend/GameSave.h"
+#include "backend/Highscore.h"
 #include "backend/Mods.h"
 #include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/StageData.h"
 #include "backend/WeekData.h"
+#include "runtime/Anon.h"
+#include "runtime/Function.h"
+#include "runtime/Registry.h"
 #include "runtime/Trace.h"
 
 class ContentFolder : public ::testing::Test {
@@ -60,6 +67,16 @@ class ContentFolder : public ::testing::Test {
     backend::NoteTypesConfig::clearNoteTypesData();
     backend::Conductor::set_bpm(100);
     backend::Conductor::bpmChangeMap = runtime::make<backend::Conductor::ChangeMap>();
+    backend::Paths::currentTrackedAssets = runtime::make<backend::Paths::Map>();
+    backend::Paths::currentTrackedSounds = runtime::make<backend::Paths::Map>();
+    backend::Paths::localTrackedAssets = backend::Records::stringList({});
+    backend::Paths::dumpExclusions = backend::Records::stringList(
+        {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
+    backend::Highscore::weekScores = runtime::make<backend::Highscore::Map>();
+    backend::Highscore::songScores = runtime::make<backend::Highscore::Map>();
+    backend::Highscore::songRating = runtime::make<backend::Highscore::Map>();
+    backend::Achievements::achievementsMap = runtime::make<runtime::haxe::ds::StringMap>();
+    backend::Achievements::henchmenDeath = 0;
   }
 
   static void write(const std::string& path, std::string_view text) {
@@ -87,6 +104,157 @@ class ContentFolder : public ::testing::Test {
  private:
   std::filesystem::path previous_;
   std::filesystem::path root_;
+};
+
+// An engine save as the score holders see it: a "data" object and a "flush" that counts.
+class FakeSave {
+ public:
+  FakeSave() : previous_(backend::GameSave::find) {
+    save_ = runtime::make<runtime::Anon>();
+    data = runtime::make<runtime::Anon>();
+    save_->setField("data", runtime::Dynamic(data));
+    save_->setField("flush", runtime::Dynamic(runtime::makeFunction([this](runtime::Args) {
+                      ++flushes;
+                      return runtime::Dynamic();
+                    })));
+    runtime::Dynamic save(save_);
+    backend::GameSave::find = [save] { return save; };
+  }
+  ~FakeSave() { backend::GameSave::find = previous_; }
+
+  runtime::Ref<runtime::Anon> data;
+  int flushes = 0;
+
+ private:
+  runtime::Ref<runtime::Anon> save_;
+  std::function<runtime::Dynamic()> previous_;
+};
+
+// Stands in for the live settings record (backend.ClientPrefs.data, found by name) while
+// no settings class is registered; with a real one, `use` gives false and changes nothing.
+class FakeSettings {
+ public:
+  FakeSettings() {
+    auto* cls = runtime::Registry::instance().declareClass("backend.ClientPrefs", nullptr);
+    if (cls->findStatic("data") && !installed()) {
+      real_ = true;
+      return;
+    }
+    if (!installed()) {
+      runtime::Member data;
+      data.name = "data";
+      data.get = [](runtime::Object*) { return current(); };
+      data.set = [](runtime::Object*, const runtime::Dynamic& v) { current() = v; };
+      cls->addStatic(std::move(data));
+      installed() = true;
+    }
+  }
+  ~FakeSettings() {
+    if (!real_) current() = runtime::Dynamic();
+  }
+  bool use(const runtime::Dynamic& record) {
+    if (real_) return false;
+    current() = record;
+    return true;
+  }
+
+ private:
+  static runtime::Dynamic& current() {
+    static runtime::Dynamic record;
+    return record;
+  }
+  static bool& installed() {
+    static bool done = false;
+    return done;
+  }
+  bool real_ = false;
+};
+
+// The engine side of the graphic and sound caches, recorded: bitmaps and sounds are
+// records naming their file, graphics record their flags and whether they were destroyed.
+class FakeAssetEngine {
+ public:
+  using Dynamic = runtime::Dynamic;
+  FakeAssetEngine() : previous_(backend::Paths::engine) {
+    auto& e = backend::Paths::engine;
+    e.bitmapFromFile = [this](const std::string& file) { return bitmap("file", file); };
+    e.registryBitmap = [this](const std::string& id) { return bitmap("registry", id); };
+    e.moveToGpu = [](const Dynamic& b) {
+      b.asObject()->setField("pixels", Dynamic(false));
+      return b;
+    };
+    e.makeGraphic = [this](const Dynamic& b, const std::string& key) {
+      auto g = runtime::make<runtime::Anon>();
+      g->setField("key", Dynamic(key));
+      g->setField("bitmap", b);
+      g->setField("persist", Dynamic(false));
+      g->setField("destroyOnNoUse", Dynamic(true));
+      g->setField("destroyed", Dynamic(false));
+      runtime::Anon* self = g.get();
+      g->setField("destroy", Dynamic(runtime::makeFunction([self](runtime::Args) {
+                    self->setField("destroyed", Dynamic(true));
+                    return Dynamic();
+                  })));
+      bitmapCache[key] = Dynamic(g);
+      return Dynamic(g);
+    };
+    e.bitmapCacheKeys = [this] {
+      std::vector<std::string> keys;
+      for (auto& [k, v] : bitmapCache) keys.push_back(k);
+      return keys;
+    };
+    e.bitmapCacheGet = [this](const std::string& key) {
+      auto it = bitmapCache.find(key);
+      return it == bitmapCache.end() ? Dynamic() : it->second;
+    };
+    e.bitmapCacheRemove = [this](const std::string& key) { bitmapCache.erase(key); };
+    e.registryRemoveBitmap = [this](const std::string& id) { calls.push_back("registry remove " + id); };
+    e.registryClear = [this](const std::string& prefix) { calls.push_back("registry clear " + prefix); };
+    e.lowLevelClear = [this](const std::string& prefix) { calls.push_back("low-level clear " + prefix); };
+    e.soundFromFile = [this](const std::string& path) {
+      ++soundLoads;
+      auto s = runtime::make<runtime::Anon>();
+      s->setField("path", Dynamic(path));
+      return Dynamic(s);
+    };
+    e.sparrowFrames = [this](const Dynamic& g, const std::string& list) { return frames("sparrow", g, list); };
+    e.packerFrames = [this](const Dynamic& g, const std::string& list) { return frames("packer", g, list); };
+    e.randomInt = [this](int min, int max) {
+      randomCalls.emplace_back(min, max);
+      return nextRandom;
+    };
+    e.playSound = [this](const Dynamic& sound, double volume) { played.emplace_back(sound, volume); };
+    e.collectGarbage = [this] { calls.push_back("gc"); };
+  }
+  ~FakeAssetEngine() { backend::Paths::engine = previous_; }
+
+  // A graphic that some other code put into the engine's bitmap cache.
+  Dynamic addForeignGraphic(const std::string& key) { return backend::Paths::engine.makeGraphic(Dynamic(), key); }
+  static bool destroyed(const Dynamic& graphic) { return graphic.get("destroyed").truthy(); }
+
+  std::map<std::string, Dynamic> bitmapCache;
+  std::vector<std::string> calls;
+  std::vector<std::pair<Dynamic, double>> played;
+  std::vector<std::pair<int, int>> randomCalls;
+  int soundLoads = 0;
+  int nextRandom = 2;
+
+ private:
+  Dynamic bitmap(const char* source, const std::string& where) {
+    auto b = runtime::make<runtime::Anon>();
+    b->setField("source", Dynamic(std::string(source)));
+    b->setField("from", Dynamic(where));
+    b->setField("pixels", Dynamic(true));
+    return Dynamic(b);
+  }
+  Dynamic frames(const char* kind, const Dynamic& graphic, const std::string& list) {
+    auto f = runtime::make<runtime::Anon>();
+    f->setField("kind", Dynamic(std::string(kind)));
+    f->setField("graphic", graphic);
+    f->setField("list", Dynamic(list));
+    return Dynamic(f);
+  }
+  backend::Paths::Engine previous_;
 };
 
 // The same, starting from an empty folder.

@@ -1,0 +1,27 @@
+#pragma once
+// The engine's main save (the one the title screen binds as "bopkin"), reached by its
+// dotted name so the score and achievement holders need no link to the engine's save
+// class: its "data" object and its "flush".
+#include <functional>
+#include <string_view>
+
+#include "runtime/Dynamic.h"
+
+namespace backend {
+
+class GameSave {
+ public:
+  // The save object (with "data" and "flush"), or null while there is none. By default
+  // the engine's FlxG.save.
+  static std::function<runtime::Dynamic()> find;
+
+  // The save's data object, or null.
+  static runtime::Dynamic data();
+  // The value stored under a key of the data, or null.
+  static runtime::Dynamic get(std::string_view key);
+  // Stores the value under the key and flushes the save to disk. Without a save the
+  // value stays in memory only, with a trace line.
+  static void store(std::string_view key, const runtime::Dynamic& value);
+};
+
+}  // namespace backend

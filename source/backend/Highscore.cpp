@@ -1,0 +1,188 @@
+#include "backend/Highscore.h"
+
+#include <cmath>
+
+#include "backend/Difficulty.h"
+#include "backend/GameSave.h"
+#include "backend/Paths.h"
+#include "backend/Records.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+
+namespace backend {
+
+using runtime::Dynamic;
+
+runtime::Ref<Highscore::Map> Highscore::weekScores = runtime::make<Highscore::Map>();
+runtime::Ref<Highscore::Map> Highscore::songScores = runtime::make<Highscore::Map>();
+runtime::Ref<Highscore::Map> Highscore::songRating = runtime::make<Highscore::Map>();
+
+namespace {
+
+enum class Kind { Score, Rating };
+
+// A script may have assigned null (or something that is not a map) by name.
+Highscore::Map& usable(runtime::Ref<Highscore::Map>& map) {
+  if (!map) map = runtime::make<Highscore::Map>();
+  return *map;
+}
+
+void put(runtime::Ref<Highscore::Map>& map, const char* saveKey, std::string_view key, const Dynamic& value) {
+  usable(map).set(Dynamic(std::string(key)), value);
+  GameSave::store(saveKey, Dynamic(map));
+}
+
+// The stored entry read as the map's kind; null when absent or not a number.
+Dynamic entry(runtime::Ref<Highscore::Map>& map, std::string_view key) {
+  Dynamic v = usable(map).get(Dynamic(std::string(key)));
+  return v.isNumber() && std::isfinite(v.toFloat()) ? v : Dynamic();
+}
+
+Dynamic cleanValue(const Dynamic& v, Kind kind) {
+  if (!v.isNumber() || !std::isfinite(v.toFloat())) return Dynamic();
+  return kind == Kind::Score ? Dynamic(v.toInt()) : Dynamic(v.toFloat());
+}
+
+// A fresh map of the saved one's well-typed entries, or null when the value is no map.
+runtime::Ref<Highscore::Map> readSaved(const Dynamic& saved, Kind kind, const char* saveKey) {
+  auto out = runtime::make<Highscore::Map>();
+  auto keep = [&](const Dynamic& key, const Dynamic& value) {
+    Dynamic clean = cleanValue(value, kind);
+    if (clean.isNull())
+      runtime::trace(std::string("Ignored saved ") + saveKey + " entry " + key.toString() + ": not a number");
+    else
+      out->set(Dynamic(key.toString()), clean);
+  };
+  if (auto* map = saved.as<runtime::haxe::IMap>()) {
+    for (const Dynamic& key : map->keyList()) keep(key, map->get(key));
+    return out;
+  }
+  runtime::Object* record = saved.asObject();
+  if (!record || saved.as<runtime::ArrayBase>()) return nullptr;
+  std::vector<std::string> names;
+  record->fieldNames(names);
+  for (const std::string& name : names) keep(Dynamic(name), record->getField(name));
+  return out;
+}
+
+void loadOne(runtime::Ref<Highscore::Map>& map, const char* saveKey, Kind kind) {
+  Dynamic saved = GameSave::get(saveKey);
+  if (saved.isNull()) return;
+  auto read = readSaved(saved, kind, saveKey);
+  if (!read) {
+    runtime::trace(std::string("Ignored saved ") + saveKey + ": not a map");
+    return;
+  }
+  map = read;
+}
+
+}  // namespace
+
+std::string Highscore::formatSong(std::string_view name, int difficulty) {
+  return Paths::formatToSongPath(name) + Difficulty::getFilePath(difficulty);
+}
+
+void Highscore::saveScore(std::string_view song, int score, int difficulty, double rating) {
+  std::string key = formatSong(song, difficulty);
+  // An entry that is not a number (an edited save, a script's assignment) counts as 0.
+  if (usable(songScores).exists(Dynamic(key)) && score <= entry(songScores, key).toInt()) return;
+  setScore(key, score);
+  if (rating >= 0) setRating(key, rating);
+}
+
+void Highscore::saveWeekScore(std::string_view week, int score, int difficulty) {
+  std::string key = formatSong(week, difficulty);
+  if (usable(weekScores).exists(Dynamic(key)) && score <= entry(weekScores, key).toInt()) return;
+  setWeekScore(key, score);
+}
+
+void Highscore::resetSong(std::string_view song, int difficulty) {
+  std::string key = formatSong(song, difficulty);
+  setScore(key, 0);
+  setRating(key, 0);
+}
+
+void Highscore::resetWeek(std::string_view week, int difficulty) { setWeekScore(formatSong(week, difficulty), 0); }
+
+int Highscore::getScore(std::string_view song, int difficulty) {
+  std::string key = formatSong(song, difficulty);
+  if (!usable(songScores).exists(Dynamic(key))) setScore(key, 0);
+  return entry(songScores, key).toInt();
+}
+
+double Highscore::getRating(std::string_view song, int difficulty) {
+  std::string key = formatSong(song, difficulty);
+  if (!usable(songRating).exists(Dynamic(key))) setRating(key, 0);
+  Dynamic v = entry(songRating, key);
+  return v.isNull() ? 0 : v.toFloat();
+}
+
+int Highscore::getWeekScore(std::string_view week, int difficulty) {
+  std::string key = formatSong(week, difficulty);
+  if (!usable(weekScores).exists(Dynamic(key))) setWeekScore(key, 0);
+  return entry(weekScores, key).toInt();
+}
+
+int Highscore::getScoreAlt(std::string_view song) {
+  std::string key = Paths::formatToSongPath(song);
+  if (!usable(songScores).exists(Dynamic(key))) setScore(key, 0);
+  return entry(songScores, key).toInt();
+}
+
+void Highscore::setScore(std::string_view key, int score) { put(songScores, "songScores", key, Dynamic(score)); }
+
+void Highscore::setRating(std::string_view key, double rating) {
+  put(songRating, "songRating", key, Dynamic(rating));
+}
+
+void Highscore::setWeekScore(std::string_view key, int score) { put(weekScores, "weekScores", key, Dynamic(score)); }
+
+void Highscore::load() {
+  loadOne(weekScores, "weekScores", Kind::Score);
+  loadOne(songScores, "songScores", Kind::Score);
+  loadOne(songRating, "songRating", Kind::Rating);
+}
+
+}  // namespace backend
+
+VORTA_REGISTER_STATIC(backend::Highscore, "backend.Highscore") {
+  using backend::Highscore;
+  using runtime::Args;
+  using runtime::Dynamic;
+  using runtime::detail::argAt;
+  // Script calls may leave out the trailing arguments; they read as the defaults.
+  auto intOr = [](Args a, size_t i, int fallback) { return argAt(a, i).isNull() ? fallback : argAt(a, i).toInt(); };
+  b.staticField("weekScores", &Highscore::weekScores)
+      .staticField("songScores", &Highscore::songScores)
+      .staticField("songRating", &Highscore::songRating)
+      .staticMethod("resetSong",
+                    [intOr](Args a) -> Dynamic {
+                      Highscore::resetSong(argAt(a, 0).toString(), intOr(a, 1, 0));
+                      return {};
+                    })
+      .staticMethod("resetWeek",
+                    [intOr](Args a) -> Dynamic {
+                      Highscore::resetWeek(argAt(a, 0).toString(), intOr(a, 1, 0));
+                      return {};
+                    })
+      .staticMethod("formatSong", [](std::string name, int diff) { return Highscore::formatSong(name, diff); })
+      .staticMethod("saveScore",
+                    [intOr](Args a) -> Dynamic {
+                      double rating = argAt(a, 3).isNull() ? -1 : argAt(a, 3).toFloat();
+                      Highscore::saveScore(argAt(a, 0).toString(), intOr(a, 1, 0), intOr(a, 2, 0), rating);
+                      return {};
+                    })
+      .staticMethod("saveWeekScore",
+                    [intOr](Args a) -> Dynamic {
+                      Highscore::saveWeekScore(argAt(a, 0).toString(), intOr(a, 1, 0), intOr(a, 2, 0));
+                      return {};
+                    })
+      .staticMethod("setScore", [](std::string key, int score) { Highscore::setScore(key, score); })
+      .staticMethod("setWeekScore", [](std::string key, int score) { Highscore::setWeekScore(key, score); })
+      .staticMethod("setRating", [](std::string key, double rating) { Highscore::setRating(key, rating); })
+      .staticMethod("getScore", [](std::string song, int diff) { return Highscore::getScore(song, diff); })
+      .staticMethod("getScoreAlt", [](std::string song) { return Highscore::getScoreAlt(song); })
+      .staticMethod("getRating", [](std::string song, int diff) { return Highscore::getRating(song, diff); })
+      .staticMethod("getWeekScore", [](std::string week, int diff) { return Highscore::getWeekScore(week, diff); })
+      .staticMethod("load", &Highscore::load);
+}
