@@ -206,6 +206,24 @@ TEST(ContentManifest, EveryRowIsGeneratedAndValid) {
   }
 }
 
+TEST(ContentManifest, EveryGeneratedFileHasItsRow) {
+  std::set<std::string> listed;
+  for (const Row& r : readManifest()) {
+    listed.insert(r.path);
+    if (r.kind == "sheet") listed.insert(fs::path(r.path).replace_extension(".xml").string());
+  }
+  size_t files = 0;
+  for (const char* tree : {"assets", "mods/revel"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(kGame / tree)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string rel = fs::relative(entry.path(), kGame).string();
+      EXPECT_TRUE(listed.count(rel)) << rel << " is generated but has no manifest row";
+      ++files;
+    }
+  }
+  EXPECT_GE(files, listed.size());
+}
+
 TEST(ContentManifest, CharacterFilesPointAtTheirFrames) {
   const std::vector<std::string> names = {"bf", "bf-dead", "dad", "gf"};
   for (const std::string& name : names) {

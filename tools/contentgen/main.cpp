@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "art/Art.h"
@@ -23,9 +24,11 @@ int main(int argc, char** argv) {
   }
   try {
     std::filesystem::create_directories(out);
-    // One half alone keeps the generator's own tests quick.
-    if (only != "audio") contentgen::generateArt(out);
+    // The halves write disjoint files, so they run side by side; one half alone keeps the
+    // generator's own tests quick.
+    auto art = std::async(std::launch::async, [&] { if (only != "audio") contentgen::generateArt(out); });
     if (only != "art") contentgen::generateAudio(out);
+    art.get();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "contentgen: %s\n", e.what());
     return 1;

@@ -12,9 +12,11 @@
 #include "audio/Arranger.h"
 #include "audio/ChartBuilder.h"
 #include "audio/ModFiles.h"
+#include "audio/MusicBook.h"
 #include "audio/OggEncoder.h"
 #include "audio/Score.h"
 #include "audio/SongBook.h"
+#include "audio/SoundEffects.h"
 #include "common/OutputDir.h"
 
 namespace contentgen {
@@ -75,6 +77,15 @@ void addSongJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs)
   }
 }
 
+void addMusicJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs) {
+  for (const auto& track : MusicBook::tracks())
+    jobs.push_back([&out, track] { writeOgg(out, track.path, Arranger::render(track.spec).instrumental); });
+  // The effects are short: one job for all of them.
+  jobs.push_back([&out] {
+    for (const auto& effect : SoundEffects::all()) writeOgg(out, effect.path, effect.render());
+  });
+}
+
 void writeModFiles(const OutputDir& out) {
   const std::string mod = "mods/revel/";
   out.writeText(mod + "pack.json", ModFiles::pack().dump(1, '\t') + "\n");
@@ -88,6 +99,7 @@ void generateAudio(const std::filesystem::path& gameDir) {
   const OutputDir out(gameDir);
   std::vector<std::function<void()>> jobs;
   addSongJobs(out, jobs);
+  addMusicJobs(out, jobs);
   runAll(jobs);
   writeModFiles(out);
 }

@@ -5,26 +5,6 @@ namespace {
 
 constexpr Singer kOpp = Singer::Opponent;
 constexpr Singer kPlayer = Singer::Player;
-constexpr Singer kNone = Singer::None;
-
-SectionSpec sung(Singer who, const char* chords, const char* groove, const char* voice, double bpm = 0) {
-  SectionSpec s;
-  s.singer = who;
-  s.chords = chords;
-  s.groove = groove;
-  s.voice = voice;
-  s.bpm = bpm;
-  return s;
-}
-
-SectionSpec played(const char* chords, const char* groove, const char* lead) {
-  SectionSpec s;
-  s.singer = kNone;
-  s.chords = chords;
-  s.groove = groove;
-  s.lead = lead;
-  return s;
-}
 
 Patch singer(float formantScale, float saw, float square, float vibratoRate, float vibratoDepth) {
   Patch p;
@@ -119,46 +99,46 @@ SongSpec SongBook::gribbleJig() {
 
   s.sections = {
       // Intro: the whistle plays the tune over a light band.
-      played("D G", "intro", "A5:2 F#5:1 A5:2 D6:1 | B5:2 G5:1 B5:2 D6:1"),
-      played("D A", "intro", "A5:1 B5:1 A5:1 F#5:2 E5:1 | E5:2 F#5:1 E5:3"),
-      played("D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
-      played("A D", "fill", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:3 r:3"),
+      SectionSpec::played("D G", "intro", "A5:2 F#5:1 A5:2 D6:1 | B5:2 G5:1 B5:2 D6:1"),
+      SectionSpec::played("D A", "intro", "A5:1 B5:1 A5:1 F#5:2 E5:1 | E5:2 F#5:1 E5:3"),
+      SectionSpec::played("D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
+      SectionSpec::played("A D", "fill", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:3 r:3"),
       // First verse: call and answer.
-      sung(kOpp, "D G", "jig", "A4:2 F#4:1 A4:2 D5:1 | B4:2 G4:1 B4:2 D5:1"),
-      sung(kOpp, "D A", "jig", "A4:1 B4:1 A4:1 F#4:2 E4:1 | E4:2 F#4:1 E4:3"),
-      sung(kPlayer, "D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
-      sung(kPlayer, "A D", "jig", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:6"),
-      sung(kOpp, "Bm G", "jig", "F#4:1 G4:1 A4:1 B4:2 A4:1 | G4:2 B4:1 D5:3"),
-      sung(kOpp, "Em A", "jig", "E5:2 D5:1 B4:2 G4:1 | A4:3 E4:2 C#4:1"),
-      sung(kPlayer, "Bm G", "jig", "B4:1 C#5:1 D5:1 F#5:2 E5:1 | D5:2 B4:1 G5:3"),
-      sung(kPlayer, "A D", "jig", "F#5:1 G5:1 F#5:1 E5:2 C#5:1 | D5:3 r:3"),
+      SectionSpec::sung(kOpp, "D G", "jig", "A4:2 F#4:1 A4:2 D5:1 | B4:2 G4:1 B4:2 D5:1"),
+      SectionSpec::sung(kOpp, "D A", "jig", "A4:1 B4:1 A4:1 F#4:2 E4:1 | E4:2 F#4:1 E4:3"),
+      SectionSpec::sung(kPlayer, "D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
+      SectionSpec::sung(kPlayer, "A D", "jig", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:6"),
+      SectionSpec::sung(kOpp, "Bm G", "jig", "F#4:1 G4:1 A4:1 B4:2 A4:1 | G4:2 B4:1 D5:3"),
+      SectionSpec::sung(kOpp, "Em A", "jig", "E5:2 D5:1 B4:2 G4:1 | A4:3 E4:2 C#4:1"),
+      SectionSpec::sung(kPlayer, "Bm G", "jig", "B4:1 C#5:1 D5:1 F#5:2 E5:1 | D5:2 B4:1 G5:3"),
+      SectionSpec::sung(kPlayer, "A D", "jig", "F#5:1 G5:1 F#5:1 E5:2 C#5:1 | D5:3 r:3"),
       // Break: the second strain on the whistle, harp under it.
-      played("Em A", "jig2", "B5:2 A5:1 G5:2 E5:1 | C#5:1 D5:1 E5:1 A5:3"),
-      played("D Bm", "jig2", "F#5:2 E5:1 D5:2 A4:1 | B4:1 C#5:1 D5:1 F#5:3"),
-      played("G A", "jig2", "G5:2 F#5:1 E5:2 D5:1 | E5:1 F#5:1 G5:1 A5:2 G5:1"),
-      played("D D", "fill", "F#5:3 D5:2 A4:1 | D5:6"),
+      SectionSpec::played("Em A", "jig2", "B5:2 A5:1 G5:2 E5:1 | C#5:1 D5:1 E5:1 A5:3"),
+      SectionSpec::played("D Bm", "jig2", "F#5:2 E5:1 D5:2 A4:1 | B4:1 C#5:1 D5:1 F#5:3"),
+      SectionSpec::played("G A", "jig2", "G5:2 F#5:1 E5:2 D5:1 | E5:1 F#5:1 G5:1 A5:2 G5:1"),
+      SectionSpec::played("D D", "fill", "F#5:3 D5:2 A4:1 | D5:6"),
       // Second verse.
-      sung(kOpp, "G D", "jig", "D5:3 B4:2 G4:1 | A4:3 F#4:2 D4:1"),
-      sung(kOpp, "Em A", "jig", "E4:1 G4:1 B4:1 E5:2 D5:1 | C#5:3 A4:3"),
-      sung(kPlayer, "G D", "jig", "G5:3 D5:2 B4:1 | A5:3 F#5:2 D5:1"),
-      sung(kPlayer, "A D", "jig", "E5:1 F#5:1 G5:1 A5:2 G5:1 | F#5:6"),
-      sung(kOpp, "Bm F#m", "jig", "B4:2 A4:1 B4:2 D5:1 | C#5:2 A4:1 F#4:3"),
-      sung(kOpp, "G A", "jig", "G4:1 A4:1 B4:1 D5:1 B4:1 G4:1 | A4:6"),
-      sung(kPlayer, "Bm G", "jig", "F#5:2 E5:1 F#5:2 A5:1 | G5:2 F#5:1 D5:3"),
-      sung(kPlayer, "A D", "fill", "E5:1 F#5:1 G5:1 E5:2 C#5:1 | D5:6"),
+      SectionSpec::sung(kOpp, "G D", "jig", "D5:3 B4:2 G4:1 | A4:3 F#4:2 D4:1"),
+      SectionSpec::sung(kOpp, "Em A", "jig", "E4:1 G4:1 B4:1 E5:2 D5:1 | C#5:3 A4:3"),
+      SectionSpec::sung(kPlayer, "G D", "jig", "G5:3 D5:2 B4:1 | A5:3 F#5:2 D5:1"),
+      SectionSpec::sung(kPlayer, "A D", "jig", "E5:1 F#5:1 G5:1 A5:2 G5:1 | F#5:6"),
+      SectionSpec::sung(kOpp, "Bm F#m", "jig", "B4:2 A4:1 B4:2 D5:1 | C#5:2 A4:1 F#4:3"),
+      SectionSpec::sung(kOpp, "G A", "jig", "G4:1 A4:1 B4:1 D5:1 B4:1 G4:1 | A4:6"),
+      SectionSpec::sung(kPlayer, "Bm G", "jig", "F#5:2 E5:1 F#5:2 A5:1 | G5:2 F#5:1 D5:3"),
+      SectionSpec::sung(kPlayer, "A D", "fill", "E5:1 F#5:1 G5:1 E5:2 C#5:1 | D5:6"),
       // The chase: faster, two-bar turns.
-      sung(kOpp, "D A", "chase", "A4:1 B4:1 A4:1 F#4:1 E4:1 D4:1 | E4:1 F#4:1 G4:1 A4:3", 126),
-      sung(kPlayer, "D A", "chase", "A5:1 B5:1 A5:1 F#5:1 E5:1 D5:1 | E5:1 F#5:1 G5:1 A5:3"),
-      sung(kOpp, "G D", "chase", "B4:2 D5:1 B4:2 G4:1 | A4:2 F#4:1 D4:3"),
-      sung(kPlayer, "G A", "chase", "B5:2 G5:1 D5:2 B4:1 | C#5:2 E5:1 A5:3"),
-      sung(kOpp, "Bm G", "chase", "F#4:1 A4:1 D5:1 F#4:1 A4:1 D5:1 | G4:1 B4:1 D5:1 B4:3"),
-      sung(kPlayer, "Em A", "chase", "E5:1 G5:1 B5:1 E5:1 G5:1 B5:1 | A5:2 G5:1 E5:3"),
-      sung(kOpp, "D G", "chase", "D5:2 C#5:1 D5:2 A4:1 | B4:2 A4:1 G4:3"),
-      sung(kPlayer, "A D", "chase", "E5:1 F#5:1 G5:1 E5:1 C#5:1 A4:1 | D5:6"),
+      SectionSpec::sung(kOpp, "D A", "chase", "A4:1 B4:1 A4:1 F#4:1 E4:1 D4:1 | E4:1 F#4:1 G4:1 A4:3", 126),
+      SectionSpec::sung(kPlayer, "D A", "chase", "A5:1 B5:1 A5:1 F#5:1 E5:1 D5:1 | E5:1 F#5:1 G5:1 A5:3"),
+      SectionSpec::sung(kOpp, "G D", "chase", "B4:2 D5:1 B4:2 G4:1 | A4:2 F#4:1 D4:3"),
+      SectionSpec::sung(kPlayer, "G A", "chase", "B5:2 G5:1 D5:2 B4:1 | C#5:2 E5:1 A5:3"),
+      SectionSpec::sung(kOpp, "Bm G", "chase", "F#4:1 A4:1 D5:1 F#4:1 A4:1 D5:1 | G4:1 B4:1 D5:1 B4:3"),
+      SectionSpec::sung(kPlayer, "Em A", "chase", "E5:1 G5:1 B5:1 E5:1 G5:1 B5:1 | A5:2 G5:1 E5:3"),
+      SectionSpec::sung(kOpp, "D G", "chase", "D5:2 C#5:1 D5:2 A4:1 | B4:2 A4:1 G4:3"),
+      SectionSpec::sung(kPlayer, "A D", "chase", "E5:1 F#5:1 G5:1 E5:1 C#5:1 A4:1 | D5:6"),
       // Outro and the last chord.
-      played("D G", "chase", "A5:1 F#5:1 D5:1 A5:1 F#5:1 D5:1 | B5:2 G5:1 D5:3"),
-      played("A D", "fill", "C#5:1 E5:1 A5:1 E5:1 C#5:1 A4:1 | D5:6"),
-      played("D", "end", "D6:9 r:3"),
+      SectionSpec::played("D G", "chase", "A5:1 F#5:1 D5:1 A5:1 F#5:1 D5:1 | B5:2 G5:1 D5:3"),
+      SectionSpec::played("A D", "fill", "C#5:1 E5:1 A5:1 E5:1 C#5:1 A4:1 | D5:6"),
+      SectionSpec::played("D", "end", "D6:9 r:3"),
   };
   return s;
 }
@@ -232,38 +212,38 @@ SongSpec SongBook::plushmire() {
                           "X---------------", ""};
 
   s.sections = {
-      played("Em9", "mireIntro", "r:4 E5:4 G5:4 B5:4"),
-      played("Cmaj7", "mireIntro", "A5:6 G5:2 E5:8"),
-      played("Am9", "mire", "r:4 C5:4 E5:4 A5:4"),
-      played("B7sus4 B7", "mireFill", "F#5:8 D#5:8"),
-      sung(kOpp, "Em9", "mire", "r:2 B3:2 D4:2 E4:4 D4:2 G4:4"),
-      sung(kOpp, "Cmaj7", "mire", "E4:3 D4:3 B3:2 E4:8"),
-      sung(kPlayer, "Am9", "mire", "r:2 E5:2 G5:2 A5:4 G5:2 E5:4"),
-      sung(kPlayer, "B7", "mire", "F#5:3 E5:3 D#5:2 B4:8"),
-      sung(kOpp, "Em9", "mire", "r:2 G4:2 F#4:2 E4:2 D4:2 E4:2 G4:4"),
-      sung(kOpp, "Cmaj7", "mire", "A4:6 G4:2 E4:8"),
-      sung(kPlayer, "Am7", "mire", "r:2 C5:2 D5:2 E5:2 G5:4 E5:4"),
-      sung(kPlayer, "D", "mire", "F#5:4 E5:2 D5:2 E5:8"),
-      played("Cmaj7", "mire2", "G5:3 A5:3 B5:2 D6:4 B5:4"),
-      played("D", "mire2", "A5:3 F#5:3 D5:2 A5:8"),
-      played("Em9", "mire2", "G5:2 F#5:2 E5:2 D5:2 E5:8"),
-      played("Em9", "mireFill", "r:16"),
-      sung(kOpp, "Cmaj7", "mire2", "E4:4 G4:4 B4:6 A4:2"),
-      sung(kOpp, "D", "mire2", "F#4:4 A4:4 D4:8"),
-      sung(kPlayer, "Em9", "mire2", "B5:4 A5:2 G5:2 E5:6 D5:2"),
-      sung(kPlayer, "Em9", "mire2", "E5:12 r:4"),
-      sung(kOpp, "Am9", "mire2", "C4:2 E4:2 A4:4 G4:2 E4:2 D4:4"),
-      sung(kOpp, "B7", "mire2", "D#4:6 F#4:2 B3:8"),
-      sung(kPlayer, "Cmaj7", "mire2", "G5:2 A5:2 B5:4 A5:2 G5:2 E5:4"),
-      sung(kPlayer, "B7", "mireFill", "F#5:6 D#5:2 B4:8"),
-      sung(kOpp, "Em9", "mire", "E4:2 G4:2 B4:2 D5:2 B4:4 G4:4"),
-      sung(kPlayer, "Em9", "mire", "E5:2 G5:2 B5:2 A5:2 G5:4 E5:4"),
-      sung(kOpp, "Cmaj7", "mire", "E4:2 G4:2 C5:4 B4:8"),
-      sung(kPlayer, "Cmaj7 B7", "mireFill", "G5:2 F#5:2 E5:4 D#5:8"),
-      played("Am9", "mire2", "E5:4 A5:4 C6:4 B5:4"),
-      played("B7", "mire2", "A5:4 F#5:4 D#5:8"),
-      played("Em9", "mire", "E5:16"),
-      played("Em9", "mireEnd", "r:16"),
+      SectionSpec::played("Em9", "mireIntro", "r:4 E5:4 G5:4 B5:4"),
+      SectionSpec::played("Cmaj7", "mireIntro", "A5:6 G5:2 E5:8"),
+      SectionSpec::played("Am9", "mire", "r:4 C5:4 E5:4 A5:4"),
+      SectionSpec::played("B7sus4 B7", "mireFill", "F#5:8 D#5:8"),
+      SectionSpec::sung(kOpp, "Em9", "mire", "r:2 B3:2 D4:2 E4:4 D4:2 G4:4"),
+      SectionSpec::sung(kOpp, "Cmaj7", "mire", "E4:3 D4:3 B3:2 E4:8"),
+      SectionSpec::sung(kPlayer, "Am9", "mire", "r:2 E5:2 G5:2 A5:4 G5:2 E5:4"),
+      SectionSpec::sung(kPlayer, "B7", "mire", "F#5:3 E5:3 D#5:2 B4:8"),
+      SectionSpec::sung(kOpp, "Em9", "mire", "r:2 G4:2 F#4:2 E4:2 D4:2 E4:2 G4:4"),
+      SectionSpec::sung(kOpp, "Cmaj7", "mire", "A4:6 G4:2 E4:8"),
+      SectionSpec::sung(kPlayer, "Am7", "mire", "r:2 C5:2 D5:2 E5:2 G5:4 E5:4"),
+      SectionSpec::sung(kPlayer, "D", "mire", "F#5:4 E5:2 D5:2 E5:8"),
+      SectionSpec::played("Cmaj7", "mire2", "G5:3 A5:3 B5:2 D6:4 B5:4"),
+      SectionSpec::played("D", "mire2", "A5:3 F#5:3 D5:2 A5:8"),
+      SectionSpec::played("Em9", "mire2", "G5:2 F#5:2 E5:2 D5:2 E5:8"),
+      SectionSpec::played("Em9", "mireFill", "r:16"),
+      SectionSpec::sung(kOpp, "Cmaj7", "mire2", "E4:4 G4:4 B4:6 A4:2"),
+      SectionSpec::sung(kOpp, "D", "mire2", "F#4:4 A4:4 D4:8"),
+      SectionSpec::sung(kPlayer, "Em9", "mire2", "B5:4 A5:2 G5:2 E5:6 D5:2"),
+      SectionSpec::sung(kPlayer, "Em9", "mire2", "E5:12 r:4"),
+      SectionSpec::sung(kOpp, "Am9", "mire2", "C4:2 E4:2 A4:4 G4:2 E4:2 D4:4"),
+      SectionSpec::sung(kOpp, "B7", "mire2", "D#4:6 F#4:2 B3:8"),
+      SectionSpec::sung(kPlayer, "Cmaj7", "mire2", "G5:2 A5:2 B5:4 A5:2 G5:2 E5:4"),
+      SectionSpec::sung(kPlayer, "B7", "mireFill", "F#5:6 D#5:2 B4:8"),
+      SectionSpec::sung(kOpp, "Em9", "mire", "E4:2 G4:2 B4:2 D5:2 B4:4 G4:4"),
+      SectionSpec::sung(kPlayer, "Em9", "mire", "E5:2 G5:2 B5:2 A5:2 G5:4 E5:4"),
+      SectionSpec::sung(kOpp, "Cmaj7", "mire", "E4:2 G4:2 C5:4 B4:8"),
+      SectionSpec::sung(kPlayer, "Cmaj7 B7", "mireFill", "G5:2 F#5:2 E5:4 D#5:8"),
+      SectionSpec::played("Am9", "mire2", "E5:4 A5:4 C6:4 B5:4"),
+      SectionSpec::played("B7", "mire2", "A5:4 F#5:4 D#5:8"),
+      SectionSpec::played("Em9", "mire", "E5:16"),
+      SectionSpec::played("Em9", "mireEnd", "r:16"),
   };
   return s;
 }

@@ -27,6 +27,13 @@ struct SectionSpec {
   std::string voice;  // sung by the singer of the section
   std::string lead;   // played by the lead instrument
   double bpm = 0;     // above 0: the tempo changes at the start of this section
+
+  static SectionSpec sung(Singer who, const char* chords, const char* groove, const char* voice, double bpm = 0) {
+    return {chords, groove, who, voice, "", bpm};
+  }
+  static SectionSpec played(const char* chords, const char* groove, const char* lead) {
+    return {chords, groove, Singer::None, "", lead, 0};
+  }
 };
 
 struct Style {
