@@ -4,7 +4,12 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <optional>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
@@ -136,6 +141,83 @@ uint32_t CoolUtil::colorFromString(std::string_view text) {
   return 0xFFFFFFFFu;
 }
 
+namespace {
+
+using runtime::Dynamic;
+
+uint32_t pixelAt(const Dynamic& bitmap, int x, int y) {
+  Dynamic a[] = {Dynamic(x), Dynamic(y)};
+  return static_cast<uint32_t>(static_cast<int64_t>(Records::callOn(bitmap, "getPixel32", a).toFloat()));
+}
+
+// The engine's save-name rule, for when its save class is not there: the characters a
+// save file name cannot hold become "-".
+std::string saveName(const std::string& file) {
+  Dynamic a[] = {Dynamic(file)};
+  if (Records::hasStatic("flixel.util.FlxSave", "validate"))
+    return Records::callStatic("flixel.util.FlxSave", "validate", a).toString();
+  std::string out = file;
+  for (char& c : out)
+    if (std::string_view(" ~%&\\;:\"',<>?#").find(c) != std::string_view::npos) c = '-';
+  return out;
+}
+
+void spawnBrowser(const std::string& link) {
+  if (Records::hasStatic("lime.system.System", "openURL")) {
+    Dynamic a[] = {Dynamic(link), Dynamic("_blank")};
+    Records::callStatic("lime.system.System", "openURL", a);
+    return;
+  }
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(link.c_str()), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    runtime::trace("Could not start xdg-open for " + link);
+    return;
+  }
+  // xdg-open hands the link over and ends at once; reap it so no zombie stays.
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+std::function<void(const std::string&)> CoolUtil::openLink = spawnBrowser;
+
+uint32_t CoolUtil::dominantColor(const Dynamic& sprite) {
+  constexpr uint32_t opaqueBlack = 0xFF000000u;
+  runtime::Object* s = sprite.asObject();
+  if (!s || !s->hasField("frameWidth") || !s->hasField("graphic")) return opaqueBlack;
+  Dynamic bitmap = Records::get(s->getField("graphic"), "bitmap");
+  if (bitmap.isNull()) return opaqueBlack;
+  int width = s->getField("frameWidth").toInt(), height = s->getField("frameHeight").toInt();
+  std::map<uint32_t, int> counts;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y)
+      if (uint32_t color = pixelAt(bitmap, x, y)) ++counts[color];
+  counts[opaqueBlack] = 0;
+  uint32_t best = 0;
+  int bestCount = 0;
+  for (const auto& [color, count] : counts) {
+    if (count >= bestCount) {
+      best = color;
+      bestCount = count;
+    }
+  }
+  return best;
+}
+
+std::string CoolUtil::getSavePath() {
+  Dynamic meta = Records::get(Records::classStatic("lime.app.Application", "current"), "meta");
+  return Records::text(meta, "company") + "/" + saveName(Records::text(meta, "file"));
+}
+
+void CoolUtil::browserLoad(std::string_view link) {
+  std::string url(link);
+  if (!url.starts_with("http://") && !url.starts_with("https://")) url = "http://" + url;
+  openLink(url);
+}
+
 }  // namespace backend
 
 namespace {
@@ -161,5 +243,8 @@ VORTA_REGISTER_STATIC(backend::CoolUtil, "backend.CoolUtil") {
       .staticMethod("numberArray", [](int max, int min) -> Dynamic { return intList(CoolUtil::numberArray(max, min)); })
       .staticMethod("colorFromString", [](std::string text) {
         return static_cast<int>(CoolUtil::colorFromString(text));
-      });
+      })
+      .staticMethod("dominantColor", [](Dynamic sprite) { return static_cast<int>(CoolUtil::dominantColor(sprite)); })
+      .staticMethod("getSavePath", &CoolUtil::getSavePath)
+      .staticMethod("browserLoad", [](std::string link) { CoolUtil::browserLoad(link); });
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Small text, number and colour helpers used all over the game.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "runtime/Dynamic.h"
 
 namespace backend {
 
@@ -24,6 +27,18 @@ class CoolUtil {
   static std::vector<int> numberArray(int max, int min = 0);
   // A 32-bit ARGB colour read from text, opaque white when it cannot be read.
   static uint32_t colorFromString(std::string_view text);
+  // The most frequent colour of the frame-sized rectangle at the top left of a sprite's
+  // graphic (opaque black never counts). Opaque black for anything that is no sprite.
+  static uint32_t dominantColor(const runtime::Dynamic& sprite);
+  // "<company>/<file as a save name>" from the build meta.
+  static std::string getSavePath();
+  // Opens the link (with "http://" put in front when it has no scheme) in the browser.
+  static void browserLoad(std::string_view link);
+
+  // The platform's "open this link in a new browser window". By default the engine's
+  // lime.system.System.openURL, else xdg-open started directly (no shell, so the link
+  // cannot become a command).
+  static std::function<void(const std::string& link)> openLink;
 };
 
 }  // namespace backend
