@@ -1,8 +1,10 @@
 #include "runtime/Dynamic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
@@ -68,6 +70,24 @@ bool Dynamic::truthy() const noexcept {
   }
 }
 
+namespace {
+// The objects being turned into text on this thread, outermost first. A structure that
+// holds itself (an array pushed into itself, a field pointing back) prints "<...>" at
+// the repeat instead of recursing until the stack runs out; so does absurd nesting.
+thread_local std::vector<const Object*> printing;
+constexpr size_t kMaxPrintDepth = 512;
+
+std::string objectText(const Object* o) {
+  if (printing.size() >= kMaxPrintDepth || std::find(printing.begin(), printing.end(), o) != printing.end())
+    return "<...>";
+  printing.push_back(o);
+  struct Pop {
+    ~Pop() { printing.pop_back(); }
+  } pop;
+  return o->toString();
+}
+}  // namespace
+
 std::string Dynamic::toString() const {
   switch (kind_) {
     case Kind::Null: return "null";
@@ -75,7 +95,7 @@ std::string Dynamic::toString() const {
     case Kind::Int: return std::to_string(i_);
     case Kind::Float: return numberToString(f_);
     case Kind::String: return s_.str();
-    case Kind::Object: return o_->toString();
+    case Kind::Object: return objectText(o_);
   }
   return "null";
 }

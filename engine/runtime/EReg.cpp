@@ -212,7 +212,7 @@ std::string EReg::map(const String& s, const std::function<std::string(EReg&)>& 
 std::string EReg::escape(std::string_view s) {
   std::string out;
   for (char c : s) {
-    if (std::string_view("[]{}()*+?.\\^$|/").find(c) != std::string_view::npos) out += '\\';
+    if (std::string_view("[]{}()*+?.\\^$|").find(c) != std::string_view::npos) out += '\\';
     out += c;
   }
   return out;
