@@ -46,6 +46,33 @@ ExprId Tree::add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32
 }
 
 
+void Tree::setFlags(ExprId id, std::uint16_t set, std::uint16_t clear) {
+  Expr& e = nodes_[std::size_t(id)];
+  e.bits = std::uint16_t((e.bits & ~(clear & 7u)) | (set & 7u));
+}
+
+void Tree::reposition(ExprId id, std::int32_t pmin, std::int32_t pmax, std::int32_t line) {
+  Expr& e = nodes_[std::size_t(id)];
+  std::int64_t step = std::int64_t(line) - lineBase_[std::size_t(id / kLineChunk)];
+  std::int64_t span = std::int64_t(pmax) - pmin;
+  auto it = std::lower_bound(aside_.begin(), aside_.end(), id, [](const Aside& x, ExprId v) { return x.id < v; });
+  bool hadAside = (e.bits & kAside) != 0;
+  e.pmin = pmin;
+  std::uint16_t flags = e.bits & 7;
+  if (step >= 0 && step <= kLineMax && span >= 0 && span <= kSpanMax) {
+    e.bits = flags | std::uint16_t(step << kLineShift) | std::uint16_t(span << kSpanShift);
+    if (hadAside) aside_.erase(it);
+  } else {
+    e.bits = flags | kAside;
+    if (hadAside) {
+      it->pmax = pmax;
+      it->line = line;
+    } else {
+      aside_.insert(it, {id, pmax, line});
+    }
+  }
+}
+
 std::int32_t Tree::pmax(ExprId id) const {
   if (id < 0) return 0;
   const Expr& e = nodes_[std::size_t(id)];

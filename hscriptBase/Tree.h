@@ -99,8 +99,13 @@ class Tree {
   static constexpr std::uint16_t kInterp = 2;        // a "+" made by string interpolation
   static constexpr std::uint16_t kInterpFirst = 4;   // the first "+" of one interpolated string
   static constexpr std::uint16_t kVarFull = 2;       // EVar/EFinal: fields kept in the pool
+  static constexpr std::uint16_t kCompr = 1;         // EBlock: made from an array comprehension
 
   Tree();
+
+  // The node parseString returned (a statement, or the block of all of them).
+  ExprId root() const { return root_; }
+  void setRoot(ExprId id) { root_ = id; }
 
   const std::string& origin() const { return origin_; }
   void setOrigin(std::string o) { origin_ = std::move(o); }
@@ -127,6 +132,14 @@ class Tree {
   std::int32_t addArgs(std::span<const FunctionArg> args);  // first index into args
   std::int32_t addImport(ImportInfo info);
   ImportInfo& importAt(std::int32_t index) { return imports_[std::size_t(index)]; }
+  const ImportInfo& importAt(std::int32_t index) const { return imports_[std::size_t(index)]; }
+  CType& typeAt(TypeId t) { return types_[std::size_t(t)]; }
+
+  // In-place edits for the parser's operator rebalancing: the node is rebuilt around a new
+  // first operand (EBinop left, ETernary condition, EUnop operand) with a new span.
+  void setFirst(ExprId id, std::int32_t a) { nodes_[std::size_t(id)].a = a; }
+  void setFlags(ExprId id, std::uint16_t set, std::uint16_t clear);
+  void reposition(ExprId id, std::int32_t pmin, std::int32_t pmax, std::int32_t line);
 
   // Convenience builders for every kind, in kind order. Position arguments last.
   struct Pos { std::int32_t pmin, pmax, line; };
@@ -205,6 +218,7 @@ class Tree {
 
   struct Aside { ExprId id; std::int32_t pmax; std::int32_t line; };
 
+  ExprId root_ = kNoExpr;
   std::string origin_ = "hscript";
   std::vector<Expr> nodes_;
   std::vector<std::int32_t> lineBase_;  // line of every 16th node

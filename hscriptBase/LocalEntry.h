@@ -1,0 +1,59 @@
+#pragma once
+// One local variable: its value and the flags of its declaration. Shared by reference
+// between the scope that declared it and every function value that captured it, so an
+// assignment on one side is seen on the other.
+#include <cstdint>
+#include <utility>
+
+#include "hscriptBase/CType.h"
+#include "runtime/Dynamic.h"
+
+namespace hscriptBase {
+
+struct LocalEntry {
+  static constexpr std::uint8_t kFinal = 1;
+  static constexpr std::uint8_t kHasInline = 2;  // isInline present
+  static constexpr std::uint8_t kInline = 4;
+  static constexpr std::uint8_t kHasDynamic = 8;  // dynamicFunc present
+  static constexpr std::uint8_t kDynamic = 16;
+
+  runtime::Dynamic r;
+  const CType* t = nullptr;  // declared type of a typed variable
+  std::uint8_t flags = 0;
+  int refs = 0;
+
+  static LocalEntry* make(runtime::Dynamic value, std::uint8_t flags = 0, const CType* type = nullptr);
+  void retain() noexcept { ++refs; }
+  void release() noexcept;
+};
+
+// Holding reference to a LocalEntry.
+class LocalRef {
+ public:
+  LocalRef() noexcept = default;
+  explicit LocalRef(LocalEntry* e) noexcept : e_(e) {
+    if (e_) e_->retain();
+  }
+  LocalRef(const LocalRef& o) noexcept : LocalRef(o.e_) {}
+  LocalRef(LocalRef&& o) noexcept : e_(std::exchange(o.e_, nullptr)) {}
+  ~LocalRef() {
+    if (e_) e_->release();
+  }
+  LocalRef& operator=(LocalRef o) noexcept {
+    std::swap(e_, o.e_);
+    return *this;
+  }
+  LocalEntry* get() const noexcept { return e_; }
+  LocalEntry* operator->() const noexcept { return e_; }
+
+ private:
+  LocalEntry* e_ = nullptr;
+};
+
+// One name bound in a scope.
+struct LocalSlot {
+  std::int32_t sym;
+  LocalRef entry;
+};
+
+}  // namespace hscriptBase

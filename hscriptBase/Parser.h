@@ -1,0 +1,127 @@
+#pragma once
+// The script language's parser: one object per script host. parseString turns a script
+// text into a Tree (the root is tree->root()), or throws the Error of the first reading
+// fault. The grammar is recursive descent with one-token pushback; every node gets its
+// character span and line.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hscriptBase/Error.h"
+#include "hscriptBase/Lexer.h"
+#include "hscriptBase/ModuleDecl.h"
+#include "hscriptBase/Preprocessor.h"
+#include "hscriptBase/Tree.h"
+
+namespace hscriptBase {
+
+class Parser : public DirectiveHandler {
+ public:
+  Parser();
+  ~Parser() override;
+
+  // The line counter: carried from one text to the next unless the host resets it.
+  std::int32_t line = 1;
+  bool packaged = false;
+  bool allowJSON = false;
+  bool allowTypes = true;
+  bool allowMetadata = false;
+  bool resumeErrors = false;
+  std::int32_t uid = 0;
+  std::string origin = "hscript";
+
+  // Nesting deeper than this raises an error instead of exhausting the stack.
+  static constexpr int kMaxDepth = 400;
+
+  std::shared_ptr<Tree> parseString(std::string_view text, std::string_view origin = "hscript");
+  Module parseModule(std::string_view text, std::string_view origin = "hscript");
+
+  // The process-wide define table that `#if` conditions test (name to value text).
+  static std::map<std::string, std::string>& defines();
+
+  // DirectiveHandler.
+  void directive(const std::string& word) override;
+  bool dropping() const override;
+  void endOfInput(std::int32_t readPos) override;
+
+ private:
+  struct Lambda { NameId name; TypeId t; };
+  struct DepthGuard;
+
+  void begin(std::string_view text, std::string_view origin);
+  void finish();
+  Tree::Pos pos(std::int32_t pmin, std::int32_t pmax) const { return {pmin, pmax, lex_->line}; }
+  Tree::Pos here() const { return {lex_->tokenMin, lex_->tokenMax, lex_->line}; }
+  Token token() { return lex_->token(); }
+  void push(Token t) { lex_->push(std::move(t)); }
+  bool maybe(const Token& t);
+  bool maybeKind(TokenKind k);
+  void ensure(TokenKind k);
+  void ensureToken(const Token& t);
+  void unexpected(const Token& t);
+  void error(ErrorDef e, std::int32_t pmin, std::int32_t pmax);
+  std::int32_t pmin(ExprId e) const { return e < 0 ? 0 : tree_->pmin(e); }
+  std::int32_t pmax(ExprId e) const { return e < 0 ? 0 : tree_->pmax(e); }
+  bool is(ExprId e, ExprKind k) const { return e >= 0 && tree_->kind(e) == k; }
+  std::string_view identText(ExprId e) const;  // name of an EIdent, else empty
+
+  // Expressions.
+  ExprId parseExpr();
+  ExprId parseExprNext(ExprId e1);
+  ExprId parseExprInner();
+  void parseFullExpr(std::vector<ExprId>& out);
+  std::vector<ExprId> parseExprList(TokenKind end);
+  ExprId parseObject(std::int32_t p1);
+  ExprId parseBlockRest(std::int32_t p1);
+  ExprId makeBinop(Op op, ExprId e1, ExprId e);
+  ExprId makeUnop(Op op, ExprId e);
+  bool isBlock(ExprId e) const;
+  std::optional<std::string> getIdent(bool reportError = true);
+  NameId getIdentName(bool reportError = true);
+
+  // Sugar.
+  ExprId parseLambda(std::vector<FunctionArg> args, std::int32_t pmin);
+  ExprId makeLambda(std::vector<FunctionArg> args, ExprId value, std::int32_t fnMin, std::int32_t retMin);
+  ExprId interpolate(const std::string& s);
+  ExprId parseSegment(const std::string& code, std::int32_t line);
+  ExprId comprehension(ExprId loop, std::int32_t p1);
+  ExprId mapCompr(NameId arrayName, ExprId e);
+
+  // Statements.
+  ExprId parseStructure(const std::string& id, Modifier modifiers = {}, bool dynamicMark = false);
+  ExprId parseVarRest(bool isFinal, std::int32_t p1, Modifier modifiers);
+  ExprId parseSwitch(std::int32_t p1);
+  ExprId parseCaseBody();
+  ExprId parseImport(std::int32_t p1);
+  ExprId parsePackage();
+
+  // Types, functions, metadata.
+  TypeId parseType();
+  TypeId parseTypeNext(TypeId t);
+  TypeId parseAnonType();
+  std::vector<FunctionArg> parseFunctionArgs();
+  struct FunctionDecl { std::vector<FunctionArg> args; TypeId ret = kNoType; ExprId body = kNoExpr; };
+  FunctionDecl parseFunctionDecl();
+  std::vector<std::string> parsePath();
+  void parseParams();
+  bool parseMetaArgs(std::vector<ExprId>& out);
+  std::vector<MetaEntry> parseMetadata();
+
+  // Module declarations.
+  bool parseModuleDecl(ModuleDecl& out);
+  bool parseField(FieldDecl& out);
+
+  // Preprocessor conditions.
+  ExprId parsePreproCond();
+
+  std::shared_ptr<Tree> tree_;
+  std::unique_ptr<Lexer> lex_;
+  Preprocessor pre_;
+  int depth_ = 0;
+};
+
+}  // namespace hscriptBase

@@ -1,0 +1,46 @@
+#pragma once
+// A function value made by a script: its declaration node, the program it lives in, the
+// locals it captured when it was made, and a link to the interpreter that runs it. To the
+// game it is a plain callable taking any number of arguments.
+#include <memory>
+#include <vector>
+
+#include "hscriptBase/LocalEntry.h"
+#include "hscriptBase/Names.h"
+#include "hscriptBase/Program.h"
+#include "runtime/Function.h"
+
+namespace hscriptBase {
+
+class Interp;
+
+// Cleared when the interpreter goes away, so a function kept by the game (a timer's
+// callback) then does nothing instead of reaching a dead interpreter.
+struct InterpLink {
+  Interp* interp = nullptr;
+};
+
+class ScriptFunction : public runtime::Function {
+ public:
+  ScriptFunction(std::shared_ptr<InterpLink> link, std::shared_ptr<const Program> program, ExprId node);
+  ~ScriptFunction() override;
+
+  runtime::Dynamic call(runtime::Args args) override;
+  int arity() const override { return params; }
+
+  std::shared_ptr<InterpLink> link;
+  std::shared_ptr<const Program> program;
+  ExprId node;
+  ExprId body;
+  Symbol name = kNoSymbol;
+  int params = 0;
+  int minArgs = 0;
+  std::vector<LocalSlot> captured;
+
+  // The interpreter's list of its live function values (to break reference cycles
+  // through captured locals when it goes away).
+  ScriptFunction* prevLive = nullptr;
+  ScriptFunction* nextLive = nullptr;
+};
+
+}  // namespace hscriptBase
