@@ -5,6 +5,7 @@
 #include "flixel/FlxG.h"
 #include "lime/app/Application.h"
 #include "lime/app/Backend.h"
+#include "openfl/Lib.h"
 #include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
 
@@ -78,12 +79,14 @@ void FlxGame::step(int frames) {
     Backend::instance().pollEvents(events);
     for (const auto& e : events) onEvent(e);
     if (!paused_) tick(1.0 / updateFramerate_);
+    openfl::Lib::stage()->enterFrame(1000 / updateFramerate_);
     draw();
     ++frames_;
   }
 }
 
 void FlxGame::onEvent(const InputEvent& e) {
+  openfl::Lib::stage()->handleInput(e);  // the display list hears every event too
   switch (e.type) {
     case InputEvent::Type::FocusGained: handleFocus(true); break;
     case InputEvent::Type::FocusLost: handleFocus(false); break;
@@ -140,6 +143,7 @@ void FlxGame::onFrame(double seconds) {
   } else {
     tick(std::min(seconds, FlxG::maxElapsed));
   }
+  openfl::Lib::stage()->enterFrame(static_cast<int>(seconds * 1000));
   draw();
 }
 
@@ -186,6 +190,7 @@ void FlxGame::draw() {
   runtime::Ref<FlxState> current = state_;
   current->draw();
   if (FlxG::hooks.endDraw) FlxG::hooks.endDraw();
+  openfl::Lib::stage()->render();  // the display list goes over the cameras
   FlxG::signals->postDraw->dispatch();
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// FlxG.keys: every key's state by engine key code, with the by-name lists scripts read
+// (FlxG.keys.justPressed.ENTER) and the queries over lists of keys.
+#include <array>
+#include <vector>
+
+#include "flixel/input/FlxInput.h"
+#include "flixel/input/FlxInputList.h"
+#include "flixel/input/keyboard/FlxKey.h"
+#include "runtime/Dynamic.h"
+
+namespace flixel::input::keyboard {
+
+class FlxKeyboard : public runtime::Object {
+  VORTA_CLASS(FlxKeyboard)
+
+  FlxKeyboard();
+
+  // Platform events (engine key codes). Ignored while disabled.
+  void keyDown(int code);
+  void keyUp(int code);
+  // Once per game update, before the state's update.
+  void update();
+  void reset();
+
+  bool checkStatus(int code, int status) const;
+  bool pressed(int code) const { return checkStatus(code, FlxInput::PRESSED); }
+  bool justPressed(int code) const { return checkStatus(code, FlxInput::JUST_PRESSED); }
+  bool justReleased(int code) const { return checkStatus(code, FlxInput::JUST_RELEASED); }
+  bool anyPressed(const std::vector<int>& codes) const { return anyHasState(codes, FlxInput::PRESSED); }
+  bool anyJustPressed(const std::vector<int>& codes) const { return anyHasState(codes, FlxInput::JUST_PRESSED); }
+  bool anyJustReleased(const std::vector<int>& codes) const { return anyHasState(codes, FlxInput::JUST_RELEASED); }
+  bool anyHasState(const std::vector<int>& codes, int status) const;
+  // The lowest code in that state, or NONE.
+  int firstPressed() const { return firstWith(FlxInput::PRESSED); }
+  int firstJustPressed() const { return firstWith(FlxInput::JUST_PRESSED); }
+  int firstJustReleased() const { return firstWith(FlxInput::JUST_RELEASED); }
+  // Codes from a script list of codes or names; unknown names are traced and skipped.
+  static std::vector<int> codesOf(const runtime::Dynamic& list);
+
+  bool enabled = true;
+  runtime::Ref<FlxInputList> pressedList;
+  runtime::Ref<FlxInputList> justPressedList;
+  runtime::Ref<FlxInputList> justReleasedList;
+
+ private:
+  int firstWith(int status) const;
+  std::array<FlxInput, FlxKey::CODE_LIMIT> keys_;
+};
+
+}  // namespace flixel::input::keyboard
