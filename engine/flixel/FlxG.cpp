@@ -2,6 +2,7 @@
 
 #include "flixel/FlxGame.h"
 #include "flixel/FlxObject.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "lime/app/Backend.h"
 #include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
@@ -20,6 +21,11 @@ runtime::Ref<FlxGame> FlxG::game_;
 runtime::Ref<math::FlxRandom> FlxG::random = runtime::make<math::FlxRandom>();
 runtime::Ref<system::frontEnds::SignalFrontEnd> FlxG::signals =
     runtime::make<system::frontEnds::SignalFrontEnd>();
+runtime::Ref<system::frontEnds::SoundFrontEnd> FlxG::sound = [] {
+  auto front = runtime::make<system::frontEnds::SoundFrontEnd>();
+  front->installHooks();
+  return front;
+}();
 runtime::Ref<math::FlxRect> FlxG::worldBounds = runtime::make<math::FlxRect>(-10, -10, 1300, 740);
 
 FlxGame* FlxG::game() { return game_.get(); }
@@ -116,6 +122,7 @@ VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
       .staticProp("fullscreen", &FlxG::getFullscreen, &FlxG::setFullscreen)
       .staticProp("random", [] { return FlxG::random; })
       .staticProp("signals", [] { return FlxG::signals; })
+      .staticProp("sound", [] { return FlxG::sound; })
       .staticProp("worldBounds", [] { return FlxG::worldBounds; })
       .staticProp("plugins", [] { return FlxG::game() ? Dynamic(FlxG::game()->plugins) : Dynamic(); })
       .staticMethod("switchState", [](flixel::FlxState* s) { FlxG::switchState(runtime::Ref<flixel::FlxState>(s)); })

@@ -19,6 +19,14 @@ namespace flixel {
 class FlxGame;
 class FlxState;
 class FlxBasic;
+class FlxCamera;
+namespace system::frontEnds {
+class CameraFrontEnd;
+class BitmapFrontEnd;
+}  // namespace system::frontEnds
+namespace system::frontEnds {
+class SoundFrontEnd;
+}
 
 class FlxG {
  public:
@@ -87,8 +95,15 @@ class FlxG {
   static void endInputFrame();
   static void installPlugins(group::FlxGroup& plugins);
 
+  // The renderer's front ends (defined with them): the camera list, the main camera
+  // (made on first use), and the bitmap cache.
+  static system::frontEnds::CameraFrontEnd& cameras();
+  static FlxCamera* camera();
+  static system::frontEnds::BitmapFrontEnd& bitmap();
+
   static runtime::Ref<math::FlxRandom> random;
   static runtime::Ref<system::frontEnds::SignalFrontEnd> signals;
+  static runtime::Ref<system::frontEnds::SoundFrontEnd> sound;
   static runtime::Ref<math::FlxRect> worldBounds;
 
  private:

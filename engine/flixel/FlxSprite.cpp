@@ -1,0 +1,349 @@
+#include "flixel/FlxSprite.h"
+
+#include <cmath>
+
+#include "flixel/FlxCamera.h"
+#include "flixel/graphics/frames/FlxTileFrames.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+
+namespace flixel {
+
+using graphics::FlxGraphic;
+using graphics::frames::FlxFrame;
+using graphics::frames::FlxFramesCollection;
+
+bool FlxSprite::defaultAntialiasing = false;
+
+namespace {
+
+constexpr double kRadians = 3.14159265358979323846 / 180.0;
+
+// The collection of one frame covering a whole graphic.
+runtime::Ref<FlxFramesCollection> wholeImage(const runtime::Ref<FlxGraphic>& graphic) {
+  auto frames = runtime::make<FlxFramesCollection>(graphic);
+  frames->pushFrame(graphic->imageFrame());
+  return frames;
+}
+
+// The picture shown for a graphic that could not be loaded.
+runtime::Ref<FlxGraphic> placeholder() {
+  return FlxGraphic::fromClass("flixel.system.FlxAssets.GraphicLogo");
+}
+
+}  // namespace
+
+FlxSprite::FlxSprite(double x, double y, const runtime::Dynamic& simpleGraphic)
+    : FlxObject(x, y), animation(runtime::make<animation::FlxAnimationController>(this)) {
+  if (!simpleGraphic.isNull()) loadGraphic(simpleGraphic);
+}
+
+FlxSprite::~FlxSprite() {
+  if (animation) animation->detach();
+  releaseFrames();
+}
+
+void FlxSprite::releaseFrames() {
+  runtime::Ref<FlxGraphic> old = std::move(graphic_);
+  graphic_.reset();
+  frames_.reset();
+  frame_.reset();
+  if (old) old->decrementUseCount();
+}
+
+void FlxSprite::destroy() {
+  FlxObject::destroy();
+  if (animation) animation->detach();
+  releaseFrames();
+  shader.reset();
+  clipRect_.reset();
+}
+
+void FlxSprite::update(double elapsed) {
+  FlxObject::update(elapsed);
+  if (animation) animation->update(elapsed);
+}
+
+FlxSprite* FlxSprite::loadGraphic(const runtime::Dynamic& source, bool animated, int fw, int fh, bool unique,
+                                  const std::string& key) {
+  runtime::Ref<FlxGraphic> g = FlxGraphic::fromDynamic(source, unique, key);
+  if (!g) {
+    runtime::trace("FlxSprite.loadGraphic: cannot load " + source.toString() + "; showing a placeholder");
+    g = placeholder();
+    animated = false;
+  }
+  if (fw <= 0) fw = std::min(animated ? g->height() : g->width(), g->width());
+  if (fh <= 0) fh = std::min(animated ? fw : g->height(), g->height());
+  if (animated)
+    setFrames(graphics::frames::FlxTileFrames::fromGraphic(g, fw, fh));
+  else
+    setFrames(wholeImage(g));
+  return this;
+}
+
+FlxSprite* FlxSprite::makeGraphic(int width, int height, int color, bool unique, const std::string& key) {
+  setFrames(wholeImage(FlxGraphic::fromRectangle(std::max(1, width), std::max(1, height), color, unique, key)));
+  return this;
+}
+
+FlxSprite* FlxSprite::loadGraphicFromSprite(FlxSprite* sprite) {
+  if (!sprite || !sprite->frames_) return this;
+  setFrames(sprite->frames_);
+  antialiasing = sprite->antialiasing;
+  return this;
+}
+
+void FlxSprite::setGraphic(const runtime::Ref<FlxGraphic>& graphic) {
+  if (graphic == graphic_) return;
+  if (graphic) graphic->incrementUseCount();
+  runtime::Ref<FlxGraphic> old = std::move(graphic_);
+  graphic_ = graphic;
+  if (old) old->decrementUseCount();
+}
+
+void FlxSprite::setFrames(const runtime::Ref<FlxFramesCollection>& frames) {
+  if (animation) animation->destroyAnimations();
+  if (!frames) {
+    releaseFrames();
+    return;
+  }
+  setGraphic(frames->parent);
+  frames_ = frames;
+  frameIndex_ = 0;
+  frame_ = runtime::Ref<FlxFrame>(frames->getByIndex(0));
+  resetFrameSize();
+  setSize(frameWidth, frameHeight);
+  centerOrigin();
+  dirty = true;
+  graphicLoaded();
+}
+
+void FlxSprite::resetFrameSize() {
+  frameWidth = frame_ ? int(frame_->sourceSize->x) : 0;
+  frameHeight = frame_ ? int(frame_->sourceSize->y) : 0;
+}
+
+void FlxSprite::setFrame(FlxFrame* frame) {
+  frame_ = runtime::Ref<FlxFrame>(frame);
+  if (frames_) {
+    int i = frames_->frames->items.empty() ? -1 : 0;
+    for (size_t k = 0; k < frames_->frames->items.size(); ++k)
+      if (frames_->frames->items[k].get() == frame) i = int(k);
+    frameIndex_ = std::max(0, i);
+  }
+  dirty = true;
+}
+
+void FlxSprite::showFrameIndex(int index) {
+  if (!frames_) return;
+  FlxFrame* f = frames_->getByIndex(index);
+  if (!f) return;
+  frameIndex_ = index;
+  frame_ = runtime::Ref<FlxFrame>(f);
+  dirty = true;
+}
+
+void FlxSprite::setAlpha(double a) {
+  alpha_ = std::clamp(a, 0.0, 1.0);
+  colorTransform->alphaMultiplier = alpha_;
+}
+
+void FlxSprite::setColor(int rgb) {
+  color_ = rgb & 0xFFFFFF;
+  colorTransform->redMultiplier = ((color_ >> 16) & 0xFF) / 255.0;
+  colorTransform->greenMultiplier = ((color_ >> 8) & 0xFF) / 255.0;
+  colorTransform->blueMultiplier = (color_ & 0xFF) / 255.0;
+}
+
+void FlxSprite::setColorTransform(double rm, double gm, double bm, double am, double ro, double go, double bo,
+                                  double ao) {
+  colorTransform->setMultipliers(rm, gm, bm, am);
+  colorTransform->setOffsets(ro, go, bo, ao);
+  auto channel = [](double m) { return int(std::clamp(m, 0.0, 1.0) * 255 + 0.5); };
+  color_ = channel(rm) << 16 | channel(gm) << 8 | channel(bm);
+  alpha_ = std::clamp(am, 0.0, 1.0);
+}
+
+void FlxSprite::setClipRect(math::FlxRect* rect) { clipRect_ = runtime::Ref<math::FlxRect>(rect); }
+
+openfl::display::BitmapData* FlxSprite::getPixels() const { return graphic_ ? graphic_->bitmap.get() : nullptr; }
+
+void FlxSprite::setPixels(openfl::display::BitmapData* bitmap) {
+  if (bitmap) loadGraphic(runtime::Dynamic(bitmap));
+}
+
+void FlxSprite::updateHitbox() {
+  setWidth(std::abs(scale->x) * frameWidth);
+  setHeight(std::abs(scale->y) * frameHeight);
+  offset->set(-0.5 * (getWidth() - frameWidth), -0.5 * (getHeight() - frameHeight));
+  centerOrigin();
+}
+
+void FlxSprite::centerOffsets(bool adjustPosition) {
+  offset->set((frameWidth - getWidth()) * 0.5, (frameHeight - getHeight()) * 0.5);
+  if (adjustPosition) {
+    x += offset->x;
+    y += offset->y;
+  }
+}
+
+void FlxSprite::centerOrigin() { origin->set(frameWidth * 0.5, frameHeight * 0.5); }
+
+void FlxSprite::setGraphicSize(double w, double h) {
+  if (w <= 0 && h <= 0) return;
+  double sx = frameWidth > 0 ? w / frameWidth : 0, sy = frameHeight > 0 ? h / frameHeight : 0;
+  scale->set(w <= 0 ? sy : sx, h <= 0 ? sx : sy);
+}
+
+runtime::Ref<math::FlxPoint> FlxSprite::getGraphicMidpoint(math::FlxPoint* point) const {
+  runtime::Ref<math::FlxPoint> p = point ? runtime::Ref<math::FlxPoint>(point) : math::FlxPoint::get();
+  double sx = std::abs(scale->x), sy = std::abs(scale->y);
+  p->set(x - offset->x + origin->x - origin->x * sx + frameWidth * sx * 0.5,
+         y - offset->y + origin->y - origin->y * sy + frameHeight * sy * 0.5);
+  return p;
+}
+
+bool FlxSprite::checkFlipX() const {
+  bool f = flipX;
+  if (animation && animation->curAnim()) f = f != animation->curAnim()->flipX;
+  return f;
+}
+
+bool FlxSprite::checkFlipY() const {
+  bool f = flipY;
+  if (animation && animation->curAnim()) f = f != animation->curAnim()->flipY;
+  return f;
+}
+
+void FlxSprite::drawMatrix(const FlxCamera& camera, openfl::geom::Matrix& m) const {
+  m.identity();
+  m.translate(-origin->x, -origin->y);
+  m.scale(scale->x, scale->y);
+  if (angle != 0) m.rotate(angle * kRadians);
+  const double px = x - camera.scroll->x * scrollFactor->x - offset->x;
+  const double py = y - camera.scroll->y * scrollFactor->y - offset->y;
+  m.translate(px + origin->x, py + origin->y);
+}
+
+bool FlxSprite::isOnScreen(FlxCamera* camera) const {
+  if (!camera || !frame_) return false;
+  openfl::geom::Matrix m;
+  drawMatrix(*camera, m);
+  float pos[8], uv[8];
+  if (!frame_->quad(false, false, nullptr, pos, uv)) return false;
+  double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    double vx = m.transformX(pos[i * 2], pos[i * 2 + 1]), vy = m.transformY(pos[i * 2], pos[i * 2 + 1]);
+    l = std::min(l, vx), r = std::max(r, vx), t = std::min(t, vy), b = std::max(b, vy);
+  }
+  const double vl = camera->viewLeft() - camera->scroll->x, vt = camera->viewTop() - camera->scroll->y;
+  return r > vl && l < vl + camera->viewWidth() && b > vt && t < vt + camera->viewHeight();
+}
+
+void FlxSprite::draw() {
+  if (!exists || !visible || !frame_ || alpha_ <= 0) return;
+  runtime::Ref<runtime::ArrayBase> cams = getCameras();
+  if (!cams) return;
+  for (int i = 0, n = cams->length(); i < n; ++i) {
+    FlxCamera* cam = cams->at(i).as<FlxCamera>();
+    if (cam && cam->visible && cam->exists) drawTo(*cam);
+  }
+}
+
+void FlxSprite::drawTo(FlxCamera& camera) {
+  if (!frame_ || !frame_->parent || !frame_->parent->bitmap) return;
+  openfl::render::GpuTexture* texture = frame_->parent->bitmap->texture();
+  if (!texture) return;
+  const double a = colorTransform->alphaMultiplier;
+  if (a <= 0) return;
+  float pos[8], uv[8];
+  if (!frame_->quad(checkFlipX(), checkFlipY(), clipRect_.get(), pos, uv)) return;
+  openfl::geom::Matrix m;
+  drawMatrix(camera, m);
+  float corners[8];
+  for (int i = 0; i < 4; ++i) {
+    corners[i * 2] = float(m.transformX(pos[i * 2], pos[i * 2 + 1]));
+    corners[i * 2 + 1] = float(m.transformY(pos[i * 2], pos[i * 2 + 1]));
+  }
+  const openfl::geom::ColorTransform& ct = *colorTransform;
+  const float multiplier[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier), 1.0f};
+  const float offsets[4] = {float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)};
+  openfl::render::BatchKey key;
+  key.texture = texture;
+  key.shader = shader.get();
+  key.blend = blend;
+  key.smooth = antialiasing;
+  key.colorTransform = useColorTransform();
+  camera.drawQuad(key, corners, uv, float(a), multiplier, offsets);
+}
+
+}  // namespace flixel
+
+VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
+  using flixel::FlxSprite;
+  using flixel::graphics::frames::FlxFrame;
+  using flixel::graphics::frames::FlxFramesCollection;
+  using runtime::Args;
+  using runtime::Dynamic;
+  auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+  b.ctor([at](Args a) {
+     return Dynamic(new FlxSprite(at(a, 0).toFloat(), at(a, 1).toFloat(), at(a, 2)));
+   })
+      .staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing)
+      .field("frameWidth", &FlxSprite::frameWidth)
+      .field("frameHeight", &FlxSprite::frameHeight)
+      .field("scale", &FlxSprite::scale)
+      .field("origin", &FlxSprite::origin)
+      .field("offset", &FlxSprite::offset)
+      .field("colorTransform", &FlxSprite::colorTransform)
+      .field("shader", &FlxSprite::shader)
+      .readonly("animation", &FlxSprite::animation)
+      .field("antialiasing", &FlxSprite::antialiasing)
+      .field("flipX", &FlxSprite::flipX)
+      .field("flipY", &FlxSprite::flipY)
+      .field("dirty", &FlxSprite::dirty)
+      .prop("blend", [](FlxSprite& s) { return openfl::display::BlendModes::toString(s.blend); },
+            [](FlxSprite& s, const Dynamic& v) { s.blend = openfl::display::BlendModes::fromDynamic(v); })
+      .prop("alpha", &FlxSprite::getAlpha, &FlxSprite::setAlpha)
+      .prop("color", &FlxSprite::getColor, [](FlxSprite& s, double c) { s.setColor(int(int64_t(c))); })
+      .prop("useColorTransform", &FlxSprite::useColorTransform)
+      .prop("clipRect", &FlxSprite::getClipRect, &FlxSprite::setClipRect)
+      .prop("pixels", &FlxSprite::getPixels, &FlxSprite::setPixels)
+      .prop("graphic", [](FlxSprite& s) { return Dynamic(s.getGraphic()); },
+            [](FlxSprite& s, flixel::graphics::FlxGraphic* g) {
+              if (g) s.loadGraphic(Dynamic(g));
+            })
+      .prop("frames", [](FlxSprite& s) { return Dynamic(s.getFrames()); },
+            [](FlxSprite& s, FlxFramesCollection* f) { s.setFrames(runtime::Ref<FlxFramesCollection>(f)); })
+      .prop("frame", [](FlxSprite& s) { return Dynamic(s.getFrame()); },
+            [](FlxSprite& s, FlxFrame* f) { s.setFrame(f); })
+      .prop("numFrames", &FlxSprite::numFrames)
+      .method("loadGraphic",
+              [at](FlxSprite& s, Args a) {
+                return Dynamic(s.loadGraphic(at(a, 0), at(a, 1).truthy(), at(a, 2).toInt(), at(a, 3).toInt(),
+                                             at(a, 4).truthy(), at(a, 5).isNull() ? "" : at(a, 5).toString()));
+              })
+      .method("makeGraphic",
+              [at](FlxSprite& s, Args a) {
+                int color = at(a, 2).isNull() ? int(0xFFFFFFFF) : int(int64_t(at(a, 2).toFloat()));
+                return Dynamic(s.makeGraphic(at(a, 0).toInt(), at(a, 1).toInt(), color, at(a, 3).truthy(),
+                                             at(a, 4).isNull() ? "" : at(a, 4).toString()));
+              })
+      .method("loadGraphicFromSprite", [](FlxSprite& s, FlxSprite* o) { return Dynamic(s.loadGraphicFromSprite(o)); })
+      .method("setColorTransform",
+              [at](FlxSprite& s, Args a) {
+                auto n = [&](size_t i, double d) { return at(a, i).isNull() ? d : at(a, i).toFloat(); };
+                s.setColorTransform(n(0, 1), n(1, 1), n(2, 1), n(3, 1), n(4, 0), n(5, 0), n(6, 0), n(7, 0));
+                return Dynamic();
+              })
+      .method("updateHitbox", &FlxSprite::updateHitbox)
+      .method("centerOffsets", [](FlxSprite& s, bool adjust) { s.centerOffsets(adjust); })
+      .method("centerOrigin", &FlxSprite::centerOrigin)
+      .method("setGraphicSize",
+              [at](FlxSprite& s, Args a) {
+                s.setGraphicSize(at(a, 0).toFloat(), at(a, 1).toFloat());
+                return Dynamic();
+              })
+      .method("getGraphicMidpoint", [](FlxSprite& s, flixel::math::FlxPoint* p) { return s.getGraphicMidpoint(p); })
+      .method("graphicLoaded", &FlxSprite::graphicLoaded);
+}

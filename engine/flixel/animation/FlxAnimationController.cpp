@@ -1,0 +1,376 @@
+#include "flixel/animation/FlxAnimationController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "flixel/FlxSprite.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
+#include "runtime/Trace.h"
+
+namespace flixel::animation {
+
+namespace {
+
+// The number at the end of a frame name (-1 when it has none).
+long long numericSuffix(const std::string& name) {
+  size_t end = name.size(), start = end;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+  if (start == end) return -1;
+  std::string digits = name.substr(start, std::min<size_t>(end - start, 18));
+  return std::stoll(digits);
+}
+
+bool allDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+FlxAnimationController::FlxAnimationController(FlxSprite* sprite) : sprite_(sprite) {}
+
+FlxAnimationController::~FlxAnimationController() { detach(); }
+
+void FlxAnimationController::destroyAnimations() {
+  for (auto& [name, anim] : anims_) anim->detach();
+  anims_.clear();
+  cur_.reset();
+}
+
+void FlxAnimationController::detach() {
+  destroyAnimations();
+  sprite_ = nullptr;
+  callback = nullptr;
+  finishCallback = nullptr;
+  scriptCallback = runtime::Dynamic();
+  scriptFinishCallback = runtime::Dynamic();
+}
+
+void FlxAnimationController::update(double elapsed) {
+  if (cur_) {
+    runtime::Ref<FlxAnimation> keep = cur_;
+    keep->update(elapsed);
+  }
+}
+
+int FlxAnimationController::numFrames() const { return sprite_ ? sprite_->numFrames() : 0; }
+
+void FlxAnimationController::store(const std::string& name, std::vector<int> frames, double frameRate, bool looped,
+                                   bool flipX, bool flipY) {
+  auto anim = runtime::make<FlxAnimation>(this, name, std::move(frames), frameRate, looped, flipX, flipY);
+  auto it = anims_.find(name);
+  if (it != anims_.end()) {
+    if (cur_ == it->second) cur_.reset();
+    it->second->detach();
+  }
+  anims_[name] = anim;
+}
+
+void FlxAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate,
+                                 bool looped, bool flipX, bool flipY) {
+  std::vector<int> valid;
+  const int count = numFrames();
+  for (int f : frames)
+    if (f >= 0 && f < count) valid.push_back(f);
+  if (valid.empty()) {
+    runtime::trace("FlxAnimationController.add: no valid frames for animation \"" + name + "\"");
+    return;
+  }
+  store(name, std::move(valid), frameRate, looped, flipX, flipY);
+}
+
+std::vector<int> FlxAnimationController::byPrefix(const std::string& prefix) const {
+  std::vector<int> out;
+  if (!sprite_ || !sprite_->getFrames()) return out;
+  auto& items = sprite_->getFrames()->frames->items;
+  for (int i = 0; i < int(items.size()); ++i)
+    if (items[i] && items[i]->name.compare(0, prefix.size(), prefix) == 0) out.push_back(i);
+  std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+    return numericSuffix(items[a]->name) < numericSuffix(items[b]->name);
+  });
+  return out;
+}
+
+void FlxAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
+                                         bool looped, bool flipX, bool flipY) {
+  std::vector<int> frames = byPrefix(prefix);
+  if (frames.empty()) {
+    runtime::trace("FlxAnimationController.addByPrefix: no frames start with \"" + prefix + "\" for animation \"" +
+                   name + "\"");
+    return;
+  }
+  store(name, std::move(frames), frameRate, looped, flipX, flipY);
+}
+
+int FlxAnimationController::findNumbered(const std::string& prefix, const std::string& number,
+                                         const std::string& postfix, bool numeric) const {
+  if (!sprite_ || !sprite_->getFrames()) return -1;
+  auto& items = sprite_->getFrames()->frames->items;
+  for (int i = 0; i < int(items.size()); ++i) {
+    const std::string& n = items[i] ? items[i]->name : std::string();
+    if (n.size() < prefix.size() + postfix.size() || n.compare(0, prefix.size(), prefix) != 0 ||
+        n.compare(n.size() - postfix.size(), postfix.size(), postfix) != 0)
+      continue;
+    std::string middle = n.substr(prefix.size(), n.size() - prefix.size() - postfix.size());
+    if (numeric ? (allDigits(middle) && allDigits(number) && std::stoll(middle.substr(0, 18)) == std::stoll(number.substr(0, 18)))
+                : middle == number)
+      return i;
+  }
+  return -1;
+}
+
+void FlxAnimationController::addByIndices(const std::string& name, const std::string& prefix,
+                                          const std::vector<int>& indices, const std::string& postfix,
+                                          double frameRate, bool looped, bool flipX, bool flipY) {
+  std::vector<int> frames;
+  for (int index : indices) {
+    if (index < 0) continue;
+    int f = findNumbered(prefix, std::to_string(index), postfix, true);
+    if (f >= 0) frames.push_back(f);
+  }
+  if (frames.empty()) {
+    runtime::trace("FlxAnimationController.addByIndices: no frames named \"" + prefix + "<n>" + postfix +
+                   "\" for animation \"" + name + "\"");
+    return;
+  }
+  store(name, std::move(frames), frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::addByStringIndices(const std::string& name, const std::string& prefix,
+                                                const std::vector<std::string>& indices, const std::string& postfix,
+                                                double frameRate, bool looped, bool flipX, bool flipY) {
+  std::vector<int> frames;
+  for (const std::string& index : indices) {
+    int f = findNumbered(prefix, index, postfix, false);
+    if (f >= 0) frames.push_back(f);
+  }
+  if (frames.empty()) {
+    runtime::trace("FlxAnimationController.addByStringIndices: no frames for animation \"" + name + "\"");
+    return;
+  }
+  store(name, std::move(frames), frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::append(const std::string& name, const std::vector<int>& frames) {
+  FlxAnimation* anim = getByName(name);
+  if (!anim) {
+    runtime::trace("FlxAnimationController.append: no animation called \"" + name + "\"");
+    return;
+  }
+  const int count = numFrames();
+  for (int f : frames)
+    if (f >= 0 && f < count) anim->frames.push_back(f);
+}
+
+void FlxAnimationController::play(const std::string& name, bool force, bool reversed, int frame) {
+  if (name.empty()) {
+    if (cur_) cur_->stop();
+    cur_.reset();
+    return;
+  }
+  auto it = anims_.find(name);
+  if (it == anims_.end()) {
+    runtime::trace("FlxAnimationController.play: no animation called \"" + name + "\"");
+    return;
+  }
+  runtime::Ref<FlxAnimation> next = it->second;
+  if (cur_ && cur_ != next) cur_->stop();
+  if (cur_ != next) {
+    cur_ = next;
+    // A different animation always starts from its beginning.
+    force = true;
+  }
+  next->play(force, reversed, frame);
+}
+
+void FlxAnimationController::setCurAnim(FlxAnimation* anim) {
+  if (!anim) {
+    cur_.reset();
+    return;
+  }
+  play(anim->name, true);
+}
+
+void FlxAnimationController::reset() {
+  if (cur_) cur_->reset();
+}
+
+void FlxAnimationController::finish() {
+  if (cur_) cur_->finish();
+}
+
+void FlxAnimationController::stop() {
+  if (cur_) cur_->stop();
+}
+
+void FlxAnimationController::pause() {
+  if (cur_) cur_->pause();
+}
+
+void FlxAnimationController::resume() {
+  if (cur_) cur_->resume();
+}
+
+void FlxAnimationController::remove(const std::string& name) {
+  auto it = anims_.find(name);
+  if (it == anims_.end()) return;
+  if (cur_ == it->second) cur_.reset();
+  it->second->detach();
+  anims_.erase(it);
+}
+
+void FlxAnimationController::rename(const std::string& oldName, const std::string& newName) {
+  auto it = anims_.find(oldName);
+  if (it == anims_.end() || oldName == newName) return;
+  runtime::Ref<FlxAnimation> anim = it->second;
+  anims_.erase(it);
+  remove(newName);
+  anim->name = newName;
+  anims_[newName] = anim;
+}
+
+FlxAnimation* FlxAnimationController::getByName(const std::string& name) const {
+  auto it = anims_.find(name);
+  return it == anims_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> FlxAnimationController::getNameList() const {
+  std::vector<std::string> out;
+  for (auto& [name, anim] : anims_) out.push_back(name);
+  return out;
+}
+
+int FlxAnimationController::getFrameIndex() const { return sprite_ ? sprite_->frameIndex() : -1; }
+
+void FlxAnimationController::setFrameIndex(int index) {
+  if (!sprite_ || numFrames() == 0) return;
+  if (cur_) cur_->stop();
+  sprite_->showFrameIndex(std::clamp(index, 0, numFrames() - 1));
+}
+
+std::string FlxAnimationController::getFrameName() const {
+  auto* f = sprite_ ? sprite_->getFrame() : nullptr;
+  return f ? f->name : std::string();
+}
+
+void FlxAnimationController::setFrameName(const std::string& name) {
+  if (!sprite_ || !sprite_->getFrames()) return;
+  int i = sprite_->getFrames()->getIndexByName(name);
+  if (i < 0) {
+    runtime::trace("FlxAnimationController.frameName: no frame called \"" + name + "\"");
+    return;
+  }
+  setFrameIndex(i);
+}
+
+void FlxAnimationController::frameChanged(FlxAnimation& anim) {
+  if (!sprite_ || &anim != cur_.get()) return;
+  sprite_->showFrameIndex(anim.curIndex());
+  if (callback) {
+    auto cb = callback;
+    cb(anim.name, anim.curFrame(), anim.curIndex());
+  }
+}
+
+void FlxAnimationController::finished(FlxAnimation& anim) {
+  if (!sprite_ || &anim != cur_.get() || !finishCallback) return;
+  auto cb = finishCallback;
+  cb(anim.name);
+}
+
+}  // namespace flixel::animation
+
+VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxAnimationController",
+               runtime::Object) {
+  using flixel::animation::FlxAnimation;
+  using flixel::animation::FlxAnimationController;
+  using runtime::Args;
+  using runtime::Dynamic;
+  auto ints = [](const Dynamic& v) {
+    std::vector<int> out;
+    if (auto* list = v.as<runtime::ArrayBase>())
+      for (int i = 0; i < list->length(); ++i) out.push_back(list->at(i).toInt());
+    return out;
+  };
+  auto strings = [](const Dynamic& v) {
+    std::vector<std::string> out;
+    if (auto* list = v.as<runtime::ArrayBase>())
+      for (int i = 0; i < list->length(); ++i) out.push_back(list->at(i).toString());
+    return out;
+  };
+  auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+  auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
+  auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };
+  b.method("add",
+           [=](FlxAnimationController& c, Args a) {
+             c.add(at(a, 0).toString(), ints(at(a, 1)), num(a, 2, 30), flag(a, 3, true), flag(a, 4, false),
+                   flag(a, 5, false));
+             return Dynamic();
+           })
+      .method("addByPrefix",
+              [=](FlxAnimationController& c, Args a) {
+                c.addByPrefix(at(a, 0).toString(), at(a, 1).toString(), num(a, 2, 30), flag(a, 3, true),
+                              flag(a, 4, false), flag(a, 5, false));
+                return Dynamic();
+              })
+      .method("addByIndices",
+              [=](FlxAnimationController& c, Args a) {
+                c.addByIndices(at(a, 0).toString(), at(a, 1).toString(), ints(at(a, 2)),
+                               at(a, 3).isNull() ? "" : at(a, 3).toString(), num(a, 4, 30), flag(a, 5, true),
+                               flag(a, 6, false), flag(a, 7, false));
+                return Dynamic();
+              })
+      .method("addByStringIndices",
+              [=](FlxAnimationController& c, Args a) {
+                c.addByStringIndices(at(a, 0).toString(), at(a, 1).toString(), strings(at(a, 2)),
+                                     at(a, 3).isNull() ? "" : at(a, 3).toString(), num(a, 4, 30), flag(a, 5, true),
+                                     flag(a, 6, false), flag(a, 7, false));
+                return Dynamic();
+              })
+      .method("append", [=](FlxAnimationController& c, const std::string& n, Dynamic f) { c.append(n, ints(f)); })
+      .method("play",
+              [=](FlxAnimationController& c, Args a) {
+                c.play(at(a, 0).isNull() ? "" : at(a, 0).toString(), flag(a, 1, false), flag(a, 2, false),
+                       at(a, 3).isNull() ? 0 : at(a, 3).toInt());
+                return Dynamic();
+              })
+      .method("reset", &FlxAnimationController::reset)
+      .method("finish", &FlxAnimationController::finish)
+      .method("stop", &FlxAnimationController::stop)
+      .method("pause", &FlxAnimationController::pause)
+      .method("resume", &FlxAnimationController::resume)
+      .method("remove", &FlxAnimationController::remove)
+      .method("rename", &FlxAnimationController::rename)
+      .method("exists", &FlxAnimationController::exists)
+      .method("getByName", [](FlxAnimationController& c, const std::string& n) { return Dynamic(c.getByName(n)); })
+      .method("getNameList",
+              [](FlxAnimationController& c) -> Dynamic {
+                auto list = runtime::make<runtime::Array>();
+                for (auto& n : c.getNameList()) list->push(Dynamic(n));
+                return Dynamic(list);
+              })
+      .prop("curAnim", [](FlxAnimationController& c) { return Dynamic(c.curAnim()); },
+            [](FlxAnimationController& c, FlxAnimation* a) { c.setCurAnim(a); })
+      .prop("name", &FlxAnimationController::getName, &FlxAnimationController::setName)
+      .prop("finished", &FlxAnimationController::getFinished, &FlxAnimationController::setFinished)
+      .prop("paused", &FlxAnimationController::getPaused, &FlxAnimationController::setPaused)
+      .prop("frameIndex", &FlxAnimationController::getFrameIndex, &FlxAnimationController::setFrameIndex)
+      .prop("frameName", &FlxAnimationController::getFrameName, &FlxAnimationController::setFrameName)
+      .prop("numFrames", &FlxAnimationController::numFrames)
+      .prop("callback", [](FlxAnimationController& c) { return c.scriptCallback; },
+            [](FlxAnimationController& c, const Dynamic& fn) {
+              c.scriptCallback = fn;
+              c.callback = nullptr;
+              if (!fn.isNull())
+                c.callback = [fn](const std::string& n, int frame, int index) {
+                  runtime::invoke(fn, Dynamic(n), Dynamic(frame), Dynamic(index));
+                };
+            })
+      .prop("finishCallback", [](FlxAnimationController& c) { return c.scriptFinishCallback; },
+            [](FlxAnimationController& c, const Dynamic& fn) {
+              c.scriptFinishCallback = fn;
+              c.finishCallback = nullptr;
+              if (!fn.isNull()) c.finishCallback = [fn](const std::string& n) { runtime::invoke(fn, Dynamic(n)); };
+            });
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The animations of one sprite: adding them from frame indices, frame-name prefixes or
+// numbered names, playing, pausing and finishing them, and the frame and finish
+// call-backs. Asking for an animation that does not exist gives a trace line and
+// changes nothing.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "flixel/animation/FlxAnimation.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Ref.h"
+
+namespace flixel {
+class FlxSprite;
+}
+
+namespace flixel::animation {
+
+class FlxAnimationController : public runtime::Object {
+  VORTA_CLASS(FlxAnimationController)
+
+  explicit FlxAnimationController(FlxSprite* sprite);
+  ~FlxAnimationController() override;
+
+  void update(double elapsed);
+
+  void add(const std::string& name, const std::vector<int>& frames, double frameRate = 30, bool looped = true,
+           bool flipX = false, bool flipY = false);
+  // Frames whose name starts with the prefix, in the order of their numeric suffix.
+  void addByPrefix(const std::string& name, const std::string& prefix, double frameRate = 30, bool looped = true,
+                   bool flipX = false, bool flipY = false);
+  // Frames named prefix + number + postfix for each of the numbers, in that order
+  // (numbers may be zero-padded in the names).
+  void addByIndices(const std::string& name, const std::string& prefix, const std::vector<int>& indices,
+                    const std::string& postfix, double frameRate = 30, bool looped = true, bool flipX = false,
+                    bool flipY = false);
+  void addByStringIndices(const std::string& name, const std::string& prefix, const std::vector<std::string>& indices,
+                          const std::string& postfix, double frameRate = 30, bool looped = true, bool flipX = false,
+                          bool flipY = false);
+  // Appends frames to an existing animation.
+  void append(const std::string& name, const std::vector<int>& frames);
+
+  void play(const std::string& name, bool force = false, bool reversed = false, int frame = 0);
+  void reset();
+  void finish();
+  void stop();
+  void pause();
+  void resume();
+  void remove(const std::string& name);
+  void rename(const std::string& oldName, const std::string& newName);
+  FlxAnimation* getByName(const std::string& name) const;
+  bool exists(const std::string& name) const { return getByName(name) != nullptr; }
+  std::vector<std::string> getNameList() const;
+
+  FlxAnimation* curAnim() const { return cur_.get(); }
+  void setCurAnim(FlxAnimation* anim);
+  std::string getName() const { return cur_ ? cur_->name : std::string(); }
+  void setName(const std::string& name) { play(name); }
+  bool getFinished() const { return !cur_ || cur_->finished; }
+  void setFinished(bool on) {
+    if (on) finish();
+  }
+  bool getPaused() const { return cur_ && cur_->paused; }
+  void setPaused(bool on) { on ? pause() : resume(); }
+  // The sprite's frame index; setting it stops the current animation there.
+  int getFrameIndex() const;
+  void setFrameIndex(int index);
+  std::string getFrameName() const;
+  void setFrameName(const std::string& name);
+  int numFrames() const;
+
+  // Called by animations: the shown frame changed / the animation finished.
+  void frameChanged(FlxAnimation& anim);
+  void finished(FlxAnimation& anim);
+
+  // callback(name, frameNumber, frameIndex) on every frame change; finishCallback(name).
+  std::function<void(const std::string&, int, int)> callback;
+  std::function<void(const std::string&)> finishCallback;
+  // The script-side values of those call-backs (kept so scripts read back what they set).
+  runtime::Dynamic scriptCallback;
+  runtime::Dynamic scriptFinishCallback;
+
+  // Drops every animation (new frames make the old indices meaningless).
+  void destroyAnimations();
+  // Cuts the link to the sprite (it is going away).
+  void detach();
+
+ private:
+  std::vector<int> byPrefix(const std::string& prefix) const;
+  int findNumbered(const std::string& prefix, const std::string& number, const std::string& postfix,
+                   bool numeric) const;
+  void store(const std::string& name, std::vector<int> frames, double frameRate, bool looped, bool flipX, bool flipY);
+
+  FlxSprite* sprite_;
+  std::map<std::string, runtime::Ref<FlxAnimation>> anims_;
+  runtime::Ref<FlxAnimation> cur_;
+};
+
+}  // namespace flixel::animation

@@ -1,0 +1,128 @@
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+
+namespace flixel::graphics::frames {
+
+namespace {
+
+runtime::Ref<FlxGraphic> graphicOf(const runtime::Dynamic& source, const char* who) {
+  auto g = FlxGraphic::fromDynamic(source);
+  if (!g) runtime::trace(std::string(who) + ": no picture for " + source.toString());
+  return g;
+}
+
+bool isTrue(const pugi::xml_attribute& a) {
+  std::string v = a.as_string();
+  return v == "true" || v == "1";
+}
+
+}  // namespace
+
+std::string FlxAtlasFrames::readDescription(const std::string& text) {
+  if (text.empty() || text.find('\n') != std::string::npos || text.find('<') != std::string::npos) return text;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(text, ec)) return text;
+  std::ifstream in(text, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic& source,
+                                                         const std::string& description) {
+  auto graphic = graphicOf(source, "FlxAtlasFrames.fromSparrow");
+  if (!graphic) return nullptr;
+  auto frames = runtime::make<FlxAtlasFrames>(graphic);
+  const std::string text = readDescription(description);
+  pugi::xml_document doc;
+  pugi::xml_parse_result parsed = doc.load_string(text.c_str());
+  if (!parsed) {
+    runtime::trace("FlxAtlasFrames.fromSparrow: unreadable XML for " + graphic->key + " (" + parsed.description() +
+                   ")");
+    return frames;
+  }
+  pugi::xml_node atlas = doc.child("TextureAtlas");
+  if (!atlas) {
+    runtime::trace("FlxAtlasFrames.fromSparrow: no TextureAtlas in the XML of " + graphic->key);
+    return frames;
+  }
+  for (pugi::xml_node t : atlas.children("SubTexture")) {
+    pugi::xml_attribute name = t.attribute("name"), x = t.attribute("x"), y = t.attribute("y"),
+                        w = t.attribute("width"), h = t.attribute("height");
+    if (!name || !x || !y || !w || !h) {
+      runtime::trace("FlxAtlasFrames.fromSparrow: a SubTexture of " + graphic->key +
+                     " lacks name, x, y, width or height; skipped");
+      continue;
+    }
+    const bool rotated = isTrue(t.attribute("rotated"));
+    const bool trimmed = t.attribute("frameX") && t.attribute("frameY") && t.attribute("frameWidth") &&
+                         t.attribute("frameHeight");
+    math::FlxRect rect(x.as_double(), y.as_double(), w.as_double(), h.as_double());
+    double sx = 0, sy = 0, sw = rect.width, sh = rect.height;
+    if (trimmed) {
+      sx = t.attribute("frameX").as_double();
+      sy = t.attribute("frameY").as_double();
+      sw = t.attribute("frameWidth").as_double();
+      sh = t.attribute("frameHeight").as_double();
+    } else if (rotated) {
+      std::swap(sw, sh);
+    }
+    frames->addAtlasFrame(rect, sw, sh, -sx, -sy, name.as_string(), rotated ? -90 : 0, isTrue(t.attribute("flipX")),
+                          isTrue(t.attribute("flipY")));
+  }
+  return frames;
+}
+
+runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const runtime::Dynamic& source,
+                                                                   const std::string& description) {
+  auto graphic = graphicOf(source, "FlxAtlasFrames.fromSpriteSheetPacker");
+  if (!graphic) return nullptr;
+  auto frames = runtime::make<FlxAtlasFrames>(graphic);
+  std::istringstream lines(readDescription(description));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t eq = line.find('=');
+    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    if (eq == std::string::npos) {
+      runtime::trace("FlxAtlasFrames.fromSpriteSheetPacker: line without '=' skipped: " + line);
+      continue;
+    }
+    std::string name = line.substr(0, eq);
+    name.erase(name.find_last_not_of(" \t") + 1);
+    name.erase(0, name.find_first_not_of(" \t"));
+    std::istringstream numbers(line.substr(eq + 1));
+    double x, y, w, h;
+    if (!(numbers >> x >> y >> w >> h)) {
+      runtime::trace("FlxAtlasFrames.fromSpriteSheetPacker: line without four numbers skipped: " + line);
+      continue;
+    }
+    frames->addAtlasFrame(math::FlxRect(x, y, w, h), w, h, 0, 0, name);
+  }
+  return frames;
+}
+
+}  // namespace flixel::graphics::frames
+
+VORTA_REGISTER(flixel::graphics::frames::FlxAtlasFrames, "flixel.graphics.frames.FlxAtlasFrames",
+               flixel::graphics::frames::FlxFramesCollection) {
+  using flixel::graphics::frames::FlxAtlasFrames;
+  auto text = [](const runtime::Dynamic& d) { return d.isNull() ? std::string() : d.toString(); };
+  b.staticMethod("fromSparrow",
+                 [=](const runtime::Dynamic& s, const runtime::Dynamic& d) { return FlxAtlasFrames::fromSparrow(s, text(d)); })
+      .staticMethod("fromTexturePackerXml",
+                    [=](const runtime::Dynamic& s, const runtime::Dynamic& d) {
+                      return FlxAtlasFrames::fromTexturePackerXml(s, text(d));
+                    })
+      .staticMethod("fromSpriteSheetPacker", [=](const runtime::Dynamic& s, const runtime::Dynamic& d) {
+        return FlxAtlasFrames::fromSpriteSheetPacker(s, text(d));
+      });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The bitmap cache (FlxG.bitmap): graphics by key, so sprites loading the same picture
+// share one texture.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "flixel/graphics/FlxGraphic.h"
+#include "runtime/ClassMacros.h"
+#include "runtime/Ref.h"
+
+namespace flixel::system::frontEnds {
+
+class BitmapFrontEnd : public runtime::Object {
+  VORTA_CLASS(BitmapFrontEnd)
+
+  static BitmapFrontEnd& instance();
+
+  // Adds (or replaces) the graphic under its key.
+  void add(const runtime::Ref<graphics::FlxGraphic>& graphic);
+  graphics::FlxGraphic* get(const std::string& key) const;
+  bool checkCache(const std::string& key) const { return get(key) != nullptr; }
+  // Removes without destroying.
+  void removeKey(const std::string& key);
+  // Removes and destroys the graphic of the key.
+  void removeByKey(const std::string& key);
+  void remove(graphics::FlxGraphic* graphic);
+  // Destroys every graphic that does not persist.
+  void clearCache();
+  // A key no graphic uses yet, built from the base.
+  std::string generateKey(const std::string& base) const;
+  std::vector<std::string> keys() const;
+  size_t size() const { return cache_.size(); }
+
+ private:
+  std::map<std::string, runtime::Ref<graphics::FlxGraphic>> cache_;
+};
+
+}  // namespace flixel::system::frontEnds

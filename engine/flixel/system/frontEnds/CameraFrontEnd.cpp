@@ -1,0 +1,200 @@
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
+
+#include <algorithm>
+
+#include "flixel/FlxG.h"
+#include "lime/app/Backend.h"
+#include "runtime/ClassBuilder.h"
+
+namespace flixel::system::frontEnds {
+
+using openfl::render::RenderContext;
+
+CameraFrontEnd& CameraFrontEnd::instance() {
+  static runtime::Ref<CameraFrontEnd> front = runtime::make<CameraFrontEnd>();
+  return *front;
+}
+
+void CameraFrontEnd::installHooks() {
+  FlxG::Hooks& h = FlxG::hooks;
+  h.defaultCameras = [] {
+    CameraFrontEnd& c = instance();
+    if (c.list->items.empty()) c.reset();
+    return runtime::Ref<runtime::ArrayBase>(c.defaults);
+  };
+  h.resetCameras = [] { instance().reset(); };
+  h.updateCameras = [](double elapsed) { instance().update(elapsed); };
+  h.beginDraw = [] { instance().beginDraw(); };
+  h.endDraw = [] { instance().endDraw(); };
+}
+
+namespace {
+// The game loop's hooks are filled when the library loads (FlxG's own definitions come
+// earlier in the same library, so they are constructed by then).
+const bool hooksInstalled = (CameraFrontEnd::installHooks(), true);
+}  // namespace
+
+FlxCamera* CameraFrontEnd::add(FlxCamera* camera, bool defaultDrawTarget) {
+  if (!camera) return nullptr;
+  runtime::Ref<FlxCamera> keep(camera);
+  auto& items = list->items;
+  if (std::find(items.begin(), items.end(), keep) == items.end()) items.push_back(keep);
+  setDefaultDrawTarget(camera, defaultDrawTarget);
+  if (!main_) main_ = keep;
+  return camera;
+}
+
+void CameraFrontEnd::remove(FlxCamera* camera, bool destroy) {
+  if (!camera) return;
+  runtime::Ref<FlxCamera> keep(camera);
+  auto drop = [&](std::vector<runtime::Ref<FlxCamera>>& v) { v.erase(std::remove(v.begin(), v.end(), keep), v.end()); };
+  drop(list->items);
+  drop(defaults->items);
+  if (main_ == keep) main_ = list->items.empty() ? nullptr : list->items.front();
+  if (destroy) camera->destroy();
+}
+
+void CameraFrontEnd::reset(FlxCamera* newCamera) {
+  std::vector<runtime::Ref<FlxCamera>> old = std::move(list->items);
+  list->items.clear();
+  defaults->items.clear();
+  main_.reset();
+  for (auto& c : old)
+    if (c && c.get() != newCamera) c->destroy();
+  runtime::Ref<FlxCamera> first = newCamera ? runtime::Ref<FlxCamera>(newCamera) : runtime::make<FlxCamera>();
+  add(first.get(), true);
+  main_ = first;
+}
+
+void CameraFrontEnd::setDefaultDrawTarget(FlxCamera* camera, bool value) {
+  if (!camera) return;
+  runtime::Ref<FlxCamera> keep(camera);
+  auto& d = defaults->items;
+  auto it = std::find(d.begin(), d.end(), keep);
+  if (value && it == d.end()) d.push_back(keep);
+  if (!value && it != d.end()) d.erase(it);
+}
+
+int CameraFrontEnd::getBgColor() const { return main_ ? main_->bgColor : int(0xFF000000); }
+
+void CameraFrontEnd::setBgColor(int color) {
+  for (auto& c : list->items)
+    if (c) c->bgColor = color;
+}
+
+void CameraFrontEnd::flash(int color, double duration, const runtime::Dynamic& onComplete, bool force) {
+  for (auto& c : list->items)
+    if (c) c->flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::fade(int color, double duration, bool fadeIn, const runtime::Dynamic& onComplete, bool force) {
+  for (auto& c : list->items)
+    if (c) c->fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::shake(double intensity, double duration, const runtime::Dynamic& onComplete, bool force,
+                           int axes) {
+  for (auto& c : list->items)
+    if (c) c->shake(intensity, duration, onComplete, force, axes);
+}
+
+void CameraFrontEnd::update(double elapsed) {
+  std::vector<runtime::Ref<FlxCamera>> cams = list->items;
+  for (auto& c : cams)
+    if (c && c->exists && c->active) c->update(elapsed);
+}
+
+void CameraFrontEnd::beginDraw() {
+  if (list->items.empty()) reset();
+  for (auto& c : list->items)
+    if (c) c->beginFrame();
+}
+
+void CameraFrontEnd::letterbox(int dw, int dh, double& scale, double& left, double& top) {
+  const double gw = std::max(1, FlxG::width), gh = std::max(1, FlxG::height);
+  scale = std::min(dw / gw, dh / gh);
+  if (scale <= 0) scale = 1;
+  left = std::floor((dw - gw * scale) / 2);
+  top = std::floor((dh - gh * scale) / 2);
+}
+
+void CameraFrontEnd::endDraw() {
+  RenderContext& context = RenderContext::instance();
+  int dw = 0, dh = 0;
+  lime::app::Backend& backend = lime::app::Backend::instance();
+  if (!context.isNull() && backend.hasWindow()) backend.drawableSize(dw, dh);
+  if (dw <= 0 || dh <= 0) {
+    dw = FlxG::width;
+    dh = FlxG::height;
+  }
+  context.beginFrame(dw, dh);
+  double scale, left, top;
+  letterbox(dw, dh, scale, left, top);
+  std::vector<runtime::Ref<FlxCamera>> cams = list->items;
+  for (auto& c : cams)
+    if (c) c->render(context, scale, left, top);
+}
+
+}  // namespace flixel::system::frontEnds
+
+namespace flixel {
+
+FlxCamera* FlxG::camera() {
+  auto& c = system::frontEnds::CameraFrontEnd::instance();
+  if (!c.main()) c.reset();
+  return c.main();
+}
+
+system::frontEnds::CameraFrontEnd& FlxG::cameras() { return system::frontEnds::CameraFrontEnd::instance(); }
+
+}  // namespace flixel
+
+VORTA_REGISTER(flixel::system::frontEnds::CameraFrontEnd, "flixel.system.frontEnds.CameraFrontEnd", runtime::Object) {
+  using flixel::FlxCamera;
+  using flixel::system::frontEnds::CameraFrontEnd;
+  using runtime::Args;
+  using runtime::Dynamic;
+  auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+  auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
+  auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };
+  auto color = [at](Args a, size_t i, uint32_t def) { return at(a, i).isNull() ? int(def) : int(int64_t(at(a, i).toFloat())); };
+  b.readonly("list", &CameraFrontEnd::list)
+      .prop("defaults", [](CameraFrontEnd& c) { return c.defaults; })
+      .prop("bgColor", &CameraFrontEnd::getBgColor, [](CameraFrontEnd& c, double v) { c.setBgColor(int(int64_t(v))); })
+      .method("add",
+              [=](CameraFrontEnd& c, Args a) { return Dynamic(c.add(at(a, 0).as<FlxCamera>(), flag(a, 1, true))); })
+      .method("remove",
+              [=](CameraFrontEnd& c, Args a) {
+                c.remove(at(a, 0).as<FlxCamera>(), flag(a, 1, true));
+                return Dynamic();
+              })
+      .method("reset",
+              [=](CameraFrontEnd& c, Args a) {
+                c.reset(at(a, 0).as<FlxCamera>());
+                return Dynamic();
+              })
+      .method("setDefaultDrawTarget", [](CameraFrontEnd& c, FlxCamera* cam, bool v) { c.setDefaultDrawTarget(cam, v); })
+      .method("flash",
+              [=](CameraFrontEnd& c, Args a) {
+                c.flash(color(a, 0, 0xFFFFFFFF), num(a, 1, 1), at(a, 2), flag(a, 3, false));
+                return Dynamic();
+              })
+      .method("fade",
+              [=](CameraFrontEnd& c, Args a) {
+                c.fade(color(a, 0, 0xFF000000), num(a, 1, 1), flag(a, 2, false), at(a, 3), flag(a, 4, false));
+                return Dynamic();
+              })
+      .method("shake", [=](CameraFrontEnd& c, Args a) {
+        c.shake(num(a, 0, 0.05), num(a, 1, 0.5), at(a, 2), flag(a, 3, true), int(num(a, 4, 0x11)));
+        return Dynamic();
+      });
+}
+
+VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
+  using flixel::FlxG;
+  b.staticProp("cameras", [] { return runtime::Dynamic(&FlxG::cameras()); })
+      .staticProp("camera", [] { return runtime::Dynamic(FlxG::camera()); },
+                  [](flixel::FlxCamera* c) {
+                    if (c) FlxG::cameras().setMain(c);
+                  });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// FlxG.cameras: the list of cameras in drawing order, which of them objects without
+// cameras of their own draw to, and the per-frame work: update, begin (clear), render
+// into the window's letterboxed game area.
+#include "flixel/FlxCamera.h"
+#include "runtime/TypedArray.h"
+
+namespace flixel::system::frontEnds {
+
+class CameraFrontEnd : public runtime::Object {
+  VORTA_CLASS(CameraFrontEnd)
+  using CameraList = runtime::TypedArray<runtime::Ref<FlxCamera>>;
+
+  static CameraFrontEnd& instance();
+  // Puts the camera work into the game loop's hooks (done when the library loads).
+  static void installHooks();
+
+  // Appends a camera (an already listed one stays where it is).
+  FlxCamera* add(FlxCamera* camera, bool defaultDrawTarget = true);
+  void remove(FlxCamera* camera, bool destroy = true);
+  // Drops every camera and starts again with one (a new game-sized camera when null).
+  void reset(FlxCamera* newCamera = nullptr);
+  void setDefaultDrawTarget(FlxCamera* camera, bool value);
+  FlxCamera* main() const { return main_.get(); }
+  void setMain(FlxCamera* camera) { main_ = runtime::Ref<FlxCamera>(camera); }
+
+  int getBgColor() const;
+  void setBgColor(int color);
+  void flash(int color, double duration, const runtime::Dynamic& onComplete, bool force);
+  void fade(int color, double duration, bool fadeIn, const runtime::Dynamic& onComplete, bool force);
+  void shake(double intensity, double duration, const runtime::Dynamic& onComplete, bool force, int axes);
+
+  void update(double elapsed);
+  void beginDraw();
+  void endDraw();
+  // The game area inside a drawable: scale and top-left, keeping the aspect ratio.
+  static void letterbox(int drawableWidth, int drawableHeight, double& scale, double& left, double& top);
+
+  runtime::Ref<CameraList> list = runtime::make<CameraList>();
+  runtime::Ref<CameraList> defaults = runtime::make<CameraList>();
+
+ private:
+  runtime::Ref<FlxCamera> main_;
+};
+
+}  // namespace flixel::system::frontEnds
