@@ -7,22 +7,14 @@
 
 #include "lime/media/AudioBuffer.h"
 #include "lime/media/AudioSource.h"
+#include "tests/fixtures/textsound/ToneFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A 2-second stereo tone made with ffmpeg, once per test run.
 const std::string& toneFile() {
-  static std::string path = [] {
-    fs::path dir = fs::temp_directory_path() / ("vorta-audio-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path out = dir / "tone.ogg";
-    std::string cmd = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=2:sample_rate=44100 "
-                      "-ac 2 -c:a libvorbis '" + out.string() + "'";
-    if (std::system(cmd.c_str()) != 0) return std::string();
-    return out.string();
-  }();
+  static std::string path = textsound::toneFile(2);
   return path;
 }
 

@@ -1,0 +1,61 @@
+#include "openfl/media/Sound.h"
+
+#include "lime/media/VorbisStream.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+
+namespace openfl::media {
+
+using lime::media::AudioBuffer;
+
+runtime::Ref<Sound> Sound::fromFile(const std::string& path) {
+  auto sound = runtime::make<Sound>();
+  sound->path_ = path;
+  lime::media::VorbisStream probe;
+  if (!probe.open(path)) {
+    runtime::trace("Sound: " + probe.error() + "; it plays as silence");
+    return sound;
+  }
+  double ms = probe.sampleRate() > 0 ? probe.totalFrames() * 1000.0 / probe.sampleRate() : 0;
+  probe.close();
+  if (ms > kStreamAboveMs) {
+    sound->streamed_ = true;
+    sound->lengthMs_ = ms;
+    return sound;
+  }
+  sound->buffer_ = AudioBuffer::fromFile(path);
+  sound->lengthMs_ = sound->buffer_ ? sound->buffer_->lengthMs() : 0;
+  return sound;
+}
+
+runtime::Ref<Sound> Sound::fromAudioBuffer(const runtime::Ref<AudioBuffer>& buffer) {
+  auto sound = runtime::make<Sound>();
+  sound->buffer_ = buffer;
+  sound->lengthMs_ = buffer ? buffer->lengthMs() : 0;
+  return sound;
+}
+
+runtime::Ref<AudioBuffer> Sound::buffer() {
+  if (!buffer_ && streamed_) buffer_ = AudioBuffer::fromFile(path_);
+  return buffer_;
+}
+
+void Sound::close() {
+  // A decoded-only sound has nothing left to play from once its samples go.
+  if (!streamed_) lengthMs_ = 0;
+  buffer_.reset();
+}
+
+}  // namespace openfl::media
+
+VORTA_REGISTER(openfl::media::Sound, "openfl.media.Sound", runtime::Object) {
+  using openfl::media::Sound;
+  b.ctor<>()
+      .prop("length", &Sound::length)
+      .prop("url", [](Sound& s) { return s.path(); })
+      .prop("__buffer", [](Sound& s) { return s.buffer(); })
+      .method("close", &Sound::close)
+      .staticMethod("fromFile", [](const std::string& path) { return Sound::fromFile(path); })
+      .staticMethod("fromAudioBuffer",
+                    [](lime::media::AudioBuffer* b) { return Sound::fromAudioBuffer(runtime::Ref<lime::media::AudioBuffer>(b)); });
+}

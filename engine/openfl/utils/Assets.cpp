@@ -1,0 +1,66 @@
+#include "openfl/utils/Assets.h"
+
+#include <filesystem>
+
+#include "runtime/ClassBuilder.h"
+
+namespace openfl::utils {
+
+std::map<std::string, runtime::Ref<media::Sound>, std::less<>>& Assets::sounds() {
+  static std::map<std::string, runtime::Ref<media::Sound>, std::less<>> cache;
+  return cache;
+}
+
+std::string Assets::getPath(std::string_view id) {
+  size_t colon = id.find(':');
+  return std::string(colon == std::string_view::npos ? id : id.substr(colon + 1));
+}
+
+bool Assets::exists(std::string_view id) {
+  if (id.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(getPath(id), ec);
+}
+
+runtime::Ref<media::Sound> Assets::getSound(std::string_view id, bool useCache) {
+  if (useCache)
+    if (auto it = sounds().find(id); it != sounds().end()) return it->second;
+  auto sound = media::Sound::fromFile(getPath(id));
+  if (useCache) cacheSound(id, sound);
+  return sound;
+}
+
+runtime::Ref<lime::app::Future> Assets::loadSound(std::string_view id, bool useCache) {
+  return lime::app::Future::withValue(runtime::Dynamic(getSound(id, useCache)));
+}
+
+bool Assets::hasCachedSound(std::string_view id) { return sounds().find(id) != sounds().end(); }
+
+void Assets::cacheSound(std::string_view id, const runtime::Ref<media::Sound>& sound) {
+  if (sound) sounds()[std::string(id)] = sound;
+}
+
+void Assets::removeCachedSound(std::string_view id) {
+  if (auto it = sounds().find(id); it != sounds().end()) sounds().erase(it);
+}
+
+void Assets::clearCachedSounds(std::string_view prefix) {
+  for (auto it = sounds().begin(); it != sounds().end();)
+    it = it->first.starts_with(prefix) ? sounds().erase(it) : std::next(it);
+}
+
+}  // namespace openfl::utils
+
+VORTA_REGISTER_STATIC(openfl::utils::Assets, "openfl.utils.Assets") {
+  using openfl::utils::Assets;
+  b.staticMethod("exists", [](const std::string& id) { return Assets::exists(id); })
+      .staticMethod("getPath", [](const std::string& id) { return Assets::getPath(id); })
+      .staticMethod("getSound", [](runtime::Args a) {
+        return runtime::Dynamic(Assets::getSound(runtime::fromDynamic<std::string>(runtime::detail::argAt(a, 0)),
+                                                 a.size() < 2 || a[1].truthy()));
+      })
+      .staticMethod("loadSound", [](runtime::Args a) {
+        return runtime::Dynamic(Assets::loadSound(runtime::fromDynamic<std::string>(runtime::detail::argAt(a, 0)),
+                                                  a.size() < 2 || a[1].truthy()));
+      });
+}
