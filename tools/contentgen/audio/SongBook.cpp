@@ -144,7 +144,8 @@ SongSpec SongBook::gribbleJig() {
 }
 
 // A slow, swung groove in E minor with warm keys and a round bass; the singers take
-// two-bar turns with long held notes, then one-bar turns before the outro.
+// two-bar turns with long held notes, ornamenting them with quick turns in the second
+// verse, then one-bar turns before the outro.
 SongSpec SongBook::plushmire() {
   SongSpec s;
   s.title = "Plushmire";
@@ -228,18 +229,18 @@ SongSpec SongBook::plushmire() {
       SectionSpec::played("D", "mire2", "A5:3 F#5:3 D5:2 A5:8"),
       SectionSpec::played("Em9", "mire2", "G5:2 F#5:2 E5:2 D5:2 E5:8"),
       SectionSpec::played("Em9", "mireFill", "r:16"),
-      SectionSpec::sung(kOpp, "Cmaj7", "mire2", "E4:4 G4:4 B4:6 A4:2"),
-      SectionSpec::sung(kOpp, "D", "mire2", "F#4:4 A4:4 D4:8"),
-      SectionSpec::sung(kPlayer, "Em9", "mire2", "B5:4 A5:2 G5:2 E5:6 D5:2"),
+      SectionSpec::sung(kOpp, "Cmaj7", "mire2", "E4:2 D4:1 E4:1 G4:4 B4:4 A4:1 G4:1 A4:2"),
+      SectionSpec::sung(kOpp, "D", "mire2", "F#4:2 E4:1 F#4:1 A4:4 D4:8"),
+      SectionSpec::sung(kPlayer, "Em9", "mire2", "B5:2 A5:1 B5:1 A5:2 G5:2 E5:4 D5:1 E5:1 D5:2"),
       SectionSpec::sung(kPlayer, "Em9", "mire2", "E5:12 r:4"),
-      SectionSpec::sung(kOpp, "Am9", "mire2", "C4:2 E4:2 A4:4 G4:2 E4:2 D4:4"),
+      SectionSpec::sung(kOpp, "Am9", "mire2", "C4:1 D4:1 E4:2 A4:4 G4:1 A4:1 G4:1 E4:1 D4:4"),
       SectionSpec::sung(kOpp, "B7", "mire2", "D#4:6 F#4:2 B3:8"),
-      SectionSpec::sung(kPlayer, "Cmaj7", "mire2", "G5:2 A5:2 B5:4 A5:2 G5:2 E5:4"),
+      SectionSpec::sung(kPlayer, "Cmaj7", "mire2", "G5:1 A5:1 G5:1 A5:1 B5:4 A5:2 G5:1 A5:1 E5:4"),
       SectionSpec::sung(kPlayer, "B7", "mireFill", "F#5:6 D#5:2 B4:8"),
-      SectionSpec::sung(kOpp, "Em9", "mire", "E4:2 G4:2 B4:2 D5:2 B4:4 G4:4"),
-      SectionSpec::sung(kPlayer, "Em9", "mire", "E5:2 G5:2 B5:2 A5:2 G5:4 E5:4"),
-      SectionSpec::sung(kOpp, "Cmaj7", "mire", "E4:2 G4:2 C5:4 B4:8"),
-      SectionSpec::sung(kPlayer, "Cmaj7 B7", "mireFill", "G5:2 F#5:2 E5:4 D#5:8"),
+      SectionSpec::sung(kOpp, "Em9", "mire", "E4:2 G4:1 A4:1 B4:2 D5:2 B4:2 A4:1 B4:1 G4:4"),
+      SectionSpec::sung(kPlayer, "Em9", "mire", "E5:2 G5:1 A5:1 B5:2 A5:2 G5:2 F#5:1 G5:1 E5:4"),
+      SectionSpec::sung(kOpp, "Cmaj7", "mire", "E4:1 F#4:1 G4:2 C5:4 B4:8"),
+      SectionSpec::sung(kPlayer, "Cmaj7 B7", "mireFill", "G5:1 A5:1 G5:1 F#5:1 E5:4 D#5:8"),
       SectionSpec::played("Am9", "mire2", "E5:4 A5:4 C6:4 B5:4"),
       SectionSpec::played("B7", "mire2", "A5:4 F#5:4 D#5:8"),
       SectionSpec::played("Em9", "mire", "E5:16"),

@@ -1,5 +1,6 @@
 #include "audio/Synth.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -26,6 +27,32 @@ constexpr std::array<Vowel, 5> kVowels{{
 }};
 
 constexpr int kControlRate = 16;  // samples between filter coefficient updates
+constexpr float kFormantResonance = 0.93f;
+
+// The formants are narrow, so a note whose harmonics fall between them comes out far
+// quieter than its neighbours. Measure the vowel's steady loudness at the note's pitch and
+// return the gain that brings every sung note to the same level.
+double vowelLevelGain(const Patch& p, const Filter (&tuned)[3], const Vowel& vowel, double freq) {
+  constexpr int kSettle = 1024, kMeasure = 2048;
+  constexpr double kFormantK = 2.0 - 2.0 * kFormantResonance;
+  Filter formants[3] = {tuned[0], tuned[1], tuned[2]};
+  Oscillator saw, square, tri, sine;
+  double sourceEnergy = 0, voicedEnergy = 0;
+  for (int i = 0; i < kSettle + kMeasure; ++i) {
+    double source = 0;
+    if (p.saw > 0) source += p.saw * saw.next(Wave::Saw, freq);
+    if (p.square > 0) source += p.square * square.next(Wave::Square, freq, p.pulseWidth);
+    if (p.triangle > 0) source += p.triangle * tri.next(Wave::Triangle, freq);
+    if (p.sine > 0) source += p.sine * sine.next(Wave::Sine, freq);
+    double voiced = 0;
+    for (int k = 0; k < 3; ++k) voiced += vowel.g[k] * formants[k].process(float(source), Filter::Mode::Band) * kFormantK;
+    if (i >= kSettle) sourceEnergy += source * source, voicedEnergy += voiced * voiced;
+  }
+  if (voicedEnergy <= 0) return 1;
+  // A typical note passes a little under half of the source's level; that is the norm.
+  const double gain = 0.45 * std::sqrt(sourceEnergy / voicedEnergy);
+  return std::clamp(gain, 0.25, 6.0);
+}
 
 }  // namespace
 
@@ -55,8 +82,15 @@ void Synth::play(Signal& out, const Patch& p, const NoteEvent& note) {
   Filter consonantFilter;
   consonantFilter.set(3500, 0.2);
   const Vowel& vowel = kVowels[note.seed % kVowels.size()];
-  const float formantK = 2.0f - 2.0f * 0.93f;
-  for (int k = 0; k < 3; ++k) formants[k].set(vowel.f[k] * p.formantScale, 0.93);
+  const float formantK = 2.0f - 2.0f * kFormantResonance;
+  const double baseFreq = frequencyOf(note.pitch);
+  double vowelGain = 1;
+  if (p.sung) {
+    // Like a singer on a high note, the first formant rises to sit on the fundamental.
+    formants[0].set(std::max(double(vowel.f[0] * p.formantScale), baseFreq * 1.08), kFormantResonance);
+    for (int k = 1; k < 3; ++k) formants[k].set(vowel.f[k] * p.formantScale, kFormantResonance);
+    vowelGain = vowelLevelGain(p, formants, vowel, baseFreq);
+  }
 
   const double keyFactor = std::pow(2.0, p.keyTrack * (note.pitch - 60.0) / 12.0);
   for (std::size_t i = 0; i < count && first + i < out.frames(); ++i) {
@@ -101,7 +135,7 @@ void Synth::play(Signal& out, const Patch& p, const NoteEvent& note) {
     if (p.sung) {
       double voiced = 0;
       for (int k = 0; k < 3; ++k) voiced += vowel.g[k] * formants[k].process(float(source), Filter::Mode::Band) * formantK;
-      source = voiced * 2.5;
+      source = voiced * 2.5 * vowelGain;
       if (p.consonant > 0 && t < 0.03) {
         const double burst = std::exp(-t / 0.008);
         source += p.consonant * burst * consonantFilter.process(float(rng.uniform() * 2.0 - 1.0), Filter::Mode::High);
