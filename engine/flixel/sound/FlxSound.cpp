@@ -159,6 +159,8 @@ void FlxSound::update(double elapsed) {
     return;
   }
   updateTransform();
+  // looped, loopTime and endTime are plain fields that may change while the sound plays.
+  applyLooping();
   source_->update(elapsed * 1000.0);
   if (source_->ended()) {
     finished();

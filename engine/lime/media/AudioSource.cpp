@@ -199,6 +199,7 @@ void AudioSource::pause() {
 
 void AudioSource::stop() {
   playing_ = false;
+  ended_ = false;  // a rewound sound has not ended: its completion was already reported
   simMs_ = 0;
   if (device()) {
     alSourceStop(source_);
@@ -238,8 +239,10 @@ void AudioSource::setGain(double gain) {
 }
 
 void AudioSource::setLooping(bool loop, double loopStartMs, double loopEndMs) {
+  loopStartMs = std::max(0.0, loopStartMs);
+  if (loop == looping_ && loopStartMs == loopStartMs_ && loopEndMs == loopEndMs_) return;
   looping_ = loop;
-  loopStartMs_ = std::max(0.0, loopStartMs);
+  loopStartMs_ = loopStartMs;
   loopEndMs_ = loopEndMs;
   if (device() && !stream_) alSourcei(source_, AL_LOOPING, loop && loopStartMs_ <= 0 && loopEndMs_ <= 0 ? AL_TRUE : AL_FALSE);
 }
