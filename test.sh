@@ -49,8 +49,10 @@ if [ "$mode" = fuzz ]; then
   exit $status
 fi
 
-cmake --build "$dir" -j "$jobs"
+# Set before the build too: the content generator runs during it, sanitized.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
+cmake --build "$dir" -j "$jobs"
 cd "$dir"
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 600
