@@ -1,0 +1,1327 @@
+#include "hscriptBase/Interp.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "hscriptBase/ErrorValue.h"
+#include "hscriptBase/IntIterator.h"
+#include "hscriptBase/Operators.h"
+#include "hscriptBase/ScriptFunction.h"
+#include "hscriptBase/TypeCheck.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Anon.h"
+#include "runtime/Array.h"
+#include "runtime/BuiltinClasses.h"
+#include "runtime/ClassValue.h"
+#include "runtime/EnumValue.h"
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
+#include "runtime/Registry.h"
+#include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
+#include "runtime/haxe/IMap.h"
+#include "runtime/haxe/ds/EnumValueMap.h"
+#include "runtime/haxe/ds/IntMap.h"
+#include "runtime/haxe/ds/ObjectMap.h"
+#include "runtime/haxe/ds/StringMap.h"
+#include "tea/SScript.h"
+
+namespace hscriptBase {
+
+using runtime::Args;
+using runtime::Dynamic;
+using runtime::Ref;
+
+// A sub-evaluation that may have raised a signal: stop and let it travel.
+#define HS_EVAL(var, node)             \
+  Dynamic var = eval((node), 0);       \
+  if (sig_ != Stop::None) [[unlikely]] \
+    return Dynamic()
+
+namespace {
+
+// Argument lists of calls, on the C++ stack for the usual few arguments.
+class ArgList {
+ public:
+  void push(Dynamic v) {
+    if (n_ < kInline) {
+      inline_[n_++] = std::move(v);
+    } else {
+      if (heap_.empty()) heap_.assign(inline_, inline_ + kInline);
+      heap_.push_back(std::move(v));
+      ++n_;
+    }
+  }
+  Args args() const { return heap_.empty() ? Args(inline_, n_) : Args(heap_.data(), heap_.size()); }
+
+ private:
+  static constexpr std::size_t kInline = 6;
+  Dynamic inline_[kInline];
+  std::size_t n_ = 0;
+  std::vector<Dynamic> heap_;
+};
+
+const runtime::ClassInfo* arrayClass() {
+  static const runtime::ClassInfo* c = runtime::ArrayBase::staticClass();
+  return c;
+}
+
+runtime::ArrayBase* asArray(const Dynamic& v) {
+  runtime::Object* o = v.asObject();
+  if (!o) return nullptr;
+  if (o->classInfo() == arrayClass()) return static_cast<runtime::ArrayBase*>(o);
+  return dynamic_cast<runtime::ArrayBase*>(o);
+}
+
+bool isDeclarationKind(ModifierField f, bool isFinal) {
+  switch (f) {
+    case ModifierField::PrivateField:
+    case ModifierField::PublicField: return true;
+    case ModifierField::InlineVar: return !isFinal;
+    case ModifierField::InlineFinal: return isFinal;
+    default: return false;
+  }
+}
+
+// The lowest usable address of this thread's stack (plus a safety margin), found once.
+std::uintptr_t stackLimit() {
+  thread_local std::uintptr_t limit = [] {
+    pthread_attr_t attr;
+    std::uintptr_t low = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void* addr = nullptr;
+      std::size_t size = 0;
+      if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr) {
+        std::size_t margin = std::min<std::size_t>(size / 4, 1u << 20);
+        low = reinterpret_cast<std::uintptr_t>(addr) + margin;
+      }
+      pthread_attr_destroy(&attr);
+    }
+    return low;
+  }();
+  return limit;
+}
+
+}  // namespace
+
+Dynamic Interp::caughtValue() {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return Dynamic(runtime::make<ErrorValue>(e));
+  } catch (const runtime::ScriptError& e) {
+    return e.value();
+  } catch (const std::exception& e) {
+    return Dynamic(e.what());
+  } catch (...) {
+    return Dynamic("Unknown error");
+  }
+}
+
+struct Interp::Busy {
+  Interp& in;
+  explicit Busy(Interp& i) : in(i) { ++in.busy_; }
+  ~Busy() {
+    if (--in.busy_ == 0 && in.disposePending_) in.dispose();
+  }
+};
+
+// ---------------------------------------------------------------------------------
+// Construction and globals
+
+Interp::Interp() : variables_(runtime::make<Variables>()), link_(std::make_shared<InterpLink>()) {
+  link_->interp = this;
+  stack_.reserve(64);
+  const auto& builtins = runtime::BuiltinClasses::get();
+  Variables& v = *variables_;
+  v.put(Names::intern("null"), Dynamic());
+  v.put(Names::intern("true"), Dynamic(true));
+  v.put(Names::intern("false"), Dynamic(false));
+  std::weak_ptr<InterpLink> weak = link_;
+  v.put(Names::intern("trace"), Dynamic(runtime::makeFunction([weak](Args args) -> Dynamic {
+          auto l = weak.lock();
+          if (!l || !l->interp) return Dynamic();
+          Interp& in = *l->interp;
+          Dynamic p = in.posInfos();
+          Dynamic first = args.empty() ? Dynamic() : args[0];
+          std::string line = p.get("fileName").toString() + ":" + p.get("lineNumber").toString() + ": " + first.toString();
+          if (args.size() > 1) {
+            auto rest = runtime::make<runtime::Array>(std::vector<Dynamic>(args.begin() + 1, args.end()));
+            p.set("customParams", Dynamic(rest));
+            for (const Dynamic& extra : rest->items) line += ", " + extra.toString();
+          }
+          runtime::trace(line);
+          return Dynamic();
+        })));
+  v.put(Names::intern("Bool"), Dynamic(runtime::ClassValue::of(builtins.boolClass)));
+  v.put(Names::intern("Int"), Dynamic(runtime::ClassValue::of(builtins.intClass)));
+  v.put(Names::intern("Float"), Dynamic(runtime::ClassValue::of(builtins.floatClass)));
+  v.put(Names::intern("String"), Dynamic(runtime::ClassValue::of(builtins.stringClass)));
+  v.put(Names::intern("Dynamic"), Dynamic(runtime::ClassValue::of(builtins.dynamicClass)));
+  v.put(Names::intern("Array"), Dynamic(runtime::ClassValue::of(arrayClass())));
+}
+
+Interp::~Interp() {
+  busy_ = 0;
+  dispose();
+}
+
+void Interp::dispose() {
+  if (busy_ > 0) {
+    disposePending_ = true;
+    return;
+  }
+  disposePending_ = false;
+  link_->interp = nullptr;
+  std::vector<std::vector<LocalSlot>> dropped;
+  for (ScriptFunction* f = liveFunctions_; f; f = f->nextLive) dropped.push_back(std::move(f->captured));
+  for (ScriptFunction* f = liveFunctions_; f;) {
+    ScriptFunction* next = f->nextLive;
+    f->prevLive = f->nextLive = nullptr;
+    f = next;
+  }
+  liveFunctions_ = nullptr;
+  std::vector<LocalSlot> stack = std::move(stack_);
+  stack_.clear();
+  base_ = 0;
+  dropped.clear();
+  stack.clear();
+  variables_->clearAll();
+}
+
+void Interp::linkFunction(ScriptFunction* f) {
+  f->nextLive = liveFunctions_;
+  if (liveFunctions_) liveFunctions_->prevLive = f;
+  liveFunctions_ = f;
+}
+
+void Interp::unlinkFunction(ScriptFunction* f) {
+  if (f->prevLive) f->prevLive->nextLive = f->nextLive;
+  if (f->nextLive) f->nextLive->prevLive = f->prevLive;
+  if (liveFunctions_ == f) liveFunctions_ = f->nextLive;
+  f->prevLive = f->nextLive = nullptr;
+}
+
+// ---------------------------------------------------------------------------------
+// Errors and positions
+
+Error Interp::makeError(ErrorDef e) const {
+  if (!curProgram_ || cur_ < 0) return Error(std::move(e), 0, 0, "SScript", 0);
+  const Tree& t = curProgram_->tree();
+  return Error(std::move(e), t.pmin(cur_), t.pmax(cur_), t.origin(), t.line(cur_));
+}
+
+void Interp::raise(ErrorDef e) {
+  if (resumeError) return;
+  throw makeError(std::move(e));
+}
+
+std::string Interp::currentOrigin() const {
+  return curProgram_ && cur_ >= 0 ? curProgram_->origin() : std::string("SScript");
+}
+
+int Interp::currentLine() const { return curProgram_ && cur_ >= 0 ? curProgram_->tree().line(cur_) : 0; }
+
+Dynamic Interp::curExprRecord() const {
+  if (!curProgram_ || cur_ < 0) return Dynamic();
+  const Tree& t = curProgram_->tree();
+  auto r = runtime::make<runtime::Anon>();
+  r->setField("e", Dynamic(std::string(exprKindName(t.kind(cur_)))));
+  r->setField("pmin", Dynamic(t.pmin(cur_)));
+  r->setField("pmax", Dynamic(t.pmax(cur_)));
+  r->setField("origin", Dynamic(t.origin()));
+  r->setField("line", Dynamic(t.line(cur_)));
+  return Dynamic(r);
+}
+
+Dynamic Interp::posInfos() {
+  auto p = runtime::make<runtime::Anon>();
+  p->setField("fileName", Dynamic(currentOrigin()));
+  p->setField("lineNumber", Dynamic(currentLine()));
+  return Dynamic(p);
+}
+
+std::string Interp::modifierText(std::uint8_t code) const {
+  Modifier m = Modifier::decode(code);
+  switch (m.f) {
+    case ModifierField::InlineFunc:
+    case ModifierField::InlineVar:
+    case ModifierField::InlineFinal: return "inline";
+    default: return m.isPublic ? "public" : "private";
+  }
+}
+
+void Interp::checkStack() {
+  char here;
+  if (depth >= kMaxCallDepth || reinterpret_cast<std::uintptr_t>(&here) < stackLimit())
+    throw makeError(ErrorDef::make(ErrorKind::ECustom, "Stack overflow"));
+}
+
+// ---------------------------------------------------------------------------------
+// Scopes
+
+LocalEntry* Interp::findLocal(Symbol name) const {
+  for (std::size_t i = stack_.size(); i > base_; --i)
+    if (stack_[i - 1].sym == name) return stack_[i - 1].entry.get();
+  return nullptr;
+}
+
+std::vector<std::pair<Symbol, Dynamic>> Interp::currentLocals() const {
+  std::vector<std::pair<Symbol, Dynamic>> out;
+  for (std::size_t i = stack_.size(); i > base_; --i) {
+    const LocalSlot& s = stack_[i - 1];
+    bool shadowed = std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == s.sym; });
+    if (!shadowed) out.emplace_back(s.sym, s.entry->r);
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+void Interp::declareLocal(Symbol name, LocalEntry* entry) { stack_.push_back(LocalSlot{name, LocalRef(entry)}); }
+
+void Interp::restoreTo(std::size_t mark) {
+  while (stack_.size() > mark) stack_.pop_back();
+}
+
+Dynamic Interp::readGlobal(ExprId node, Symbol name) {
+  Variables& vars = *variables_;
+  Program::GlobalCache& cache = ctx_->globalCache(node);
+  auto* slot = static_cast<Variables::Slot*>(cache.slot);
+  if (cache.table != vars.id() || !slot) {
+    slot = vars.find(name);
+    if (slot) {
+      cache.table = vars.id();
+      cache.slot = slot;
+    }
+  }
+  if (slot && slot->present) return slot->value;
+  if (!resumeError) throw makeError(ErrorDef::make(ErrorKind::EUnknownVariable, Names::text(name)));
+  return Dynamic();
+}
+
+Dynamic Interp::resolve(Symbol name) {
+  if (LocalEntry* l = findLocal(name)) return l->r;
+  if (Variables::Slot* s = variables_->lookup(name)) return s->value;
+  raise(ErrorDef::make(ErrorKind::EUnknownVariable, Names::text(name)));
+  return Dynamic();
+}
+
+Dynamic Interp::evalIdent(ExprId e) {
+  Symbol name = ctx_->nodeSymbol(e);
+  if (routeAllNames_) return resolve(name);
+  if (LocalEntry* l = findLocal(name)) return l->r;
+  return readGlobal(e, name);
+}
+
+void Interp::setVar(Symbol name, const Dynamic& value) {
+  Variables::Slot* slot = variables_->lookup(name);
+  if (typecheck) {
+    Dynamic old = slot ? slot->value : Dynamic();
+    std::string oldType = TypeCheck::getType(old, false);
+    std::string newType = TypeCheck::getType(value, false);
+    if (!TypeCheck::compatibleWithEachOther(oldType, newType) && oldType != newType && oldType != "Anon") {
+      Variables::Slot* cls = variables_->lookup(Names::intern(oldType));
+      Dynamic c = cls ? cls->value : Dynamic();
+      if (!c.as<runtime::ClassValue>()) c = Dynamic();
+      if (!TypeCheck::compatibleWithEachOtherObjects(c, TypeCheck::getType(value, true)))
+        raise(ErrorDef::unmatchingType(oldType, newType, Names::text(name)));
+    }
+  }
+  variables_->put(name, value);
+}
+
+bool Interp::typeAccepts(const std::string& declared, const Dynamic& v, std::string& actual) {
+  actual = TypeCheck::getType(v, false);
+  Variables::Slot* cls = variables_->lookup(Names::intern(declared));
+  Dynamic c = cls ? cls->value : Dynamic();
+  if (!typecheck) return true;
+  if (TypeCheck::compatibleWithEachOther(declared, actual)) return true;
+  if (actual == declared) return true;
+  if (declared == "Anon") return true;
+  if (!c.as<runtime::ClassValue>()) c = Dynamic();
+  return TypeCheck::compatibleWithEachOtherObjects(c, TypeCheck::getType(v, true));
+}
+
+void Interp::checkTyped(const CType* t, const Dynamic& v, Symbol name) {
+  if (!t) return;
+  std::string declared = TypeCheck::ctToType(ctx_->tree(), *t);
+  std::string actual;
+  if (!typeAccepts(declared, v, actual)) raise(ErrorDef::unmatchingType(declared, actual, Names::text(name)));
+}
+
+// ---------------------------------------------------------------------------------
+// Running programs and function bodies
+
+Dynamic Interp::execute(std::shared_ptr<const Program> program) {
+  // A run started from inside another (a script asking its host to run more text)
+  // gives the outer run its scope back afterwards.
+  struct Outer {
+    Interp& in;
+    bool nested;
+    std::vector<LocalSlot> stack;
+    std::size_t base;
+    int depth;
+    const Program* ctx;
+    std::shared_ptr<const Program> hold;
+    ~Outer() {
+      if (!nested) return;
+      in.stack_ = std::move(stack);
+      in.base_ = base;
+      in.depth = depth;
+      in.ctx_ = ctx;
+      in.ctxHold_ = std::move(hold);
+    }
+  } outer{*this, busy_ > 0, {}, base_, depth, ctx_, nullptr};
+  if (outer.nested) {
+    outer.stack = std::move(stack_);
+    outer.hold = ctxHold_;
+  }
+  Busy busy(*this);
+  depth = 0;
+  stack_.clear();
+  base_ = 0;
+  sig_ = Stop::None;
+  ctxHold_ = program;
+  ctx_ = program.get();
+  Dynamic r = exprReturn(program->root());
+  checkPlacement(*program);
+  return r;
+}
+
+void Interp::checkPlacement(const Program& program) {
+  const Tree& t = program.tree();
+  ExprId root = program.root();
+  if (root < 0 || t.kind(root) != ExprKind::EBlock) return;
+  auto children = t.items(root);
+  int packages = 0, imports = 0;
+  for (std::size_t idx = 0; idx < children.size(); ++idx) {
+    ExprId c = children[idx];
+    if (c < 0) continue;
+    // The index of the child's first occurrence (a node appears once in a block).
+    auto first = int(std::find(children.begin(), children.end(), c) - children.begin());
+    ExprKind k = t.kind(c);
+    if (k == ExprKind::EPackage) {
+      if (first > 0)
+        raise(ErrorDef::make(ErrorKind::ECustom, "Unexpected package"));
+      else if (packages > 1)
+        raise(ErrorDef::make(ErrorKind::ECustom, "Multiple packages declared"));
+      ++packages;
+    } else if (k == ExprKind::EImport) {
+      if (first > packages + imports)
+        raise(ErrorDef::make(ErrorKind::ECustom, "Unexpected import"));
+      else
+        ++imports;
+    }
+  }
+  if (packages >= 2)
+    raise(ErrorDef::make(ErrorKind::ECustom, "Multiple packages (" + std::to_string(packages) + ") declared"));
+}
+
+Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
+  Dynamic v = eval(e, outer);
+  switch (sig_) {
+    case Stop::None: return v;
+    case Stop::SReturn: {
+      sig_ = Stop::None;
+      Dynamic r = std::move(returnValue);
+      returnValue = Dynamic();
+      return r;
+    }
+    case Stop::SBreak: sig_ = Stop::None; throw runtime::ScriptError("Invalid break");
+    case Stop::SContinue: sig_ = Stop::None; throw runtime::ScriptError("Invalid continue");
+  }
+  return v;
+}
+
+// Puts the caller's scope back however the call ends.
+struct Interp::CallFrame {
+  Interp& in;
+  const Program* ctx;
+  std::shared_ptr<const Program> hold;
+  std::size_t base;
+  std::size_t top;
+  int depth;
+  ~CallFrame() {
+    in.restoreTo(top);
+    in.base_ = base;
+    in.depth = depth;
+    if (in.ctx_ != ctx) {
+      // The node entered last stays the callee's; keep its program alive.
+      if (in.curProgram_ != ctx) in.curHold_ = in.ctxHold_;
+      in.ctx_ = ctx;
+      in.ctxHold_ = std::move(hold);
+    }
+  }
+};
+
+Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
+  checkStack();
+  Busy busy(*this);
+  const Program& prog = *f.program;
+  const Tree& t = prog.tree();
+  auto params = t.functionArgs(f.node);
+  std::size_t count = args.size();
+  std::vector<Dynamic> rebuilt;
+  if (count != params.size()) {
+    if (int(count) < f.minArgs) {
+      std::string msg = "Invalid number of parameters. Got " + std::to_string(count) + ", required " +
+                        std::to_string(f.minArgs);
+      if (f.name != kNoSymbol) msg += " for function '" + Names::text(f.name) + "'";
+      raise(ErrorDef::make(ErrorKind::ECustom, msg));
+    }
+    std::size_t extra = count > std::size_t(f.minArgs) ? count - std::size_t(f.minArgs) : 0;
+    std::size_t pos = 0;
+    rebuilt.reserve(params.size());
+    for (const FunctionArg& p : params) {
+      if (p.opt) {
+        if (extra > 0) {
+          rebuilt.push_back(pos < count ? args[pos] : Dynamic());
+          ++pos;
+          --extra;
+        } else {
+          rebuilt.emplace_back();
+        }
+      } else {
+        rebuilt.push_back(pos < count ? args[pos] : Dynamic());
+        ++pos;
+      }
+    }
+    args = Args(rebuilt.data(), rebuilt.size());
+  }
+
+  CallFrame frame{*this, ctx_, nullptr, base_, stack_.size(), depth};
+  if (ctx_ != &prog) {
+    frame.hold = std::move(ctxHold_);
+    ctxHold_ = f.program;
+    ctx_ = &prog;
+  }
+  std::size_t newBase = stack_.size();
+  stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
+  for (std::size_t i = 0; i < params.size(); ++i)
+    declareLocal(prog.symbol(params[i].name), LocalEntry::make(i < args.size() ? args[i] : Dynamic()));
+  base_ = newBase;
+  ++depth;
+  return exprReturn(f.body, prog.declModifier(f.body));
+}
+
+// ---------------------------------------------------------------------------------
+// Expression evaluation
+
+Dynamic Interp::expr(ExprId e, std::uint8_t outer) { return eval(e, outer); }
+
+Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
+  if (e < 0) return Dynamic();
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  cur_ = e;
+  curProgram_ = ctx_;
+  const Expr& n = t.node(e);
+  switch (n.kind) {
+    case ExprKind::EConst: return p.constant(e);
+    case ExprKind::EIdent: return evalIdent(e);
+    case ExprKind::EVar: return evalVar(e, outer, false);
+    case ExprKind::EFinal: return evalVar(e, outer, true);
+    case ExprKind::EParent: {
+      ExprId inner = t.child(e);
+      return eval(inner, p.declModifier(inner));
+    }
+    case ExprKind::EBlock: {
+      std::size_t mark = stack_.size();
+      Dynamic last;
+      for (ExprId c : t.items(e)) {
+        last = eval(c, 0);
+        if (sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+      }
+      restoreTo(mark);
+      return last;
+    }
+    case ExprKind::EField: {
+      HS_EVAL(o, t.child(e));
+      return get(o, p.nodeSymbol(e));
+    }
+    case ExprKind::EBinop: return evalBinop(e);
+    case ExprKind::EUnop: return evalUnop(e);
+    case ExprKind::ECall: return evalCall(e);
+    case ExprKind::EIf: {
+      ExprId thenE = t.thenBranch(e), elseE = t.elseBranch(e);
+      HS_EVAL(c, t.cond(e));
+      if (Operators::isTrue(c)) return eval(thenE, p.declModifier(thenE));
+      if (elseE < 0) return Dynamic();
+      return eval(elseE, p.declModifier(elseE));
+    }
+    case ExprKind::EWhile: {
+      ExprId body = t.body(e);
+      whileLoop(t.cond(e), body, p.declModifier(body));
+      return Dynamic();
+    }
+    case ExprKind::EDoWhile: {
+      ExprId body = t.body(e);
+      doWhileLoop(t.cond(e), body, p.declModifier(body));
+      return Dynamic();
+    }
+    case ExprKind::EFor: {
+      ExprId body = t.body(e);
+      forLoop(p.nodeSymbol(e), t.iterated(e), body, p.declModifier(body));
+      return Dynamic();
+    }
+    case ExprKind::ECoalesce:
+      return t.coalesceAssign(e) ? coalesce2(t.left(e), t.right(e)) : coalesce(t.left(e), t.right(e));
+    case ExprKind::EBreak: sig_ = Stop::SBreak; return Dynamic();
+    case ExprKind::EContinue: sig_ = Stop::SContinue; return Dynamic();
+    case ExprKind::EFunction: return evalFunction(e, outer);
+    case ExprKind::EReturn: {
+      ExprId v = t.child(e);
+      Dynamic r;
+      if (v >= 0) {
+        r = eval(v, 0);
+        if (sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+      }
+      returnValue = std::move(r);
+      sig_ = Stop::SReturn;
+      return Dynamic();
+    }
+    case ExprKind::EArray: return evalArrayRead(e);
+    case ExprKind::EArrayDecl: return evalArrayDecl(e);
+    case ExprKind::ENew: return evalNew(e);
+    case ExprKind::EThrow: {
+      HS_EVAL(v, t.child(e));
+      if (auto* ev = v.as<ErrorValue>()) throw ev->error;
+      throw runtime::ScriptError(v);
+    }
+    case ExprKind::ETry: return evalTry(e, outer);
+    case ExprKind::EObject: return evalObject(e);
+    case ExprKind::ETernary: {
+      HS_EVAL(c, t.cond(e));
+      return eval(Operators::isTrue(c) ? t.thenBranch(e) : t.elseBranch(e), 0);
+    }
+    case ExprKind::ESwitch: return evalSwitch(e);
+    case ExprKind::EUsing:
+    case ExprKind::EImport: evalImport(e); return Dynamic();
+    case ExprKind::EPackage: evalPackage(e); return Dynamic();
+    case ExprKind::EMeta:
+    case ExprKind::ECheckType: return eval(t.child(e), 0);
+  }
+  return Dynamic();
+}
+
+Dynamic Interp::evalBinop(ExprId e) {
+  const Tree& t = ctx_->tree();
+  Op op = t.op(e);
+  ExprId l = t.left(e), r = t.right(e);
+  using D = const Dynamic&;
+  auto arith = [&](Dynamic (*fn)(D, D)) -> Dynamic {
+    HS_EVAL(a, l);
+    HS_EVAL(b, r);
+    return fn(a, b);
+  };
+  switch (op) {
+    case Op::Add: return arith(&Operators::add);
+    case Op::Sub: return arith(&Operators::sub);
+    case Op::Mul: return arith(&Operators::mul);
+    case Op::Div: return arith(&Operators::div);
+    case Op::Mod: return arith(&Operators::mod);
+    case Op::And: return arith(&Operators::bitAnd);
+    case Op::Or: return arith(&Operators::bitOr);
+    case Op::Xor: return arith(&Operators::bitXor);
+    case Op::Shl: return arith(&Operators::shl);
+    case Op::Shr: return arith(&Operators::shr);
+    case Op::UShr: return arith(&Operators::ushr);
+    case Op::Eq: return arith([](D a, D b) { return Dynamic(Operators::equals(a, b)); });
+    case Op::NotEq: return arith([](D a, D b) { return Dynamic(!Operators::equals(a, b)); });
+    case Op::Lt: return arith([](D a, D b) { return Dynamic(Operators::less(a, b)); });
+    case Op::Le: return arith([](D a, D b) { return Dynamic(Operators::lessEq(a, b)); });
+    case Op::Gt: return arith([](D a, D b) { return Dynamic(Operators::less(b, a)); });
+    case Op::Ge: return arith([](D a, D b) { return Dynamic(Operators::lessEq(b, a)); });
+    case Op::BoolOr: {
+      HS_EVAL(a, l);
+      if (Operators::isTrue(a)) return Dynamic(true);
+      HS_EVAL(b, r);
+      return Dynamic(Operators::isTrue(b));
+    }
+    case Op::BoolAnd: {
+      HS_EVAL(a, l);
+      if (!Operators::isTrue(a)) return Dynamic(false);
+      HS_EVAL(b, r);
+      return Dynamic(Operators::isTrue(b));
+    }
+    case Op::Assign: return assign(l, r);
+    case Op::Interval: {
+      HS_EVAL(a, l);
+      HS_EVAL(b, r);
+      return Dynamic(runtime::make<IntIterator>(Operators::toInt(a), Operators::toInt(b)));
+    }
+    case Op::AddAssign: return evalAssignOp(e, &Operators::add);
+    case Op::SubAssign: return evalAssignOp(e, &Operators::sub);
+    case Op::MulAssign: return evalAssignOp(e, &Operators::mul);
+    case Op::DivAssign: return evalAssignOp(e, &Operators::div);
+    case Op::ModAssign: return evalAssignOp(e, &Operators::mod);
+    case Op::AndAssign: return evalAssignOp(e, &Operators::bitAnd);
+    case Op::OrAssign: return evalAssignOp(e, &Operators::bitOr);
+    case Op::XorAssign: return evalAssignOp(e, &Operators::bitXor);
+    case Op::ShlAssign: return evalAssignOp(e, &Operators::shl);
+    case Op::ShrAssign: return evalAssignOp(e, &Operators::shr);
+    case Op::UShrAssign: return evalAssignOp(e, &Operators::ushr);
+    default: break;
+  }
+  raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
+  return Dynamic();
+}
+
+Dynamic Interp::evalUnop(ExprId e) {
+  const Tree& t = ctx_->tree();
+  Op op = t.op(e);
+  bool prefix = t.unopPrefix(e);
+  ExprId operand = t.child(e);
+  switch (op) {
+    case Op::Not: {
+      HS_EVAL(v, operand);
+      return Dynamic(!Operators::isTrue(v));
+    }
+    case Op::Incr: return increment(operand, prefix, 1);
+    case Op::Sub: {
+      HS_EVAL(v, operand);
+      double d = -Operators::toFloat(v);
+      return Operators::box(d == 0 ? 0.0 : d);
+    }
+    case Op::Decr: return increment(operand, prefix, -1);
+    case Op::Cast:
+    case Op::Untyped: return eval(operand, 0);
+    case Op::BitNot: {
+      HS_EVAL(v, operand);
+      return Dynamic(~Operators::toInt(v));
+    }
+    default: break;
+  }
+  raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
+  return Dynamic();
+}
+
+Dynamic Interp::evalCall(ExprId e) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  ArgList list;
+  for (ExprId a : t.items(e)) {
+    HS_EVAL(v, a);
+    list.push(std::move(v));
+  }
+  ExprId callee = t.child(e);
+  if (callee >= 0 && t.kind(callee) == ExprKind::EField) {
+    HS_EVAL(o, t.child(callee));
+    Symbol name = p.nodeSymbol(callee);
+    if (o.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
+    return fcall(o, name, list.args());
+  }
+  HS_EVAL(fn, callee);
+  return call(Dynamic(), fn, list.args());
+}
+
+Dynamic Interp::evalArrayRead(ExprId e) {
+  const Tree& t = ctx_->tree();
+  HS_EVAL(target, t.left(e));
+  HS_EVAL(index, t.right(e));
+  if (runtime::ArrayBase* a = asArray(target)) return a->at(Operators::toInt(index));
+  if (isMap(target)) return getMapValue(target, index);
+  if (target.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
+  return Dynamic();
+}
+
+Dynamic Interp::evalArrayDecl(ExprId e) {
+  const Tree& t = ctx_->tree();
+  auto items = t.items(e);
+  auto isPair = [&](ExprId c) { return c >= 0 && t.kind(c) == ExprKind::EBinop && t.op(c) == Op::Arrow; };
+  if (!items.empty() && isPair(items[0])) {
+    bool allInt = true, allString = true, allEnum = true, allObject = true;
+    std::vector<Dynamic> keys, values;
+    for (ExprId c : items) {
+      if (!isPair(c)) throw runtime::ScriptError("=> expected");
+      HS_EVAL(k, t.left(c));
+      HS_EVAL(v, t.right(c));
+      allInt = allInt && k.isInt();
+      allString = allString && k.isString();
+      allEnum = allEnum && k.as<runtime::EnumValue>() != nullptr;
+      allObject = allObject && runtime::Reflect::isObject(k);
+      keys.push_back(std::move(k));
+      values.push_back(std::move(v));
+    }
+    Ref<runtime::haxe::IMap> map;
+    if (allInt)
+      map = runtime::make<runtime::haxe::ds::IntMap>();
+    else if (allString)
+      map = runtime::make<runtime::haxe::ds::StringMap>();
+    else if (allEnum)
+      map = runtime::make<runtime::haxe::ds::EnumValueMap>();
+    else if (allObject)
+      map = runtime::make<runtime::haxe::ds::ObjectMap>();
+    else
+      throw runtime::ScriptError("Inconsistent key types");
+    for (std::size_t i = 0; i < keys.size(); ++i) map->set(keys[i], values[i]);
+    return Dynamic(map);
+  }
+  auto arr = runtime::make<runtime::Array>();
+  arr->items.reserve(items.size());
+  for (ExprId c : items) {
+    HS_EVAL(v, c);
+    arr->items.push_back(std::move(v));
+  }
+  return Dynamic(arr);
+}
+
+Dynamic Interp::evalObject(ExprId e) {
+  const Program& p = *ctx_;
+  auto obj = runtime::make<runtime::Anon>();
+  Dynamic o(obj);
+  for (const ObjectField& f : p.tree().objectFields(e)) {
+    HS_EVAL(v, f.e);
+    set(o, p.symbol(f.name), v);
+  }
+  return o;
+}
+
+Dynamic Interp::evalSwitch(ExprId e) {
+  const Tree& t = ctx_->tree();
+  HS_EVAL(subject, t.cond(e));
+  for (const SwitchCase& c : t.switchCases(e)) {
+    for (ExprId v : c.values) {
+      HS_EVAL(candidate, v);
+      if (Operators::equals(candidate, subject)) return eval(c.expr, 0);
+    }
+  }
+  ExprId def = t.switchDefault(e);
+  return def >= 0 ? eval(def, 0) : Dynamic();
+}
+
+Dynamic Interp::evalTry(ExprId e, std::uint8_t) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  ExprId body = t.body(e), catchBody = t.catchBody(e);
+  std::size_t mark = stack_.size();
+  bool oldInTry = inTry;
+  inTry = true;
+  Dynamic caught;
+  try {
+    Dynamic v = eval(body, p.declModifier(body));
+    inTry = oldInTry;
+    if (sig_ != Stop::None) return Dynamic();  // signals pass through a try
+    restoreTo(mark);
+    return v;
+  } catch (...) {
+    caught = caughtValue();
+  }
+  restoreTo(mark);
+  inTry = oldInTry;
+  declareLocal(p.nodeSymbol(e), LocalEntry::make(std::move(caught)));
+  Dynamic v = eval(catchBody, p.declModifier(catchBody));
+  if (sig_ != Stop::None) return Dynamic();
+  restoreTo(mark);
+  return v;
+}
+
+Dynamic Interp::evalNew(ExprId e) {
+  const Program& p = *ctx_;
+  ArgList list;
+  for (ExprId a : p.tree().items(e)) {
+    HS_EVAL(v, a);
+    list.push(std::move(v));
+  }
+  return cnew(p.nodeSymbol(e), list.args());
+}
+
+void Interp::evalImport(ExprId e) {
+  const Program& p = *ctx_;
+  const ImportInfo& info = p.tree().importInfo(e);
+  Symbol name = p.nodeSymbol(e);
+  if (name != kNoSymbol && !info.value.isNull()) variables_->put(name, info.value);
+}
+
+void Interp::evalPackage(ExprId e) {
+  Symbol name = ctx_->nodeSymbol(e);
+  std::string path = name == kNoSymbol ? std::string() : Names::text(name);
+  std::string lower = path;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (lower != path) raise(ErrorDef::make(ErrorKind::ECustom, "Package path cannot have capital letters."));
+  if (script) script->setPackagePath(path);
+}
+
+// ---------------------------------------------------------------------------------
+// Declarations and function values
+
+Dynamic Interp::evalVar(ExprId e, std::uint8_t outer, bool isFinal) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  Modifier outerMod = Modifier::decode(outer);
+  if (outerMod.present() && isDeclarationKind(outerMod.f, isFinal))
+    raise(ErrorDef::make(ErrorKind::EUnexpected, modifierText(outer)));
+  Modifier own = t.modifier(e);
+  bool global = own.present() && isDeclarationKind(own.f, isFinal);
+  Symbol name = p.nodeSymbol(e);
+  ExprId valueNode = t.varValue(e);
+  TypeId typeId = t.varType(e);
+  const CType* type = typeId >= 0 ? &t.type(typeId) : nullptr;
+  if (type && valueNode >= 0) {
+    HS_EVAL(first, valueNode);
+    checkTyped(type, first, name);
+  }
+  std::uint8_t flags = isFinal ? LocalEntry::kFinal : 0;
+  const CType* entryType = isFinal ? nullptr : type;
+  if (global) {
+    if (variables_->has(name)) raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
+    HS_EVAL(local, valueNode);
+    declareLocal(name, LocalEntry::make(std::move(local), flags, entryType));
+    HS_EVAL(globalValue, valueNode);
+    variables_->put(name, globalValue);
+    return Dynamic();
+  }
+  HS_EVAL(v, valueNode);
+  declareLocal(name, LocalEntry::make(std::move(v), flags, entryType));
+  return Dynamic();
+}
+
+Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  ExprId body = t.body(e);
+  std::uint8_t bodyMod = p.declModifier(body);
+  Modifier bm = Modifier::decode(bodyMod);
+  if (bm.present() && (bm.f == ModifierField::PrivateField || bm.f == ModifierField::InlineVar ||
+                       bm.f == ModifierField::InlineFinal || bm.f == ModifierField::PublicField))
+    raise(ErrorDef::make(ErrorKind::EUnexpected, modifierText(bodyMod)));
+  Modifier own = t.modifier(e);
+  bool flag = own.f == ModifierField::InlineFunc || own.f == ModifierField::PublicField ||
+              own.f == ModifierField::PrivateField;
+  Symbol name = p.nodeSymbol(e);
+  if (flag && name != kNoSymbol && (findLocal(name) || variables_->has(name)))
+    raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
+
+  auto fn = runtime::make<ScriptFunction>(link_, ctxHold_ && ctxHold_.get() == ctx_ ? ctxHold_ : nullptr, e);
+  if (!fn->program) fn->program = std::shared_ptr<const Program>(ctxHold_, ctx_);
+  fn->name = name;
+  auto params = t.functionArgs(e);
+  fn->params = int(params.size());
+  fn->minArgs = int(std::count_if(params.begin(), params.end(), [](const FunctionArg& a) { return !a.opt; }));
+  // The captured locals: the current scope, the latest entry of each name.
+  for (std::size_t i = stack_.size(); i > base_; --i) {
+    const LocalSlot& s = stack_[i - 1];
+    bool shadowed = std::any_of(fn->captured.begin(), fn->captured.end(), [&](const LocalSlot& c) { return c.sym == s.sym; });
+    if (!shadowed) fn->captured.push_back(s);
+  }
+  std::reverse(fn->captured.begin(), fn->captured.end());
+  Dynamic value(fn);
+  if (name != kNoSymbol) {
+    if (depth != 0) {
+      if (flag) raise(ErrorDef::make(ErrorKind::EUnexpected, modifierText(t.modifier(e).encode())));
+      std::uint8_t flags = LocalEntry::kHasInline | (flag ? LocalEntry::kInline : 0);
+      LocalEntry* entry = LocalEntry::make(value, flags);
+      declareLocal(name, entry);
+      fn->captured.push_back(LocalSlot{name, LocalRef(entry)});
+    } else {
+      variables_->put(name, value);
+    }
+  }
+  if (t.functionDynamic(e) && name != kNoSymbol) {
+    dynamicFuncs_.insert(name);
+    if (LocalEntry* l = findLocal(name)) l->flags |= LocalEntry::kHasDynamic | LocalEntry::kDynamic;
+  }
+  return value;
+}
+
+// ---------------------------------------------------------------------------------
+// Loops
+
+bool Interp::loopSignal() {
+  switch (sig_) {
+    case Stop::None: return false;
+    case Stop::SContinue: sig_ = Stop::None; return false;
+    case Stop::SBreak: sig_ = Stop::None; return true;
+    case Stop::SReturn: return true;
+  }
+  return true;
+}
+
+void Interp::whileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
+  std::size_t mark = stack_.size();
+  for (;;) {
+    Dynamic c = eval(cond, 0);
+    if (sig_ != Stop::None) return;
+    if (!Operators::isTrue(c)) break;
+    eval(body, outer);
+    if (loopSignal()) break;
+  }
+  if (sig_ == Stop::SReturn) return;
+  restoreTo(mark);
+}
+
+void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
+  std::size_t mark = stack_.size();
+  for (;;) {
+    eval(body, outer);
+    if (loopSignal()) break;
+    Dynamic c = eval(cond, 0);
+    if (sig_ != Stop::None) return;
+    if (!Operators::isTrue(c)) break;
+  }
+  if (sig_ == Stop::SReturn) return;
+  restoreTo(mark);
+}
+
+void Interp::forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer) {
+  std::size_t mark = stack_.size();
+  std::size_t slot = stack_.size();
+  declareLocal(name, LocalEntry::make(Dynamic()));
+  // Until the first round the name keeps meaning what it meant before the loop.
+  LocalRef before;
+  for (std::size_t i = slot; i > base_; --i)
+    if (stack_[i - 1].sym == name) {
+      before = stack_[i - 1].entry;
+      break;
+    }
+  if (before.get()) stack_[slot].entry = before;
+  else stack_.pop_back();
+  bool bound = before.get() != nullptr;
+  auto bind = [&](Dynamic v) {
+    if (!bound) {
+      stack_.resize(slot);
+      declareLocal(name, LocalEntry::make(std::move(v)));
+      bound = true;
+    } else {
+      stack_[slot].entry = LocalRef(LocalEntry::make(std::move(v)));
+    }
+  };
+  Dynamic it = eval(iterable, 0);
+  if (sig_ != Stop::None) return;
+  it = makeIterator(it);
+  if (auto* range = it.as<IntIterator>()) {
+    Ref<IntIterator> keep(range);
+    while (range->cur < range->max) {
+      bind(Dynamic(range->cur++));
+      eval(body, outer);
+      if (loopSignal()) break;
+    }
+  } else if (runtime::ArrayBase* arr = asArray(it)) {
+    Ref<runtime::Object> keep(arr);
+    for (int i = 0; i < arr->length(); ++i) {
+      bind(arr->at(i));
+      eval(body, outer);
+      if (loopSignal()) break;
+    }
+  } else {
+    for (;;) {
+      Dynamic more = it.call("hasNext", {});
+      if (!(Operators::isTrue(more) || (more.isNumber() && more.toInt() != 0))) break;
+      bind(it.call("next", {}));
+      eval(body, outer);
+      if (loopSignal()) break;
+    }
+  }
+  if (sig_ == Stop::SReturn) return;
+  restoreTo(mark);
+}
+
+Dynamic Interp::makeIterator(const Dynamic& v) {
+  if (v.as<IntIterator>() || asArray(v)) return v;  // walked directly by forLoop
+  Dynamic it = v;
+  if (v.isObject() || v.isString()) {
+    Dynamic m = v.get("iterator");
+    if (!m.isNull()) it = m(Args());
+  } else if (v.isNull()) {
+    it.get("iterator");  // raises the null-access error
+  }
+  bool ok = (it.isObject() || it.isString()) && !it.get("hasNext").isNull() && !it.get("next").isNull();
+  if (!ok) raise(ErrorDef::make(ErrorKind::EInvalidIterator, v.toString()));
+  return it;
+}
+
+// ---------------------------------------------------------------------------------
+// Member access, maps and calls
+
+Dynamic Interp::get(const Dynamic& o, Symbol field) {
+  if (o.isNull()) {
+    raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(field)));
+    return Dynamic();
+  }
+  return o.get(Names::text(field));
+}
+
+Dynamic Interp::set(const Dynamic& o, Symbol field, const Dynamic& value) {
+  if (o.isNull()) {
+    raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(field)));
+    return value;
+  }
+  o.set(Names::text(field), value);
+  return value;
+}
+
+Dynamic Interp::fcall(const Dynamic& o, Symbol field, Args args) {
+  if (o.isNull()) {
+    // Only reached with resumeError set: the call goes on with a null function.
+    return call(o, Dynamic(), args);
+  }
+  // One by-name call does what reading the member and calling it would, without
+  // making a bound function value first.
+  return o.call(Names::text(field), args);
+}
+
+Dynamic Interp::call(const Dynamic&, const Dynamic& fn, Args args) {
+  if (auto* f = fn.as<ScriptFunction>()) {
+    Ref<ScriptFunction> keep(f);
+    if (f->link.get() == link_.get()) return callFunction(*f, args);
+    return f->call(args);
+  }
+  return fn(args);
+}
+
+Dynamic Interp::cnew(Symbol className, Args args) {
+  const std::string& name = Names::text(className);
+  const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(name);
+  if (!cls) {
+    Dynamic v = resolve(className);
+    if (auto* cv = v.as<runtime::ClassValue>()) cls = cv->info();
+  }
+  if (!cls) return Dynamic();
+  return cls->create(args);
+}
+
+bool Interp::isMap(const Dynamic& v) {
+  runtime::Object* o = v.asObject();
+  return o && (dynamic_cast<runtime::haxe::IMap*>(o) || dynamic_cast<Variables*>(o));
+}
+
+Dynamic Interp::getMapValue(const Dynamic& map, const Dynamic& key) {
+  if (auto* m = map.as<runtime::haxe::IMap>()) return m->get(key);
+  if (auto* v = map.as<Variables>()) return v->get(key);
+  throw runtime::ScriptError("Not a map: " + map.toString());
+}
+
+void Interp::setMapValue(const Dynamic& map, const Dynamic& key, const Dynamic& value) {
+  if (auto* m = map.as<runtime::haxe::IMap>()) return m->set(key, value);
+  if (auto* v = map.as<Variables>()) return v->set(key, value);
+  throw runtime::ScriptError("Not a map: " + map.toString());
+}
+
+// ---------------------------------------------------------------------------------
+// Assignment, compound assignment, increment and coalescing
+
+Dynamic Interp::assign(ExprId target, ExprId value) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  HS_EVAL(v, value);
+  switch (target < 0 ? ExprKind::EConst : t.kind(target)) {
+    case ExprKind::EIdent: {
+      Symbol name = p.nodeSymbol(target);
+      LocalRef l(findLocal(name));
+      if (l.get() && (l->flags & LocalEntry::kFinal)) {
+        raise(ErrorDef::make(ErrorKind::EInvalidFinal, Names::text(name)));
+        return Dynamic();
+      }
+      if (!l.get()) {
+        Variables::Slot* slot = variables_->lookup(name);
+        if (!slot) raise(ErrorDef::make(ErrorKind::ECustom, "Expected var or final for " + Names::text(name)));
+        else if (slot->value.as<runtime::Function>() && !dynamicFuncs_.count(name))
+          raise(ErrorDef::make(ErrorKind::EFunctionAssign, Names::text(name)));
+        setVar(name, v);
+        return v;
+      }
+      if (l->t) checkTyped(l->t, v, name);
+      if (l->r.as<runtime::Function>() && (l->flags & LocalEntry::kHasDynamic) && !(l->flags & LocalEntry::kDynamic))
+        raise(ErrorDef::make(ErrorKind::EFunctionAssign, Names::text(name)));
+      l->r = v;
+      return v;
+    }
+    case ExprKind::EField: {
+      HS_EVAL(o, t.child(target));
+      return set(o, p.nodeSymbol(target), v);
+    }
+    case ExprKind::EArray: {
+      HS_EVAL(container, t.left(target));
+      HS_EVAL(index, t.right(target));
+      if (isMap(container)) {
+        setMapValue(container, index, v);
+      } else if (runtime::ArrayBase* a = asArray(container)) {
+        int i = Operators::toInt(index);
+        if (i >= 0) a->setAt(i, v);
+      } else if (container.isNull()) {
+        raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
+      }
+      return v;
+    }
+    default: break;
+  }
+  raise(ErrorDef::make(ErrorKind::EInvalidOp, "="));
+  return v;
+}
+
+Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dynamic&)) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  ExprId target = t.left(e), value = t.right(e);
+  switch (target < 0 ? ExprKind::EConst : t.kind(target)) {
+    case ExprKind::EIdent: {
+      Symbol name = p.nodeSymbol(target);
+      LocalRef l(findLocal(name));
+      HS_EVAL(cur, target);
+      HS_EVAL(rhs, value);
+      Dynamic v = fop(cur, rhs);
+      if (l.get())
+        l->r = v;
+      else
+        setVar(name, v);
+      return v;
+    }
+    case ExprKind::EField: {
+      HS_EVAL(o, t.child(target));
+      Symbol field = p.nodeSymbol(target);
+      Dynamic cur = get(o, field);
+      HS_EVAL(rhs, value);
+      return set(o, field, fop(cur, rhs));
+    }
+    case ExprKind::EArray: {
+      HS_EVAL(container, t.left(target));
+      HS_EVAL(index, t.right(target));
+      if (isMap(container)) {
+        Dynamic cur = getMapValue(container, index);
+        HS_EVAL(rhs, value);
+        Dynamic v = fop(cur, rhs);
+        setMapValue(container, index, v);
+        return v;
+      }
+      runtime::ArrayBase* a = asArray(container);
+      Dynamic cur = a ? a->at(Operators::toInt(index)) : Dynamic();
+      HS_EVAL(rhs, value);
+      Dynamic v = fop(cur, rhs);
+      int i = Operators::toInt(index);
+      if (a && i >= 0) a->setAt(i, v);
+      return v;
+    }
+    default: break;
+  }
+  raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(t.op(e)))));
+  return Dynamic();
+}
+
+namespace {
+// The new value of "++"/"--" on a name or field: strings append the step's text,
+// everything else adds it as a number.
+Dynamic stepped(const Dynamic& old, int step) {
+  if (old.isString()) return Dynamic(old.asString().str() + std::to_string(step));
+  return Operators::box(Operators::toFloat(old) + step);
+}
+}  // namespace
+
+Dynamic Interp::increment(ExprId e, bool prefix, int step) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  cur_ = e;
+  curProgram_ = ctx_;
+  switch (e < 0 ? ExprKind::EConst : t.kind(e)) {
+    case ExprKind::EIdent: {
+      Symbol name = p.nodeSymbol(e);
+      LocalRef l(findLocal(name));
+      Dynamic old = l.get() ? l->r : resolve(name);
+      Dynamic now = stepped(old, step);
+      if (l.get())
+        l->r = now;
+      else
+        setVar(name, now);
+      return prefix ? now : old;
+    }
+    case ExprKind::EField: {
+      HS_EVAL(o, t.child(e));
+      Symbol field = p.nodeSymbol(e);
+      Dynamic old = get(o, field);
+      Dynamic now = stepped(old, step);
+      set(o, field, now);
+      return prefix ? now : old;
+    }
+    case ExprKind::EArray: {
+      HS_EVAL(container, t.left(e));
+      HS_EVAL(index, t.right(e));
+      int old, now;
+      if (isMap(container)) {
+        old = Operators::toInt(getMapValue(container, index));
+        now = int(unsigned(old) + unsigned(step));
+        setMapValue(container, index, Dynamic(now));
+      } else {
+        runtime::ArrayBase* a = asArray(container);
+        int i = Operators::toInt(index);
+        old = a ? Operators::toInt(a->at(i)) : 0;
+        now = int(unsigned(old) + unsigned(step));
+        if (a && i >= 0) a->setAt(i, Dynamic(now));
+      }
+      return Dynamic(prefix ? now : old);
+    }
+    default: break;
+  }
+  raise(ErrorDef::make(ErrorKind::EInvalidOp, step > 0 ? "++" : "--"));
+  return Dynamic();
+}
+
+Dynamic Interp::coalesce(ExprId left, ExprId right) {
+  HS_EVAL(a, left);
+  HS_EVAL(b, right);
+  return a.isNull() ? b : a;
+}
+
+Dynamic Interp::coalesce2(ExprId left, ExprId right) {
+  HS_EVAL(a, left);
+  if (!a.isNull()) return a;
+  return assign(left, right);
+}
+
+}  // namespace hscriptBase
+
+using hscriptBase::Interp;
+using hscriptBase::Names;
+using runtime::Args;
+using runtime::Dynamic;
+
+VORTA_REGISTER(hscriptBase::Interp, "hscriptBase.Interp", runtime::Object) {
+  b.ctor<>()
+      .prop("variables", [](Interp& i) { return Dynamic(i.variablesRef()); })
+      .prop("locals", [](Interp& i) {
+        auto m = runtime::make<runtime::haxe::ds::StringMap>();
+        for (const auto& [sym, v] : i.currentLocals()) m->set(Dynamic(Names::string(sym)), v);
+        return Dynamic(m);
+      })
+      .field("depth", &Interp::depth)
+      .field("inTry", &Interp::inTry)
+      .field("returnValue", &Interp::returnValue)
+      .field("typecheck", &Interp::typecheck)
+      .field("resumeError", &Interp::resumeError)
+      .field("inFunc", &Interp::inFunc)
+      .prop("script", [](Interp& i) { return Dynamic(static_cast<runtime::Object*>(i.script)); })
+      .prop("curExpr", [](Interp& i) { return i.curExprRecord(); })
+      .method("posInfos", [](Interp& i) { return i.posInfos(); })
+      .method("resolve", [](Interp& i, const std::string& name) { return i.resolve(Names::intern(name)); })
+      .method("setVar", [](Interp& i, const std::string& name, const Dynamic& v) { i.setVar(Names::intern(name), v); })
+      .method("get", [](Interp& i, const Dynamic& o, const std::string& f) { return i.get(o, Names::intern(f)); })
+      .method("set", [](Interp& i, const Dynamic& o, const std::string& f, const Dynamic& v) {
+        return i.set(o, Names::intern(f), v);
+      })
+      .method("fcall", [](Interp& i, const Dynamic& o, const std::string& f, const Dynamic& args) {
+        std::vector<Dynamic> list;
+        if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+        return i.fcall(o, Names::intern(f), Args(list.data(), list.size()));
+      })
+      .method("call", [](Interp& i, const Dynamic& self, const Dynamic& fn, const Dynamic& args) {
+        std::vector<Dynamic> list;
+        if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+        return i.call(self, fn, Args(list.data(), list.size()));
+      })
+      .method("cnew", [](Interp& i, const std::string& cls, const Dynamic& args) {
+        std::vector<Dynamic> list;
+        if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+        return i.cnew(Names::intern(cls), Args(list.data(), list.size()));
+      })
+      .method("isMap", [](Interp&, const Dynamic& v) { return Interp::isMap(v); })
+      .method("getMapValue", [](Interp&, const Dynamic& m, const Dynamic& k) { return Interp::getMapValue(m, k); })
+      .method("setMapValue", [](Interp&, const Dynamic& m, const Dynamic& k, const Dynamic& v) {
+        Interp::setMapValue(m, k, v);
+      })
+      .method("rethrow", [](Interp&, const Dynamic& v) -> Dynamic {
+        if (auto* ev = v.as<hscriptBase::ErrorValue>()) throw ev->error;
+        throw runtime::ScriptError(v);
+      });
+}

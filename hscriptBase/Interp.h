@@ -1,0 +1,188 @@
+#pragma once
+// The tree-walking interpreter of the script language. One instance belongs to each
+// script host; it runs parsed programs (Program), keeps the script's globals
+// (Variables) and its local scopes, and reaches the game's objects only through the
+// runtime's registry and by-name access.
+//
+// Locals live on one stack of (name, entry) slots: a function call pushes the locals its
+// function value captured and its parameters, a block or loop cuts the stack back to
+// where it began, and lookups search from the top down to the current call's base.
+// break, continue and return set a signal that every evaluation step checks; no C++
+// exception is thrown for them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "hscriptBase/Error.h"
+#include "hscriptBase/LocalEntry.h"
+#include "hscriptBase/Names.h"
+#include "hscriptBase/Program.h"
+#include "hscriptBase/Stop.h"
+#include "hscriptBase/Variables.h"
+#include "runtime/ClassMacros.h"
+#include "runtime/Dynamic.h"
+
+namespace tea {
+class SScript;
+}
+
+namespace hscriptBase {
+
+class Parser;
+class ScriptFunction;
+struct InterpLink;
+
+class Interp : public runtime::Object {
+  VORTA_CLASS(Interp)
+  Interp();
+  ~Interp() override;
+
+  // Nested script calls deeper than this raise "Stack overflow" (so does a C++ stack that
+  // is nearly used up, whichever comes first).
+  static constexpr int kMaxCallDepth = 5000;
+
+  // Fields scripts and hosts reach by name.
+  bool typecheck = false;
+  bool resumeError = false;
+  bool inFunc = false;
+  bool inTry = false;
+  int depth = 0;
+  runtime::Dynamic returnValue;
+  Parser* parser = nullptr;
+  tea::SScript* script = nullptr;
+
+  Variables& variables() { return *variables_; }
+  runtime::Ref<Variables> variablesRef() const { return variables_; }
+  std::unordered_set<Symbol>& dynamicFuncs() { return dynamicFuncs_; }
+
+  // Runs a whole program: a fresh local scope, depth 0; the value of the program or of
+  // its top-level return. Placement of package and import is checked afterwards.
+  runtime::Dynamic execute(std::shared_ptr<const Program> program);
+
+  // Evaluates one node of the program being run (outer: the encoded modifier passed by
+  // the enclosing construct, see Program::declModifier).
+  runtime::Dynamic expr(ExprId e, std::uint8_t outer = 0);
+  // A function or program body: turns the return signal into the value.
+  runtime::Dynamic exprReturn(ExprId e, std::uint8_t outer = 0);
+
+  // The overridable operations, in table order.
+  virtual runtime::Dynamic posInfos();
+  virtual runtime::Dynamic assign(ExprId target, ExprId value);
+  virtual runtime::Dynamic resolve(Symbol name);
+  virtual runtime::Dynamic get(const runtime::Dynamic& o, Symbol field);
+  virtual runtime::Dynamic set(const runtime::Dynamic& o, Symbol field, const runtime::Dynamic& value);
+  virtual runtime::Dynamic fcall(const runtime::Dynamic& o, Symbol field, runtime::Args args);
+  virtual runtime::Dynamic call(const runtime::Dynamic& receiver, const runtime::Dynamic& fn, runtime::Args args);
+  virtual runtime::Dynamic cnew(Symbol className, runtime::Args args);
+
+  // The write of a global, with the type check of typed globals.
+  void setVar(Symbol name, const runtime::Dynamic& value);
+
+  static bool isMap(const runtime::Dynamic& v);
+  static runtime::Dynamic getMapValue(const runtime::Dynamic& map, const runtime::Dynamic& key);
+  static void setMapValue(const runtime::Dynamic& map, const runtime::Dynamic& key, const runtime::Dynamic& value);
+
+  // Calls a function value of this interpreter with an argument list.
+  runtime::Dynamic callFunction(ScriptFunction& f, runtime::Args args);
+
+  // Raises a running error at the current node (nothing when resumeError is set).
+  void raise(ErrorDef e);
+  Error makeError(ErrorDef e) const;
+
+  // The current local scope.
+  LocalEntry* findLocal(Symbol name) const;
+  std::vector<std::pair<Symbol, runtime::Dynamic>> currentLocals() const;
+
+  // Position of the node evaluated last: origin and line, or "SScript"/0 before any.
+  std::string currentOrigin() const;
+  int currentLine() const;
+  // The node evaluated last, as a record {e, pmin, pmax, origin, line}; null before any.
+  runtime::Dynamic curExprRecord() const;
+
+  // Drops the captured locals of every function value this interpreter made, which
+  // breaks the reference cycles closures form; afterwards they return null when called.
+  // While a run or call is in progress the drop waits until it has ended.
+  void dispose();
+
+  // The value of the exception being handled: an error record as an ErrorValue, a
+  // thrown script value as itself, any other failure as its text.
+  static runtime::Dynamic caughtValue();
+
+  // Bookkeeping of live function values (ScriptFunction's constructor and destructor).
+  void linkFunction(ScriptFunction* f);
+  void unlinkFunction(ScriptFunction* f);
+  const std::shared_ptr<InterpLink>& link() const { return link_; }
+
+ protected:
+  // The class-capable interpreter routes every name through resolve().
+  bool routeAllNames_ = false;
+  const Program* program() const { return ctx_; }
+  std::string_view text(Symbol s) const { return Names::text(s); }
+
+ private:
+  friend class ScriptFunction;
+  struct CallFrame;
+
+  runtime::Dynamic eval(ExprId e, std::uint8_t outer);
+  runtime::Dynamic evalIdent(ExprId e);
+  runtime::Dynamic evalBinop(ExprId e);
+  runtime::Dynamic evalUnop(ExprId e);
+  runtime::Dynamic evalCall(ExprId e);
+  runtime::Dynamic evalArrayRead(ExprId e);
+  runtime::Dynamic evalArrayDecl(ExprId e);
+  runtime::Dynamic evalObject(ExprId e);
+  runtime::Dynamic evalSwitch(ExprId e);
+  runtime::Dynamic evalTry(ExprId e, std::uint8_t outer);
+  runtime::Dynamic evalVar(ExprId e, std::uint8_t outer, bool isFinal);
+  runtime::Dynamic evalFunction(ExprId e, std::uint8_t outer);
+  runtime::Dynamic evalNew(ExprId e);
+  void evalImport(ExprId e);
+  void evalPackage(ExprId e);
+  void checkPlacement(const Program& program);
+
+  void whileLoop(ExprId cond, ExprId body, std::uint8_t outer);
+  void doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer);
+  void forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer);
+  runtime::Dynamic makeIterator(const runtime::Dynamic& v);
+  // After a loop body: true when the loop must stop (break or a passing signal).
+  bool loopSignal();
+
+  runtime::Dynamic evalAssignOp(ExprId e, runtime::Dynamic (*fop)(const runtime::Dynamic&, const runtime::Dynamic&));
+  runtime::Dynamic increment(ExprId e, bool prefix, int step);
+  runtime::Dynamic coalesce(ExprId left, ExprId right);
+  runtime::Dynamic coalesce2(ExprId left, ExprId right);
+
+  void declareLocal(Symbol name, LocalEntry* entry);
+  void restoreTo(std::size_t mark);
+  runtime::Dynamic readGlobal(ExprId node, Symbol name);
+  void checkTyped(const CType* t, const runtime::Dynamic& v, Symbol name);
+  bool typeAccepts(const std::string& declared, const runtime::Dynamic& v, std::string& actual);
+  std::string modifierText(std::uint8_t code) const;
+  void checkStack();
+
+  runtime::Ref<Variables> variables_;
+  std::unordered_set<Symbol> dynamicFuncs_;
+  std::vector<LocalSlot> stack_;
+  std::size_t base_ = 0;
+  Stop sig_ = Stop::None;
+
+  // The program being walked, and the node entered last (which error positions use).
+  const Program* ctx_ = nullptr;
+  const Program* curProgram_ = nullptr;
+  ExprId cur_ = kNoExpr;
+  // Keeps the programs above alive between runs.
+  std::shared_ptr<const Program> ctxHold_;
+  std::shared_ptr<const Program> curHold_;
+
+  std::shared_ptr<InterpLink> link_;
+  ScriptFunction* liveFunctions_ = nullptr;
+  // Runs and calls in progress; dispose() waits for them.
+  int busy_ = 0;
+  bool disposePending_ = false;
+  struct Busy;
+};
+
+}  // namespace hscriptBase

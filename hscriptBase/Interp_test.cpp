@@ -1,0 +1,293 @@
+// The interpreter's rules, shown as small scripts and what they give: a value with its
+// kind ("Int:3"), or the text of the error they raise.
+#include "hscriptBase/Interp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hscriptBase/Parser.h"
+#include "hscriptBase/Program.h"
+#include "hscriptBase/TypeCheck.h"
+#include "runtime/Trace.h"
+
+namespace hscriptBase {
+namespace {
+
+using runtime::Dynamic;
+
+struct Case {
+  const char* script;
+  const char* expected;
+};
+
+std::string describe(const Dynamic& v) { return TypeCheck::getType(v) + ":" + v.toString(); }
+
+// Runs the script on a fresh interpreter.
+std::string run(const std::string& code, Interp* in = nullptr) {
+  runtime::Ref<Interp> own;
+  if (!in) {
+    own = runtime::make<Interp>();
+    in = own.get();
+  }
+  Parser parser;
+  try {
+    auto tree = parser.parseString(code, "test");
+    auto program = std::make_shared<const Program>(tree, tree->root());
+    return describe(in->execute(program));
+  } catch (...) {
+    return "error " + Interp::caughtValue().toString();
+  }
+}
+
+void expectTable(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
+}
+
+TEST(InterpTest, Arithmetic) {
+  expectTable({
+      {"1 + 2", "Int:3"},
+      {"200 + 100", "Float:300"},
+      {"255 + 1", "Float:256"},
+      {"0.5 + 0.5", "Int:1"},
+      {"-1", "Int:-1"},
+      {"-2", "Int:-2"},
+      {"0 - 2", "Float:-2"},
+      {"2147483647 + 1", "Float:2147483648"},
+      {"'5' + 3", "String:53"},
+      {"5 + '3'", "String:53"},
+      {"'5' - 3", "Int:2"},
+      {"'abc' * 2", "Int:0"},
+      {"'2.5xy' * 2", "Int:5"},
+      {"true + 1", "String:true1"},
+      {"null + 1", "String:null1"},
+      {"null + null", "String:nullnull"},
+      {"[1, 2] + 'x'", "String:[1,2]x"},
+      {"7 / 2", "Float:3.5"},
+      {"6 / 3", "Int:2"},
+      {"1 / 0", "Float:Infinity"},
+      {"0 / 0", "Float:NaN"},
+      {"5 % 0", "Float:NaN"},
+      {"-7 % 3", "Int:-1"},
+      {"7 % -3", "Int:1"},
+      {"5.5 % 2", "Float:1.5"},
+      {"5.9 & 7", "Int:5"},
+      {"'12' | 1", "Int:13"},
+      {"6 ^ 3", "Int:5"},
+      {"1 << 32", "Int:1"},
+      {"1 << 33", "Int:2"},
+      {"-8 >> 1", "Int:-4"},
+      {"-8 >>> 28", "Int:15"},
+      {"-1 >>> 0", "Int:-1"},
+      {"-1 >>> 28", "Int:15"},
+      {"~5", "Int:-6"},
+      {"~null", "Int:-1"},
+      {"-null", "Int:0"},
+      {"-'3'", "Float:-3"},
+      {"-'1'", "Int:-1"},
+      {"-true", "Int:-1"},
+  });
+}
+
+TEST(InterpTest, EqualityOrderingAndTruth) {
+  expectTable({
+      {"true == 1", "Bool:true"},
+      {"false == 0", "Bool:true"},
+      {"1 == 1.0", "Bool:true"},
+      {"null == null", "Bool:true"},
+      {"'1' == 1", "Bool:false"},
+      {"null == 0", "Bool:false"},
+      {"null == false", "Bool:false"},
+      {"var n = 0 / 0; n == n", "Bool:false"},
+      {"1 != 2", "Bool:true"},
+      {"'a' == 'a'", "Bool:true"},
+      {"var a = [1]; a == a", "Bool:true"},
+      {"[1] == [1]", "Bool:false"},
+      {"null <= null", "Bool:true"},
+      {"null >= null", "Bool:true"},
+      {"null < null", "Bool:false"},
+      {"null < 1", "Bool:false"},
+      {"'a' < 'b'", "Bool:true"},
+      {"'10' < 9", "Bool:false"},
+      {"'10' > 9", "Bool:false"},
+      {"true < 2", "Bool:true"},
+      {"1.5 > 1", "Bool:true"},
+      {"var n = 0 / 0; n < 1 || n >= 1", "Bool:false"},
+      {"var a = [1]; a <= a && a >= a && !(a < a)", "Bool:true"},
+      {"!1", "Bool:false"},
+      {"!0", "Bool:true"},
+      {"!2", "Bool:true"},
+      {"!null", "Bool:true"},
+      {"!''", "Bool:true"},
+      {"1 || undefinedName", "Bool:true"},
+      {"2 || false", "Bool:false"},
+      {"0 && undefinedName", "Bool:false"},
+      {"1.0 && true", "Bool:true"},
+      {"if (1) 'then' else 'else'", "String:then"},
+      {"if (2) 'then' else 'else'", "String:else"},
+      {"if ('yes') 'then' else 'else'", "String:else"},
+      {"1 ? 'a' : 'b'", "String:a"},
+      {"1 === 1", "error test:1: Invalid operator: ==="},
+  });
+}
+
+TEST(InterpTest, ScopesAndNames) {
+  expectTable({
+      {"true", "Bool:true"},
+      {"null", "null:null"},
+      {"Int", "Object:Int"},
+      {"var x = 1; { var x = 2; } x", "Int:1"},
+      {"{ var y = 2; } y", "error test:1: Unknown variable: y"},
+      {"missing", "error test:1: Unknown variable: missing"},
+      {"var x = 1; var f = function() return x; x = 5; f()", "Int:5"},
+      {"var x = 1; var f = function() return x; var x = 7; f()", "Int:1"},
+      {"var f = function() return later; var later = 3; f()", "error test:1: Unknown variable: later"},
+      {"return 5; 6", "Int:5"},
+      {"x = 3", "error test:1: Expected var or final for x"},
+      {"x += 3", "error test:1: Unknown variable: x"},
+      {"final k = 1; k = 2", "error test:1: You cannot reassign a value to the final variable \"k\"."},
+      {"final k = 1; k += 1; k", "Int:2"},
+      {"final k = 1; k++; k", "Int:2"},
+      {"var a; var b; a = b = 3; a + b", "Int:6"},
+      {"function f() return 1; f = 2", "error test:1: Cannot rebind this method (f) : please use 'dynamic' before method declaration"},
+      {"dynamic function f() return 1; f = 2; f", "Int:2"},
+  });
+}
+
+TEST(InterpTest, FunctionsAndCalls) {
+  expectTable({
+      {"function f(a, ?b) return b; f(1)", "null:null"},
+      {"function f(a, ?b) return b; f(1, 2, 3)", "Int:2"},
+      {"function f(a, b) return a; f(1)", "error test:1: Invalid number of parameters. Got 1, required 2 for function 'f'"},
+      {"var f = function(a, b) return a; f(1)", "error test:1: Invalid number of parameters. Got 1, required 2"},
+      {"function f(?a, b) return [a, b]; f(9)", "Array:[null,9]"},
+      {"function fact(n) return n <= 1 ? 1 : n * fact(n - 1); fact(5)", "Int:120"},
+      {"function outer() { function inner(n) return n == 0 ? 'done' : inner(n - 1); return inner(3); } outer()",
+       "String:done"},
+      {"var order = []; function a() { order.push('a'); return 1; } function b() { order.push('b'); return 2; }"
+       "function f(x, y) { order.push('f'); return x + y; } var g = function() { order.push('callee'); return f; };"
+       "g()(a(), b()); order.join(',')",
+       "String:a,b,callee,f"},
+      {"var count = 0; function g() { count++; return 1; } var x:Int = g(); count", "Int:2"},
+      {"var fs = []; for (i in 0...3) fs.push(function() return i); [fs[0](), fs[1](), fs[2]()]", "Array:[0,1,2]"},
+      {"function f() { while (true) { return 'out'; } } f()", "String:out"},
+      {"function f() { break; } f()", "error Invalid break"},
+      {"continue", "error Invalid continue"},
+      {"var o = {v: 2, f: function(a, b) return a + b}; o.f(3, 4)", "Int:7"},
+      {"var o = null; o.f()", "error test:1: Invalid access to field f"},
+      {"null.x", "error test:1: Invalid access to field x"},
+      {"var o = null; o.x = 1", "error test:1: Invalid access to field x"},
+  });
+}
+
+TEST(InterpTest, LoopsAndIteration) {
+  expectTable({
+      {"var s = ''; for (i in 0...3) s += i; s", "String:012"},
+      {"var s = ''; for (i in 3...0) s += i; s", "String:"},
+      {"var s = ''; var a = 0.9; var b = 2.9; for (i in a...b) s += i; s", "String:01"},
+      {"var s = ''; for (i in 0.9 ... 2.9) s += i; s", "String:01"},
+      {"package; import Math; 1", "Int:1"},
+      {"package a.b; 1", "Int:1"},
+      {"import Math; 1", "Int:1"},
+      {"var n = 0; while (1) { n++; if (n == 3) break; } n", "Int:3"},
+      {"var n = 0; while ('yes') n++; n", "Int:0"},
+      {"var n = 0; do { n++; continue; } while (false); n", "Int:1"},
+      {"var s = 0; for (x in [1, 2, 3]) { if (x == 2) continue; s += x; } s", "Int:4"},
+      {"var s = ''; for (v in ['a' => 1, 'b' => 2]) s += v; s", "String:12"},
+      {"var it = {i: 0, hasNext: function() return false, next: function() return 1}; var n = 0; for (x in it) n++; n",
+       "Int:0"},
+      {"for (x in 5) 1", "error test:1: Invalid iterator: 5"},
+      {"var i = 'outer'; for (i in 0...2) {} i", "String:outer"},
+      {"for (i in 0...2) {} i", "error test:1: Unknown variable: i"},
+      {"var n = 0; while (true) { try { break; } catch (e:Dynamic) {} n++; } n", "Int:0"},
+  });
+}
+
+TEST(InterpTest, LiteralsSwitchTryAndThrow) {
+  expectTable({
+      {"[]", "Array:[]"},
+      {"['a' => 1, 'b' => 2]", "StringMap:{a => 1, b => 2}"},
+      {"[1 => 'x']", "IntMap:{1 => x}"},
+      {"[1 => 2, 3]", "error => expected"},
+      {"[1 => 2, 'a' => 3]", "error Inconsistent key types"},
+      {"var m = ['a' => 1]; m['a'] + m['b']", "String:1null"},
+      {"var m = [1 => 10]; m[1] = 11; m[1]++; m[1]", "Int:12"},
+      {"var a = [1, 2, 3]; a[1.9] = 7; a", "Array:[1,7,3]"},
+      {"var a = [2.7]; var old = a[0]++; [old, a[0]]", "Array:[2,3]"},
+      {"var s = 'ab'; s++; s", "String:ab1"},
+      {"var log = ''; function v(x) { log += x; return x; } switch (2) { case v(1), v(2): 'first'; case v(2): 'second'; } + log",
+       "String:first12"},
+      {"switch (3) { case 1: 'a'; default: 'd'; }", "String:d"},
+      {"switch (3) { case 1: 'a'; }", "null:null"},
+      {"try { throw 'boom'; } catch (e:Int) { e; }", "String:boom"},
+      {"try { missing; } catch (e) { e.message; }", "String:Unknown variable: missing"},
+      {"try { var inner = 1; throw 1; } catch (e) { inner; }", "error test:1: Unknown variable: inner"},
+      {"throw 'plain'", "error plain"},
+      {"var o = {a: 1}; o.a += 2; o.a", "Int:3"},
+      {"var x = null; x ?? 5", "Int:5"},
+      {"var n = 0; var x = 1; x ?? n++; n", "Int:1"},
+      {"var n = 0; var x = 1; x ??= n++; n", "Int:0"},
+      {"var x = null; x ??= 4; x", "Int:4"},
+      {"var name = 'you'; 'hi $name ${1 + 2}'", "String:hi you 3"},
+  });
+}
+
+TEST(InterpTest, ProgramPlacement) {
+  expectTable({
+      {"package; import Math; var x = 1;", "null:null"},
+      {"var x = 1; import Math;", "error test:1: Unexpected import"},
+      {"var x = 1; package;", "error test:1: Unexpected package"},
+      {"package Foo;", "error test:1: Package path cannot have capital letters."},
+  });
+}
+
+TEST(InterpTest, GlobalsPersistBetweenRuns) {
+  auto in = runtime::make<Interp>();
+  EXPECT_EQ(run("var local = 1; function f() return 42; 0", in.get()), "Int:0");
+  EXPECT_EQ(run("f()", in.get()), "Int:42");
+  EXPECT_EQ(run("local", in.get()), "error test:1: Unknown variable: local");
+}
+
+TEST(InterpTest, TypeChecks) {
+  auto in = runtime::make<Interp>();
+  in->typecheck = true;
+  EXPECT_EQ(run("var x:Int = 'a'", in.get()), "error test:1: String should be Int for variable \"x\".");
+  EXPECT_EQ(run("var y:Float = 1; y = 2.5; y", in.get()), "Float:2.5");
+  in->variables().put(Names::intern("g"), Dynamic(1));
+  EXPECT_EQ(run("g = 2; g = null; g", in.get()), "null:null");
+  in->variables().put(Names::intern("g"), Dynamic(1));
+  EXPECT_EQ(run("g = 'a'", in.get()), "error test:1: String should be Int for variable \"g\".");
+  in->variables().put(Names::intern("h"), Dynamic(1.5));
+  EXPECT_EQ(run("h = 2; h", in.get()), "Int:2");
+  in->typecheck = false;
+  EXPECT_EQ(run("var x:Int = 'a'; x", in.get()), "String:a");
+}
+
+TEST(InterpTest, ResumeErrorGoesOn) {
+  auto in = runtime::make<Interp>();
+  in->resumeError = true;
+  EXPECT_EQ(run("var a = missing; 'went on'", in.get()), "String:went on");
+}
+
+TEST(InterpTest, UnboundedRecursionIsAScriptError) {
+  EXPECT_EQ(run("function f(n) return f(n + 1); f(0)"), "error test:1: Stack overflow");
+  // The interpreter is still usable afterwards.
+  auto in = runtime::make<Interp>();
+  EXPECT_EQ(run("function g() return g(); try { g(); } catch (e) { 'caught'; }", in.get()), "String:caught");
+  EXPECT_EQ(run("var d = 0; function h(n) return n == 0 ? 'ok' : h(n - 1); h(50)", in.get()), "String:ok");
+  EXPECT_EQ(in->depth, 0);
+}
+
+TEST(InterpTest, TraceReportsPositionAndExtras) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  run("\ntrace('a', 1, 2); trace();");
+  runtime::setTraceSink({});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "test:2: a, 1, 2");
+  EXPECT_EQ(lines[1], "test:2: null");
+}
+
+}  // namespace
+}  // namespace hscriptBase

@@ -1,0 +1,23 @@
+#include "hscriptBase/ScriptFunction.h"
+
+#include "hscriptBase/Interp.h"
+
+namespace hscriptBase {
+
+ScriptFunction::ScriptFunction(std::shared_ptr<InterpLink> link_, std::shared_ptr<const Program> program_, ExprId node_)
+    : link(std::move(link_)), program(std::move(program_)), node(node_) {
+  if (program) body = program->tree().body(node);
+  if (link && link->interp) link->interp->linkFunction(this);
+}
+
+ScriptFunction::~ScriptFunction() {
+  if (link && link->interp) link->interp->unlinkFunction(this);
+}
+
+runtime::Dynamic ScriptFunction::call(runtime::Args args) {
+  if (!link || !link->interp) return runtime::Dynamic();
+  runtime::Ref<ScriptFunction> keep(this);
+  return link->interp->callFunction(*this, args);
+}
+
+}  // namespace hscriptBase

@@ -1,0 +1,575 @@
+#include "tea/SScript.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "hscriptBase/Names.h"
+#include "hscriptBase/Program.h"
+#include "hscriptBase/ScriptFunction.h"
+#include "hscriptBase/TypeCheck.h"
+#include "macro/Macro.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassValue.h"
+#include "runtime/EReg.h"
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
+#include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
+#include "tea/ScriptException.h"
+
+namespace tea {
+
+using runtime::Dynamic;
+using runtime::Ref;
+using runtime::haxe::ds::StringMap;
+
+namespace {
+
+double nowSeconds() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return ms <= 0 ? 0.0 : double(ms) / 1000.0;
+}
+
+bool& definesFlag() {
+  static bool loaded = false;
+  return loaded;
+}
+
+// Asks the asset library, reached by name like any other class; any failure is a no.
+Dynamic assetsCall(const char* method, const std::string& path) {
+  try {
+    Ref<runtime::ClassValue> assets = runtime::ClassValue::find("openfl.utils.Assets");
+    if (!assets) return Dynamic();
+    Dynamic arg(path);
+    return assets->callMethod(method, runtime::Args(&arg, 1));
+  } catch (...) {
+    return Dynamic();
+  }
+}
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string lastPart(const std::string& dotted) {
+  auto dot = dotted.rfind('.');
+  return dot == std::string::npos ? dotted : dotted.substr(dot + 1);
+}
+
+std::string failureText() { return hscriptBase::Interp::caughtValue().toString(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// Statics
+
+Ref<StringMap>& SScript::global() {
+  static Ref<StringMap> map = runtime::make<StringMap>();
+  return map;
+}
+Ref<StringMap>& SScript::globalVariables() {
+  static Ref<StringMap> map = runtime::make<StringMap>();
+  return map;
+}
+Ref<StringMap>& SScript::superClassInstances() {
+  static Ref<StringMap> map = runtime::make<StringMap>();
+  return map;
+}
+std::map<std::string, std::string>& SScript::defines() { return hscriptBase::Parser::defines(); }
+bool SScript::definesLoaded() { return definesFlag(); }
+std::optional<bool>& SScript::defaultTypeCheck() {
+  static std::optional<bool> v = true;
+  return v;
+}
+std::optional<bool>& SScript::defaultClassSupport() {
+  static std::optional<bool> v;
+  return v;
+}
+
+std::optional<bool> SScript::set_defaultTypeCheck(std::optional<bool> value) {
+  if (global()) {
+    for (const Dynamic& h : global()->valueList()) {
+      if (auto* host = h.as<SScript>()) {
+        Ref<SScript> keep(host);
+        host->typeCheck = value.value_or(false);
+        host->execute();
+      }
+    }
+  }
+  defaultTypeCheck() = value;
+  return value;
+}
+
+std::optional<bool> SScript::set_defaultClassSupport(std::optional<bool> value) {
+  // Class mode is not built into this game: the flag is kept for scripts that read it.
+  if (global()) {
+    for (const Dynamic& h : global()->valueList())
+      if (auto* host = h.as<SScript>()) host->classSupport = value.value_or(false);
+  }
+  defaultClassSupport() = value;
+  return value;
+}
+
+bool SScript::isBlank(const std::string& text) {
+  auto reg = runtime::make<runtime::EReg>("^[\n\r\t]$", "");
+  return reg->match(runtime::String(text));
+}
+
+std::vector<Ref<SScript>> SScript::listScripts(std::string path, std::vector<std::string> extensions) {
+  std::vector<Ref<SScript>> out;
+  if (path.empty() || path.back() != '/') path += '/';
+  if (extensions.empty()) extensions = {"hx"};
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) return out;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    for (const std::string& ext : extensions) {
+      if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+      if (std::filesystem::exists(path + name, ec)) out.push_back(runtime::make<SScript>(path + name));
+      break;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------
+// Construction and loading
+
+SScript::SScript(const std::string& scriptPath, bool presetFlag, bool startExecute)
+    : notAllowedClasses(runtime::make<runtime::Array>()), parsingExceptions(runtime::make<runtime::Array>()) {
+  double start = nowSeconds();
+  if (!definesFlag()) {
+    definesFlag() = true;
+    defines().clear();
+    macro::Macro::loadDefines(defines());
+  }
+  if (defaultTypeCheck()) typeCheck = *defaultTypeCheck();
+  if (defaultClassSupport()) classSupport = *defaultClassSupport();
+
+  interp = runtime::make<hscriptBase::Interp>();
+  interp->typecheck = typeCheck;
+  interp->script = this;
+  parser = std::make_unique<hscriptBase::Parser>();
+  interp->parser = parser.get();
+
+  if (presetFlag) preset();
+  if (globalVariables()) {
+    auto keys = globalVariables()->keyList();
+    for (const Dynamic& k : keys)
+      if (!k.isNull()) set(k, globalVariables()->get(k));
+  }
+  try {
+    doFile(scriptPath);
+    if (startExecute) execute();
+    if (debugTraces) {
+      if (lastReportedTime == 0)
+        runtime::trace("SScript instance created instantly (0s)");
+      else
+        runtime::trace("SScript instance created in " + runtime::numberToString(lastReportedTime) + "s");
+    }
+    lastReportedTime = nowSeconds() - start;
+  } catch (...) {
+    lastReportedTime = -1;
+  }
+}
+
+SScript::~SScript() {
+  if (interp) {
+    interp->script = nullptr;
+    interp->parser = nullptr;
+  }
+}
+
+void SScript::preset() {
+  if (destroyed_) return;
+  for (const char* name : {"Date", "DateTools", "Math", "Std", "tea.SScript", "StringTools", "sys.io.File",
+                           "sys.FileSystem", "Sys", "openfl.utils.Assets"}) {
+    Ref<runtime::ClassValue> cls = runtime::ClassValue::find(name);
+    if (cls) setClass(Dynamic(cls));
+  }
+  set(Dynamic("this"), Dynamic(static_cast<Object*>(this)));
+}
+
+void SScript::registerAs(const std::string& key) {
+  if (key.empty() || !global()) return;
+  global()->set(Dynamic(key), Dynamic(static_cast<Object*>(this)));
+}
+
+void SScript::unregister(const std::string& key) {
+  if (key.empty() || !global()) return;
+  // A newer host loaded from the same path keeps its entry.
+  if (global()->get(Dynamic(key)).asObject() == this) global()->remove(Dynamic(key));
+}
+
+void SScript::doFile(const std::string& scriptPath) {
+  if (destroyed_ || scriptPath.empty() || isBlank(scriptPath)) return;
+  if (assetsCall("exists", scriptPath).isBool() && assetsCall("exists", scriptPath).asBool()) {
+    scriptFile = scriptPath;
+    Dynamic text = assetsCall("getText", scriptPath);
+    script = text.isString() ? text.asString().str() : readFile(scriptPath);
+  } else if (isFile(scriptPath)) {
+    scriptFile = scriptPath;
+    script = readFile(scriptPath);
+  } else {
+    scriptFile = "";
+    script = scriptPath;
+  }
+  registerAs(!scriptFile.empty() ? scriptFile : script);
+}
+
+std::string SScript::origin() const {
+  if (!customOrigin.empty()) return customOrigin;
+  if (!scriptFile.empty()) return scriptFile;
+  return "SScript";
+}
+
+void SScript::runText(const std::string& org) {
+  std::shared_ptr<hscriptBase::Tree> tree = parser->parseString(script, org);
+  auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
+  Ref<hscriptBase::Interp> keep = interp;
+  returnValue = keep->execute(program);
+}
+
+void SScript::execute() {
+  if (destroyed_ || !interp || !active) return;
+  if (!script.empty()) runText(origin());
+}
+
+SScript* SScript::doString(const std::string& textIn, const std::string& originIn) {
+  if (destroyed_) return nullptr;
+  double start = nowSeconds();
+  try {
+    std::string text = textIn;
+    std::string org;
+    if (!originIn.empty()) {
+      set_customOrigin(originIn);
+      org = originIn;
+    } else {
+      org = !customOrigin.empty() ? customOrigin : "SScript";
+    }
+    if (text.empty() || isBlank(text)) return this;
+    bool asset = assetsCall("exists", text).isBool() && assetsCall("exists", text).asBool();
+    if (asset || isFile(text)) {
+      org = text;
+      scriptFile = text;
+      Dynamic a = asset ? assetsCall("getText", text) : Dynamic();
+      text = a.isString() ? a.asString().str() : readFile(text);
+    }
+    if (!active || !interp) return nullptr;
+    script = text;
+    registerAs(script);
+    try {
+      runText(org);
+    } catch (...) {
+      std::string why = failureText();
+      script = "";
+      keepException(why);
+    }
+    lastReportedTime = nowSeconds() - start;
+    if (debugTraces) {
+      if (lastReportedTime == 0)
+        runtime::trace("SScript instance created instantly (0s)");
+      else
+        runtime::trace("SScript instance created in " + runtime::numberToString(lastReportedTime) + "s");
+    }
+  } catch (...) {
+    lastReportedTime = -1;
+  }
+  return this;
+}
+
+void SScript::keepException(const std::string& text) {
+  parsingExceptions->items.push_back(Dynamic(runtime::make<ScriptException>(text)));
+}
+
+void SScript::traceIf(const std::string& line) const {
+  if (traces) runtime::trace(line);
+}
+
+// ---------------------------------------------------------------------------------
+// Variables
+
+SScript* SScript::set(const Dynamic& key, const Dynamic& obj) {
+  if (destroyed_) return nullptr;
+  if (auto* cls = obj.as<runtime::ClassValue>(); cls && notAllowedClasses) {
+    for (const Dynamic& c : notAllowedClasses->items)
+      if (c.asObject() == cls) throw runtime::ScriptError("Tried to set " + cls->info()->name() + " which is not allowed.");
+  }
+  if (key.isNull()) return this;
+  std::string name = key.toString();
+  if (hscriptBase::TypeCheck::isKeyword(name)) throw runtime::ScriptError(name + " is a keyword, set something else");
+  if (!obj.isNull() && macro::Macro::isMacroClass(obj)) {
+    auto* cls = obj.as<runtime::ClassValue>();
+    throw runtime::ScriptError(name + " cannot be a Macro class (tried to set " +
+                               (cls && cls->info() ? cls->info()->name() : obj.toString()) + ")");
+  }
+  if (interp && active) {
+    interp->variables().put(hscriptBase::Names::intern(name), obj);
+  } else {
+    traceIf(interp ? "This script is not active!" : "This script is unusable!");
+  }
+  return this;
+}
+
+Dynamic SScript::get(const std::string& name) {
+  if (destroyed_) return Dynamic();
+  if (!interp || !active) {
+    traceIf(interp ? "This script is not active!" : "This script is unusable!");
+    return Dynamic();
+  }
+  hscriptBase::Symbol s = hscriptBase::Names::intern(name);
+  if (hscriptBase::LocalEntry* l = interp->findLocal(s)) return l->r;
+  if (auto* slot = interp->variables().lookup(s)) return slot->value;
+  return Dynamic();
+}
+
+bool SScript::exists(const std::string& name) {
+  if (destroyed_ || !interp) return false;
+  hscriptBase::Symbol s = hscriptBase::Names::intern(name);
+  return interp->findLocal(s) != nullptr || interp->variables().has(s);
+}
+
+SScript* SScript::unset(const std::string& name) {
+  if (destroyed_ || !interp || !active) return nullptr;
+  if (!interp->variables().erase(hscriptBase::Names::intern(name))) return nullptr;
+  return this;
+}
+
+SScript* SScript::setClass(const Dynamic& cls) {
+  if (destroyed_) return nullptr;
+  auto* cv = cls.as<runtime::ClassValue>();
+  if (!cv || !cv->info()) {
+    traceIf("Class cannot be null");
+    return nullptr;
+  }
+  const std::string& name = cv->info()->name();
+  if (!name.empty()) set(Dynamic(lastPart(name)), cls);
+  return this;
+}
+
+SScript* SScript::setClassString(const std::string& dotted) {
+  if (destroyed_) return nullptr;
+  if (dotted.empty()) {
+    traceIf("Class cannot be null");
+    return nullptr;
+  }
+  if (Ref<runtime::ClassValue> cls = runtime::ClassValue::find(dotted)) set(Dynamic(lastPart(dotted)), Dynamic(cls));
+  return this;
+}
+
+Dynamic SScript::locals() {
+  if (destroyed_) return Dynamic();
+  auto map = runtime::make<StringMap>();
+  if (interp)
+    for (const auto& [sym, value] : interp->currentLocals()) map->set(Dynamic(hscriptBase::Names::string(sym)), value);
+  return Dynamic(map);
+}
+
+SScript* SScript::clear() {
+  if (destroyed_) return nullptr;
+  if (!interp) return this;
+  hscriptBase::Variables& vars = interp->variables();
+  for (hscriptBase::Symbol s : vars.names()) {
+    const std::string& n = hscriptBase::Names::text(s);
+    if (n != "true" && n != "false" && n != "null" && n != "trace") vars.erase(s);
+  }
+  return this;
+}
+
+Dynamic SScript::get_variables() {
+  if (destroyed_ || !interp) return Dynamic();
+  return Dynamic(interp->variablesRef());
+}
+
+Dynamic SScript::setPackagePath(const std::string& p) {
+  if (destroyed_) return Dynamic();
+  packagePath = p;
+  return Dynamic(p);
+}
+
+Dynamic SScript::set_customOrigin(const std::string& value) {
+  if (destroyed_) return Dynamic();
+  if (parser) parser->origin = value;
+  customOrigin = value;
+  return Dynamic(value);
+}
+
+std::string SScript::toString() const {
+  if (destroyed_) return "null";
+  if (!scriptFile.empty()) return scriptFile;
+  return "[SScript SScript]";
+}
+
+// ---------------------------------------------------------------------------------
+// Calls and destruction
+
+Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
+  if (destroyed_) return Ref<ScriptCallResult>();
+  Ref<SScript> keepHost(this);
+  double start = nowSeconds();
+  std::string name = scriptFile;
+  auto record = runtime::make<ScriptCallResult>();
+  record->calledFunction = func;
+  if (!scriptFile.empty()) record->fileName = scriptFile;
+  if (func.isNull()) {
+    std::string msg = "Function name cannot be null for " + name + "!";
+    traceIf(msg);
+    record->report(msg);
+    return record;
+  }
+  std::string fname = func.toString();
+  try {
+    if (exists(fname) && !runtime::Reflect::isFunction(get(fname))) {
+      traceIf(fname + " is not a function");
+      record->report(fname + " is not a function");
+    } else if (!interp) {
+      traceIf("Interpreter is null!");
+      record->report("Interpreter is null!");
+    } else if (!exists(fname)) {
+      std::string msg = "Function " + fname + " does not exist in " + name + ".";
+      traceIf(msg);
+      record->report(name.empty() ? "Function " + fname + " does not exist in SScript instance." : msg);
+    } else {
+      std::vector<Dynamic> list;
+      if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+      Dynamic fn = get(fname);
+      Ref<hscriptBase::Interp> keep = interp;
+      Dynamic result = keep->call(Dynamic(), fn, runtime::Args(list.data(), list.size()));
+      record->succeeded = true;
+      record->returnValue = result;
+    }
+  } catch (...) {
+    record->report(failureText());
+  }
+  lastReportedCallTime = nowSeconds() - start;
+  if (!record->succeeded) {
+    lastReportedCallTime = -1;
+    if (parsingExceptions)
+      for (const Dynamic& e : parsingExceptions->items) record->report(e.toString());
+  }
+  return record;
+}
+
+void SScript::destroy() {
+  if (destroyed_) return;
+  unregister(script);
+  unregister(scriptFile);
+  if (interp) {
+    Ref<hscriptBase::Interp> old = std::move(interp);
+    old->script = nullptr;
+    old->parser = nullptr;
+    // Closures the script handed out stop working instead of reaching a dead script.
+    old->dispose();
+  }
+  parser.reset();
+  script.clear();
+  scriptFile.clear();
+  notAllowedClasses = Ref<runtime::Array>();
+  active = false;
+  lastReportedTime = -1;
+  lastReportedCallTime = -1;
+  destroyed_ = true;
+}
+
+}  // namespace tea
+
+using tea::SScript;
+
+namespace {
+std::string optText(const runtime::Dynamic& v) { return v.isNull() ? std::string() : v.toString(); }
+runtime::Dynamic host(SScript* s) { return s ? runtime::Dynamic(static_cast<runtime::Object*>(s)) : runtime::Dynamic(); }
+runtime::Dynamic optBool(const std::optional<bool>& b) { return b ? runtime::Dynamic(*b) : runtime::Dynamic(); }
+std::optional<bool> toOptBool(const runtime::Dynamic& v) {
+  return v.isNull() ? std::nullopt : std::optional<bool>(v.truthy());
+}
+}  // namespace
+
+VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
+  b.ctor([](runtime::Args a) {
+     auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
+     bool presetFlag = arg(1).isNull() ? true : arg(1).truthy();
+     bool start = arg(2).isNull() ? true : arg(2).truthy();
+     return runtime::Dynamic(static_cast<runtime::Object*>(new SScript(optText(arg(0)), presetFlag, start)));
+   })
+      .field("customOrigin", &SScript::customOrigin)
+      .field("returnValue", &SScript::returnValue)
+      .field("typeCheck", &SScript::typeCheck)
+      .field("classSupport", &SScript::classSupport)
+      .field("lastReportedTime", &SScript::lastReportedTime)
+      .field("lastReportedCallTime", &SScript::lastReportedCallTime)
+      .prop("notAllowedClasses", [](SScript& s) { return s.notAllowedClasses; },
+            [](SScript& s, runtime::Ref<runtime::Array> v) { s.notAllowedClasses = v; })
+      .prop("variables", [](SScript& s) { return s.get_variables(); })
+      .prop("interp", [](SScript& s) { return runtime::Dynamic(s.interp); })
+      .prop("script", [](SScript& s) { return s.script; })
+      .field("active", &SScript::active)
+      .prop("scriptFile", [](SScript& s) { return s.scriptFile; })
+      .field("traces", &SScript::traces)
+      .field("debugTraces", &SScript::debugTraces)
+      .prop("exMode", [](SScript&) { return false; })
+      .prop("packagePath", [](SScript& s) { return s.destroyed() ? runtime::Dynamic() : runtime::Dynamic(s.packagePath); })
+      .prop("parsingExceptions", [](SScript& s) { return s.parsingExceptions; })
+      .prop("_destroyed", [](SScript& s) { return s.destroyed(); })
+      .method("set", [](SScript& s, const runtime::Dynamic& k, const runtime::Dynamic& v) { return host(s.set(k, v)); })
+      .method("get", [](SScript& s, const std::string& n) { return s.get(n); })
+      .method("exists", [](SScript& s, const std::string& n) { return s.exists(n); })
+      .method("unset", [](SScript& s, const std::string& n) { return host(s.unset(n)); })
+      .method("setClass", [](SScript& s, const runtime::Dynamic& c) { return host(s.setClass(c)); })
+      .method("setClassString", [](SScript& s, const std::string& c) { return host(s.setClassString(c)); })
+      .method("locals", [](SScript& s) { return s.locals(); })
+      .method("clear", [](SScript& s) { return host(s.clear()); })
+      .method("call", [](SScript& s, const runtime::Dynamic& f, const runtime::Dynamic& a) {
+        return runtime::Dynamic(s.call(f, a));
+      })
+      .method("destroy", [](SScript& s) { s.destroy(); })
+      .method("preset", [](SScript& s) { s.preset(); })
+      .method("doFile", [](SScript& s, const std::string& p) { s.doFile(p); })
+      .method("doString", [](SScript& s, const std::string& t, const runtime::Dynamic& o) {
+        return host(s.doString(t, optText(o)));
+      })
+      .method("execute", [](SScript& s) { s.execute(); })
+      .method("setPackagePath", [](SScript& s, const std::string& p) { return s.setPackagePath(p); })
+      .method("set_customOrigin", [](SScript& s, const std::string& v) { return s.set_customOrigin(v); })
+      .method("get_variables", [](SScript& s) { return s.get_variables(); })
+      .method("toString", [](SScript& s) { return s.toString(); })
+      .staticProp("global", [] { return SScript::global(); },
+                  [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::global() = m; })
+      .staticProp("globalVariables", [] { return SScript::globalVariables(); },
+                  [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::globalVariables() = m; })
+      .staticProp("superClassInstances", [] { return SScript::superClassInstances(); },
+                  [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::superClassInstances() = m; })
+      .staticProp("defines", [] {
+        auto m = runtime::make<runtime::haxe::ds::StringMap>();
+        for (const auto& [k, v] : SScript::defines()) m->set(runtime::Dynamic(k), runtime::Dynamic(v));
+        return SScript::definesLoaded() ? runtime::Dynamic(m) : runtime::Dynamic();
+      })
+      .staticProp("defaultTypeCheck", [] { return optBool(SScript::defaultTypeCheck()); },
+                  [](const runtime::Dynamic& v) { SScript::set_defaultTypeCheck(toOptBool(v)); })
+      .staticProp("defaultClassSupport", [] { return optBool(SScript::defaultClassSupport()); },
+                  [](const runtime::Dynamic& v) { SScript::set_defaultClassSupport(toOptBool(v)); })
+      .staticMethod("set_defaultTypeCheck", [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultTypeCheck(toOptBool(v))); })
+      .staticMethod("set_defaultClassSupport", [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultClassSupport(toOptBool(v))); })
+      .staticMethod("get_BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
+      .staticMethod("listScripts", [](const std::string& path, const runtime::Dynamic& exts) {
+        std::vector<std::string> e;
+        if (auto* a = exts.as<runtime::ArrayBase>())
+          for (const runtime::Dynamic& x : a->toVector()) e.push_back(x.toString());
+        auto hosts = SScript::listScripts(path, e);
+        auto out = runtime::make<runtime::Array>();
+        for (auto& h : hosts) out->items.push_back(runtime::Dynamic(h));
+        return out;
+      });
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The host of one interpreted script: owns its interpreter and parser, loads the text
+// from an asset, a file or the text itself, runs it, and lets the game set, read and
+// call the script's names. Every live host is in the process-wide registry `global`
+// under its file path (or text). After destroy() every operation does nothing.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hscriptBase/Interp.h"
+#include "hscriptBase/Parser.h"
+#include "runtime/Array.h"
+#include "runtime/ClassMacros.h"
+#include "runtime/Dynamic.h"
+#include "runtime/haxe/ds/StringMap.h"
+#include "tea/ScriptCallResult.h"
+
+namespace tea {
+
+class SScript : public runtime::Object {
+  VORTA_CLASS(SScript)
+  explicit SScript(const std::string& scriptPath = "", bool preset = true, bool startExecute = true);
+  ~SScript() override;
+
+  // Process-wide tables.
+  static runtime::Ref<runtime::haxe::ds::StringMap>& global();
+  static runtime::Ref<runtime::haxe::ds::StringMap>& globalVariables();
+  static runtime::Ref<runtime::haxe::ds::StringMap>& superClassInstances();
+  // The compile defines (shared with the parser's #if); filled by the first host.
+  static std::map<std::string, std::string>& defines();
+  static bool definesLoaded();
+  static std::optional<bool>& defaultTypeCheck();
+  static std::optional<bool>& defaultClassSupport();
+  static std::optional<bool> set_defaultTypeCheck(std::optional<bool> value);
+  static std::optional<bool> set_defaultClassSupport(std::optional<bool> value);
+  // Text counts as blank when it is one line feed, carriage return or tab (optionally
+  // followed by a final line feed).
+  static bool isBlank(const std::string& text);
+  // A host, already run, for every file of the folder ending with one of the extensions.
+  static std::vector<runtime::Ref<SScript>> listScripts(std::string path, std::vector<std::string> extensions = {});
+
+  // Loading and running.
+  virtual void preset();
+  void doFile(const std::string& scriptPath);
+  SScript* doString(const std::string& text, const std::string& origin = "");
+  void execute();
+
+  // Variables and calls.
+  SScript* set(const runtime::Dynamic& key, const runtime::Dynamic& obj);
+  runtime::Dynamic get(const std::string& name);
+  bool exists(const std::string& name);
+  SScript* unset(const std::string& name);
+  SScript* setClass(const runtime::Dynamic& cls);
+  SScript* setClassString(const std::string& dotted);
+  runtime::Dynamic locals();
+  SScript* clear();
+  // Never throws for a script failure: the record holds the failures.
+  runtime::Ref<ScriptCallResult> call(const runtime::Dynamic& func, const runtime::Dynamic& args = {});
+  virtual void destroy();
+
+  runtime::Dynamic setPackagePath(const std::string& p);
+  runtime::Dynamic set_customOrigin(const std::string& value);
+  runtime::Dynamic get_variables();
+  std::string toString() const override;
+  bool destroyed() const { return destroyed_; }
+
+  // Fields, reachable by name.
+  std::string customOrigin;
+  runtime::Dynamic returnValue;
+  bool typeCheck = false;
+  bool classSupport = false;
+  double lastReportedTime = -1;
+  double lastReportedCallTime = -1;
+  runtime::Ref<runtime::Array> notAllowedClasses;
+  runtime::Ref<hscriptBase::Interp> interp;
+  std::unique_ptr<hscriptBase::Parser> parser;
+  std::string script;
+  bool active = true;
+  std::string scriptFile;
+  bool traces = false;
+  bool debugTraces = false;
+  std::string packagePath;
+  runtime::Ref<runtime::Array> parsingExceptions;
+
+ private:
+  // The key this host is registered under, and whether the registry holds this host there.
+  void registerAs(const std::string& key);
+  void unregister(const std::string& key);
+  std::string origin() const;
+  void runText(const std::string& origin);
+  void keepException(const std::string& text);
+  void traceIf(const std::string& line) const;
+
+  bool destroyed_ = false;
+};
+
+}  // namespace tea
