@@ -38,6 +38,8 @@ void FlxAnimation::play(bool force, bool reverse, int frame) {
     if (reversed) frame = last - frame;
   }
   setCurFrame(frame);
+  // A still animation (frame rate 0) is finished as soon as it shows.
+  if (finished && parent_) parent_->finished(*this);
 }
 
 void FlxAnimation::setCurFrame(int frame) {
@@ -60,6 +62,9 @@ void FlxAnimation::finish() {
   stop();
   if (frames.empty()) return;
   setCurFrame(reversed ? 0 : numFrames() - 1);
+  // Finishing by hand counts as finishing: finish call-backs (props that hide
+  // themselves, characters going back to idle) must not wait for a frame that never comes.
+  if (parent_) parent_->finished(*this);
 }
 
 void FlxAnimation::advance() {

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "openfl/display/GraphicsShader.h"
+#include "openfl/render/RenderContext.h"
+#include "runtime/Trace.h"
+#include "tests/runtime/ScriptCalls.h"
+
+namespace {
+
+using flixel::FlxCamera;
+using flixel::FlxG;
+using flixel::FlxSprite;
+using openfl::display::BitmapData;
+using openfl::display::BlendMode;
+using openfl::render::RenderContext;
+using runtime::Dynamic;
+using runtime::Ref;
+
+// One headless frame of the given sprites on the current cameras; returns the draw log.
+std::vector<openfl::render::DrawCall> drawFrame(const std::vector<FlxSprite*>& sprites) {
+  FlxG::cameras().beginDraw();
+  for (FlxSprite* s : sprites) s->draw();
+  FlxG::cameras().endDraw();
+  return RenderContext::instance().drawCalls();
+}
+
+// Corner `corner` (0 top-left .. 3 bottom-left) of quad `quad` of a camera's frame, in
+// camera pixels (quad 0 is the background fill).
+std::pair<float, float> corner(const FlxCamera& cam, int quad, int corner) {
+  const float* v = cam.batch().vertices().data() + (size_t(quad) * 4 + corner) * openfl::render::QuadBatch::kFloatsPerVertex;
+  return {v[0], v[1]};
+}
+
+class SpriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FlxG::cameras().reset();
+    sheet = runtime::make<BitmapData>(64, 16, true, 0xFFFFFFFF);
+  }
+  void TearDown() override { runtime::setTraceSink({}); }
+
+  Ref<FlxSprite> spriteOf(const Ref<BitmapData>& bitmap, double x = 0, double y = 0) {
+    auto s = runtime::make<FlxSprite>(x, y);
+    s->loadGraphic(Dynamic(bitmap));
+    return s;
+  }
+
+  Ref<BitmapData> sheet;
+};
+
+TEST_F(SpriteTest, SpritesOfOneSheetDrawInOneCall) {
+  std::vector<Ref<FlxSprite>> keep;
+  std::vector<FlxSprite*> list;
+  for (int i = 0; i < 50; ++i) {
+    keep.push_back(spriteOf(sheet, i * 10, 20));
+    list.push_back(keep.back().get());
+  }
+  auto calls = drawFrame(list);
+  ASSERT_EQ(calls.size(), 2u);  // the background fill, then the sprites
+  EXPECT_EQ(calls[1].quads, 50);
+  EXPECT_EQ(calls[1].textureWidth, 64);
+  EXPECT_EQ(calls[1].blend, BlendMode::NORMAL);
+  EXPECT_EQ(calls[1].target, nullptr);
+}
+
+TEST_F(SpriteTest, ABatchBreaksOnTextureBlendShaderAndColourTransform) {
+  auto other = runtime::make<BitmapData>(8, 8, true, 0xFFFF0000);
+  auto a = spriteOf(sheet), b = spriteOf(sheet, 10), c = spriteOf(other, 20), d = spriteOf(sheet, 30),
+       e = spriteOf(sheet, 40), f = spriteOf(sheet, 50), g = spriteOf(sheet, 60), h = spriteOf(sheet, 70);
+  e->blend = BlendMode::ADD;
+  f->shader = runtime::make<openfl::display::GraphicsShader>();
+  g->setColorTransform(1, 1, 1, 1, 20, 0, 0, 0);
+  h->setAlpha(0.5);  // alpha alone rides in the vertices and keeps the batch
+  auto calls = drawFrame({a.get(), b.get(), c.get(), d.get(), e.get(), f.get(), g.get(), h.get()});
+  ASSERT_EQ(calls.size(), 8u);
+  std::vector<int> quads;
+  for (size_t i = 1; i < calls.size(); ++i) quads.push_back(calls[i].quads);
+  EXPECT_EQ(quads, (std::vector<int>{2, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(calls[1].quads, 2);                 // a, b
+  EXPECT_EQ(calls[2].textureWidth, 8);          // c
+  EXPECT_EQ(calls[4].blend, BlendMode::ADD);    // e
+  EXPECT_EQ(calls[5].shader, f->shader.get());  // f
+  EXPECT_TRUE(calls[6].colorTransform);         // g
+  EXPECT_EQ(calls[7].quads, 1);                 // h, a batch of its own only because g differs
+  EXPECT_FALSE(calls[7].colorTransform);
+}
+
+TEST_F(SpriteTest, TransformOrderOffsetOriginScaleRotationScrollAndZoom) {
+  auto s = spriteOf(runtime::make<BitmapData>(20, 10, true, 0xFFFFFFFF), 100, 50);
+  FlxCamera* cam = FlxG::camera();
+  cam->scroll->set(40, 10);
+  s->scrollFactor->set(0.5, 1);
+  s->offset->set(5, 0);
+  drawFrame({s.get()});
+  // Screen x = 100 - 40 * 0.5 - 5 = 75; y = 50 - 10 = 40.
+  EXPECT_FLOAT_EQ(corner(*cam, 1, 0).first, 75);
+  EXPECT_FLOAT_EQ(corner(*cam, 1, 0).second, 40);
+  EXPECT_FLOAT_EQ(corner(*cam, 1, 2).first, 95);
+  EXPECT_FLOAT_EQ(corner(*cam, 1, 2).second, 50);
+
+  // Scale 2 and a quarter turn about the centre origin (10, 5).
+  s->scale->set(2, 2);
+  s->angle = 90;
+  drawFrame({s.get()});
+  // Top-left (0,0) -> (-10,-5) from the origin, scaled (-20,-10), turned (10,-20), then
+  // placed at 75+10, 40+5.
+  EXPECT_NEAR(corner(*cam, 1, 0).first, 95, 1e-4);
+  EXPECT_NEAR(corner(*cam, 1, 0).second, 25, 1e-4);
+
+  // Camera zoom 2 scales about the camera's centre (640, 360).
+  s->scale->set(1, 1);
+  s->angle = 0;
+  s->x = 600;
+  s->y = 300;
+  cam->setZoom(2);
+  drawFrame({s.get()});
+  ASSERT_EQ(cam->batch().quadCount(), 2);
+  EXPECT_NEAR(corner(*cam, 1, 0).first, 640 + (575 - 640) * 2, 1e-3);
+  EXPECT_NEAR(corner(*cam, 1, 0).second, 360 + (290 - 360) * 2, 1e-3);
+}
+
+TEST_F(SpriteTest, FlipsAndClipRectChangeWhatTheQuadCovers) {
+  auto s = spriteOf(runtime::make<BitmapData>(20, 10, true, 0xFFFFFFFF), 0, 0);
+  FlxCamera* cam = FlxG::camera();
+  s->flipX = true;
+  drawFrame({s.get()});
+  const float* v = cam->batch().vertices().data() + 4 * openfl::render::QuadBatch::kFloatsPerVertex;
+  EXPECT_FLOAT_EQ(v[0], 20);  // the left texture edge is drawn at the right
+  EXPECT_FLOAT_EQ(v[2], 0);   // u of that corner
+  s->flipX = false;
+  s->setClipRect(runtime::make<flixel::math::FlxRect>(5, 0, 10, 4).get());
+  drawFrame({s.get()});
+  EXPECT_FLOAT_EQ(corner(*cam, 1, 0).first, 5);
+  EXPECT_FLOAT_EQ(corner(*cam, 1, 2).first, 15);
+  EXPECT_FLOAT_EQ(corner(*cam, 1, 2).second, 4);
+  s->setClipRect(runtime::make<flixel::math::FlxRect>(30, 0, 10, 4).get());
+  EXPECT_EQ(drawFrame({s.get()}).size(), 1u);  // clipped away: only the background
+}
+
+TEST_F(SpriteTest, InvisibleTransparentAndOffscreenSpritesDrawNothing) {
+  auto hidden = spriteOf(sheet), faded = spriteOf(sheet), away = spriteOf(sheet, 5000, 0);
+  hidden->visible = false;
+  faded->setAlpha(0);
+  auto calls = drawFrame({hidden.get(), faded.get(), away.get()});
+  EXPECT_EQ(calls.size(), 1u);
+  auto shown = spriteOf(sheet);
+  FlxG::camera()->visible = false;
+  EXPECT_TRUE(drawFrame({shown.get()}).empty());
+}
+
+TEST_F(SpriteTest, SpritesDrawToTheirOwnCamerasOrTheDefaultOnes) {
+  auto hud = runtime::make<FlxCamera>();
+  hud->bgColor = 0;  // transparent: no fill quad
+  FlxG::cameras().add(hud.get(), false);
+  auto world = spriteOf(sheet), onHud = spriteOf(sheet);
+  auto list = runtime::make<runtime::Array>();
+  list->push(Dynamic(hud.get()));
+  onHud->setCameras(list);
+  drawFrame({world.get(), onHud.get()});
+  EXPECT_EQ(FlxG::camera()->batch().quadCount(), 2);  // fill + world
+  EXPECT_EQ(hud->batch().quadCount(), 1);
+  FlxG::cameras().setDefaultDrawTarget(hud.get(), true);
+  drawFrame({world.get()});
+  EXPECT_EQ(hud->batch().quadCount(), 1);
+}
+
+TEST_F(SpriteTest, AnimatedStripIsCutIntoSquareCells) {
+  auto s = runtime::make<FlxSprite>();
+  s->loadGraphic(Dynamic(sheet), true);  // 64x16: cells of 16x16
+  EXPECT_EQ(s->numFrames(), 4);
+  EXPECT_EQ(s->frameWidth, 16);
+  s->loadGraphic(Dynamic(sheet), true, 8, 8);
+  EXPECT_EQ(s->numFrames(), 16);
+  EXPECT_EQ(s->getWidth(), 8);
+}
+
+TEST_F(SpriteTest, MissingPictureShowsAPlaceholderAndTraces) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  auto s = runtime::make<FlxSprite>();
+  s->loadGraphic(Dynamic("/no/such/picture.png"));
+  EXPECT_TRUE(s->getFrame());
+  EXPECT_GT(s->frameWidth, 0);
+  EXPECT_FALSE(lines.empty());
+  EXPECT_EQ(drawFrame({s.get()}).size(), 2u);
+}
+
+TEST_F(SpriteTest, SizeHelpers) {
+  auto s = runtime::make<FlxSprite>(10, 20);
+  s->makeGraphic(40, 20, int(0xFF336699));
+  EXPECT_EQ(s->getPixels()->getPixel32(3, 3), 0xFF336699u);
+  s->setGraphicSize(80);  // 0 height keeps the aspect
+  EXPECT_DOUBLE_EQ(s->scale->x, 2);
+  EXPECT_DOUBLE_EQ(s->scale->y, 2);
+  s->setGraphicSize(0, 10);
+  EXPECT_DOUBLE_EQ(s->scale->x, 0.5);
+  s->setGraphicSize(80, 10);
+  EXPECT_DOUBLE_EQ(s->scale->x, 2);
+  EXPECT_DOUBLE_EQ(s->scale->y, 0.5);
+  s->updateHitbox();
+  EXPECT_DOUBLE_EQ(s->getWidth(), 80);
+  EXPECT_DOUBLE_EQ(s->getHeight(), 10);
+  EXPECT_DOUBLE_EQ(s->offset->x, -20);
+  EXPECT_DOUBLE_EQ(s->offset->y, 5);
+  auto mid = s->getGraphicMidpoint();
+  EXPECT_DOUBLE_EQ(mid->x, 10 + 40);
+  EXPECT_DOUBLE_EQ(mid->y, 20 + 5);
+  s->screenCenter();
+  EXPECT_DOUBLE_EQ(s->x, (1280 - 80) / 2.0);
+  s->scale->set(1, 1);
+  s->setSize(20, 10);
+  s->centerOffsets();
+  EXPECT_DOUBLE_EQ(s->offset->x, 10);
+  EXPECT_DOUBLE_EQ(s->offset->y, 5);
+}
+
+TEST_F(SpriteTest, GraphicsAreSharedAndFreedWithTheirLastSprite) {
+  auto& cache = FlxG::bitmap();
+  auto a = runtime::make<FlxSprite>(), b = runtime::make<FlxSprite>();
+  a->makeGraphic(7, 7, int(0xFF00FF00), false, "shared-green");
+  b->makeGraphic(7, 7, int(0xFF00FF00), false, "shared-green");
+  Ref<flixel::graphics::FlxGraphic> g(a->getGraphic());
+  EXPECT_EQ(g.get(), b->getGraphic());
+  EXPECT_EQ(g->useCount(), 2);
+  a->destroy();
+  EXPECT_FALSE(g->isDestroyed());
+  b->destroy();
+  EXPECT_TRUE(g->isDestroyed());
+  EXPECT_FALSE(cache.checkCache("shared-green"));
+
+  auto c = runtime::make<FlxSprite>();
+  c->makeGraphic(3, 3, int(0xFF0000FF), false, "kept-blue");
+  c->getGraphic()->persist = true;
+  Ref<flixel::graphics::FlxGraphic> kept(c->getGraphic());
+  c->destroy();
+  EXPECT_FALSE(kept->isDestroyed());
+  EXPECT_TRUE(cache.checkCache("kept-blue"));
+  kept->persist = false;
+  cache.removeByKey("kept-blue");
+}
+
+TEST_F(SpriteTest, ScriptsSetBlendColourAndSizeByName) {
+  using runtime::testing::callOn;
+  using runtime::testing::construct;
+  Dynamic s = construct("flixel.FlxSprite", {Dynamic(5), Dynamic(6)});
+  callOn(s, "makeGraphic", {Dynamic(10), Dynamic(4), Dynamic(double(0xFFFF0000u))});
+  s.set("blend", Dynamic("add"));
+  s.set("color", Dynamic(0x00FF00));
+  callOn(s, "setGraphicSize", {Dynamic(20)});
+  auto* sprite = s.as<FlxSprite>();
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->blend, BlendMode::ADD);
+  EXPECT_EQ(s.get("blend").toString(), "add");
+  EXPECT_DOUBLE_EQ(sprite->colorTransform->redMultiplier, 0);
+  EXPECT_DOUBLE_EQ(sprite->colorTransform->greenMultiplier, 1);
+  EXPECT_DOUBLE_EQ(sprite->scale->y, 2);
+  EXPECT_EQ(s.get("frameWidth").toInt(), 10);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flixel/FlxSprite.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "openfl/display/BitmapData.h"
+#include "runtime/Trace.h"
+#include "tests/runtime/ScriptCalls.h"
+
+namespace {
+
+using flixel::FlxSprite;
+using flixel::animation::FlxAnimation;
+using flixel::animation::FlxAnimationController;
+using flixel::graphics::frames::FlxAtlasFrames;
+using runtime::Dynamic;
+
+// Frames listed out of order, zero-padded, with a longer name that shares the prefix.
+const char* kSheet = R"(<TextureAtlas>
+  <SubTexture name="walk0003" x="0" y="0" width="4" height="4"/>
+  <SubTexture name="walk0001" x="4" y="0" width="4" height="4"/>
+  <SubTexture name="walk0010" x="8" y="0" width="4" height="4"/>
+  <SubTexture name="walk0002" x="12" y="0" width="4" height="4"/>
+  <SubTexture name="idle0000" x="0" y="4" width="4" height="4"/>
+  <SubTexture name="idle0001" x="4" y="4" width="4" height="4"/>
+  <SubTexture name="idle0002" x="8" y="4" width="4" height="4"/>
+</TextureAtlas>)";
+
+class AnimationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sprite = runtime::make<FlxSprite>();
+    auto bitmap = runtime::make<openfl::display::BitmapData>(16, 8, true, 0);
+    sprite->setFrames(FlxAtlasFrames::fromSparrow(Dynamic(bitmap), kSheet));
+    anim = sprite->animation.get();
+  }
+  // The frame names an animation shows, in order.
+  std::vector<std::string> namesOf(const std::string& animName) {
+    std::vector<std::string> out;
+    for (int index : anim->getByName(animName)->frames) out.push_back(sprite->getFrames()->getByIndex(index)->name);
+    return out;
+  }
+  void advance(double seconds, int steps = 1) {
+    for (int i = 0; i < steps; ++i) sprite->update(seconds);
+  }
+
+  runtime::Ref<FlxSprite> sprite;
+  FlxAnimationController* anim = nullptr;
+};
+
+TEST_F(AnimationTest, PrefixFramesAreOrderedByTheirNumber) {
+  anim->addByPrefix("walk", "walk", 24);
+  EXPECT_EQ(namesOf("walk"), (std::vector<std::string>{"walk0001", "walk0002", "walk0003", "walk0010"}));
+}
+
+TEST_F(AnimationTest, IndicesPickNumberedFramesInTheGivenOrder) {
+  anim->addByIndices("some", "walk", {3, 1, 10, 7}, "", 24);  // 7 does not exist
+  EXPECT_EQ(namesOf("some"), (std::vector<std::string>{"walk0003", "walk0001", "walk0010"}));
+  anim->addByStringIndices("str", "idle", {"0002", "0000"}, "", 24);
+  EXPECT_EQ(namesOf("str"), (std::vector<std::string>{"idle0002", "idle0000"}));
+}
+
+TEST_F(AnimationTest, NamesThatMatchNothingAddNoAnimation) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  anim->addByPrefix("none", "jump", 24);
+  anim->addByIndices("none2", "walk", {50}, "", 24);
+  anim->add("none3", {99, -1}, 24);
+  anim->play("none");
+  runtime::setTraceSink({});
+  EXPECT_FALSE(anim->exists("none"));
+  EXPECT_FALSE(anim->exists("none2"));
+  EXPECT_FALSE(anim->exists("none3"));
+  EXPECT_EQ(anim->curAnim(), nullptr);
+  EXPECT_EQ(lines.size(), 4u);
+}
+
+TEST_F(AnimationTest, PlayingBeforeAnyFramesOrAnimationsIsHarmless) {
+  runtime::setTraceSink([](std::string_view) {});
+  auto bare = runtime::make<FlxSprite>();
+  bare->animation->addByPrefix("idle", "idle", 24);
+  bare->animation->play("idle", true);
+  bare->animation->finish();
+  bare->animation->setFrameIndex(3);
+  bare->update(1);
+  runtime::setTraceSink({});
+  EXPECT_EQ(bare->animation->curAnim(), nullptr);
+  EXPECT_TRUE(bare->animation->getFinished());
+}
+
+TEST_F(AnimationTest, NonLoopingAnimationShowsEachFrameThenFinishesOnce) {
+  anim->addByPrefix("idle", "idle", 10, false);
+  std::vector<std::string> finishes;
+  std::vector<int> frames;
+  anim->finishCallback = [&](const std::string& n) { finishes.push_back(n); };
+  anim->callback = [&](const std::string&, int number, int) { frames.push_back(number); };
+  anim->play("idle");
+  EXPECT_EQ(sprite->getFrame()->name, "idle0000");
+  advance(0.1);
+  EXPECT_EQ(sprite->getFrame()->name, "idle0001");
+  advance(0.1);
+  EXPECT_EQ(sprite->getFrame()->name, "idle0002");
+  EXPECT_FALSE(anim->curAnim()->finished);  // the last frame shows for its full time
+  advance(0.1);
+  EXPECT_TRUE(anim->curAnim()->finished);
+  advance(0.1, 5);
+  EXPECT_EQ(sprite->getFrame()->name, "idle0002");
+  EXPECT_EQ(finishes, std::vector<std::string>{"idle"});
+  EXPECT_EQ(frames, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(AnimationTest, LoopingAnimationWrapsAndNeverFinishes) {
+  anim->addByPrefix("idle", "idle", 10, true);
+  int finishes = 0;
+  anim->finishCallback = [&](const std::string&) { ++finishes; };
+  anim->play("idle");
+  advance(0.1, 3);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 0);
+  advance(0.1);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 1);
+  // A long frame catches up several frames at once.
+  advance(0.35);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 1);
+  EXPECT_FALSE(anim->curAnim()->finished);
+  EXPECT_EQ(finishes, 0);
+}
+
+TEST_F(AnimationTest, PlayArgumentsForceReverseAndStartFrame) {
+  anim->addByPrefix("walk", "walk", 10, false);
+  anim->play("walk");
+  advance(0.1);
+  anim->play("walk");  // not forced: keeps going
+  EXPECT_EQ(anim->curAnim()->curFrame(), 1);
+  anim->play("walk", true);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 0);
+  anim->play("walk", true, false, 2);
+  EXPECT_EQ(sprite->getFrame()->name, "walk0003");
+  anim->play("walk", true, true);  // reversed starts at the last frame
+  EXPECT_EQ(sprite->getFrame()->name, "walk0010");
+  advance(0.1);
+  EXPECT_EQ(sprite->getFrame()->name, "walk0003");
+  anim->play("walk", true, false, 99);  // past the end: the last frame
+  EXPECT_EQ(anim->curAnim()->curFrame(), 3);
+}
+
+TEST_F(AnimationTest, PauseResumeStopFinishAndRemove) {
+  anim->addByPrefix("idle", "idle", 10, false);
+  anim->addByPrefix("walk", "walk", 10, true);
+  int finishes = 0;
+  anim->finishCallback = [&](const std::string&) { ++finishes; };
+  anim->play("idle");
+  anim->pause();
+  advance(0.5);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 0);
+  EXPECT_TRUE(anim->getPaused());
+  anim->resume();
+  advance(0.1);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 1);
+  anim->finish();
+  EXPECT_TRUE(anim->getFinished());
+  EXPECT_EQ(sprite->getFrame()->name, "idle0002");
+  EXPECT_EQ(finishes, 1);
+  // A different animation always starts over.
+  anim->play("walk");
+  EXPECT_EQ(anim->getName(), "walk");
+  EXPECT_EQ(anim->curAnim()->curFrame(), 0);
+  anim->stop();
+  advance(0.5);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 0);
+  anim->remove("walk");
+  EXPECT_EQ(anim->curAnim(), nullptr);
+  EXPECT_FALSE(anim->exists("walk"));
+  EXPECT_TRUE(anim->exists("idle"));
+}
+
+TEST_F(AnimationTest, FrameIndexStopsTheAnimationOnThatFrame) {
+  anim->addByPrefix("idle", "idle", 10, true);
+  anim->play("idle");
+  anim->setFrameIndex(1);  // the second frame of the sheet
+  EXPECT_EQ(sprite->getFrame()->name, "walk0001");
+  advance(0.5);
+  EXPECT_EQ(anim->getFrameIndex(), 1);
+  anim->setFrameIndex(500);
+  EXPECT_EQ(anim->getFrameIndex(), 6);
+}
+
+TEST_F(AnimationTest, PerAnimationFlipCombinesWithTheSprites) {
+  anim->addByPrefix("left", "walk", 10, true, true);
+  anim->addByPrefix("right", "walk", 10, true, false);
+  anim->play("left");
+  EXPECT_TRUE(sprite->checkFlipX());
+  sprite->flipX = true;
+  EXPECT_FALSE(sprite->checkFlipX());
+  anim->play("right");
+  EXPECT_TRUE(sprite->checkFlipX());
+}
+
+TEST_F(AnimationTest, CallbacksMayReplaceTheAnimationOrDestroyTheSprite) {
+  anim->addByPrefix("idle", "idle", 10, false);
+  anim->addByPrefix("walk", "walk", 10, true);
+  anim->finishCallback = [&](const std::string& n) {
+    if (n == "idle") anim->play("walk");
+  };
+  anim->play("idle");
+  advance(0.1, 3);
+  EXPECT_EQ(anim->getName(), "walk");
+  advance(0.1, 2);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 2);
+
+  anim->callback = [&](const std::string&, int number, int) {
+    if (number == 1) sprite->destroy();
+  };
+  anim->play("idle", true);
+  advance(1.0);  // ten frames' worth at once: stops at the destroy
+  EXPECT_TRUE(sprite->isDestroyed());
+  EXPECT_EQ(sprite->animation->curAnim(), nullptr);
+}
+
+TEST_F(AnimationTest, ScriptsReachTheControllerByName) {
+  using runtime::testing::array;
+  using runtime::testing::callOn;
+  Dynamic controller(anim);
+  callOn(controller, "addByIndices", {Dynamic("w"), Dynamic("walk"), array({Dynamic(2), Dynamic(1)}), Dynamic(""),
+                                      Dynamic(24), Dynamic(false)});
+  callOn(controller, "play", {Dynamic("w"), Dynamic(true)});
+  Dynamic cur = controller.get("curAnim");
+  EXPECT_EQ(cur.get("name").toString(), "w");
+  EXPECT_EQ(cur.get("frameRate").toFloat(), 24);
+  EXPECT_FALSE(cur.get("looped").truthy());
+  EXPECT_EQ(cur.get("curFrame").toInt(), 0);
+  EXPECT_EQ(controller.get("frameName").toString(), "walk0002");
+  EXPECT_TRUE(callOn(controller, "exists", {Dynamic("w")}).truthy());
+}
+
+}  // namespace
