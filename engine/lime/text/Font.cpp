@@ -4,8 +4,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
-#include <unordered_map>
+#include <set>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -23,8 +25,12 @@ FT_Library library() {
   return lib;
 }
 
+// The engine's built-in fonts are freely licensed system font files (Debian packages).
 std::unordered_map<std::string, std::string>& families() {
-  static std::unordered_map<std::string, std::string> f;
+  static std::unordered_map<std::string, std::string> f = {
+      {Font::kDefaultName, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {Font::kDebuggerName, "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+  };
   return f;
 }
 
@@ -33,11 +39,22 @@ std::unordered_map<std::string, runtime::Ref<Font>>& openFonts() {
   return f;
 }
 
-// The engine's built-in fonts come from freely licensed system font files.
-const char* const kDefaultFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
-};
+std::string canonical(const std::string& path) {
+  std::error_code ec;
+  auto c = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : c.string();
+}
+
+// A text re-rendered every frame must not repeat the same complaint every frame.
+void traceOnce(const std::string& key, const std::string& line) {
+  static std::set<std::string> said;
+  if (said.insert(key).second) runtime::trace(line);
+}
+
+uint64_t glyphKey(uint32_t codepoint, int size, bool bold, bool italic) {
+  return uint64_t(codepoint) | uint64_t(static_cast<uint32_t>(size) & 0xFFFFFF) << 32 | uint64_t(bold) << 62 |
+         uint64_t(italic) << 63;
+}
 
 }  // namespace
 
@@ -46,22 +63,26 @@ Font::~Font() {
 }
 
 runtime::Ref<Font> Font::fromFile(const std::string& path) {
+  const std::string key = canonical(path);
   auto& open = openFonts();
-  if (auto it = open.find(path); it != open.end()) return it->second;
+  if (auto it = open.find(key); it != open.end()) return it->second;
   FT_Face face = nullptr;
-  if (!library() || FT_New_Face(library(), path.c_str(), 0, &face) != 0) {
-    runtime::trace("Font: cannot open font file " + path);
+  if (!library() || !std::filesystem::is_regular_file(path) || FT_New_Face(library(), path.c_str(), 0, &face) != 0) {
+    traceOnce("file:" + key, "Font: cannot open font file " + path);
     return nullptr;
   }
   auto f = runtime::make<Font>();
   f->face_ = face;
   f->path = path;
   f->name = face->family_name ? face->family_name : path;
-  open[path] = f;
+  open[key] = f;
   return f;
 }
 
-void Font::registerFont(const std::string& name, const std::string& path) { families()[name] = path; }
+void Font::registerFont(const std::string& name, const std::string& path) {
+  if (name.empty() || path.empty()) return;
+  families()[name] = path;
+}
 
 std::vector<std::string> Font::registeredNames() {
   std::vector<std::string> out;
@@ -71,14 +92,9 @@ std::vector<std::string> Font::registeredNames() {
 
 runtime::Ref<Font> Font::defaultFont() {
   static runtime::Ref<Font> def = [] {
-    for (const char* p : kDefaultFontFiles)
-      if (std::filesystem::exists(p))
-        if (auto f = fromFile(p)) {
-          f->name = "_sans";
-          return f;
-        }
-    runtime::trace("Font: no default font file found");
-    return runtime::Ref<Font>();
+    auto f = fromFile(families()[kDefaultName]);
+    if (!f) runtime::trace("Font: the default font file is missing; text will not show");
+    return f;
   }();
   return def;
 }
@@ -87,14 +103,18 @@ runtime::Ref<Font> Font::find(const std::string& nameOrPath) {
   if (nameOrPath.empty()) return defaultFont();
   auto fam = families().find(nameOrPath);
   const std::string& path = fam != families().end() ? fam->second : nameOrPath;
-  if (std::filesystem::exists(path)) {
-    if (auto f = fromFile(path)) {
-      if (fam != families().end()) f->name = nameOrPath;
-      return f;
-    }
-  }
-  runtime::trace("Font: \"" + nameOrPath + "\" not found, using the default font");
+  if (auto f = fromFile(path)) return f;
+  traceOnce("find:" + nameOrPath, "Font: \"" + nameOrPath + "\" not found, using the default font");
   return defaultFont();
+}
+
+std::string Font::displayName(const std::string& nameOrPath) {
+  if (nameOrPath.empty()) return kDefaultName;
+  if (families().count(nameOrPath)) return nameOrPath;
+  const std::string wanted = canonical(nameOrPath);
+  for (auto& [family, file] : families())
+    if (canonical(file) == wanted) return family;
+  return nameOrPath;
 }
 
 void Font::setSize(int size) const {
@@ -130,8 +150,14 @@ double Font::kerning(uint32_t left, uint32_t right, int size) {
   return k.x / 64.0;
 }
 
-const Glyph& Font::glyph(uint32_t codepoint, int size, bool bold) {
-  auto key = std::make_tuple(codepoint, size, bold);
+const uint8_t* Font::coverage(const Glyph& g, int& stride) const {
+  if (g.slot.page < 0) return nullptr;
+  stride = atlas_.stride(g.slot.page);
+  return atlas_.at(g.slot);
+}
+
+const Glyph& Font::glyph(uint32_t codepoint, int size, bool bold, bool italic) {
+  const uint64_t key = glyphKey(codepoint, size, bold, italic);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   Glyph& g = glyphs_[key];
   auto face = static_cast<FT_Face>(face_);
@@ -139,9 +165,13 @@ const Glyph& Font::glyph(uint32_t codepoint, int size, bool bold) {
   setSize(size);
   FT_UInt index = FT_Get_Char_Index(face, codepoint);
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;
-  if (bold && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-    // Synthetic bold for faces without a bold cut.
-    FT_Outline_Embolden(&face->glyph->outline, size * 4);
+  if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // Synthetic styles for faces without a bold or an italic cut.
+    if (bold) FT_Outline_Embolden(&face->glyph->outline, size * 4);
+    if (italic) {
+      FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // leans right by a fifth of the height
+      FT_Outline_Transform(&face->glyph->outline, &shear);
+    }
   }
   if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
   const FT_Bitmap& bm = face->glyph->bitmap;
@@ -150,9 +180,18 @@ const Glyph& Font::glyph(uint32_t codepoint, int size, bool bold) {
   g.left = face->glyph->bitmap_left;
   g.top = face->glyph->bitmap_top;
   g.advance = face->glyph->advance.x / 64.0 + (bold ? size / 16.0 : 0);
-  g.alpha.resize(static_cast<size_t>(g.width) * g.height);
-  for (int y = 0; y < g.height; ++y)
-    for (int x = 0; x < g.width; ++x) g.alpha[y * g.width + x] = bm.buffer[y * bm.pitch + x];
+  if (g.width > 0 && g.height > 0) {
+    const uint8_t* rows = bm.buffer;
+    int pitch = bm.pitch;
+    if (pitch < 0) {  // bottom-up bitmap: copy it the right way up first
+      scratch_.resize(static_cast<size_t>(g.width) * g.height);
+      for (int y = 0; y < g.height; ++y)
+        std::copy_n(bm.buffer + static_cast<ptrdiff_t>(g.height - 1 - y) * -pitch, g.width, &scratch_[y * g.width]);
+      rows = scratch_.data();
+      pitch = g.width;
+    }
+    g.slot = atlas_.insert(g.width, g.height, rows, pitch);
+  }
   return g;
 }
 

@@ -26,7 +26,7 @@ std::string encode(const std::vector<uint32_t>& cps, size_t from, size_t to) {
 double measure(Font& font, const std::vector<uint32_t>& cps, size_t from, size_t to, const TextFormat& f) {
   double w = 0;
   for (size_t i = from; i < to; ++i) {
-    w += font.glyph(cps[i], f.size, f.bold).advance + f.letterSpacing;
+    w += font.glyph(cps[i], f.size, f.bold, f.italic).advance + f.letterSpacing;
     if (i + 1 < to) w += font.kerning(cps[i], cps[i + 1], f.size);
   }
   if (to > from) w -= f.letterSpacing;
@@ -49,7 +49,7 @@ std::vector<std::string> TextLayout::lines(const std::string& text, const TextFo
     size_t lineStart = start, lastSpace = std::string::npos;
     double w = 0;
     for (size_t k = start; font && limit > 0 && k < i; ++k) {
-      double adv = font->glyph(cps[k], f.size, f.bold).advance;
+      double adv = font->glyph(cps[k], f.size, f.bold, f.italic).advance;
       if (k > lineStart) adv += f.letterSpacing + font->kerning(cps[k - 1], cps[k], f.size);
       if (w + adv > limit && k > lineStart) {
         size_t breakAt = lastSpace != std::string::npos && lastSpace > lineStart ? lastSpace : k;
@@ -96,6 +96,9 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
   // Coverage of the text alone.
   std::vector<float> cover(static_cast<size_t>(img.width) * img.height, 0.f);
   auto plot = [&](const Glyph& g, double penX, double baseY) {
+    int stride = 0;
+    const uint8_t* src = font->coverage(g, stride);
+    if (!src) return;
     int ox = static_cast<int>(std::lround(penX)) + g.left;
     int oy = static_cast<int>(std::lround(baseY)) - g.top;
     for (int y = 0; y < g.height; ++y) {
@@ -104,7 +107,7 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
       for (int x = 0; x < g.width; ++x) {
         int px = ox + x;
         if (px < 0 || px >= img.width) continue;
-        float a = g.alpha[y * g.width + x] / 255.f;
+        float a = src[static_cast<ptrdiff_t>(y) * stride + x] / 255.f;
         float& c = cover[static_cast<size_t>(py) * img.width + px];
         c = std::min(1.f, c + a * (1 - c));
       }
@@ -129,7 +132,7 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
     }
     double baseY = pad + kGutter + li * lineH + ascent;
     for (size_t i = 0; i < cps.size(); ++i) {
-      const Glyph& g = font->glyph(cps[i], f.size, f.bold);
+      const Glyph& g = font->glyph(cps[i], f.size, f.bold, f.italic);
       plot(g, x, baseY);
       x += g.advance + f.letterSpacing + (cps[i] == ' ' ? extraPerSpace : 0);
       if (i + 1 < cps.size()) x += font->kerning(cps[i], cps[i + 1], f.size);
@@ -169,24 +172,18 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
       }
   }
 
-  // Composite text over border, in straight alpha.
-  img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
+  // Text over border, premultiplied.
+  img.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
   auto ch = [](uint32_t c, int shift) { return ((c >> shift) & 0xFF) / 255.f; };
   float ta = ch(f.color, 24), tr = ch(f.color, 16), tg = ch(f.color, 8), tb = ch(f.color, 0);
   float ba = ch(f.borderColor, 24), br = ch(f.borderColor, 16), bg = ch(f.borderColor, 8), bb = ch(f.borderColor, 0);
+  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
   for (size_t i = 0; i < cover.size(); ++i) {
     float a1 = cover[i] * ta;
-    float a0 = border.empty() ? 0.f : border[i] * ba;
-    float a = a1 + a0 * (1 - a1);
+    float a0 = border.empty() ? 0.f : border[i] * ba * (1 - a1);
+    float a = a1 + a0;
     if (a <= 0) continue;
-    float r = (tr * a1 + br * a0 * (1 - a1)) / a;
-    float g = (tg * a1 + bg * a0 * (1 - a1)) / a;
-    float b = (tb * a1 + bb * a0 * (1 - a1)) / a;
-    uint8_t* p = &img.rgba[i * 4];
-    p[0] = static_cast<uint8_t>(std::lround(r * 255));
-    p[1] = static_cast<uint8_t>(std::lround(g * 255));
-    p[2] = static_cast<uint8_t>(std::lround(b * 255));
-    p[3] = static_cast<uint8_t>(std::lround(a * 255));
+    img.pixels[i] = byte(tr * a1 + br * a0) | byte(tg * a1 + bg * a0) << 8 | byte(tb * a1 + bb * a0) << 16 | byte(a) << 24;
   }
   return img;
 }

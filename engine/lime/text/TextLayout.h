@@ -14,6 +14,7 @@ struct TextFormat {
   int size = 8;              // pixels
   uint32_t color = 0xFFFFFFFF;  // ARGB
   bool bold = false;
+  bool italic = false;
   Align align = Align::Left;
   double fieldWidth = 0;     // 0 = as wide as the text
   bool wordWrap = true;
@@ -26,7 +27,8 @@ struct TextFormat {
 
 struct TextImage {
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // straight (not premultiplied) RGBA, rows top to bottom
+  // Premultiplied RGBA words (the engine's pixel order, 0xAABBGGRR), rows top to bottom.
+  std::vector<uint32_t> pixels;
   double textWidth = 0;       // widest line
   double textHeight = 0;      // all lines
   int lineCount = 0;

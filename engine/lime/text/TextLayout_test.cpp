@@ -15,7 +15,7 @@ std::pair<int, int> inkColumns(const lime::text::TextImage& img) {
   int first = img.width, last = -1;
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
-      if (img.rgba[(y * img.width + x) * 4 + 3] > 0) {
+      if (img.pixels[y * img.width + x] >> 24 > 0) {
         first = std::min(first, x);
         last = std::max(last, x);
       }
@@ -76,9 +76,9 @@ TEST(TextLayout, OutlineSurroundsTheTextInTheBorderColour) {
   auto img = TextLayout::render("O", f);
   EXPECT_EQ(img.borderPad, 3);
   bool sawBlack = false, sawWhite = false;
-  for (size_t i = 0; i < img.rgba.size(); i += 4) {
-    if (img.rgba[i + 3] == 255 && img.rgba[i] == 0) sawBlack = true;
-    if (img.rgba[i + 3] == 255 && img.rgba[i] == 255) sawWhite = true;
+  for (uint32_t p : img.pixels) {
+    if (p == 0xFF000000u) sawBlack = true;
+    if (p == 0xFFFFFFFFu) sawWhite = true;
   }
   EXPECT_TRUE(sawBlack);
   EXPECT_TRUE(sawWhite);
@@ -88,10 +88,13 @@ TEST(Font, MissingFontFallsBackToTheDefault) {
   auto f = lime::text::Font::find("/no/such/font.ttf");
   ASSERT_TRUE(f);
   EXPECT_TRUE(f->loaded());
-  lime::text::Font::registerFont("Test Family", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+  lime::text::Font::registerFont("Test Family", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
   auto named = lime::text::Font::find("Test Family");
   ASSERT_TRUE(named);
-  EXPECT_EQ(named->name, "Test Family");
+  EXPECT_EQ(named->path, "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+  // A text given the file reports the family it was registered under.
+  EXPECT_EQ(lime::text::Font::displayName("/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSerif.ttf"), "Test Family");
+  EXPECT_EQ(lime::text::Font::displayName("mods/x/fonts/none.ttf"), "mods/x/fonts/none.ttf");
 }
 
 TEST(TextLayout, InvalidUtf8DoesNotCrash) {
@@ -99,6 +102,46 @@ TEST(TextLayout, InvalidUtf8DoesNotCrash) {
   auto img = TextLayout::render(std::string("ok\xff\xfe\xc3", 5), f);
   EXPECT_EQ(img.lineCount, 1);
   EXPECT_GT(img.width, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlyphAtlas, PacksGlyphsWithoutOverlapAndOpensPagesAsNeeded) {
+  lime::text::GlyphAtlas atlas;
+  std::vector<uint8_t> block(40 * 30);
+  std::vector<lime::text::GlyphAtlas::Slot> slots;
+  for (int i = 0; i < 400; ++i) {
+    std::fill(block.begin(), block.end(), static_cast<uint8_t>(i % 250 + 1));
+    slots.push_back(atlas.insert(40, 30, block.data(), 40));
+  }
+  EXPECT_GT(atlas.pageCount(), 1);
+  // Every slot still holds its own bytes: none was overwritten by a later one.
+  for (int i = 0; i < 400; ++i) {
+    const uint8_t* p = atlas.at(slots[i]);
+    int stride = atlas.stride(slots[i].page);
+    EXPECT_EQ(p[0], i % 250 + 1);
+    EXPECT_EQ(p[29 * stride + 39], i % 250 + 1) << i;
+  }
+  // A bitmap larger than a page gets a page of its own.
+  std::vector<uint8_t> huge(600 * 10, 7);
+  auto big = atlas.insert(600, 10, huge.data(), 600);
+  EXPECT_EQ(atlas.at(big)[599], 7);
+}
+
+TEST(TextLayout, BoldAndItalicChangeTheShapesNotTheLines) {
+  TextFormat f;
+  f.size = 20;
+  auto plain = TextLayout::render("Wide", f);
+  f.bold = true;
+  auto bold = TextLayout::render("Wide", f);
+  f.bold = false;
+  f.italic = true;
+  auto italic = TextLayout::render("Wide", f);
+  EXPECT_GT(bold.textWidth, plain.textWidth);
+  EXPECT_NE(italic.pixels, plain.pixels);
+  EXPECT_EQ(italic.lineCount, 1);
 }
 
 }  // namespace
