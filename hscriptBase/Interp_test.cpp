@@ -291,3 +291,72 @@ TEST(InterpTest, TraceReportsPositionAndExtras) {
 
 }  // namespace
 }  // namespace hscriptBase
+
+// A registered class the scripts below reach by name.
+namespace hscriptBase::probe {
+
+class Probe : public runtime::Object {
+  VORTA_CLASS(Probe)
+  Probe(double x, double y) : x(x), y(y) { ++created; }
+  double getAlpha() const { return alpha; }
+  void setAlpha(double a) {
+    ++setterCalls;
+    alpha = a < 0 ? 0 : a;
+  }
+  double sum(double k) const { return x + y + k; }
+
+  double x;
+  double y;
+  double alpha = 1;
+  int setterCalls = 0;
+  static inline int created = 0;
+};
+
+}  // namespace hscriptBase::probe
+
+#include "runtime/ClassBuilder.h"
+
+VORTA_REGISTER(hscriptBase::probe::Probe, "test.Probe", runtime::Object) {
+  using hscriptBase::probe::Probe;
+  b.ctor<double, double>()
+      .field("x", &Probe::x)
+      .field("y", &Probe::y)
+      .prop("alpha", &Probe::getAlpha, &Probe::setAlpha)
+      .readonly("setterCalls", &Probe::setterCalls)
+      .method("sum", &Probe::sum)
+      .staticField("created", &Probe::created)
+      .staticMethod("twice", [](int v) { return v * 2; });
+}
+
+namespace hscriptBase {
+namespace {
+
+TEST(InterpTest, RegisteredClassesByName) {
+  expectTable({
+      {"var p = new test.Probe(1, 2); p.x + p.y", "Int:3"},
+      {"import test.Probe; var p = new Probe(3, 4); p.x = 10; p.sum(1)", "Float:15"},
+      {"import test.Probe; var p = new Probe(0, 0); p.alpha = -5; [p.alpha, p.setterCalls]", "Array:[0,1]"},
+      {"import test.Probe; var p = new Probe(0, 0); p.alpha += 0.25; p.alpha", "Float:1.25"},
+      {"import test.Probe; var f = new Probe(1, 1).sum; f(2)", "Float:4"},
+      {"import test.Probe; Probe.twice(21)", "Int:42"},
+      {"import test.Probe; var before = Probe.created; new Probe(0, 0); Probe.created - before", "Int:1"},
+      {"import test.Probe as P; new P(1, 1).x", "Float:1"},
+      {"new no.Such()", "error test:1: Unknown variable: no.Such"},
+      {"import test.Probe; new Probe(0, 0).nope = 1", "error Invalid field:nope"},
+      {"Math.max(2, 3)", "error test:1: Unknown variable: Math"},
+      {"import Math; Math.max(2, 3)", "Float:3"},
+  });
+}
+
+TEST(InterpTest, MapAccessByEveryKeyKind) {
+  expectTable({
+      {"var m = ['a' => 1]; m['a'] = 2; m['a']", "Int:2"},
+      {"var m = [1 => 'one']; m[2] = 'two'; m[1] + m[2]", "String:onetwo"},
+      {"var k = [1]; var m = [k => 'arr']; m[k]", "String:arr"},
+      {"var m = ['a' => 1]; m['a'] += 5; m['a']", "Int:6"},
+      {"var m = ['a' => 1]; m.exists('a') && !m.exists('b')", "Bool:true"},
+  });
+}
+
+}  // namespace
+}  // namespace hscriptBase

@@ -1,0 +1,317 @@
+// The script host: loading, the registry of live hosts, variables, call records and
+// destruction, and what scripts may reach of the file system and the process.
+#include "tea/SScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/ClassValue.h"
+#include "runtime/Function.h"
+#include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
+
+namespace tea {
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::Dynamic;
+using runtime::Ref;
+
+// Every host of this test program sees a home folder of its own, so the defines file
+// hand-over never touches the real one.
+class TempHome : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("sscript-home-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(home, ec);
+  }
+  fs::path home;
+};
+const auto* const tempHome = ::testing::AddGlobalTestEnvironment(new TempHome);
+
+class SScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sscript-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    fs::path p = dir / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  Ref<SScript> fromText(const std::string& text) { return runtime::make<SScript>(text); }
+
+  fs::path dir;
+};
+
+Dynamic args(std::initializer_list<Dynamic> items) {
+  return Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>(items)));
+}
+
+TEST_F(SScriptTest, HooksAreCalledByName) {
+  auto host = runtime::make<SScript>(write("hooks.hx", "var hits = 0;\nfunction onBeat(n) { hits += n; return hits; }\n"));
+  EXPECT_GE(host->lastReportedTime, 0);
+  ASSERT_TRUE(host->exists("onBeat"));
+  host->call(Dynamic("onBeat"), args({Dynamic(2)}));
+  auto r = host->call(Dynamic("onBeat"), args({Dynamic(3)}));
+  EXPECT_TRUE(r->succeeded);
+  EXPECT_EQ(r->returnValue.toString(), "5");
+  EXPECT_EQ(r->calledFunction.toString(), "onBeat");
+  ASSERT_TRUE(r->fileName.has_value());
+  EXPECT_EQ(*r->fileName, (dir / "hooks.hx").string());
+  EXPECT_TRUE(r->exceptions->items.empty());
+  EXPECT_GE(host->lastReportedCallTime, 0);
+}
+
+TEST_F(SScriptTest, CallFailuresBecomeRecords) {
+  auto host = fromText("function bad() { return missing; } function deep() return deep();"
+                       "function throwsValue() throw {code: 7};");
+  host->set(Dynamic("notFn"), Dynamic(3));
+  struct Row {
+    const char* func;
+    const char* message;
+  } rows[] = {
+      {"missing", "Function missing does not exist in SScript instance."},
+      {"notFn", "notFn is not a function"},
+      {"bad", "SScript:1: Unknown variable: missing"},
+      {"deep", "SScript:1: Stack overflow"},
+      {"throwsValue", "{ code : 7 }"},
+  };
+  for (const Row& row : rows) {
+    auto r = host->call(Dynamic(row.func));
+    ASSERT_TRUE(r) << row.func;
+    EXPECT_FALSE(r->succeeded) << row.func;
+    EXPECT_TRUE(r->returnValue.isNull()) << row.func;
+    EXPECT_FALSE(r->fileName.has_value());
+    EXPECT_EQ(r->messages(), std::vector<std::string>{row.message}) << row.func;
+    EXPECT_EQ(host->lastReportedCallTime, -1);
+  }
+  auto r = host->call(Dynamic());
+  EXPECT_EQ(r->messages(), std::vector<std::string>{"Function name cannot be null for !"});
+  // The interpreter is still whole after all that.
+  host->set(Dynamic("k"), Dynamic(4));
+  host->doString("function ok() return k * 2;");
+  EXPECT_EQ(host->call(Dynamic("ok"))->returnValue.toString(), "8");
+}
+
+TEST_F(SScriptTest, NativeFailuresInsideCallsAreRecordedToo) {
+  auto host = fromText("function useIt() return native(1);");
+  host->set(Dynamic("native"), Dynamic(runtime::makeFunction([](runtime::Args) -> Dynamic {
+              throw std::runtime_error("native trouble");
+            })));
+  auto r = host->call(Dynamic("useIt"));
+  EXPECT_FALSE(r->succeeded);
+  EXPECT_EQ(r->messages(), std::vector<std::string>{"native trouble"});
+}
+
+TEST_F(SScriptTest, ParseFailureIsKeptAndAddedToFailedCalls) {
+  auto host = fromText("function ok() return 1;");
+  host->doString("function broken( {");
+  ASSERT_EQ(host->parsingExceptions->items.size(), 1u);
+  std::string parseError = host->parsingExceptions->items[0].toString();
+  EXPECT_EQ(host->call(Dynamic("ok"))->messages(), std::vector<std::string>{});
+  auto r = host->call(Dynamic("nope"));
+  ASSERT_EQ(r->messages().size(), 2u);
+  EXPECT_EQ(r->messages()[1], parseError);
+}
+
+TEST_F(SScriptTest, ConstructionSwallowsScriptErrors) {
+  auto host = fromText("throw 'during load';");
+  EXPECT_EQ(host->lastReportedTime, -1);
+  EXPECT_FALSE(host->destroyed());
+}
+
+TEST_F(SScriptTest, SetGetExistsUnset) {
+  auto host = runtime::make<SScript>();
+  EXPECT_GE(host->lastReportedTime, 0);
+  EXPECT_EQ(host->toString(), "[SScript SScript]");
+  ASSERT_EQ(host->set(Dynamic("x"), Dynamic(1))->set(Dynamic("y"), Dynamic(2)), host.get());
+  EXPECT_EQ(host->get("x").toString(), "1");
+  EXPECT_TRUE(host->exists("x"));
+  EXPECT_EQ(host->unset("x"), host.get());
+  EXPECT_EQ(host->unset("x"), nullptr);
+  EXPECT_FALSE(host->exists("x"));
+  EXPECT_TRUE(host->get("x").isNull());
+  try {
+    host->set(Dynamic("var"), Dynamic(1));
+    FAIL() << "a keyword was accepted";
+  } catch (const runtime::ScriptError& e) {
+    EXPECT_STREQ(e.what(), "var is a keyword, set something else");
+  }
+  host->active = false;
+  host->set(Dynamic("z"), Dynamic(1));
+  EXPECT_FALSE(host->exists("z"));
+}
+
+TEST_F(SScriptTest, PresetsAndClear) {
+  auto host = runtime::make<SScript>();
+  for (const char* name : {"Date", "DateTools", "Math", "Std", "SScript", "StringTools", "File", "FileSystem", "Sys", "this"})
+    EXPECT_TRUE(host->exists(name)) << name;
+  EXPECT_EQ(host->get("this").asObject(), host.get());
+  host->clear();
+  for (const char* name : {"true", "false", "null", "trace"}) EXPECT_TRUE(host->exists(name)) << name;
+  for (const char* name : {"this", "Math", "Int"}) EXPECT_FALSE(host->exists(name)) << name;
+}
+
+TEST_F(SScriptTest, ProtectedClassesAreRefused) {
+  auto host = runtime::make<SScript>();
+  for (const char* cls : {"haxe.macro.Compiler", "haxe.macro.Context", "haxe.macro.MacroStringTools", "haxe.macro.Printer",
+                          "haxe.macro.ComplexTypeTools", "haxe.macro.TypedExprTools", "haxe.macro.ExprTools",
+                          "haxe.macro.TypeTools"}) {
+    Ref<runtime::ClassValue> c = runtime::ClassValue::find(cls);
+    ASSERT_TRUE(c) << cls;
+    EXPECT_THROW(host->set(Dynamic("m"), Dynamic(c)), runtime::ScriptError) << cls;
+  }
+  Ref<runtime::ClassValue> math = runtime::ClassValue::find("Math");
+  host->notAllowedClasses->items.push_back(Dynamic(math));
+  try {
+    host->set(Dynamic("M"), Dynamic(math));
+    FAIL();
+  } catch (const runtime::ScriptError& e) {
+    EXPECT_STREQ(e.what(), "Tried to set Math which is not allowed.");
+  }
+}
+
+TEST_F(SScriptTest, RegistryKeepsNewerHostOnDestroy) {
+  std::string path = write("shared.hx", "function f() return 1;");
+  auto first = runtime::make<SScript>(path);
+  EXPECT_EQ(SScript::global()->get(Dynamic(path)).asObject(), first.get());
+  auto second = runtime::make<SScript>(path);
+  EXPECT_EQ(SScript::global()->get(Dynamic(path)).asObject(), second.get());
+  first->destroy();
+  EXPECT_EQ(SScript::global()->get(Dynamic(path)).asObject(), second.get());
+  second->destroy();
+  EXPECT_FALSE(SScript::global()->exists(Dynamic(path)));
+}
+
+TEST_F(SScriptTest, DestroyedHostDoesNothing) {
+  auto host = runtime::make<SScript>(write("d.hx", "var v = 1; function f() return v;"));
+  Dynamic kept = host->get("f");
+  host->destroy();
+  EXPECT_TRUE(host->destroyed());
+  EXPECT_EQ(host->toString(), "null");
+  EXPECT_FALSE(host->call(Dynamic("f")));
+  EXPECT_EQ(host->set(Dynamic("v"), Dynamic(2)), nullptr);
+  EXPECT_TRUE(host->get("v").isNull());
+  EXPECT_FALSE(host->exists("v"));
+  EXPECT_EQ(host->unset("v"), nullptr);
+  EXPECT_EQ(host->doString("1"), nullptr);
+  EXPECT_TRUE(host->get_variables().isNull());
+  EXPECT_TRUE(host->locals().isNull());
+  EXPECT_EQ(host->clear(), nullptr);
+  host->destroy();  // a second time changes nothing
+  // A function the game kept from the script no longer reaches it.
+  auto* fn = kept.as<runtime::Function>();
+  ASSERT_TRUE(fn);
+  EXPECT_TRUE(fn->call({}).isNull());
+}
+
+TEST_F(SScriptTest, ScriptDestroyingItsHostInAHook) {
+  auto host = fromText("var n = 5; function quit() { this.destroy(); return n + 1; }");
+  auto r = host->call(Dynamic("quit"));
+  EXPECT_TRUE(r->succeeded);
+  EXPECT_EQ(r->returnValue.toString(), "6");
+  EXPECT_TRUE(host->destroyed());
+}
+
+TEST_F(SScriptTest, DoStringBlankTextRunsNothing) {
+  auto host = runtime::make<SScript>();
+  for (const char* blank : {"\t", "\n", "\t\n", ""}) {
+    EXPECT_EQ(host->doString(blank), host.get());
+    EXPECT_TRUE(host->parsingExceptions->items.empty());
+  }
+  host->doString("  ");
+  EXPECT_TRUE(host->parsingExceptions->items.empty());
+  host->doString("var fromText = 3;", "custom");
+  EXPECT_EQ(host->customOrigin, "custom");
+  EXPECT_EQ(host->get("fromText").toString(), "3");
+}
+
+TEST_F(SScriptTest, LoadWithoutPresetOrRun) {
+  std::string path = write("quiet.hx", "var ran = true;");
+  auto host = runtime::make<SScript>(path, false, false);
+  EXPECT_FALSE(host->exists("Math"));
+  EXPECT_FALSE(host->exists("ran"));
+  EXPECT_EQ(host->script, "var ran = true;");
+  EXPECT_EQ(host->toString(), path);
+  host->execute();
+  EXPECT_TRUE(host->exists("ran"));
+}
+
+TEST_F(SScriptTest, ListScriptsRunsMatchingFiles) {
+  write("scripts/a.hx", "var a = 1;");
+  write("scripts/b.txt", "var b = 1;");
+  auto hosts = SScript::listScripts((dir / "scripts").string());
+  ASSERT_EQ(hosts.size(), 1u);
+  EXPECT_EQ(hosts[0]->scriptFile, (dir / "scripts" / "a.hx").string());
+  EXPECT_TRUE(hosts[0]->exists("a"));
+  EXPECT_TRUE(SScript::listScripts((dir / "none").string()).empty());
+}
+
+TEST_F(SScriptTest, ScriptsCannotStartProcessesOrWriteOutsideTheGame) {
+  fs::path game = dir / "game";
+  fs::create_directories(game);
+  fs::path oldRoot = runtime::sys::Sandbox::root();
+  runtime::sys::Sandbox::setRoot(game);
+  std::string outside = (dir / "outside.txt").string();
+  std::string inside = (game / "inside.txt").string();
+  auto host = fromText("function tryCommand() return Sys.command('true');"
+                       "function tryWrite(p) { File.saveContent(p, 'x'); return 'written'; }");
+  auto cmd = host->call(Dynamic("tryCommand"));
+  EXPECT_FALSE(cmd->succeeded);
+  auto out = host->call(Dynamic("tryWrite"), args({Dynamic(outside)}));
+  EXPECT_FALSE(out->succeeded);
+  ASSERT_EQ(out->messages().size(), 1u);
+  EXPECT_NE(out->messages()[0].find(outside), std::string::npos) << out->messages()[0];
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_TRUE(host->call(Dynamic("tryWrite"), args({Dynamic(inside)}))->succeeded);
+  EXPECT_TRUE(fs::exists(inside));
+  runtime::sys::Sandbox::setRoot(oldRoot);
+}
+
+TEST_F(SScriptTest, DefinesReachThePreprocessor) {
+  auto host = fromText("#if sys var where = 'sys'; #else var where = 'other'; #end");
+  EXPECT_EQ(host->get("where").toString(), "sys");
+  EXPECT_EQ(SScript::defines().count("hscriptPos"), 1u);
+}
+
+TEST_F(SScriptTest, OnlyTheFirstHostReadsTheDefinesFile) {
+  runtime::make<SScript>();
+  ASSERT_TRUE(SScript::definesLoaded());
+  auto before = SScript::defines();
+  fs::path file = fs::path(std::getenv("HOME")) / "defines.thk";
+  std::ofstream(file) << "late|1\n";
+  runtime::make<SScript>();
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(SScript::defines(), before);
+  fs::remove(file);
+}
+
+TEST_F(SScriptTest, TraceLinesCarryTheScriptPosition) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  auto host = runtime::make<SScript>(write("t.hx", "\n\ntrace('hello');"));
+  runtime::setTraceSink({});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], (dir / "t.hx").string() + ":3: hello");
+}
+
+}  // namespace
+}  // namespace tea
