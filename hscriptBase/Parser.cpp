@@ -29,12 +29,15 @@ struct Parser::DepthGuard {
   explicit DepthGuard(Parser& parser) : p(parser) {
     if (++p.depth_ > kMaxDepth) {
       --p.depth_;
-      throw Error(ErrorDef::make(ErrorKind::ECustom, "Nesting too deep"), p.lex_->tokenMin, p.lex_->tokenMax, p.lex_->origin,
-                  p.lex_->line);
+      p.tooDeep();
     }
   }
   ~DepthGuard() { --p.depth_; }
 };
+
+void Parser::tooDeep() {
+  throw Error(ErrorDef::make(ErrorKind::ECustom, "Nesting too deep"), lex_->tokenMin, lex_->tokenMax, lex_->origin, lex_->line);
+}
 
 Parser::Parser() = default;
 Parser::~Parser() = default;
@@ -289,8 +292,10 @@ ExprId Parser::parseBlockRest(std::int32_t p1) {
 
 ExprId Parser::parseExprNext(ExprId e1) {
   // The postfix continuations loop here instead of recursing, so long member chains
-  // cost no stack.
-  for (;;) {
+  // cost no stack here; each step still nests the tree one level deeper, so it counts
+  // toward the nesting limit like a parenthesis would.
+  for (int steps = 0;; ++steps) {
+    if (steps + depth_ > kMaxDepth) tooDeep();
     Token tk = token();
     switch (tk.kind) {
       case TokenKind::TOp: {
@@ -385,6 +390,7 @@ ExprId Parser::makeBinop(Op op, ExprId e1, ExprId e) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     tree_->setFirst(*it, result);
     tree_->setFlags(*it, 0, Tree::kInterp | Tree::kInterpFirst);
+    tree_->unmarkLiteral(*it);
     tree_->reposition(*it, pmin(e1), pmax(*it), lex_->line);
     result = *it;
   }
@@ -412,6 +418,7 @@ ExprId Parser::makeUnop(Op op, ExprId e) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     tree_->setFirst(*it, result);
     tree_->setFlags(*it, 0, Tree::kInterp | Tree::kInterpFirst);
+    tree_->unmarkLiteral(*it);
     tree_->reposition(*it, tree_->pmin(*it), pmax(*it), lex_->line);
     result = *it;
   }
@@ -619,11 +626,16 @@ ExprId Parser::interpolate(const std::string& s) {
     from = i + 1;
   }
   if (!rest.empty() || parts.empty()) literal(std::move(rest));
+  // The parts form a left-leaning chain that code walks recursively; keep it as shallow
+  // as any other nesting.
+  if (std::int64_t(parts.size()) + depth_ > kMaxDepth) tooDeep();
   ExprId result = parts[0];
   for (std::size_t k = 1; k < parts.size(); ++k) {
     std::uint16_t flags = Tree::kInterp | (k == 1 ? Tree::kInterpFirst : 0);
     result = tree_->mkBinop(Op::Add, result, parts[k], p, flags);
   }
+  bool plainText = parts.size() == 1 && tree_->kind(result) == ExprKind::EConst;
+  if (result != kNoExpr && !plainText) tree_->markLiteral(result);
   return result;
 }
 
@@ -1003,13 +1015,15 @@ ExprId Parser::parseImport(std::int32_t) {
 }
 
 ExprId Parser::parsePackage() {
-  auto first = getIdent(false);
-  if (!first) {
-    // Give the token back so that it is read again (a bare "package;").
+  Token tk = token();
+  if (!tk.is(TokenKind::TId)) {
+    // A bare "package;": the token after the word is read again by the statement.
+    push(std::move(tk));
     return tree_->mkPackage(kNoName, here());
   }
+  std::optional<std::string> first = std::move(tk.s);
   std::string name = *first;
-  Token tk = token();
+  tk = token();
   while (tk.is(TokenKind::TDot)) {
     tk = token();
     if (tk.is(TokenKind::TId)) {

@@ -51,6 +51,7 @@ class Parser : public DirectiveHandler {
  private:
   struct Lambda { NameId name; TypeId t; };
   struct DepthGuard;
+  [[noreturn]] void tooDeep();
 
   void begin(std::string_view text, std::string_view origin);
   void finish();

@@ -346,10 +346,24 @@ std::span<const std::int32_t> Tree::items(ExprId id) const {
   }
 }
 
+void Tree::markLiteral(ExprId id) {
+  auto it = std::lower_bound(literals_.begin(), literals_.end(), id);
+  if (it == literals_.end() || *it != id) literals_.insert(it, id);
+}
+
+void Tree::unmarkLiteral(ExprId id) {
+  auto it = std::lower_bound(literals_.begin(), literals_.end(), id);
+  if (it != literals_.end() && *it == id) literals_.erase(it);
+}
+
+bool Tree::isLiteral(ExprId id) const {
+  return id >= 0 && std::binary_search(literals_.begin(), literals_.end(), id);
+}
+
 std::size_t Tree::memoryBytes() const {
   std::size_t bytes = nodes_.capacity() * sizeof(Expr) + lineBase_.capacity() * 4 + aside_.capacity() * sizeof(Aside) +
                       pool_.capacity() * 4 + args_.capacity() * sizeof(FunctionArg) + types_.capacity() * sizeof(CType) +
-                      imports_.capacity() * sizeof(ImportInfo);
+                      imports_.capacity() * sizeof(ImportInfo) + literals_.capacity() * sizeof(ExprId);
   for (const auto& s : names_) bytes += sizeof(std::string) + (s.size() > 15 ? s.capacity() : 0);
   bytes += nameIndex_.size() * (sizeof(void*) * 2 + sizeof(std::string_view) + sizeof(NameId)) + nameIndex_.bucket_count() * sizeof(void*);
   return bytes;

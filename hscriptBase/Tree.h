@@ -205,6 +205,13 @@ class Tree {
   const CType& type(TypeId t) const { return types_[std::size_t(t)]; }
   std::size_t typeCount() const { return types_.size(); }
 
+  // Nodes that are the whole value of one quoted string literal with `$` parts (the
+  // outermost "+" of its chain, or the one part it held), so the printer can write them
+  // back as a literal. Operator rebalancing that rebuilds such a node unmarks it.
+  void markLiteral(ExprId id);
+  void unmarkLiteral(ExprId id);
+  bool isLiteral(ExprId id) const;
+
   // Bytes held by the tree (nodes, pool, side tables, texts); for the memory figure.
   std::size_t memoryBytes() const;
 
@@ -229,6 +236,7 @@ class Tree {
   std::vector<CType> types_;
   std::vector<FunctionArg> args_;
   std::vector<ImportInfo> imports_;
+  std::vector<ExprId> literals_;  // ascending
 };
 
 }  // namespace hscriptBase

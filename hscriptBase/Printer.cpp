@@ -1,0 +1,737 @@
+#include "hscriptBase/Printer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "hscriptBase/Lexer.h"
+
+namespace hscriptBase {
+
+namespace {
+
+constexpr std::string_view kNull = "??NULL??";
+
+bool isIdentChar(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isOpChar(char c) { return c != 0 && std::strchr("+*/-=!><&|^%~", c) != nullptr; }
+
+// A name the lexer reads back as one identifier token (object keys that are not need quotes).
+bool plainKey(const std::string& s) {
+  if (s.empty() || (s[0] >= '0' && s[0] <= '9') || s == "cast" || s == "untyped") return false;
+  for (char c : s)
+    if (!isIdentChar(c)) return false;
+  return true;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool readsBack(const std::string& text, double f) {
+  Const c;
+  return Lexer::readNumberText(text, c) && c.kind == ConstKind::CFloat && sameBits(c.f, f);
+}
+
+// The lexer takes no "+" after "e" and needs a point or an exponent to make a float.
+std::string lexerForm(std::string s) {
+  auto plus = s.find("e+");
+  if (plus != std::string::npos) s.erase(plus + 1, 1);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+}  // namespace
+
+std::string Printer::floatText(double f) {
+  if (std::isnan(f)) return "0e999";
+  if (std::isinf(f)) return f > 0 ? "1e999" : "-1e999";
+  double a = std::fabs(f);
+  std::string sign = std::signbit(f) ? "-" : "";
+  char buf[64];
+  std::string candidates[4];
+  auto r = std::to_chars(buf, buf + sizeof buf, a);
+  candidates[0] = lexerForm(std::string(buf, r.ptr));
+  r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+  candidates[1] = lexerForm(std::string(buf, r.ptr));
+  std::snprintf(buf, sizeof buf, "%.17g", a);
+  candidates[2] = lexerForm(buf);
+  std::snprintf(buf, sizeof buf, "%.17e", a);
+  candidates[3] = lexerForm(buf);
+  for (const auto& c : candidates)
+    if (readsBack(c, a)) return sign + c;
+  return sign + candidates[0];
+}
+
+std::string Printer::quote(const std::string& s, bool asCode) {
+  std::string out = "\"";
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\u0000"; break;  // only a JSON escape can have put it there
+      case '$':
+        out += asCode ? "$$" : "$";
+        break;
+      default: out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string Printer::exprToString(const Tree& tree, ExprId e) {
+  tree_ = &tree;
+  buf_.clear();
+  tabs_.clear();
+  expr(e);
+  return std::move(buf_);
+}
+
+std::string Printer::typeToString(const Tree& tree, TypeId t) {
+  tree_ = &tree;
+  buf_.clear();
+  tabs_.clear();
+  type(t);
+  return std::move(buf_);
+}
+
+void Printer::name(NameId n) {
+  if (n == kNoName) {
+    add(kNull);
+  } else {
+    add(tree_->text(n));
+  }
+}
+
+void Printer::addType(TypeId t) {
+  if (t == kNoType) return;
+  add(" : ");
+  type(t);
+}
+
+void Printer::meta(const MetaEntry& m) {
+  add("@");
+  add(m.name);
+  if (m.hasParams) {
+    add("(");
+    list(m.params);
+    add(")");
+  }
+  add(" ");
+}
+
+void Printer::type(TypeId t) {
+  if (t == kNoType) {
+    add(kNull);
+    return;
+  }
+  const CType& ct = tree_->type(t);
+  switch (ct.kind) {
+    case CTypeKind::CTPath:
+      for (std::size_t i = 0; i < ct.path.size(); ++i) {
+        if (i) add(".");
+        add(ct.path[i]);
+      }
+      if (ct.hasParams) {
+        add("<");
+        for (std::size_t i = 0; i < ct.params.size(); ++i) {
+          if (i) add(", ");
+          type(ct.params[i]);
+        }
+        add(">");
+      }
+      return;
+    case CTypeKind::CTFun: {
+      bool named = false;
+      for (TypeId a : ct.params)
+        if (a != kNoType && tree_->type(a).kind == CTypeKind::CTNamed) named = true;
+      if (named || ct.params.empty()) {
+        // An empty list is written "()" rather than "Void", which would read back as one
+        // argument of type Void.
+        add("(");
+        for (std::size_t i = 0; i < ct.params.size(); ++i) {
+          if (i) add(", ");
+          TypeId a = ct.params[i];
+          if (a != kNoType && tree_->type(a).kind == CTypeKind::CTNamed) {
+            type(a);
+          } else {
+            add("_:");
+            type(a);
+          }
+        }
+        add(")->");
+      } else {
+        for (TypeId a : ct.params) {
+          type(a);
+          add(" -> ");
+        }
+      }
+      type(ct.t);
+      return;
+    }
+    case CTypeKind::CTAnon: {
+      bool anyMeta = false;
+      for (const auto& f : ct.fields) anyMeta = anyMeta || f.hasMeta;
+      if (anyMeta) {
+        // Metadata written before a field in the comma form also applies to the fields
+        // after it; the "var" form keeps each field's own list.
+        add("{");
+        for (const auto& f : ct.fields) {
+          add(" ");
+          for (const auto& m : f.meta) meta(m);
+          add("var ");
+          add(f.name);
+          add(" : ");
+          type(f.t);
+          add(";");
+        }
+        add(" }");
+        return;
+      }
+      add("{");
+      for (std::size_t i = 0; i < ct.fields.size(); ++i) {
+        add(i ? ", " : " ");
+        add(ct.fields[i].name);
+        add(" : ");
+        type(ct.fields[i].t);
+      }
+      add(ct.fields.empty() ? "}" : " }");
+      return;
+    }
+    case CTypeKind::CTParent:
+      add("(");
+      type(ct.t);
+      add(")");
+      return;
+    case CTypeKind::CTOpt:
+      add("?");
+      type(ct.t);
+      return;
+    case CTypeKind::CTNamed:
+      // An optional named argument reads back only with the mark before its name.
+      if (ct.t != kNoType && tree_->type(ct.t).kind == CTypeKind::CTOpt) {
+        add("?");
+        add(ct.name);
+        add(":");
+        type(tree_->type(ct.t).t);
+        return;
+      }
+      add(ct.name);
+      add(":");
+      type(ct.t);
+      return;
+  }
+}
+
+void Printer::list(std::span<const std::int32_t> items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) add(", ");
+    expr(items[i]);
+  }
+}
+
+void Printer::block(std::span<const std::int32_t> items, ExprId comprLoop) {
+  if (items.empty()) {
+    add("{}");
+    return;
+  }
+  tabs_ += '\t';
+  add("{\n");
+  for (ExprId item : items) {
+    add(tabs_);
+    if (comprLoop != kNoExpr) {
+      comprehension(item);
+    } else {
+      expr(item);
+    }
+    add(";\n");
+  }
+  tabs_.erase(0, 1);
+  add("}");
+}
+
+void Printer::modifier(Modifier m) {
+  if (!m.present()) return;
+  add(m.isPublic ? "public " : "private ");
+  if (m.f == ModifierField::InlineFunc || m.f == ModifierField::InlineVar || m.f == ModifierField::InlineFinal) add("inline ");
+}
+
+bool Printer::calleeNeedsParens(ExprId c) const {
+  if (tree_->isLiteral(c)) return false;
+  switch (tree_->kind(c)) {
+    case ExprKind::EConst:
+    case ExprKind::EIdent:
+    case ExprKind::EField:
+    case ExprKind::ECall:
+    case ExprKind::EArray:
+    case ExprKind::EParent:
+    case ExprKind::ECheckType:
+    case ExprKind::EObject:
+    case ExprKind::EArrayDecl:
+    case ExprKind::ENew:
+    case ExprKind::EBreak:
+    case ExprKind::EContinue:
+    case ExprKind::ESwitch:
+    case ExprKind::EImport:
+    case ExprKind::EPackage: return false;
+    case ExprKind::EUnop: return tree_->unopPrefix(c);
+    case ExprKind::EBlock: return !tree_->hasFlag(c, Tree::kCompr);
+    default: return true;
+  }
+}
+
+// True when the text of e ends with a statement that reads on past a following "else"
+// unless a ";" stands between them (a bare return, a declaration without a value).
+bool Printer::needsSemicolonBeforeElse(ExprId e) const {
+  while (e != kNoExpr) {
+    switch (tree_->kind(e)) {
+      case ExprKind::EReturn:
+        if (tree_->child(e) == kNoExpr) return true;
+        e = tree_->child(e);
+        continue;
+      case ExprKind::EVar:
+      case ExprKind::EFinal:
+        if (tree_->varValue(e) == kNoExpr) return true;
+        e = tree_->varValue(e);
+        continue;
+      case ExprKind::EPackage: return tree_->name(e) == kNoName;
+      case ExprKind::EBinop:
+      case ExprKind::ECoalesce: e = tree_->right(e); continue;
+      case ExprKind::EUnop:
+        if (!tree_->unopPrefix(e)) return false;
+        e = tree_->child(e);
+        continue;
+      case ExprKind::EIf:
+      case ExprKind::ETernary:
+        e = tree_->elseBranch(e) != kNoExpr ? tree_->elseBranch(e) : tree_->thenBranch(e);
+        continue;
+      case ExprKind::EWhile:
+      case ExprKind::EFor:
+      case ExprKind::EFunction: e = tree_->body(e); continue;
+      case ExprKind::EThrow:
+      case ExprKind::EMeta: e = tree_->child(e); continue;
+      case ExprKind::ETry: e = tree_->catchBody(e); continue;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+// A string literal with `$` parts, from the chain of "+" the parser made of it.
+void Printer::literal(ExprId e) {
+  std::vector<ExprId> parts;
+  if (tree_->kind(e) == ExprKind::EBinop && tree_->hasFlag(e, Tree::kInterp)) {
+    ExprId node = e;
+    for (;;) {
+      parts.push_back(tree_->right(node));
+      ExprId l = tree_->left(node);
+      if (tree_->hasFlag(node, Tree::kInterpFirst) || l == kNoExpr || tree_->kind(l) != ExprKind::EBinop ||
+          !tree_->hasFlag(l, Tree::kInterp)) {
+        parts.push_back(l);
+        break;
+      }
+      node = l;
+    }
+    std::reverse(parts.begin(), parts.end());
+  } else {
+    parts.push_back(e);
+  }
+  std::string content;
+  bool prevLiteral = false;
+  bool prevDollarName = false;
+  for (ExprId p : parts) {
+    if (p != kNoExpr && parts.size() > 1 && tree_->kind(p) == ExprKind::EConst) {
+      Const c = tree_->constant(p);
+      // Literal text never stands empty or next to other literal text in a chain, and a
+      // name part would swallow letters after it: such pieces go back as code.
+      if (c.kind == ConstKind::CString && !c.s.empty() && !prevLiteral && !(prevDollarName && isIdentChar(c.s[0]))) {
+        for (char ch : c.s) content += ch == '$' ? std::string("$$") : std::string(1, ch);
+        prevLiteral = true;
+        prevDollarName = false;
+        continue;
+      }
+    }
+    prevLiteral = false;
+    prevDollarName = false;
+    if (p != kNoExpr && tree_->kind(p) == ExprKind::EIdent && !tree_->identFinal(p)) {
+      content += "$";
+      content += tree_->text(tree_->name(p));
+      prevDollarName = true;
+      continue;
+    }
+    if (p != kNoExpr && tree_->kind(p) == ExprKind::EBlock && tree_->items(p).empty()) {
+      content += "${}";
+      continue;
+    }
+    Printer inner;
+    content += "${" + inner.exprToString(*tree_, p) + "}";
+  }
+  add(quote(content, false));
+}
+
+// An array comprehension: the block the parser made, written back as "[loop]" with the
+// pushes of its innermost values taken out again.
+void Printer::comprehension(ExprId e) {
+  if (e == kNoExpr) {
+    add(kNull);
+    return;
+  }
+  switch (tree_->kind(e)) {
+    case ExprKind::EFor:
+      add("for( ");
+      name(tree_->name(e));
+      add(" in ");
+      expr(tree_->iterated(e));
+      add(" ) ");
+      comprehension(tree_->body(e));
+      return;
+    case ExprKind::EWhile:
+      add("while ");
+      expr(tree_->cond(e));
+      add(" ");
+      comprehension(tree_->body(e));
+      return;
+    case ExprKind::EDoWhile:
+      add("do ");
+      comprehension(tree_->body(e));
+      add(" while ");
+      expr(tree_->cond(e));
+      return;
+    case ExprKind::EIf:
+      if (tree_->elseBranch(e) != kNoExpr) break;
+      add("if( ");
+      expr(tree_->cond(e));
+      add(" ) ");
+      comprehension(tree_->thenBranch(e));
+      return;
+    case ExprKind::EBlock:
+      if (tree_->items(e).size() != 1) break;
+      block(tree_->items(e), e);
+      return;
+    case ExprKind::EParent:
+      add("(");
+      comprehension(tree_->child(e));
+      add(")");
+      return;
+    case ExprKind::ECall:
+      if (tree_->items(e).size() == 1) {
+        expr(tree_->items(e)[0]);
+        return;
+      }
+      break;
+    default: break;
+  }
+  expr(e);
+}
+
+void Printer::expr(ExprId e) {
+  if (e == kNoExpr) {
+    add(kNull);
+    return;
+  }
+  if (tree_->isLiteral(e)) {
+    literal(e);
+    return;
+  }
+  const Tree& t = *tree_;
+  switch (t.kind(e)) {
+    case ExprKind::EConst: {
+      Const c = t.constant(e);
+      switch (c.kind) {
+        case ConstKind::CInt: add(std::to_string(c.i)); break;
+        case ConstKind::CFloat: add(floatText(c.f)); break;
+        case ConstKind::CString: add(quote(c.s, true)); break;
+      }
+      return;
+    }
+    case ExprKind::EIdent: name(t.name(e)); return;
+    case ExprKind::EVar:
+    case ExprKind::EFinal:
+      modifier(t.modifier(e));
+      add(t.kind(e) == ExprKind::EVar ? "var " : "final ");
+      name(t.name(e));
+      if (t.varHasAccessors(e)) {
+        add("(");
+        name(t.varGetter(e));
+        add(", ");
+        name(t.varSetter(e));
+        add(")");
+      }
+      addType(t.varType(e));
+      if (t.varValue(e) != kNoExpr) {
+        add(" = ");
+        expr(t.varValue(e));
+      }
+      return;
+    case ExprKind::EParent:
+      add("(");
+      expr(t.child(e));
+      add(")");
+      return;
+    case ExprKind::EBlock:
+      if (t.hasFlag(e, Tree::kCompr) && t.items(e).size() == 3) {
+        add("[");
+        comprehension(t.items(e)[1]);
+        add("]");
+        return;
+      }
+      block(t.items(e));
+      return;
+    case ExprKind::EField:
+      expr(t.child(e));
+      add(".");
+      name(t.name(e));
+      return;
+    case ExprKind::EBinop:
+      expr(t.left(e));
+      add(" ");
+      add(opText(t.op(e)));
+      add(" ");
+      expr(t.right(e));
+      return;
+    case ExprKind::EUnop: {
+      std::string_view op = opText(t.op(e));
+      if (!t.unopPrefix(e)) {
+        expr(t.child(e));
+        add(op);
+        return;
+      }
+      add(op);
+      if (isIdentChar(op.back())) {
+        add(" ");
+        expr(t.child(e));
+        return;
+      }
+      // "- --x" must not read back as "--" and "-x".
+      std::size_t at = buf_.size();
+      expr(t.child(e));
+      if (at < buf_.size() && isOpChar(buf_[at])) buf_.insert(at, 1, ' ');
+      return;
+    }
+    case ExprKind::ECall: {
+      ExprId callee = t.child(e);
+      if (callee == kNoExpr) {
+        add(kNull);
+      } else if (calleeNeedsParens(callee)) {
+        add("(");
+        expr(callee);
+        add(")");
+      } else {
+        expr(callee);
+      }
+      add("(");
+      list(t.items(e));
+      add(")");
+      return;
+    }
+    case ExprKind::EIf:
+      add("if( ");
+      expr(t.cond(e));
+      add(" ) ");
+      expr(t.thenBranch(e));
+      if (t.elseBranch(e) != kNoExpr) {
+        add(needsSemicolonBeforeElse(t.thenBranch(e)) ? "; else " : " else ");
+        expr(t.elseBranch(e));
+      }
+      return;
+    case ExprKind::EWhile:
+      // The condition keeps its own parentheses: the loop does not add any.
+      add("while ");
+      expr(t.cond(e));
+      add(" ");
+      expr(t.body(e));
+      return;
+    case ExprKind::EDoWhile:
+      add("do ");
+      expr(t.body(e));
+      add(" while ");
+      expr(t.cond(e));
+      return;
+    case ExprKind::EFor:
+      add("for( ");
+      name(t.name(e));
+      add(" in ");
+      expr(t.iterated(e));
+      add(" ) ");
+      expr(t.body(e));
+      return;
+    case ExprKind::ECoalesce:
+      expr(t.left(e));
+      add(t.coalesceAssign(e) ? " ??= " : " ?? ");
+      expr(t.right(e));
+      return;
+    case ExprKind::EBreak: add("break"); return;
+    case ExprKind::EContinue: add("continue"); return;
+    case ExprKind::EFunction: {
+      if (t.functionDynamic(e)) add("dynamic ");
+      modifier(t.modifier(e));
+      add("function");
+      if (t.name(e) != kNoName) {
+        add(" ");
+        name(t.name(e));
+      }
+      add("(");
+      auto args = t.functionArgs(e);
+      for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) add(", ");
+        if (args[i].opt) add("?");
+        name(args[i].name);
+        addType(args[i].t);
+        if (args[i].value != kNoExpr) {
+          add(" = ");
+          expr(args[i].value);
+        }
+      }
+      add(")");
+      addType(t.functionRet(e));
+      add(" ");
+      expr(t.body(e));
+      return;
+    }
+    case ExprKind::EReturn:
+      add("return");
+      if (t.child(e) != kNoExpr) {
+        add(" ");
+        expr(t.child(e));
+      }
+      return;
+    case ExprKind::EArray:
+      expr(t.left(e));
+      add("[");
+      expr(t.right(e));
+      add("]");
+      return;
+    case ExprKind::EArrayDecl:
+      add("[");
+      list(t.items(e));
+      add("]");
+      return;
+    case ExprKind::ENew:
+      add("new ");
+      name(t.name(e));
+      add("(");
+      list(t.items(e));
+      add(")");
+      return;
+    case ExprKind::EThrow:
+      add("throw ");
+      expr(t.child(e));
+      return;
+    case ExprKind::ETry:
+      add("try ");
+      expr(t.body(e));
+      add(" catch( ");
+      name(t.name(e));
+      addType(t.tryType(e));
+      add(") ");
+      expr(t.catchBody(e));
+      return;
+    case ExprKind::EObject: {
+      auto fields = t.objectFields(e);
+      if (fields.empty()) {
+        add("{}");
+        return;
+      }
+      tabs_ += '\t';
+      add("{\n");
+      for (const auto& f : fields) {
+        add(tabs_);
+        if (f.name == kNoName) {
+          add(kNull);
+        } else if (plainKey(t.text(f.name))) {
+          add(t.text(f.name));
+        } else {
+          add(quote(t.text(f.name), false));
+        }
+        add(" : ");
+        expr(f.e);
+        add(",\n");
+      }
+      tabs_.erase(0, 1);
+      add("}");
+      return;
+    }
+    case ExprKind::ETernary:
+      expr(t.cond(e));
+      add(" ? ");
+      expr(t.thenBranch(e));
+      add(" : ");
+      expr(t.elseBranch(e));
+      return;
+    case ExprKind::ESwitch: {
+      add("switch ");
+      expr(t.cond(e));
+      add(" {");
+      auto caseBody = [&](ExprId body) {
+        // An empty body is written as nothing: "{}" would read back as an object.
+        if (body != kNoExpr && t.kind(body) == ExprKind::EBlock && t.items(body).empty()) {
+          add("\n");
+          return;
+        }
+        expr(body);
+        add(";\n");
+      };
+      for (const auto& c : t.switchCases(e)) {
+        add("case ");
+        list(c.values);
+        add(": ");
+        caseBody(c.expr);
+      }
+      if (t.switchDefault(e) != kNoExpr) {
+        add("default: ");
+        caseBody(t.switchDefault(e));
+      }
+      add("}");
+      return;
+    }
+    case ExprKind::EUsing:
+      add("using ");
+      name(t.name(e));
+      return;
+    case ExprKind::EImport: {
+      const ImportInfo& info = t.importInfo(e);
+      add("import ");
+      for (std::size_t i = 0; i < info.path.size(); ++i) {
+        if (i) add(".");
+        add(info.path[i]);
+      }
+      if (info.star) add(".*");
+      if (!info.alias.empty()) {
+        add(" as ");
+        add(info.alias);
+      }
+      return;
+    }
+    case ExprKind::EPackage:
+      add("package");
+      if (t.name(e) != kNoName) {
+        add(" ");
+        name(t.name(e));
+      }
+      return;
+    case ExprKind::EMeta: {
+      add("@");
+      name(t.name(e));
+      if (t.metaHasArgs(e)) {
+        add("(");
+        list(t.items(e));
+        add(")");
+      }
+      add(" ");
+      expr(t.child(e));
+      return;
+    }
+    case ExprKind::ECheckType:
+      add("(");
+      expr(t.child(e));
+      add(" : ");
+      type(t.checkType(e));
+      add(")");
+      return;
+  }
+}
+
+}  // namespace hscriptBase

@@ -1,0 +1,53 @@
+#pragma once
+// Turns syntax trees and type annotations back into script text. Blocks and object
+// literals take one line per statement or field, indented with tabs; everything else is
+// written on one line with fixed spacing. The text parses back to the same tree: only the
+// parentheses the tree holds are written, string literals with `$` parts and array
+// comprehensions are written back in their literal form, and strings are escaped so that
+// nothing in them is read as code.
+
+#include <string>
+
+#include "hscriptBase/Error.h"
+#include "hscriptBase/Tree.h"
+
+namespace hscriptBase {
+
+class Printer {
+ public:
+  Printer() = default;
+
+  std::string exprToString(const Tree& tree, ExprId e);
+  std::string typeToString(const Tree& tree, TypeId t);
+
+  static std::string toString(const Tree& tree, ExprId e) { return Printer().exprToString(tree, e); }
+  // "origin:line: message".
+  static std::string errorToString(const Error& e) { return e.toString(); }
+
+  // The text of a float constant that the lexer reads back as the same number.
+  static std::string floatText(double f);
+  // A string as a double-quoted literal; when asCode is set, "$" is doubled so that the
+  // text is not interpolated when read again.
+  static std::string quote(const std::string& s, bool asCode);
+
+ private:
+  void expr(ExprId e);
+  void type(TypeId t);
+  void addType(TypeId t);
+  void add(std::string_view s) { buf_ += s; }
+  void name(NameId n);
+  void list(std::span<const std::int32_t> items);
+  void block(std::span<const std::int32_t> items, ExprId comprLoop = kNoExpr);
+  void literal(ExprId e);
+  void comprehension(ExprId loop);
+  void meta(const MetaEntry& m);
+  void modifier(Modifier m);
+  bool calleeNeedsParens(ExprId callee) const;
+  bool needsSemicolonBeforeElse(ExprId e) const;
+
+  const Tree* tree_ = nullptr;
+  std::string buf_;
+  std::string tabs_;
+};
+
+}  // namespace hscriptBase

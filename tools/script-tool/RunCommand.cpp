@@ -1,0 +1,68 @@
+#include "RunCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "runtime/Array.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+#include "tea/SScript.h"
+
+int RunCommand::run(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::cerr << "usage: script-tool --run FILE [FUNCTION [ARGS-AS-JSON]]\n";
+    return 2;
+  }
+  const std::string& file = args[0];
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    std::cerr << "script-tool: no such file: " << file << "\n";
+    return 1;
+  }
+  runtime::setTraceSink([](std::string_view line) {
+    std::cout << line << "\n";
+    std::cout.flush();
+  });
+
+  // As the play state's host: no presets or run at construction, then both explicitly,
+  // so load errors reach us.
+  auto host = runtime::make<tea::SScript>(file, false, false);
+  host->preset();
+  try {
+    host->execute();
+  } catch (...) {
+    std::cout << "load failed: " << hscriptBase::Interp::caughtValue().toString() << "\n";
+    host->destroy();
+    return 1;
+  }
+  if (args.size() < 2) {
+    host->destroy();
+    return 0;
+  }
+
+  runtime::Dynamic callArgs(runtime::make<runtime::Array>());
+  if (args.size() >= 3) {
+    try {
+      callArgs = runtime::Json::parse(args[2]);
+    } catch (const std::exception& e) {
+      std::cerr << "script-tool: arguments are not JSON: " << e.what() << "\n";
+      return 2;
+    }
+    if (!callArgs.as<runtime::ArrayBase>()) {
+      auto one = runtime::make<runtime::Array>();
+      one->items.push_back(callArgs);
+      callArgs = runtime::Dynamic(one);
+    }
+  }
+  auto result = host->call(runtime::Dynamic(args[1]), callArgs);
+  int code = 0;
+  if (result->succeeded) {
+    std::cout << result->returnValue.toString() << "\n";
+  } else {
+    for (const std::string& m : result->messages()) std::cout << "error: " << m << "\n";
+    code = 1;
+  }
+  host->destroy();
+  return code;
+}
