@@ -2,7 +2,16 @@
 
 #include "flixel/FlxGame.h"
 #include "flixel/FlxObject.h"
+#include "flixel/input/gamepad/FlxGamepadManager.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
+#include "flixel/input/mouse/FlxMouse.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/FlxTweenManager.h"
+#include "flixel/util/FlxSave.h"
+#include "flixel/util/FlxTimer.h"
+#include "flixel/util/FlxTimerManager.h"
+#include "openfl/events/KeyboardEvent.h"
 #include "lime/app/Backend.h"
 #include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
@@ -27,6 +36,10 @@ runtime::Ref<system::frontEnds::SoundFrontEnd> FlxG::sound = [] {
   return front;
 }();
 runtime::Ref<math::FlxRect> FlxG::worldBounds = runtime::make<math::FlxRect>(-10, -10, 1300, 740);
+runtime::Ref<input::keyboard::FlxKeyboard> FlxG::keys = runtime::make<input::keyboard::FlxKeyboard>();
+runtime::Ref<input::mouse::FlxMouse> FlxG::mouse = runtime::make<input::mouse::FlxMouse>();
+runtime::Ref<input::gamepad::FlxGamepadManager> FlxG::gamepads = runtime::make<input::gamepad::FlxGamepadManager>();
+runtime::Ref<util::FlxSave> FlxG::save = runtime::make<util::FlxSave>();
 
 FlxGame* FlxG::game() { return game_.get(); }
 FlxState* FlxG::state() { return game_ ? game_->state() : nullptr; }
@@ -96,11 +109,58 @@ bool FlxG::overlap(FlxBasic* a, FlxBasic* b, const std::function<void(FlxBasic*,
 
 void FlxG::log(std::string_view message) { runtime::trace(message); }
 
-void FlxG::inputEvent(const lime::app::InputEvent& event) {}
-void FlxG::updateInput() {}
-void FlxG::endInputFrame() {}
-void FlxG::resetInput() {}
-void FlxG::installPlugins(group::FlxGroup& plugins) {}
+void FlxG::inputEvent(const lime::app::InputEvent& e) {
+  using Type = lime::app::InputEvent::Type;
+  switch (e.type) {
+    case Type::KeyDown:
+    case Type::KeyUp: {
+      // The platform's key codes become the engine's (A = 65, LEFT = 37, ...).
+      int code = openfl::events::KeyboardEvent::keyCodeFromPlatform(e.code);
+      if (code == 0) return;
+      if (e.type == Type::KeyDown)
+        keys->keyDown(code);
+      else
+        keys->keyUp(code);
+      return;
+    }
+    case Type::TextInput: keys->textInput(e.text); return;
+    case Type::MouseMove: mouse->moveTo(e.x, e.y); return;
+    case Type::MouseDown:
+    case Type::MouseUp:
+      mouse->moveTo(e.x, e.y);
+      if (e.type == Type::MouseDown)
+        mouse->buttonDown(e.code);
+      else
+        mouse->buttonUp(e.code);
+      return;
+    case Type::MouseWheel: mouse->wheelMoved(e.y); return;
+    case Type::GamepadAdded:
+    case Type::GamepadRemoved:
+    case Type::GamepadButtonDown:
+    case Type::GamepadButtonUp:
+    case Type::GamepadAxis: gamepads->handleEvent(e); return;
+    default: return;
+  }
+}
+
+void FlxG::updateInput() {
+  keys->update();
+  mouse->update();
+  gamepads->update();
+}
+
+void FlxG::endInputFrame() { mouse->endUpdate(); }
+
+void FlxG::resetInput() {
+  keys->reset();
+  mouse->reset();
+  gamepads->reset();
+}
+
+void FlxG::installPlugins(group::FlxGroup& plugins) {
+  plugins.add(&tweens::FlxTween::globalManager());
+  plugins.add(&util::FlxTimer::globalManager());
+}
 
 }  // namespace flixel
 
@@ -124,6 +184,10 @@ VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
       .staticProp("signals", [] { return FlxG::signals; })
       .staticProp("sound", [] { return FlxG::sound; })
       .staticProp("worldBounds", [] { return FlxG::worldBounds; })
+      .staticProp("keys", [] { return FlxG::keys; })
+      .staticProp("mouse", [] { return FlxG::mouse; })
+      .staticProp("gamepads", [] { return FlxG::gamepads; })
+      .staticProp("save", [] { return FlxG::save; })
       .staticProp("plugins", [] { return FlxG::game() ? Dynamic(FlxG::game()->plugins) : Dynamic(); })
       .staticMethod("switchState", [](flixel::FlxState* s) { FlxG::switchState(runtime::Ref<flixel::FlxState>(s)); })
       .staticMethod("resetState", &FlxG::resetState)

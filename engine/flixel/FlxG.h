@@ -27,6 +27,18 @@ class BitmapFrontEnd;
 namespace system::frontEnds {
 class SoundFrontEnd;
 }
+namespace input::keyboard {
+class FlxKeyboard;
+}
+namespace input::mouse {
+class FlxMouse;
+}
+namespace input::gamepad {
+class FlxGamepadManager;
+}
+namespace util {
+class FlxSave;
+}
 
 class FlxG {
  public:
@@ -105,6 +117,11 @@ class FlxG {
   static runtime::Ref<system::frontEnds::SignalFrontEnd> signals;
   static runtime::Ref<system::frontEnds::SoundFrontEnd> sound;
   static runtime::Ref<math::FlxRect> worldBounds;
+  static runtime::Ref<input::keyboard::FlxKeyboard> keys;
+  static runtime::Ref<input::mouse::FlxMouse> mouse;
+  static runtime::Ref<input::gamepad::FlxGamepadManager> gamepads;
+  // The game's main save; unbound until the game binds it.
+  static runtime::Ref<util::FlxSave> save;
 
  private:
   friend class FlxGame;

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "flixel/FlxG.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/FlxTweenManager.h"
+#include "flixel/util/FlxSave.h"
+#include "flixel/util/FlxTimer.h"
+#include "flixel/util/FlxTimerManager.h"
 #include "lime/app/Application.h"
 #include "lime/app/Backend.h"
 #include "openfl/Lib.h"
@@ -68,6 +73,7 @@ int FlxGame::run() {
   runtime::Ref<FlxGame> keep(this);
   int code = app->exec();
   app->setModule(nullptr);
+  util::FlxSave::flushAll();
   return code;
 }
 
@@ -201,12 +207,15 @@ void FlxGame::switchState() {
   // Everything tied to the old state ends here: the tween and timer managers clear
   // themselves on preStateSwitch, sounds and cameras reset, input starts clean.
   FlxG::signals->preStateSwitch->dispatch();
+  cancelStateTimers();
   FlxG::resetInput();
   if (FlxG::hooks.stateSwitchSound) FlxG::hooks.stateSwitchSound();
   if (FlxG::hooks.resetCameras) FlxG::hooks.resetCameras();
   if (state_) {
     runtime::Ref<FlxState> old = state_;
     old->destroy();
+    // Whatever the old state's destroy started dies with it too.
+    cancelStateTimers();
   }
   state_ = next;
   accumulator_ = 0;
@@ -222,6 +231,15 @@ void FlxGame::switchState() {
   if (state_ == next && next->hasPendingSubStateReset()) {
     next->resetSubState();
   }
+}
+
+void FlxGame::cancelStateTimers() {
+  tweens::FlxTween::globalManager().clear();
+  util::FlxTimer::globalManager().clear();
+  plugins->forEach([](FlxBasic* b) {
+    if (auto* tweens = dynamic_cast<tweens::FlxTweenManager*>(b)) tweens->clear();
+    if (auto* timers = dynamic_cast<util::FlxTimerManager*>(b)) timers->clear();
+  });
 }
 
 void FlxGame::setUpdateFramerate(int fps) {

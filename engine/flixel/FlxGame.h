@@ -66,6 +66,9 @@ class FlxGame : public runtime::Object, public lime::app::IModule {
   void update(double elapsed);
   void draw();
   void switchState();
+  // Ends every tween and timer (they belong to the state being left), so none of their
+  // callbacks runs on a destroyed state.
+  void cancelStateTimers();
   void handleFocus(bool gained);
 
   StateFactory initialState_;

@@ -8,6 +8,8 @@ namespace flixel {
 
 FlxState::FlxState(int maxSize) : FlxGroup(maxSize) {}
 
+FlxState::~FlxState() = default;
+
 void FlxState::draw() {
   if (persistentDraw || !subState_) FlxGroup::draw();
   if (subState_) {
@@ -51,6 +53,7 @@ void FlxState::closeSubState() {
 }
 
 void FlxState::resetSubState() {
+  requestSubStateReset_ = false;
   if (destroyed_) return;
   if (subState_) {
     runtime::Ref<FlxSubState> old = std::move(subState_);

@@ -14,6 +14,8 @@ class FlxState : public group::FlxGroup {
   VORTA_CLASS(FlxState)
 
   explicit FlxState(int maxSize = 0);
+  // Out of line: the sub-state references need the complete sub-state class.
+  ~FlxState() override;
 
   // Builds the screen; runs once, after the previous state was destroyed.
   virtual void create() {}

@@ -5,9 +5,14 @@
 
 namespace flixel::input {
 
+runtime::Dynamic FlxInputList::checkName(std::string_view name) const {
+  std::optional<int> id = lookup_(name);
+  return id ? runtime::Dynamic(check(*id)) : runtime::Dynamic();
+}
+
 runtime::Dynamic FlxInputList::getField(std::string_view name) {
   if (const auto* info = classInfo(); info && info->findMember(name)) return Object::getField(name);
-  return runtime::Dynamic(checkName(name));
+  return checkName(name);
 }
 
 }  // namespace flixel::input
@@ -16,4 +21,3 @@ VORTA_REGISTER(flixel::input::FlxInputList, "flixel.input.FlxBaseKeyList", runti
   using flixel::input::FlxInputList;
   b.method("check", [](FlxInputList& l, int id) { return l.check(id); });
 }
-

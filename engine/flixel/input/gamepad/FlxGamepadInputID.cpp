@@ -32,6 +32,12 @@ int FlxGamepadInputID::fromString(std::string_view name) {
   return NONE;
 }
 
+std::optional<int> FlxGamepadInputID::byExactName(std::string_view name) {
+  for (const auto& i : kInputs)
+    if (name == i.name) return i.id;
+  return std::nullopt;
+}
+
 std::string FlxGamepadInputID::toString(int id) {
   for (const auto& i : kInputs)
     if (i.id == id) return i.name;

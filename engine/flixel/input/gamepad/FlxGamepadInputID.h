@@ -1,5 +1,6 @@
 #pragma once
 // The engine's gamepad input ids and their names (NONE -1, ANY -2).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ class FlxGamepadInputID {
 
   // The id of a name (any case); NONE when unknown.
   static int fromString(std::string_view name);
+  // The id of an exact (upper-case) name; nothing for any other text.
+  static std::optional<int> byExactName(std::string_view name);
   // The name of an id; "" for ids without one (22 to 25).
   static std::string toString(int id);
 };

@@ -49,6 +49,12 @@ int FlxKey::fromString(std::string_view name) {
   return NONE;
 }
 
+std::optional<int> FlxKey::byExactName(std::string_view name) {
+  for (const auto& k : kKeys)
+    if (name == k.name) return k.code;
+  return std::nullopt;
+}
+
 std::string FlxKey::toString(int code) {
   for (const auto& k : kKeys)
     if (k.code == code) return k.name;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's key codes and their names: A..Z are 65..90, ZERO..NINE 48..57, the arrows
 // 37..40, NONE -1 (never pressed) and ANY -2. Platform backends report these codes.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ class FlxKey {
 
   // The code of a name (any case); NONE for an unknown name.
   static int fromString(std::string_view name);
+  // The code of an exact (upper-case) name; nothing for any other text.
+  static std::optional<int> byExactName(std::string_view name);
   // The name of a code ("LEFT"); "" for a code without a name.
   static std::string toString(int code);
 };

@@ -11,7 +11,7 @@ bool validCode(int code) { return code >= 0 && code < FlxKey::CODE_LIMIT; }
 }  // namespace
 
 FlxKeyboard::FlxKeyboard() {
-  auto lookup = [](std::string_view name) { return FlxKey::fromString(name); };
+  auto lookup = [](std::string_view name) { return FlxKey::byExactName(name); };
   auto check = [this](int code, int status) { return checkStatus(code, status); };
   pressedList = runtime::make<FlxInputList>(FlxInput::PRESSED, lookup, check);
   justPressedList = runtime::make<FlxInputList>(FlxInput::JUST_PRESSED, lookup, check);
@@ -26,6 +26,10 @@ void FlxKeyboard::keyUp(int code) {
   if (validCode(code)) keys_[code].release();
 }
 
+void FlxKeyboard::textInput(const std::string& text) {
+  if (enabled && !text.empty()) onTextInput->emit(text);
+}
+
 void FlxKeyboard::update() {
   for (auto& k : keys_) k.update();
 }
@@ -37,6 +41,8 @@ void FlxKeyboard::reset() {
 bool FlxKeyboard::checkStatus(int code, int status) const {
   if (!enabled) return false;
   if (code == FlxKey::ANY) return firstWith(status) != FlxKey::NONE;
+  // NONE answers when no key at all is in the state (a binding left empty).
+  if (code == FlxKey::NONE) return firstWith(status) == FlxKey::NONE;
   return validCode(code) && keys_[code].hasState(status);
 }
 
@@ -80,6 +86,7 @@ VORTA_REGISTER(flixel::input::keyboard::FlxKeyboard, "flixel.input.keyboard.FlxK
       .readonly("pressed", &FlxKeyboard::pressedList)
       .readonly("justPressed", &FlxKeyboard::justPressedList)
       .readonly("justReleased", &FlxKeyboard::justReleasedList)
+      .readonly("onTextInput", &FlxKeyboard::onTextInput)
       .method("checkStatus", &FlxKeyboard::checkStatus)
       .method("anyPressed", [](FlxKeyboard& k, const Dynamic& l) { return k.anyPressed(FlxKeyboard::codesOf(l)); })
       .method("anyJustPressed",

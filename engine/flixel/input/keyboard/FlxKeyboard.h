@@ -7,6 +7,7 @@
 #include "flixel/input/FlxInput.h"
 #include "flixel/input/FlxInputList.h"
 #include "flixel/input/keyboard/FlxKey.h"
+#include "flixel/util/FlxSignal.h"
 #include "runtime/Dynamic.h"
 
 namespace flixel::input::keyboard {
@@ -19,10 +20,13 @@ class FlxKeyboard : public runtime::Object {
   // Platform events (engine key codes). Ignored while disabled.
   void keyDown(int code);
   void keyUp(int code);
+  // Typed text (UTF-8) for input fields, passed on through onTextInput(text).
+  void textInput(const std::string& text);
   // Once per game update, before the state's update.
   void update();
   void reset();
 
+  // ANY: some key is in the state; NONE: no key is.
   bool checkStatus(int code, int status) const;
   bool pressed(int code) const { return checkStatus(code, FlxInput::PRESSED); }
   bool justPressed(int code) const { return checkStatus(code, FlxInput::JUST_PRESSED); }
@@ -42,6 +46,7 @@ class FlxKeyboard : public runtime::Object {
   runtime::Ref<FlxInputList> pressedList;
   runtime::Ref<FlxInputList> justPressedList;
   runtime::Ref<FlxInputList> justReleasedList;
+  runtime::Ref<util::FlxSignal> onTextInput = runtime::make<util::FlxSignal>();
 
  private:
   int firstWith(int status) const;

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "flixel/FlxSubState.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/FlxTweenManager.h"
+#include "flixel/tweens/misc/VarTween.h"
+#include "flixel/util/FlxTimer.h"
+#include "flixel/util/FlxTimerManager.h"
+#include "runtime/Anon.h"
+#include "tests/runtime/ScriptCalls.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+
+using flixel::FlxG;
+using flixel::FlxState;
+using flixel::testing::eventLog;
+using flixel::testing::RecordingState;
+using flixel::testing::RecordingSubState;
+using runtime::Dynamic;
+using Log = std::vector<std::string>;
+
+class GameTest : public flixel::testing::HeadlessGameTest {};
+
+struct DrawCounter : flixel::FlxBasic {
+  void draw() override { ++draws; }
+  int draws = 0;
+};
+
+TEST_F(GameTest, FirstStateIsCreatedBeforeTheGameReturnsAndEachFrameUpdatesThenDraws) {
+  auto a = startRecording("A");
+  EXPECT_EQ(eventLog(), Log({"create A"}));
+  EXPECT_EQ(FlxG::state(), a.get());
+  EXPECT_EQ(logOf(2), Log({"update A", "draw A", "update A", "draw A"}));
+  EXPECT_NEAR(FlxG::elapsed, 1.0 / 60, 1e-12);
+}
+
+TEST_F(GameTest, SwitchRequestedDuringAnUpdateHappensAtTheStartOfTheNextFrame) {
+  auto a = startRecording("A");
+  auto b = runtime::make<RecordingState>("B");
+  a->onUpdate = [&](RecordingState&) {
+    if (FlxG::state() == a.get()) FlxG::switchState(b);
+  };
+  // The frame that asks still updates and draws the old state to its end.
+  EXPECT_EQ(logOf(1), Log({"update A", "draw A"}));
+  EXPECT_EQ(FlxG::state(), a.get());
+  // The old state is destroyed before the new one's create runs.
+  EXPECT_EQ(logOf(1), Log({"destroy A", "create B", "update B", "draw B"}));
+  EXPECT_EQ(FlxG::state(), b.get());
+  EXPECT_TRUE(a->isDestroyed());
+  EXPECT_FALSE(a->exists);
+}
+
+TEST_F(GameTest, SwitchSignalsComeAroundTheDestroyAndCreate) {
+  startRecording("A");
+  auto pre = FlxG::signals->preStateSwitch->add([](runtime::Args) { eventLog().push_back("preStateSwitch"); });
+  auto post = FlxG::signals->postStateSwitch->add([](runtime::Args) { eventLog().push_back("postStateSwitch"); });
+  FlxG::switchState(runtime::make<RecordingState>("B"));
+  EXPECT_EQ(logOf(1), Log({"preStateSwitch", "destroy A", "create B", "postStateSwitch", "update B", "draw B"}));
+  FlxG::signals->preStateSwitch->remove(pre);
+  FlxG::signals->postStateSwitch->remove(post);
+}
+
+TEST_F(GameTest, TheLastOfSeveralRequestsInOneFrameWins) {
+  startRecording("A");
+  FlxG::switchState(runtime::make<RecordingState>("B"));
+  FlxG::switchState(runtime::make<RecordingState>("C"));
+  EXPECT_EQ(logOf(1), Log({"destroy A", "create C", "update C", "draw C"}));
+}
+
+TEST_F(GameTest, ResetStateMakesANewStateOfTheSameClass) {
+  auto first = runtime::make<FlxState>();
+  start(first);
+  FlxG::resetState();
+  step();
+  ASSERT_NE(FlxG::state(), nullptr);
+  EXPECT_NE(FlxG::state(), first.get());
+  EXPECT_EQ(FlxG::state()->classInfo(), first->classInfo());
+  EXPECT_TRUE(first->isDestroyed());
+}
+
+TEST_F(GameTest, SubStateOpensAtTheNextUpdateAndPausesItsParentUnlessPersistent) {
+  auto a = startRecording("A");
+  auto sub = runtime::make<RecordingSubState>("S");
+  int opened = 0, closed = 0;
+  sub->openCallback = Dynamic(runtime::makeFunction([&](runtime::Args) { ++opened; return Dynamic(); }));
+  sub->closeCallback = Dynamic(runtime::makeFunction([&](runtime::Args) { ++closed; return Dynamic(); }));
+  a->openSubState(sub.get());
+  // The parent's update runs, then the sub-state is created, opened and updated.
+  EXPECT_EQ(logOf(1), Log({"update A", "create S", "update S", "draw A", "draw S"}));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(sub->parentState(), a.get());
+  // Not persistent: the parent no longer updates, but still draws (persistentDraw).
+  EXPECT_EQ(logOf(1), Log({"update S", "draw A", "draw S"}));
+  auto member = runtime::make<DrawCounter>();
+  a->add(member.get());
+  step();
+  EXPECT_EQ(member->draws, 1);
+  a->persistentDraw = false;
+  a->persistentUpdate = true;
+  EXPECT_EQ(logOf(1), Log({"update A", "update S", "draw A", "draw S"}));
+  EXPECT_EQ(member->draws, 1);
+  sub->close();
+  EXPECT_EQ(logOf(1), Log({"update A", "destroy S", "draw A"}));
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(a->getSubState(), nullptr);
+}
+
+TEST_F(GameTest, SubStatesStackAndSwitchingDestroysTheWholeStack) {
+  auto a = startRecording("A");
+  auto s1 = runtime::make<RecordingSubState>("S1");
+  auto s2 = runtime::make<RecordingSubState>("S2");
+  a->openSubState(s1.get());
+  step();
+  s1->openSubState(s2.get());
+  EXPECT_EQ(logOf(1), Log({"update S1", "create S2", "update S2", "draw A", "draw S1", "draw S2"}));
+  FlxG::switchState(runtime::make<RecordingState>("B"));
+  Log log = logOf(1);
+  ASSERT_GE(log.size(), 4u);
+  // The old state goes first; its sub-states with it, before B exists.
+  EXPECT_EQ(Log(log.begin(), log.begin() + 4), Log({"destroy A", "destroy S1", "destroy S2", "create B"}));
+  EXPECT_TRUE(s2->isDestroyed());
+}
+
+TEST_F(GameTest, SubStateOpenedDuringCreateShowsFromTheFirstFrame) {
+  auto a = runtime::make<RecordingState>("A");
+  auto sub = runtime::make<RecordingSubState>("S");
+  a->onCreate = [&](RecordingState& s) { s.openSubState(sub.get()); };
+  start(a);
+  EXPECT_EQ(eventLog(), Log({"create A", "create S"}));
+  EXPECT_EQ(logOf(1), Log({"update S", "draw A", "draw S"}));
+}
+
+TEST_F(GameTest, NoTimerOrTweenCallbackRunsOnAStateThatWasSwitchedAway) {
+  auto a = startRecording("A");
+  auto target = runtime::make<runtime::Anon>();
+  target->setField("x", Dynamic(0.0));
+  int timerCalls = 0, tweenCalls = 0;
+  flixel::util::FlxTimer* timer = nullptr;
+  a->onCreate = nullptr;
+  auto t = runtime::make<flixel::util::FlxTimer>();
+  t->start(0.05, [&](flixel::util::FlxTimer&) { ++timerCalls; }, 0);
+  timer = t.get();
+  flixel::tweens::TweenOptions options;
+  options.onUpdate = Dynamic(runtime::makeFunction([&](runtime::Args) {
+    ++tweenCalls;
+    EXPECT_FALSE(a->isDestroyed());
+    return Dynamic();
+  }));
+  auto values = runtime::make<runtime::Anon>();
+  values->setField("x", Dynamic(100.0));
+  auto tween = flixel::tweens::FlxTween::tween(target.get(), Dynamic(values), 10, options);
+  step(6);
+  EXPECT_GT(timerCalls, 0);
+  EXPECT_GT(tweenCalls, 0);
+  const int timersBefore = timerCalls, tweensBefore = tweenCalls;
+  FlxG::switchState(runtime::make<RecordingState>("B"));
+  step(120);
+  EXPECT_EQ(timerCalls, timersBefore);
+  EXPECT_EQ(tweenCalls, tweensBefore);
+  EXPECT_FALSE(timer->active);
+  EXPECT_FALSE(tween->active);
+  EXPECT_EQ(flixel::util::FlxTimer::globalManager().size(), 0u);
+  EXPECT_EQ(flixel::tweens::FlxTween::globalManager().size(), 0u);
+}
+
+TEST_F(GameTest, TimersStartedByTheNewStatesCreateKeepRunning) {
+  auto b = runtime::make<RecordingState>("B");
+  int calls = 0;
+  b->onCreate = [&](RecordingState&) {
+    runtime::make<flixel::util::FlxTimer>()->start(0.1, [&](flixel::util::FlxTimer&) { ++calls; });
+  };
+  startRecording("A");
+  FlxG::switchState(b);
+  step(10);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GameTest, TimeScaleScalesElapsedAndTimers) {
+  startRecording("A");
+  FlxG::timeScale = 0.5;
+  int calls = 0;
+  runtime::make<flixel::util::FlxTimer>()->start(1.0, [&](flixel::util::FlxTimer&) { ++calls; });
+  step(60);
+  EXPECT_NEAR(FlxG::elapsed, 0.5 / 60, 1e-12);
+  EXPECT_EQ(calls, 0);
+  step(61);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GameTest, RealTimeIsSpentInWholeFixedStepsWithoutASpiral) {
+  startRecording("A");
+  eventLog().clear();
+  // A frame and a half of real time: one update, one draw; the half carries over.
+  game->onFrame(1.5 / 60);
+  EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "update A"), 1);
+  EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "draw A"), 1);
+  eventLog().clear();
+  game->onFrame(0.5 / 60);
+  EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "update A"), 1);
+  eventLog().clear();
+  game->onFrame(0.25 / 60);
+  EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "update A"), 0);
+  // A long hitch does not play back seconds of updates.
+  eventLog().clear();
+  game->onFrame(5.0);
+  EXPECT_LE(std::count(eventLog().begin(), eventLog().end(), "update A"), 2);
+}
+
+TEST_F(GameTest, WithoutFixedTimestepAnUpdateCoversTheRealTimeUpToTheCap) {
+  startRecording("A");
+  FlxG::fixedTimestep = false;
+  game->onFrame(0.03);
+  EXPECT_NEAR(FlxG::elapsed, 0.03, 1e-12);
+  game->onFrame(3.0);
+  EXPECT_NEAR(FlxG::elapsed, FlxG::maxElapsed, 1e-12);
+}
+
+TEST_F(GameTest, LosingFocusPausesTheLoopWhenAutoPauseIsOn) {
+  startRecording("A");
+  int lost = 0, gained = 0;
+  auto l = FlxG::signals->focusLost->add([&](runtime::Args) { ++lost; });
+  auto g = FlxG::signals->focusGained->add([&](runtime::Args) { ++gained; });
+  push(lime::app::InputEvent::Type::FocusLost);
+  EXPECT_EQ(logOf(3), Log({"draw A", "draw A", "draw A"}));
+  EXPECT_TRUE(game->paused());
+  push(lime::app::InputEvent::Type::FocusGained);
+  EXPECT_EQ(logOf(1), Log({"update A", "draw A"}));
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(gained, 1);
+  FlxG::autoPause = false;
+  push(lime::app::InputEvent::Type::FocusLost);
+  EXPECT_EQ(logOf(1), Log({"update A", "draw A"}));
+  FlxG::signals->focusLost->remove(l);
+  FlxG::signals->focusGained->remove(g);
+}
+
+TEST_F(GameTest, ResizeReachesTheStateAndTheSignal) {
+  startRecording("A");
+  int width = 0, height = 0;
+  auto h = FlxG::signals->gameResized->add([&](runtime::Args a) {
+    width = a[0].toInt();
+    height = a[1].toInt();
+  });
+  backend().resizeWindow(800, 600);
+  step();
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  FlxG::signals->gameResized->remove(h);
+  backend().resizeWindow(1280, 720);
+  step();
+}
+
+TEST_F(GameTest, ScriptsSwitchStatesAndReadTheGameThroughFlxG) {
+  startRecording("A");
+  auto b = runtime::make<RecordingState>("B");
+  runtime::testing::callStatic("flixel.FlxG", "switchState", {Dynamic(b)});
+  step();
+  EXPECT_EQ(runtime::ClassValue::find("flixel.FlxG")->getField("state").asObject(), b.get());
+  EXPECT_EQ(runtime::ClassValue::find("flixel.FlxG")->getField("width").toInt(), 1280);
+  EXPECT_EQ(runtime::ClassValue::find("flixel.FlxG")->getField("game").asObject(), game.get());
+}
+
+TEST_F(GameTest, QuitAfterFramesEndsTheApplicationLoopWithCodeZero) {
+  startRecording("A");
+  setenv("VORTA_QUIT_AFTER_FRAMES", "5", 1);
+  eventLog().clear();
+  int code = game->run();
+  unsetenv("VORTA_QUIT_AFTER_FRAMES");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "draw A"), 5);
+}
+
+}  // namespace

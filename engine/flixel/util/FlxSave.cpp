@@ -1,0 +1,440 @@
+#include "flixel/util/FlxSave.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unordered_set>
+
+#include "lime/app/Application.h"
+#include "runtime/Anon.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+#include "runtime/haxe/ds/IntMap.h"
+#include "runtime/haxe/ds/StringMap.h"
+
+namespace flixel::util {
+
+namespace fs = std::filesystem;
+using runtime::Dynamic;
+
+namespace {
+
+// Saves that are bound now, flushed together at exit.
+std::unordered_set<FlxSave*>& openSaves() {
+  static std::unordered_set<FlxSave*> saves;
+  return saves;
+}
+
+void registerExitFlush() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    openSaves();  // made before the handler, so it outlives it
+    std::atexit(&FlxSave::flushAll);
+  });
+}
+
+// ---- Writing. Int and Float stay apart (a whole Float keeps ".0"), maps keep their key
+// kind through a tagged object, and values that cannot be stored become null.
+
+void writeString(std::string& out, std::string_view s) {
+  out += '"';
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void writeFloat(std::string& out, double v) {
+  if (std::isnan(v)) {
+    out += R"({"$float":"nan"})";
+    return;
+  }
+  if (std::isinf(v)) {
+    out += v > 0 ? R"({"$float":"inf"})" : R"({"$float":"-inf"})";
+    return;
+  }
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  std::string_view text(buf, end - buf);
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void writeValue(std::string& out, const Dynamic& v, int depth);
+
+void writeMap(std::string& out, runtime::haxe::IMap& map, int depth) {
+  const bool intKeys = dynamic_cast<runtime::haxe::ds::IntMap*>(&map) != nullptr;
+  out += intKeys ? R"({"$map":"int","items":[)" : R"({"$map":"string","items":{)";
+  bool first = true;
+  for (const Dynamic& key : map.keyList()) {
+    if (!first) out += ',';
+    first = false;
+    if (intKeys) {
+      out += '[' + std::to_string(key.toInt()) + ',';
+      writeValue(out, map.get(key), depth + 1);
+      out += ']';
+    } else {
+      writeString(out, key.toString());
+      out += ':';
+      writeValue(out, map.get(key), depth + 1);
+    }
+  }
+  out += intKeys ? "]}" : "}}";
+}
+
+void writeValue(std::string& out, const Dynamic& v, int depth) {
+  if (depth > runtime::Json::maxDepth) {
+    runtime::trace("FlxSave: data nested too deep (a record holding itself?); stored as null");
+    out += "null";
+    return;
+  }
+  switch (v.kind()) {
+    case Dynamic::Kind::Null: out += "null"; return;
+    case Dynamic::Kind::Bool: out += v.asBool() ? "true" : "false"; return;
+    case Dynamic::Kind::Int: out += std::to_string(v.asInt()); return;
+    case Dynamic::Kind::Float: writeFloat(out, v.asFloat()); return;
+    case Dynamic::Kind::String: writeString(out, v.asString().view()); return;
+    case Dynamic::Kind::Object: break;
+  }
+  runtime::Object* o = v.asObject();
+  if (auto* list = v.as<runtime::ArrayBase>()) {
+    out += '[';
+    for (int i = 0; i < list->length(); ++i) {
+      if (i) out += ',';
+      writeValue(out, list->at(i), depth + 1);
+    }
+    out += ']';
+    return;
+  }
+  if (auto* map = v.as<runtime::haxe::IMap>()) {
+    if (dynamic_cast<runtime::haxe::ds::IntMap*>(map) || dynamic_cast<runtime::haxe::ds::StringMap*>(map)) {
+      writeMap(out, *map, depth);
+      return;
+    }
+    runtime::trace("FlxSave: a map with object keys cannot be stored; stored as null");
+    out += "null";
+    return;
+  }
+  if (v.as<runtime::Function>()) {
+    out += "null";
+    return;
+  }
+  // Records and class instances: their fields, read back as a record.
+  std::vector<std::string> names;
+  o->fieldNames(names);
+  out += '{';
+  bool first = true;
+  for (const std::string& name : names) {
+    Dynamic field = o->getField(name);
+    if (field.as<runtime::Function>()) continue;
+    if (!first) out += ',';
+    first = false;
+    writeString(out, name);
+    out += ':';
+    writeValue(out, field, depth + 1);
+  }
+  out += '}';
+}
+
+// ---- Reading: the JSON reader gives records and lists; tagged records become maps and
+// non-finite numbers again.
+
+Dynamic revive(const Dynamic& v) {
+  if (auto* list = v.as<runtime::ArrayBase>()) {
+    for (int i = 0; i < list->length(); ++i) list->setAt(i, revive(list->at(i)));
+    return v;
+  }
+  auto* rec = v.as<runtime::Anon>();
+  if (!rec) return v;
+  if (rec->size() == 1) {
+    if (const Dynamic* f = rec->find("$float"); f && f->isString()) {
+      std::string_view s = f->asString().view();
+      if (s == "nan") return Dynamic(std::nan(""));
+      if (s == "inf") return Dynamic(HUGE_VAL);
+      if (s == "-inf") return Dynamic(-HUGE_VAL);
+    }
+  }
+  if (rec->size() == 2) {
+    const Dynamic* kind = rec->find("$map");
+    const Dynamic* items = rec->find("items");
+    if (kind && items && kind->isString()) {
+      if (kind->asString().view() == "int" && items->as<runtime::ArrayBase>()) {
+        auto map = runtime::make<runtime::haxe::ds::IntMap>();
+        auto* pairs = items->as<runtime::ArrayBase>();
+        for (int i = 0; i < pairs->length(); ++i) {
+          auto* pair = pairs->at(i).as<runtime::ArrayBase>();
+          if (pair && pair->length() == 2 && pair->at(0).isNumber()) map->set(pair->at(0), revive(pair->at(1)));
+        }
+        return Dynamic(map);
+      }
+      if (kind->asString().view() == "string" && items->as<runtime::Anon>()) {
+        auto map = runtime::make<runtime::haxe::ds::StringMap>();
+        for (const auto& [key, value] : items->as<runtime::Anon>()->entries()) map->set(Dynamic(key), revive(value));
+        return Dynamic(map);
+      }
+    }
+  }
+  std::vector<std::string> names;
+  rec->fieldNames(names);
+  for (const std::string& name : names) rec->setField(name, revive(rec->getField(name)));
+  return v;
+}
+
+// A path below the user data folder, one cleaned segment at a time; false when it is
+// absolute or climbs out with "..".
+bool cleanPath(const std::string& raw, std::string& out) {
+  out.clear();
+  if (!raw.empty() && (raw[0] == '/' || raw[0] == '\\' || raw[0] == '~')) return false;
+  size_t from = 0;
+  while (from <= raw.size()) {
+    size_t slash = raw.find_first_of("/\\", from);
+    if (slash == std::string::npos) slash = raw.size();
+    std::string part = raw.substr(from, slash - from);
+    from = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return false;
+    if (part.size() >= 2 && part[1] == ':') return false;  // a drive letter
+    if (!out.empty()) out += '/';
+    out += FlxSave::validate(part);
+  }
+  return true;
+}
+
+// The build meta's folder for saves: company, "/", the file name in save-name form.
+std::string defaultPath() {
+  auto* app = lime::app::Application::current();
+  if (!app) return {};
+  std::string company = app->metaValue("company"), file = FlxSave::validate(app->metaValue("file"));
+  if (company.empty()) return file;
+  return file.empty() ? company : company + "/" + file;
+}
+
+bool syncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  ::fsync(fd);
+  ::close(fd);
+  return true;
+}
+
+// The whole text to `target` through a synced temporary file renamed over it.
+bool writeAtomically(const fs::path& target, const std::string& text, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  fs::path temp = target;
+  temp += ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    error = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    error = std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  syncFolder(target.parent_path());
+  return true;
+}
+
+}  // namespace
+
+FlxSave::FlxSave() : data(runtime::make<runtime::Anon>()) {}
+
+FlxSave::~FlxSave() { openSaves().erase(this); }
+
+std::string FlxSave::validate(const std::string& name) {
+  static constexpr std::string_view invalid = " ~%&\\;:\"',<>?#";
+  std::string out = name;
+  for (char& c : out)
+    if (invalid.find(c) != std::string_view::npos) c = '-';
+  return out;
+}
+
+std::string FlxSave::userDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // The specification of the variable says a relative value is to be ignored.
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share";
+}
+
+bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
+  destroy();
+  std::string name = validate(rawName);
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    runtime::trace("FlxSave: refused the save name \"" + rawName + "\"");
+    return false;
+  }
+  std::string folder;
+  if (!cleanPath(rawPath.empty() ? defaultPath() : rawPath, folder)) {
+    runtime::trace("FlxSave: refused the save path \"" + rawPath + "\" (absolute or leaving the save folder)");
+    return false;
+  }
+  name_ = name;
+  path_ = folder;
+  fs::path file = fs::path(userDataFolder());
+  if (!folder.empty()) file /= folder;
+  file /= name + ".json";
+  file_ = file.string();
+  bound_ = true;
+  registerExitFlush();
+  openSaves().insert(this);
+  load();
+  return true;
+}
+
+void FlxSave::load() {
+  data = Dynamic(runtime::make<runtime::Anon>());
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return;  // nothing saved yet
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string reason;
+  try {
+    Dynamic read = runtime::Json::parse(buffer.str(), file_);
+    if (read.as<runtime::Anon>()) {
+      data = revive(read);
+      return;
+    }
+    reason = "not a record of values";
+  } catch (const runtime::JsonError& e) {
+    reason = e.what();
+  }
+  // Keep the unreadable file for whoever wants to look at it; the game goes on empty.
+  std::string bad = file_ + ".bad";
+  std::error_code ec;
+  fs::rename(file_, bad, ec);
+  runtime::trace("FlxSave: " + file_ + " could not be read (" + reason + "); moved aside to " + bad +
+                 (ec ? " failed: " + ec.message() : std::string()) + "; starting empty");
+}
+
+bool FlxSave::isEmpty() const {
+  runtime::Object* o = data.asObject();
+  if (!o) return true;
+  std::vector<std::string> names;
+  o->fieldNames(names);
+  return names.empty();
+}
+
+bool FlxSave::flush() {
+  if (!bound_) {
+    runtime::trace("FlxSave: flush of a save that is not bound");
+    return false;
+  }
+  std::string text;
+  if (data.asObject() && !data.as<runtime::ArrayBase>())
+    writeValue(text, data, 0);
+  else
+    text = "{}";
+  std::string error;
+  if (!writeAtomically(file_, text, error)) {
+    runtime::trace("FlxSave: could not write " + file_ + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+bool FlxSave::erase() {
+  if (!bound_) return false;
+  data = Dynamic(runtime::make<runtime::Anon>());
+  std::error_code ec;
+  fs::remove(file_, ec);
+  if (ec) {
+    runtime::trace("FlxSave: could not delete " + file_ + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+bool FlxSave::close() {
+  if (!bound_) return false;
+  bool ok = flush();
+  destroy();
+  return ok;
+}
+
+void FlxSave::destroy() {
+  if (bound_) openSaves().erase(this);
+  bound_ = false;
+  name_.clear();
+  path_.clear();
+  file_.clear();
+}
+
+void FlxSave::flushAll() {
+  // Copied first: a flush may trace, and a trace sink may touch saves.
+  std::vector<runtime::Ref<FlxSave>> saves;
+  for (FlxSave* s : openSaves()) saves.emplace_back(s);
+  for (auto& s : saves) s->flush();
+}
+
+}  // namespace flixel::util
+
+VORTA_REGISTER(flixel::util::FlxSave, "flixel.util.FlxSave", runtime::Object) {
+  using flixel::util::FlxSave;
+  using runtime::Dynamic;
+  b.ctor<>()
+      .field("data", &FlxSave::data)
+      .prop("name", [](FlxSave& s) { return s.isBound() ? Dynamic(s.name()) : Dynamic(); })
+      .prop("path", [](FlxSave& s) { return s.isBound() ? Dynamic(s.path()) : Dynamic(); })
+      .prop("isBound", &FlxSave::isBound)
+      .prop("isEmpty", &FlxSave::isEmpty)
+      .method("bind",
+              [](FlxSave& s, const Dynamic& name, const Dynamic& path) {
+                return s.bind(name.isNull() ? std::string() : name.toString(),
+                              path.isNull() ? std::string() : path.toString());
+              })
+      .method("flush", &FlxSave::flush)
+      .method("erase", &FlxSave::erase)
+      .method("close", &FlxSave::close)
+      .method("destroy", &FlxSave::destroy)
+      .staticMethod("validate", [](const std::string& s) { return FlxSave::validate(s); });
+}

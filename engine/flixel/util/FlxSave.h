@@ -1,0 +1,65 @@
+#pragma once
+// A named store of values that survives the game: `data` is an anonymous structure of
+// any values (numbers, text, bools, lists, maps, records), kept as a JSON file at
+//   <user data folder>/<path>/<name>.json
+// where the user data folder is $XDG_DATA_HOME, else ~/.local/share.
+//
+// Writes go to a temporary file that is synced and renamed over the old one, so a crash
+// mid-write leaves the previous save whole. A file that cannot be read as a save is
+// moved aside to <name>.json.bad (with a trace line) and the save reads as empty.
+// Names and paths may come from mods: a name holding a separator, a path that is
+// absolute or climbs with "..", is refused.
+#include <string>
+
+#include "runtime/ClassMacros.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Object.h"
+
+namespace flixel::util {
+
+class FlxSave : public runtime::Object {
+  VORTA_CLASS(FlxSave)
+
+  FlxSave();
+  ~FlxSave() override;
+
+  // Opens (and reads) the save `name` in the folder `path` below the user data folder;
+  // an empty path is the game's own folder (company, "/", file of the build meta).
+  // Returns false, leaving the save unbound, when the name or path is refused.
+  bool bind(const std::string& name, const std::string& path = "");
+  // Writes the data now. Returns whether it reached the disk.
+  bool flush();
+  // Empties the data and deletes the file; the save stays bound.
+  bool erase();
+  // Flushes, then unbinds.
+  bool close();
+  // Unbinds without writing.
+  void destroy();
+
+  bool isBound() const { return bound_; }
+  bool isEmpty() const;
+  const std::string& name() const { return name_; }
+  const std::string& path() const { return path_; }
+  // The file this save reads and writes ("" while unbound).
+  const std::string& file() const { return file_; }
+
+  // The engine's save-name rule: the characters a file name cannot hold on every
+  // platform (space ~ % & \ ; : " ' , < > ? #) become "-".
+  static std::string validate(const std::string& name);
+  // $XDG_DATA_HOME, else $HOME/.local/share.
+  static std::string userDataFolder();
+  // Writes every bound save (at exit).
+  static void flushAll();
+
+  // The stored values; scripts may replace it with a record of their own.
+  runtime::Dynamic data;
+
+ private:
+  void load();
+  bool bound_ = false;
+  std::string name_;
+  std::string path_;
+  std::string file_;
+};
+
+}  // namespace flixel::util
