@@ -4,11 +4,13 @@
 #include <future>
 #include <vector>
 
+#include "art/AchievementArt.h"
 #include "art/AlphabetArt.h"
 #include "art/Characters.h"
 #include "art/HudArt.h"
 #include "art/MenuArt.h"
 #include "art/NoteArt.h"
+#include "art/OptionsArt.h"
 #include "art/StageArt.h"
 #include "art/TextAssets.h"
 #include "common/OutputDir.h"
@@ -26,6 +28,8 @@ void generateArt(const std::filesystem::path& gameDir) {
       MenuArt::generate,
       StageArt::generate,
       TextAssets::generate,
+      OptionsArt::generate,
+      AchievementArt::generate,
   };
   std::vector<std::future<void>> running;
   for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));

@@ -406,9 +406,46 @@ void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& 
   out.writeBytes("assets/images/icons/icon-" + name + ".png", c.png());
 }
 
+// The story menu's small version of a character: its idle (or dance) frames as "idle" and
+// one cheerful pose as "confirm", drawn smaller and facing the week list below.
+void writeMenuCharacter(const OutputDir& out, const CharacterSpec& ch, const std::vector<std::string>& idle,
+                        const std::string& confirm, double scale) {
+  constexpr int kW = 330, kH = 360;
+  SpriteSheet sheet;
+  auto addAnim = [&](const std::string& prefix, const std::string& frameName) {
+    for (const Anim& a : ch.anims) {
+      if (a.prefix != prefix) continue;
+      for (const FigurePose& pose : a.frames) {
+        Canvas c(kW, kH);
+        cairo_t* cr = c.cr();
+        cairo_translate(cr, kW / 2.0, kH - 8);
+        cairo_scale(cr, scale, scale);
+        Figure::draw(c, ch.look, pose, 0, 0, ch.facing);
+        sheet.addFrame(frameName, c);
+      }
+    }
+  };
+  const std::string idleName = ch.name + " menu idle", confirmName = ch.name + " menu confirm";
+  for (const std::string& prefix : idle) addAnim(prefix, idleName);
+  if (!confirm.empty()) addAnim(confirm, confirmName);
+  const std::string image = "menu_" + ch.name;
+  sheet.write(out, "assets/images/menucharacters/" + image);
+  json file;
+  file["image"] = image;
+  file["scale"] = 1;
+  file["position"] = {0, 0};
+  file["idle_anim"] = idleName;
+  file["confirm_anim"] = confirm.empty() ? idleName : confirmName;
+  file["flipX"] = false;
+  out.writeText("assets/images/menucharacters/" + ch.name + ".json", file.dump(2) + "\n");
+}
+
 }  // namespace
 
 void Characters::generate(const OutputDir& out) {
+  writeMenuCharacter(out, player(), {"bf idle"}, "bf hey", 0.78);
+  writeMenuCharacter(out, opponent(), {"murk idle"}, "", 0.5);
+  writeMenuCharacter(out, third(), {"dee dance left", "dee dance right"}, "dee cheer", 0.62);
   writeCharacter(out, player());
   writeCharacter(out, playerDead());
   writeCharacter(out, opponent());

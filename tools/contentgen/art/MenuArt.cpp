@@ -160,6 +160,8 @@ void MenuArt::generate(const OutputDir& out) {
   options(out);
   pause(out);
   storyMenu(out);
+  modIcon(out);
+  loadingScreen(out);
 }
 
 void MenuArt::title(const OutputDir& out) {
@@ -605,6 +607,71 @@ void MenuArt::storyMenu(const OutputDir& out) {
   LetterStyle wk;
   wk.size = 90;
   out.writeBytes("assets/images/storymenu/revel.png", Lettering::fitted("A Revel in the Mire", wk).png());
+  // Difficulty names between the arrows, each in its own colours.
+  struct Difficulty {
+    const char* file;
+    const char* label;
+    uint32_t top, bottom;
+  };
+  const std::array<Difficulty, 3> difficulties = {{{"easy", "EASY", 0xD8FFE0, 0x35B486},
+                                                   {"normal", "NORMAL", 0xFFF7C2, 0xFFC93C},
+                                                   {"hard", "HARD", 0xFFE3F6, 0xF23C5C}}};
+  for (const Difficulty& d : difficulties) {
+    LetterStyle ds;
+    ds.size = 76;
+    ds.top = d.top;
+    ds.bottom = d.bottom;
+    out.writeBytes(std::string("assets/images/menudifficulties/") + d.file + ".png",
+                   Lettering::fitted(d.label, ds).png());
+  }
+}
+
+void MenuArt::modIcon(const OutputDir& out) {
+  // The revel mod's icon: a lily pad with a frog-green note bobbing on it, four 150-pixel
+  // frames played in a loop.
+  constexpr int kFrames = 4, kSize = 150;
+  Canvas icon(kSize * kFrames, kSize);
+  cairo_t* cr = icon.cr();
+  for (int f = 0; f < kFrames; ++f) {
+    const double x0 = f * kSize, bob = 6 * std::sin(f * 2 * M_PI / kFrames);
+    icon.roundRect(x0 + 6, 6, kSize - 12, kSize - 12, 30);
+    icon.fillStroke(0x2A1A5E, kInk, 6);
+    icon.ellipse(x0 + 75, 112, 56, 20);
+    icon.fillStroke(0x3FB37A, kInk, 5);
+    cairo_save(cr);
+    cairo_translate(cr, x0 + 70, 84 + bob);
+    cairo_rotate(cr, 0.2);
+    icon.ellipse(0, 0, 20, 15);
+    icon.fillStroke(0xFFE45C, kInk, 5);
+    cairo_rectangle(cr, 14, -66, 9, 66);
+    icon.fillStroke(0xFFE45C, kInk, 4);
+    cairo_move_to(cr, 23, -66);
+    cairo_curve_to(cr, 44, -56, 46, -40, 36, -28);
+    icon.color(kInk);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke_preserve(cr);
+    icon.color(0xFFE45C);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+  out.writeBytes("mods/revel/pack.png", icon.png());
+}
+
+void MenuArt::loadingScreen(const OutputDir& out) {
+  // The preloading screen's picture: the festival backdrop with the title and a note.
+  Canvas c(W, H);
+  backdrop(c, 0x2A1A5E, 0x1B6A6A, 91);
+  LetterStyle s;
+  s.size = 150;
+  s.tilt = -4;
+  Lettering::draw(c, "Murkle Fest", W / 2.0, 330, s);
+  LetterStyle small;
+  small.size = 64;
+  small.top = 0x9FF2FF;
+  small.bottom = 0x3D7BE6;
+  Lettering::draw(c, "Loading...", W / 2.0, 470, small);
+  out.writeBytes("assets/images/bopkay.png", c.png());
 }
 
 }  // namespace contentgen

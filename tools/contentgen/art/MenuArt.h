@@ -3,8 +3,9 @@
 
 namespace contentgen {
 
-// Title screen, main menu, the game's own free-play, credits, options and pause pictures,
-// the generic menu backgrounds and the title layout file. Full-screen overlay pictures are
+// Title screen, main menu, the game's own free-play, credits, options, pause and story-menu
+// pictures, the generic menu backgrounds, the revel mod's icon, the preloading picture and
+// the title layout file. Full-screen overlay pictures are
 // 1280 x 720, so the art itself places each element on the screen.
 class MenuArt {
  public:
@@ -18,6 +19,8 @@ class MenuArt {
   static void options(const OutputDir& out);
   static void pause(const OutputDir& out);
   static void storyMenu(const OutputDir& out);
+  static void modIcon(const OutputDir& out);
+  static void loadingScreen(const OutputDir& out);
 };
 
 }  // namespace contentgen

@@ -54,6 +54,8 @@ void TextAssets::generate(const OutputDir& out) {
     out.copyFile(f.licence, target.substr(0, target.rfind('.')) + "-LICENSE.txt");
   }
   out.writeText("assets/data/introText.txt", kIntroText);
+  // The splash skins the visuals menu offers besides the default one.
+  out.writeText("assets/shared/images/noteSplashes/list.txt", "Electric\n");
 }
 
 }  // namespace contentgen
