@@ -47,8 +47,15 @@ class SScriptTest : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override {
+    // The game destroys every host it made; so do the tests (a live host keeps itself
+    // through its "this").
+    for (auto& h : hosts) h->destroy();
     std::error_code ec;
     fs::remove_all(dir, ec);
+  }
+  Ref<SScript> track(Ref<SScript> h) {
+    hosts.push_back(h);
+    return h;
   }
   std::string write(const std::string& name, const std::string& text) {
     fs::path p = dir / name;
@@ -56,9 +63,10 @@ class SScriptTest : public ::testing::Test {
     std::ofstream(p) << text;
     return p.string();
   }
-  Ref<SScript> fromText(const std::string& text) { return runtime::make<SScript>(text); }
+  Ref<SScript> fromText(const std::string& text) { return track(runtime::make<SScript>(text)); }
 
   fs::path dir;
+  std::vector<Ref<SScript>> hosts;
 };
 
 Dynamic args(std::initializer_list<Dynamic> items) {
@@ -66,7 +74,7 @@ Dynamic args(std::initializer_list<Dynamic> items) {
 }
 
 TEST_F(SScriptTest, HooksAreCalledByName) {
-  auto host = runtime::make<SScript>(write("hooks.hx", "var hits = 0;\nfunction onBeat(n) { hits += n; return hits; }\n"));
+  auto host = track(runtime::make<SScript>(write("hooks.hx", "var hits = 0;\nfunction onBeat(n) { hits += n; return hits; }\n")));
   EXPECT_GE(host->lastReportedTime, 0);
   ASSERT_TRUE(host->exists("onBeat"));
   host->call(Dynamic("onBeat"), args({Dynamic(2)}));
@@ -139,7 +147,7 @@ TEST_F(SScriptTest, ConstructionSwallowsScriptErrors) {
 }
 
 TEST_F(SScriptTest, SetGetExistsUnset) {
-  auto host = runtime::make<SScript>();
+  auto host = track(runtime::make<SScript>());
   EXPECT_GE(host->lastReportedTime, 0);
   EXPECT_EQ(host->toString(), "[SScript SScript]");
   ASSERT_EQ(host->set(Dynamic("x"), Dynamic(1))->set(Dynamic("y"), Dynamic(2)), host.get());
@@ -161,7 +169,7 @@ TEST_F(SScriptTest, SetGetExistsUnset) {
 }
 
 TEST_F(SScriptTest, PresetsAndClear) {
-  auto host = runtime::make<SScript>();
+  auto host = track(runtime::make<SScript>());
   for (const char* name : {"Date", "DateTools", "Math", "Std", "SScript", "StringTools", "File", "FileSystem", "Sys", "this"})
     EXPECT_TRUE(host->exists(name)) << name;
   EXPECT_EQ(host->get("this").asObject(), host.get());
@@ -171,7 +179,7 @@ TEST_F(SScriptTest, PresetsAndClear) {
 }
 
 TEST_F(SScriptTest, ProtectedClassesAreRefused) {
-  auto host = runtime::make<SScript>();
+  auto host = track(runtime::make<SScript>());
   for (const char* cls : {"haxe.macro.Compiler", "haxe.macro.Context", "haxe.macro.MacroStringTools", "haxe.macro.Printer",
                           "haxe.macro.ComplexTypeTools", "haxe.macro.TypedExprTools", "haxe.macro.ExprTools",
                           "haxe.macro.TypeTools"}) {
@@ -191,9 +199,9 @@ TEST_F(SScriptTest, ProtectedClassesAreRefused) {
 
 TEST_F(SScriptTest, RegistryKeepsNewerHostOnDestroy) {
   std::string path = write("shared.hx", "function f() return 1;");
-  auto first = runtime::make<SScript>(path);
+  auto first = track(runtime::make<SScript>(path));
   EXPECT_EQ(SScript::global()->get(Dynamic(path)).asObject(), first.get());
-  auto second = runtime::make<SScript>(path);
+  auto second = track(runtime::make<SScript>(path));
   EXPECT_EQ(SScript::global()->get(Dynamic(path)).asObject(), second.get());
   first->destroy();
   EXPECT_EQ(SScript::global()->get(Dynamic(path)).asObject(), second.get());
@@ -202,7 +210,7 @@ TEST_F(SScriptTest, RegistryKeepsNewerHostOnDestroy) {
 }
 
 TEST_F(SScriptTest, DestroyedHostDoesNothing) {
-  auto host = runtime::make<SScript>(write("d.hx", "var v = 1; function f() return v;"));
+  auto host = track(runtime::make<SScript>(write("d.hx", "var v = 1; function f() return v;")));
   Dynamic kept = host->get("f");
   host->destroy();
   EXPECT_TRUE(host->destroyed());
@@ -232,7 +240,7 @@ TEST_F(SScriptTest, ScriptDestroyingItsHostInAHook) {
 }
 
 TEST_F(SScriptTest, DoStringBlankTextRunsNothing) {
-  auto host = runtime::make<SScript>();
+  auto host = track(runtime::make<SScript>());
   for (const char* blank : {"\t", "\n", "\t\n", ""}) {
     EXPECT_EQ(host->doString(blank), host.get());
     EXPECT_TRUE(host->parsingExceptions->items.empty());
@@ -246,7 +254,7 @@ TEST_F(SScriptTest, DoStringBlankTextRunsNothing) {
 
 TEST_F(SScriptTest, LoadWithoutPresetOrRun) {
   std::string path = write("quiet.hx", "var ran = true;");
-  auto host = runtime::make<SScript>(path, false, false);
+  auto host = track(runtime::make<SScript>(path, false, false));
   EXPECT_FALSE(host->exists("Math"));
   EXPECT_FALSE(host->exists("ran"));
   EXPECT_EQ(host->script, "var ran = true;");
@@ -258,10 +266,11 @@ TEST_F(SScriptTest, LoadWithoutPresetOrRun) {
 TEST_F(SScriptTest, ListScriptsRunsMatchingFiles) {
   write("scripts/a.hx", "var a = 1;");
   write("scripts/b.txt", "var b = 1;");
-  auto hosts = SScript::listScripts((dir / "scripts").string());
-  ASSERT_EQ(hosts.size(), 1u);
-  EXPECT_EQ(hosts[0]->scriptFile, (dir / "scripts" / "a.hx").string());
-  EXPECT_TRUE(hosts[0]->exists("a"));
+  auto listed = SScript::listScripts((dir / "scripts").string());
+  for (auto& h : listed) track(h);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]->scriptFile, (dir / "scripts" / "a.hx").string());
+  EXPECT_TRUE(listed[0]->exists("a"));
   EXPECT_TRUE(SScript::listScripts((dir / "none").string()).empty());
 }
 
@@ -293,12 +302,12 @@ TEST_F(SScriptTest, DefinesReachThePreprocessor) {
 }
 
 TEST_F(SScriptTest, OnlyTheFirstHostReadsTheDefinesFile) {
-  runtime::make<SScript>();
+  track(runtime::make<SScript>());
   ASSERT_TRUE(SScript::definesLoaded());
   auto before = SScript::defines();
   fs::path file = fs::path(std::getenv("HOME")) / "defines.thk";
   std::ofstream(file) << "late|1\n";
-  runtime::make<SScript>();
+  track(runtime::make<SScript>());
   EXPECT_TRUE(fs::exists(file));
   EXPECT_EQ(SScript::defines(), before);
   fs::remove(file);
@@ -307,7 +316,7 @@ TEST_F(SScriptTest, OnlyTheFirstHostReadsTheDefinesFile) {
 TEST_F(SScriptTest, TraceLinesCarryTheScriptPosition) {
   std::vector<std::string> lines;
   runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
-  auto host = runtime::make<SScript>(write("t.hx", "\n\ntrace('hello');"));
+  auto host = track(runtime::make<SScript>(write("t.hx", "\n\ntrace('hello');")));
   runtime::setTraceSink({});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], (dir / "t.hx").string() + ":3: hello");
