@@ -58,9 +58,9 @@ class FlxSprite : public FlxObject {
   int frameIndex() const { return frameIndex_; }
 
   double getAlpha() const { return alpha_; }
-  void setAlpha(double a);
+  virtual void setAlpha(double a);
   int getColor() const { return color_; }
-  void setColor(int rgb);
+  virtual void setColor(int rgb);
   void setColorTransform(double rm = 1, double gm = 1, double bm = 1, double am = 1, double ro = 0, double go = 0,
                          double bo = 0, double ao = 0);
   bool useColorTransform() const { return colorTransform->hasRGBMultipliers() || colorTransform->hasOffsets(); }

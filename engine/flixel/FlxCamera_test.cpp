@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "openfl/display/GraphicsShader.h"
+#include "openfl/filters/ShaderFilter.h"
+#include "openfl/render/RenderContext.h"
+#include "runtime/Function.h"
+#include "tests/runtime/ScriptCalls.h"
+
+namespace {
+
+using flixel::FlxCamera;
+using flixel::FlxCameraFollowStyle;
+using flixel::FlxG;
+using flixel::FlxObject;
+using flixel::system::frontEnds::CameraFrontEnd;
+using openfl::render::QuadBatch;
+using openfl::render::RenderContext;
+using runtime::Dynamic;
+
+constexpr double kFrame = 1.0 / 60;
+
+Dynamic counter(int& count) {
+  return Dynamic(runtime::makeFunction([&count](runtime::Args) {
+    ++count;
+    return Dynamic();
+  }));
+}
+
+// Alpha of the last quad of the camera's frame (the overlay of an effect).
+float lastQuadAlpha(const FlxCamera& cam) {
+  const auto& v = cam.batch().vertices();
+  return v[v.size() - QuadBatch::kFloatsPerVertex + 4];
+}
+
+class CameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FlxG::cameras().reset();
+    cam = FlxG::camera();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) FlxG::cameras().update(kFrame);
+  }
+  void render() {
+    FlxG::cameras().beginDraw();
+    FlxG::cameras().endDraw();
+  }
+  FlxCamera* cam = nullptr;
+};
+
+TEST_F(CameraTest, LockOnFollowCentresTheTargetAtOnceWithLerpOne) {
+  auto target = runtime::make<FlxObject>(1000, 500, 50, 100);
+  cam->follow(target.get(), FlxCameraFollowStyle::LOCKON, 1);
+  frames(1);
+  EXPECT_DOUBLE_EQ(cam->scroll->x, 1000 - (1280 - 50) / 2.0);
+  // The lock-on box sits a quarter of the target's height above the centre.
+  EXPECT_DOUBLE_EQ(cam->scroll->y, 500 - ((720 - 100) / 2.0 - 25));
+}
+
+TEST_F(CameraTest, LerpMovesPartOfTheWayEachFrameAndZeroHoldsStill) {
+  auto target = runtime::make<FlxObject>(640, 360, 0, 0);
+  cam->follow(target.get(), FlxCameraFollowStyle::NO_DEAD_ZONE, 0.5);
+  frames(1);
+  EXPECT_DOUBLE_EQ(cam->scroll->x, 0);  // already centred
+  target->x += 100;
+  frames(1);
+  EXPECT_DOUBLE_EQ(cam->scroll->x, 50);
+  frames(1);
+  EXPECT_DOUBLE_EQ(cam->scroll->x, 75);
+  cam->followLerp = 0;
+  target->x += 1000;
+  frames(10);
+  EXPECT_DOUBLE_EQ(cam->scroll->x, 75);
+  cam->snapToTarget();
+  EXPECT_DOUBLE_EQ(cam->scroll->x, 1100);
+}
+
+TEST_F(CameraTest, PlatformerDeadZoneLetsTheTargetMoveInside) {
+  auto target = runtime::make<FlxObject>(630, 300, 20, 20);
+  cam->follow(target.get(), FlxCameraFollowStyle::PLATFORMER, 1);
+  frames(1);
+  const double start = cam->scroll->x;
+  target->x += 30;  // the zone is 160 wide: still inside
+  frames(1);
+  EXPECT_DOUBLE_EQ(cam->scroll->x, start);
+  target->x += 200;
+  frames(1);
+  EXPECT_GT(cam->scroll->x, start);
+  // The target's right edge now rests on the zone's right edge.
+  EXPECT_DOUBLE_EQ(target->x + 20 - cam->scroll->x, cam->deadzone->x + cam->deadzone->width);
+}
+
+TEST_F(CameraTest, ScrollBoundsHoldTheZoomedView) {
+  cam->setZoom(2);
+  cam->setScrollBounds(0, 2000, 0, 1000);
+  cam->scroll->set(-500, 5000);
+  cam->updateScroll();
+  EXPECT_DOUBLE_EQ(cam->viewLeft(), 0);
+  EXPECT_DOUBLE_EQ(cam->viewTop() + cam->viewHeight(), 1000);
+}
+
+TEST_F(CameraTest, ShakeStaysWithinItsIntensityAndEndsWithItsCallback) {
+  int done = 0;
+  cam->shake(0.01, 0.5, counter(done));
+  bool moved = false;
+  for (int i = 0; i < 29; ++i) {
+    frames(1);
+    openfl::geom::Matrix m;
+    cam->viewMatrix(m);
+    EXPECT_LE(std::abs(m.tx), 0.01 * 1280 + 1e-9);
+    EXPECT_LE(std::abs(m.ty), 0.01 * 720 + 1e-9);
+    moved = moved || m.tx != 0 || m.ty != 0;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(done, 0);
+  frames(2);
+  EXPECT_EQ(done, 1);
+  openfl::geom::Matrix m;
+  cam->viewMatrix(m);
+  EXPECT_EQ(m.tx, 0);
+  EXPECT_EQ(m.ty, 0);
+}
+
+TEST_F(CameraTest, FlashFadesOutAndIsNotRestartedUnlessForced) {
+  int done = 0;
+  cam->flash(int(0xFFFFFFFF), 1, counter(done));
+  render();
+  EXPECT_FLOAT_EQ(lastQuadAlpha(*cam), 1);
+  frames(30);
+  render();
+  EXPECT_NEAR(lastQuadAlpha(*cam), 0.5, 1e-6);
+  cam->flash(int(0xFFFF0000), 1);  // not forced: ignored while flashing
+  frames(31);
+  EXPECT_EQ(done, 1);
+  render();
+  EXPECT_EQ(cam->batch().quadCount(), 1);  // only the background now
+}
+
+TEST_F(CameraTest, FadeOutStaysCoveredAndFadeInClears) {
+  int done = 0;
+  cam->fade(int(0xFF000000), 0.5, false, counter(done));
+  frames(15);
+  render();
+  EXPECT_NEAR(lastQuadAlpha(*cam), 0.5, 1e-3);
+  frames(20);
+  EXPECT_EQ(done, 1);
+  render();
+  EXPECT_FLOAT_EQ(lastQuadAlpha(*cam), 1);  // a finished fade-out keeps the screen covered
+  cam->fade(int(0xFF000000), 0.5, true, counter(done), true);
+  frames(31);
+  EXPECT_EQ(done, 2);
+  render();
+  EXPECT_EQ(cam->batch().quadCount(), 1);
+}
+
+TEST_F(CameraTest, BackgroundColourAlphaAndTransparentCameras) {
+  cam->bgColor = int(0x80FF0000);
+  render();
+  ASSERT_EQ(cam->batch().quadCount(), 1);
+  EXPECT_NEAR(lastQuadAlpha(*cam), 128 / 255.0, 1e-6);
+  cam->bgColor = 0x00FF0000;
+  render();
+  EXPECT_EQ(cam->batch().quadCount(), 0);
+}
+
+TEST_F(CameraTest, FiltersDrawThroughAFramebufferThenTheShader) {
+  auto shader = runtime::make<openfl::display::GraphicsShader>();
+  auto filters = runtime::make<runtime::Array>();
+  filters->push(Dynamic(runtime::make<openfl::filters::ShaderFilter>(shader)));
+  cam->setFilters(filters);
+  auto s = runtime::make<flixel::FlxSprite>(10, 10);
+  s->makeGraphic(4, 4);
+  FlxG::cameras().beginDraw();
+  s->draw();
+  FlxG::cameras().endDraw();
+  const auto& calls = RenderContext::instance().drawCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_NE(calls[0].target, nullptr);  // background and sprite into the framebuffer
+  EXPECT_EQ(calls[1].target, calls[0].target);
+  EXPECT_EQ(calls[2].target, nullptr);  // then the picture to the screen through the shader
+  EXPECT_EQ(calls[2].shader, shader.get());
+  EXPECT_EQ(calls[2].quads, 1);
+  cam->filtersEnabled = false;
+  render();
+  EXPECT_EQ(RenderContext::instance().drawCalls().size(), 1u);
+}
+
+TEST_F(CameraTest, TheGameAreaIsLetterboxedIntoAnyWindow) {
+  struct Case {
+    int w, h;
+    double scale, left, top;
+  } cases[] = {
+      {1280, 720, 1, 0, 0}, {1920, 1080, 1.5, 0, 0}, {1280, 1024, 1, 0, 152}, {800, 800, 0.625, 0, 175},
+      {2000, 720, 1, 360, 0},
+  };
+  for (const Case& c : cases) {
+    double scale, left, top;
+    CameraFrontEnd::letterbox(c.w, c.h, scale, left, top);
+    EXPECT_DOUBLE_EQ(scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(left, c.left) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(top, c.top) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(CameraTest, FrontEndAddRemoveAndDefaults) {
+  auto hud = runtime::make<FlxCamera>();
+  FlxG::cameras().add(hud.get(), false);
+  EXPECT_EQ(FlxG::cameras().list->length(), 2);
+  EXPECT_EQ(FlxG::cameras().defaults->length(), 1);
+  FlxG::cameras().add(hud.get(), true);  // already listed: stays, becomes a default
+  EXPECT_EQ(FlxG::cameras().list->length(), 2);
+  EXPECT_EQ(FlxG::cameras().defaults->length(), 2);
+  FlxG::cameras().remove(hud.get());
+  EXPECT_EQ(FlxG::cameras().list->length(), 1);
+  EXPECT_TRUE(hud->isDestroyed());
+  EXPECT_EQ(FlxG::camera(), cam);
+  FlxG::cameras().reset();
+  EXPECT_TRUE(cam->isDestroyed());
+  EXPECT_NE(FlxG::camera(), cam);
+}
+
+TEST_F(CameraTest, ScriptsCallEffectsWithDefaults) {
+  using runtime::testing::callOn;
+  Dynamic c(cam);
+  callOn(c, "follow", {Dynamic(runtime::make<FlxObject>(2000, 0, 0, 0))});
+  callOn(c, "snapToTarget");
+  EXPECT_DOUBLE_EQ(cam->scroll->x, 2000 - 640);
+  callOn(c, "shake", {Dynamic(0.05), Dynamic(0.2)});
+  callOn(c, "fade", {Dynamic(double(0xFFFFFFFFu)), Dynamic(0.1)});
+  c.set("zoom", Dynamic(1.5));
+  EXPECT_DOUBLE_EQ(cam->getZoom(), 1.5);
+  frames(12);
+  render();
+  EXPECT_FLOAT_EQ(lastQuadAlpha(*cam), 1);
+}
+
+}  // namespace
