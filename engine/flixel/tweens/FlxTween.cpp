@@ -126,7 +126,8 @@ void FlxTween::finish() {
     const double delay = executions > 1 ? loopDelay : startDelay;
     double over = duration > 0 ? std::fmod(std::max(0.0, secondsSinceStart_ - delay - duration), duration) : 0;
     if (kind == PINGPONG) backward_ = !backward_;
-    secondsSinceStart_ = loopDelay + over;
+    // The next run waits out the loop delay from here; time already past the end counts.
+    secondsSinceStart_ = over;
     running_ = false;
     finished = false;
     return;

@@ -86,6 +86,9 @@ void writeFloat(std::string& out, double v) {
   if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
+// Deeper data is cut off with null, well inside what the reader takes back.
+constexpr int kMaxDepth = runtime::Json::maxDepth / 2;
+
 void writeValue(std::string& out, const Dynamic& v, int depth);
 
 void writeMap(std::string& out, runtime::haxe::IMap& map, int depth) {
@@ -109,7 +112,7 @@ void writeMap(std::string& out, runtime::haxe::IMap& map, int depth) {
 }
 
 void writeValue(std::string& out, const Dynamic& v, int depth) {
-  if (depth > runtime::Json::maxDepth) {
+  if (depth > kMaxDepth) {
     runtime::trace("FlxSave: data nested too deep (a record holding itself?); stored as null");
     out += "null";
     return;
@@ -410,10 +413,11 @@ void FlxSave::destroy() {
 }
 
 void FlxSave::flushAll() {
-  // Copied first: a flush may trace, and a trace sink may touch saves.
-  std::vector<runtime::Ref<FlxSave>> saves;
-  for (FlxSave* s : openSaves()) saves.emplace_back(s);
-  for (auto& s : saves) s->flush();
+  // Copied first, and each checked again: a flush traces, and whatever hears the trace
+  // may close saves.
+  std::vector<FlxSave*> saves(openSaves().begin(), openSaves().end());
+  for (FlxSave* s : saves)
+    if (openSaves().count(s)) s->flush();
 }
 
 }  // namespace flixel::util

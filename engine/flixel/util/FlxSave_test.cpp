@@ -1,0 +1,276 @@
+#include "flixel/util/FlxSave.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "flixel/FlxG.h"
+#include "lime/app/Application.h"
+#include "runtime/Anon.h"
+#include "runtime/Array.h"
+#include "runtime/Trace.h"
+#include "runtime/haxe/ds/IntMap.h"
+#include "runtime/haxe/ds/StringMap.h"
+#include "tests/runtime/ScriptCalls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using flixel::util::FlxSave;
+using runtime::Dynamic;
+
+// Every test gets its own user data folder through XDG_DATA_HOME.
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    root_ = fs::temp_directory_path() / ("vorta-save-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    runtime::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
+  }
+  void TearDown() override {
+    runtime::setTraceSink({});
+    unsetenv("XDG_DATA_HOME");
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  static runtime::Object* data(FlxSave& s) { return s.data.asObject(); }
+
+  fs::path root_;
+  std::vector<std::string> traces_;
+};
+
+TEST_F(SaveTest, ValuesComeBackWithTheirKinds) {
+  {
+    FlxSave save;
+    ASSERT_TRUE(save.bind("bopkin", "Company/Game"));
+    auto* d = data(save);
+    d->setField("int", Dynamic(7));
+    d->setField("float", Dynamic(10.0));
+    d->setField("fraction", Dynamic(0.1));
+    d->setField("text", Dynamic("a \"quoted\"\nline \xc3\xa9"));
+    d->setField("flag", Dynamic(true));
+    d->setField("none", Dynamic());
+    d->setField("nan", Dynamic(std::nan("")));
+    d->setField("list", runtime::testing::array({Dynamic(1), Dynamic("two"), Dynamic(3.5)}));
+    auto scores = runtime::make<runtime::haxe::ds::StringMap>();
+    scores->set(Dynamic("night-walk-hard"), Dynamic(120000));
+    auto binds = runtime::make<runtime::haxe::ds::StringMap>();
+    binds->set(Dynamic("note_left"), runtime::testing::array({Dynamic(65), Dynamic(37)}));
+    auto byLane = runtime::make<runtime::haxe::ds::IntMap>();
+    byLane->set(Dynamic(3), Dynamic("up"));
+    d->setField("scores", Dynamic(scores));
+    d->setField("binds", Dynamic(binds));
+    d->setField("lanes", Dynamic(byLane));
+    auto nested = runtime::make<runtime::Anon>();
+    nested->setField("inner", Dynamic(-2));
+    d->setField("record", Dynamic(nested));
+    ASSERT_TRUE(save.flush());
+  }
+  EXPECT_TRUE(fs::exists(root_ / "Company/Game/bopkin.json"));
+  EXPECT_FALSE(fs::exists(root_ / "Company/Game/bopkin.json.tmp"));
+
+  FlxSave again;
+  ASSERT_TRUE(again.bind("bopkin", "Company/Game"));
+  auto* d = data(again);
+  EXPECT_TRUE(d->getField("int").isInt());
+  EXPECT_TRUE(d->getField("float").isFloat());
+  EXPECT_EQ(d->getField("float").toFloat(), 10.0);
+  EXPECT_EQ(d->getField("fraction").toFloat(), 0.1);
+  EXPECT_EQ(d->getField("text").toString(), "a \"quoted\"\nline \xc3\xa9");
+  EXPECT_EQ(d->getField("flag"), Dynamic(true));
+  EXPECT_TRUE(d->hasField("none"));
+  EXPECT_TRUE(std::isnan(d->getField("nan").toFloat()));
+  EXPECT_EQ(d->getField("list").toString(), "[1,two,3.5]");
+  auto* scores = d->getField("scores").as<runtime::haxe::ds::StringMap>();
+  ASSERT_NE(scores, nullptr);
+  EXPECT_EQ(scores->get(Dynamic("night-walk-hard")), Dynamic(120000));
+  auto* binds = d->getField("binds").as<runtime::haxe::ds::StringMap>();
+  ASSERT_NE(binds, nullptr);
+  EXPECT_EQ(binds->get(Dynamic("note_left")).toString(), "[65,37]");
+  auto* lanes = d->getField("lanes").as<runtime::haxe::ds::IntMap>();
+  ASSERT_NE(lanes, nullptr);
+  EXPECT_EQ(lanes->get(Dynamic(3)), Dynamic("up"));
+  EXPECT_EQ(d->getField("record").get("inner"), Dynamic(-2));
+}
+
+TEST_F(SaveTest, ACorruptFileIsMovedAsideAndTheSaveReadsEmpty) {
+  struct Case {
+    const char* what;
+    const char* text;
+  };
+  const Case cases[] = {{"cut off mid-write", R"({"volume": 0.5, "mute)"},
+                        {"not a record", "[1, 2, 3]"},
+                        {"empty", ""},
+                        {"binary", "\x89PNG\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = root_ / "game/controls_v3.json";
+    fs::remove(file.string() + ".bad");
+    write(file, c.text);
+    traces_.clear();
+    FlxSave save;
+    ASSERT_TRUE(save.bind("controls_v3", "game"));
+    EXPECT_TRUE(save.isEmpty());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(read(file.string() + ".bad"), c.text);
+    ASSERT_EQ(traces_.size(), 1u);
+    EXPECT_NE(traces_[0].find("moved aside"), std::string::npos) << traces_[0];
+    // The save goes on working.
+    data(save)->setField("ok", Dynamic(1));
+    EXPECT_TRUE(save.flush());
+    FlxSave reread;
+    reread.bind("controls_v3", "game");
+    EXPECT_EQ(data(reread)->getField("ok"), Dynamic(1));
+    fs::remove(file);
+  }
+}
+
+TEST_F(SaveTest, NamesAndPathsFromModsCannotLeaveTheSaveFolder) {
+  struct Case {
+    const char* name;
+    const char* path;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"scores", "Company/Game/vortaenginemods", true},
+      {"..", "mods", false},
+      {"a/b", "mods", false},
+      {"../escape", "mods", false},
+      {"scores", "/etc", false},
+      {"scores", "mods/../../..", false},
+      {"scores", "..\\..\\up", false},
+      {"scores", "~/elsewhere", false},
+      {"", "mods", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in " + c.path);
+    traces_.clear();
+    FlxSave save;
+    EXPECT_EQ(save.bind(c.name, c.path), c.accepted);
+    EXPECT_EQ(save.isBound(), c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(traces_.size(), 1u);
+      EXPECT_FALSE(save.flush());
+    } else {
+      EXPECT_TRUE(save.flush());
+      EXPECT_EQ(fs::path(save.file()).parent_path().parent_path().parent_path().parent_path(), root_);
+    }
+  }
+  // Characters a file name cannot hold are cleaned, not refused.
+  FlxSave save;
+  ASSERT_TRUE(save.bind("my save?", "Company/Murkle Fest"));
+  EXPECT_EQ(save.name(), "my-save-");
+  EXPECT_EQ(save.path(), "Company/Murkle-Fest");
+  EXPECT_EQ(FlxSave::validate("a b~c%d&e\\f;g:h\"i'j,k<l>m?n#o"), "a-b-c-d-e-f-g-h-i-j-k-l-m-n-o");
+}
+
+TEST_F(SaveTest, AFailedWriteLeavesThePreviousSaveAndSaysSo) {
+  FlxSave save;
+  ASSERT_TRUE(save.bind("bopkin", "game"));
+  data(save)->setField("score", Dynamic(1));
+  ASSERT_TRUE(save.flush());
+  const std::string before = read(save.file());
+  // A folder where the temporary file has to go makes the write fail.
+  fs::create_directories(save.file() + ".tmp");
+  fs::create_directories(save.file() + ".tmp/x");
+  data(save)->setField("score", Dynamic(2));
+  traces_.clear();
+  EXPECT_FALSE(save.flush());
+  EXPECT_EQ(read(save.file()), before);
+  EXPECT_EQ(traces_.size(), 1u);
+}
+
+TEST_F(SaveTest, EraseCloseAndUnboundSaves) {
+  FlxSave save;
+  EXPECT_FALSE(save.flush());
+  ASSERT_TRUE(save.bind("temp", "game"));
+  data(save)->setField("a", Dynamic(1));
+  ASSERT_TRUE(save.flush());
+  EXPECT_TRUE(save.erase());
+  EXPECT_TRUE(save.isEmpty());
+  EXPECT_TRUE(save.isBound());
+  EXPECT_FALSE(fs::exists(save.file()));
+  data(save)->setField("b", Dynamic(2));
+  const std::string file = save.file();
+  EXPECT_TRUE(save.close());
+  EXPECT_FALSE(save.isBound());
+  EXPECT_TRUE(fs::exists(file));
+  // A script that replaced the data with something that is no record saves an empty one.
+  FlxSave other;
+  ASSERT_TRUE(other.bind("temp", "game"));
+  other.data = Dynamic(5);
+  EXPECT_TRUE(other.flush());
+  FlxSave reread;
+  reread.bind("temp", "game");
+  EXPECT_TRUE(reread.isEmpty());
+}
+
+TEST_F(SaveTest, FlushAllWritesEveryBoundSave) {
+  FlxSave a, b, unbound;
+  a.bind("a", "game");
+  b.bind("b", "game");
+  data(a)->setField("x", Dynamic(1));
+  data(b)->setField("y", Dynamic(2));
+  FlxSave::flushAll();
+  EXPECT_NE(read(root_ / "game/a.json").find("\"x\":1"), std::string::npos);
+  EXPECT_NE(read(root_ / "game/b.json").find("\"y\":2"), std::string::npos);
+}
+
+TEST_F(SaveTest, ARecordHoldingItselfIsStoredWithoutRecursingForever) {
+  FlxSave save;
+  save.bind("loop", "game");
+  auto self = runtime::make<runtime::Anon>();
+  self->setField("me", Dynamic(self));
+  data(save)->setField("loop", Dynamic(self));
+  EXPECT_TRUE(save.flush());
+  self->deleteField("me");  // let the record go
+  FlxSave reread;
+  EXPECT_TRUE(reread.bind("loop", "game"));
+  EXPECT_FALSE(reread.isEmpty());
+}
+
+TEST_F(SaveTest, TheDefaultPathIsTheBuildMetaCompanyAndFile) {
+  auto app = runtime::make<lime::app::Application>();
+  app->meta["company"] = "MurkleTeam";
+  app->meta["file"] = "Murkle Fest";
+  FlxSave save;
+  ASSERT_TRUE(save.bind("bopkin"));
+  EXPECT_EQ(fs::path(save.file()), root_ / "MurkleTeam/Murkle-Fest/bopkin.json");
+}
+
+TEST_F(SaveTest, ScriptsBindFlushAndReadThroughTheRegistry) {
+  using runtime::testing::callOn;
+  using runtime::testing::callStatic;
+  using runtime::testing::construct;
+  Dynamic save = construct("flixel.util.FlxSave");
+  EXPECT_EQ(callOn(save, "bind", {Dynamic("modsave"), Dynamic("Co/Game/vortaenginemods")}), Dynamic(true));
+  EXPECT_EQ(save.get("isBound"), Dynamic(true));
+  save.get("data").set("hits", Dynamic(3));
+  EXPECT_EQ(callOn(save, "flush"), Dynamic(true));
+  EXPECT_EQ(callStatic("flixel.util.FlxSave", "validate", {Dynamic("Murkle Fest")}), Dynamic("Murkle-Fest"));
+  Dynamic again = construct("flixel.util.FlxSave");
+  callOn(again, "bind", {Dynamic("modsave"), Dynamic("Co/Game/vortaenginemods")});
+  EXPECT_EQ(again.get("data").get("hits"), Dynamic(3));
+  EXPECT_EQ(callOn(again, "bind", {Dynamic("../x"), Dynamic("Co")}), Dynamic(false));
+  // FlxG.save is the game's main save, reached by name.
+  EXPECT_EQ(runtime::ClassValue::find("flixel.FlxG")->getField("save").asObject(), flixel::FlxG::save.get());
+}
+
+}  // namespace
