@@ -213,7 +213,7 @@ TEST(ContentManifest, EveryGeneratedFileHasItsRow) {
     if (r.kind == "sheet") listed.insert(fs::path(r.path).replace_extension(".xml").string());
   }
   size_t files = 0;
-  for (const char* tree : {"assets", "mods/revel"}) {
+  for (const char* tree : {"assets", "mods/revel", "manifest"}) {
     for (const auto& entry : fs::recursive_directory_iterator(kGame / tree)) {
       if (!entry.is_regular_file()) continue;
       const std::string rel = fs::relative(entry.path(), kGame).string();
@@ -357,4 +357,43 @@ TEST(ContentManifest, TwoRunsWriteTheSameBytes) {
   }
   EXPECT_GT(files, 100u);
   fs::remove_all(base);
+}
+
+TEST(ContentManifest, EveryAssetIsListedOnceInItsLibrary) {
+  std::map<std::string, std::pair<std::string, std::string>> listed;  // path -> library, type
+  for (const char* library : {"videos", "songs", "shared", "week_assets", "default"}) {
+    const auto manifest = readJson(kGame / "manifest" / (std::string(library) + ".json"));
+    ASSERT_TRUE(manifest.is_object()) << library;
+    EXPECT_EQ(manifest["name"], library);
+    for (const auto& a : manifest["assets"]) {
+      const std::string path = a["path"];
+      EXPECT_TRUE(listed.emplace(path, std::pair{std::string(library), a["type"].get<std::string>()}).second)
+          << path << " is listed twice";
+      EXPECT_EQ(a["size"].get<std::uintmax_t>(), fs::file_size(kGame / path)) << path;
+    }
+  }
+  size_t assets = 0;
+  for (const Row& r : readManifest()) {
+    std::vector<std::string> paths = {r.path};
+    if (r.kind == "sheet") paths.push_back(fs::path(r.path).replace_extension(".xml").string());
+    for (const std::string& path : paths) {
+      if (path.rfind("assets/", 0) != 0) {
+        EXPECT_FALSE(listed.count(path)) << path << " lies outside the asset folder";
+        continue;
+      }
+      ++assets;
+      const auto it = listed.find(path);
+      ASSERT_NE(it, listed.end()) << path << " is in no library";
+      const std::string library = path.rfind("assets/shared/", 0) == 0 ? "shared" : "default";
+      EXPECT_EQ(it->second.first, library) << path;
+      const std::string type = r.kind == "ogg"   ? (path.find("/music/") != std::string::npos ? "MUSIC" : "SOUND")
+                               : r.kind == "font" ? "FONT"
+                               : path.size() > 4 && path.substr(path.size() - 4) == ".png" ? "IMAGE"
+                                                                                           : "TEXT";
+      EXPECT_EQ(it->second.second, type) << path;
+    }
+  }
+  // Sheets may take several rows; the library lists each file once.
+  EXPECT_LE(listed.size(), assets);
+  EXPECT_GT(listed.size(), 100u);
 }

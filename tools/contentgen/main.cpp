@@ -10,6 +10,8 @@
 
 #include "art/Art.h"
 #include "audio/Audio.h"
+#include "common/LibraryManifest.h"
+#include "common/OutputDir.h"
 
 int main(int argc, char** argv) {
   std::filesystem::path out;
@@ -24,11 +26,14 @@ int main(int argc, char** argv) {
   }
   try {
     std::filesystem::create_directories(out);
+    const contentgen::OutputDir dir(out);
     // The halves write disjoint files, so they run side by side; one half alone keeps the
     // generator's own tests quick.
-    auto art = std::async(std::launch::async, [&] { if (only != "audio") contentgen::generateArt(out); });
-    if (only != "art") contentgen::generateAudio(out);
+    auto art = std::async(std::launch::async, [&] { if (only != "audio") contentgen::generateArt(dir); });
+    if (only != "art") contentgen::generateAudio(dir);
     art.get();
+    // The library lists name every asset, so only a whole run writes them.
+    if (only.empty()) contentgen::LibraryManifest::write(dir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "contentgen: %s\n", e.what());
     return 1;

@@ -17,8 +17,7 @@
 
 namespace contentgen {
 
-void generateArt(const std::filesystem::path& gameDir) {
-  const OutputDir out(gameDir);
+void generateArt(const OutputDir& out) {
   // The groups write disjoint files, so they run side by side to keep clean builds quick.
   const std::vector<std::function<void(const OutputDir&)>> groups = {
       NoteArt::generate,

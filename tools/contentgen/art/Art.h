@@ -1,7 +1,7 @@
 #pragma once
-#include <filesystem>
+#include "common/OutputDir.h"
 
 namespace contentgen {
 // Images, sprite-sheet frame lists, character/stage/layout data files and fonts.
-void generateArt(const std::filesystem::path& gameDir);
+void generateArt(const OutputDir& out);
 }

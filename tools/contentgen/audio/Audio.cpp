@@ -95,8 +95,7 @@ void writeModFiles(const OutputDir& out) {
 
 }  // namespace
 
-void generateAudio(const std::filesystem::path& gameDir) {
-  const OutputDir out(gameDir);
+void generateAudio(const OutputDir& out) {
   std::vector<std::function<void()>> jobs;
   addSongJobs(out, jobs);
   addMusicJobs(out, jobs);

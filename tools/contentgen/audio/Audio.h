@@ -1,7 +1,7 @@
 #pragma once
-#include <filesystem>
+#include "common/OutputDir.h"
 
 namespace contentgen {
 // Sounds, music, songs (Inst/Voices), their charts, and the "revel" mod's week and pack.
-void generateAudio(const std::filesystem::path& gameDir);
+void generateAudio(const OutputDir& out);
 }

@@ -17,6 +17,7 @@ void OutputDir::writeText(std::string_view rel, std::string_view text) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+  remember(rel, text.size());
 }
 
 void OutputDir::writeBytes(std::string_view rel, const std::vector<uint8_t>& bytes) const {
@@ -27,6 +28,17 @@ void OutputDir::copyFile(const std::filesystem::path& from, std::string_view rel
   const auto path = resolve(rel);
   std::filesystem::create_directories(path.parent_path());
   std::filesystem::copy_file(from, path, std::filesystem::copy_options::overwrite_existing);
+  remember(rel, std::filesystem::file_size(path));
+}
+
+void OutputDir::remember(std::string_view rel, std::uintmax_t size) const {
+  const std::lock_guard lock(mutex_);
+  written_[std::string(rel)] = size;
+}
+
+std::map<std::string, std::uintmax_t> OutputDir::written() const {
+  const std::lock_guard lock(mutex_);
+  return written_;
 }
 
 }  // namespace contentgen

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +11,9 @@ namespace contentgen {
 
 // The game folder being written. Paths are relative to it ("assets/images/x.png"); parent
 // folders are made as needed. Files are always rewritten whole, so a run leaves no stale
-// half-files behind.
+// half-files behind. Every file written is remembered with its size, so the asset-library
+// lists name exactly this run's files whatever an older run left in the folder. Writers on
+// several threads may share one OutputDir.
 class OutputDir {
  public:
   explicit OutputDir(std::filesystem::path root) : root_(std::move(root)) {}
@@ -19,9 +23,15 @@ class OutputDir {
   void writeBytes(std::string_view rel, const std::vector<uint8_t>& bytes) const;
   // Copies a file from outside the game folder (a system font, a licence text).
   void copyFile(const std::filesystem::path& from, std::string_view rel) const;
+  // The files written so far, by relative path, with their sizes in bytes.
+  std::map<std::string, std::uintmax_t> written() const;
 
  private:
+  void remember(std::string_view rel, std::uintmax_t size) const;
+
   std::filesystem::path root_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::string, std::uintmax_t> written_;
 };
 
 }  // namespace contentgen
