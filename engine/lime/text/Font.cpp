@@ -63,14 +63,18 @@ Font::~Font() {
 }
 
 runtime::Ref<Font> Font::fromFile(const std::string& path) {
+  auto f = open(path);
+  if (!f) traceOnce("file:" + canonical(path), "Font: cannot open font file " + path);
+  return f;
+}
+
+runtime::Ref<Font> Font::open(const std::string& path) {
   const std::string key = canonical(path);
   auto& open = openFonts();
   if (auto it = open.find(key); it != open.end()) return it->second;
   FT_Face face = nullptr;
-  if (!library() || !std::filesystem::is_regular_file(path) || FT_New_Face(library(), path.c_str(), 0, &face) != 0) {
-    traceOnce("file:" + key, "Font: cannot open font file " + path);
+  if (!library() || !std::filesystem::is_regular_file(path) || FT_New_Face(library(), path.c_str(), 0, &face) != 0)
     return nullptr;
-  }
   auto f = runtime::make<Font>();
   f->face_ = face;
   f->path = path;
@@ -103,7 +107,7 @@ runtime::Ref<Font> Font::find(const std::string& nameOrPath) {
   if (nameOrPath.empty()) return defaultFont();
   auto fam = families().find(nameOrPath);
   const std::string& path = fam != families().end() ? fam->second : nameOrPath;
-  if (auto f = fromFile(path)) return f;
+  if (auto f = open(path)) return f;
   traceOnce("find:" + nameOrPath, "Font: \"" + nameOrPath + "\" not found, using the default font");
   return defaultFont();
 }

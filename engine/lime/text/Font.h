@@ -59,6 +59,7 @@ class Font : public runtime::Object {
   static std::vector<std::string> registeredNames();
 
  private:
+  static runtime::Ref<Font> open(const std::string& path);  // null, silently, when it fails
   void setSize(int size) const;
   void* face_ = nullptr;  // FT_Face
   mutable int currentSize_ = -1;

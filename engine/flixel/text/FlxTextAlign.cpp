@@ -1,0 +1,38 @@
+#include "flixel/text/FlxTextAlign.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/ClassBuilder.h"
+
+namespace flixel::text {
+
+using Align = lime::text::TextFormat::Align;
+
+Align FlxTextAlign::parse(const std::string& name) {
+  std::string n = name;
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (n == CENTER) return Align::Center;
+  if (n == RIGHT) return Align::Right;
+  if (n == JUSTIFY) return Align::Justify;
+  return Align::Left;
+}
+
+const char* FlxTextAlign::name(Align align) {
+  switch (align) {
+    case Align::Center: return CENTER;
+    case Align::Right: return RIGHT;
+    case Align::Justify: return JUSTIFY;
+    default: return LEFT;
+  }
+}
+
+}  // namespace flixel::text
+
+VORTA_REGISTER_STATIC(flixel::text::FlxTextAlign, "flixel.text.FlxTextAlign") {
+  using flixel::text::FlxTextAlign;
+  b.constant("LEFT", FlxTextAlign::LEFT)
+      .constant("CENTER", FlxTextAlign::CENTER)
+      .constant("RIGHT", FlxTextAlign::RIGHT)
+      .constant("JUSTIFY", FlxTextAlign::JUSTIFY);
+}

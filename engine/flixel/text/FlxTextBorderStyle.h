@@ -1,0 +1,16 @@
+#pragma once
+// How a text's border is drawn: none, a drop shadow, a full outline, or a cheaper
+// outline of four diagonal copies. Scripts see it as the enum
+// flixel.text.FlxTextBorderStyle (NONE, SHADOW, OUTLINE, OUTLINE_FAST).
+#include "runtime/Dynamic.h"
+
+namespace flixel::text {
+
+enum class FlxTextBorderStyle { NONE, SHADOW, OUTLINE, OUTLINE_FAST };
+
+// The enum value scripts see.
+runtime::Dynamic borderStyleToDynamic(FlxTextBorderStyle style);
+// From an enum value, its name ("OUTLINE") or its index; anything else is NONE.
+FlxTextBorderStyle borderStyleFromDynamic(const runtime::Dynamic& value);
+
+}  // namespace flixel::text
