@@ -133,6 +133,21 @@ TEST(ChartMusic, EveryNoteStartsOnASungNoteOfTheSingerWhoseTurnItIs) {
   }
 }
 
+// Singers sing every note out: no note of the voice track may drown far below the others
+// (narrow vowel formants once left high notes between their harmonics nearly silent).
+TEST(ChartMusic, SungNotesComeOutAtAnEvenLoudness) {
+  for (const std::string& song : kSongs) {
+    SCOPED_TRACE(song);
+    const VoiceEnvelope env = readVoices(kMod / "songs" / song / "Voices.ogg");
+    std::vector<std::pair<float, double>> levels;
+    for (const ChartNote& n : notesOf(readChart(song, "-hard"))) levels.push_back({env.maxIn(n.time, n.time + 80), n.time});
+    ASSERT_FALSE(levels.empty());
+    std::sort(levels.begin(), levels.end());
+    const float median = levels[levels.size() / 2].first;
+    EXPECT_GT(levels.front().first, median / 3) << "the quietest note, at " << levels.front().second << " ms";
+  }
+}
+
 TEST(ChartMusic, SectionsFollowTheTempoMapAndTurns) {
   for (const std::string& song : kSongs) {
     SCOPED_TRACE(song);
