@@ -366,8 +366,15 @@ void Printer::literal(ExprId e) {
       content += "${}";
       continue;
     }
+    // The one part of a literal is the marked node itself: write its own text.
     Printer inner;
-    content += "${" + inner.exprToString(*tree_, p) + "}";
+    inner.tree_ = tree_;
+    if (p == e) {
+      inner.node(p);
+    } else {
+      inner.expr(p);
+    }
+    content += "${" + inner.buf_ + "}";
   }
   add(quote(content, false));
 }
@@ -436,6 +443,10 @@ void Printer::expr(ExprId e) {
     literal(e);
     return;
   }
+  node(e);
+}
+
+void Printer::node(ExprId e) {
   const Tree& t = *tree_;
   switch (t.kind(e)) {
     case ExprKind::EConst: {

@@ -32,6 +32,7 @@ class Printer {
 
  private:
   void expr(ExprId e);
+  void node(ExprId e);  // e's own text, also when it is a literal's value
   void type(TypeId t);
   void addType(TypeId t);
   void add(std::string_view s) { buf_ += s; }

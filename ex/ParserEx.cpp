@@ -1,0 +1,7 @@
+#include "ex/ParserEx.h"
+
+namespace ex {
+
+ParserEx::ParserEx() : hscriptBase::Parser() {}
+
+}  // namespace ex

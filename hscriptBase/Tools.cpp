@@ -1,0 +1,498 @@
+#include "hscriptBase/Tools.h"
+
+#include <algorithm>
+
+#include "runtime/Anon.h"
+#include "runtime/ClassValue.h"
+#include "runtime/EnumValue.h"
+#include "runtime/Function.h"
+#include "runtime/Registry.h"
+#include "runtime/ScriptError.h"
+
+namespace hscriptBase {
+
+namespace {
+
+void needNode(ExprId e) {
+  if (e == kNoExpr) throw runtime::ScriptError("Null expression");
+}
+
+Tree::Pos posOf(const Tree& t, ExprId e) { return {t.pmin(e), t.pmax(e), t.line(e)}; }
+
+std::vector<ExprId> copyOf(std::span<const std::int32_t> s) { return {s.begin(), s.end()}; }
+
+const runtime::ClassInfo* findClass(std::optional<std::string_view> name) {
+  if (!name) return nullptr;
+  return runtime::Registry::instance().findClass(*name);
+}
+
+// A strict descendant, at any depth.
+bool descends(const runtime::ClassInfo* child, const runtime::ClassInfo* ancestor) {
+  return child && ancestor && child != ancestor && child->isSubclassOf(ancestor);
+}
+
+}  // namespace
+
+std::vector<std::string>& Tools::keys() {
+  static std::vector<std::string> words = {
+      "import", "package", "if", "var", "for", "while", "final", "do", "as", "using",
+      "break", "continue", "public", "private", "static", "overload", "override", "class", "function", "else",
+      "try", "catch", "abstract", "case", "switch", "untyped", "cast", "typedef", "dynamic", "default",
+      "enum", "extern", "extends", "implements", "in", "macro", "new", "null", "return", "throw",
+      "from", "to", "super"};
+  return words;
+}
+
+bool Tools::isKey(std::string_view word) {
+  const auto& k = keys();
+  return std::find(k.begin(), k.end(), word) != k.end();
+}
+
+void Tools::iter(const Tree& t, ExprId e, const std::function<void(ExprId)>& f) {
+  needNode(e);
+  auto each = [&](std::span<const std::int32_t> items) {
+    for (ExprId x : copyOf(items)) f(x);
+  };
+  switch (t.kind(e)) {
+    case ExprKind::EConst:
+    case ExprKind::EIdent:
+    case ExprKind::EBreak:
+    case ExprKind::EContinue:
+    case ExprKind::EUsing:
+    case ExprKind::EImport:
+    case ExprKind::EPackage: return;
+    case ExprKind::EVar:
+    case ExprKind::EFinal:
+      if (t.varValue(e) != kNoExpr) f(t.varValue(e));
+      return;
+    case ExprKind::EParent:
+    case ExprKind::EThrow:
+    case ExprKind::ECheckType: f(t.child(e)); return;
+    case ExprKind::EReturn:
+      if (t.child(e) != kNoExpr) f(t.child(e));
+      return;
+    case ExprKind::EBlock:
+    case ExprKind::EArrayDecl:
+    case ExprKind::ENew: each(t.items(e)); return;
+    case ExprKind::EField: f(t.child(e)); return;
+    case ExprKind::EBinop:
+    case ExprKind::EArray:
+    case ExprKind::ECoalesce:
+      f(t.left(e));
+      f(t.right(e));
+      return;
+    case ExprKind::EUnop: f(t.child(e)); return;
+    case ExprKind::ECall:
+      f(t.child(e));
+      each(t.items(e));
+      return;
+    case ExprKind::EIf:
+      f(t.cond(e));
+      f(t.thenBranch(e));
+      if (t.elseBranch(e) != kNoExpr) f(t.elseBranch(e));
+      return;
+    case ExprKind::ETernary:
+      f(t.cond(e));
+      f(t.thenBranch(e));
+      f(t.elseBranch(e));
+      return;
+    case ExprKind::EWhile:
+    case ExprKind::EDoWhile:
+      f(t.cond(e));
+      f(t.body(e));
+      return;
+    case ExprKind::EFor:
+      f(t.iterated(e));
+      f(t.body(e));
+      return;
+    case ExprKind::EFunction: f(t.body(e)); return;
+    case ExprKind::ETry:
+      f(t.body(e));
+      f(t.catchBody(e));
+      return;
+    case ExprKind::EObject:
+      for (const auto& field : t.objectFields(e)) f(field.e);
+      return;
+    case ExprKind::ESwitch: {
+      f(t.cond(e));
+      ExprId def = t.switchDefault(e);
+      std::vector<std::pair<std::vector<ExprId>, ExprId>> cases;
+      for (const auto& c : t.switchCases(e)) cases.emplace_back(copyOf(c.values), c.expr);
+      for (const auto& c : cases) {
+        for (ExprId v : c.first) f(v);
+        f(c.second);
+      }
+      if (def != kNoExpr) f(def);
+      return;
+    }
+    case ExprKind::EMeta: {
+      ExprId inner = t.child(e);
+      each(t.items(e));
+      f(inner);
+      return;
+    }
+  }
+}
+
+ExprId Tools::map(Tree& t, ExprId e, const std::function<ExprId(ExprId)>& f) {
+  needNode(e);
+  Tree::Pos p = posOf(t, e);
+  auto opt = [&](ExprId x) { return x == kNoExpr ? kNoExpr : f(x); };
+  auto all = [&](std::span<const std::int32_t> items) {
+    std::vector<ExprId> out;
+    for (ExprId x : copyOf(items)) out.push_back(f(x));
+    return out;
+  };
+  ExprId r = kNoExpr;
+  switch (t.kind(e)) {
+    case ExprKind::EConst:
+    case ExprKind::EIdent:
+    case ExprKind::EBreak:
+    case ExprKind::EContinue:
+    case ExprKind::EUsing:
+    case ExprKind::EImport:
+    case ExprKind::EPackage: return mk(t, e, e);
+    case ExprKind::EVar:
+    case ExprKind::EFinal: {
+      ExprId v = opt(t.varValue(e));
+      r = t.mkVar(t.kind(e) == ExprKind::EFinal, t.name(e), t.varType(e), v, t.modifier(e), t.varHasAccessors(e),
+                  t.varGetter(e), t.varSetter(e), p);
+      break;
+    }
+    case ExprKind::EParent:
+    case ExprKind::EThrow:
+    case ExprKind::EReturn: {
+      ExprId c = opt(t.child(e));
+      r = t.mkUnary(t.kind(e), c, p);
+      break;
+    }
+    case ExprKind::EBlock:
+    case ExprKind::EArrayDecl: {
+      auto items = all(t.items(e));
+      r = t.mkList(t.kind(e), items, p);
+      break;
+    }
+    case ExprKind::EField: {
+      ExprId c = f(t.child(e));
+      r = t.mkField(c, t.name(e), p);
+      break;
+    }
+    case ExprKind::EBinop: {
+      ExprId l = f(t.left(e));
+      ExprId rr = f(t.right(e));
+      r = t.mkBinop(t.op(e), l, rr, p);
+      break;
+    }
+    case ExprKind::EUnop: {
+      ExprId c = f(t.child(e));
+      r = t.mkUnop(t.op(e), t.unopPrefix(e), c, p);
+      break;
+    }
+    case ExprKind::ECall: {
+      ExprId callee = f(t.child(e));
+      auto args = all(t.items(e));
+      r = t.mkCall(callee, args, p);
+      break;
+    }
+    case ExprKind::EIf:
+    case ExprKind::ETernary: {
+      ExprId c = f(t.cond(e));
+      ExprId th = f(t.thenBranch(e));
+      ExprId el = opt(t.elseBranch(e));
+      r = t.mkIf(t.kind(e), c, th, el, p);
+      break;
+    }
+    case ExprKind::EWhile:
+    case ExprKind::EDoWhile: {
+      ExprId c = f(t.cond(e));
+      ExprId b = f(t.body(e));
+      r = t.mkLoop(t.kind(e), c, b, p);
+      break;
+    }
+    case ExprKind::EFor: {
+      ExprId it = f(t.iterated(e));
+      ExprId b = f(t.body(e));
+      r = t.mkFor(t.name(e), it, b, p);
+      break;
+    }
+    case ExprKind::ECoalesce: {
+      ExprId l = f(t.left(e));
+      ExprId rr = f(t.right(e));
+      r = t.mkCoalesce(l, rr, t.coalesceAssign(e), p);
+      break;
+    }
+    case ExprKind::EFunction: {
+      std::vector<FunctionArg> args(t.functionArgs(e).begin(), t.functionArgs(e).end());
+      ExprId b = f(t.body(e));
+      r = t.mkFunction(args, b, t.name(e), t.functionRet(e), t.modifier(e), t.functionDynamic(e), p);
+      break;
+    }
+    case ExprKind::EArray: {
+      ExprId a = f(t.left(e));
+      ExprId i = f(t.right(e));
+      r = t.mkArray(a, i, p);
+      break;
+    }
+    case ExprKind::ENew: {
+      auto args = all(t.items(e));
+      r = t.mkNew(t.name(e), args, p);
+      break;
+    }
+    case ExprKind::ETry: {
+      ExprId b = f(t.body(e));
+      ExprId c = f(t.catchBody(e));
+      r = t.mkTry(b, t.name(e), t.tryType(e), c, p);
+      break;
+    }
+    case ExprKind::EObject: {
+      std::vector<ObjectField> fields;
+      for (const auto& field : t.objectFields(e)) fields.push_back({field.name, f(field.e)});
+      r = t.mkObject(fields, p);
+      break;
+    }
+    case ExprKind::ESwitch: {
+      ExprId subject = f(t.cond(e));
+      ExprId def = t.switchDefault(e);
+      std::vector<std::pair<std::vector<ExprId>, ExprId>> cases;
+      for (const auto& c : t.switchCases(e)) cases.emplace_back(copyOf(c.values), c.expr);
+      for (auto& c : cases) {
+        for (auto& v : c.first) v = f(v);
+        c.second = f(c.second);
+      }
+      r = t.mkSwitch(subject, cases, opt(def), p);
+      break;
+    }
+    case ExprKind::EMeta: {
+      ExprId inner = t.child(e);
+      bool hasArgs = t.metaHasArgs(e);
+      auto args = all(t.items(e));
+      r = t.mkMeta(t.name(e), hasArgs, args, f(inner), p);
+      break;
+    }
+    case ExprKind::ECheckType: {
+      ExprId c = f(t.child(e));
+      r = t.mkCheckType(c, t.checkType(e), p);
+      break;
+    }
+  }
+  // Flags that are not fields (interpolation, comprehension) and the literal mark travel.
+  t.setFlags(r, t.node(e).bits & (Tree::kInterp | Tree::kInterpFirst | Tree::kCompr), 0);
+  if (t.isLiteral(e)) t.markLiteral(r);
+  return r;
+}
+
+ExprId Tools::mk(Tree& t, ExprId kindOf, ExprId p) {
+  needNode(kindOf);
+  needNode(p);
+  const Expr& n = t.node(kindOf);
+  ExprId r = t.add(n.kind, n.op, n.bits & 7, n.a, n.b, t.pmin(p), t.pmax(p), t.line(p));
+  if (t.isLiteral(kindOf)) t.markLiteral(r);
+  return r;
+}
+
+ExprKind Tools::expr(const Tree& t, ExprId e) {
+  needNode(e);
+  return t.kind(e);
+}
+
+std::optional<std::string> Tools::getIdent(const Tree& t, ExprId e) {
+  needNode(e);
+  for (;;) {
+    switch (t.kind(e)) {
+      case ExprKind::EIdent: return t.text(t.name(e));
+      case ExprKind::EField: e = t.child(e); break;
+      case ExprKind::EArray: e = t.left(e); break;
+      default: return std::nullopt;
+    }
+    if (e == kNoExpr) return std::nullopt;
+  }
+}
+
+std::optional<std::string> Tools::ctToType(const Tree& tree, TypeId t) {
+  if (t == kNoType) throw runtime::ScriptError("Null type");
+  const CType& ct = tree.type(t);
+  switch (ct.kind) {
+    case CTypeKind::CTPath:
+      if (!ct.path.empty() && ct.path[0] == "Null") {
+        if (ct.params.empty()) throw runtime::ScriptError("Null<> without a type");
+        return ctToType(tree, ct.params[0]);
+      }
+      // A type written with its package is compared with the class's short name.
+      if (ct.path.empty()) return std::nullopt;
+      return ct.path.back();
+    case CTypeKind::CTFun:
+    case CTypeKind::CTParent: return std::string("Function");
+    case CTypeKind::CTAnon: return std::string("Anon");
+    case CTypeKind::CTOpt:
+    case CTypeKind::CTNamed: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string Tools::getType(const runtime::Dynamic& v, bool includePackage) {
+  switch (v.kind()) {
+    case runtime::Dynamic::Kind::Null: return "null";
+    case runtime::Dynamic::Kind::Int: return "Int";
+    case runtime::Dynamic::Kind::Float: return "Float";
+    case runtime::Dynamic::Kind::Bool: return "Bool";
+    case runtime::Dynamic::Kind::String: return "String";
+    case runtime::Dynamic::Kind::Object: break;
+  }
+  runtime::Object* o = v.asObject();
+  if (dynamic_cast<runtime::Function*>(o)) return "Function";
+  // The kind's text form with every "T" removed: TObject, TEnum.
+  if (dynamic_cast<runtime::Anon*>(o)) return "Object";
+  if (dynamic_cast<runtime::EnumValue*>(o)) return "Enum";
+  if (dynamic_cast<runtime::ClassValue*>(o)) return "Object";
+  const runtime::ClassInfo* c = o->classInfo();
+  if (!c) return "Unknown";
+  if (includePackage) return c->name();
+  auto dot = c->name().rfind('.');
+  return dot == std::string::npos ? c->name() : c->name().substr(dot + 1);
+}
+
+bool Tools::compatibleWithEachOther(std::optional<std::string_view> expected, std::optional<std::string_view> actual) {
+  const runtime::ClassInfo* e = findClass(expected);
+  const runtime::ClassInfo* a = findClass(actual);
+  // A descendant of the expected class at any depth; the direct superclass of the expected
+  // class stays accepted as well.
+  if (e && a && (descends(a, e) || e->super() == a)) return true;
+  if (expected == "Float" && actual == "Int") return true;
+  if (expected == "Dynamic") return true;
+  return actual == "null";
+}
+
+bool Tools::compatibleWithEachOtherObjects(const runtime::Dynamic& cls, std::optional<std::string_view> name) {
+  auto* value = cls.as<runtime::ClassValue>();
+  if (!value || !name) return false;
+  const runtime::ClassInfo* expected = value->info();
+  const runtime::ClassInfo* c = findClass(name);
+  if (!expected || !c) return false;
+  return descends(c, expected) || expected->super() == c;
+}
+
+bool Tools::sameType(const Tree& a, TypeId x, const Tree& b, TypeId y) {
+  if (x == kNoType || y == kNoType) return x == y;
+  const CType& s = a.type(x);
+  const CType& t = b.type(y);
+  if (s.kind != t.kind || s.path != t.path || s.hasParams != t.hasParams || s.name != t.name ||
+      s.params.size() != t.params.size() || s.fields.size() != t.fields.size())
+    return false;
+  for (std::size_t i = 0; i < s.params.size(); ++i)
+    if (!sameType(a, s.params[i], b, t.params[i])) return false;
+  if (!sameType(a, s.t, b, t.t)) return false;
+  for (std::size_t i = 0; i < s.fields.size(); ++i) {
+    const auto& f = s.fields[i];
+    const auto& g = t.fields[i];
+    if (f.name != g.name || f.hasMeta != g.hasMeta || f.meta.size() != g.meta.size() || !sameType(a, f.t, b, g.t)) return false;
+    for (std::size_t k = 0; k < f.meta.size(); ++k) {
+      const auto& m = f.meta[k];
+      const auto& n = g.meta[k];
+      if (m.name != n.name || m.hasParams != n.hasParams || m.params.size() != n.params.size()) return false;
+      for (std::size_t j = 0; j < m.params.size(); ++j)
+        if (!sameTree(a, m.params[j], b, n.params[j])) return false;
+    }
+  }
+  return true;
+}
+
+bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y) {
+  if (x == kNoExpr || y == kNoExpr) return x == y;
+  if (a.kind(x) != b.kind(y)) return false;
+  auto sameName = [&](NameId m, NameId n) {
+    if (m == kNoName || n == kNoName) return m == n;
+    return a.text(m) == b.text(n);
+  };
+  auto sameList = [&](std::span<const std::int32_t> l, std::span<const std::int32_t> r) {
+    if (l.size() != r.size()) return false;
+    for (std::size_t i = 0; i < l.size(); ++i)
+      if (!sameTree(a, l[i], b, r[i])) return false;
+    return true;
+  };
+  auto same = [&](ExprId l, ExprId r) { return sameTree(a, l, b, r); };
+  switch (a.kind(x)) {
+    case ExprKind::EConst: {
+      Const c = a.constant(x);
+      Const d = b.constant(y);
+      // The interpolation flag only tells the parser what to do next; it is not compared.
+      if (c.kind != d.kind) return false;
+      if (c.kind == ConstKind::CString) return c.s == d.s;
+      return c == d;
+    }
+    case ExprKind::EIdent: return sameName(a.name(x), b.name(y)) && a.identFinal(x) == b.identFinal(y);
+    case ExprKind::EVar:
+    case ExprKind::EFinal:
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.varType(x), b, b.varType(y)) && same(a.varValue(x), b.varValue(y)) &&
+             a.modifier(x).encode() == b.modifier(y).encode() && a.varHasAccessors(x) == b.varHasAccessors(y) &&
+             sameName(a.varGetter(x), b.varGetter(y)) && sameName(a.varSetter(x), b.varSetter(y));
+    case ExprKind::EParent:
+    case ExprKind::EThrow:
+    case ExprKind::EReturn: return same(a.child(x), b.child(y));
+    case ExprKind::EBlock:
+    case ExprKind::EArrayDecl: return sameList(a.items(x), b.items(y));
+    case ExprKind::EField: return sameName(a.name(x), b.name(y)) && same(a.child(x), b.child(y));
+    case ExprKind::EBinop: return a.op(x) == b.op(y) && same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
+    case ExprKind::EUnop:
+      return a.op(x) == b.op(y) && a.unopPrefix(x) == b.unopPrefix(y) && same(a.child(x), b.child(y));
+    case ExprKind::ECall: return same(a.child(x), b.child(y)) && sameList(a.items(x), b.items(y));
+    case ExprKind::EIf:
+    case ExprKind::ETernary:
+      return same(a.cond(x), b.cond(y)) && same(a.thenBranch(x), b.thenBranch(y)) && same(a.elseBranch(x), b.elseBranch(y));
+    case ExprKind::EWhile:
+    case ExprKind::EDoWhile: return same(a.cond(x), b.cond(y)) && same(a.body(x), b.body(y));
+    case ExprKind::EFor:
+      return sameName(a.name(x), b.name(y)) && same(a.iterated(x), b.iterated(y)) && same(a.body(x), b.body(y));
+    case ExprKind::ECoalesce:
+      return a.coalesceAssign(x) == b.coalesceAssign(y) && same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
+    case ExprKind::EBreak:
+    case ExprKind::EContinue: return true;
+    case ExprKind::EFunction: {
+      auto l = a.functionArgs(x);
+      auto r = b.functionArgs(y);
+      if (l.size() != r.size()) return false;
+      for (std::size_t i = 0; i < l.size(); ++i)
+        if (!sameName(l[i].name, r[i].name) || l[i].opt != r[i].opt || !sameType(a, l[i].t, b, r[i].t) ||
+            !same(l[i].value, r[i].value))
+          return false;
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.functionRet(x), b, b.functionRet(y)) &&
+             a.modifier(x).encode() == b.modifier(y).encode() && a.functionDynamic(x) == b.functionDynamic(y) &&
+             same(a.body(x), b.body(y));
+    }
+    case ExprKind::EArray: return same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
+    case ExprKind::ENew: return sameName(a.name(x), b.name(y)) && sameList(a.items(x), b.items(y));
+    case ExprKind::ETry:
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.tryType(x), b, b.tryType(y)) && same(a.body(x), b.body(y)) &&
+             same(a.catchBody(x), b.catchBody(y));
+    case ExprKind::EObject: {
+      auto l = a.objectFields(x);
+      auto r = b.objectFields(y);
+      if (l.size() != r.size()) return false;
+      for (std::size_t i = 0; i < l.size(); ++i)
+        if (!sameName(l[i].name, r[i].name) || !same(l[i].e, r[i].e)) return false;
+      return true;
+    }
+    case ExprKind::ESwitch: {
+      auto l = a.switchCases(x);
+      auto r = b.switchCases(y);
+      if (l.size() != r.size() || !same(a.cond(x), b.cond(y)) || !same(a.switchDefault(x), b.switchDefault(y))) return false;
+      for (std::size_t i = 0; i < l.size(); ++i)
+        if (!sameList(l[i].values, r[i].values) || !same(l[i].expr, r[i].expr)) return false;
+      return true;
+    }
+    case ExprKind::EUsing: return sameName(a.name(x), b.name(y));
+    case ExprKind::EImport: {
+      const ImportInfo& l = a.importInfo(x);
+      const ImportInfo& r = b.importInfo(y);
+      return sameName(a.name(x), b.name(y)) && l.path == r.path && l.star == r.star && l.alias == r.alias &&
+             l.classPath == r.classPath && l.rest == r.rest;
+    }
+    case ExprKind::EPackage: return sameName(a.name(x), b.name(y));
+    case ExprKind::EMeta:
+      return sameName(a.name(x), b.name(y)) && a.metaHasArgs(x) == b.metaHasArgs(y) && sameList(a.items(x), b.items(y)) &&
+             same(a.child(x), b.child(y));
+    case ExprKind::ECheckType: return sameType(a, a.checkType(x), b, b.checkType(y)) && same(a.child(x), b.child(y));
+  }
+  return false;
+}
+
+}  // namespace hscriptBase
