@@ -4,6 +4,7 @@
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -396,4 +397,52 @@ TEST(ContentManifest, EveryAssetIsListedOnceInItsLibrary) {
   // Sheets may take several rows; the library lists each file once.
   EXPECT_LE(listed.size(), assets);
   EXPECT_GT(listed.size(), 100u);
+}
+
+// The story menu shows the characters of the week: each file names a sheet holding its
+// idle frames and, when it has one, its confirm frames; "bf" is the fallback every
+// unknown name loads.
+TEST(ContentManifest, StoryMenuCharactersPointAtTheirFrames) {
+  const auto week = readJson(kGame / "mods/revel/weeks/revel.json");
+  ASSERT_TRUE(week["weekCharacters"].is_array());
+  std::set<std::string> names = {"bf"};
+  for (const auto& n : week["weekCharacters"]) names.insert(n.get<std::string>());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto file = readJson(kGame / "assets/images/menucharacters" / (name + ".json"));
+    ASSERT_TRUE(file.is_object());
+    const auto counts = prefixCounts(readFrames(image("menucharacters/" + file.value("image", ""), ".xml"), nullptr));
+    EXPECT_GT(counts.count(file.value("idle_anim", "")) ? counts.at(file.value("idle_anim", "")) : 0, 0);
+    const std::string confirm = file.value("confirm_anim", "");
+    if (!confirm.empty() && confirm != file.value("idle_anim", ""))
+      EXPECT_GT(counts.count(confirm) ? counts.at(confirm) : 0, 0) << confirm;
+    EXPECT_EQ(file["position"].size(), 2u);
+    EXPECT_TRUE(file["scale"].is_number());
+  }
+}
+
+// The note colour editor turns a place on its wheel into a colour by angle (hue 0 at the
+// top, growing clockwise) and distance (full saturation on the rim, white in the middle);
+// the picture must show what that computes.
+TEST(ContentManifest, ColourWheelShowsHueByAngleAndSaturationByDistance) {
+  const Picture wheel = decodePng(image("noteColorMenu/colorWheel"));
+  ASSERT_EQ(wheel.w, wheel.h);
+  auto at = [&](double fx, double fy) {
+    const size_t i = (static_cast<size_t>(fy * wheel.h) * wheel.w + static_cast<size_t>(fx * wheel.w)) * 4;
+    return std::array<int, 4>{wheel.rgba[i], wheel.rgba[i + 1], wheel.rgba[i + 2], wheel.rgba[i + 3]};
+  };
+  struct Case {
+    double x, y;
+    std::array<int, 3> rgb;
+  };
+  // Just inside the rim at the top (red), right (hue 90), bottom (cyan) and left (hue 270),
+  // and the centre (white).
+  const Case cases[] = {{0.5, 0.03, {255, 0, 0}},   {0.97, 0.5, {128, 255, 0}}, {0.5, 0.97, {0, 255, 255}},
+                        {0.03, 0.5, {128, 0, 255}}, {0.5, 0.5, {255, 255, 255}}};
+  for (const Case& c : cases) {
+    const auto px = at(c.x, c.y);
+    EXPECT_EQ(px[3], 255) << c.x << "," << c.y;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(px[k], c.rgb[k], 24) << c.x << "," << c.y << " channel " << k;
+  }
+  EXPECT_EQ(at(0.02, 0.02)[3], 0) << "outside the wheel is clear";
 }
