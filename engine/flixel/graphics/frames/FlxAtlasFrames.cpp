@@ -1,5 +1,7 @@
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 
+#include "openfl/utils/Assets.h"
+
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -29,8 +31,10 @@ bool isTrue(const pugi::xml_attribute& a) {
 std::string FlxAtlasFrames::readDescription(const std::string& text) {
   if (text.empty() || text.find('\n') != std::string::npos || text.find('<') != std::string::npos) return text;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(text, ec)) return text;
-  std::ifstream in(text, std::ios::binary);
+  // An asset id ("shared:assets/shared/x.xml") names the file below its library prefix.
+  std::string file = std::filesystem::is_regular_file(text, ec) ? text : openfl::utils::Assets::getPath(text);
+  if (!std::filesystem::is_regular_file(file, ec)) return text;
+  std::ifstream in(file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

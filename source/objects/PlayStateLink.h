@@ -1,0 +1,34 @@
+#pragma once
+// What the gameplay objects read of the play state and the settings, by name through
+// the registry: those classes sit above this package, and until they are there the
+// values fall back to the ones a new play state and the default settings have.
+#include <string_view>
+
+#include "runtime/Dynamic.h"
+
+namespace objects {
+
+class PlayStateLink {
+ public:
+  static constexpr double DEFAULT_PIXEL_ZOOM = 6;
+  static constexpr double DEFAULT_STRUM_X = 42;
+  static constexpr double DEFAULT_STRUM_X_MIDDLESCROLL = -278;
+
+  // `states.PlayState.SONG`, the chart record (null without one).
+  static runtime::Dynamic song();
+  // A field of the chart record, null when there is no chart or no such field.
+  static runtime::Dynamic songField(std::string_view name);
+  static runtime::Dynamic instance();
+  static bool isPixelStage();
+  static double daPixelZoom();
+  static double strumX();
+  static double strumXMiddleScroll();
+  // A field of `backend.ClientPrefs.data` (or `defaultData`), null when absent.
+  static runtime::Dynamic setting(std::string_view name);
+  static runtime::Dynamic defaultSetting(std::string_view name);
+  // The settings' colour list of a lane: `arrowRGBPixel` on pixel stages, else
+  // `arrowRGB`; null when the settings hold none for the lane.
+  static runtime::Dynamic laneColors(int lane);
+};
+
+}  // namespace objects

@@ -1,0 +1,56 @@
+#include "shaders/RGBPaletteShader.h"
+
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+
+namespace shaders {
+
+const std::string& RGBPaletteShader::fragmentSource() {
+  static const std::string text = R"(#pragma header
+
+uniform vec3 r;
+uniform vec3 g;
+uniform vec3 b;
+uniform float mult;
+
+vec4 flixel_texture2DCustom(sampler2D bitmap, vec2 coord) {
+	vec4 color = flixel_texture2D(bitmap, coord);
+	if (!hasTransform) return color;
+	if (color.a == 0.0 || mult == 0.0) return color;
+
+	vec4 newColor = color;
+	newColor.rgb = min(color.r * r + color.g * g + color.b * b, vec3(1.0));
+	newColor.a = color.a;
+
+	color = mix(color, newColor, mult);
+	if (color.a > 0.0) return vec4(color.rgb, color.a);
+	return vec4(0.0, 0.0, 0.0, 0.0);
+}
+
+void main() {
+	gl_FragColor = flixel_texture2DCustom(bitmap, openfl_TextureCoordv);
+}
+)";
+  return text;
+}
+
+RGBPaletteShader::RGBPaletteShader() : FlxGraphicsShader(fragmentSource()) {}
+
+void RGBPaletteShader::setUniform(const char* name, std::initializer_list<double> values) {
+  openfl::display::ShaderParameter* p = parameter(name);
+  if (!p) return;
+  auto list = runtime::make<runtime::Array>();
+  for (double v : values) list->items.emplace_back(v);
+  p->value = runtime::Dynamic(list);
+}
+
+std::vector<double> RGBPaletteShader::uniform(const char* name) const {
+  openfl::display::ShaderParameter* p = parameter(name);
+  return p ? p->numbers() : std::vector<double>();
+}
+
+}  // namespace shaders
+
+VORTA_REGISTER(shaders::RGBPaletteShader, "shaders.RGBPaletteShader", flixel::graphics::tile::FlxGraphicsShader) {
+  b.ctor<>();
+}
