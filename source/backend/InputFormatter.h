@@ -1,0 +1,25 @@
+#pragma once
+// Short display names of bound keys and gamepad inputs for the controls menu. Gamepad
+// names follow the model of the first active gamepad: PlayStation, Xbox, or generic.
+#include <functional>
+#include <string>
+
+#include "runtime/ClassMacros.h"
+#include "runtime/Object.h"
+
+namespace backend {
+
+class InputFormatter : public runtime::Object {
+  VORTA_CLASS(InputFormatter)
+
+  InputFormatter() = default;
+
+  static std::string getKeyName(int key);
+  static std::string getGamepadName(int input);
+
+  // The engine's model of its first active gamepad (FlxGamepadModel), or -1 when none
+  // is active. By default read from FlxG.gamepads.
+  static std::function<int()> activeModel;
+};
+
+}  // namespace backend

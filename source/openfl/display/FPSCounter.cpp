@@ -1,0 +1,73 @@
+#include "openfl/display/FPSCounter.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "backend/ClientPrefs.h"
+#include "runtime/ClassBuilder.h"
+
+namespace openfl::display {
+
+namespace {
+
+int64_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * static_cast<int64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+int framerateSetting() { return backend::ClientPrefs::data ? backend::ClientPrefs::data->framerate : 60; }
+
+}  // namespace
+
+std::function<int64_t()> FPSCounter::memoryInUse = residentBytes;
+
+FPSCounter::FPSCounter(double atX, double atY, int color) : textColor(color) {
+  x = atX;
+  y = atY;
+}
+
+void FPSCounter::__enterFrame(int deltaTime) {
+  currentTime += deltaTime;
+  auto& stamps = times->items;
+  stamps.push_back(currentTime);
+  // An entry exactly 1000 ms old stays: the window is the last second inclusive.
+  size_t drop = 0;
+  while (drop < stamps.size() && currentTime - 1000 > stamps[drop]) ++drop;
+  stamps.erase(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(drop));
+
+  const int count = static_cast<int>(stamps.size());
+  currentFPS = static_cast<int>(std::floor((count + cacheCount) / 2.0 + 0.5));
+  const int limit = framerateSetting();
+  if (currentFPS > limit) currentFPS = limit;
+
+  if (count != cacheCount) {
+    // A 64-bit byte count: past 2 GiB a 32-bit one would turn negative.
+    const double megabytes = static_cast<double>(memoryInUse()) / 1000000.0;
+    const double memory = std::abs(std::floor(megabytes * 10 + 0.5) / 10);
+    text = "FPS: " + std::to_string(currentFPS) + "\nMemory: " + runtime::numberToString(memory) + " MB";
+    textColor = static_cast<int>(0xFFFFFFFF);
+    if (memory > 3000 || limit / 2.0 >= currentFPS) textColor = static_cast<int>(0xFFFF0000);
+    text += "\n";
+  }
+  cacheCount = count;
+}
+
+}  // namespace openfl::display
+
+VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPSCounter", openfl::display::DisplayObject) {
+  using openfl::display::FPSCounter;
+  b.ctor([](runtime::Args a) {
+     auto num = [&](size_t i, double fallback) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback; };
+     return runtime::Dynamic(static_cast<runtime::Object*>(
+         new FPSCounter(num(0, 10), num(1, 10), static_cast<int>(num(2, 0)))));
+   })
+      .field("currentFPS", &FPSCounter::currentFPS)
+      .field("cacheCount", &FPSCounter::cacheCount)
+      .field("currentTime", &FPSCounter::currentTime)
+      .field("times", &FPSCounter::times)
+      .method("__enterFrame", &FPSCounter::__enterFrame);
+}
