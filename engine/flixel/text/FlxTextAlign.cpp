@@ -1,22 +1,12 @@
 #include "flixel/text/FlxTextAlign.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "runtime/ClassBuilder.h"
 
 namespace flixel::text {
 
 using Align = lime::text::TextFormat::Align;
 
-Align FlxTextAlign::parse(const std::string& name) {
-  std::string n = name;
-  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (n == CENTER) return Align::Center;
-  if (n == RIGHT) return Align::Right;
-  if (n == JUSTIFY) return Align::Justify;
-  return Align::Left;
-}
+Align FlxTextAlign::parse(const std::string& name) { return lime::text::TextLayout::alignFromName(name); }
 
 const char* FlxTextAlign::name(Align align) {
   switch (align) {

@@ -1,6 +1,7 @@
 #include "lime/text/TextLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "lime/text/Font.h"
@@ -34,6 +35,15 @@ double measure(Font& font, const std::vector<uint32_t>& cps, size_t from, size_t
 }
 
 }  // namespace
+
+TextFormat::Align TextLayout::alignFromName(std::string_view name) {
+  std::string n(name);
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (n == "center") return TextFormat::Align::Center;
+  if (n == "right" || n == "end") return TextFormat::Align::Right;
+  if (n == "justify") return TextFormat::Align::Justify;
+  return TextFormat::Align::Left;
+}
 
 std::vector<std::string> TextLayout::lines(const std::string& text, const TextFormat& f) {
   auto font = Font::find(f.font);

@@ -3,6 +3,7 @@
 // alignment, letter spacing, bold, and a shadow or outline border.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lime::text {
@@ -40,6 +41,8 @@ class TextLayout {
   // The gutter kept around the text, as the engine's text objects do.
   static constexpr int kGutter = 2;
   static TextImage render(const std::string& text, const TextFormat& format);
+  // "left", "center", "right" (or "end"), "justify" in any case; anything else is left.
+  static TextFormat::Align alignFromName(std::string_view name);
   // Lines after breaking at "\n" and wrapping at the field width.
   static std::vector<std::string> lines(const std::string& text, const TextFormat& format);
 };
