@@ -250,31 +250,37 @@ void FlxSprite::draw() {
   }
 }
 
-void FlxSprite::drawTo(FlxCamera& camera) {
-  if (!frame_ || !frame_->parent || !frame_->parent->bitmap) return;
+bool FlxSprite::quadFor(const FlxCamera& camera, Quad& q) {
+  if (!frame_ || !frame_->parent || !frame_->parent->bitmap) return false;
   openfl::render::GpuTexture* texture = frame_->parent->bitmap->texture();
-  if (!texture) return;
-  const double a = colorTransform->alphaMultiplier;
-  if (a <= 0) return;
-  float pos[8], uv[8];
-  if (!frame_->quad(checkFlipX(), checkFlipY(), clipRect_.get(), pos, uv)) return;
+  if (!texture) return false;
+  const openfl::geom::ColorTransform& ct = *colorTransform;
+  q.alpha = float(ct.alphaMultiplier);
+  if (q.alpha <= 0) return false;
+  float pos[8];
+  if (!frame_->quad(checkFlipX(), checkFlipY(), clipRect_.get(), pos, q.uv)) return false;
   openfl::geom::Matrix m;
   drawMatrix(camera, m);
-  float corners[8];
   for (int i = 0; i < 4; ++i) {
-    corners[i * 2] = float(m.transformX(pos[i * 2], pos[i * 2 + 1]));
-    corners[i * 2 + 1] = float(m.transformY(pos[i * 2], pos[i * 2 + 1]));
+    q.corners[i * 2] = float(m.transformX(pos[i * 2], pos[i * 2 + 1]));
+    q.corners[i * 2 + 1] = float(m.transformY(pos[i * 2], pos[i * 2 + 1]));
   }
-  const openfl::geom::ColorTransform& ct = *colorTransform;
   const float multiplier[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier), 1.0f};
   const float offsets[4] = {float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)};
-  openfl::render::BatchKey key;
-  key.texture = texture;
-  key.shader = shader.get();
-  key.blend = blend;
-  key.smooth = antialiasing;
-  key.colorTransform = useColorTransform();
-  camera.drawQuad(key, corners, uv, float(a), multiplier, offsets);
+  std::copy(multiplier, multiplier + 4, q.multiplier);
+  std::copy(offsets, offsets + 4, q.offset);
+  q.key = openfl::render::BatchKey();
+  q.key.texture = texture;
+  q.key.shader = shader.get();
+  q.key.blend = blend;
+  q.key.smooth = antialiasing;
+  q.key.colorTransform = useColorTransform();
+  return true;
+}
+
+void FlxSprite::drawTo(FlxCamera& camera) {
+  Quad q;
+  if (quadFor(camera, q)) camera.drawQuad(q.key, q.corners, q.uv, q.alpha, q.multiplier, q.offset);
 }
 
 }  // namespace flixel

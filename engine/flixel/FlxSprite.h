@@ -18,6 +18,7 @@
 #include "openfl/display/Shader.h"
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
+#include "openfl/render/QuadBatch.h"
 
 namespace flixel {
 
@@ -83,6 +84,14 @@ class FlxSprite : public FlxObject {
   void drawMatrix(const FlxCamera& camera, openfl::geom::Matrix& out) const;
   // Draws the current frame to one camera.
   virtual void drawTo(FlxCamera& camera);
+  // The current frame's quad for a camera, in view space; false when nothing shows.
+  struct Quad {
+    openfl::render::BatchKey key;
+    float corners[8], uv[8];
+    float alpha = 1;
+    float multiplier[4], offset[4];
+  };
+  bool quadFor(const FlxCamera& camera, Quad& out);
   bool checkFlipX() const;
   bool checkFlipY() const;
 
