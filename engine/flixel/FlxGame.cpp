@@ -11,6 +11,7 @@
 #include "lime/app/Application.h"
 #include "lime/app/Backend.h"
 #include "openfl/Lib.h"
+#include "openfl/render/RenderContext.h"
 #include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
 
@@ -74,6 +75,10 @@ int FlxGame::run() {
   int code = app->exec();
   app->setModule(nullptr);
   util::FlxSave::flushAll();
+  // GL objects are deleted while their context still exists; anything freed later
+  // (caches at exit) sees GL gone and skips it. Then the window closes.
+  openfl::render::RenderContext::install(nullptr);
+  if (auto* window = app->window()) window->close();
   return code;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSubState.h"
@@ -8,6 +11,7 @@
 #include "flixel/tweens/misc/VarTween.h"
 #include "flixel/util/FlxTimer.h"
 #include "flixel/util/FlxTimerManager.h"
+#include "lime/app/SdlBackend.h"
 #include "runtime/Anon.h"
 #include "tests/runtime/ScriptCalls.h"
 #include "tests/support/HeadlessGame.h"
@@ -271,6 +275,38 @@ TEST_F(GameTest, QuitAfterFramesEndsTheApplicationLoopWithCodeZero) {
   unsetenv("VORTA_QUIT_AFTER_FRAMES");
   EXPECT_EQ(code, 0);
   EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "draw A"), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The real platform under a display (Xvfb in ./test.sh): one 1280x720 window, a
+// placeholder state run for a second of frames at 60 fps, then a clean close.
+TEST(GameWindow, OpensA1280x720WindowRunsThePlaceholderStateAndClosesCleanly) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  lime::app::Backend::install(std::make_unique<lime::app::SdlBackend>());
+  auto& backend = lime::app::Backend::instance();
+  ASSERT_FALSE(backend.isHeadless());
+  auto state = runtime::make<RecordingState>("placeholder");
+  auto game = runtime::Ref<flixel::FlxGame>(new flixel::FlxGame(1280, 720, [state] { return state; }));
+  setenv("VORTA_QUIT_AFTER_FRAMES", "60", 1);
+  eventLog().clear();
+  int width = 0, height = 0;
+  auto sized = FlxG::signals->postUpdate->add([&](runtime::Args) { backend.windowSize(width, height); });
+  const double started = backend.now();
+  const int code = game->run();
+  const double seconds = backend.now() - started;
+  unsetenv("VORTA_QUIT_AFTER_FRAMES");
+  FlxG::signals->postUpdate->remove(sized);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 720);
+  EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "draw placeholder"), 60);
+  EXPECT_FALSE(backend.hasWindow());
+  ::testing::Test::RecordProperty("frames_per_second", std::to_string(60 / seconds));
+  game->destroy();
+  lime::app::Backend::install(nullptr);
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ int Application::exec() {
     if (after > deadline + period) deadline = after;
     backend.sleepUntil(deadline);
   }
-  if (window_) window_->close();
+  // The window stays open: whoever drew into it lets go of its GL objects first and
+  // then closes it (FlxGame::run).
   return exitCode_;
 }
 

@@ -28,7 +28,8 @@ class Application : public runtime::Object {
   void setModule(IModule* module) { module_ = module; }
   IModule* module() const { return module_; }
 
-  // Runs frames until quit() or the window closes; returns the exit code.
+  // Runs frames until quit() or the window closes; returns the exit code. The window
+  // is left open (its GL context with it) for the caller to close.
   // VORTA_QUIT_AFTER_FRAMES=N ends the loop with code 0 after N frames.
   int exec();
   // One pass of the loop without pacing: poll events, hand them to the module, run one
