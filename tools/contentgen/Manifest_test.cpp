@@ -414,8 +414,9 @@ TEST(ContentManifest, StoryMenuCharactersPointAtTheirFrames) {
     const auto counts = prefixCounts(readFrames(image("menucharacters/" + file.value("image", ""), ".xml"), nullptr));
     EXPECT_GT(counts.count(file.value("idle_anim", "")) ? counts.at(file.value("idle_anim", "")) : 0, 0);
     const std::string confirm = file.value("confirm_anim", "");
-    if (!confirm.empty() && confirm != file.value("idle_anim", ""))
+    if (!confirm.empty() && confirm != file.value("idle_anim", "")) {
       EXPECT_GT(counts.count(confirm) ? counts.at(confirm) : 0, 0) << confirm;
+    }
     EXPECT_EQ(file["position"].size(), 2u);
     EXPECT_TRUE(file["scale"].is_number());
   }
