@@ -109,6 +109,8 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
 void BitmapData::draw(const BitmapData& source, const geom::Matrix* matrix, const geom::ColorTransform* transform) {
   if (!readable_ || !source.readable_ || source.width_ == 0 || source.height_ == 0) return;
   geom::Matrix inv = matrix ? *matrix : geom::Matrix();
+  // A matrix that flattens the picture to a line or a point covers no pixels.
+  if (inv.a * inv.d - inv.b * inv.c == 0) return;
   inv.invert();
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
