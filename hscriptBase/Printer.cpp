@@ -59,6 +59,46 @@ std::string Printer::floatText(double f) {
   candidates[3] = lexerForm(buf);
   for (const auto& c : candidates)
     if (readsBack(c, a)) return sign + c;
+  // Long digit strings are rounded at every digit; the exact digits of a large number
+  // mostly round the same way again.
+  if (a >= 1 && a < 1e300) {
+    std::string digits(400, '\0');
+    int n = std::snprintf(digits.data(), digits.size(), "%.0f", a);
+    digits.resize(std::size_t(std::max(n, 0)));
+    digits += ".0";
+    if (readsBack(digits, a)) return sign + digits;
+  }
+  // The lexer scales by powers of ten, so very small numbers may need another mantissa.
+  for (int digits = 0; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits, a);
+    std::string c = lexerForm(buf);
+    if (readsBack(c, a)) return sign + c;
+  }
+  // A large number read from a long digit string was rounded at every digit: look for
+  // a short mantissa that, followed by zeros, is rounded the same way.
+  if (a >= 1e16 && a < 1e300) {
+    int zeros = int(std::floor(std::log10(a))) - 15;
+    for (int z = std::max(zeros - 1, 0); z <= zeros + 1; ++z) {
+      double m = std::nearbyint(a / std::pow(10.0, z));
+      for (int k = 0; k <= 64; ++k) {
+        for (double c : {m + k, m - k}) {
+          if (!(c >= 1 && c < 9007199254740992.0)) continue;
+          std::snprintf(buf, sizeof buf, "%.0f", c);
+          std::string text = std::string(buf) + std::string(std::size_t(z), '0') + ".0";
+          if (readsBack(text, a)) return sign + text;
+        }
+      }
+    }
+  }
+  // Or an integer mantissa and a power of ten that the lexer multiplies back.
+  for (int p = -330; p <= 310; ++p) {
+    double n = std::nearbyint(a / std::pow(10.0, p));
+    for (double m : {n, n - 1, n + 1}) {
+      if (!(m >= 1 && m < 9007199254740992.0)) continue;
+      std::snprintf(buf, sizeof buf, "%.0fe%d", m, p);
+      if (readsBack(buf, a)) return sign + buf;
+    }
+  }
   return sign + candidates[0];
 }
 

@@ -1,6 +1,7 @@
 #include "hscriptBase/Tools.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/Anon.h"
 #include "runtime/ClassValue.h"
@@ -371,7 +372,7 @@ bool Tools::compatibleWithEachOtherObjects(const runtime::Dynamic& cls, std::opt
   return descends(c, expected) || expected->super() == c;
 }
 
-bool Tools::sameType(const Tree& a, TypeId x, const Tree& b, TypeId y) {
+bool Tools::sameType(const Tree& a, TypeId x, const Tree& b, TypeId y, double tol) {
   if (x == kNoType || y == kNoType) return x == y;
   const CType& s = a.type(x);
   const CType& t = b.type(y);
@@ -379,24 +380,24 @@ bool Tools::sameType(const Tree& a, TypeId x, const Tree& b, TypeId y) {
       s.params.size() != t.params.size() || s.fields.size() != t.fields.size())
     return false;
   for (std::size_t i = 0; i < s.params.size(); ++i)
-    if (!sameType(a, s.params[i], b, t.params[i])) return false;
-  if (!sameType(a, s.t, b, t.t)) return false;
+    if (!sameType(a, s.params[i], b, t.params[i], tol)) return false;
+  if (!sameType(a, s.t, b, t.t, tol)) return false;
   for (std::size_t i = 0; i < s.fields.size(); ++i) {
     const auto& f = s.fields[i];
     const auto& g = t.fields[i];
-    if (f.name != g.name || f.hasMeta != g.hasMeta || f.meta.size() != g.meta.size() || !sameType(a, f.t, b, g.t)) return false;
+    if (f.name != g.name || f.hasMeta != g.hasMeta || f.meta.size() != g.meta.size() || !sameType(a, f.t, b, g.t, tol)) return false;
     for (std::size_t k = 0; k < f.meta.size(); ++k) {
       const auto& m = f.meta[k];
       const auto& n = g.meta[k];
       if (m.name != n.name || m.hasParams != n.hasParams || m.params.size() != n.params.size()) return false;
       for (std::size_t j = 0; j < m.params.size(); ++j)
-        if (!sameTree(a, m.params[j], b, n.params[j])) return false;
+        if (!sameTree(a, m.params[j], b, n.params[j], tol)) return false;
     }
   }
   return true;
 }
 
-bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y) {
+bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double tol) {
   if (x == kNoExpr || y == kNoExpr) return x == y;
   if (a.kind(x) != b.kind(y)) return false;
   auto sameName = [&](NameId m, NameId n) {
@@ -406,10 +407,10 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y) {
   auto sameList = [&](std::span<const std::int32_t> l, std::span<const std::int32_t> r) {
     if (l.size() != r.size()) return false;
     for (std::size_t i = 0; i < l.size(); ++i)
-      if (!sameTree(a, l[i], b, r[i])) return false;
+      if (!sameTree(a, l[i], b, r[i], tol)) return false;
     return true;
   };
-  auto same = [&](ExprId l, ExprId r) { return sameTree(a, l, b, r); };
+  auto same = [&](ExprId l, ExprId r) { return sameTree(a, l, b, r, tol); };
   switch (a.kind(x)) {
     case ExprKind::EConst: {
       Const c = a.constant(x);
@@ -417,12 +418,14 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y) {
       // The interpolation flag only tells the parser what to do next; it is not compared.
       if (c.kind != d.kind) return false;
       if (c.kind == ConstKind::CString) return c.s == d.s;
+      if (c.kind == ConstKind::CFloat && tol > 0 && std::isfinite(c.f) && std::isfinite(d.f))
+        return std::fabs(c.f - d.f) <= tol * std::max(std::fabs(c.f), std::fabs(d.f));
       return c == d;
     }
     case ExprKind::EIdent: return sameName(a.name(x), b.name(y)) && a.identFinal(x) == b.identFinal(y);
     case ExprKind::EVar:
     case ExprKind::EFinal:
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.varType(x), b, b.varType(y)) && same(a.varValue(x), b.varValue(y)) &&
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.varType(x), b, b.varType(y), tol) && same(a.varValue(x), b.varValue(y)) &&
              a.modifier(x).encode() == b.modifier(y).encode() && a.varHasAccessors(x) == b.varHasAccessors(y) &&
              sameName(a.varGetter(x), b.varGetter(y)) && sameName(a.varSetter(x), b.varSetter(y));
     case ExprKind::EParent:
@@ -451,17 +454,17 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y) {
       auto r = b.functionArgs(y);
       if (l.size() != r.size()) return false;
       for (std::size_t i = 0; i < l.size(); ++i)
-        if (!sameName(l[i].name, r[i].name) || l[i].opt != r[i].opt || !sameType(a, l[i].t, b, r[i].t) ||
+        if (!sameName(l[i].name, r[i].name) || l[i].opt != r[i].opt || !sameType(a, l[i].t, b, r[i].t, tol) ||
             !same(l[i].value, r[i].value))
           return false;
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.functionRet(x), b, b.functionRet(y)) &&
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.functionRet(x), b, b.functionRet(y), tol) &&
              a.modifier(x).encode() == b.modifier(y).encode() && a.functionDynamic(x) == b.functionDynamic(y) &&
              same(a.body(x), b.body(y));
     }
     case ExprKind::EArray: return same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
     case ExprKind::ENew: return sameName(a.name(x), b.name(y)) && sameList(a.items(x), b.items(y));
     case ExprKind::ETry:
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.tryType(x), b, b.tryType(y)) && same(a.body(x), b.body(y)) &&
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.tryType(x), b, b.tryType(y), tol) && same(a.body(x), b.body(y)) &&
              same(a.catchBody(x), b.catchBody(y));
     case ExprKind::EObject: {
       auto l = a.objectFields(x);
@@ -490,7 +493,7 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y) {
     case ExprKind::EMeta:
       return sameName(a.name(x), b.name(y)) && a.metaHasArgs(x) == b.metaHasArgs(y) && sameList(a.items(x), b.items(y)) &&
              same(a.child(x), b.child(y));
-    case ExprKind::ECheckType: return sameType(a, a.checkType(x), b, b.checkType(y)) && same(a.child(x), b.child(y));
+    case ExprKind::ECheckType: return sameType(a, a.checkType(x), b, b.checkType(y), tol) && same(a.child(x), b.child(y));
   }
   return false;
 }

@@ -45,9 +45,11 @@ class Tools {
 
   // Structural equality of two trees: kinds, operators, names, constants, types and
   // children; positions and lines are not compared. For checking that printed text reads
-  // back to the tree it came from.
-  static bool sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y);
-  static bool sameType(const Tree& a, TypeId x, const Tree& b, TypeId y);
+  // back to the tree it came from. Float constants may differ by the relative floatTolerance
+  // (literals of more than 17 digits are rounded at every digit and may not have a
+  // text of their own that reads back exactly).
+  static bool sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double floatTolerance = 0);
+  static bool sameType(const Tree& a, TypeId x, const Tree& b, TypeId y, double floatTolerance = 0);
 };
 
 }  // namespace hscriptBase

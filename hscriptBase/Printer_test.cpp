@@ -1,0 +1,197 @@
+#include "hscriptBase/Printer.h"
+
+#include <gtest/gtest.h>
+
+#include "hscriptBase/Parser.h"
+#include "hscriptBase/Tools.h"
+
+namespace hscriptBase {
+namespace {
+
+// Trees made by hand, so that the printer is seen apart from the parser.
+class PrinterTrees : public ::testing::Test {
+ protected:
+  Tree t;
+  Tree::Pos p{0, 0, 1};
+  ExprId id(const char* n) { return t.mkIdent(t.intern(n), false, p); }
+  ExprId num(int v) { return t.mkConst(Const::makeInt(v), p); }
+  ExprId str(const char* s) { return t.mkConst(Const::makeString(s, std::nullopt), p); }
+  ExprId bin(Op op, ExprId a, ExprId b) { return t.mkBinop(op, a, b, p); }
+  ExprId call(ExprId f, std::vector<ExprId> args) { return t.mkCall(f, args, p); }
+  TypeId path(const char* n) {
+    CType c;
+    c.path = {n};
+    return t.addType(c);
+  }
+  std::string print(ExprId e) { return Printer::toString(t, e); }
+};
+
+TEST_F(PrinterTrees, SpecimenOutputs) {
+  ExprId a = id("a");
+  ExprId blockItems[] = {bin(Op::Assign, a, num(1)), call(id("f"), {a})};
+  ExprId block = t.mkList(ExprKind::EBlock, blockItems, p);
+  EXPECT_EQ(print(block), "{\n\ta = 1;\n\tf(a);\n}");
+  ExprId outerItems[] = {block};
+  EXPECT_EQ(print(t.mkList(ExprKind::EBlock, outerItems, p)), "{\n\t{\n\t\ta = 1;\n\t\tf(a);\n};\n}");
+  EXPECT_EQ(print(t.mkIf(ExprKind::EIf, bin(Op::Gt, id("x"), num(0)), id("y"), id("z"), p)), "if( x > 0 ) y else z");
+  ObjectField fields[] = {{t.intern("a"), num(1)}};
+  EXPECT_EQ(print(t.mkObject(fields, p)), "{\n\ta : 1,\n}");
+  EXPECT_EQ(print(kNoExpr), "??NULL??");
+  EXPECT_EQ(print(call(kNoExpr, {id("x")})), "??NULL??(x)");
+}
+
+TEST_F(PrinterTrees, OnlyTheParenthesesOfTheTree) {
+  EXPECT_EQ(print(bin(Op::Sub, id("a"), t.mkUnary(ExprKind::EParent, bin(Op::Sub, id("b"), id("c")), p))), "a - (b - c)");
+  EXPECT_EQ(print(bin(Op::Sub, id("a"), bin(Op::Sub, id("b"), id("c")))), "a - b - c");
+}
+
+TEST_F(PrinterTrees, Calls) {
+  EXPECT_EQ(print(call(id("f"), {num(1), num(2)})), "f(1, 2)");
+  EXPECT_EQ(print(call(t.mkField(id("a"), t.intern("b"), p), {id("c")})), "a.b(c)");
+  // Callees that read back as callees need no parentheses of their own.
+  EXPECT_EQ(print(call(t.mkArray(id("a"), num(0), p), {num(1)})), "a[0](1)");
+  EXPECT_EQ(print(call(t.mkUnary(ExprKind::EParent, id("f"), p), {})), "(f)()");
+  EXPECT_EQ(print(call(bin(Op::Add, id("f"), id("g")), {})), "(f + g)()");
+}
+
+TEST_F(PrinterTrees, StringsAreEscaped) {
+  EXPECT_EQ(print(str("q\" n\n r\r t\t b\\ d$x")), "\"q\\\" n\\n r\\r t\\t b\\\\ d$$x\"");
+}
+
+TEST_F(PrinterTrees, Declarations) {
+  FunctionArg args[] = {{t.intern("a"), false, path("Int"), kNoExpr}, {t.intern("b"), true, path("Int"), kNoExpr}};
+  ExprId body = t.mkUnary(ExprKind::EReturn, bin(Op::Add, id("a"), id("b")), p);
+  EXPECT_EQ(print(t.mkFunction(args, body, t.intern("add"), path("Int"), {}, false, p)),
+            "function add(a : Int, ?b : Int) : Int return a + b");
+  EXPECT_EQ(print(t.mkFunction({}, t.mkList(ExprKind::EBlock, {}, p), kNoName, kNoType, {}, false, p)), "function() {}");
+  EXPECT_EQ(print(t.mkTry(call(id("f"), {}), t.intern("e"), path("Dynamic"), call(id("g"), {}), p)),
+            "try f() catch( e : Dynamic) g()");
+  EXPECT_EQ(print(t.mkTry(call(id("f"), {}), t.intern("e"), kNoType, call(id("g"), {}), p)), "try f() catch( e) g()");
+  ExprId metaArgs[] = {num(1), num(2)};
+  EXPECT_EQ(print(t.mkMeta(t.intern("meta"), true, metaArgs, id("x"), p)), "@meta(1, 2) x");
+  EXPECT_EQ(print(t.mkMeta(t.intern("meta"), false, {}, id("x"), p)), "@meta x");
+  EXPECT_EQ(print(t.mkCheckType(id("x"), path("Int"), p)), "(x : Int)");
+  EXPECT_EQ(print(t.mkVar(false, t.intern("v"), kNoType, kNoExpr, {}, false, kNoName, kNoName, p)), "var v");
+  EXPECT_EQ(print(t.mkUnary(ExprKind::EReturn, kNoExpr, p)), "return");
+}
+
+TEST_F(PrinterTrees, Switches) {
+  std::vector<std::pair<std::vector<ExprId>, ExprId>> cases = {{{num(1), num(2)}, id("a")}};
+  EXPECT_EQ(print(t.mkSwitch(id("x"), cases, id("b"), p)), "switch x {case 1, 2: a;\ndefault: b;\n}");
+  EXPECT_EQ(print(t.mkSwitch(id("x"), {}, kNoExpr, p)), "switch x {}");
+}
+
+TEST_F(PrinterTrees, Types) {
+  Printer printer;
+  CType map;
+  map.path = {"Map"};
+  map.hasParams = true;
+  map.params = {path("String"), path("Int")};
+  EXPECT_EQ(printer.typeToString(t, t.addType(map)), "Map<String, Int>");
+  CType dotted;
+  dotted.path = {"a", "b", "C"};
+  EXPECT_EQ(printer.typeToString(t, t.addType(dotted)), "a.b.C");
+  CType fn;
+  fn.kind = CTypeKind::CTFun;
+  fn.params = {path("Int"), path("String")};
+  fn.t = path("Void");
+  EXPECT_EQ(printer.typeToString(t, t.addType(fn)), "Int -> String -> Void");
+  CType named;
+  named.kind = CTypeKind::CTNamed;
+  named.name = "x";
+  named.t = path("Int");
+  CType mixed;
+  mixed.kind = CTypeKind::CTFun;
+  mixed.params = {t.addType(named), path("String")};
+  mixed.t = path("Void");
+  EXPECT_EQ(printer.typeToString(t, t.addType(mixed)), "(x:Int, _:String)->Void");
+  CType anon;
+  anon.kind = CTypeKind::CTAnon;
+  anon.fields = {{"a", path("Int"), false, {}}, {"b", path("String"), false, {}}};
+  EXPECT_EQ(printer.typeToString(t, t.addType(anon)), "{ a : Int, b : String }");
+  CType empty;
+  empty.kind = CTypeKind::CTAnon;
+  EXPECT_EQ(printer.typeToString(t, t.addType(empty)), "{}");
+  CType opt;
+  opt.kind = CTypeKind::CTOpt;
+  opt.t = path("Int");
+  EXPECT_EQ(printer.typeToString(t, t.addType(opt)), "?Int");
+  CType paren;
+  paren.kind = CTypeKind::CTParent;
+  paren.t = path("Int");
+  EXPECT_EQ(printer.typeToString(t, t.addType(paren)), "(Int)");
+  CType array;
+  array.path = {"Array"};
+  array.hasParams = true;
+  EXPECT_EQ(printer.typeToString(t, t.addType(array)), "Array<>");
+}
+
+TEST(Printer, FloatsReadBackExactly) {
+  for (double f : {0.1, 1.0, 5.0, 0.25, 1e21, 1.5e-7, 2147483648.0, 0.30000000000000004, 123456789.123456789, 1e300, 1e-320}) {
+    std::string text = Printer::floatText(f);
+    Const c;
+    ASSERT_TRUE(Lexer::readNumberText(text, c)) << text;
+    EXPECT_EQ(c.kind, ConstKind::CFloat) << text;
+    EXPECT_EQ(c.f, f) << text;
+  }
+}
+
+// Small scripts that together hold every node kind the parser makes; each printed text
+// reads back to the same tree, and printing that tree gives the same text.
+const char* const kCorpus[] = {
+    "var a = 1, b:Int; final c:Float; public var p(get, null):Int = 2; private inline var q = 3;",
+    "function add(a:Int, ?b:Int = 3):Int return a + b; dynamic function d() {} private inline function i() {}",
+    "if (a > 0) trace('Hi $name, ${a + 1} left') else { x++; --y; }",
+    "if (a) return; else b; if (a) var v; else w; if (a) package; else z;",
+    "for (i in 0...3) if (i != 1) trace(i * 2); var xs = [for (i in 0...3) i * 2]; [while (c) {a; b;}].length;",
+    "[for (x in a) if (x > 0) x else 0]; [for (x in a) __a_0.push(x)]; [do x while (y)];",
+    "switch (x) { case 1, 2: a; b; case 3: default: } switch y { case 'a': return; }",
+    "try f() catch (e:Dynamic) g(); try { a; } catch (e) { b; }",
+    "var o = {a: 1, b: 'x\\n\"q\\\\', c: {}}; var e = {};",
+    "x = c ? 1 : 2; a ?? b; a ??= b + 1; x + c ? 1 : 2;",
+    "do x++ while (x < 3); while (x) { break; continue; } while x < 2 x++;",
+    "var f = (a, b) -> a + b; var g = x -> x * 2; var h = () -> 42; var k = (s:String) -> s;",
+    "new flixel.FlxSprite(0, 0); throw 'bad'; return;",
+    "a.b.c(d)[e](f); f()(); (a + b) * c; -5; -5.5; -a; - --x; !!b; ~c; cast d; untyped e;",
+    "'cost: $$5'; 'a$'; '$x'; '${x}${y}'; '$a$b'; 'v=${ {a:1}.a }'; '${}'; '${a; b;}'; '$final'; 'x${\"y\"}z';",
+    "'${\"a${b}\"}c'; 2 * 'a$b'; 'a$b' * 2; -'${a + b}'; '${a + b}' * 2; '$if${\"x\"}';",
+    "(x : Int); var t:{a:Int, b:String}; var u:{@m a:Int, b:Int}; var w:(x:Int, ?y:Int) -> Void;",
+    "var fn:Int -> String -> Void; var fn2:(Int -> Int) -> Int; var fn3:() -> Int; var m:Map<String, Array<Int>>;",
+    "import flixel.FlxG as G; import a.*; using b.c; package a.b.c;",
+    "@:keep @author(1, 2) x; @m() y; @n z;",
+    "1.0; 1e21; 0.1; 2147483648; 0x7FFFFFFF; 1e400; 0e400;",
+    "[a => 1, b => 2]; a = b = c; a -= b *= c; a ... b; a << b >>> c; a & b | c ^ d; a && b || !c;",
+    "function(a) return; function f() return x;",
+};
+
+TEST(Printer, RoundTripCorpus) {
+  for (const char* src : kCorpus) {
+    Parser first;
+    first.allowMetadata = true;
+    std::shared_ptr<Tree> tree;
+    try {
+      tree = first.parseString(src, "t");
+    } catch (const Error& e) {
+      ADD_FAILURE() << src << ": " << e.toString();
+      continue;
+    }
+    std::string text = Printer::toString(*tree, tree->root());
+    Parser second;
+    second.allowMetadata = true;
+    try {
+      auto back = second.parseString(text + ";", "t");
+      EXPECT_TRUE(Tools::sameTree(*tree, tree->root(), *back, back->root())) << src << "\n" << text;
+      EXPECT_EQ(Printer::toString(*back, back->root()), text) << src;
+    } catch (const Error& e) {
+      ADD_FAILURE() << src << "\n" << text << "\n" << e.toString();
+    }
+  }
+}
+
+TEST(Printer, ErrorTextIsTheRecordsText) {
+  Error e(ErrorDef::make(ErrorKind::EUnknownVariable, "x"), 0, 0, "test", 3);
+  EXPECT_EQ(Printer::errorToString(e), "test:3: Unknown variable: x");
+}
+
+}  // namespace
+}  // namespace hscriptBase
