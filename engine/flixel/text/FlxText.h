@@ -81,10 +81,13 @@ class FlxText : public FlxSprite {
 
   bool embedded = true;
 
+ protected:
+  // The layout settings the bitmap is made with (the typing text wraps ahead with them).
+  lime::text::TextFormat layoutFormat() const;
+
  private:
   void changed() { regen_ = true; }
   void regenGraphic();
-  lime::text::TextFormat layoutFormat() const;
 
   std::string text_;
   std::string font_;  // as given
