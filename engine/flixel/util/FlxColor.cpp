@@ -91,7 +91,7 @@ std::optional<int> FlxColor::fromString(std::string_view text) {
   std::string_view digits;
   if (text.size() > 1 && text[0] == '#')
     digits = text.substr(1);
-  else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+  else if (text.size() > 2 && text[0] == '0' && text[1] == 'x')
     digits = text.substr(2);
   if (!digits.empty()) {
     if (digits.size() != 6 && digits.size() != 8) return std::nullopt;

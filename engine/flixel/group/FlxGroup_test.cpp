@@ -1,0 +1,203 @@
+#include "flixel/group/FlxGroup.h"
+
+#include <gtest/gtest.h>
+
+#include "flixel/FlxObject.h"
+#include "flixel/group/FlxTypedGroup.h"
+#include "runtime/Function.h"
+#include "tests/runtime/ScriptCalls.h"
+
+namespace {
+
+using flixel::FlxBasic;
+using flixel::FlxObject;
+using flixel::group::FlxGroup;
+using runtime::Dynamic;
+using runtime::Ref;
+
+// Counts its updates; can run a callback from inside its update.
+struct Member : FlxBasic {
+  explicit Member(int id) { ID = id; }
+  void update(double) override {
+    ++updates;
+    if (onUpdate) onUpdate();
+  }
+  int updates = 0;
+  std::function<void()> onUpdate;
+};
+
+Ref<Member> member(int id) { return runtime::make<Member>(id); }
+
+std::vector<int> ids(const FlxGroup& g) {
+  std::vector<int> out;
+  for (auto& m : g.members->items) out.push_back(m ? m->ID : -1);
+  return out;
+}
+
+TEST(GroupTest, AddInsertAndRemoveWithOrWithoutSplice) {
+  auto g = runtime::make<FlxGroup>();
+  auto a = member(1), b = member(2), c = member(3);
+  g->add(a.get());
+  g->add(b.get());
+  g->add(a.get());  // already in: unchanged
+  g->insert(0, c.get());
+  EXPECT_EQ(ids(*g), (std::vector<int>{3, 1, 2}));
+  g->remove(a.get());
+  EXPECT_EQ(ids(*g), (std::vector<int>{3, -1, 2}));
+  EXPECT_EQ(g->length(), 3);
+  g->add(a.get());  // fills the empty slot
+  EXPECT_EQ(ids(*g), (std::vector<int>{3, 1, 2}));
+  g->remove(c.get(), true);
+  EXPECT_EQ(ids(*g), (std::vector<int>{1, 2}));
+  EXPECT_EQ(g->remove(c.get(), true), c.get());  // not a member: nothing happens
+  EXPECT_EQ(g->add(nullptr), nullptr);
+}
+
+TEST(GroupTest, MaxSizeCapsAddsAndShrinkingDestroysTheRest) {
+  auto g = runtime::make<FlxGroup>(2);
+  auto a = member(1), b = member(2), c = member(3);
+  g->add(a.get());
+  g->add(b.get());
+  g->add(c.get());
+  EXPECT_EQ(ids(*g), (std::vector<int>{1, 2}));
+  g->setMaxSize(1);
+  EXPECT_EQ(ids(*g), (std::vector<int>{1}));
+  EXPECT_TRUE(b->isDestroyed());
+}
+
+TEST(GroupTest, MembersRemovedOrAddedWhileTheGroupUpdatesAreSafe) {
+  auto g = runtime::make<FlxGroup>();
+  auto a = member(1), b = member(2), c = member(3), late = member(4);
+  for (auto* m : {a.get(), b.get(), c.get()}) g->add(m);
+  // a removes itself and b (spliced: the list shifts under the loop), then adds a new one.
+  Member* self = a.get();
+  a->onUpdate = [&, self] {
+    g->remove(self, true);
+    g->remove(b.get(), true);
+    g->add(late.get());
+  };
+  a.reset();  // the group holds the only reference to a while it updates
+  g->update(0.1);
+  EXPECT_EQ(b->updates, 0);
+  EXPECT_EQ(ids(*g), (std::vector<int>{3, 4}));
+  // Clearing the group from inside an update ends the pass.
+  c->onUpdate = [&] { g->clear(); };
+  const int lateUpdates = late->updates;
+  g->update(0.1);
+  EXPECT_EQ(g->length(), 0);
+  EXPECT_EQ(late->updates, lateUpdates);
+}
+
+TEST(GroupTest, ForEachVisitsLiveMembersSafelyAndRecursesIntoSubGroups) {
+  auto g = runtime::make<FlxGroup>();
+  auto inner = runtime::make<FlxGroup>();
+  auto a = member(1), b = member(2), c = member(3);
+  g->add(a.get());
+  g->add(inner.get());
+  inner->add(b.get());
+  g->add(c.get());
+  c->kill();
+  std::vector<int> seen;
+  g->forEachAlive([&](FlxBasic* m) {
+    seen.push_back(m->ID);
+    g->remove(m);  // removing while visiting leaves a free slot behind
+  }, true);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, -1}));
+}
+
+TEST(GroupTest, RecycleRevivesTheDeadAndRotatesWhenFull) {
+  auto g = runtime::make<FlxGroup>();
+  int made = 0;
+  auto factory = [&] {
+    ++made;
+    return Ref<FlxBasic>(member(100 + made).get());
+  };
+  FlxBasic* first = g->recycle(factory);
+  EXPECT_EQ(made, 1);
+  first->kill();
+  EXPECT_EQ(g->getFirstDead(), first);
+  EXPECT_EQ(g->recycle(factory), first);
+  EXPECT_TRUE(first->alive && first->exists);
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(g->recycle(factory, true), first);  // forced: a new one
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(g->countLiving(), 2);
+  EXPECT_EQ(g->countDead(), 0);
+
+  auto full = runtime::make<FlxGroup>(2);
+  auto x = member(1), y = member(2);
+  full->add(x.get());
+  full->add(y.get());
+  EXPECT_EQ(full->recycle(factory), x.get());
+  EXPECT_EQ(full->recycle(factory), y.get());
+  EXPECT_EQ(full->recycle(factory), x.get());
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(runtime::make<FlxGroup>()->countLiving(), -1);  // no members at all
+}
+
+TEST(GroupTest, SortIsStableAndAComparatorThatEditsTheGroupSeesItWhole) {
+  auto g = runtime::make<FlxGroup>();
+  std::vector<Ref<FlxObject>> objects;
+  for (double y : {30.0, 10.0, 20.0, 10.0}) {
+    objects.push_back(runtime::make<FlxObject>(0, y));
+    objects.back()->ID = static_cast<int>(objects.size());
+    g->add(objects.back().get());
+  }
+  g->sort([&](int order, FlxBasic* a, FlxBasic* b) {
+    EXPECT_EQ(g->length(), 4);
+    double ya = static_cast<FlxObject*>(a)->y, yb = static_cast<FlxObject*>(b)->y;
+    return ya < yb ? order : ya > yb ? -order : 0;
+  }, -1);
+  EXPECT_EQ(ids(*g), (std::vector<int>{2, 4, 3, 1}));
+}
+
+TEST(GroupTest, ADestroyedGroupAndItsMembersStaySafeToTouch) {
+  auto g = runtime::make<FlxGroup>();
+  auto a = member(1);
+  g->add(a.get());
+  g->destroy();
+  g->destroy();
+  EXPECT_TRUE(a->isDestroyed());
+  EXPECT_FALSE(a->exists);
+  EXPECT_EQ(g->length(), 0);
+  g->update(0.1);
+  g->draw();
+  g->forEach([](FlxBasic*) { FAIL(); });
+  EXPECT_EQ(Dynamic(a).get("exists"), Dynamic(false));
+}
+
+TEST(GroupTest, TypedGroupsTakeOnlyTheirClass) {
+  auto g = runtime::make<flixel::group::FlxTypedGroup<FlxObject>>();
+  auto o = runtime::make<FlxObject>();
+  auto plain = member(1);
+  g->add(o.get());
+  g->FlxGroup::add(plain.get());
+  EXPECT_EQ(g->length(), 1);
+  EXPECT_EQ(g->member(0), o.get());
+  EXPECT_EQ(g->member(5), nullptr);
+}
+
+TEST(GroupTest, ScriptsSeeTheLiveMemberList) {
+  using runtime::testing::callOn;
+  Dynamic g = runtime::testing::construct("flixel.group.FlxTypedGroup");
+  Dynamic a = runtime::testing::construct("flixel.FlxObject", {Dynamic(1.0), Dynamic(2.0)});
+  Dynamic b = runtime::testing::construct("flixel.FlxObject");
+  callOn(g, "add", {a});
+  callOn(g, "add", {b});
+  Dynamic members = g.get("members");
+  EXPECT_EQ(g.get("length"), Dynamic(2));
+  EXPECT_EQ(members.as<runtime::ArrayBase>()->at(0).asObject(), a.asObject());
+  callOn(g, "remove", {a, Dynamic(true)});
+  // The same list object, changed in place.
+  EXPECT_EQ(members.as<runtime::ArrayBase>()->length(), 1);
+  int visits = 0;
+  callOn(g, "forEach", {Dynamic(runtime::makeFunction([&](runtime::Args args) {
+           EXPECT_EQ(args[0].asObject(), b.asObject());
+           ++visits;
+           return Dynamic();
+         }))});
+  EXPECT_EQ(visits, 1);
+  EXPECT_EQ(callOn(g, "getFirstAlive").asObject(), b.asObject());
+}
+
+}  // namespace
