@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <typeinfo>
 
 #include "hscriptBase/ErrorValue.h"
 #include "hscriptBase/IntIterator.h"
@@ -42,23 +43,38 @@ using runtime::Ref;
 
 namespace {
 
-// Argument lists of calls, on the C++ stack for the usual few arguments.
+// Argument lists of calls, on the C++ stack for the usual few arguments; only the slots
+// in use are ever constructed.
 class ArgList {
  public:
-  void push(Dynamic v) {
-    if (n_ < kInline) {
-      inline_[n_++] = std::move(v);
-    } else {
-      if (heap_.empty()) heap_.assign(inline_, inline_ + kInline);
-      heap_.push_back(std::move(v));
-      ++n_;
-    }
+  ArgList() {}
+  ArgList(const ArgList&) = delete;
+  ArgList& operator=(const ArgList&) = delete;
+  ~ArgList() {
+    if (heap_.empty())
+      for (std::size_t i = 0; i < n_; ++i) slot(i)->~Dynamic();
   }
-  Args args() const { return heap_.empty() ? Args(inline_, n_) : Args(heap_.data(), heap_.size()); }
+  void push(Dynamic v) {
+    if (heap_.empty() && n_ < kInline) {
+      new (slot(n_++)) Dynamic(std::move(v));
+      return;
+    }
+    if (heap_.empty()) {
+      heap_.reserve(kInline * 2);
+      for (std::size_t i = 0; i < n_; ++i) {
+        heap_.push_back(std::move(*slot(i)));
+        slot(i)->~Dynamic();
+      }
+    }
+    heap_.push_back(std::move(v));
+    ++n_;
+  }
+  Args args() const { return heap_.empty() ? Args(slot(0), n_) : Args(heap_.data(), heap_.size()); }
 
  private:
   static constexpr std::size_t kInline = 6;
-  Dynamic inline_[kInline];
+  Dynamic* slot(std::size_t i) const { return reinterpret_cast<Dynamic*>(const_cast<unsigned char*>(buf_)) + i; }
+  alignas(Dynamic) unsigned char buf_[sizeof(Dynamic) * kInline];
   std::size_t n_ = 0;
   std::vector<Dynamic> heap_;
 };
@@ -285,7 +301,7 @@ void Interp::restoreTo(std::size_t mark) {
   while (stack_.size() > mark) stack_.pop_back();
 }
 
-Dynamic Interp::readGlobal(ExprId node, Symbol name) {
+const Dynamic* Interp::globalSlot(ExprId node, Symbol name) {
   Variables& vars = *variables_;
   Program::GlobalCache& cache = ctx_->globalCache(node);
   auto* slot = static_cast<Variables::Slot*>(cache.slot);
@@ -296,10 +312,13 @@ Dynamic Interp::readGlobal(ExprId node, Symbol name) {
       cache.slot = slot;
     }
   }
-  if (slot && slot->present) return slot->value;
+  if (slot && slot->present) return &slot->value;
   if (!resumeError) throw makeError(ErrorDef::make(ErrorKind::EUnknownVariable, Names::text(name)));
-  return Dynamic();
+  static const Dynamic null;
+  return &null;
 }
+
+Dynamic Interp::readGlobal(ExprId node, Symbol name) { return *globalSlot(node, name); }
 
 Dynamic Interp::resolve(Symbol name) {
   if (LocalEntry* l = findLocal(name)) return l->r;
@@ -547,8 +566,10 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
     case ExprKind::ECall: return evalCall(e);
     case ExprKind::EIf: {
       ExprId thenE = t.thenBranch(e), elseE = t.elseBranch(e);
-      HS_EVAL(c, t.cond(e));
-      if (Operators::isTrue(c)) return eval(thenE, p.declModifier(thenE));
+      bool c = evalTruth(t.cond(e));
+      if (sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      if (c) return eval(thenE, p.declModifier(thenE));
       if (elseE < 0) return Dynamic();
       return eval(elseE, p.declModifier(elseE));
     }
@@ -595,8 +616,10 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
     case ExprKind::ETry: return evalTry(e, outer);
     case ExprKind::EObject: return evalObject(e);
     case ExprKind::ETernary: {
-      HS_EVAL(c, t.cond(e));
-      return eval(Operators::isTrue(c) ? t.thenBranch(e) : t.elseBranch(e), 0);
+      bool c = evalTruth(t.cond(e));
+      if (sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      return eval(c ? t.thenBranch(e) : t.elseBranch(e), 0);
     }
     case ExprKind::ESwitch: return evalSwitch(e);
     case ExprKind::EUsing:
@@ -608,20 +631,169 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
   return Dynamic();
 }
 
+namespace {
+
+// A temporary that is only constructed (and destroyed) when an operand needs one.
+class Temp {
+ public:
+  Temp() {}
+  ~Temp() {
+    if (used_) v_.~Dynamic();
+  }
+  const Dynamic* set(Dynamic&& v) {
+    if (used_) {
+      v_ = std::move(v);
+    } else {
+      new (&v_) Dynamic(std::move(v));
+      used_ = true;
+    }
+    return &v_;
+  }
+
+ private:
+  union {
+    Dynamic v_;
+  };
+  bool used_ = false;
+};
+
+// Number fast paths of the arithmetic and comparison operators; the general rules are
+// Operators'. Both values must be numbers.
+inline Dynamic numAdd(const Dynamic& a, const Dynamic& b) {
+  if (a.isInt() && b.isInt()) {
+    std::int64_t r = std::int64_t(a.asInt()) + b.asInt();
+    return r >= -1 && r <= 255 ? Dynamic(int(r)) : Dynamic(double(r));
+  }
+  return Operators::box(a.toFloat() + b.toFloat());
+}
+inline Dynamic numSub(const Dynamic& a, const Dynamic& b) {
+  if (a.isInt() && b.isInt()) {
+    std::int64_t r = std::int64_t(a.asInt()) - b.asInt();
+    return r >= -1 && r <= 255 ? Dynamic(int(r)) : Dynamic(double(r));
+  }
+  return Operators::box(a.toFloat() - b.toFloat());
+}
+inline bool numLess(const Dynamic& a, const Dynamic& b) {
+  if (a.isInt() && b.isInt()) return a.asInt() < b.asInt();
+  return a.toFloat() < b.toFloat();
+}
+inline bool numLessEq(const Dynamic& a, const Dynamic& b) {
+  if (a.isInt() && b.isInt()) return a.asInt() <= b.asInt();
+  return a.toFloat() <= b.toFloat();
+}
+inline bool numEq(const Dynamic& a, const Dynamic& b) {
+  if (a.isInt() && b.isInt()) return a.asInt() == b.asInt();
+  return a.toFloat() == b.toFloat();
+}
+
+}  // namespace
+
+ExprId Interp::unwrap(ExprId e) const {
+  const Tree& t = ctx_->tree();
+  // Parentheses around a declaration pass it their modifier, so those stay.
+  while (e >= 0 && t.kind(e) == ExprKind::EParent) {
+    ExprId inner = t.child(e);
+    if (inner < 0 || t.kind(inner) == ExprKind::EVar || t.kind(inner) == ExprKind::EFinal) break;
+    e = inner;
+  }
+  return e;
+}
+
+const Dynamic* Interp::peek(ExprId e) {
+  e = unwrap(e);
+  const Expr& n = ctx_->tree().node(e);
+  if (n.kind == ExprKind::EConst) {
+    cur_ = e;
+    curProgram_ = ctx_;
+    return &ctx_->constant(e);
+  }
+  if (n.kind != ExprKind::EIdent || routeAllNames_) return nullptr;
+  cur_ = e;
+  curProgram_ = ctx_;
+  Symbol name = ctx_->nodeSymbol(e);
+  if (LocalEntry* l = findLocal(name)) return &l->r;
+  return globalSlot(e, name);
+}
+
+bool Interp::evalTruth(ExprId e) {
+  const Tree& t = ctx_->tree();
+  e = unwrap(e);
+  if (t.kind(e) == ExprKind::EBinop) {
+    Op op = t.op(e);
+    if (op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq) {
+      ExprId l = t.left(e), r = t.right(e);
+      if (isLeaf(l) && isLeaf(r)) {
+        cur_ = e;
+        curProgram_ = ctx_;
+        const Dynamic* a = peek(l);
+        const Dynamic* b = peek(r);
+        if (a->isNumber() && b->isNumber()) {
+          switch (op) {
+            case Op::Lt: return numLess(*a, *b);
+            case Op::Le: return numLessEq(*a, *b);
+            case Op::Gt: return numLess(*b, *a);
+            case Op::Ge: return numLessEq(*b, *a);
+            case Op::Eq: return numEq(*a, *b);
+            default: return !numEq(*a, *b);
+          }
+        }
+      }
+    }
+  }
+  Dynamic v = eval(e, 0);
+  return Operators::isTrue(v);
+}
+
+bool Interp::isLeaf(ExprId e) const {
+  e = unwrap(e);
+  ExprKind k = ctx_->tree().kind(e);
+  return k == ExprKind::EConst || (k == ExprKind::EIdent && !routeAllNames_);
+}
+
 Dynamic Interp::evalBinop(ExprId e) {
   const Tree& t = ctx_->tree();
   Op op = t.op(e);
   ExprId l = t.left(e), r = t.right(e);
   using D = const Dynamic&;
+  // Leaf operands (constants and names) are read in place instead of copied. The left
+  // one only when the right one is a leaf too, so nothing can change it in between.
+  Temp lv, rv;
+  const Dynamic* a = nullptr;
+  const Dynamic* b = nullptr;
+  auto operands = [&]() -> bool {
+    if (isLeaf(r) && isLeaf(l)) {
+      a = peek(l);
+    } else {
+      a = lv.set(eval(l, 0));
+      if (sig_ != Stop::None) [[unlikely]]
+        return false;
+    }
+    b = peek(r);
+    if (!b) {
+      b = rv.set(eval(r, 0));
+      if (sig_ != Stop::None) [[unlikely]]
+        return false;
+    }
+    return true;
+  };
   auto arith = [&](Dynamic (*fn)(D, D)) -> Dynamic {
-    HS_EVAL(a, l);
-    HS_EVAL(b, r);
-    return fn(a, b);
+    if (!operands()) return Dynamic();
+    return fn(*a, *b);
   };
   switch (op) {
-    case Op::Add: return arith(&Operators::add);
-    case Op::Sub: return arith(&Operators::sub);
-    case Op::Mul: return arith(&Operators::mul);
+    case Op::Add:
+      if (!operands()) return Dynamic();
+      return a->isNumber() && b->isNumber() ? numAdd(*a, *b) : Operators::add(*a, *b);
+    case Op::Sub:
+      if (!operands()) return Dynamic();
+      return a->isNumber() && b->isNumber() ? numSub(*a, *b) : Operators::sub(*a, *b);
+    case Op::Mul:
+      if (!operands()) return Dynamic();
+      if (a->isInt() && b->isInt()) {
+        std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
+        return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
+      }
+      return Operators::mul(*a, *b);
     case Op::Div: return arith(&Operators::div);
     case Op::Mod: return arith(&Operators::mod);
     case Op::And: return arith(&Operators::bitAnd);
@@ -630,29 +802,40 @@ Dynamic Interp::evalBinop(ExprId e) {
     case Op::Shl: return arith(&Operators::shl);
     case Op::Shr: return arith(&Operators::shr);
     case Op::UShr: return arith(&Operators::ushr);
-    case Op::Eq: return arith([](D a, D b) { return Dynamic(Operators::equals(a, b)); });
-    case Op::NotEq: return arith([](D a, D b) { return Dynamic(!Operators::equals(a, b)); });
-    case Op::Lt: return arith([](D a, D b) { return Dynamic(Operators::less(a, b)); });
-    case Op::Le: return arith([](D a, D b) { return Dynamic(Operators::lessEq(a, b)); });
-    case Op::Gt: return arith([](D a, D b) { return Dynamic(Operators::less(b, a)); });
-    case Op::Ge: return arith([](D a, D b) { return Dynamic(Operators::lessEq(b, a)); });
+    case Op::Eq:
+      if (!operands()) return Dynamic();
+      return Dynamic(a->isNumber() && b->isNumber() ? numEq(*a, *b) : Operators::equals(*a, *b));
+    case Op::NotEq:
+      if (!operands()) return Dynamic();
+      return Dynamic(!(a->isNumber() && b->isNumber() ? numEq(*a, *b) : Operators::equals(*a, *b)));
+    case Op::Lt:
+      if (!operands()) return Dynamic();
+      return Dynamic(a->isNumber() && b->isNumber() ? numLess(*a, *b) : Operators::less(*a, *b));
+    case Op::Le:
+      if (!operands()) return Dynamic();
+      return Dynamic(a->isNumber() && b->isNumber() ? numLessEq(*a, *b) : Operators::lessEq(*a, *b));
+    case Op::Gt:
+      if (!operands()) return Dynamic();
+      return Dynamic(a->isNumber() && b->isNumber() ? numLess(*b, *a) : Operators::less(*b, *a));
+    case Op::Ge:
+      if (!operands()) return Dynamic();
+      return Dynamic(a->isNumber() && b->isNumber() ? numLessEq(*b, *a) : Operators::lessEq(*b, *a));
     case Op::BoolOr: {
-      HS_EVAL(a, l);
-      if (Operators::isTrue(a)) return Dynamic(true);
-      HS_EVAL(b, r);
-      return Dynamic(Operators::isTrue(b));
+      HS_EVAL(x, l);
+      if (Operators::isTrue(x)) return Dynamic(true);
+      HS_EVAL(y, r);
+      return Dynamic(Operators::isTrue(y));
     }
     case Op::BoolAnd: {
-      HS_EVAL(a, l);
-      if (!Operators::isTrue(a)) return Dynamic(false);
-      HS_EVAL(b, r);
-      return Dynamic(Operators::isTrue(b));
+      HS_EVAL(x, l);
+      if (!Operators::isTrue(x)) return Dynamic(false);
+      HS_EVAL(y, r);
+      return Dynamic(Operators::isTrue(y));
     }
     case Op::Assign: return assign(l, r);
     case Op::Interval: {
-      HS_EVAL(a, l);
-      HS_EVAL(b, r);
-      return Dynamic(runtime::make<IntIterator>(Operators::toInt(a), Operators::toInt(b)));
+      if (!operands()) return Dynamic();
+      return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
     }
     case Op::AddAssign: return evalAssignOp(e, &Operators::add);
     case Op::SubAssign: return evalAssignOp(e, &Operators::sub);
@@ -944,9 +1127,9 @@ bool Interp::loopSignal() {
 void Interp::whileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
   std::size_t mark = stack_.size();
   for (;;) {
-    Dynamic c = eval(cond, 0);
+    bool c = evalTruth(cond);
     if (sig_ != Stop::None) return;
-    if (!Operators::isTrue(c)) break;
+    if (!c) break;
     eval(body, outer);
     if (loopSignal()) break;
   }
@@ -959,9 +1142,9 @@ void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
   for (;;) {
     eval(body, outer);
     if (loopSignal()) break;
-    Dynamic c = eval(cond, 0);
+    bool c = evalTruth(cond);
     if (sig_ != Stop::None) return;
-    if (!Operators::isTrue(c)) break;
+    if (!c) break;
   }
   if (sig_ == Stop::SReturn) return;
   restoreTo(mark);
@@ -1065,7 +1248,9 @@ Dynamic Interp::fcall(const Dynamic& o, Symbol field, Args args) {
 }
 
 Dynamic Interp::call(const Dynamic&, const Dynamic& fn, Args args) {
-  if (auto* f = fn.as<ScriptFunction>()) {
+  runtime::Object* o = fn.asObject();
+  if (o && typeid(*o) == typeid(ScriptFunction)) {
+    auto* f = static_cast<ScriptFunction*>(o);
     Ref<ScriptFunction> keep(f);
     if (f->link.get() == link_.get()) return callFunction(*f, args);
     return f->call(args);
@@ -1125,10 +1310,10 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
         return v;
       }
       if (l->t) checkTyped(l->t, v, name);
-      if (l->r.as<runtime::Function>() && (l->flags & LocalEntry::kHasDynamic) && !(l->flags & LocalEntry::kDynamic))
+      if ((l->flags & LocalEntry::kHasDynamic) && !(l->flags & LocalEntry::kDynamic) && l->r.as<runtime::Function>())
         raise(ErrorDef::make(ErrorKind::EFunctionAssign, Names::text(name)));
-      l->r = v;
-      return v;
+      l->r = std::move(v);
+      return l->r;
     }
     case ExprKind::EField: {
       HS_EVAL(o, t.child(target));
@@ -1219,6 +1404,12 @@ Dynamic Interp::increment(ExprId e, bool prefix, int step) {
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(e);
       LocalRef l(findLocal(name));
+      if (l.get() && l->r.isNumber()) {
+        // The usual counter: stepped in place.
+        Dynamic old = l->r;
+        l->r = l->r.isInt() ? numAdd(l->r, Dynamic(step)) : Operators::box(l->r.asFloat() + step);
+        return prefix ? l->r : old;
+      }
       Dynamic old = l.get() ? l->r : resolve(name);
       Dynamic now = stepped(old, step);
       if (l.get())

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -158,6 +159,14 @@ class Interp : public runtime::Object {
   void declareLocal(Symbol name, LocalEntry* entry);
   void restoreTo(std::size_t mark);
   runtime::Dynamic readGlobal(ExprId node, Symbol name);
+  const runtime::Dynamic* globalSlot(ExprId node, Symbol name);
+  // A constant's or a name's value in place (null for other nodes); sets curExpr.
+  const runtime::Dynamic* peek(ExprId e);
+  bool isLeaf(ExprId e) const;
+  // The node inside any parentheses.
+  ExprId unwrap(ExprId e) const;
+  // Whether a condition's value counts as true (numbers compared without boxing).
+  bool evalTruth(ExprId e);
   void checkTyped(const CType* t, const runtime::Dynamic& v, Symbol name);
   bool typeAccepts(const std::string& declared, const runtime::Dynamic& v, std::string& actual);
   std::string modifierText(std::uint8_t code) const;
