@@ -1,0 +1,58 @@
+#pragma once
+// Pixel tests draw into a real window: this opens one SDL window with its OpenGL 2.1
+// context (once per test process, the size of the game area), installs the SDL backend
+// and the GL renderer in place of the headless ones, and reads pixels back from it.
+// Without a display (tests run outside Xvfb) the tests that need it skip.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "lime/app/SdlBackend.h"
+#include "openfl/render/GLRenderContext.h"
+#include "openfl/render/RenderContext.h"
+
+namespace vorta::testing {
+
+inline bool openGLWindow() {
+  static int state = 0;  // 0 not tried, 1 open, -1 unavailable
+  if (state != 0) return state > 0;
+  state = -1;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+  auto backend = std::make_unique<lime::app::SdlBackend>();
+  lime::ui::WindowAttributes a;
+  a.title = "pixel test";
+  a.width = 1280;
+  a.height = 720;
+  if (!backend->openWindow(a)) return false;
+  lime::app::Backend::install(std::move(backend));
+  openfl::render::RenderContext::install(std::make_unique<openfl::render::GLRenderContext>());
+  state = 1;
+  return true;
+}
+
+#define VORTA_NEED_GL_WINDOW()                                        \
+  do {                                                               \
+    if (!::vorta::testing::openGLWindow()) GTEST_SKIP() << "no display for a GL window"; \
+  } while (0)
+
+// A pixel of the window's back buffer (rows from the top) as 0xRRGGBB, or of a target.
+inline uint32_t screenRGB(int x, int y, openfl::render::RenderTarget* target = nullptr) {
+  std::vector<uint32_t> out;
+  if (!openfl::render::RenderContext::instance().readPixels(target, x, y, 1, 1, out) || out.empty()) return 0xDEADBEEF;
+  const uint32_t p = out[0];  // bytes R, G, B, A in memory
+  return (p & 0xFF) << 16 | (p >> 8 & 0xFF) << 8 | (p >> 16 & 0xFF);
+}
+
+// Whether two 0xRRGGBB colours are within `tolerance` on every channel.
+inline bool nearRGB(uint32_t a, uint32_t b, int tolerance = 3) {
+  for (int shift : {16, 8, 0}) {
+    const int d = int(a >> shift & 0xFF) - int(b >> shift & 0xFF);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace vorta::testing
