@@ -69,9 +69,13 @@ runtime::Ref<Font> Font::fromFile(const std::string& path) {
 }
 
 runtime::Ref<Font> Font::open(const std::string& path) {
+  // Texts ask for their font every time they are laid out: the path as given is looked
+  // up first, without touching the file system.
+  static std::unordered_map<std::string, runtime::Ref<Font>> byGivenPath;
+  if (auto it = byGivenPath.find(path); it != byGivenPath.end()) return it->second;
   const std::string key = canonical(path);
   auto& open = openFonts();
-  if (auto it = open.find(key); it != open.end()) return it->second;
+  if (auto it = open.find(key); it != open.end()) return byGivenPath[path] = it->second;
   FT_Face face = nullptr;
   if (!library() || !std::filesystem::is_regular_file(path) || FT_New_Face(library(), path.c_str(), 0, &face) != 0)
     return nullptr;
@@ -80,6 +84,7 @@ runtime::Ref<Font> Font::open(const std::string& path) {
   f->path = path;
   f->name = face->family_name ? face->family_name : path;
   open[key] = f;
+  byGivenPath[path] = f;
   return f;
 }
 

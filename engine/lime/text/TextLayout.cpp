@@ -103,14 +103,21 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
   img.width = std::max(1, static_cast<int>(std::ceil(boxW)) + 2 * pad);
   img.height = std::max(1, static_cast<int>(boxH) + 2 * pad);
 
-  // Coverage of the text alone.
+  // Coverage of the text alone, and the box it inked.
   std::vector<float> cover(static_cast<size_t>(img.width) * img.height, 0.f);
+  struct {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  } ink;
   auto plot = [&](const Glyph& g, double penX, double baseY) {
     int stride = 0;
     const uint8_t* src = font->coverage(g, stride);
     if (!src) return;
     int ox = static_cast<int>(std::lround(penX)) + g.left;
     int oy = static_cast<int>(std::lround(baseY)) - g.top;
+    ink.left = std::min(ink.left, std::max(0, ox));
+    ink.right = std::max(ink.right, std::min(img.width - 1, ox + g.width - 1));
+    ink.top = std::min(ink.top, std::max(0, oy));
+    ink.bottom = std::max(ink.bottom, std::min(img.height - 1, oy + g.height - 1));
     for (int y = 0; y < g.height; ++y) {
       int py = oy + y;
       if (py < 0 || py >= img.height) continue;
@@ -149,51 +156,73 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
     }
   }
 
-  // Border coverage: the text mask stamped at offsets around it.
+  // Border coverage: the text mask moved by every offset of the style, kept at its
+  // maximum. The offsets of each style form a product of x and y offsets, so a pass
+  // across and a pass down do it, over the inked part only.
   std::vector<float> border;
-  if (f.border != TextFormat::Border::None && f.borderSize > 0) {
+  const int W = img.width, H = img.height;
+  if (f.border != TextFormat::Border::None && f.borderSize > 0 && ink.right >= ink.left) {
     border.assign(cover.size(), 0.f);
-    std::vector<std::pair<int, int>> offsets;
-    int s = static_cast<int>(std::lround(f.borderSize));
-    if (s < 1) s = 1;
+    std::vector<float> across(cover.size(), 0.f);
+    int s = std::max(1, static_cast<int>(std::lround(f.borderSize)));
+    std::vector<std::vector<int>> passes;  // offsets of each pass, used in both directions
     if (f.border == TextFormat::Border::Shadow) {
-      offsets = {{s, s}};
+      passes = {{s}};
     } else if (f.border == TextFormat::Border::OutlineFast) {
-      offsets = {{-s, -s}, {s, -s}, {-s, s}, {s, s}};
+      passes = {{-s, s}};
     } else {
       int steps = std::max(1, static_cast<int>(std::lround(s * std::clamp(f.borderQuality, 0.0, 1.0))));
       for (int k = 1; k <= steps; ++k) {
         int d = static_cast<int>(std::lround(static_cast<double>(s) * k / steps));
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            if (dx || dy) offsets.push_back({dx * d, dy * d});
+        passes.push_back({-d, 0, d});
       }
     }
-    for (auto [dx, dy] : offsets)
-      for (int y = 0; y < img.height; ++y) {
-        int sy = y - dy;
-        if (sy < 0 || sy >= img.height) continue;
-        for (int x = 0; x < img.width; ++x) {
-          int sx = x - dx;
-          if (sx < 0 || sx >= img.width) continue;
-          float& b = border[static_cast<size_t>(y) * img.width + x];
-          b = std::max(b, cover[static_cast<size_t>(sy) * img.width + sx]);
+    const int x0 = std::max(0, ink.left - s), x1 = std::min(W - 1, ink.right + s);
+    const int y0 = std::max(0, ink.top - s), y1 = std::min(H - 1, ink.bottom + s);
+    for (const auto& offs : passes) {
+      for (int y = ink.top; y <= ink.bottom; ++y) {
+        const float* src = &cover[static_cast<size_t>(y) * W];
+        float* dst = &across[static_cast<size_t>(y) * W];
+        for (int x = x0; x <= x1; ++x) {
+          float m = 0;
+          for (int d : offs) {
+            int sx = x - d;
+            if (sx >= 0 && sx < W) m = std::max(m, src[sx]);
+          }
+          dst[x] = m;
         }
       }
+      for (int y = y0; y <= y1; ++y) {
+        float* dst = &border[static_cast<size_t>(y) * W];
+        for (int d : offs) {
+          int sy = y - d;
+          if (sy < ink.top || sy > ink.bottom) continue;
+          const float* src = &across[static_cast<size_t>(sy) * W];
+          for (int x = x0; x <= x1; ++x) dst[x] = std::max(dst[x], src[x]);
+        }
+      }
+    }
   }
 
   // Text over border, premultiplied.
-  img.pixels.assign(static_cast<size_t>(img.width) * img.height, 0);
+  img.pixels.assign(cover.size(), 0);
   auto ch = [](uint32_t c, int shift) { return ((c >> shift) & 0xFF) / 255.f; };
   float ta = ch(f.color, 24), tr = ch(f.color, 16), tg = ch(f.color, 8), tb = ch(f.color, 0);
   float ba = ch(f.borderColor, 24), br = ch(f.borderColor, 16), bg = ch(f.borderColor, 8), bb = ch(f.borderColor, 0);
-  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-  for (size_t i = 0; i < cover.size(); ++i) {
-    float a1 = cover[i] * ta;
-    float a0 = border.empty() ? 0.f : border[i] * ba * (1 - a1);
-    float a = a1 + a0;
-    if (a <= 0) continue;
-    img.pixels[i] = byte(tr * a1 + br * a0) | byte(tg * a1 + bg * a0) << 8 | byte(tb * a1 + bb * a0) << 16 | byte(a) << 24;
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  const int pad2 = border.empty() ? 0 : pad;  // pixels outside the ink and its border stay clear
+  const int cx0 = std::max(0, ink.left - pad2), cx1 = std::min(W - 1, ink.right + pad2);
+  const int cy0 = std::max(0, ink.top - pad2), cy1 = std::min(H - 1, ink.bottom + pad2);
+  for (int y = cy0; y <= cy1; ++y) {
+    for (int x = cx0; x <= cx1; ++x) {
+      const size_t i = static_cast<size_t>(y) * W + x;
+      float a1 = cover[i] * ta;
+      float a0 = border.empty() ? 0.f : border[i] * ba * (1 - a1);
+      float a = a1 + a0;
+      if (a <= 0) continue;
+      img.pixels[i] = byte(tr * a1 + br * a0) | byte(tg * a1 + bg * a0) << 8 | byte(tb * a1 + bb * a0) << 16 |
+                      byte(a) << 24;
+    }
   }
   return img;
 }
