@@ -699,8 +699,9 @@ ExprId Interp::unwrap(ExprId e) const {
   return e;
 }
 
-const Dynamic* Interp::peek(ExprId e) {
-  e = unwrap(e);
+const Dynamic* Interp::peek(ExprId e) { return peekLeaf(unwrap(e)); }
+
+const Dynamic* Interp::peekLeaf(ExprId e) {
   const Expr& n = ctx_->tree().node(e);
   if (n.kind == ExprKind::EConst) {
     cur_ = e;
@@ -721,12 +722,12 @@ bool Interp::evalTruth(ExprId e) {
   if (t.kind(e) == ExprKind::EBinop) {
     Op op = t.op(e);
     if (op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq) {
-      ExprId l = t.left(e), r = t.right(e);
-      if (isLeaf(l) && isLeaf(r)) {
+      ExprId l = unwrap(t.left(e)), r = unwrap(t.right(e));
+      if (leafNode(l) && leafNode(r)) {
         cur_ = e;
         curProgram_ = ctx_;
-        const Dynamic* a = peek(l);
-        const Dynamic* b = peek(r);
+        const Dynamic* a = peekLeaf(l);
+        const Dynamic* b = peekLeaf(r);
         if (a->isNumber() && b->isNumber()) {
           switch (op) {
             case Op::Lt: return numLess(*a, *b);
@@ -744,8 +745,7 @@ bool Interp::evalTruth(ExprId e) {
   return Operators::isTrue(v);
 }
 
-bool Interp::isLeaf(ExprId e) const {
-  e = unwrap(e);
+bool Interp::leafNode(ExprId e) const {
   ExprKind k = ctx_->tree().kind(e);
   return k == ExprKind::EConst || (k == ExprKind::EIdent && !routeAllNames_);
 }
@@ -761,14 +761,17 @@ Dynamic Interp::evalBinop(ExprId e) {
   const Dynamic* a = nullptr;
   const Dynamic* b = nullptr;
   auto operands = [&]() -> bool {
-    if (isLeaf(r) && isLeaf(l)) {
-      a = peek(l);
+    ExprId ur = unwrap(r);
+    bool rLeaf = leafNode(ur);
+    ExprId ul = rLeaf ? unwrap(l) : l;
+    if (rLeaf && leafNode(ul)) {
+      a = peekLeaf(ul);
     } else {
       a = lv.set(eval(l, 0));
       if (sig_ != Stop::None) [[unlikely]]
         return false;
     }
-    b = peek(r);
+    b = rLeaf ? peekLeaf(ur) : nullptr;
     if (!b) {
       b = rv.set(eval(r, 0));
       if (sig_ != Stop::None) [[unlikely]]

@@ -162,7 +162,8 @@ class Interp : public runtime::Object {
   const runtime::Dynamic* globalSlot(ExprId node, Symbol name);
   // A constant's or a name's value in place (null for other nodes); sets curExpr.
   const runtime::Dynamic* peek(ExprId e);
-  bool isLeaf(ExprId e) const;
+  bool leafNode(ExprId e) const;  // e already unwrapped
+  const runtime::Dynamic* peekLeaf(ExprId e);
   // The node inside any parentheses.
   ExprId unwrap(ExprId e) const;
   // Whether a condition's value counts as true (numbers compared without boxing).

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -320,6 +322,35 @@ TEST_F(SScriptTest, TraceLinesCarryTheScriptPosition) {
   runtime::setTraceSink({});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], (dir / "t.hx").string() + ":3: hello");
+}
+
+// script-tool --run: trace lines as they happen, then the call's value or its errors.
+TEST_F(SScriptTest, ScriptToolRunsAFileAndCallsAFunction) {
+  std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "script-tool").string();
+  ASSERT_TRUE(fs::exists(tool));
+  std::string file = write("tool.hx", "trace('loaded');\nfunction add(a, b) return a + b;\nfunction bad() return nope;\n");
+  std::string broken = write("broken.hx", "var = ;");
+  struct Row {
+    std::string args;
+    std::string output;
+    int code;
+  } rows[] = {
+      {file + " add '[2, 3]'", file + ":1: loaded\n5\n", 0},
+      {file + " add '[\"a\", 1]'", file + ":1: loaded\na1\n", 0},
+      {file + " bad", file + ":1: loaded\nerror: " + file + ":3: Unknown variable: nope\n", 1},
+      {file, file + ":1: loaded\n", 0},
+      {broken, "load failed: " + broken + ":1: Unexpected \"=\"\n", 1},
+  };
+  for (const Row& row : rows) {
+    FILE* pipe = ::popen((tool + " --run " + row.args + " 2>&1").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    int status = ::pclose(pipe);
+    EXPECT_EQ(out, row.output) << row.args;
+    EXPECT_EQ(WEXITSTATUS(status), row.code) << row.args;
+  }
 }
 
 }  // namespace

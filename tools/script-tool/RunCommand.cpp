@@ -1,5 +1,8 @@
 #include "RunCommand.h"
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +11,21 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "tea/SScript.h"
+
+void RunCommand::loadLayers() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  std::filesystem::path libDir = self.parent_path().parent_path() / "lib";
+  std::vector<std::string> libs;
+  for (const auto& entry : std::filesystem::directory_iterator(libDir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("lib") && name.ends_with(".so")) libs.push_back(entry.path().string());
+  }
+  std::sort(libs.begin(), libs.end());
+  for (const std::string& lib : libs)
+    if (!::dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL)) std::cerr << "script-tool: " << ::dlerror() << "\n";
+}
 
 int RunCommand::run(const std::vector<std::string>& args) {
   if (args.empty()) {
@@ -20,6 +38,7 @@ int RunCommand::run(const std::vector<std::string>& args) {
     std::cerr << "script-tool: no such file: " << file << "\n";
     return 1;
   }
+  loadLayers();
   runtime::setTraceSink([](std::string_view line) {
     std::cout << line << "\n";
     std::cout.flush();

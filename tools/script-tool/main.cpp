@@ -1,4 +1,4 @@
-// script-tool --print FILE
+// script-tool --print FILE | --run FILE [FUNCTION [ARGS-AS-JSON]]
 // Parses FILE as a script (its path is the origin in messages) and prints the text of
 // its tree, or the reading error, for modders checking their scripts. Exit codes: 0 on
 // success, 1 for a script error or an unreadable file, 2 for a usage error.
@@ -6,15 +6,18 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hscriptBase/Error.h"
 #include "hscriptBase/Parser.h"
 #include "hscriptBase/Printer.h"
+#include "RunCommand.h"
 
 namespace {
 
 int usage() {
-  std::cerr << "usage: script-tool --print FILE\n";
+  std::cerr << "usage: script-tool --print FILE\n"
+               "       script-tool --run FILE [FUNCTION [ARGS-AS-JSON]]\n";
   return 2;
 }
 
@@ -40,6 +43,7 @@ int print(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--run") return RunCommand::run(std::vector<std::string>(argv + 2, argv + argc));
   if (argc != 3) return usage();
   std::string mode = argv[1];
   if (mode == "--print") return print(argv[2]);
