@@ -236,11 +236,16 @@ void MenuArt::title(const OutputDir& out) {
   }
   logo.write(out, "assets/images/logoBumpin");
 
-  // "Press Enter": a gentle glow while waiting, a bright flash when pressed.
+  // "Press Enter": a gentle glow while waiting, a bright flash when pressed. On the press
+  // the title screen moves the text 56 pixels up and left; drawn at 0.7, that is 80 frame
+  // pixels, so the pressed frames carry the text that much further right and down and it
+  // flashes where it stood.
+  constexpr int kPressShift = 80;
   SpriteSheet start;
   for (int anim = 0; anim < 2; ++anim) {
+    const int shift = anim == 0 ? 0 : kPressShift;
     for (int f = 0; f < 12; ++f) {
-      Canvas c(1180, 170);
+      Canvas c(1180 + shift, 170 + shift);
       LetterStyle s;
       s.size = 110;
       s.outlineWidth = 10;
@@ -253,7 +258,7 @@ void MenuArt::title(const OutputDir& out) {
         s.top = white ? 0xFFFFFF : 0xFFF3A8;
         s.bottom = white ? 0xFFFFFF : 0xFF9A3C;
       }
-      Lettering::draw(c, "Press Enter to Begin", 590, 125, s);
+      Lettering::draw(c, "Press Enter to Begin", 590 + shift, 125 + shift, s);
       start.addFrame(anim == 0 ? "static" : "enter", c);
     }
   }
@@ -270,11 +275,12 @@ void MenuArt::title(const OutputDir& out) {
   Lettering::draw(badge, "Fest", 210, 180, s);
   out.writeBytes("assets/images/murkleMenus/title/introBadge.png", badge.png());
 
-  // Title layout: logo top left, start text centred near the bottom (both drawn at 0.7).
+  // Title layout (both drawn at 0.7): the logo top left and the start text under it, in a
+  // column clear of the dancer on the right.
   nlohmann::ordered_json layout;
   layout["titlex"] = 20;
   layout["titley"] = 10;
-  layout["startx"] = static_cast<int>((W - 1180 * 0.7) / 2);
+  layout["startx"] = 40;
   layout["starty"] = 600;
   layout["backgroundSprite"] = "murkleMenus/title/titleBG";
   layout["bpm"] = MenuTempo::bpm;
@@ -286,21 +292,23 @@ void MenuArt::mainMenu(const OutputDir& out) {
   backdrop(bg, 0x3B1F6E, 0x2A7F9E, 31);
   out.writeBytes("assets/images/murkleMenus/mainmenu/main menu bg.png", bg.png());
 
-  // The decorative picture: the three singers together.
+  // The decorative picture: the three singers together. The menu centres it on the screen
+  // and lets the camera move it up to 63 pixels, so everyone stands clear of its bottom
+  // 120 pixels, which never come into view.
   Canvas art(856, 923);
   cairo_t* cr = art.cr();
-  art.ellipse(430, 880, 380, 50);
+  art.ellipse(430, 780, 380, 50);
   art.color(0x000000, 0.25);
   cairo_fill(cr);
   FigurePose dp = cheerful(Cast::dancer(), 0);
-  figureAt(art, Cast::dancer(), dp, 430, 760, 0.95, 1);
+  figureAt(art, Cast::dancer(), dp, 430, 660, 0.95, 1);
   FigurePose op = Cast::rest(Cast::opponent());
   op.mouth = FigurePose::Mouth::Smile;
   op.lookX = 0.7;
   op.lean = 4;
-  figureAt(art, Cast::opponent(), op, 190, 900, 1.0, 1);
+  figureAt(art, Cast::opponent(), op, 190, 800, 1.0, 1);
   FigurePose pp = cheerful(Cast::player(), 1);
-  figureAt(art, Cast::player(), pp, 650, 905, 1.15, -1);
+  figureAt(art, Cast::player(), pp, 650, 805, 1.15, -1);
   out.writeBytes("assets/images/murkleMenus/mainmenu/art2.png", art.png());
 
   const std::array<std::pair<const char*, const char*>, 3> items = {
