@@ -95,10 +95,6 @@ runtime::Ref<KeyList> copyOf(const ClientPrefs::BindMap& map, const char* action
   return codes ? codes : runtime::make<KeyList>();
 }
 
-// Frame rates below 1 would stall the loop; such a value can only come from an
-// edited save or a script.
-int usableFramerate(int fps) { return fps >= 1 ? fps : ClientPrefs::defaultData->framerate; }
-
 // The value of a modifier in the kind its default has; a value of another kind (an
 // edited save, a script writing by name) reads as the default.
 Dynamic modifierOfKind(const Dynamic& value, const Dynamic& model) {
@@ -196,7 +192,10 @@ void ClientPrefs::loadPrefs() {
 
   if (Main::fpsVar) Main::fpsVar->visible = data->showFPS;
   flixel::FlxG::autoPause = data->autoPause;
-  const int fps = usableFramerate(data->framerate);
+  // A frame rate below 1 (only an edited save or a script can write one) would stall
+  // the loop.
+  if (data->framerate < 1) data->framerate = defaultData->framerate;
+  const int fps = data->framerate;
   if (fps > flixel::FlxG::getDrawFramerate()) {
     flixel::FlxG::setUpdateFramerate(fps);
     flixel::FlxG::setDrawFramerate(fps);

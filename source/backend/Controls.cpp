@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "backend/ClientPrefs.h"
-#include "backend/Records.h"
+#include "flixel/FlxG.h"
+#include "flixel/input/FlxInput.h"
+#include "flixel/input/gamepad/FlxGamepadManager.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/TypedArray.h"
 
 namespace backend {
 
@@ -15,30 +17,17 @@ using runtime::Dynamic;
 
 namespace {
 
-const char* queryName(Controls::State state) {
+int inputStatus(Controls::State state) {
   switch (state) {
-    case Controls::State::JustPressed: return "anyJustPressed";
-    case Controls::State::Pressed: return "anyPressed";
-    default: return "anyJustReleased";
+    case Controls::State::JustPressed: return flixel::input::FlxInput::JUST_PRESSED;
+    case Controls::State::Pressed: return flixel::input::FlxInput::PRESSED;
+    default: return flixel::input::FlxInput::JUST_RELEASED;
   }
 }
 
 }  // namespace
 
 runtime::Ref<Controls> Controls::instance;
-
-std::function<bool(const std::vector<int>&, Controls::State)> Controls::keyboardQuery =
-    [](const std::vector<int>& keys, State state) {
-      auto list = runtime::make<runtime::TypedArray<int>>();
-      list->items = keys;
-      Dynamic args[] = {Dynamic(list)};
-      return Records::callOn(Records::classStatic("flixel.FlxG", "keys"), queryName(state), args).truthy();
-    };
-
-std::function<bool(int, Controls::State)> Controls::gamepadQuery = [](int input, State state) {
-  Dynamic args[] = {Dynamic(input)};
-  return Records::callOn(Records::classStatic("flixel.FlxG", "gamepads"), queryName(state), args).truthy();
-};
 
 Controls::Controls() : keyboardBinds(ClientPrefs::keyBinds), gamepadBinds(ClientPrefs::gamepadBinds) {}
 
@@ -54,7 +43,7 @@ bool Controls::ask(std::string_view action, State state) {
       if (code.isNumber() && code.toInt() != flixel::input::keyboard::FlxKey::NONE) keys.push_back(code.toInt());
     }
   }
-  if (!keys.empty() && keyboardQuery(keys, state)) {
+  if (!keys.empty() && flixel::FlxG::keys->anyHasState(keys, inputStatus(state))) {
     controllerMode = false;
     return true;
   }
@@ -67,7 +56,7 @@ bool Controls::gamepadAsk(const Dynamic& inputs, State state) {
   for (int i = 0; i < list->length(); ++i) {
     Dynamic input = list->at(i);
     if (!input.isNumber() || input.toInt() == -1) continue;
-    if (gamepadQuery(input.toInt(), state)) {
+    if (flixel::FlxG::gamepads->anyHasState(input.toInt(), inputStatus(state))) {
       controllerMode = true;
       return true;
     }

@@ -3,9 +3,7 @@
 // questions over the keyboard and every gamepad. It owns no bindings: each question
 // reads the settings store's binding maps, so a rebinding counts at once. The keyboard
 // is asked first; `controllerMode` follows the device of the last match.
-#include <functional>
 #include <string_view>
-#include <vector>
 
 #include "runtime/ClassMacros.h"
 #include "runtime/Object.h"
@@ -50,11 +48,6 @@ class Controls : public runtime::Object {
   runtime::Ref<runtime::haxe::ds::StringMap> keyboardBinds;
   runtime::Ref<runtime::haxe::ds::StringMap> gamepadBinds;
   bool controllerMode = false;
-
-  // The engine's answers: is any of these keys in the state; does any connected
-  // gamepad have this input in the state. By default FlxG.keys and FlxG.gamepads.
-  static std::function<bool(const std::vector<int>& keys, State state)> keyboardQuery;
-  static std::function<bool(int input, State state)> gamepadQuery;
 };
 
 }  // namespace backend

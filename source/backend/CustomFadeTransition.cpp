@@ -1,12 +1,12 @@
 #include "backend/CustomFadeTransition.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <vector>
 
 #include "flixel/FlxG.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
-#include "openfl/display/BitmapData.h"
+#include "flixel/util/FlxGradient.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -24,25 +24,6 @@ CustomFadeTransition* CustomFadeTransition::newestOutgoing_ = nullptr;
 
 namespace {
 
-// A 1-pixel-wide vertical gradient between two ARGB colours, top to bottom.
-runtime::Ref<flixel::FlxSprite> verticalGradient(int height, uint32_t top, uint32_t bottom) {
-  auto sprite = runtime::make<flixel::FlxSprite>();
-  sprite->makeGraphic(1, height, 0, true);
-  openfl::display::BitmapData* pixels = sprite->getPixels();
-  auto channel = [](uint32_t c, int shift) { return static_cast<double>((c >> shift) & 0xFF); };
-  for (int y = 0; y < height && pixels; ++y) {
-    const double t = height > 1 ? static_cast<double>(y) / (height - 1) : 0;
-    uint32_t argb = 0;
-    for (int shift : {24, 16, 8, 0}) {
-      const double v = channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * t;
-      argb |= static_cast<uint32_t>(v + 0.5) << shift;
-    }
-    pixels->setPixel32(0, y, argb);
-  }
-  sprite->dirty = true;
-  return sprite;
-}
-
 void widen(flixel::FlxSprite& sprite, int width) {
   sprite.scale->x = width;
   sprite.updateHitbox();
@@ -56,7 +37,9 @@ CustomFadeTransition::CustomFadeTransition(double duration, bool transIn) : isTr
   const int width = static_cast<int>(FlxG::width / zoom);
   const int height = static_cast<int>(FlxG::height / zoom);
 
-  transGradient = transIn ? verticalGradient(height, 0x00000000, 0xFF000000) : verticalGradient(height, 0xFF000000, 0x00000000);
+  const std::vector<int> colours = transIn ? std::vector<int>{0x00000000, static_cast<int>(0xFF000000)}
+                                           : std::vector<int>{static_cast<int>(0xFF000000), 0x00000000};
+  transGradient = flixel::util::FlxGradient::createGradientFlxSprite(1, height, colours, 1, 90);
   widen(*transGradient, width);
   add(transGradient.get());
 

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "backend/Records.h"
+#include "flixel/FlxG.h"
+#include "flixel/input/gamepad/FlxGamepad.h"
+#include "flixel/input/gamepad/FlxGamepadManager.h"
 #include "flixel/input/gamepad/FlxGamepadInputID.h"
 #include "flixel/input/gamepad/FlxGamepadModel.h"
 #include "flixel/input/keyboard/FlxKey.h"
@@ -95,14 +97,13 @@ const std::unordered_map<int, PadNames>& padNames() {
   return names;
 }
 
-}  // namespace
+// The model of the engine's first active gamepad; none counts as generic.
+int activeModel() {
+  auto* pad = flixel::FlxG::gamepads ? flixel::FlxG::gamepads->firstActive() : nullptr;
+  return pad ? pad->model : Model::UNKNOWN;
+}
 
-std::function<int()> InputFormatter::activeModel = [] {
-  runtime::Dynamic pad = Records::get(Records::classStatic("flixel.FlxG", "gamepads"), "firstActive");
-  if (pad.isNull()) return -1;
-  runtime::Dynamic model = Records::get(pad, "detectedModel");
-  return model.isNumber() ? model.toInt() : static_cast<int>(Model::UNKNOWN);
-};
+}  // namespace
 
 std::string InputFormatter::getKeyName(int key) {
   auto it = keyNames().find(key);

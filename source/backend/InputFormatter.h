@@ -1,7 +1,6 @@
 #pragma once
 // Short display names of bound keys and gamepad inputs for the controls menu. Gamepad
 // names follow the model of the first active gamepad: PlayStation, Xbox, or generic.
-#include <functional>
 #include <string>
 
 #include "runtime/ClassMacros.h"
@@ -16,10 +15,6 @@ class InputFormatter : public runtime::Object {
 
   static std::string getKeyName(int key);
   static std::string getGamepadName(int input);
-
-  // The engine's model of its first active gamepad (FlxGamepadModel), or -1 when none
-  // is active. By default read from FlxG.gamepads.
-  static std::function<int()> activeModel;
 };
 
 }  // namespace backend

@@ -5,6 +5,7 @@
 #include "flixel/input/gamepad/FlxGamepadInputID.h"
 #include "flixel/input/gamepad/FlxGamepadModel.h"
 #include "flixel/input/keyboard/FlxKey.h"
+#include "tests/support/ShellGame.h"
 
 namespace {
 
@@ -30,16 +31,15 @@ TEST(InputFormatter, KeyNames) {
   for (const auto& [code, shown] : cases) EXPECT_EQ(InputFormatter::getKeyName(code), shown) << code;
 }
 
-class GamepadNames : public ::testing::Test {
+class GamepadNames : public ShellGame {
  protected:
-  void TearDown() override { InputFormatter::activeModel = saved_; }
-  void useModel(int model) {
-    InputFormatter::activeModel = [model] { return model; };
+  void SetUp() override {
+    ShellGame::SetUp();
+    startRecording();
   }
-  std::function<int()> saved_ = InputFormatter::activeModel;
 };
 
-TEST_F(GamepadNames, FollowTheActiveModel) {
+TEST_F(GamepadNames, FollowTheFirstActiveModel) {
   struct Case {
     int input;
     const char *playStation, *xbox, *generic;
@@ -62,20 +62,20 @@ TEST_F(GamepadNames, FollowTheActiveModel) {
       {Pad::ANY, "Any", "Any", "Any"},
       {23, "---", "---", "---"},
   };
-  for (const Case& c : cases) {
-    useModel(Model::PS4);
-    EXPECT_EQ(InputFormatter::getGamepadName(c.input), c.playStation) << c.input;
-    useModel(Model::XINPUT);
-    EXPECT_EQ(InputFormatter::getGamepadName(c.input), c.xbox) << c.input;
-    useModel(Model::SWITCH_PRO);
-    EXPECT_EQ(InputFormatter::getGamepadName(c.input), c.generic) << c.input;
-  }
-}
+  // No gamepad: generic names.
+  for (const Case& c : cases) EXPECT_EQ(InputFormatter::getGamepadName(c.input), c.generic) << c.input;
 
-TEST_F(GamepadNames, GenericWithoutAnActiveGamepad) {
-  InputFormatter::activeModel = saved_;  // the engine's: no gamepad connected here
-  EXPECT_EQ(InputFormatter::getGamepadName(Pad::A), "Action Down");
-  EXPECT_EQ(InputFormatter::getGamepadName(Pad::START), "Start");
+  // The first slot decides, whatever model the second pad is.
+  plug(7, Model::PS4);
+  plug(8, Model::XINPUT);
+  step();
+  for (const Case& c : cases) EXPECT_EQ(InputFormatter::getGamepadName(c.input), c.playStation) << c.input;
+  push(lime::app::InputEvent::Type::GamepadRemoved, 0, 7);
+  step();
+  for (const Case& c : cases) EXPECT_EQ(InputFormatter::getGamepadName(c.input), c.xbox) << c.input;
+  plug(9, Model::SWITCH_PRO);
+  step();
+  for (const Case& c : cases) EXPECT_EQ(InputFormatter::getGamepadName(c.input), c.generic) << c.input;
 }
 
 }  // namespace

@@ -25,9 +25,15 @@ int framerateSetting() { return backend::ClientPrefs::data ? backend::ClientPref
 
 std::function<int64_t()> FPSCounter::memoryInUse = residentBytes;
 
-FPSCounter::FPSCounter(double atX, double atY, int color) : textColor(color) {
+FPSCounter::FPSCounter(double atX, double atY, int color) {
   x = atX;
   y = atY;
+  selectable = false;
+  mouseEnabled = false;
+  setDefaultTextFormat(text::TextFormat("_sans", 14, color & 0xFFFFFF));
+  setAutoSize("left");
+  multiline = true;
+  setText("FPS: ");
 }
 
 void FPSCounter::__enterFrame(int deltaTime) {
@@ -48,17 +54,16 @@ void FPSCounter::__enterFrame(int deltaTime) {
     // A 64-bit byte count: past 2 GiB a 32-bit one would turn negative.
     const double megabytes = static_cast<double>(memoryInUse()) / 1000000.0;
     const double memory = std::abs(std::floor(megabytes * 10 + 0.5) / 10);
-    text = "FPS: " + std::to_string(currentFPS) + "\nMemory: " + runtime::numberToString(memory) + " MB";
-    textColor = static_cast<int>(0xFFFFFFFF);
-    if (memory > 3000 || limit / 2.0 >= currentFPS) textColor = static_cast<int>(0xFFFF0000);
-    text += "\n";
+    const bool slow = memory > 3000 || limit / 2.0 >= currentFPS;
+    setTextColor(slow ? 0xFF0000 : 0xFFFFFF);
+    setText("FPS: " + std::to_string(currentFPS) + "\nMemory: " + runtime::numberToString(memory) + " MB\n");
   }
   cacheCount = count;
 }
 
 }  // namespace openfl::display
 
-VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPSCounter", openfl::display::DisplayObject) {
+VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPSCounter", openfl::text::TextField) {
   using openfl::display::FPSCounter;
   b.ctor([](runtime::Args a) {
      auto num = [&](size_t i, double fallback) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback; };

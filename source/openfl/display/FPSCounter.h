@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "openfl/display/DisplayObject.h"
+#include "openfl/text/TextField.h"
 #include "runtime/TypedArray.h"
 
 namespace openfl::display {
 
-class FPSCounter : public DisplayObject {
+class FPSCounter : public text::TextField {
   VORTA_CLASS(FPSCounter)
 
   FPSCounter(double x = 10, double y = 10, int color = 0x000000);
@@ -23,9 +23,6 @@ class FPSCounter : public DisplayObject {
   int cacheCount = 0;
   double currentTime = 0;
   runtime::Ref<runtime::TypedArray<double>> times = runtime::make<runtime::TypedArray<double>>();
-
-  std::string text = "FPS: ";
-  int textColor = 0;
 
   // Bytes of memory in use (the process's resident set); tests replace it.
   static std::function<int64_t()> memoryInUse;

@@ -33,10 +33,10 @@ class Counter : public ::testing::Test {
 
 TEST_F(Counter, FirstFrameShowsOneAtOnce) {
   FPSCounter c(10, 3, 0xFFFFFF);
-  EXPECT_EQ(c.text, "FPS: ");
+  EXPECT_EQ(c.getText(), "FPS: ");
   c.__enterFrame(16);
   EXPECT_EQ(c.currentFPS, 1);
-  EXPECT_EQ(c.text, "FPS: 1\nMemory: 512.5 MB\n");
+  EXPECT_EQ(c.getText(), "FPS: 1\nMemory: 512.5 MB\n");
   EXPECT_EQ(c.x, 10);
   EXPECT_EQ(c.y, 3);
 }
@@ -76,7 +76,7 @@ TEST_F(Counter, RedWhenSlowOrLarge) {
     bytes_ = k.bytes;
     FPSCounter c;
     frameWith(c, k.count, k.previous);
-    EXPECT_EQ(c.textColor, static_cast<int>(k.red ? 0xFFFF0000u : 0xFFFFFFFFu)) << k.count << " " << k.bytes;
+    EXPECT_EQ(c.getTextColor(), k.red ? 0xFF0000 : 0xFFFFFF) << k.count << " " << k.bytes;
   }
 }
 
@@ -84,22 +84,22 @@ TEST_F(Counter, MemoryPastTwoGibibytesStaysPositive) {
   bytes_ = 5LL * 1024 * 1024 * 1024;
   FPSCounter c;
   c.__enterFrame(16);
-  EXPECT_EQ(c.text, "FPS: 1\nMemory: 5368.7 MB\n");
+  EXPECT_EQ(c.getText(), "FPS: 1\nMemory: 5368.7 MB\n");
 }
 
 TEST_F(Counter, TextChangesOnlyWithTheCount) {
   FPSCounter c;
   frameWith(c, 58, 0);
-  const std::string shown = c.text;
+  const std::string shown = c.getText();
   c.times->items.assign(59, c.currentTime);  // 60 stamps on the next frame
   c.__enterFrame(0);
   EXPECT_EQ(c.currentFPS, 59);
-  EXPECT_EQ(c.text.substr(0, 8), "FPS: 59\n");
+  EXPECT_EQ(c.getText().substr(0, 8), "FPS: 59\n");
   c.times->items.assign(59, c.currentTime);
   c.__enterFrame(0);  // 60 again: recomputed as 60 but not shown
   EXPECT_EQ(c.currentFPS, 60);
-  EXPECT_EQ(c.text.substr(0, 8), "FPS: 59\n");
-  EXPECT_NE(shown, c.text);
+  EXPECT_EQ(c.getText().substr(0, 8), "FPS: 59\n");
+  EXPECT_NE(shown, c.getText());
 }
 
 }  // namespace
