@@ -533,6 +533,9 @@ void Printer::node(ExprId e) {
       return;
     case ExprKind::EField:
       expr(t.child(e));
+      // "0.b" would read as the number "0." and a name.
+      if (t.child(e) != kNoExpr && t.kind(t.child(e)) == ExprKind::EConst && t.constant(t.child(e)).kind != ConstKind::CString)
+        add(" ");
       add(".");
       name(t.name(e));
       return;

@@ -162,6 +162,7 @@ const char* const kCorpus[] = {
     "1.0; 1e21; 0.1; 2147483648; 0x7FFFFFFF; 1e400; 0e400;",
     "[a => 1, b => 2]; a = b = c; a -= b *= c; a ... b; a << b >>> c; a & b | c ^ d; a && b || !c;",
     "function(a) return; function f() return x;",
+    "0 .b; 1.5 .c; 0 ... 1; 0x10 .d;",
 };
 
 TEST(Printer, RoundTripCorpus) {
