@@ -186,13 +186,11 @@ TEST_F(PathsCaches, MissingPictureIsTracedAndTriedAgain) {
 
 TEST_F(PathsCaches, PixelsLeaveMemoryOnlyWithTheSettingAndPermission) {
   FakeSettings settings;
-  auto prefs = runtime::make<runtime::Anon>();
-  if (!settings.use(Dynamic(prefs))) GTEST_SKIP() << "the real settings record is in use";
   struct Case {
     bool setting, allowGPU, pixels;
   } cases[] = {{false, true, true}, {true, false, true}, {true, true, false}};
   for (const auto& c : cases) {
-    prefs->setField("cacheOnGPU", Dynamic(c.setting));
+    settings.set("cacheOnGPU", Dynamic(c.setting));
     Paths::currentTrackedAssets = runtime::make<Paths::Map>();
     Dynamic graphic = Paths::image("a", std::nullopt, c.allowGPU);
     EXPECT_EQ(graphic.get("bitmap").get("pixels").truthy(), c.pixels) << c.setting << c.allowGPU;

@@ -53,16 +53,11 @@ class NamedStatics {
 class GameplaySettings {
  public:
   GameplaySettings() {
-    runtime::Dynamic live = backend::Records::classStatic("backend.ClientPrefs", "data");
-    if (live.isNull()) {
-      record_ = runtime::make<runtime::Anon>();
-      prefs_.set("data", runtime::Dynamic(record_));
-      auto defaults = runtime::make<runtime::Anon>();
-      defaults->setField("noteSkin", runtime::Dynamic("Default"));
-      prefs_.set("defaultData", runtime::Dynamic(defaults));
-      live = runtime::Dynamic(record_);
+    if (backend::Records::classStatic("backend.ClientPrefs", "defaultData").isNull()) {
+      runtime::Dynamic defaults = newRecord();
+      if (!defaults.asObject()->hasField("noteSkin")) defaults.asObject()->setField("noteSkin", runtime::Dynamic("Default"));
+      prefs_.set("defaultData", defaults);
     }
-    live_ = live;
     set("antialiasing", runtime::Dynamic(true));
     set("middleScroll", runtime::Dynamic(false));
     set("downScroll", runtime::Dynamic(false));
@@ -79,14 +74,14 @@ class GameplaySettings {
                                 {0xFF71E300, 0xFFF6FFE6, 0xFF003100},
                                 {0xFFFF884E, 0xFFFFFAF5, 0xFF6C0000}}));
   }
-  ~GameplaySettings() {
-    for (auto& [name, value] : saved_) live_.asObject()->setField(name, value);
-  }
 
-  void set(const std::string& name, const runtime::Dynamic& value) {
-    runtime::Object* record = live_.asObject();
-    if (!saved_.count(name)) saved_[name] = record->hasField(name) ? record->getField(name) : runtime::Dynamic();
-    record->setField(name, value);
+  void set(const std::string& name, const runtime::Dynamic& value) { fields_.set(name, value); }
+
+  // The settings class's own record when it is registered, else an open one.
+  static runtime::Dynamic newRecord() {
+    if (const auto* cls = runtime::Registry::instance().findClass("backend.SaveVariables"); cls && cls->canCreate())
+      return cls->create({});
+    return runtime::Dynamic(runtime::make<runtime::Anon>());
   }
 
   static runtime::Dynamic lanes(std::initializer_list<std::initializer_list<unsigned>> rows) {
@@ -101,9 +96,7 @@ class GameplaySettings {
 
  private:
   NamedStatics prefs_{"backend.ClientPrefs"};
-  runtime::Ref<runtime::Anon> record_;
-  runtime::Dynamic live_;
-  std::map<std::string, runtime::Dynamic> saved_;
+  FakeSettings fields_;
 };
 
 // A content folder with the gameplay fixture, the settings and an empty play state.

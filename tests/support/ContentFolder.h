@@ -130,14 +130,17 @@ class FakeSave {
   std::function<runtime::Dynamic()> previous_;
 };
 
-// Stands in for the live settings record (backend.ClientPrefs.data, found by name) while
-// no settings class is registered; with a real one, `use` gives false and changes nothing.
+// The live settings record (backend.ClientPrefs.data, found by name) for one test: the
+// real one when the settings class is registered, else a stand-in. Fields written
+// through `use` or `set` get their old values back, and the record itself is put back,
+// when this goes.
 class FakeSettings {
  public:
   FakeSettings() {
     auto* cls = runtime::Registry::instance().declareClass("backend.ClientPrefs", nullptr);
     if (cls->findStatic("data") && !installed()) {
       real_ = true;
+      original_ = backend::Records::classStatic("backend.ClientPrefs", "data");
       return;
     }
     if (!installed()) {
@@ -150,15 +153,46 @@ class FakeSettings {
     }
   }
   ~FakeSettings() {
-    if (!real_) current() = runtime::Dynamic();
+    if (!real_) {
+      current() = runtime::Dynamic();
+      return;
+    }
+    setData(original_);
+    if (runtime::Object* record = written_.asObject())
+      for (auto& [name, value] : saved_) record->setField(name, value);
   }
+  // Takes the record as the settings (stand-in), or copies its fields into the real one.
   bool use(const runtime::Dynamic& record) {
-    if (real_) return false;
-    current() = record;
+    if (!real_) {
+      current() = record;
+      return true;
+    }
+    auto* fields = record.as<runtime::Anon>();
+    if (!fields) return false;
+    for (const auto& [name, value] : fields->entries()) set(name.str(), value);
     return true;
   }
+  void set(const std::string& name, const runtime::Dynamic& value) {
+    runtime::Dynamic live = backend::Records::classStatic("backend.ClientPrefs", "data");
+    if (live.isNull()) {
+      live = real_ ? runtime::Registry::instance().findClass("backend.SaveVariables")->create({})
+                   : runtime::Dynamic(runtime::make<runtime::Anon>());
+      setData(live);
+    }
+    runtime::Object* record = live.asObject();
+    if (real_ && live.asObject() != written_.asObject()) {
+      saved_.clear();
+      written_ = live;
+    }
+    if (!saved_.count(name)) saved_[name] = record->hasField(name) ? record->getField(name) : runtime::Dynamic();
+    record->setField(name, value);
+  }
+  bool real() const { return real_; }
 
  private:
+  static void setData(const runtime::Dynamic& record) {
+    runtime::Registry::instance().declareClass("backend.ClientPrefs", nullptr)->findStatic("data")->set(nullptr, record);
+  }
   static runtime::Dynamic& current() {
     static runtime::Dynamic record;
     return record;
@@ -168,6 +202,9 @@ class FakeSettings {
     return done;
   }
   bool real_ = false;
+  runtime::Dynamic original_;
+  runtime::Dynamic written_;
+  std::map<std::string, runtime::Dynamic> saved_;
 };
 
 // The engine side of the graphic and sound caches, recorded: bitmaps and sounds are
