@@ -75,6 +75,18 @@ double FlxPoint::degreesTo(const FlxBasePoint& p) const {
 
 }  // namespace flixel::math
 
+namespace {
+
+// A weak point handed to a method goes back to the pool once the method has used it.
+struct WeakArgument {
+  flixel::math::FlxBasePoint* point;
+  ~WeakArgument() {
+    if (point) point->putWeak();
+  }
+};
+
+}  // namespace
+
 VORTA_REGISTER(flixel::math::FlxBasePoint, "flixel.math.FlxBasePoint", runtime::Object) {
   using flixel::math::FlxBasePoint;
   b.ctor<double, double>()
@@ -94,24 +106,42 @@ VORTA_REGISTER(flixel::math::FlxPoint, "flixel.math.FlxPoint", flixel::math::Flx
       .staticMethod("weak", [](double x, double y) { return FlxPoint::weak(x, y); })
       .method("set", [](FlxPoint& p, double x, double y) { return p.set(x, y); })
       .method("add", [](FlxPoint& p, double x, double y) { return p.add(x, y); })
-      .method("addPoint", [](FlxPoint& p, FlxBasePoint* o) { return o ? p.addPoint(*o) : &p; })
+      .method("addPoint", [](FlxPoint& p, FlxBasePoint* o) {
+                WeakArgument used{o};
+                return o ? p.addPoint(*o) : &p;
+              })
       .method("subtract", [](FlxPoint& p, double x, double y) { return p.subtract(x, y); })
-      .method("subtractPoint", [](FlxPoint& p, FlxBasePoint* o) { return o ? p.subtractPoint(*o) : &p; })
+      .method("subtractPoint", [](FlxPoint& p, FlxBasePoint* o) {
+                WeakArgument used{o};
+                return o ? p.subtractPoint(*o) : &p;
+              })
       .method("scale",
               [](FlxPoint& p, runtime::Args a) {
                 double sx = a.size() > 0 ? a[0].toFloat() : 1;
                 double sy = a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : sx;
                 return runtime::Dynamic(p.scale(sx, sy));
               })
-      .method("copyFrom", [](FlxPoint& p, FlxBasePoint* o) { return o ? p.copyFrom(*o) : &p; })
+      .method("copyFrom", [](FlxPoint& p, FlxBasePoint* o) {
+                WeakArgument used{o};
+                return o ? p.copyFrom(*o) : &p;
+              })
       .method("negate", &FlxPoint::negate)
       .method("floor", &FlxPoint::floor)
       .method("ceil", &FlxPoint::ceil)
       .method("round", &FlxPoint::round)
       .method("rotateByDegrees", &FlxPoint::rotateByDegrees)
-      .method("equals", [](FlxPoint& p, FlxBasePoint* o) { return o && p.equals(*o); })
-      .method("distanceTo", [](FlxPoint& p, FlxBasePoint* o) { return o ? p.distanceTo(*o) : 0.0; })
-      .method("degreesTo", [](FlxPoint& p, FlxBasePoint* o) { return o ? p.degreesTo(*o) : 0.0; })
+      .method("equals", [](FlxPoint& p, FlxBasePoint* o) {
+                WeakArgument used{o};
+                return o && p.equals(*o);
+              })
+      .method("distanceTo", [](FlxPoint& p, FlxBasePoint* o) {
+                WeakArgument used{o};
+                return o ? p.distanceTo(*o) : 0.0;
+              })
+      .method("degreesTo", [](FlxPoint& p, FlxBasePoint* o) {
+                WeakArgument used{o};
+                return o ? p.degreesTo(*o) : 0.0;
+              })
       .method("isZero", &FlxPoint::isZero)
       .method("clone", &FlxPoint::clone)
       .prop("length", &FlxPoint::length);
