@@ -13,13 +13,28 @@ namespace flixel::animation {
 
 namespace {
 
-// The number at the end of a frame name (-1 when it has none).
-long long numericSuffix(const std::string& name) {
-  size_t end = name.size(), start = end;
-  while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
-  if (start == end) return -1;
-  std::string digits = name.substr(start, std::min<size_t>(end - start, 18));
-  return std::stoll(digits);
+// The whole number a text starts with, as the language's parseInt reads it (leading
+// blanks, a sign, decimal digits or 0x and hex digits); 0 when there is none.
+long long leadingNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int base = 10;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  long long value = 0;
+  size_t digits = 0;
+  for (; i < text.size() && digits < 18; ++i, ++digits) {
+    const char c = text[i];
+    int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : -1;
+    if (base == 16 && d < 0 && std::isxdigit(static_cast<unsigned char>(c))) d = std::tolower(c) - 'a' + 10;
+    if (d < 0) break;
+    value = value * base + d;
+  }
+  return negative ? -value : value;
 }
 
 bool allDigits(const std::string& s) {
@@ -86,9 +101,18 @@ std::vector<int> FlxAnimationController::byPrefix(const std::string& prefix) con
   auto& items = sprite_->getFrames()->frames->items;
   for (int i = 0; i < int(items.size()); ++i)
     if (items[i] && items[i]->name.compare(0, prefix.size(), prefix) == 0) out.push_back(i);
-  std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
-    return numericSuffix(items[a]->name) < numericSuffix(items[b]->name);
-  });
+  if (out.empty()) return out;
+  // Frames sort by the number between the prefix and the first name's extension
+  // ("idle0003.png": 3); names with no number there count as 0 and keep their order.
+  const std::string& first = items[out.front()]->name;
+  const size_t dot = first.find('.', prefix.size());
+  const size_t postfix = dot == std::string::npos ? 0 : first.size() - dot;
+  auto number = [&](int i) {
+    const std::string& n = items[i]->name;
+    const size_t end = n.size() >= prefix.size() + postfix ? n.size() - postfix : prefix.size();
+    return leadingNumber(n.substr(prefix.size(), end - prefix.size()));
+  };
+  std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return number(a) < number(b); });
   return out;
 }
 

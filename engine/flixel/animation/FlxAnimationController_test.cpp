@@ -26,6 +26,10 @@ const char* kSheet = R"(<TextureAtlas>
   <SubTexture name="idle0000" x="0" y="4" width="4" height="4"/>
   <SubTexture name="idle0001" x="4" y="4" width="4" height="4"/>
   <SubTexture name="idle0002" x="8" y="4" width="4" height="4"/>
+  <SubTexture name="pose0010.png" x="12" y="4" width="4" height="4"/>
+  <SubTexture name="pose0002.png" x="12" y="4" width="4" height="4"/>
+  <SubTexture name="pose-alt0001.png" x="12" y="4" width="4" height="4"/>
+  <SubTexture name="pose0001.png" x="12" y="4" width="4" height="4"/>
 </TextureAtlas>)";
 
 class AnimationTest : public ::testing::Test {
@@ -53,6 +57,11 @@ class AnimationTest : public ::testing::Test {
 TEST_F(AnimationTest, PrefixFramesAreOrderedByTheirNumber) {
   anim->addByPrefix("walk", "walk", 24);
   EXPECT_EQ(namesOf("walk"), (std::vector<std::string>{"walk0001", "walk0002", "walk0003", "walk0010"}));
+  // The number is read between the prefix and the extension; a name with no number
+  // there (a longer name sharing the prefix) counts as 0.
+  anim->addByPrefix("pose", "pose", 24);
+  EXPECT_EQ(namesOf("pose"),
+            (std::vector<std::string>{"pose-alt0001.png", "pose0001.png", "pose0002.png", "pose0010.png"}));
 }
 
 TEST_F(AnimationTest, IndicesPickNumberedFramesInTheGivenOrder) {
@@ -183,7 +192,7 @@ TEST_F(AnimationTest, FrameIndexStopsTheAnimationOnThatFrame) {
   advance(0.5);
   EXPECT_EQ(anim->getFrameIndex(), 1);
   anim->setFrameIndex(500);
-  EXPECT_EQ(anim->getFrameIndex(), 6);
+  EXPECT_EQ(anim->getFrameIndex(), 10);
 }
 
 TEST_F(AnimationTest, PerAnimationFlipCombinesWithTheSprites) {
