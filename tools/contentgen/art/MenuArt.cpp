@@ -387,8 +387,8 @@ void MenuArt::freeplay(const OutputDir& out) {
                    kid.png());
   }
 
-  // Side bars (drawn at the screen's height): the song title, a line about it, and room
-  // for the score at (225, 460).
+  // Side bars (drawn at the screen's height): the song title, a line about it and a little
+  // stave of notes. The screen keeps its score line hidden, so the bar leaves no box for it.
   struct Bar {
     const char* file;
     const char* title;
@@ -426,17 +426,30 @@ void MenuArt::freeplay(const OutputDir& out) {
     small.bottom = 0xE0D8EC;
     Lettering::draw(c, b.line1, 260, 330, small);
     Lettering::draw(c, b.line2, 260, 380, small);
-    c.roundRect(190, 430, 260, 90, 30);
-    c.fillStroke(0xFFFFFF, kInk, 6);
+    for (int line = 0; line < 3; ++line) {
+      cairo_move_to(cr, 110, 450 + line * 16);
+      cairo_curve_to(cr, 200, 440 + line * 16, 330, 462 + line * 16, 430, 448 + line * 16);
+    }
+    c.color(kInk, 0.45);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    for (int n = 0; n < 3; ++n) {
+      const double x = 170 + n * 90, y = 482 - n * 16;
+      cairo_rectangle(cr, x + 12, y - 58, 7, 58);
+      c.fillStroke(0xFFE45C, kInk, 4);
+      c.ellipse(x, y, 17, 13);
+      c.fillStroke(0xFFE45C, kInk, 5);
+    }
     out.writeBytes(std::string("assets/images/murkleMenus/freeplay/") + b.file + ".png", c.png());
   }
 
   for (int sel = 0; sel < 2; ++sel) {
     Canvas c(W, H);
-    // The button is always lit; the highlighted one glows.
-    plaque(c, "GO!", 170, 630, 250, 110, sel ? 0xFFE45C : 0xFFC93C, true, 80);
+    // The button is always lit; the highlighted one glows. It sits at the foot of the side
+    // bar, clear of the singers.
+    plaque(c, "GO!", 1060, 630, 250, 110, sel ? 0xFFE45C : 0xFFC93C, true, 80);
     if (sel) {
-      c.roundRect(30, 560, 280, 140, 60);
+      c.roundRect(920, 560, 280, 140, 60);
       c.color(0xFFFFFF, 0.35);
       cairo_fill(c.cr());
     }
