@@ -306,7 +306,6 @@ TEST(GameWindow, OpensA1280x720WindowRunsThePlaceholderStateAndClosesCleanly) {
   EXPECT_FALSE(backend.hasWindow());
   ::testing::Test::RecordProperty("frames_per_second", std::to_string(60 / seconds));
   game->destroy();
-  lime::app::Backend::install(nullptr);
 }
 
 }  // namespace
