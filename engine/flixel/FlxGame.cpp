@@ -206,9 +206,7 @@ void FlxGame::draw() {
 }
 
 void FlxGame::switchState() {
-  runtime::Ref<FlxState> next = std::move(requested_);
-  requested_.reset();
-  if (!next) return;
+  if (!requested_) return;
   // Everything tied to the old state ends here: the tween and timer managers clear
   // themselves on preStateSwitch, sounds and cameras reset, input starts clean.
   FlxG::signals->preStateSwitch->dispatch();
@@ -222,6 +220,10 @@ void FlxGame::switchState() {
     // Whatever the old state's destroy started dies with it too.
     cancelStateTimers();
   }
+  // Taken only now: a request made while the old state was being destroyed (an exit
+  // transition asking once more) names the state that is installed.
+  runtime::Ref<FlxState> next = std::move(requested_);
+  requested_.reset();
   state_ = next;
   accumulator_ = 0;
   if (!started_) FlxG::signals->preGameStart->dispatch();

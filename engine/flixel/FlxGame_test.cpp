@@ -74,6 +74,44 @@ TEST_F(GameTest, TheLastOfSeveralRequestsInOneFrameWins) {
   EXPECT_EQ(logOf(1), Log({"destroy A", "create C", "update C", "draw C"}));
 }
 
+// An exit transition that is destroyed with its state asks for the switch once more:
+// the same target again, or a fresh one that takes its place.
+TEST_F(GameTest, ARequestMadeWhileTheOldStateIsDestroyedNamesTheStateInstalled) {
+  auto a = startRecording("A");
+  auto wipe = runtime::make<RecordingSubState>("wipe");
+  a->openSubState(wipe.get());
+  step();
+  auto b = runtime::make<RecordingState>("B");
+  auto c = runtime::make<RecordingState>("C");
+  struct AskingAgain : RecordingSubState {
+    using RecordingSubState::RecordingSubState;
+    std::function<void()> onDestroy;
+    void destroy() override {
+      if (onDestroy && !isDestroyed()) onDestroy();
+      RecordingSubState::destroy();
+    }
+  };
+  auto asking = runtime::make<AskingAgain>("asking");
+  asking->onDestroy = [&] { FlxG::switchState(b); };
+  wipe->close();
+  step();
+  a->openSubState(asking.get());
+  step();
+  FlxG::switchState(b);
+  EXPECT_EQ(logOf(1), Log({"destroy A", "destroy asking", "create B", "update B", "draw B"}));
+  EXPECT_EQ(logOf(1), Log({"update B", "draw B"}));  // no second switch to the same state
+  EXPECT_FALSE(b->isDestroyed());
+
+  auto asking2 = runtime::make<AskingAgain>("asking2");
+  asking2->onDestroy = [&] { FlxG::switchState(c); };
+  b->openSubState(asking2.get());
+  step();
+  FlxG::switchState(runtime::make<RecordingState>("D"));
+  Log log = logOf(1);
+  EXPECT_EQ(Log(log.begin(), log.begin() + 3), Log({"destroy B", "destroy asking2", "create C"}));
+  EXPECT_EQ(FlxG::state(), c.get());
+}
+
 TEST_F(GameTest, ResetStateMakesANewStateOfTheSameClass) {
   auto first = runtime::make<FlxState>();
   start(first);

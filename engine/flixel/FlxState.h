@@ -26,8 +26,9 @@ class FlxState : public group::FlxGroup {
   // sub-state change, then lets the sub-state run.
   virtual void tryUpdate(double elapsed);
 
-  void openSubState(FlxSubState* subState);
-  void closeSubState();
+  // Screens override these to react, then call the engine's version.
+  virtual void openSubState(FlxSubState* subState);
+  virtual void closeSubState();
   // Applies the pending sub-state request now: closes (and by default destroys) the
   // current one, then creates and opens the requested one.
   void resetSubState();
