@@ -233,6 +233,19 @@ TEST_F(SaveTest, FlushAllWritesEveryBoundSave) {
   EXPECT_NE(read(root_ / "game/b.json").find("\"y\":2"), std::string::npos);
 }
 
+TEST_F(SaveTest, OpenSavesAreWrittenWhenTheProcessExits) {
+  const fs::path file = root_ / "game/atexit.json";
+  EXPECT_EXIT(
+      {
+        static runtime::Ref<FlxSave> save = runtime::make<FlxSave>();  // still bound at the end
+        save->bind("atexit", "game");
+        save->data.set("left", Dynamic("unflushed"));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(read(file).find("unflushed"), std::string::npos);
+}
+
 TEST_F(SaveTest, ARecordHoldingItselfIsStoredWithoutRecursingForever) {
   FlxSave save;
   save.bind("loop", "game");
