@@ -10,6 +10,7 @@
 #include "backend/Records.h"
 #include "backend/SafePath.h"
 #include "backend/Song.h"
+#include "flixel/FlxG.h"
 #include "objects/PlayStateLink.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/LenientJsonReader.h"
@@ -186,9 +187,7 @@ void Character::update(double elapsed) {
       if (animationNotes->length() > 0 &&
           backend::Conductor::songPosition > listOf(animationNotes->at(0))->at(0).toFloat()) {
         int shot = listOf(animationNotes->at(0))->at(1).toInt() > 2 ? 3 : 1;
-        Dynamic bounds[] = {Dynamic(0), Dynamic(1)};
-        Dynamic random = Records::callOn(Records::classStatic("flixel.FlxG", "random"), "int", bounds);
-        shot += random.toInt();
+        shot += flixel::FlxG::random->intRange(0, 1);
         playAnim("shoot" + std::to_string(shot), true);
         animationNotes->removeAt(0);
       }

@@ -1,20 +1,11 @@
 #include "shaders/RGBPaletteShader.h"
 
-#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
 namespace shaders {
 
-const std::string& RGBPaletteShader::fragmentSource() {
-  static const std::string text = R"(#pragma header
-
-uniform vec3 r;
-uniform vec3 g;
-uniform vec3 b;
-uniform float mult;
-
-vec4 flixel_texture2DCustom(sampler2D bitmap, vec2 coord) {
-	vec4 color = flixel_texture2D(bitmap, coord);
+const std::string& RGBPaletteShader::paletteFunction() {
+  static const std::string text = R"(vec4 rgbPaletteMix(vec4 color) {
 	if (!hasTransform) return color;
 	if (color.a == 0.0 || mult == 0.0) return color;
 
@@ -26,6 +17,22 @@ vec4 flixel_texture2DCustom(sampler2D bitmap, vec2 coord) {
 	if (color.a > 0.0) return vec4(color.rgb, color.a);
 	return vec4(0.0, 0.0, 0.0, 0.0);
 }
+)";
+  return text;
+}
+
+const std::string& RGBPaletteShader::fragmentSource() {
+  static const std::string text = R"(#pragma header
+
+uniform vec3 r;
+uniform vec3 g;
+uniform vec3 b;
+uniform float mult;
+
+)" + paletteFunction() + R"(
+vec4 flixel_texture2DCustom(sampler2D bitmap, vec2 coord) {
+	return rgbPaletteMix(flixel_texture2D(bitmap, coord));
+}
 
 void main() {
 	gl_FragColor = flixel_texture2DCustom(bitmap, openfl_TextureCoordv);
@@ -35,19 +42,6 @@ void main() {
 }
 
 RGBPaletteShader::RGBPaletteShader() : FlxGraphicsShader(fragmentSource()) {}
-
-void RGBPaletteShader::setUniform(const char* name, std::initializer_list<double> values) {
-  openfl::display::ShaderParameter* p = parameter(name);
-  if (!p) return;
-  auto list = runtime::make<runtime::Array>();
-  for (double v : values) list->items.emplace_back(v);
-  p->value = runtime::Dynamic(list);
-}
-
-std::vector<double> RGBPaletteShader::uniform(const char* name) const {
-  openfl::display::ShaderParameter* p = parameter(name);
-  return p ? p->numbers() : std::vector<double>();
-}
 
 }  // namespace shaders
 
