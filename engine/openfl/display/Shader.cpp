@@ -98,7 +98,8 @@ void Shader::__initGL() {
     __processGLData(vertexSource_, "uniform");
     __processGLData(fragmentSource_, "uniform");
   }
-  if (__context && !program) program = __context->programFor(finalSource(vertexSource_, 120), finalSource(fragmentSource_, 120));
+  if (__context && !program)
+    program = __context->programFor(finalSource(vertexSource_, glslVersion), finalSource(fragmentSource_, glslVersion));
   if (program) resolveLocations();
 }
 

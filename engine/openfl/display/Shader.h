@@ -55,6 +55,8 @@ class Shader : public runtime::Object {
   bool __glSourceDirty = true;
   bool __isGenerated = false;
   std::string precisionHint = "full";
+  // The "#version" the program is built with ("#pragma version" in the sources).
+  int glslVersion = 120;
   runtime::Ref<runtime::Anon> data;
   runtime::Ref<InputList> __inputBitmapData;
   runtime::Ref<ParameterList> __paramBool;
