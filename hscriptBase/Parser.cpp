@@ -55,6 +55,7 @@ void Parser::begin(std::string_view text, std::string_view origin_) {
   uid = 0;
   depth_ = 0;
   pre_ = Preprocessor();
+  pathTypes_.clear();
   tree_ = std::make_shared<Tree>();
   tree_->setOrigin(origin);
   lex_ = std::make_unique<Lexer>(text, origin, line, LexerOptions{allowJSON, resumeErrors});
@@ -80,6 +81,7 @@ std::shared_ptr<Tree> Parser::parseString(std::string_view text, std::string_vie
   }
   ExprId root = list.size() == 1 ? list[0] : tree_->mkList(ExprKind::EBlock, list, pos(0, lex_->tokenMax));
   tree_->setRoot(root);
+  tree_->shrink();
   return tree_;
 }
 
@@ -99,6 +101,7 @@ Module Parser::parseModule(std::string_view text, std::string_view origin_) {
     ModuleDecl d;
     if (parseModuleDecl(d)) m.decls.push_back(std::move(d));
   }
+  tree_->shrink();
   m.tree = tree_;
   return m;
 }
@@ -634,7 +637,7 @@ ExprId Parser::interpolate(const std::string& s) {
     std::uint16_t flags = Tree::kInterp | (k == 1 ? Tree::kInterpFirst : 0);
     result = tree_->mkBinop(Op::Add, result, parts[k], p, flags);
   }
-  bool plainText = parts.size() == 1 && tree_->kind(result) == ExprKind::EConst;
+  bool plainText = parts.size() == 1 && result != kNoExpr && tree_->kind(result) == ExprKind::EConst;
   if (result != kNoExpr && !plainText) tree_->markLiteral(result);
   return result;
 }
@@ -1073,7 +1076,14 @@ TypeId Parser::parseType() {
       } else {
         push(std::move(tk));
       }
-      return parseTypeNext(tree_->addType(std::move(t)));
+      if (t.hasParams) return parseTypeNext(tree_->addType(std::move(t)));
+      // Plain names (Int, Float, FlxSprite) recur all through a script; types are never
+      // changed once read, so each name is stored once.
+      std::string key;
+      for (const auto& part : t.path) key += part + ".";
+      auto found = pathTypes_.find(key);
+      TypeId id = found != pathTypes_.end() ? found->second : pathTypes_.emplace(key, tree_->addType(std::move(t))).first->second;
+      return parseTypeNext(id);
     }
     case TokenKind::TPOpen: {
       Token a = token();

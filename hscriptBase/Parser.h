@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "hscriptBase/Error.h"
@@ -123,6 +124,7 @@ class Parser : public DirectiveHandler {
   std::unique_ptr<Lexer> lex_;
   Preprocessor pre_;
   int depth_ = 0;
+  std::unordered_map<std::string, TypeId> pathTypes_;  // plain type names read so far
 };
 
 }  // namespace hscriptBase

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace hscriptBase {
 
@@ -20,6 +21,8 @@ Tree::Tree() {
 }
 
 NameId Tree::intern(std::string_view s) {
+  if (nameIndex_.empty() && !names_.empty())
+    for (std::size_t i = 0; i < names_.size(); ++i) nameIndex_.emplace(std::string_view(names_[i]), NameId(i));
   auto it = nameIndex_.find(s);
   if (it != nameIndex_.end()) return it->second;
   names_.emplace_back(s);
@@ -31,17 +34,23 @@ NameId Tree::intern(std::string_view s) {
 ExprId Tree::add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32_t a, std::int32_t b,
                  std::int32_t pmin, std::int32_t pmax, std::int32_t line) {
   auto id = ExprId(nodes_.size());
-  if (id % kLineChunk == 0) lineBase_.push_back(line);
+  if (id % kLineChunk == 0) {
+    lineBase_.push_back(line);
+    pminBase_.push_back(pmin);
+  }
   std::int64_t step = std::int64_t(line) - lineBase_.back();
   std::int64_t span = std::int64_t(pmax) - pmin;
+  std::int64_t from = std::int64_t(pmin) - pminBase_.back();
   std::uint16_t bits = flags & 7;
-  if (step >= 0 && step <= kLineMax && span >= 0 && span <= kSpanMax) {
+  if (step >= 0 && step <= kLineMax && span >= 0 && span <= kSpanMax && from >= INT16_MIN && from <= INT16_MAX) {
     bits |= std::uint16_t(step << kLineShift) | std::uint16_t(span << kSpanShift);
+    pminStep_.push_back(std::int16_t(from));
   } else {
     bits |= kAside;
-    aside_.push_back({id, pmax, line});
+    aside_.push_back({id, pmin, pmax, line});
+    pminStep_.push_back(0);
   }
-  nodes_.push_back(Expr{kind, op, bits, pmin, a, b});
+  nodes_.push_back(Expr{kind, op, bits, a, b});
   return id;
 }
 
@@ -53,42 +62,49 @@ void Tree::setFlags(ExprId id, std::uint16_t set, std::uint16_t clear) {
 
 void Tree::reposition(ExprId id, std::int32_t pmin, std::int32_t pmax, std::int32_t line) {
   Expr& e = nodes_[std::size_t(id)];
-  std::int64_t step = std::int64_t(line) - lineBase_[std::size_t(id / kLineChunk)];
+  auto group = std::size_t(id / kLineChunk);
+  std::int64_t step = std::int64_t(line) - lineBase_[group];
   std::int64_t span = std::int64_t(pmax) - pmin;
+  std::int64_t from = std::int64_t(pmin) - pminBase_[group];
   auto it = std::lower_bound(aside_.begin(), aside_.end(), id, [](const Aside& x, ExprId v) { return x.id < v; });
   bool hadAside = (e.bits & kAside) != 0;
-  e.pmin = pmin;
   std::uint16_t flags = e.bits & 7;
-  if (step >= 0 && step <= kLineMax && span >= 0 && span <= kSpanMax) {
+  if (step >= 0 && step <= kLineMax && span >= 0 && span <= kSpanMax && from >= INT16_MIN && from <= INT16_MAX) {
     e.bits = flags | std::uint16_t(step << kLineShift) | std::uint16_t(span << kSpanShift);
+    pminStep_[std::size_t(id)] = std::int16_t(from);
     if (hadAside) aside_.erase(it);
   } else {
     e.bits = flags | kAside;
     if (hadAside) {
+      it->pmin = pmin;
       it->pmax = pmax;
       it->line = line;
     } else {
-      aside_.insert(it, {id, pmax, line});
+      aside_.insert(it, {id, pmin, pmax, line});
     }
   }
+}
+
+const Tree::Aside& Tree::asideOf(ExprId id) const {
+  return *std::lower_bound(aside_.begin(), aside_.end(), id, [](const Aside& x, ExprId v) { return x.id < v; });
+}
+
+std::int32_t Tree::pmin(ExprId id) const {
+  if (id < 0) return 0;
+  if (nodes_[std::size_t(id)].bits & kAside) return asideOf(id).pmin;
+  return pminBase_[std::size_t(id / kLineChunk)] + pminStep_[std::size_t(id)];
 }
 
 std::int32_t Tree::pmax(ExprId id) const {
   if (id < 0) return 0;
   const Expr& e = nodes_[std::size_t(id)];
-  if (e.bits & kAside) {
-    auto it = std::lower_bound(aside_.begin(), aside_.end(), id, [](const Aside& x, ExprId v) { return x.id < v; });
-    return it->pmax;
-  }
-  return e.pmin + (e.bits >> kSpanShift);
+  if (e.bits & kAside) return asideOf(id).pmax;
+  return pmin(id) + (e.bits >> kSpanShift);
 }
 
 std::int32_t Tree::line(ExprId id) const {
   const Expr& e = nodes_[std::size_t(id)];
-  if (e.bits & kAside) {
-    auto it = std::lower_bound(aside_.begin(), aside_.end(), id, [](const Aside& x, ExprId v) { return x.id < v; });
-    return it->line;
-  }
+  if (e.bits & kAside) return asideOf(id).line;
   return lineBase_[std::size_t(id / kLineChunk)] + ((e.bits >> kLineShift) & kLineMax);
 }
 
@@ -360,8 +376,23 @@ bool Tree::isLiteral(ExprId id) const {
   return id >= 0 && std::binary_search(literals_.begin(), literals_.end(), id);
 }
 
+void Tree::shrink() {
+  nodes_.shrink_to_fit();
+  lineBase_.shrink_to_fit();
+  pminBase_.shrink_to_fit();
+  pminStep_.shrink_to_fit();
+  nameIndex_ = {};
+  aside_.shrink_to_fit();
+  pool_.shrink_to_fit();
+  types_.shrink_to_fit();
+  args_.shrink_to_fit();
+  imports_.shrink_to_fit();
+  literals_.shrink_to_fit();
+}
+
 std::size_t Tree::memoryBytes() const {
-  std::size_t bytes = nodes_.capacity() * sizeof(Expr) + lineBase_.capacity() * 4 + aside_.capacity() * sizeof(Aside) +
+  std::size_t bytes = nodes_.capacity() * sizeof(Expr) + lineBase_.capacity() * 4 + pminBase_.capacity() * 4 +
+                      pminStep_.capacity() * 2 + aside_.capacity() * sizeof(Aside) +
                       pool_.capacity() * 4 + args_.capacity() * sizeof(FunctionArg) + types_.capacity() * sizeof(CType) +
                       imports_.capacity() * sizeof(ImportInfo) + literals_.capacity() * sizeof(ExprId);
   for (const auto& s : names_) bytes += sizeof(std::string) + (s.size() > 15 ? s.capacity() : 0);

@@ -1,13 +1,14 @@
 #pragma once
-// The syntax tree of one script: a flat arena of 16-byte nodes addressed by index, with
+// The syntax tree of one script: a flat arena of 12-byte nodes addressed by index, with
 // side tables for lists, texts, type annotations, function arguments and imports.
 //
 // Each node carries its kind, up to two operands (a, b) and a small per-kind byte (op).
 // Kinds with more fields keep them in the integer pool; the accessors below decode every
 // kind, so callers never depend on the layout. Positions (pmin, pmax inclusive, 0-based)
-// and the line (from 1) are kept compactly: pmax as a span from pmin and the line as a
-// small step from a per-16-nodes base, with an exact side table for the rare nodes that
-// do not fit.
+// and the line (from 1) are only read for messages, so they are kept apart and compactly:
+// pmin as a 16-bit step from the first node of its group of 16, pmax as a span from pmin
+// and the line as a small step from the group's line, with an exact side table for the
+// rare nodes that do not fit.
 //
 // Fields by kind, in the order the language defines them (all ids are -1 when absent):
 //   EConst(constant)                         constant(id)
@@ -58,11 +59,10 @@ struct Expr {
   ExprKind kind;
   std::uint8_t op;      // Op, ConstKind or modifier code, by kind
   std::uint16_t bits;   // flags, position escape, line step, span
-  std::int32_t pmin;
   std::int32_t a;
   std::int32_t b;
 };
-static_assert(sizeof(Expr) == 16);
+static_assert(sizeof(Expr) == 12);
 
 // One function argument: ?name : t = value.
 struct FunctionArg {
@@ -113,7 +113,7 @@ class Tree {
   std::size_t size() const { return nodes_.size(); }
   const Expr& node(ExprId id) const { return nodes_[std::size_t(id)]; }
   ExprKind kind(ExprId id) const { return nodes_[std::size_t(id)].kind; }
-  std::int32_t pmin(ExprId id) const { return id < 0 ? 0 : nodes_[std::size_t(id)].pmin; }
+  std::int32_t pmin(ExprId id) const;
   std::int32_t pmax(ExprId id) const;
   std::int32_t line(ExprId id) const;
   bool hasFlag(ExprId id, std::uint16_t f) const { return (nodes_[std::size_t(id)].bits & f) != 0; }
@@ -212,6 +212,9 @@ class Tree {
   void unmarkLiteral(ExprId id);
   bool isLiteral(ExprId id) const;
 
+  // Gives back the spare capacity of the tables once the tree is complete.
+  void shrink();
+
   // Bytes held by the tree (nodes, pool, side tables, texts); for the memory figure.
   std::size_t memoryBytes() const;
 
@@ -223,16 +226,19 @@ class Tree {
     return {pool_.data() + offset + 1, n};
   }
 
-  struct Aside { ExprId id; std::int32_t pmax; std::int32_t line; };
+  struct Aside { ExprId id; std::int32_t pmin; std::int32_t pmax; std::int32_t line; };
+  const Aside& asideOf(ExprId id) const;
 
   ExprId root_ = kNoExpr;
   std::string origin_ = "hscript";
   std::vector<Expr> nodes_;
   std::vector<std::int32_t> lineBase_;  // line of every 16th node
+  std::vector<std::int32_t> pminBase_;  // pmin of every 16th node
+  std::vector<std::int16_t> pminStep_;  // pmin of each node from its group's
   std::vector<Aside> aside_;            // exact positions of nodes that do not fit, by id
   std::vector<std::int32_t> pool_;
   std::deque<std::string> names_;
-  std::unordered_map<std::string_view, NameId> nameIndex_;
+  std::unordered_map<std::string_view, NameId> nameIndex_;  // emptied by shrink, rebuilt on use
   std::vector<CType> types_;
   std::vector<FunctionArg> args_;
   std::vector<ImportInfo> imports_;
