@@ -1,14 +1,21 @@
 // Music position accuracy: plays a 60-second stream on the real OpenAL device (the null
 // driver when there is no sound card) and compares the interpolated position with the
-// device's sample position each time the device reports a new mixing period.
+// device's own sample position, two ways:
+//  - clock: at every poll, against where the device clock says the mixer stands (the
+//    offset it reported for a moment of its clock, run on to now by that clock, with the
+//    two clocks' offset taken afterwards from the whole run);
+//  - period: each time the plain sample offset moves on a mixing period, against that
+//    offset (this one also counts how late the mixer thread woke).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "lime/media/AudioDevice.h"
 #include "lime/media/AudioSource.h"
@@ -25,6 +32,18 @@ std::string makeTrack(int seconds) {
   return path.string();
 }
 
+int64_t steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+struct Poll {
+  int64_t steady;
+  double position;  // what the game reads
+  double mixerMs;   // where the mixer stood ...
+  int64_t clockNs;  // ... at this device-clock time
+};
+
 void BM_MusicPositionAccuracy(benchmark::State& state) {
   const int seconds = static_cast<int>(state.range(0));
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -38,35 +57,54 @@ void BM_MusicPositionAccuracy(benchmark::State& state) {
     lime::media::AudioSource src;
     src.openStream(track);
     src.play();
-    double worst = 0, sum = 0;
+    std::vector<Poll> polls;
+    polls.reserve(static_cast<size_t>(seconds) * 2500);
+    double periodWorst = 0, periodSum = 0;
     long periods = 0;
-    auto start = std::chrono::steady_clock::now();
-    auto last = start;
+    const int64_t start = steadyNs();
+    int64_t last = start;
     double prevPos = src.positionMs(), prevRaw = src.deviceMs();
-    while (src.playing() && std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
+    while (src.playing() && steadyNs() - start < int64_t(seconds) * 1000000000) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
-      auto now = std::chrono::steady_clock::now();
-      double dt = std::chrono::duration<double, std::milli>(now - last).count();
+      const int64_t now = steadyNs();
+      const double dt = (now - last) / 1e6;
       src.update(dt);
       last = now;
-      double raw = src.deviceMs();
-      if (raw != prevRaw && raw > prevRaw) {
-        // The device just reported a new period, exact at this moment: how far off was
-        // the interpolated clock?
-        double predicted = prevPos + dt;
-        double err = std::fabs(predicted - raw);
+      const double pos = src.positionMs();
+      Poll p{now, pos, 0, 0};
+      if (src.deviceClockPosition(p.mixerMs, p.clockNs)) polls.push_back(p);
+      const double raw = src.deviceMs();
+      if (raw > prevRaw) {
+        double err = std::fabs(prevPos + dt - raw);
         if (periods > 2) {  // skip the start-up periods
-          worst = std::max(worst, err);
-          sum += err;
+          periodWorst = std::max(periodWorst, err);
+          periodSum += err;
         }
         ++periods;
       }
       prevRaw = raw;
-      prevPos = src.positionMs();
+      prevPos = pos;
+    }
+    // The device clock's offset from the steady clock, over the whole run: the smallest
+    // gap seen (a poll just after a mixing period).
+    int64_t offset = INT64_MAX;
+    for (const Poll& p : polls) offset = std::min(offset, p.steady - p.clockNs);
+    double clockWorst = 0, clockSum = 0;
+    long counted = 0;
+    for (const Poll& p : polls) {
+      if (p.steady - start < 1000000000) continue;  // the first second settles the estimate
+      const double truth = p.mixerMs + (p.steady - offset - p.clockNs) / 1e6;
+      const double err = std::fabs(p.position - truth);
+      clockWorst = std::max(clockWorst, err);
+      clockSum += err;
+      ++counted;
     }
     state.counters["periods"] = static_cast<double>(periods);
-    state.counters["mean_error_ms"] = periods > 3 ? sum / (periods - 3) : 0;
-    state.counters["worst_error_ms"] = worst;
+    state.counters["period_mean_ms"] = periods > 3 ? periodSum / (periods - 3) : 0;
+    state.counters["period_worst_ms"] = periodWorst;
+    state.counters["clock_polls"] = static_cast<double>(counted);
+    state.counters["clock_mean_ms"] = counted ? clockSum / counted : 0;
+    state.counters["clock_worst_ms"] = clockWorst;
   }
 }
 BENCHMARK(BM_MusicPositionAccuracy)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);

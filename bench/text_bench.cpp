@@ -7,13 +7,14 @@
 #include <string>
 
 #include "flixel/text/FlxText.h"
+#include "tests/fixtures/textsound/GameFont.h"
 
 namespace {
 
 using flixel::text::FlxText;
 using flixel::text::FlxTextBorderStyle;
 
-const std::string kFont = std::string(VORTA_GAME_DIR) + "/assets/fonts/vcr.ttf";
+const std::string kFont = textsound::gameFont("vcr.ttf");
 
 // Two different 100-character score lines.
 std::string line(int variant) {

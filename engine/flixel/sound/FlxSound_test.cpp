@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flixel/FlxG.h"
@@ -9,6 +13,7 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/sound/FlxSoundGroup.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "lime/media/AudioDevice.h"
 #include "openfl/media/Sound.h"
 #include "openfl/utils/Assets.h"
 #include "runtime/Function.h"
@@ -288,6 +293,50 @@ TEST_F(SoundTest, ScriptsReachTheSoundFrontEnd) {
                                  return Dynamic();
                                }))});
   EXPECT_NEAR(loaded.get("length").toFloat(), 2000, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// The real OpenAL device (its no-output driver): a sound plays on it, its time follows
+// the device, and the end is reported. Skipped when the process already chose the
+// headless clock (the whole binary run at once) or no device opens.
+TEST(SoundDevice, ASoundPlaysThroughOpenAL) {
+  unsetenv("VORTA_BACKEND");
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  if (!lime::media::AudioDevice::instance().available()) GTEST_SKIP() << "no OpenAL device";
+  const std::string tone = textsound::toneFile(12);
+  ASSERT_FALSE(tone.empty());
+  auto s = runtime::make<FlxSound>();
+  int done = 0;
+  s->loadStream(tone, false, false, Dynamic(runtime::makeFunction([&](runtime::Args) {
+                  ++done;
+                  return Dynamic();
+                })));
+  s->play();
+  auto waitFor = [&](double ms, const std::function<bool()>& until = {}) {
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < ms) {
+      s->update(0.005);
+      if (until && until()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  waitFor(400);
+  EXPECT_TRUE(s->getPlaying());
+  EXPECT_GT(s->getTime(), 100);  // the device moved it on (wide bounds: a loaded machine)
+  EXPECT_LT(s->getTime(), 3000);
+  s->pause();
+  const double paused = s->getTime();
+  waitFor(100);
+  EXPECT_DOUBLE_EQ(s->getTime(), paused);
+  s->setTime(s->getLength() - 150);
+  s->resume();
+  waitFor(5000, [&] { return done > 0; });
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(s->getPlaying());
+  EXPECT_EQ(s->getTime(), 0);  // rewound after the end
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/text/FlxText.h"
+#include "tests/fixtures/textsound/GameFont.h"
 #include "lime/text/Font.h"
 #include "openfl/display/BitmapData.h"
 #include "runtime/EnumType.h"
@@ -25,7 +26,7 @@ using flixel::text::FlxTextBorderStyle;
 using runtime::Dynamic;
 using runtime::Ref;
 
-const std::string kGameFont = std::string(VORTA_GAME_DIR) + "/assets/fonts/vcr.ttf";
+const std::string kGameFont = textsound::gameFont("vcr.ttf");
 
 struct Ink {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;

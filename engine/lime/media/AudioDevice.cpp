@@ -2,6 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "runtime/Trace.h"
 #include <cstdlib>
@@ -34,6 +38,7 @@ AudioDevice::AudioDevice() {
   available_ = true;
   const ALCchar* n = alcGetString(dev, ALC_DEVICE_SPECIFIER);
   name_ = n ? n : "";
+  if (alIsExtensionPresent("AL_SOFT_source_latency")) offsetClockFn_ = alGetProcAddress("alGetSourcei64vSOFT");
 }
 
 AudioDevice::~AudioDevice() { shutdown(); }
@@ -45,6 +50,32 @@ void AudioDevice::shutdown() {
   alcCloseDevice(static_cast<ALCdevice*>(device_));
   context_ = device_ = nullptr;
   available_ = false;
+}
+
+bool AudioDevice::offsetWithClock(unsigned source, double& frames, int64_t& clockNs) const {
+  if (!available_ || !offsetClockFn_ || !source) return false;
+  ALint64SOFT values[2] = {0, 0};
+  reinterpret_cast<LPALGETSOURCEI64VSOFT>(offsetClockFn_)(source, AL_SAMPLE_OFFSET_CLOCK_SOFT, values);
+  if (alGetError() != AL_NO_ERROR) return false;
+  frames = static_cast<double>(values[0]) / 4294967296.0;  // 32.32 fixed point
+  clockNs = values[1];
+  return true;
+}
+
+int64_t AudioDevice::clockNowNs(int64_t observedClockNs) {
+  // How fast the offset may rise: 500 parts per million, far above any real drift.
+  constexpr double kCreep = 0.0005;
+  const int64_t steady =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const int64_t gap = steady - observedClockNs;
+  if (!clockKnown_ || gap < clockOffsetNs_) {
+    clockOffsetNs_ = gap;
+    clockKnown_ = true;
+  } else {
+    clockOffsetNs_ += std::min<int64_t>(gap - clockOffsetNs_, static_cast<int64_t>((steady - lastSteadyNs_) * kCreep));
+  }
+  lastSteadyNs_ = steady;
+  return steady - clockOffsetNs_;
 }
 
 double AudioDevice::latencyMs() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The audio output. Opened once on first use; when no device opens (no sound card, the
 // headless backend) every source runs on its own clock instead, so songs still play.
+#include <cstdint>
 #include <string>
 
 namespace lime::media {
@@ -14,6 +15,16 @@ class AudioDevice {
   double latencyMs() const;
   void shutdown();
 
+  // The source's play offset in sample frames (with its fraction) and the device-clock
+  // time, in nanoseconds, at which the mixer stood there. False when the device cannot
+  // tell the clock time (then only the plain offset is known).
+  bool offsetWithClock(unsigned source, double& frames, int64_t& clockNs) const;
+  // The device clock now. The mixer reports its clock only once per mixing period, so
+  // the smallest gap seen between the steady clock and a reported device time (one read
+  // just after a period) is the offset between the two clocks; it may creep up slowly,
+  // so a device whose crystal runs a little slow is followed.
+  int64_t clockNowNs(int64_t observedClockNs);
+
  private:
   AudioDevice();
   ~AudioDevice();
@@ -21,6 +32,10 @@ class AudioDevice {
   void* context_ = nullptr;  // ALCcontext
   bool available_ = false;
   std::string name_;
+  void* offsetClockFn_ = nullptr;  // alGetSourcei64vSOFT, when the device has it
+  bool clockKnown_ = false;
+  int64_t clockOffsetNs_ = 0;  // steady time minus device time
+  int64_t lastSteadyNs_ = 0;
 };
 
 }  // namespace lime::media

@@ -127,13 +127,16 @@ void AudioSource::fillStream() {
 int64_t AudioSource::deviceFrame() const {
   ALint offset = 0;
   alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
-  if (!stream_) return offset;
-  int64_t off = offset;
+  return static_cast<int64_t>(std::llround(offsetToMs(offset) * rate_ / 1000.0));
+}
+
+double AudioSource::offsetToMs(double off) const {
+  if (!stream_) return off * 1000.0 / rate_;
   for (const auto& q : queue_) {
-    if (off < q.frames) return q.startFrame + off;
+    if (off < q.frames) return (q.startFrame + off) * 1000.0 / rate_;
     off -= q.frames;
   }
-  return queue_.empty() ? static_cast<int64_t>(simMs_ * rate_ / 1000.0) : queue_.back().startFrame + queue_.back().frames;
+  return queue_.empty() ? simMs_ : (queue_.back().startFrame + queue_.back().frames) * 1000.0 / rate_;
 }
 
 void AudioSource::markSynced(double ms) const {
@@ -146,16 +149,30 @@ double AudioSource::deviceMs() const {
   return deviceFrame() * 1000.0 / rate_;
 }
 
+bool AudioSource::deviceClockPosition(double& ms, int64_t& clockNs) const {
+  double frames = 0;
+  if (!device() || !playing_ || !AudioDevice::instance().offsetWithClock(source_, frames, clockNs)) return false;
+  ms = offsetToMs(frames);
+  return true;
+}
+
 double AudioSource::positionMs() const {
   if (!device() || !playing_) return simMs_;
-  double ms = deviceMs();
-  auto now = std::chrono::steady_clock::now();
   double result;
-  if (ms != lastDeviceMs_) {
+  double frames = 0;
+  int64_t clockNs = 0;
+  auto& dev = AudioDevice::instance();
+  if (dev.offsetWithClock(source_, frames, clockNs)) {
+    // The device says where the mixer stood at which moment of its clock: run on from
+    // there by the device clock, free of the jitter of when the mixer thread woke.
+    double ahead = std::max<int64_t>(0, dev.clockNowNs(clockNs) - clockNs) / 1e6 * pitch_;
+    result = offsetToMs(frames) + std::min(ahead, kMaxInterpolationMs);
+  } else if (double ms = deviceMs(); ms != lastDeviceMs_) {
     markSynced(ms);
     result = ms;
   } else {
     // The device reports in mixing periods: fill the gap with the wall clock.
+    auto now = std::chrono::steady_clock::now();
     double ahead = std::chrono::duration<double, std::milli>(now - lastDeviceAt_).count() * pitch_;
     result = lastDeviceMs_ + std::min(ahead, kMaxInterpolationMs);
   }

@@ -38,6 +38,9 @@ class AudioSource {
   double positionMs() const;
   // The position as the device last reported it (advances in mixing periods).
   double deviceMs() const;
+  // Where the mixer stood (ms into the sound) at a moment of the device clock (ns);
+  // false when the device cannot tell. The position benchmark measures against it.
+  bool deviceClockPosition(double& ms, int64_t& clockNs) const;
   void seekMs(double ms);
 
   void setPitch(double pitch);
@@ -61,6 +64,8 @@ class AudioSource {
   void resetDeviceQueue();
   void fillStream();
   int64_t deviceFrame() const;
+  // A device offset (frames from the first queued buffer) as a position in the sound.
+  double offsetToMs(double offsetFrames) const;
   int64_t endFrame() const;
   void markSynced(double ms) const;
 

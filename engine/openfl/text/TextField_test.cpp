@@ -13,6 +13,7 @@
 #include "openfl/text/TextFormat.h"
 #include "runtime/ClassBuilder.h"
 #include "tests/fixtures/textsound/GlWindow.h"
+#include "tests/fixtures/textsound/GameFont.h"
 #include "tests/runtime/ScriptCalls.h"
 
 namespace {
@@ -21,7 +22,7 @@ using openfl::text::TextField;
 using openfl::text::TextFormat;
 using runtime::Dynamic;
 
-const std::string kGameFont = std::string(VORTA_GAME_DIR) + "/assets/fonts/komikah.ttf";
+const std::string kGameFont = textsound::gameFont("komikah.ttf");
 
 // A font class as the game declares its fonts: it sets the name and the file.
 class TestGameFont : public openfl::text::Font {
