@@ -31,18 +31,16 @@ using runtime::Dynamic;
 
 namespace {
 
-// Saves that are bound now, flushed together at exit.
+// Saves that are bound now, flushed together at exit. Never destroyed: saves held by
+// statics let go of it during static destruction, in no order we control.
 std::unordered_set<FlxSave*>& openSaves() {
-  static std::unordered_set<FlxSave*> saves;
-  return saves;
+  static auto* saves = new std::unordered_set<FlxSave*>();
+  return *saves;
 }
 
 void registerExitFlush() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    openSaves();  // made before the handler, so it outlives it
-    std::atexit(&FlxSave::flushAll);
-  });
+  std::call_once(once, [] { std::atexit(&FlxSave::flushAll); });
 }
 
 // ---- Writing. Int and Float stay apart (a whole Float keeps ".0"), maps keep their key
