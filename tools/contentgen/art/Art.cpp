@@ -7,6 +7,8 @@
 #include "art/AchievementArt.h"
 #include "art/AlphabetArt.h"
 #include "art/Characters.h"
+#include "art/DialogueArt.h"
+#include "art/EditorArt.h"
 #include "art/HudArt.h"
 #include "art/MenuArt.h"
 #include "art/NoteArt.h"
@@ -29,6 +31,8 @@ void generateArt(const OutputDir& out) {
       TextAssets::generate,
       OptionsArt::generate,
       AchievementArt::generate,
+      DialogueArt::generate,
+      EditorArt::generate,
   };
   std::vector<std::future<void>> running;
   for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));

@@ -418,7 +418,8 @@ void writeMenuCharacter(const OutputDir& out, const CharacterSpec& ch, const std
       for (const FigurePose& pose : a.frames) {
         Canvas c(kW, kH);
         cairo_t* cr = c.cr();
-        cairo_translate(cr, kW / 2.0, kH - 8);
+        // Room under the feet for the idle's bob.
+        cairo_translate(cr, kW / 2.0, kH - 24);
         cairo_scale(cr, scale, scale);
         Figure::draw(c, ch.look, pose, 0, 0, ch.facing);
         sheet.addFrame(frameName, c);

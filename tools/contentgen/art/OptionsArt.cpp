@@ -32,8 +32,9 @@ void drawCheckbox(const Canvas& c, double bx, double by, double tick, double pop
   cairo_fill(cr);
   cairo_restore(cr);
   if (tick <= 0) return;
-  // The tick: a short stroke down, then a long one up and out past the box's corner.
-  const double x0 = bx + 26, y0 = by + 62, x1 = bx + 52, y1 = by + 92, x2 = bx + 132, y2 = by - 6;
+  // The tick: a short stroke down, then a long one up and out past the box's corner (no
+  // higher than the still checked frame has room for above its box).
+  const double x0 = bx + 26, y0 = by + 62, x1 = bx + 52, y1 = by + 92, x2 = bx + 128, y2 = by + 8;
   const double firstLen = std::hypot(x1 - x0, y1 - y0), secondLen = std::hypot(x2 - x1, y2 - y1);
   const double drawn = tick * (firstLen + secondLen);
   cairo_move_to(cr, x0, y0);
