@@ -289,7 +289,12 @@ bool writeAtomically(const fs::path& target, const std::string& text, std::strin
 
 FlxSave::FlxSave() : data(runtime::make<runtime::Anon>()) {}
 
-FlxSave::~FlxSave() { openSaves().erase(this); }
+FlxSave::~FlxSave() {
+  // What a bound save holds is written at the latest when the game ends; a save let go
+  // of earlier (a script's save when its song ends, a static at exit) writes it now.
+  if (bound_) flush();
+  openSaves().erase(this);
+}
 
 std::string FlxSave::validate(const std::string& name) {
   static constexpr std::string_view invalid = " ~%&\\;:\"',<>?#";
@@ -308,6 +313,7 @@ std::string FlxSave::userDataFolder() {
 }
 
 bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
+  if (bound_) flush();  // the previous binding keeps what was set in it
   destroy();
   std::string name = validate(rawName);
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {

@@ -231,6 +231,16 @@ TEST_F(SaveTest, FlushAllWritesEveryBoundSave) {
   FlxSave::flushAll();
   EXPECT_NE(read(root_ / "game/a.json").find("\"x\":1"), std::string::npos);
   EXPECT_NE(read(root_ / "game/b.json").find("\"y\":2"), std::string::npos);
+  // A bound save that is let go of, or bound elsewhere, first writes what it held.
+  {
+    auto dropped = runtime::make<FlxSave>();
+    dropped->bind("dropped", "game");
+    dropped->data.set("kept", Dynamic(true));
+  }
+  EXPECT_NE(read(root_ / "game/dropped.json").find("kept"), std::string::npos);
+  data(a)->setField("x", Dynamic(5));
+  a.bind("elsewhere", "game");
+  EXPECT_NE(read(root_ / "game/a.json").find("\"x\":5"), std::string::npos);
 }
 
 TEST_F(SaveTest, OpenSavesAreWrittenWhenTheProcessExits) {
