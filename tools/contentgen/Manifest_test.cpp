@@ -447,3 +447,26 @@ TEST(ContentManifest, ColourWheelShowsHueByAngleAndSaturationByDistance) {
   }
   EXPECT_EQ(at(0.02, 0.02)[3], 0) << "outside the wheel is clear";
 }
+
+// The dialogue box and its editors start from the portrait "bf" with the expression "talk";
+// every portrait's expressions must find their talk loop and idle frames.
+TEST(ContentManifest, DialoguePortraitsPointAtTheirFrames) {
+  for (const std::string name : {"bf", "dad", "gf"}) {
+    SCOPED_TRACE(name);
+    const auto file = readJson(kGame / "assets/images/dialogue" / (name + ".json"));
+    ASSERT_TRUE(file.is_object());
+    const std::set<std::string> sides = {"left", "center", "right"};
+    EXPECT_TRUE(sides.count(file.value("dialogue_pos", ""))) << file.value("dialogue_pos", "");
+    EXPECT_EQ(file["position"].size(), 2u);
+    const auto counts = prefixCounts(readFrames(image("dialogue/" + file.value("image", ""), ".xml"), nullptr));
+    std::set<std::string> expressions;
+    for (const auto& a : file["animations"]) {
+      expressions.insert(a.value("anim", ""));
+      for (const char* key : {"loop_name", "idle_name"}) {
+        const std::string prefix = a.value(key, "");
+        EXPECT_GT(counts.count(prefix) ? counts.at(prefix) : 0, 0) << key << " " << prefix;
+      }
+    }
+    EXPECT_TRUE(expressions.count("talk"));
+  }
+}
