@@ -7,12 +7,16 @@
 
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/text/FlxText.h"
 #include "tests/fixtures/textsound/GameFont.h"
 #include "lime/text/Font.h"
+#include "openfl/Lib.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/render/RenderContext.h"
+#include "openfl/text/TextField.h"
 #include "runtime/EnumType.h"
 #include "runtime/Trace.h"
 #include "tests/fixtures/textsound/GlWindow.h"
@@ -227,6 +231,26 @@ TEST(FlxText, ScriptsBuildAndFormatTexts) {
   t.set("size", Dynamic(20.9));  // whole points
   EXPECT_EQ(t.get("size").toInt(), 20);
   EXPECT_EQ(runtime::ClassValue::find("flixel.text.FlxTextAlign")->getField("LEFT").toString(), "left");
+}
+
+// A frame of the game: the state's texts go to the cameras, then the display list
+// (the frame-rate counter's text field) is drawn over all of them.
+TEST(FlxTextInGame, TheDisplayListIsDrawnAfterTheCameras) {
+  auto game = runtime::make<flixel::FlxGame>(1280, 720);
+  auto label = runtime::make<FlxText>(10, 10, 0, "in the state", 16);
+  game->state()->add(label.get());
+  auto counter = runtime::make<openfl::text::TextField>();
+  counter->setText("FPS: 60");
+  openfl::Lib::current()->addChild(counter.get());
+  game->step(1);
+  const auto& calls = openfl::render::RenderContext::instance().drawCalls();
+  openfl::Lib::current()->removeChild(counter.get());
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls.back().texture, counter->bitmap()->texture());
+  bool labelDrawn = false;
+  for (size_t i = 0; i + 1 < calls.size(); ++i) labelDrawn |= calls[i].texture == label->getGraphic()->bitmap->texture();
+  EXPECT_TRUE(labelDrawn);
+  game->destroy();
 }
 
 // Under Xvfb: the real renderer puts an outlined text in the game's font on screen.

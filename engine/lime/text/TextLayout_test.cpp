@@ -145,3 +145,33 @@ TEST(TextLayout, BoldAndItalicChangeTheShapesNotTheLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLayout, JustifyStretchesEveryLineButTheLast) {
+  TextFormat f;
+  f.size = 16;
+  f.fieldWidth = 200;
+  f.align = TextFormat::Align::Justify;
+  auto img = TextLayout::render("one two three four five six seven eight nine ten eleven twelve thirteen", f);
+  ASSERT_GE(img.lineCount, 3);
+  const int lineH = img.height / img.lineCount;
+  auto rowRight = [&](int line) {
+    int right = -1;
+    for (int y = line * lineH; y < (line + 1) * lineH && y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.pixels[y * img.width + x] >> 24) right = std::max(right, x);
+    return right;
+  };
+  EXPECT_GE(rowRight(0), 200 - TextLayout::kGutter - 3);  // full lines end at the field's edge
+  // The last line keeps its own width, as if aligned left.
+  const std::string text = "one two three four five six seven eight nine ten eleven twelve thirteen";
+  TextFormat plain = f;
+  plain.fieldWidth = 0;
+  auto last = TextLayout::render(TextLayout::lines(text, f).back(), plain);
+  EXPECT_NEAR(rowRight(img.lineCount - 1), std::ceil(last.textWidth) + TextLayout::kGutter, 2);
+  EXPECT_EQ(TextLayout::alignFromName("JUSTIFY"), TextFormat::Align::Justify);
+  EXPECT_EQ(TextLayout::alignFromName("end"), TextFormat::Align::Right);
+}
+
+}  // namespace
