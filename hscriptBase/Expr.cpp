@@ -1,6 +1,9 @@
 #include "hscriptBase/Expr.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <charconv>
 #include <cmath>
 
@@ -54,9 +57,34 @@ std::optional<ExprKind> exprKindFromName(std::string_view name) {
 
 std::string_view opText(Op op) { return kOpTexts[std::size_t(op)]; }
 
+namespace {
+
+// Operator texts are at most 7 characters ("untyped"); each is packed into one integer and
+// looked up in a sorted table, since the lexer asks for every operator character it reads.
+constexpr std::uint64_t packOp(std::string_view s) {
+  std::uint64_t v = 0;
+  for (char c : s) v = (v << 8) | std::uint8_t(c);
+  return v;
+}
+
+struct OpIndex {
+  std::array<std::pair<std::uint64_t, Op>, kOpCount> sorted{};
+  constexpr OpIndex() {
+    for (std::size_t i = 0; i < kOpTexts.size(); ++i) sorted[i] = {packOp(kOpTexts[i]), Op(i)};
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+      for (std::size_t j = i; j > 0 && sorted[j].first < sorted[j - 1].first; --j) std::swap(sorted[j], sorted[j - 1]);
+  }
+};
+constexpr OpIndex kOpIndex;
+
+}  // namespace
+
 std::optional<Op> opFromText(std::string_view text) {
-  for (std::size_t i = 0; i < kOpTexts.size(); ++i)
-    if (kOpTexts[i] == text) return Op(i);
+  if (text.empty() || text.size() > 7) return std::nullopt;
+  std::uint64_t key = packOp(text);
+  const auto& t = kOpIndex.sorted;
+  auto it = std::lower_bound(t.begin(), t.end(), key, [](const auto& e, std::uint64_t k) { return e.first < k; });
+  if (it != t.end() && it->first == key) return it->second;
   return std::nullopt;
 }
 

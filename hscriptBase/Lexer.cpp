@@ -318,6 +318,18 @@ Lexer::Step Lexer::next(Token& out) {
       out = Token::oper(*opFromText(std::string_view(buf, len)));
       return Step::Token;
     }
+    if (isIdent(c) && !wide_) {
+      // Narrow text: the name is a slice of the input, taken in one go.
+      std::int32_t start = readPos - 1;
+      std::int32_t end = readPos;
+      while (end < length_ && isIdent(static_cast<unsigned char>(bytes_[std::size_t(end)]))) ++end;
+      // The character after the name is read ahead, as for every other token.
+      readPos = end;
+      char_ = readChar();
+      out.kind = TokenKind::TId;
+      out.s.assign(bytes_.data() + start, std::size_t(end - start));
+      return Step::Token;
+    }
     if (isIdent(c)) {
       std::string id(1, char(c));
       for (;;) {

@@ -686,7 +686,24 @@ ExprId Parser::mapCompr(NameId arrayName, ExprId e) {
 // ---------------------------------------------------------------------------------------
 // Statements
 
+namespace {
+
+// Whether a word opens a statement; most identifiers do not, so they are turned away by
+// their length and first letter before any text is compared.
+bool isStatementWord(std::string_view w) {
+  static constexpr std::string_view kWords[] = {"break", "continue", "do", "dynamic", "else", "final", "for", "function",
+                                                "if", "import", "inline", "new", "package", "private", "public", "return",
+                                                "switch", "throw", "try", "using", "var", "while"};
+  if (w.size() < 2 || w.size() > 8 || w[0] < 'b' || w[0] > 'w') return false;
+  for (std::string_view k : kWords)
+    if (k.size() == w.size() && k[0] == w[0] && k == w) return true;
+  return false;
+}
+
+}  // namespace
+
 ExprId Parser::parseStructure(const std::string& word, Modifier modifiers, bool dynamicMark) {
+  if (!isStatementWord(word)) return kNoExpr;
   DepthGuard guard(*this);
   std::int32_t p1 = lex_->tokenMin;
   const std::string& w = word;
