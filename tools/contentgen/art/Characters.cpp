@@ -452,7 +452,7 @@ void Characters::generate(const OutputDir& out) {
   writeCharacter(out, opponent());
   writeCharacter(out, third());
   writeIcon(out, "bf", Cast::player(), 0.95, 88);
-  writeIcon(out, "dad", Cast::opponent(), 0.62, 100);
+  writeIcon(out, "dad", Cast::opponent(), 0.74, 98);
   writeIcon(out, "gf", Cast::dancer(), 0.82, 86);
   // The stand-in for characters without an icon: a plain round face in the same style.
   FigureLook face;
