@@ -250,19 +250,21 @@ void Printer::type(TypeId t) {
       add("?");
       type(ct.t);
       return;
-    case CTypeKind::CTNamed:
-      // An optional named argument reads back only with the mark before its name.
-      if (ct.t != kNoType && tree_->type(ct.t).kind == CTypeKind::CTOpt) {
+    case CTypeKind::CTNamed: {
+      // An optional named argument reads back only with the mark before its name, and an
+      // argument written without a type has none.
+      TypeId inner = ct.t;
+      if (inner != kNoType && tree_->type(inner).kind == CTypeKind::CTOpt) {
         add("?");
-        add(ct.name);
-        add(":");
-        type(tree_->type(ct.t).t);
-        return;
+        inner = tree_->type(inner).t;
       }
       add(ct.name);
-      add(":");
-      type(ct.t);
+      if (inner != kNoType) {
+        add(":");
+        type(inner);
+      }
       return;
+    }
   }
 }
 

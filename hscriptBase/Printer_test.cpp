@@ -155,7 +155,7 @@ const char* const kCorpus[] = {
     "a.b.c(d)[e](f); f()(); (a + b) * c; -5; -5.5; -a; - --x; !!b; ~c; cast d; untyped e;",
     "'cost: $$5'; 'a$'; '$x'; '${x}${y}'; '$a$b'; 'v=${ {a:1}.a }'; '${}'; '${a; b;}'; '$final'; 'x${\"y\"}z';",
     "'${\"a${b}\"}c'; 2 * 'a$b'; 'a$b' * 2; -'${a + b}'; '${a + b}' * 2; '$if${\"x\"}';",
-    "(x : Int); var t:{a:Int, b:String}; var u:{@m a:Int, b:Int}; var w:(x:Int, ?y:Int) -> Void;",
+    "(x : Int); var t:{a:Int, b:String}; var u:{@m a:Int, b:Int}; var w:(x:Int, ?y:Int) -> Void; var v:(x:Int, ?y, z) -> Void;",
     "var fn:Int -> String -> Void; var fn2:(Int -> Int) -> Int; var fn3:() -> Int; var m:Map<String, Array<Int>>;",
     "import flixel.FlxG as G; import a.*; using b.c; package a.b.c;",
     "@:keep @author(1, 2) x; @m() y; @n z;",
