@@ -19,8 +19,9 @@
 #include "openfl/text/TextField.h"
 #include "runtime/EnumType.h"
 #include "runtime/Trace.h"
-#include "tests/fixtures/textsound/GlWindow.h"
 #include "tests/runtime/ScriptCalls.h"
+#include "tests/support/GLWindow.h"
+#include "tests/fixtures/textsound/ScreenBlock.h"
 
 namespace {
 
@@ -255,8 +256,7 @@ TEST(FlxTextInGame, TheDisplayListIsDrawnAfterTheCameras) {
 
 // Under Xvfb: the real renderer puts an outlined text in the game's font on screen.
 TEST(FlxTextWindow, OutlinedTextShowsOnScreenWithItsBounds) {
-  textsound::GlWindow window;
-  if (!window.open()) GTEST_SKIP() << "no display";
+  VORTA_NEED_GL_WINDOW();
   FlxG::cameras().reset();
   FlxG::cameras().main()->bgColor = int(0xFF204080);
   auto t = runtime::make<FlxText>(100, 200, 0, "VORTA", 48);
@@ -266,7 +266,7 @@ TEST(FlxTextWindow, OutlinedTextShowsOnScreenWithItsBounds) {
   t->draw();
   FlxG::cameras().endDraw();
   const int x0 = 80, y0 = 180, w = static_cast<int>(t->getWidth()) + 40, h = static_cast<int>(t->getHeight()) + 40;
-  auto px = textsound::GlWindow::read(x0, y0, w, h);
+  auto px = textsound::screenBlock(x0, y0, w, h);
   ASSERT_EQ(px.size(), size_t(w) * h);
   auto near = [](uint32_t a, uint32_t b) {
     for (int s = 0; s < 32; s += 8)

@@ -12,9 +12,10 @@
 #include "openfl/text/TextField.h"
 #include "openfl/text/TextFormat.h"
 #include "runtime/ClassBuilder.h"
-#include "tests/fixtures/textsound/GlWindow.h"
 #include "tests/fixtures/textsound/GameFont.h"
 #include "tests/runtime/ScriptCalls.h"
+#include "tests/support/GLWindow.h"
+#include "tests/fixtures/textsound/ScreenBlock.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ TEST(TextField, ScriptsSetFormatsAndText) {
 
 // Under Xvfb: a text field on the stage is drawn over what the cameras drew.
 TEST(TextFieldWindow, TheStageDrawsTextOverTheFrame) {
-  textsound::GlWindow window;
-  if (!window.open()) GTEST_SKIP() << "no display";
+  VORTA_NEED_GL_WINDOW();
   auto& ctx = openfl::render::RenderContext::instance();
   ctx.beginFrame(1280, 720);
   ctx.clear(nullptr, 0.f, 0.f, 0.5f, 1.f);  // what the cameras left: dark blue
@@ -127,7 +127,7 @@ TEST(TextFieldWindow, TheStageDrawsTextOverTheFrame) {
   t->y = 3;
   openfl::Lib::current()->addChild(t.get());
   openfl::Lib::stage()->render();
-  auto px = textsound::GlWindow::read(0, 0, 200, 60);
+  auto px = textsound::screenBlock(0, 0, 200, 60);
   openfl::Lib::current()->removeChild(t.get());
   int yellow = 0, blue = 0;
   int left = 1 << 30;
