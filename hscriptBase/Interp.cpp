@@ -374,6 +374,11 @@ void Interp::checkTyped(const CType* t, const Dynamic& v, Symbol name) {
 // Running programs and function bodies
 
 Dynamic Interp::execute(std::shared_ptr<const Program> program) {
+  ExprId root = program->root();
+  return run(std::move(program), root);
+}
+
+Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
   // A run started from inside another (a script asking its host to run more text)
   // gives the outer run its scope back afterwards.
   struct Outer {
@@ -404,8 +409,8 @@ Dynamic Interp::execute(std::shared_ptr<const Program> program) {
   sig_ = Stop::None;
   ctxHold_ = program;
   ctx_ = program.get();
-  Dynamic r = exprReturn(program->root());
-  checkPlacement(*program);
+  Dynamic r = exprReturn(root);
+  if (root == program->root()) checkPlacement(*program);
   return r;
 }
 

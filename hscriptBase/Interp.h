@@ -62,6 +62,9 @@ class Interp : public runtime::Object {
   // Runs a whole program: a fresh local scope, depth 0; the value of the program or of
   // its top-level return. Placement of package and import is checked afterwards.
   runtime::Dynamic execute(std::shared_ptr<const Program> program);
+  // The same for one node of a program (a class member's body or initial value); the
+  // placement check applies only to a whole program.
+  runtime::Dynamic run(std::shared_ptr<const Program> program, ExprId root);
 
   // Evaluates one node of the program being run (outer: the encoded modifier passed by
   // the enclosing construct, see Program::declModifier).

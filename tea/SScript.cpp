@@ -18,6 +18,7 @@
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "tea/ScriptException.h"
+#include "tea/backend/SScriptX.h"
 
 namespace tea {
 
@@ -112,10 +113,14 @@ std::optional<bool> SScript::set_defaultTypeCheck(std::optional<bool> value) {
 }
 
 std::optional<bool> SScript::set_defaultClassSupport(std::optional<bool> value) {
-  // Class mode is not built into this game: the flag is kept for scripts that read it.
   if (global()) {
-    for (const Dynamic& h : global()->valueList())
-      if (auto* host = h.as<SScript>()) host->classSupport = value.value_or(false);
+    for (const Dynamic& h : global()->valueList()) {
+      if (auto* host = h.as<SScript>()) {
+        Ref<SScript> keep(host);
+        host->classSupport = value.value_or(false);
+        host->execute();
+      }
+    }
   }
   defaultClassSupport() = value;
   return value;
@@ -216,6 +221,14 @@ void SScript::unregister(const std::string& key) {
 
 void SScript::doFile(const std::string& scriptPath) {
   if (destroyed_ || scriptPath.empty() || isBlank(scriptPath)) return;
+  if (classSupport) {
+    try {
+      scriptX = runtime::make<backend::SScriptX>(scriptPath, this);
+    } catch (...) {
+      keepException(failureText());
+      scriptX = Ref<backend::SScriptX>();
+    }
+  }
   if (assetsCall("exists", scriptPath).isBool() && assetsCall("exists", scriptPath).asBool()) {
     scriptFile = scriptPath;
     Dynamic text = assetsCall("getText", scriptPath);
@@ -227,7 +240,10 @@ void SScript::doFile(const std::string& scriptPath) {
     scriptFile = "";
     script = scriptPath;
   }
-  registerAs(!scriptFile.empty() ? scriptFile : script);
+  if (scriptX)
+    registerAs(scriptX->scriptFile);
+  else
+    registerAs(!scriptFile.empty() ? scriptFile : script);
 }
 
 std::string SScript::origin() const {
@@ -244,7 +260,7 @@ void SScript::runText(const std::string& org) {
 }
 
 void SScript::execute() {
-  if (destroyed_ || !interp || !active) return;
+  if (destroyed_ || scriptX || !interp || !active) return;
   if (!script.empty()) runText(origin());
 }
 
@@ -268,6 +284,11 @@ SScript* SScript::doString(const std::string& textIn, const std::string& originI
       Dynamic a = asset ? assetsCall("getText", text) : Dynamic();
       text = a.isString() ? a.asString().str() : readFile(text);
     }
+    if (scriptX) {
+      registerAs(text);
+      scriptX->doString(text, &org);
+      return this;
+    }
     if (!active || !interp) return nullptr;
     script = text;
     registerAs(script);
@@ -277,6 +298,7 @@ SScript* SScript::doString(const std::string& textIn, const std::string& originI
       std::string why = failureText();
       script = "";
       keepException(why);
+      if (classSupport) scriptX = runtime::make<backend::SScriptX>(text, this);
     }
     lastReportedTime = nowSeconds() - start;
     if (debugTraces) {
@@ -316,7 +338,10 @@ SScript* SScript::set(const Dynamic& key, const Dynamic& obj) {
     throw runtime::ScriptError(name + " cannot be a Macro class (tried to set " +
                                (cls && cls->info() ? cls->info()->name() : obj.toString()) + ")");
   }
-  if (interp && active) {
+  if (classSupport) backend::SScriptX::sharedVariables()[name] = obj;
+  if (scriptX) {
+    scriptX->set(name, obj);
+  } else if (interp && active) {
     interp->variables().put(hscriptBase::Names::intern(name), obj);
   } else {
     traceIf(interp ? "This script is not active!" : "This script is unusable!");
@@ -326,6 +351,11 @@ SScript* SScript::set(const Dynamic& key, const Dynamic& obj) {
 
 Dynamic SScript::get(const std::string& name) {
   if (destroyed_) return Dynamic();
+  if (scriptX) {
+    auto* slot = scriptX->interpEX ? scriptX->interpEX->variables().lookup(hscriptBase::Names::intern(name)) : nullptr;
+    if (!slot) return Dynamic();
+    return slot->value.as<hscriptBase::ScriptFunction>() ? Dynamic("#fun") : slot->value;
+  }
   if (!interp || !active) {
     traceIf(interp ? "This script is not active!" : "This script is unusable!");
     return Dynamic();
@@ -337,13 +367,21 @@ Dynamic SScript::get(const std::string& name) {
 }
 
 bool SScript::exists(const std::string& name) {
-  if (destroyed_ || !interp) return false;
+  if (destroyed_) return false;
+  if (scriptX) return scriptX->interpEX && scriptX->interpEX->variables().has(hscriptBase::Names::intern(name));
+  if (!interp) return false;
   hscriptBase::Symbol s = hscriptBase::Names::intern(name);
   return interp->findLocal(s) != nullptr || interp->variables().has(s);
 }
 
 SScript* SScript::unset(const std::string& name) {
-  if (destroyed_ || !interp || !active) return nullptr;
+  if (destroyed_) return nullptr;
+  if (scriptX) {
+    if (scriptX->interpEX) scriptX->interpEX->variables().erase(hscriptBase::Names::intern(name));
+    backend::SScriptX::sharedVariables().erase(name);
+    return this;
+  }
+  if (!interp || !active) return nullptr;
   if (!interp->variables().erase(hscriptBase::Names::intern(name))) return nullptr;
   return this;
 }
@@ -373,13 +411,18 @@ SScript* SScript::setClassString(const std::string& dotted) {
 Dynamic SScript::locals() {
   if (destroyed_) return Dynamic();
   auto map = runtime::make<StringMap>();
-  if (interp)
-    for (const auto& [sym, value] : interp->currentLocals()) map->set(Dynamic(hscriptBase::Names::string(sym)), value);
+  hscriptBase::Interp* in = scriptX && scriptX->interpEX ? scriptX->interpEX.get() : interp.get();
+  if (in)
+    for (const auto& [sym, value] : in->currentLocals()) map->set(Dynamic(hscriptBase::Names::string(sym)), value);
   return Dynamic(map);
 }
 
 SScript* SScript::clear() {
   if (destroyed_) return nullptr;
+  if (scriptX) {
+    if (scriptX->interpEX) scriptX->interpEX->variables().clearAll();
+    return this;
+  }
   if (!interp) return this;
   hscriptBase::Variables& vars = interp->variables();
   for (hscriptBase::Symbol s : vars.names()) {
@@ -410,7 +453,46 @@ Dynamic SScript::set_customOrigin(const std::string& value) {
 std::string SScript::toString() const {
   if (destroyed_) return "null";
   if (!scriptFile.empty()) return scriptFile;
-  return "[SScript SScript]";
+  return scriptX ? "[SScriptX SScriptX]" : "[SScript SScript]";
+}
+
+bool SScript::exMode() const { return !destroyed_ && scriptX; }
+
+Dynamic SScript::classes() const {
+  if (destroyed_) return Dynamic();
+  auto map = runtime::make<StringMap>();
+  if (scriptX)
+    for (const auto& [name, instance] : scriptX->classes)
+      if (instance) map->set(Dynamic(name), Dynamic(instance));
+  return Dynamic(map);
+}
+
+Dynamic SScript::currentClass() const {
+  if (destroyed_ || !scriptX || !scriptX->currentClass) return Dynamic();
+  return Dynamic(*scriptX->currentClass);
+}
+
+Dynamic SScript::currentScriptClass() const {
+  if (destroyed_ || !scriptX) return Dynamic();
+  return Dynamic(scriptX->currentScriptClass);
+}
+
+Dynamic SScript::currentSuperClass() const {
+  if (destroyed_ || !scriptX) return Dynamic();
+  return scriptX->get_currentSuperClass();
+}
+
+Dynamic SScript::get_packagePath() const {
+  if (destroyed_) return Dynamic();
+  if (scriptX) return scriptX->interpEX && scriptX->interpEX->pkg ? Dynamic(*scriptX->interpEX->pkg) : Dynamic();
+  return Dynamic(packagePath);
+}
+
+Dynamic SScript::set_currentClass(const Dynamic& name) {
+  if (destroyed_ || !scriptX) return Dynamic();
+  std::string n = name.isNull() ? std::string() : name.toString();
+  scriptX->set_currentClass(name.isNull() ? nullptr : &n);
+  return name;
 }
 
 // ---------------------------------------------------------------------------------
@@ -431,6 +513,18 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     return record;
   }
   std::string fname = func.toString();
+  if (scriptX) {
+    Ref<backend::SScriptX> x = scriptX;
+    Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);
+    lastReportedCallTime = nowSeconds() - start;
+    if (!result->succeeded) {
+      lastReportedCallTime = -1;
+      // The shared empty list of successes is never written; failures have their own.
+      if (parsingExceptions)
+        for (const Dynamic& e : parsingExceptions->items) result->report(e.toString());
+    }
+    return result;
+  }
   try {
     if (exists(fname) && !runtime::Reflect::isFunction(get(fname))) {
       traceIf(fname + " is not a function");
@@ -467,6 +561,15 @@ void SScript::destroy() {
   if (destroyed_) return;
   unregister(script);
   unregister(scriptFile);
+  if (scriptX) unregister(scriptX->scriptFile);
+  if (classSupport && interp)
+    for (hscriptBase::Symbol sym : interp->variables().names())
+      backend::SScriptX::sharedVariables().erase(hscriptBase::Names::text(sym));
+  if (scriptX) {
+    if (scriptX->interpEX) scriptX->interpEX->variables().clearAll();
+    scriptX->tea = nullptr;
+    scriptX = Ref<backend::SScriptX>();
+  }
   if (interp) {
     Ref<hscriptBase::Interp> old = std::move(interp);
     old->script = nullptr;
@@ -519,8 +622,22 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .prop("scriptFile", [](SScript& s) { return s.scriptFile; })
       .field("traces", &SScript::traces)
       .field("debugTraces", &SScript::debugTraces)
-      .prop("exMode", [](SScript&) { return false; })
-      .prop("packagePath", [](SScript& s) { return s.destroyed() ? runtime::Dynamic() : runtime::Dynamic(s.packagePath); })
+      .prop("exMode", [](SScript& s) { return s.exMode(); })
+      .prop("packagePath", [](SScript& s) { return s.get_packagePath(); })
+      .prop("classes", [](SScript& s) { return s.classes(); })
+      .prop("currentClass", [](SScript& s) { return s.currentClass(); },
+            [](SScript& s, const runtime::Dynamic& v) { s.set_currentClass(v); })
+      .prop("currentScriptClass", [](SScript& s) { return s.currentScriptClass(); })
+      .prop("currentSuperClass", [](SScript& s) { return s.currentSuperClass(); })
+      .prop("scriptX", [](SScript& s) { return runtime::Dynamic(s.scriptX); },
+            [](SScript& s, const runtime::Dynamic& v) { s.scriptX = runtime::Ref<tea::backend::SScriptX>(v.as<tea::backend::SScriptX>()); })
+      .method("get_exMode", [](SScript& s) { return s.exMode(); })
+      .method("get_classes", [](SScript& s) { return s.classes(); })
+      .method("get_packagePath", [](SScript& s) { return s.get_packagePath(); })
+      .method("get_currentClass", [](SScript& s) { return s.currentClass(); })
+      .method("set_currentClass", [](SScript& s, const runtime::Dynamic& v) { return s.set_currentClass(v); })
+      .method("get_currentScriptClass", [](SScript& s) { return s.currentScriptClass(); })
+      .method("get_currentSuperClass", [](SScript& s) { return s.currentSuperClass(); })
       .prop("parsingExceptions", [](SScript& s) { return s.parsingExceptions; })
       .prop("_destroyed", [](SScript& s) { return s.destroyed(); })
       .method("set", [](SScript& s, const runtime::Dynamic& k, const runtime::Dynamic& v) { return host(s.set(k, v)); })

@@ -19,6 +19,10 @@
 
 namespace tea {
 
+namespace backend {
+class SScriptX;
+}
+
 class SScript : public runtime::Object {
   VORTA_CLASS(SScript)
   explicit SScript(const std::string& scriptPath = "", bool preset = true, bool startExecute = true);
@@ -83,6 +87,17 @@ class SScript : public runtime::Object {
   bool debugTraces = false;
   std::string packagePath;
   runtime::Ref<runtime::Array> parsingExceptions;
+  // The class-mode host, once class mode took over (only with classSupport on).
+  runtime::Ref<backend::SScriptX> scriptX;
+
+  // Class mode, as the host reports it.
+  bool exMode() const;
+  runtime::Dynamic classes() const;
+  runtime::Dynamic currentClass() const;
+  runtime::Dynamic currentScriptClass() const;
+  runtime::Dynamic currentSuperClass() const;
+  runtime::Dynamic get_packagePath() const;
+  runtime::Dynamic set_currentClass(const runtime::Dynamic& name);
 
  private:
   // The key this host is registered under, and whether the registry holds this host there.

@@ -1,0 +1,188 @@
+// Class mode: modules of classes registered process-wide, their instances with members and
+// super-class objects, and the class-mode host the script host hands over to.
+#include "ex/InterpEx.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ex/AbstractScriptClass.h"
+#include "ex/ScriptClass.h"
+#include "hscriptBase/Names.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ScriptError.h"
+#include "tea/SScript.h"
+#include "tea/backend/SScriptX.h"
+
+namespace ex::probe {
+
+// A game-side class a script class extends.
+class Base : public runtime::Object {
+  VORTA_CLASS(Base)
+  Base(double x) : x(x) {}
+  double twice() const { return x * 2; }
+  double x;
+};
+
+}  // namespace ex::probe
+
+VORTA_REGISTER(ex::probe::Base, "cm.Base", runtime::Object) {
+  b.ctor<double>().field("x", &ex::probe::Base::x).method("twice", &ex::probe::Base::twice);
+}
+
+namespace ex {
+namespace {
+
+using runtime::Dynamic;
+using runtime::Ref;
+
+std::string callText(ScriptClass& c, const std::string& f, std::vector<Dynamic> args = {}) {
+  try {
+    return c.callFunction(f, runtime::Args(args.data(), args.size())).toString();
+  } catch (...) {
+    return "error " + hscriptBase::Interp::caughtValue().toString();
+  }
+}
+
+Ref<ScriptClass> make(const std::string& module, const std::string& cls, std::vector<Dynamic> args = {}) {
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule(module);
+  return in->createScriptClassInstance(cls, runtime::Args(args.data(), args.size()));
+}
+
+TEST(InterpExTest, RegistersModulesWithPackagesAndImports) {
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule("package a.b; import x.y.Base; class C extends Base {} ");
+  Ref<ClassDecl> c = InterpEx::findScriptClassDescriptor("a.b.C");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->packageText(), "a.b");
+  ASSERT_TRUE(c->extend.has_value());
+  EXPECT_EQ(c->extend->path, (std::vector<std::string>{"x", "y", "Base"}));
+  EXPECT_EQ(in->pkg, std::optional<std::string>("a.b"));
+  in->addModule("class Loose {}");
+  ASSERT_TRUE(InterpEx::findScriptClassDescriptor("Loose"));
+  EXPECT_FALSE(InterpEx::findScriptClassDescriptor("Loose")->pkg);
+}
+
+TEST(InterpExTest, MembersConstructorsAndDefaults) {
+  auto c = make("class Counter { var n = 10; var unset; function new(start) { n = start; }"
+                " function add(a, ?b = 5, c) { n += a + b; return [a, b, c, n]; }"
+                " function five(a, b, c, d, e) { return 1; } function useThis() { return this.n; } }",
+                "Counter", {Dynamic(1)});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(callText(*c, "add", {Dynamic(2)}), "[2,5,null,8]");
+  EXPECT_EQ(callText(*c, "useThis"), "8");
+  EXPECT_EQ(c->getField("n").toString(), "8");
+  EXPECT_TRUE(c->getField("unset").isNull());
+  c->setField("n", Dynamic(3));
+  EXPECT_EQ(callText(*c, "useThis"), "3");
+  EXPECT_THROW(c->getField("five"), hscriptBase::Error);
+  EXPECT_THROW(c->setField("add", Dynamic(1)), runtime::ScriptError);
+  EXPECT_TRUE(c->getField("superClass").isNull());
+  EXPECT_EQ(c->className(), "Counter");
+}
+
+TEST(InterpExTest, ParametersShadowMembersForTheCall) {
+  auto c = make("class Shadow { var v = 'member'; function f(v) { return v; } function g() { return v; } }", "Shadow");
+  EXPECT_EQ(callText(*c, "f", {Dynamic("arg")}), "arg");
+  EXPECT_EQ(callText(*c, "g"), "member");
+}
+
+TEST(InterpExTest, SuperClassesFromTheGame) {
+  auto plain = make("class Plain extends cm.Base {}", "Plain", {Dynamic(4)});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->getField("x").toString(), "4");
+  EXPECT_EQ(callText(*plain, "twice"), "8");
+  plain->setField("x", Dynamic(6));
+  EXPECT_EQ(callText(*plain, "twice"), "12");
+
+  auto withCtor = make("class WithCtor extends cm.Base { override function new(v) { super(v * 10); }"
+                       " function bump() { x = x + 1; return x; } }",
+                       "WithCtor", {Dynamic(2)});
+  ASSERT_TRUE(withCtor);
+  EXPECT_EQ(callText(*withCtor, "bump"), "21");
+
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule("class NoSuper extends cm.Base { function new() {} }");
+  try {
+    in->createScriptClassInstance("NoSuper", {});
+    FAIL();
+  } catch (const hscriptBase::Error& e) {
+    EXPECT_EQ(hscriptBase::errorMessage(e.e), "super() not called");
+  }
+  in->addModule("class Lost extends no.Such {}");
+  try {
+    in->createScriptClassInstance("Lost", {});
+    FAIL();
+  } catch (const hscriptBase::Error& e) {
+    EXPECT_EQ(hscriptBase::errorMessage(e.e), "could not resolve super class: no.Such");
+  }
+}
+
+TEST(InterpExTest, OverrideIsRequiredForSuperCalls) {
+  auto c = make("class O extends cm.Base { function twice() { return 0; } function viaSuper() { super.twice(); return 1; } }",
+                "O", {Dynamic(1)});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(callText(*c, "twice"),
+            "error Field twice should be declared with 'override' since it is inherited from superclass cm.Base");
+  EXPECT_EQ(callText(*c, "viaSuper"),
+            "error Field viaSuper should be declared with 'override' since it is inherited from superclass cm.Base");
+}
+
+TEST(InterpExTest, ScriptClassChainsAndMissingMembers) {
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule("package chain; class Mid extends cm.Base { var mid = 'm'; } class Top extends Mid { var top = 't'; }");
+  Dynamic arg(3);
+  auto top = in->createScriptClassInstance("chain.Top", runtime::Args(&arg, 1));
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->getField("x").toString(), "3");
+  EXPECT_EQ(top->getField("mid").toString(), "m");
+  try {
+    top->getField("nothing");
+    FAIL();
+  } catch (const runtime::ScriptError& e) {
+    EXPECT_STREQ(e.what(), "field 'nothing' does not exist in script class 'chain.Top' or super class 'chain.Mid'");
+  }
+}
+
+TEST(InterpExTest, HostInClassMode) {
+  auto host = runtime::make<tea::SScript>("", false, false);
+  EXPECT_FALSE(host->exMode());
+  host->classSupport = true;
+  host->doString("class Hooks { function onBeat(n) { return n * 2; } function fails() { return nope; } }");
+  ASSERT_TRUE(host->exMode());
+  EXPECT_EQ(host->toString(), "[SScriptX SScriptX]");
+  Dynamic args(runtime::make<runtime::Array>());
+  // Class mode passes the function name only; classes without the function are passed over.
+  auto r = host->call(Dynamic("onBeat"));
+  EXPECT_TRUE(r->succeeded);
+  EXPECT_EQ(r->returnValue.toString(), "0");
+  auto* record = dynamic_cast<tea::backend::ClassCallResult*>(r.get());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->className.toString(), "Hooks");
+  auto* x = host->scriptX.get();
+  ASSERT_TRUE(x);
+  std::string hooks = "Hooks";
+  auto direct = x->callFunction("onBeat", Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(21)})), &hooks);
+  EXPECT_TRUE(direct->succeeded);
+  EXPECT_EQ(direct->returnValue.toString(), "42");
+  EXPECT_EQ(direct->exceptions.get(), tea::backend::SScriptX::NONE().get());
+  auto failed = x->callFunction("fails", Dynamic(), &hooks);
+  EXPECT_FALSE(failed->succeeded);
+  EXPECT_EQ(failed->exceptions->items.size(), 1u);
+  EXPECT_EQ(host->currentClass().toString(), "Hooks");
+  host->destroy();
+  EXPECT_FALSE(host->exMode());
+  EXPECT_TRUE(host->classes().isNull());
+}
+
+TEST(InterpExTest, ClassModeIsOffByDefault) {
+  auto host = runtime::make<tea::SScript>("class NotRun { }");
+  EXPECT_FALSE(host->exMode());
+  EXPECT_FALSE(host->classSupport);
+  EXPECT_EQ(host->parsingExceptions->items.size(), 0u);
+  host->destroy();
+}
+
+}  // namespace
+}  // namespace ex

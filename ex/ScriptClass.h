@@ -1,0 +1,63 @@
+#pragma once
+// One object of a class declared in class mode: its own interpreter holding its member
+// variables, caches of its members by name, and optionally a super-class object (a game
+// object created by class name, or another script-class instance).
+#include <map>
+#include <string>
+
+#include "ex/ClassDecl.h"
+#include "runtime/Dynamic.h"
+
+namespace ex {
+
+class InterpEx;
+
+class ScriptClass : public runtime::Object {
+  VORTA_CLASS(ScriptClass)
+  // A new instance: member values, then the constructor (or the super-class object).
+  static runtime::Ref<ScriptClass> create(runtime::Ref<ClassDecl> decl, runtime::Args args);
+  ~ScriptClass() override;
+
+  const ClassDecl& decl() const { return *c_; }
+  InterpEx* interp() const { return interp_.get(); }
+  std::string className() const { return c_->fullName(); }
+
+  const hscriptBase::FieldDecl* findField(const std::string& name) const;
+  const hscriptBase::FieldDecl* findFunction(const std::string& name) const;
+  const hscriptBase::FieldDecl* findVar(const std::string& name) const;
+  std::vector<std::string> listFunctions() const;
+
+  // Calls a member function; a name that is no member goes to the super-class object.
+  runtime::Dynamic callFunction(const std::string& name, runtime::Args args);
+  // Creates the super-class object with these constructor arguments.
+  void createSuperClass(runtime::Args args);
+  // The target of `super(...)` in a constructor: given arguments that are not null or
+  // ex.Param.Unused go to createSuperClass.
+  void superConstructor(runtime::Args args);
+  runtime::Dynamic superConstructorValue();
+
+  runtime::Dynamic getField(std::string_view name) override;
+  void setField(std::string_view name, const runtime::Dynamic& value) override;
+  bool hasField(std::string_view name) const override;
+  runtime::Dynamic callMethod(std::string_view name, runtime::Args args) override;
+  std::string toString() const override { return "ScriptClass"; }
+
+  runtime::Dynamic superClass;
+  std::string superClassName;
+
+ private:
+  explicit ScriptClass(runtime::Ref<ClassDecl> decl);
+  void init(runtime::Args args);
+  void buildCaches();
+  // Evaluates one node of the module in this instance's interpreter.
+  runtime::Dynamic evaluate(hscriptBase::ExprId node);
+
+  runtime::Ref<ClassDecl> c_;
+  runtime::Ref<InterpEx> interp_;
+  std::map<std::string, const hscriptBase::FieldDecl*> fields_;
+  std::map<std::string, const hscriptBase::FieldDecl*> functions_;
+  std::map<std::string, const hscriptBase::FieldDecl*> vars_;
+  bool cached_ = false;
+};
+
+}  // namespace ex
