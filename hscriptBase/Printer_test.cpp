@@ -1,6 +1,12 @@
 #include "hscriptBase/Printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "hscriptBase/Parser.h"
 #include "hscriptBase/Tools.h"
@@ -192,6 +198,42 @@ TEST(Printer, RoundTripCorpus) {
 TEST(Printer, ErrorTextIsTheRecordsText) {
   Error e(ErrorDef::make(ErrorKind::EUnknownVariable, "x"), 0, 0, "test", 3);
   EXPECT_EQ(Printer::errorToString(e), "test:3: Unknown variable: x");
+}
+
+}  // namespace
+}  // namespace hscriptBase
+
+namespace hscriptBase {
+namespace {
+
+// script-tool sits next to the test program in the build's bin folder.
+std::string runTool(const std::string& args, int& status) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string tool = std::filesystem::path(self).parent_path() / "script-tool";
+  FILE* pipe = popen((tool + " " + args + " 2>&1").c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (pipe && std::fgets(buf, sizeof buf, pipe)) out += buf;
+  status = pipe ? pclose(pipe) : -1;
+  status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+TEST(ScriptTool, PrintsTheTreeOrTheError) {
+  auto dir = std::filesystem::temp_directory_path() / ("script-tool-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "good.hx") << "var x = 1;\nif (x > 0) trace('x is $x');\n";
+  std::ofstream(dir / "bad.hx") << "var x = 1;\n\nvar y = ;\n";
+  int status = 0;
+  EXPECT_EQ(runTool((dir / "good.hx").string(), status).rfind("usage: script-tool --print FILE\n", 0), 0u);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(runTool("--print " + (dir / "good.hx").string(), status), "{\n\tvar x = 1;\n\tif( x > 0 ) trace(\"x is $x\");\n}\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(runTool("--print " + (dir / "bad.hx").string(), status), (dir / "bad.hx").string() + ":3: Unexpected \";\"\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(runTool("--print " + (dir / "missing.hx").string(), status), (dir / "missing.hx").string() + ": cannot read the file\n");
+  EXPECT_EQ(status, 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
