@@ -225,3 +225,49 @@ TEST(ChartMusic, SongsAreFullLengthWithBothTracksAligned) {
     EXPECT_DOUBLE_EQ(seconds[0], seconds[1]);
   }
 }
+
+// Events fall on the music's own landmarks: the camera kicks exactly where a section
+// changes tempo, and the cheer comes after the last charted note, at a section start.
+TEST(ChartMusic, EventsFallOnTempoChangesAndTheOutro) {
+  for (const std::string& song : kSongs) {
+    SCOPED_TRACE(song);
+    const auto chart = readChart(song, "-hard")["song"];
+    std::vector<double> sectionStarts, tempoChanges;
+    double bpm = chart["bpm"].get<double>(), start = 0, lastNote = 0;
+    for (const auto& section : chart["notes"]) {
+      if (section["changeBPM"].get<bool>()) {
+        bpm = section["bpm"].get<double>();
+        tempoChanges.push_back(start);
+      }
+      sectionStarts.push_back(start);
+      for (const auto& n : section["sectionNotes"]) lastNote = std::max(lastNote, n[0].get<double>());
+      start += section["sectionBeats"].get<double>() * 60000.0 / bpm;
+    }
+    std::vector<double> zooms;
+    int cheers = 0;
+    double previous = -1;
+    for (const auto& e : chart["events"]) {
+      const double at = e[0].get<double>();
+      EXPECT_GE(at, previous) << "events in time order";
+      previous = at;
+      const bool onSection = std::any_of(sectionStarts.begin(), sectionStarts.end(),
+                                         [&](double s) { return std::abs(s - at) < 0.01; });
+      EXPECT_TRUE(onSection) << at;
+      for (const auto& triple : e[1]) {
+        ASSERT_EQ(triple.size(), 3u);
+        const std::string name = triple[0];
+        if (name == "Add Camera Zoom") {
+          zooms.push_back(at);
+        } else if (name == "Hey!") {
+          ++cheers;
+          EXPECT_GT(at, lastNote);
+        } else {
+          ADD_FAILURE() << "unexpected event " << name;
+        }
+      }
+    }
+    ASSERT_EQ(zooms.size(), tempoChanges.size());
+    for (size_t i = 0; i < zooms.size(); ++i) EXPECT_NEAR(zooms[i], tempoChanges[i], 0.01);
+    EXPECT_EQ(cheers, 1);
+  }
+}

@@ -80,12 +80,23 @@ nlohmann::ordered_json ChartBuilder::build(const Score& score, Difficulty diffic
                         {"changeBPM", change},
                         {"altAnim", false}});
   }
+  // A camera kick where the band changes tempo, and both singers cheer as the outro
+  // begins after the last sung phrase.
+  auto events = nlohmann::ordered_json::array();
+  int lastSung = -1;
+  for (int s = 0; s < score.sectionCount(); ++s)
+    if (spec.sections[s].singer != Singer::None) lastSung = s;
+  for (int s = 1; s < score.sectionCount(); ++s) {
+    const double at = roundMs(score.sectionStart(s) * 1000.0);
+    if (spec.sections[s].bpm > 0) events.push_back({at, {{"Add Camera Zoom", "0.05", "0.04"}}});
+    if (s == lastSung + 1) events.push_back({at, {{"Hey!", "", "0.8"}}});
+  }
   const double speed = difficulty == Difficulty::Easy ? spec.speedEasy
                        : difficulty == Difficulty::Hard ? spec.speedHard
                                                         : spec.speedNormal;
   nlohmann::ordered_json song{{"song", spec.title},
                               {"notes", sections},
-                              {"events", nlohmann::ordered_json::array()},
+                              {"events", events},
                               {"bpm", spec.bpm},
                               {"needsVoices", true},
                               {"speed", speed},

@@ -10,7 +10,8 @@ enum class Difficulty { Easy, Normal, Hard };
 
 // Writes a chart from the score that also renders the voices: one note per sung note of
 // the singer whose section it is, lanes from the phrase's pitch contour, sustains on held
-// notes, and a section record per score section with the tempo changes.
+// notes, a section record per score section with the tempo changes, and events: a camera
+// kick at each tempo change and a cheer when the outro follows the last sung phrase.
 class ChartBuilder {
  public:
   static nlohmann::ordered_json build(const Score& score, Difficulty difficulty);
