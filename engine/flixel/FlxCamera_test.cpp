@@ -210,6 +210,7 @@ TEST_F(CameraTest, TheGameAreaIsLetterboxedIntoAnyWindow) {
 }
 
 TEST_F(CameraTest, FrontEndAddRemoveAndDefaults) {
+  runtime::Ref<FlxCamera> first(cam);  // keeps the destroyed camera readable below
   auto hud = runtime::make<FlxCamera>();
   FlxG::cameras().add(hud.get(), false);
   EXPECT_EQ(FlxG::cameras().list->length(), 2);

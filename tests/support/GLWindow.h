@@ -14,6 +14,10 @@
 #include "openfl/render/GLRenderContext.h"
 #include "openfl/render/RenderContext.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace vorta::testing {
 
 inline bool openGLWindow() {
@@ -21,6 +25,13 @@ inline bool openGLWindow() {
   if (state != 0) return state > 0;
   state = -1;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
+#ifdef __SANITIZE_ADDRESS__
+  // The display and GL driver libraries keep allocations for the life of the process
+  // and are unloaded at exit, so their blocks cannot be told apart by name: a process
+  // that opens the window stops checking for leaks from here on (the headless tests
+  // check the engine's own code for them).
+  __lsan_disable();
+#endif
   auto backend = std::make_unique<lime::app::SdlBackend>();
   lime::ui::WindowAttributes a;
   a.title = "pixel test";
