@@ -14,6 +14,7 @@
 #include "flixel/sound/FlxSoundGroup.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "lime/media/AudioDevice.h"
+#include "openfl/Lib.h"
 #include "openfl/media/Sound.h"
 #include "openfl/utils/Assets.h"
 #include "runtime/Function.h"
@@ -226,6 +227,14 @@ TEST_F(SoundTest, VolumeKeysStepInTenthsAndMuteToggles) {
   FlxG::sound->keyReleased(48);
   frames(1);
   EXPECT_FALSE(FlxG::sound->muted);
+  // The keys come from the stage's key-up events: "-" released on the keyboard.
+  FlxG::sound->muteKeys->items = {48, 96};
+  lime::app::InputEvent up;
+  up.type = lime::app::InputEvent::Type::KeyUp;
+  up.code = '-';
+  openfl::Lib::stage()->handleInput(up);
+  frames(1);
+  EXPECT_DOUBLE_EQ(FlxG::sound->getVolume(), 0.7);
 }
 
 TEST_F(SoundTest, FocusLossResumesOnlyWhatWasPlaying) {
