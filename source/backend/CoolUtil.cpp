@@ -67,12 +67,14 @@ std::optional<uint32_t> parseColor(std::string_view text) {
 
 }  // namespace
 
-std::string CoolUtil::trim(std::string_view text) {
+std::string_view CoolUtil::trimmed(std::string_view text) {
   size_t a = 0, b = text.size();
   while (a < b && isBlank(text[a])) ++a;
   while (b > a && isBlank(text[b - 1])) --b;
-  return std::string(text.substr(a, b - a));
+  return text.substr(a, b - a);
 }
+
+std::string CoolUtil::trim(std::string_view text) { return std::string(trimmed(text)); }
 
 std::vector<std::string> CoolUtil::split(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;

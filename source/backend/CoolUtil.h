@@ -14,6 +14,8 @@ class CoolUtil {
  public:
   // Whitespace for these helpers: codes 9 to 13 and the space.
   static std::string trim(std::string_view text);
+  // The same part of the text without copying it.
+  static std::string_view trimmed(std::string_view text);
   // Splits at every occurrence of the separator (an empty text gives one empty piece).
   static std::vector<std::string> split(std::string_view text, std::string_view separator);
 

@@ -32,6 +32,13 @@ std::string GameFiles::readText(std::string_view path) {
   std::FILE* f = name.empty() || isDirectory(path) ? nullptr : std::fopen(name.c_str(), "rb");
   if (!f) throw runtime::ScriptError("[file_contents," + name + "]");
   std::string text;
+  // One read of the whole file when its size is known; growing reads otherwise.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(name, ec);
+  if (!ec) {
+    text.resize(size);
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+  }
   char buffer[65536];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);

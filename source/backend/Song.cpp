@@ -25,11 +25,12 @@ Dynamic Song::loadFromJson(std::string_view name, std::string_view folder) {
   if (!SafePath::check(relative, "chart")) throw runtime::ScriptError("Refused unsafe chart path: " + relative);
   std::string path = Paths::modFolders(relative);
   if (!GameFiles::exists(path)) path = Paths::fileOfAssetId(Paths::getPath(relative, "TEXT"));
-  std::string text = CoolUtil::trim(GameFiles::readText(path));
+  const std::string file = GameFiles::readText(path);
+  std::string_view text = CoolUtil::trimmed(file);
   // Text after the last "}" is dropped; a text with none cannot be a chart.
   size_t end = text.rfind('}');
-  if (end == std::string::npos) throw runtime::ScriptError("Chart " + path + " holds no JSON object (no \"}\")");
-  text.resize(end + 1);
+  if (end == std::string_view::npos) throw runtime::ScriptError("Chart " + path + " holds no JSON object (no \"}\")");
+  text = text.substr(0, end + 1);
   Dynamic chart;
   try {
     chart = parseJSONshit(text);
