@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "runtime/Anon.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/EnumValue.h"
 #include "runtime/Function.h"
@@ -499,3 +501,40 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
 }
 
 }  // namespace hscriptBase
+
+namespace {
+
+std::optional<std::string_view> optName(const runtime::Dynamic& v, std::string& keep) {
+  if (v.isNull()) return std::nullopt;
+  keep = v.toString();
+  return keep;
+}
+
+}  // namespace
+
+// Scripts reach the reserved words and the type checks by name; the tree helpers work on
+// the parser's node arena, which scripts never hold.
+VORTA_REGISTER_STATIC(hscriptBase::Tools, "hscriptBase.Tools") {
+  b.staticProp(
+       "keys", [] { return runtime::Array::from(hscriptBase::Tools::keys()); },
+       [](const runtime::Dynamic& v) {
+         auto* list = v.as<runtime::ArrayBase>();
+         if (!list) throw runtime::ScriptError("Tools.keys must be an array");
+         std::vector<std::string> words;
+         for (const auto& w : list->toVector()) words.push_back(w.toString());
+         hscriptBase::Tools::keys() = std::move(words);
+       })
+      .staticMethod("getType",
+                    [](const runtime::Dynamic& v, const runtime::Dynamic& full) {
+                      return hscriptBase::Tools::getType(v, !full.isNull() && full.truthy());
+                    })
+      .staticMethod("compatibleWithEachOther",
+                    [](const runtime::Dynamic& expected, const runtime::Dynamic& actual) {
+                      std::string e, a;
+                      return hscriptBase::Tools::compatibleWithEachOther(optName(expected, e), optName(actual, a));
+                    })
+      .staticMethod("compatibleWithEachOtherObjects", [](const runtime::Dynamic& cls, const runtime::Dynamic& name) {
+        std::string n;
+        return hscriptBase::Tools::compatibleWithEachOtherObjects(cls, optName(name, n));
+      });
+}

@@ -5,6 +5,7 @@
 #include "hscriptBase/Parser.h"
 #include "hscriptBase/Printer.h"
 #include "runtime/Anon.h"
+#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Function.h"
@@ -210,6 +211,18 @@ TEST(Tools, CompatibleNames) {
   for (const auto& r : rows)
     EXPECT_EQ(Tools::compatibleWithEachOther(r.expected, r.actual), r.ok)
         << r.expected.value_or("(none)") << " / " << r.actual.value_or("(none)");
+}
+
+TEST(Tools, ReachableByName) {
+  runtime::Dynamic tools = runtime::ClassValue::find("hscriptBase.Tools");
+  ASSERT_FALSE(tools.isNull());
+  runtime::Dynamic keys = tools.asObject()->getField("keys");
+  ASSERT_NE(keys.as<runtime::ArrayBase>(), nullptr);
+  EXPECT_EQ(keys.as<runtime::ArrayBase>()->length(), 43);
+  runtime::Dynamic one[] = {runtime::Dynamic(1), runtime::Dynamic()};
+  EXPECT_EQ(tools.asObject()->callMethod("getType", one).toString(), "Int");
+  runtime::Dynamic names[] = {runtime::Dynamic(runtime::String("tools.test.Animal")), runtime::Dynamic(runtime::String("tools.test.Puppy"))};
+  EXPECT_TRUE(tools.asObject()->callMethod("compatibleWithEachOther", names).truthy());
 }
 
 TEST(Tools, CompatibleObjects) {
