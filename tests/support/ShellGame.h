@@ -15,6 +15,7 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
 #include "backend/CoolUtil.h"
+#include "backend/DiscordClient.h"
 #include "flixel/util/FlxSave.h"
 #include "lime/app/Application.h"
 #include "runtime/Trace.h"
@@ -41,6 +42,9 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     for (int device : plugged_) push(lime::app::InputEvent::Type::GamepadRemoved, 0, device);
     if (game && !plugged_.empty()) step();
     runtime::setTraceSink({});
+    // Loading the settings may have started rich presence.
+    backend::DiscordClient::shutdown();
+    backend::DiscordClient::isInitialized = false;
     flixel::FlxG::save->destroy();
     HeadlessGameTest::TearDown();
     resetStore();

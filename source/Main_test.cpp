@@ -1,0 +1,240 @@
+#include "Main.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "ApplicationMain.h"
+#include "backend/ClientPrefs.h"
+#include "backend/Controls.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "openfl/Lib.h"
+#include "runtime/ClassBuilder.h"
+#include "states/TitleState.h"
+#include "tests/support/ShellGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::Dynamic;
+
+// What the first state found when its create began.
+struct Probe {
+  bool settingsLoaded = true;
+  bool controlsMade = false;
+  bool defaultsTaken = false;
+};
+Probe probe;
+
+class OrderProbe : public states::TitleState {
+  VORTA_CLASS(OrderProbe)
+ public:
+  void create() override {
+    probe.settingsLoaded = static_cast<bool>(backend::ClientPrefs::data);
+    probe.controlsMade = static_cast<bool>(backend::Controls::instance);
+    probe.defaultsTaken = static_cast<bool>(backend::ClientPrefs::defaultKeys);
+    TitleState::create();
+  }
+};
+
+}  // namespace
+
+VORTA_REGISTER(OrderProbe, "tests.OrderProbe", states::TitleState) { b.ctor<>(); }
+
+namespace {
+
+class StartUp : public ShellGame {
+ protected:
+  void TearDown() override {
+    if (root_) openfl::Lib::current()->removeChild(root_.get());
+    ApplicationMain::uncaughtError = {};
+    Main::fpsVar.reset();
+    backend::ClientPrefs::defaultKeys.reset();
+    openfl::Lib::stage()->stageWidth = 1280;
+    openfl::Lib::stage()->stageHeight = 720;
+    game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
+    ShellGame::TearDown();
+  }
+  // Main as start-up makes it: off the stage first, set up once it is added.
+  Main& startMain(const std::string& firstState = "states.TitleState") {
+    backend::ClientPrefs::defaultKeys.reset();
+    backend::Controls::instance.reset();
+    root_ = runtime::make<Main>();
+    root_->game.initialState = firstState;
+    openfl::Lib::current()->addChild(root_.get());
+    return *root_;
+  }
+  runtime::Ref<Main> root_;
+};
+
+TEST_F(StartUp, TheTitleScreenLoadsTheSettingsAfterTheActionMap) {
+  probe = {};
+  Main& main = startMain("tests.OrderProbe");
+  EXPECT_FALSE(probe.settingsLoaded);
+  EXPECT_TRUE(probe.controlsMade);
+  EXPECT_TRUE(probe.defaultsTaken);
+  ASSERT_TRUE(flixel::FlxG::state());
+  EXPECT_EQ(flixel::FlxG::state()->classInfo()->name(), "tests.OrderProbe");
+  EXPECT_TRUE(backend::ClientPrefs::data);
+  EXPECT_TRUE(flixel::FlxG::save->isBound());
+  EXPECT_EQ(flixel::FlxG::save->name(), "bopkin");
+  // The counter sits over the game in the top-left corner.
+  ASSERT_TRUE(Main::fpsVar);
+  EXPECT_EQ(Main::fpsVar->parent(), &main);
+  EXPECT_EQ(Main::fpsVar->x, 10);
+  EXPECT_EQ(Main::fpsVar->y, 3);
+  EXPECT_TRUE(Main::fpsVar->visible);
+  EXPECT_TRUE(static_cast<bool>(ApplicationMain::uncaughtError));
+  EXPECT_EQ(flixel::FlxG::getUpdateFramerate(), 60);
+}
+
+TEST_F(StartUp, TheCounterStartsHiddenWhenTheSettingsSaySo) {
+  bindMainSave();
+  flixel::FlxG::save->data.set("showFPS", Dynamic(false));
+  flixel::FlxG::save->flush();
+  flixel::FlxG::save->destroy();
+  startMain();
+  ASSERT_TRUE(Main::fpsVar);
+  EXPECT_FALSE(Main::fpsVar->visible);
+}
+
+TEST_F(StartUp, TheGameAreaFitsTheStage) {
+  struct Case {
+    int stageWidth, stageHeight;
+    double zoom;
+    int width, height;
+  };
+  const Case cases[] = {
+      {1280, 720, 1, 1280, 720}, {1920, 1080, 1.5, 1280, 720}, {1600, 720, 1, 1600, 720}, {1000, 1000, 0.78125, 1280, 1280}};
+  for (const Case& c : cases) {
+    openfl::Lib::stage()->stageWidth = c.stageWidth;
+    openfl::Lib::stage()->stageHeight = c.stageHeight;
+    Main& main = startMain();
+    EXPECT_EQ(main.game.zoom, c.zoom) << c.stageWidth;
+    EXPECT_EQ(main.game.width, c.width) << c.stageWidth;
+    EXPECT_EQ(main.game.height, c.height) << c.stageWidth;
+    EXPECT_EQ(flixel::FlxG::width, c.width) << c.stageWidth;
+    openfl::Lib::current()->removeChild(root_.get());
+  }
+}
+
+TEST_F(StartUp, AResizeClearsTheCachesOfFilteredCamerasOnly) {
+  startMain();
+  auto& cameras = flixel::FlxG::cameras();
+  auto plain = runtime::make<flixel::FlxCamera>();
+  auto filtered = runtime::make<flixel::FlxCamera>();
+  filtered->setFilters(runtime::make<runtime::Array>());  // set, even if empty
+  cameras.add(plain.get());
+  cameras.add(filtered.get());
+  for (auto* camera : {plain.get(), filtered.get()}) {
+    camera->flashSprite->setField("__cacheBitmap", Dynamic(1));
+    camera->flashSprite->setField("__cacheBitmapData", Dynamic(1));
+  }
+  flixel::FlxG::signals->gameResized->emit(1600, 900);
+  EXPECT_EQ(plain->flashSprite->getField("__cacheBitmap"), Dynamic(1));
+  EXPECT_TRUE(filtered->flashSprite->getField("__cacheBitmap").isNull());
+  EXPECT_TRUE(filtered->flashSprite->getField("__cacheBitmapData").isNull());
+}
+
+// The game binary, run in a child process.
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir_ = fs::temp_directory_path() / ("vorta-binary-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Starts the binary in `cwd`; `stop`, when given, runs while it is running.
+  Outcome run(const fs::path& cwd, std::map<std::string, std::string> env, const std::function<void(pid_t)>& stop = {}) {
+    env["XDG_DATA_HOME"] = (dir_ / "data").string();
+    env["XDG_RUNTIME_DIR"] = dir_.string();
+    env["ALSOFT_DRIVERS"] = "null";
+    env["SDL_AUDIODRIVER"] = "dummy";
+    const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      for (const auto& [k, v] : env) v.empty() ? ::unsetenv(k.c_str()) : ::setenv(k.c_str(), v.c_str(), 1);
+      const std::string binary = std::string(VORTA_GAME_DIR) + "/MurkleFest";
+      ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    if (stop) stop(pid);
+    Outcome r;
+    ::waitpid(pid, &r.status, 0);
+    r.out = readFile(out);
+    r.err = readFile(err);
+    return r;
+  }
+  static int exitCode(const Outcome& r) { return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1; }
+  fs::path dir_;
+};
+
+TEST_F(Binary, StartsAndEndsCleanly) {
+  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", "headless"}, {"VORTA_QUIT_AFTER_FRAMES", "30"}});
+  EXPECT_EQ(exitCode(r), 0) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(fs::path(VORTA_GAME_DIR) / "crash"));
+}
+
+TEST_F(Binary, ACrashWritesItsReportAndEndsWithOne) {
+  Outcome r = run(dir_, {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
+  EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
+  ASSERT_TRUE(fs::is_directory(dir_ / "crash"));
+  std::vector<fs::path> reports(fs::directory_iterator(dir_ / "crash"), fs::directory_iterator());
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string name = reports[0].filename().string();
+  EXPECT_TRUE(name.starts_with("VortaEngine_20")) << name;
+  EXPECT_EQ(name.size(), std::string("VortaEngine_2024-03-05_21'07'33.txt").size()) << name;
+  const std::string report = readFile(reports[0]);
+  EXPECT_TRUE(report.ends_with("\n\nUncaught Error: Forced crash after 3 frames\n")) << report;
+  EXPECT_NE(report.find("Main.cpp (line "), std::string::npos) << report;
+  EXPECT_NE(r.out.find("Crash dump saved in crash/" + name), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("Error!"), std::string::npos) << r.err;  // the headless alert
+}
+
+TEST_F(Binary, ACrashThatCannotBeWrittenStillEndsWithOne) {
+  std::ofstream(dir_ / "crash") << "a file where the folder should be";
+  Outcome r = run(dir_, {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
+  EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("Uncaught Error: Forced crash after 3 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(Binary, OpensItsWindowAndQuitsWhenItIsClosed) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
+  // Frames first, then the window's close request (SDL turns SIGTERM into it).
+  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", ""}}, [](pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ::kill(pid, SIGTERM);
+  });
+  EXPECT_EQ(exitCode(r), 0) << r.out << r.err;
+}
+
+}  // namespace
