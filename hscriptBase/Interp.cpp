@@ -103,7 +103,8 @@ bool isDeclarationKind(ModifierField f, bool isFinal) {
 
 // The lowest usable address of this thread's stack (plus a safety margin), found once.
 std::uintptr_t stackLimit() {
-  thread_local std::uintptr_t limit = [] {
+  // Scripts run on the main thread only, so the limit is found once.
+  static const std::uintptr_t limit = [] {
     pthread_attr_t attr;
     std::uintptr_t low = 0;
     if (pthread_getattr_np(pthread_self(), &attr) == 0) {
@@ -772,13 +773,13 @@ Dynamic Interp::evalBinop(ExprId e) {
     if (rLeaf && leafNode(ul)) {
       a = peekLeaf(ul);
     } else {
-      a = lv.set(eval(l, 0));
+      a = lv.set(eval(unwrap(l), 0));
       if (sig_ != Stop::None) [[unlikely]]
         return false;
     }
     b = rLeaf ? peekLeaf(ur) : nullptr;
     if (!b) {
-      b = rv.set(eval(r, 0));
+      b = rv.set(eval(ur, 0));
       if (sig_ != Stop::None) [[unlikely]]
         return false;
     }
@@ -905,6 +906,12 @@ Dynamic Interp::evalCall(ExprId e) {
     Symbol name = p.nodeSymbol(callee);
     if (o.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
     return fcall(o, name, list.args());
+  }
+  ExprId inner = unwrap(callee);
+  if (leafNode(inner)) {
+    // A function called by name is read in place; call() holds it for the call.
+    const Dynamic* fn = peekLeaf(inner);
+    return call(Dynamic(), *fn, list.args());
   }
   HS_EVAL(fn, callee);
   return call(Dynamic(), fn, list.args());
@@ -1263,7 +1270,9 @@ Dynamic Interp::call(const Dynamic&, const Dynamic& fn, Args args) {
     if (f->link.get() == link_.get()) return callFunction(*f, args);
     return f->call(args);
   }
-  return fn(args);
+  // fn may live in a table the call itself changes.
+  Dynamic hold = fn;
+  return hold(args);
 }
 
 Dynamic Interp::cnew(Symbol className, Args args) {
