@@ -89,10 +89,8 @@ void FlxGame::step(int frames) {
     events.clear();
     Backend::instance().pollEvents(events);
     for (const auto& e : events) onEvent(e);
-    if (!paused_) tick(1.0 / updateFramerate_);
-    openfl::Lib::stage()->enterFrame(1000 / updateFramerate_);
-    draw();
-    ++frames_;
+    // The same frame the application loop runs, given exactly one update's time.
+    onFrame(1.0 / updateFramerate_);
   }
 }
 
@@ -148,8 +146,9 @@ void FlxGame::onFrame(double seconds) {
     const double maxAccumulation = std::max(stepSeconds, 2.0 / drawFramerate_ - 0.001);
     accumulator_ = std::min(accumulator_ + seconds, maxAccumulation);
     while (accumulator_ >= stepSeconds) {
-      tick(stepSeconds);
+      // Taken first: a state switch inside the tick starts the new state's time afresh.
       accumulator_ -= stepSeconds;
+      tick(stepSeconds);
     }
   } else {
     tick(std::min(seconds, FlxG::maxElapsed));

@@ -34,8 +34,9 @@ class FlxGame : public runtime::Object, public lime::app::IModule {
   // Runs the application loop on the current lime application (one is made, with a
   // window, when none exists) until it quits. Returns the exit code.
   int run();
-  // Runs whole frames at once, each with elapsed = timeScale / updateFramerate, taking
-  // the backend's pending events first (tests inject them on the headless backend).
+  // Runs whole frames at once, each the application loop's frame with exactly one
+  // update's time (elapsed = timeScale / updateFramerate), taking the backend's pending
+  // events first (tests inject them on the headless backend).
   void step(int frames = 1);
 
   void onEvent(const lime::app::InputEvent& event) override;

@@ -266,7 +266,7 @@ TEST_F(GameTest, LosingFocusPausesTheLoopWhenAutoPauseIsOn) {
   auto l = FlxG::signals->focusLost->add([&](runtime::Args) { ++lost; });
   auto g = FlxG::signals->focusGained->add([&](runtime::Args) { ++gained; });
   push(lime::app::InputEvent::Type::FocusLost);
-  EXPECT_EQ(logOf(3), Log({"draw A", "draw A", "draw A"}));
+  EXPECT_EQ(logOf(3), Log());  // neither updated nor drawn
   EXPECT_TRUE(game->paused());
   push(lime::app::InputEvent::Type::FocusGained);
   EXPECT_EQ(logOf(1), Log({"update A", "draw A"}));
