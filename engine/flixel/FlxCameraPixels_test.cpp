@@ -253,6 +253,15 @@ TEST_F(PixelTest, TheGameAreaIsLetterboxedInAResizedWindow) {
   EXPECT_PIXEL(5, 65, kRed);    // 20 game pixels are 10 window pixels
   EXPECT_PIXEL(12, 65, kBlue);
   EXPECT_PIXEL(5, 425, kBlack);
+  // A camera with a filter draws through a framebuffer of the new size.
+  auto filters = runtime::make<runtime::Array>();
+  filters->push(Dynamic(runtime::make<openfl::filters::ShaderFilter>(runtime::make<openfl::display::GraphicsShader>())));
+  cam->setFilters(filters);
+  frame({s.get()});
+  EXPECT_PIXEL(5, 65, kRed);
+  EXPECT_PIXEL(12, 65, kBlue);
+  EXPECT_PIXEL(635, 415, kBlue);
+  EXPECT_PIXEL(5, 55, kBlack);
   backend.resizeWindow(1280, 720);
 }
 

@@ -192,6 +192,18 @@ TEST_F(CameraTest, FiltersDrawThroughAFramebufferThenTheShader) {
   EXPECT_EQ(RenderContext::instance().drawCalls().size(), 1u);
 }
 
+TEST_F(CameraTest, ZoomAndAngleTurnTheViewAboutItsCentre) {
+  cam->angle = 90;
+  cam->setZoom(2);
+  openfl::geom::Matrix m;
+  cam->viewMatrix(m);
+  // 100 right of the centre: twice as far, then a quarter turn clockwise (y down).
+  EXPECT_NEAR(m.transformX(740, 360), 640, 1e-9);
+  EXPECT_NEAR(m.transformY(740, 360), 560, 1e-9);
+  EXPECT_NEAR(m.transformX(640, 360), 640, 1e-9);
+  EXPECT_NEAR(m.transformY(640, 360), 360, 1e-9);
+}
+
 TEST_F(CameraTest, TheGameAreaIsLetterboxedIntoAnyWindow) {
   struct Case {
     int w, h;

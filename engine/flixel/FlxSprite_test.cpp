@@ -249,6 +249,23 @@ TEST_F(SpriteTest, GraphicsAreSharedAndFreedWithTheirLastSprite) {
   cache.removeByKey("kept-blue");
 }
 
+TEST_F(SpriteTest, SpritesOfOneBitmapShareOneGraphic) {
+  auto bitmap = runtime::make<BitmapData>(6, 6, true, 0xFFFF0000);
+  auto a = spriteOf(bitmap), b = spriteOf(bitmap);
+  ASSERT_EQ(a->getGraphic(), b->getGraphic());
+  EXPECT_EQ(a->getGraphic()->useCount(), 2);
+  a->destroy();
+  // The other sprite still has its pixels and still draws.
+  EXPECT_FALSE(bitmap->disposed());
+  EXPECT_EQ(b->getPixels()->getPixel32(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(drawFrame({b.get()}).size(), 2u);
+  // Unique loads get their own copy.
+  auto c = runtime::make<FlxSprite>();
+  c->loadGraphic(Dynamic(bitmap), false, 0, 0, true);
+  EXPECT_NE(c->getGraphic(), b->getGraphic());
+  EXPECT_NE(c->getPixels(), bitmap.get());
+}
+
 TEST_F(SpriteTest, ScriptsSetBlendColourAndSizeByName) {
   using runtime::testing::callOn;
   using runtime::testing::construct;

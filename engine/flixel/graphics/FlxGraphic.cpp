@@ -73,8 +73,11 @@ FlxGraphic::FlxGraphic(const std::string& key, const runtime::Ref<BitmapData>& b
 runtime::Ref<FlxGraphic> FlxGraphic::fromBitmapData(const runtime::Ref<BitmapData>& bitmap, bool unique,
                                                     const std::string& key, bool cache) {
   if (!bitmap) return nullptr;
-  if (auto g = cachedOrNull(key, unique)) return g;
-  return make(key, unique ? bitmap->clone() : bitmap, unique, cache);
+  // One graphic per bitmap: a second graphic of the same pixels would dispose them
+  // under the first when its own sprites let go.
+  const std::string k = key.empty() && !unique ? BitmapFrontEnd::instance().findKeyForBitmap(bitmap.get()) : key;
+  if (auto g = cachedOrNull(k, unique)) return g;
+  return make(k, unique ? bitmap->clone() : bitmap, unique, cache);
 }
 
 runtime::Ref<FlxGraphic> FlxGraphic::fromAssetKey(const std::string& path, bool unique, const std::string& key,

@@ -44,6 +44,13 @@ void BitmapFrontEnd::clearCache() {
   }
 }
 
+std::string BitmapFrontEnd::findKeyForBitmap(const openfl::display::BitmapData* bitmap) const {
+  if (!bitmap) return "";
+  for (auto& [k, g] : cache_)
+    if (g && g->bitmap.get() == bitmap && !g->isDestroyed()) return k;
+  return "";
+}
+
 std::string BitmapFrontEnd::generateKey(const std::string& base) const {
   for (int i = 0;; ++i) {
     std::string k = base + "#" + std::to_string(i);
@@ -72,6 +79,11 @@ VORTA_REGISTER(flixel::system::frontEnds::BitmapFrontEnd, "flixel.system.frontEn
       .method("remove", &BitmapFrontEnd::remove)
       .method("clearCache", &BitmapFrontEnd::clearCache)
       .method("generateKey", &BitmapFrontEnd::generateKey)
+      .method("findKeyForBitmap",
+              [](BitmapFrontEnd& f, openfl::display::BitmapData* b) -> runtime::Dynamic {
+                std::string k = f.findKeyForBitmap(b);
+                return k.empty() ? runtime::Dynamic() : runtime::Dynamic(k);
+              })
       .method("keys", [](BitmapFrontEnd& f) -> runtime::Dynamic {
         auto list = runtime::make<runtime::Array>();
         for (auto& k : f.keys()) list->push(runtime::Dynamic(k));

@@ -27,6 +27,8 @@ class BitmapFrontEnd : public runtime::Object {
   void remove(graphics::FlxGraphic* graphic);
   // Destroys every graphic that does not persist.
   void clearCache();
+  // The key of a cached graphic showing this very bitmap ("" when none does).
+  std::string findKeyForBitmap(const openfl::display::BitmapData* bitmap) const;
   // A key no graphic uses yet, built from the base.
   std::string generateKey(const std::string& base) const;
   std::vector<std::string> keys() const;
