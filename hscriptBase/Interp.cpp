@@ -536,8 +536,28 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
 
 Dynamic Interp::expr(ExprId e, std::uint8_t outer) { return eval(e, outer); }
 
+// The common kinds are dispatched from a small function; the rest go to evalNode.
 Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
   if (e < 0) return Dynamic();
+  const Expr& n = ctx_->tree().node(e);
+  switch (n.kind) {
+    case ExprKind::EConst:
+      cur_ = e;
+      curProgram_ = ctx_;
+      return ctx_->constant(e);
+    case ExprKind::EIdent:
+      cur_ = e;
+      curProgram_ = ctx_;
+      return evalIdent(e);
+    case ExprKind::EBinop:
+      cur_ = e;
+      curProgram_ = ctx_;
+      return evalBinop(e);
+    default: return evalNode(e, outer);
+  }
+}
+
+Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
   const Program& p = *ctx_;
   const Tree& t = p.tree();
   cur_ = e;

@@ -131,6 +131,7 @@ class Interp : public runtime::Object {
   struct CallFrame;
 
   runtime::Dynamic eval(ExprId e, std::uint8_t outer);
+  runtime::Dynamic evalNode(ExprId e, std::uint8_t outer);
   runtime::Dynamic evalIdent(ExprId e);
   runtime::Dynamic evalBinop(ExprId e);
   runtime::Dynamic evalUnop(ExprId e);

@@ -562,6 +562,11 @@ void SScript::destroy() {
   unregister(script);
   unregister(scriptFile);
   if (scriptX) unregister(scriptX->scriptFile);
+  // Texts run earlier through doString registered this host too; a destroyed host stays
+  // under none of them (hosts registered later under the same keys keep theirs).
+  if (global())
+    for (const Dynamic& key : global()->keyList())
+      if (global()->get(key).asObject() == this) global()->remove(key);
   if (classSupport && interp)
     for (hscriptBase::Symbol sym : interp->variables().names())
       backend::SScriptX::sharedVariables().erase(hscriptBase::Names::text(sym));

@@ -211,6 +211,16 @@ TEST_F(SScriptTest, RegistryKeepsNewerHostOnDestroy) {
   EXPECT_FALSE(SScript::global()->exists(Dynamic(path)));
 }
 
+TEST_F(SScriptTest, DestroyLeavesNoEntryOfItsOwn) {
+  auto host = fromText("var a = 1;");
+  host->doString("var b = 2;");
+  host->doString("var c = 3;");
+  auto other = fromText("var b = 2;");  // newer host under a text the first one ran
+  host->destroy();
+  for (const Dynamic& value : SScript::global()->valueList()) EXPECT_NE(value.asObject(), host.get());
+  EXPECT_EQ(SScript::global()->get(Dynamic("var b = 2;")).asObject(), other.get());
+}
+
 TEST_F(SScriptTest, DestroyedHostDoesNothing) {
   auto host = track(runtime::make<SScript>(write("d.hx", "var v = 1; function f() return v;")));
   Dynamic kept = host->get("f");
