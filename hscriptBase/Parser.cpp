@@ -1527,8 +1527,21 @@ void Parser::directive(const std::string& word) {
   }
   if (pre_.open()) {
     if (word == "elseif") {
+      // After a branch that was read, the condition is part of what is skipped and is
+      // never evaluated.
+      if (pre_.levels.back().reading) {
+        startSkip(pre_.onElseIf(false));
+        return;
+      }
+      // The condition is read with this level closed, as a new "#if" of the same level
+      // would be: a directive inside it belongs to the enclosing levels.
+      Preprocessor::Level level = pre_.levels.back();
+      pre_.levels.pop_back();
       bool c = condition();
-      startSkip(pre_.onElseIf(c));
+      pre_.levels.push_back(level);
+      pre_.onElseIf(c);
+      // A branch not taken here is skipped anew from after its condition.
+      startSkip(!pre_.levels.back().reading);
       return;
     }
     if (word == "else") {

@@ -67,6 +67,10 @@ const Case kBranches[] = {
     {"#if (v > \"2.5.0\") x; #end", "x"},
     {"#if (one < 2) x; #end", "x"},
     {"#if (one == 0x1) x; #end", "x"},
+    // The condition after a branch that was read is skipped, not evaluated.
+    {"#if a x; #elseif (1) y; #end", "x"},
+    {"#if a x; #elseif #end z;", "x z"},
+    {"#if b x; #elseif #end z;", "t:1: Unexpected end"},
 };
 
 TEST_F(PreprocessorTable, Branches) {
@@ -88,6 +92,7 @@ const Case kErrors[] = {
     {"\n#foo x;", "t:2: Unexpected foo"},
     {"#if b\nx;\n", "t:3: Invalid preprocessor (Unclosed)"},
     {"#if a x; #else\ny;", "t:2: Invalid preprocessor (Unclosed)"},
+    {"#if b x; #elseif d\ny;", "t:2: Invalid preprocessor (Unclosed)"},
     {"#if (1) x; #end", "t:1: Invalid preprocessor (Can't eval EConst)"},
     {"#if (f()) x; #end", "t:1: Invalid preprocessor (Can't eval ECall)"},
     {"#if 5 x; #end", "t:1: Unexpected \"5\""},
