@@ -349,3 +349,36 @@ TEST(SoundDevice, ASoundPlaysThroughOpenAL) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the real device, a looped sound goes back to its loop time at the end, whether it
+// is streamed (music) or decoded whole (an effect), and reports each loop.
+TEST(SoundDevice, LoopsWrapToTheLoopTimeOnTheDevice) {
+  unsetenv("VORTA_BACKEND");
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  if (!lime::media::AudioDevice::instance().available()) GTEST_SKIP() << "no OpenAL device";
+  for (double seconds : {12.0, 2.0}) {
+    auto s = runtime::make<FlxSound>();
+    int loops = 0;
+    s->loadEmbedded(Dynamic(textsound::toneFile(seconds)), true, false, Dynamic(runtime::makeFunction([&](runtime::Args) {
+                      ++loops;
+                      return Dynamic();
+                    })));
+    ASSERT_EQ(s->getSound()->streamed(), seconds > 10) << seconds;
+    s->loopTime = 1000;
+    s->play(false, s->getLength() - 200);
+    auto start = std::chrono::steady_clock::now();
+    while (loops == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+      s->update(0.005);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(loops, 1) << seconds;
+    EXPECT_TRUE(s->getPlaying()) << seconds;
+    EXPECT_GE(s->getTime(), 1000) << seconds;
+    EXPECT_LT(s->getTime(), 2000) << seconds;
+    s->destroy();
+  }
+}
+
+}  // namespace
