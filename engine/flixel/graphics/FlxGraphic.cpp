@@ -129,6 +129,7 @@ void FlxGraphic::destroy() {
   runtime::Ref<FlxGraphic> keep(this);
   BitmapFrontEnd& cache = BitmapFrontEnd::instance();
   if (cache.get(key) == this) cache.removeKey(key);
+  cache.forgetFrames(this);
   if (bitmap) bitmap->dispose();
   bitmap.reset();
 }

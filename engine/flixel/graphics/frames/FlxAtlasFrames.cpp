@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -44,8 +45,13 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
                                                          const std::string& description) {
   auto graphic = graphicOf(source, "FlxAtlasFrames.fromSparrow");
   if (!graphic) return nullptr;
-  auto frames = runtime::make<FlxAtlasFrames>(graphic);
   const std::string text = readDescription(description);
+  auto& cache = system::frontEnds::BitmapFrontEnd::instance();
+  const std::string cacheKey = "sparrow\n" + text;
+  if (auto* known = dynamic_cast<FlxAtlasFrames*>(cache.findFrames(graphic.get(), cacheKey)))
+    return runtime::Ref<FlxAtlasFrames>(known);
+  auto frames = runtime::make<FlxAtlasFrames>(graphic);
+  cache.addFrames(graphic.get(), cacheKey, frames);
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_string(text.c_str());
   if (!parsed) {
@@ -89,8 +95,14 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const runtime
                                                                    const std::string& description) {
   auto graphic = graphicOf(source, "FlxAtlasFrames.fromSpriteSheetPacker");
   if (!graphic) return nullptr;
+  const std::string text = readDescription(description);
+  auto& cache = system::frontEnds::BitmapFrontEnd::instance();
+  const std::string cacheKey = "packer\n" + text;
+  if (auto* known = dynamic_cast<FlxAtlasFrames*>(cache.findFrames(graphic.get(), cacheKey)))
+    return runtime::Ref<FlxAtlasFrames>(known);
   auto frames = runtime::make<FlxAtlasFrames>(graphic);
-  std::istringstream lines(readDescription(description));
+  cache.addFrames(graphic.get(), cacheKey, frames);
+  std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -188,6 +188,23 @@ TEST(AtlasFrames, PackerTextListsOneFramePerLine) {
   EXPECT_EQ(log.lines.size(), 2u);  // the two bad lines
 }
 
+TEST(AtlasFrames, ASheetIsReadOnceForItsGraphic) {
+  const char* xml = "<TextureAtlas><SubTexture name=\"n0\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>";
+  auto graphic = FlxGraphic::fromBitmapData(runtime::make<BitmapData>(8, 8, true, 0), false, "atlas-once");
+  auto a = FlxAtlasFrames::fromSparrow(Dynamic(graphic), xml);
+  auto b = FlxAtlasFrames::fromSparrow(Dynamic(graphic), xml);
+  EXPECT_EQ(a.get(), b.get());
+  // Another description of the same picture is its own set.
+  auto c = FlxAtlasFrames::fromSparrow(Dynamic(graphic), "<TextureAtlas/>");
+  EXPECT_NE(c.get(), a.get());
+  EXPECT_EQ(c->numFrames(), 0);
+  graphic->destroy();
+  auto fresh = FlxGraphic::fromBitmapData(runtime::make<BitmapData>(8, 8, true, 0), false, "atlas-once");
+  auto d = FlxAtlasFrames::fromSparrow(Dynamic(fresh), xml);
+  EXPECT_NE(d.get(), a.get());
+  EXPECT_EQ(d->parent.get(), fresh.get());
+}
+
 TEST(AtlasFrames, GridCutsWholeCellsLeftToRightTopToBottom) {
   auto g = FlxGraphic::fromBitmapData(runtime::make<BitmapData>(10, 7, true, 0), true);
   auto tiles = flixel::graphics::frames::FlxTileFrames::fromGraphic(g, 4, 3);

@@ -58,6 +58,29 @@ std::string BitmapFrontEnd::generateKey(const std::string& base) const {
   }
 }
 
+namespace {
+// Descriptions are known by kind, length and hash rather than by their whole text.
+std::string digest(const std::string& description) {
+  return std::to_string(description.size()) + ":" + std::to_string(std::hash<std::string>()(description));
+}
+}  // namespace
+
+graphics::frames::FlxFramesCollection* BitmapFrontEnd::findFrames(const FlxGraphic* graphic,
+                                                                  const std::string& description) const {
+  auto it = frames_.find({graphic, digest(description)});
+  return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void BitmapFrontEnd::addFrames(const FlxGraphic* graphic, const std::string& description,
+                               const runtime::Ref<graphics::frames::FlxFramesCollection>& frames) {
+  if (graphic && frames && !graphic->isDestroyed()) frames_[{graphic, digest(description)}] = frames;
+}
+
+void BitmapFrontEnd::forgetFrames(const FlxGraphic* graphic) {
+  auto it = frames_.lower_bound({graphic, std::string()});
+  while (it != frames_.end() && it->first.first == graphic) it = frames_.erase(it);
+}
+
 std::vector<std::string> BitmapFrontEnd::keys() const {
   std::vector<std::string> out;
   out.reserve(cache_.size());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "runtime/ClassMacros.h"
 #include "runtime/Ref.h"
 
@@ -34,8 +35,18 @@ class BitmapFrontEnd : public runtime::Object {
   std::vector<std::string> keys() const;
   size_t size() const { return cache_.size(); }
 
+  // Frames already read for a graphic from one description (a sheet used by many
+  // sprites is parsed once); they go when the graphic is destroyed.
+  graphics::frames::FlxFramesCollection* findFrames(const graphics::FlxGraphic* graphic,
+                                                    const std::string& description) const;
+  void addFrames(const graphics::FlxGraphic* graphic, const std::string& description,
+                 const runtime::Ref<graphics::frames::FlxFramesCollection>& frames);
+  void forgetFrames(const graphics::FlxGraphic* graphic);
+
  private:
   std::map<std::string, runtime::Ref<graphics::FlxGraphic>> cache_;
+  std::map<std::pair<const graphics::FlxGraphic*, std::string>, runtime::Ref<graphics::frames::FlxFramesCollection>>
+      frames_;
 };
 
 }  // namespace flixel::system::frontEnds
