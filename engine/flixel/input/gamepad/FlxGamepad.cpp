@@ -106,8 +106,9 @@ void FlxGamepad::update() {
 }
 
 void FlxGamepad::reset() {
+  // The sticks keep reading where they are held (the platform reports only changes);
+  // only the buttons and their edges start over.
   for (auto& i : inputs_) i.reset();
-  axes_.fill(0);
 }
 
 bool FlxGamepad::checkStatus(int input, int status) const {

@@ -27,7 +27,10 @@ class FlxGamepad : public runtime::Object {
   void axisMoved(int sdlAxis, double value);
   // Once per game update, before the state's update.
   void update();
+  // Forgets every button (state switches, overlays opening); stick positions stay.
   void reset();
+  // Sticks and triggers back at rest (an unplugged pad).
+  void centreSticks() { axes_.fill(0); }
 
   // ANY: some input is in the state; NONE (and unknown ids) never are.
   bool checkStatus(int id, int status) const;

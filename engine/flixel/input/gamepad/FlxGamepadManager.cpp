@@ -37,6 +37,7 @@ void FlxGamepadManager::handleEvent(const InputEvent& e) {
       slotOfDevice_.erase(it);
       pad->connected = false;
       pad->reset();
+      pad->centreSticks();
       deviceDisconnected->emit(runtime::Dynamic(pad));
       return;
     }

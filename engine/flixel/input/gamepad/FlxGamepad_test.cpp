@@ -127,6 +127,13 @@ TEST_F(GamepadTest, SticksHaveADeadZoneAndDigitalDirections) {
   Dynamic padValue(pad);
   EXPECT_NEAR(runtime::testing::callOn(padValue, "getYAxisRaw", {Dynamic(ID::RIGHT_ANALOG_STICK)}).toFloat(), 0, 1e-12);
   EXPECT_EQ(runtime::testing::callOn(Dynamic(FlxG::gamepads), "anyPressed", {Dynamic(ID::LEFT_TRIGGER)}), Dynamic(true));
+  // A state switch forgets the buttons, but a stick held over keeps its reading.
+  axis(3, SDL_CONTROLLER_AXIS_LEFTX, -0.7);
+  step();
+  FlxG::switchState(runtime::make<flixel::testing::RecordingState>("B"));
+  step();
+  EXPECT_NEAR(pad->getXAxis(ID::LEFT_ANALOG_STICK), -0.7, 1e-12);
+  EXPECT_FALSE(pad->justPressed(ID::LEFT_STICK_DIGITAL_LEFT));
 }
 
 TEST_F(GamepadTest, UnpluggingMidPressLeavesNothingHeld) {
