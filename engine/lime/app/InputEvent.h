@@ -11,7 +11,7 @@ struct InputEvent {
     KeyUp,
     TextInput,        // text: UTF-8
     MouseMove,        // x, y: window pixels
-    MouseDown,        // code: 0 left, 1 middle, 2 right
+    MouseDown,        // code: 0 left, 1 middle, 2 right, 3 and up the side buttons
     MouseUp,
     MouseWheel,       // y: wheel steps, positive away from the user
     GamepadAdded,     // device: instance id; text: controller name; code: model guess (GamepadModel)

@@ -186,7 +186,12 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
-        ev.code = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
+        // Left, middle, right; the side buttons get numbers of their own that the
+        // engine's mouse does not read.
+        ev.code = e.button.button == SDL_BUTTON_LEFT     ? 0
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 1
+                  : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                                                         : 2 + e.button.button - SDL_BUTTON_RIGHT;
         ev.x = e.button.x;
         ev.y = e.button.y;
         break;
