@@ -1083,7 +1083,7 @@ TypeId Parser::parseType() {
             auto restOp = opFromText(whole.substr(1));
             if (restOp) {
               auto len = std::int32_t(whole.size());
-              lex_->queueLast(Token::oper(*restOp), lex_->tokenMax - len + 2, lex_->tokenMax);
+              lex_->queueLast(Token::oper(*restOp), lex_->tokenMax - len - 1, lex_->tokenMax);
             }
             break;
           }
@@ -1404,6 +1404,7 @@ bool Parser::parseModuleDecl(ModuleDecl& d) {
   }
   if (ident == "typedef") {
     d.kind = ModuleDeclKind::DTypedef;
+    d.isExtern = false;  // a type alias keeps no extern mark
     d.name = getIdent().value_or("");
     parseParams();
     ensureToken(Token::oper(Op::Assign));

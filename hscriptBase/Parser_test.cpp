@@ -317,6 +317,59 @@ TEST(Parser, ErrorTable) {
   for (const auto& c : kErrors) EXPECT_EQ(printed(c.source), std::string("error ") + c.expected) << c.source;
 }
 
+// Type annotations, against the printer's text of the type.
+const Case kTypes[] = {
+    {"Array<Array<Int>>", "Array<Array<Int>>"},
+    {"Map<String, Array<Int>>", "Map<String, Array<Int>>"},
+    {"Int->Void", "Int -> Void"},
+    {"Int -> String -> Void", "Int -> String -> Void"},
+    {"(Int, String) -> Bool", "Int -> String -> Bool"},
+    {"(Int) -> Bool", "(Int) -> Bool"},
+    {"(Int -> Int) -> Int", "(Int -> Int) -> Int"},
+    {"() -> Int", "()->Int"},
+    {"(x:Int, ?y:Int) -> Void", "(x:Int, ?y:Int)->Void"},
+    {"{a:Int, b:String}", "{ a : Int, b : String }"},
+    {"{var a:Int; var b:String;}", "{ a : Int, b : String }"},
+    {"{}", "{}"},
+    {"a.b.C<D>", "a.b.C<D>"},
+    {"Null<Int>", "Null<Int>"},
+};
+
+TEST(Parser, TypeTable) {
+  for (const auto& c : kTypes) {
+    Parser p;
+    auto t = p.parseString(std::string("var v:") + c.source + ";", "t");
+    EXPECT_EQ(Printer().typeToString(*t, t->varType(t->root())), c.expected) << c.source;
+  }
+}
+
+TEST(Parser, TypeEdges) {
+  // "Map<String,Int>=" leaves "=" to be read, so the value follows.
+  EXPECT_EQ(printed("var m:Map<String,Int>= x;"), "var m : Map<String, Int> = x");
+  // Only the first ">" of ">>=" closes the list; ">=" is what is left.
+  EXPECT_EQ(printed("var a:Array<Int>>= x;"), "error t:1: Unexpected \">=\"");
+  Parser p;
+  auto both = p.parseString("var t:{@m a:Int, b:Int};", "t");
+  const CType& anon = both->type(both->varType(both->root()));
+  ASSERT_EQ(anon.fields.size(), 2u);
+  EXPECT_EQ(anon.fields[0].meta.size(), 1u);
+  EXPECT_EQ(anon.fields[1].meta.size(), 1u);
+  auto one = p.parseString("var t:{@m var a:Int; var b:Int;};", "t");
+  const CType& vars = one->type(one->varType(one->root()));
+  EXPECT_EQ(vars.fields[0].meta.size(), 1u);
+  EXPECT_FALSE(vars.fields[1].hasMeta);
+  // The rest of ">>" after the list it closes is one token, placed as the lexer's rule
+  // for split operators gives it.
+  try {
+    p.parseString("var a:Array<Int>> 1;", "t");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.toString(), "t:1: Unexpected \">\"");
+    EXPECT_EQ(e.pmin, 13);
+    EXPECT_EQ(e.pmax, 16);
+  }
+}
+
 TEST(Parser, ErrorsCarryTheOffendingSpan) {
   Parser p;
   try {
