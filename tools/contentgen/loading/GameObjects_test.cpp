@@ -1,0 +1,75 @@
+// The generated sheets as the gameplay objects load them: every animation a character file
+// names finds its frames, and notes, sustain pieces and receptors find theirs in the note
+// sheet, so nothing falls back to a placeholder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "objects/Character.h"
+#include "objects/GameplayFixture.h"
+#include "objects/HealthIcon.h"
+#include "objects/Note.h"
+#include "objects/StrumNote.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GeneratedObjects : public objects::testing::GameplayFolder {
+ protected:
+  std::string fixture() const override { return ""; }
+  void SetUp() override {
+    GameplayFolder::SetUp();
+    for (const char* tree : {"assets", "mods"}) fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / tree, tree);
+  }
+};
+
+TEST_F(GeneratedObjects, CharactersFindEveryAnimationTheirFilesName) {
+  for (const std::string name : {"bf", "bf-dead", "dad", "gf"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(fs::path(VORTA_GAME_DIR) / "assets/characters" / (name + ".json"));
+    const auto file = nlohmann::json::parse(in);
+    auto ch = runtime::make<objects::Character>(0, 0, name, name.rfind("bf", 0) == 0);
+    EXPECT_EQ(ch->imageFile, file["image"].get<std::string>());
+    for (const auto& a : file["animations"]) {
+      const std::string anim = a["anim"];
+      const auto* found = ch->animation->getByName(anim);
+      ASSERT_NE(found, nullptr) << anim;
+      EXPECT_GT(found->numFrames(), 0) << anim;
+    }
+    if (name == "bf") EXPECT_TRUE(ch->hasMissAnimations);
+    if (name == "gf") EXPECT_TRUE(ch->danceIdle);
+  }
+}
+
+TEST_F(GeneratedObjects, NotesSustainsAndReceptorsFindTheirFrames) {
+  const char* colours[] = {"purple", "blue", "green", "red"};
+  for (int lane = 0; lane < 4; ++lane) {
+    SCOPED_TRACE(lane);
+    auto head = runtime::make<objects::Note>(0, lane);
+    EXPECT_TRUE(head->animation->exists(std::string(colours[lane]) + "Scroll"));
+    auto hold = runtime::make<objects::Note>(100, lane, head.get(), true);
+    EXPECT_TRUE(hold->animation->exists(std::string(colours[lane]) + "holdend"));
+    EXPECT_TRUE(hold->animation->exists(std::string(colours[lane]) + "hold"));
+    auto strum = runtime::make<objects::StrumNote>(0, 0, lane, 1);
+    for (const char* anim : {"static", "pressed", "confirm"}) {
+      const auto* found = strum->animation->getByName(anim);
+      ASSERT_NE(found, nullptr) << anim;
+      EXPECT_GT(found->numFrames(), 0) << anim;
+    }
+  }
+}
+
+TEST_F(GeneratedObjects, HealthIconsOfTheCastAreTheirOwn) {
+  for (const std::string name : {"bf", "dad", "gf", "face"}) {
+    auto icon = runtime::make<objects::HealthIcon>(name);
+    EXPECT_EQ(icon->getCharacter(), name);
+    // Two faces side by side: normal and losing.
+    EXPECT_EQ(icon->animation->getByName(name)->numFrames(), 2) << name;
+  }
+}
+
+}  // namespace
