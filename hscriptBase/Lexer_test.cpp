@@ -96,6 +96,8 @@ const ErrorCase kLexErrors[] = {
     {"x\n\n'abc\n\n\n", "t:3: Unterminated string @3-3"},
     {"a /* never\n\nclosed", "t:1: Unterminated comment @2-2"},
     {"'\\u00", "t:1: Unterminated string @0-0"},
+    // A byte that starts no UTF-8 sequence reads as the replacement character.
+    {"x \xff", "t:1: Invalid character: '\xef\xbf\xbd' (65533) @2-2"},
 };
 
 TEST(Lexer, ErrorTable) {

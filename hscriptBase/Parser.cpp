@@ -579,59 +579,69 @@ ExprId Parser::parseSegment(const std::string& code, std::int32_t segLine) {
 
 ExprId Parser::interpolate(const std::string& s) {
   Tree::Pos p = here();
-  std::int32_t stringLine = lex_->stringLine;
+  std::int32_t line = lex_->stringLine;  // the line the text has reached so far
   std::vector<ExprId> parts;
-  std::string rest = s;
-  std::size_t from = 0;
-  std::size_t consumed = 0;  // characters of s before rest, for the segment's line
-  auto literal = [&](std::string text) { parts.push_back(tree_->mkConst(Const::makeString(std::move(text), std::nullopt), p)); };
-  for (;;) {
-    std::size_t i = rest.find('$', from);
-    if (i == std::string::npos) break;
-    char c = i + 1 < rest.size() ? rest[i + 1] : '\0';
+  std::string text;  // literal text since the last part
+  auto literal = [&](std::string piece) { parts.push_back(tree_->mkConst(Const::makeString(std::move(piece), std::nullopt), p)); };
+  auto flush = [&] {
+    if (!text.empty()) literal(std::move(text));
+    text.clear();
+  };
+  // The parts form a left-leaning chain that code walks recursively; keep it as shallow
+  // as any other nesting.
+  auto checkDepth = [&] {
+    if (std::int64_t(parts.size()) + depth_ > kMaxDepth) tooDeep();
+  };
+  // One pass over the text, so long strings cost no more than their length.
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n) {
+    char ch = s[i];
+    if (ch != '$') {
+      if (ch == '\n') ++line;
+      text += ch;
+      ++i;
+      continue;
+    }
+    char c = i + 1 < n ? s[i + 1] : '\0';
     if (c == '$') {
-      rest.erase(i, 1);
-      from = i + 1;
-      ++consumed;
+      text += '$';
+      i += 2;
       continue;
     }
     if (c == '{') {
-      if (i > 0) literal(rest.substr(0, i));
+      flush();
       std::size_t j = i + 2;
       int count = 0;
-      for (; j < rest.size(); ++j) {
-        if (rest[j] == '{') {
+      for (; j < n; ++j) {
+        if (s[j] == '{') {
           ++count;
-        } else if (rest[j] == '}') {
+        } else if (s[j] == '}') {
           if (count == 0) break;
           --count;
         }
       }
-      std::string code = rest.substr(i + 2, j - (i + 2));
-      std::int32_t segLine = stringLine + std::int32_t(std::count(s.begin(), s.begin() + std::ptrdiff_t(std::min(s.size(), consumed + i)), '\n'));
-      parts.push_back(parseSegment(code, segLine));
-      std::size_t next = j < rest.size() ? j + 1 : rest.size();
-      consumed += next;
-      rest.erase(0, next);
-      from = 0;
+      std::string code = s.substr(i + 2, j - (i + 2));
+      parts.push_back(parseSegment(code, line));
+      checkDepth();
+      line += std::int32_t(std::count(code.begin(), code.end(), '\n'));
+      i = j < n ? j + 1 : n;
       continue;
     }
     if (isAsciiIdentStart(c)) {
-      if (i > 0) literal(rest.substr(0, i));
+      flush();
       std::size_t k = i + 2;
-      while (k < rest.size() && isAsciiIdentChar(rest[k])) ++k;
-      parts.push_back(tree_->mkIdent(tree_->intern(std::string_view(rest).substr(i + 1, k - i - 1)), false, p));
-      consumed += k;
-      rest.erase(0, k);
-      from = 0;
+      while (k < n && isAsciiIdentChar(s[k])) ++k;
+      parts.push_back(tree_->mkIdent(tree_->intern(std::string_view(s).substr(i + 1, k - i - 1)), false, p));
+      checkDepth();
+      i = k;
       continue;
     }
-    from = i + 1;
+    text += '$';
+    ++i;
   }
-  if (!rest.empty() || parts.empty()) literal(std::move(rest));
-  // The parts form a left-leaning chain that code walks recursively; keep it as shallow
-  // as any other nesting.
-  if (std::int64_t(parts.size()) + depth_ > kMaxDepth) tooDeep();
+  if (!text.empty() || parts.empty()) literal(std::move(text));
+  checkDepth();
   ExprId result = parts[0];
   for (std::size_t k = 1; k < parts.size(); ++k) {
     std::uint16_t flags = Tree::kInterp | (k == 1 ? Tree::kInterpFirst : 0);
