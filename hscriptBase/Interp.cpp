@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <typeinfo>
 
 #include "hscriptBase/ErrorValue.h"
@@ -683,6 +684,9 @@ class Temp {
   bool used_ = false;
 };
 
+// The value of a number (the caller checked the kind).
+inline double num(const Dynamic& v) { return v.isInt() ? double(v.asInt()) : v.asFloat(); }
+
 // Number fast paths of the arithmetic and comparison operators; the general rules are
 // Operators'. Both values must be numbers.
 inline Dynamic numAdd(const Dynamic& a, const Dynamic& b) {
@@ -690,26 +694,26 @@ inline Dynamic numAdd(const Dynamic& a, const Dynamic& b) {
     std::int64_t r = std::int64_t(a.asInt()) + b.asInt();
     return r >= -1 && r <= 255 ? Dynamic(int(r)) : Dynamic(double(r));
   }
-  return Operators::box(a.toFloat() + b.toFloat());
+  return Operators::box(num(a) + num(b));
 }
 inline Dynamic numSub(const Dynamic& a, const Dynamic& b) {
   if (a.isInt() && b.isInt()) {
     std::int64_t r = std::int64_t(a.asInt()) - b.asInt();
     return r >= -1 && r <= 255 ? Dynamic(int(r)) : Dynamic(double(r));
   }
-  return Operators::box(a.toFloat() - b.toFloat());
+  return Operators::box(num(a) - num(b));
 }
 inline bool numLess(const Dynamic& a, const Dynamic& b) {
   if (a.isInt() && b.isInt()) return a.asInt() < b.asInt();
-  return a.toFloat() < b.toFloat();
+  return num(a) < num(b);
 }
 inline bool numLessEq(const Dynamic& a, const Dynamic& b) {
   if (a.isInt() && b.isInt()) return a.asInt() <= b.asInt();
-  return a.toFloat() <= b.toFloat();
+  return num(a) <= num(b);
 }
 inline bool numEq(const Dynamic& a, const Dynamic& b) {
   if (a.isInt() && b.isInt()) return a.asInt() == b.asInt();
-  return a.toFloat() == b.toFloat();
+  return num(a) == num(b);
 }
 
 }  // namespace
@@ -780,75 +784,8 @@ Dynamic Interp::evalBinop(ExprId e) {
   const Tree& t = ctx_->tree();
   Op op = t.op(e);
   ExprId l = t.left(e), r = t.right(e);
-  using D = const Dynamic&;
-  // Leaf operands (constants and names) are read in place instead of copied. The left
-  // one only when the right one is a leaf too, so nothing can change it in between.
-  Temp lv, rv;
-  const Dynamic* a = nullptr;
-  const Dynamic* b = nullptr;
-  auto operands = [&]() -> bool {
-    ExprId ur = unwrap(r);
-    bool rLeaf = leafNode(ur);
-    ExprId ul = rLeaf ? unwrap(l) : l;
-    if (rLeaf && leafNode(ul)) {
-      a = peekLeaf(ul);
-    } else {
-      a = lv.set(eval(unwrap(l), 0));
-      if (sig_ != Stop::None) [[unlikely]]
-        return false;
-    }
-    b = rLeaf ? peekLeaf(ur) : nullptr;
-    if (!b) {
-      b = rv.set(eval(ur, 0));
-      if (sig_ != Stop::None) [[unlikely]]
-        return false;
-    }
-    return true;
-  };
-  auto arith = [&](Dynamic (*fn)(D, D)) -> Dynamic {
-    if (!operands()) return Dynamic();
-    return fn(*a, *b);
-  };
+  // Operators that evaluate their operands themselves.
   switch (op) {
-    case Op::Add:
-      if (!operands()) return Dynamic();
-      return a->isNumber() && b->isNumber() ? numAdd(*a, *b) : Operators::add(*a, *b);
-    case Op::Sub:
-      if (!operands()) return Dynamic();
-      return a->isNumber() && b->isNumber() ? numSub(*a, *b) : Operators::sub(*a, *b);
-    case Op::Mul:
-      if (!operands()) return Dynamic();
-      if (a->isInt() && b->isInt()) {
-        std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
-        return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
-      }
-      return Operators::mul(*a, *b);
-    case Op::Div: return arith(&Operators::div);
-    case Op::Mod: return arith(&Operators::mod);
-    case Op::And: return arith(&Operators::bitAnd);
-    case Op::Or: return arith(&Operators::bitOr);
-    case Op::Xor: return arith(&Operators::bitXor);
-    case Op::Shl: return arith(&Operators::shl);
-    case Op::Shr: return arith(&Operators::shr);
-    case Op::UShr: return arith(&Operators::ushr);
-    case Op::Eq:
-      if (!operands()) return Dynamic();
-      return Dynamic(a->isNumber() && b->isNumber() ? numEq(*a, *b) : Operators::equals(*a, *b));
-    case Op::NotEq:
-      if (!operands()) return Dynamic();
-      return Dynamic(!(a->isNumber() && b->isNumber() ? numEq(*a, *b) : Operators::equals(*a, *b)));
-    case Op::Lt:
-      if (!operands()) return Dynamic();
-      return Dynamic(a->isNumber() && b->isNumber() ? numLess(*a, *b) : Operators::less(*a, *b));
-    case Op::Le:
-      if (!operands()) return Dynamic();
-      return Dynamic(a->isNumber() && b->isNumber() ? numLessEq(*a, *b) : Operators::lessEq(*a, *b));
-    case Op::Gt:
-      if (!operands()) return Dynamic();
-      return Dynamic(a->isNumber() && b->isNumber() ? numLess(*b, *a) : Operators::less(*b, *a));
-    case Op::Ge:
-      if (!operands()) return Dynamic();
-      return Dynamic(a->isNumber() && b->isNumber() ? numLessEq(*b, *a) : Operators::lessEq(*b, *a));
     case Op::BoolOr: {
       HS_EVAL(x, l);
       if (Operators::isTrue(x)) return Dynamic(true);
@@ -862,10 +799,6 @@ Dynamic Interp::evalBinop(ExprId e) {
       return Dynamic(Operators::isTrue(y));
     }
     case Op::Assign: return assign(l, r);
-    case Op::Interval: {
-      if (!operands()) return Dynamic();
-      return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
-    }
     case Op::AddAssign: return evalAssignOp(e, &Operators::add);
     case Op::SubAssign: return evalAssignOp(e, &Operators::sub);
     case Op::MulAssign: return evalAssignOp(e, &Operators::mul);
@@ -877,10 +810,63 @@ Dynamic Interp::evalBinop(ExprId e) {
     case Op::ShlAssign: return evalAssignOp(e, &Operators::shl);
     case Op::ShrAssign: return evalAssignOp(e, &Operators::shr);
     case Op::UShrAssign: return evalAssignOp(e, &Operators::ushr);
-    default: break;
+    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod: case Op::And: case Op::Or:
+    case Op::Xor: case Op::Shl: case Op::Shr: case Op::UShr: case Op::Eq: case Op::NotEq: case Op::Lt:
+    case Op::Le: case Op::Gt: case Op::Ge: case Op::Interval: break;
+    default:
+      raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
+      return Dynamic();
   }
-  raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
-  return Dynamic();
+  // Both operands, left first. Leaf operands (constants and names) are read in place
+  // instead of copied; the left one only when the right one is a leaf too, so nothing
+  // can change it in between.
+  Temp lv, rv;
+  const Dynamic* a;
+  const Dynamic* b;
+  ExprId ur = unwrap(r);
+  bool rLeaf = leafNode(ur);
+  ExprId ul = unwrap(l);
+  if (rLeaf && leafNode(ul)) {
+    a = peekLeaf(ul);
+  } else {
+    a = lv.set(eval(ul, 0));
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+  }
+  if (rLeaf) {
+    b = peekLeaf(ur);
+  } else {
+    b = rv.set(eval(ur, 0));
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+  }
+  bool nums = a->isNumber() && b->isNumber();
+  switch (op) {
+    case Op::Add: return nums ? numAdd(*a, *b) : Operators::add(*a, *b);
+    case Op::Sub: return nums ? numSub(*a, *b) : Operators::sub(*a, *b);
+    case Op::Mul:
+      if (a->isInt() && b->isInt()) {
+        std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
+        return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
+      }
+      return nums ? Operators::box(num(*a) * num(*b)) : Operators::mul(*a, *b);
+    case Op::Div: return nums ? Operators::box(num(*a) / num(*b)) : Operators::div(*a, *b);
+    case Op::Mod: return nums ? Operators::box(std::fmod(num(*a), num(*b))) : Operators::mod(*a, *b);
+    case Op::And: return Operators::bitAnd(*a, *b);
+    case Op::Or: return Operators::bitOr(*a, *b);
+    case Op::Xor: return Operators::bitXor(*a, *b);
+    case Op::Shl: return Operators::shl(*a, *b);
+    case Op::Shr: return Operators::shr(*a, *b);
+    case Op::UShr: return Operators::ushr(*a, *b);
+    case Op::Eq: return Dynamic(nums ? numEq(*a, *b) : Operators::equals(*a, *b));
+    case Op::NotEq: return Dynamic(!(nums ? numEq(*a, *b) : Operators::equals(*a, *b)));
+    case Op::Lt: return Dynamic(nums ? numLess(*a, *b) : Operators::less(*a, *b));
+    case Op::Le: return Dynamic(nums ? numLessEq(*a, *b) : Operators::lessEq(*a, *b));
+    case Op::Gt: return Dynamic(nums ? numLess(*b, *a) : Operators::less(*b, *a));
+    case Op::Ge: return Dynamic(nums ? numLessEq(*b, *a) : Operators::lessEq(*b, *a));
+    case Op::Interval: return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
+    default: return Dynamic();
+  }
 }
 
 Dynamic Interp::evalUnop(ExprId e) {

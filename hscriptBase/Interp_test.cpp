@@ -355,6 +355,7 @@ TEST(InterpTest, MapAccessByEveryKeyKind) {
       {"var k = [1]; var m = [k => 'arr']; m[k]", "String:arr"},
       {"var m = ['a' => 1]; m['a'] += 5; m['a']", "Int:6"},
       {"var m = ['a' => 1]; m.exists('a') && !m.exists('b')", "Bool:true"},
+      {"import ex.Param; var m = [Param.Unused => 'u']; [m[Param.Unused], m]", "Array:[u,{Unused => u}]"},
   });
 }
 
