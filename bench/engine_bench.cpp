@@ -1,6 +1,8 @@
 // Engine core speed: one frame of 10,000 running tweens (each moving a field of an
 // object by name, as scripts' tweens do) and 10,000 running timers, and one update of a
-// group of 10,000 moving objects. Each should stay well under a millisecond.
+// group of 10,000 moving objects. Each should stay well under a millisecond. Last, the
+// application loop's pacing: a second of 60 empty frames should take a second of real
+// time and next to no processor time (it sleeps between frames, it does not spin).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,6 +14,8 @@
 #include "flixel/tweens/misc/VarTween.h"
 #include "flixel/util/FlxTimer.h"
 #include "flixel/util/FlxTimerManager.h"
+#include "lime/app/Application.h"
+#include "lime/app/IModule.h"
 #include "runtime/Anon.h"
 
 namespace {
@@ -63,5 +67,26 @@ void BM_GroupUpdate(benchmark::State& state) {
   group->destroy();
 }
 BENCHMARK(BM_GroupUpdate)->Unit(benchmark::kMicrosecond);
+
+struct CountingModule : lime::app::IModule {
+  void onEvent(const lime::app::InputEvent&) override {}
+  void onFrame(double) override { ++frames; }
+  int frames = 0;
+};
+
+void BM_PacedSecondOfFrames(benchmark::State& state) {
+  setenv("VORTA_QUIT_AFTER_FRAMES", "60", 1);
+  CountingModule module;
+  for (auto _ : state) {
+    auto app = runtime::make<lime::app::Application>();
+    app->setFrameRate(60);
+    app->setModule(&module);
+    app->exec();
+    app->setModule(nullptr);
+  }
+  unsetenv("VORTA_QUIT_AFTER_FRAMES");
+  state.counters["frames"] = benchmark::Counter(module.frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PacedSecondOfFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
