@@ -124,6 +124,7 @@ std::string Printer::quote(const std::string& s, bool asCode) {
 
 std::string Printer::exprToString(const Tree& tree, ExprId e) {
   tree_ = &tree;
+  top_ = e;
   buf_.clear();
   tabs_.clear();
   expr(e);
@@ -529,6 +530,12 @@ void Printer::node(ExprId e) {
         add("[");
         comprehension(t.items(e)[1]);
         add("]");
+        return;
+      }
+      // Only an empty text or an empty "${}" make an empty block; inside a tree "{}" would
+      // read back as an object.
+      if (t.items(e).empty() && e != top_) {
+        add("\"${}\"");
         return;
       }
       block(t.items(e));

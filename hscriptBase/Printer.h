@@ -49,6 +49,7 @@ class Printer {
   const Tree* tree_ = nullptr;
   std::string buf_;
   std::string tabs_;
+  ExprId top_ = kNoExpr;  // the node exprToString was given
 };
 
 }  // namespace hscriptBase

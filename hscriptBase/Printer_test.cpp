@@ -69,7 +69,11 @@ TEST_F(PrinterTrees, Declarations) {
   ExprId body = t.mkUnary(ExprKind::EReturn, bin(Op::Add, id("a"), id("b")), p);
   EXPECT_EQ(print(t.mkFunction(args, body, t.intern("add"), path("Int"), {}, false, p)),
             "function add(a : Int, ?b : Int) : Int return a + b");
-  EXPECT_EQ(print(t.mkFunction({}, t.mkList(ExprKind::EBlock, {}, p), kNoName, kNoType, {}, false, p)), "function() {}");
+  // An empty block inside a tree is written the one way that reads back as one; "{}" is
+  // an object (and is what "function() {}" holds).
+  EXPECT_EQ(print(t.mkFunction({}, t.mkList(ExprKind::EBlock, {}, p), kNoName, kNoType, {}, false, p)), "function() \"${}\"");
+  EXPECT_EQ(print(t.mkFunction({}, t.mkObject({}, p), kNoName, kNoType, {}, false, p)), "function() {}");
+  EXPECT_EQ(print(t.mkList(ExprKind::EBlock, {}, p)), "{}");
   EXPECT_EQ(print(t.mkTry(call(id("f"), {}), t.intern("e"), path("Dynamic"), call(id("g"), {}), p)),
             "try f() catch( e : Dynamic) g()");
   EXPECT_EQ(print(t.mkTry(call(id("f"), {}), t.intern("e"), kNoType, call(id("g"), {}), p)), "try f() catch( e) g()");
@@ -169,6 +173,7 @@ const char* const kCorpus[] = {
     "[a => 1, b => 2]; a = b = c; a -= b *= c; a ... b; a << b >>> c; a & b | c ^ d; a && b || !c;",
     "function(a) return; function f() return x;",
     "0 .b; 1.5 .c; 0 ... 1; 0x10 .d;",
+    "var a = 1 + 'Hi $N, ${  } left'; { '${}'; };",
 };
 
 TEST(Printer, RoundTripCorpus) {
