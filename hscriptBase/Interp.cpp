@@ -537,25 +537,69 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
 
 Dynamic Interp::expr(ExprId e, std::uint8_t outer) { return eval(e, outer); }
 
-// The common kinds are dispatched from a small function; the rest go to evalNode.
+// The common kinds are dispatched from a small function to their own; the rest go to
+// evalNode.
 Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
   if (e < 0) return Dynamic();
   const Expr& n = ctx_->tree().node(e);
+  cur_ = e;
+  curProgram_ = ctx_;
   switch (n.kind) {
-    case ExprKind::EConst:
-      cur_ = e;
-      curProgram_ = ctx_;
-      return ctx_->constant(e);
-    case ExprKind::EIdent:
-      cur_ = e;
-      curProgram_ = ctx_;
-      return evalIdent(e);
-    case ExprKind::EBinop:
-      cur_ = e;
-      curProgram_ = ctx_;
-      return evalBinop(e);
+    case ExprKind::EConst: return ctx_->constant(e);
+    case ExprKind::EIdent: return evalIdent(e);
+    case ExprKind::EBinop: return evalBinop(e);
+    case ExprKind::EBlock: return evalBlock(e);
+    case ExprKind::ECall: return evalCall(e);
+    case ExprKind::EUnop: return evalUnop(e);
+    case ExprKind::EIf:
+    case ExprKind::ETernary: return evalIf(e);
+    case ExprKind::EReturn: return evalReturn(e);
     default: return evalNode(e, outer);
   }
+}
+
+Dynamic Interp::evalBlock(ExprId e) {
+  auto items = ctx_->tree().items(e);
+  if (items.empty()) return Dynamic();
+  std::size_t mark = stack_.size();
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    eval(items[i], 0);
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+  }
+  Dynamic last = eval(items.back(), 0);
+  if (sig_ != Stop::None) [[unlikely]]
+    return Dynamic();
+  restoreTo(mark);
+  return last;
+}
+
+Dynamic Interp::evalIf(ExprId e) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
+  bool ternary = t.kind(e) == ExprKind::ETernary;
+  ExprId thenE = t.thenBranch(e), elseE = t.elseBranch(e);
+  bool c = evalTruth(t.cond(e));
+  if (sig_ != Stop::None) [[unlikely]]
+    return Dynamic();
+  // A ternary passes its branches no modifier; an if passes each its own.
+  ExprId chosen = c ? thenE : elseE;
+  if (chosen < 0) return Dynamic();
+  return eval(chosen, ternary ? 0 : p.declModifier(chosen));
+}
+
+Dynamic Interp::evalReturn(ExprId e) {
+  ExprId v = ctx_->tree().child(e);
+  if (v >= 0) {
+    Dynamic r = eval(v, 0);
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    returnValue = std::move(r);
+  } else {
+    returnValue = Dynamic();
+  }
+  sig_ = Stop::SReturn;
+  return Dynamic();
 }
 
 Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
@@ -573,17 +617,7 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
       ExprId inner = t.child(e);
       return eval(inner, p.declModifier(inner));
     }
-    case ExprKind::EBlock: {
-      std::size_t mark = stack_.size();
-      Dynamic last;
-      for (ExprId c : t.items(e)) {
-        last = eval(c, 0);
-        if (sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-      }
-      restoreTo(mark);
-      return last;
-    }
+    case ExprKind::EBlock: return evalBlock(e);
     case ExprKind::EField: {
       HS_EVAL(o, t.child(e));
       return get(o, p.nodeSymbol(e));
@@ -591,15 +625,7 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
     case ExprKind::EBinop: return evalBinop(e);
     case ExprKind::EUnop: return evalUnop(e);
     case ExprKind::ECall: return evalCall(e);
-    case ExprKind::EIf: {
-      ExprId thenE = t.thenBranch(e), elseE = t.elseBranch(e);
-      bool c = evalTruth(t.cond(e));
-      if (sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      if (c) return eval(thenE, p.declModifier(thenE));
-      if (elseE < 0) return Dynamic();
-      return eval(elseE, p.declModifier(elseE));
-    }
+    case ExprKind::EIf: return evalIf(e);
     case ExprKind::EWhile: {
       ExprId body = t.body(e);
       whileLoop(t.cond(e), body, p.declModifier(body));
@@ -620,18 +646,7 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
     case ExprKind::EBreak: sig_ = Stop::SBreak; return Dynamic();
     case ExprKind::EContinue: sig_ = Stop::SContinue; return Dynamic();
     case ExprKind::EFunction: return evalFunction(e, outer);
-    case ExprKind::EReturn: {
-      ExprId v = t.child(e);
-      Dynamic r;
-      if (v >= 0) {
-        r = eval(v, 0);
-        if (sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-      }
-      returnValue = std::move(r);
-      sig_ = Stop::SReturn;
-      return Dynamic();
-    }
+    case ExprKind::EReturn: return evalReturn(e);
     case ExprKind::EArray: return evalArrayRead(e);
     case ExprKind::EArrayDecl: return evalArrayDecl(e);
     case ExprKind::ENew: return evalNew(e);
@@ -642,12 +657,7 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
     }
     case ExprKind::ETry: return evalTry(e, outer);
     case ExprKind::EObject: return evalObject(e);
-    case ExprKind::ETernary: {
-      bool c = evalTruth(t.cond(e));
-      if (sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      return eval(c ? t.thenBranch(e) : t.elseBranch(e), 0);
-    }
+    case ExprKind::ETernary: return evalIf(e);
     case ExprKind::ESwitch: return evalSwitch(e);
     case ExprKind::EUsing:
     case ExprKind::EImport: evalImport(e); return Dynamic();

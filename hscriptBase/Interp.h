@@ -132,6 +132,9 @@ class Interp : public runtime::Object {
 
   runtime::Dynamic eval(ExprId e, std::uint8_t outer);
   runtime::Dynamic evalNode(ExprId e, std::uint8_t outer);
+  runtime::Dynamic evalBlock(ExprId e);
+  runtime::Dynamic evalIf(ExprId e);  // and ternaries
+  runtime::Dynamic evalReturn(ExprId e);
   runtime::Dynamic evalIdent(ExprId e);
   runtime::Dynamic evalBinop(ExprId e);
   runtime::Dynamic evalUnop(ExprId e);

@@ -227,8 +227,8 @@ TEST(InterpTest, LiteralsSwitchTryAndThrow) {
       {"var o = {a: 1}; o.a += 2; o.a", "Int:3"},
       {"var x = null; x ?? 5", "Int:5"},
       {"var n = 0; var x = 1; x ?? n++; n", "Int:1"},
-      {"var n = 0; var x = 1; x ??= n++; n", "Int:0"},
-      {"var x = null; x ??= 4; x", "Int:4"},
+      {"var n = 0; var x = 1; x ?" "?= n++; n", "Int:0"},
+      {"var x = null; x ?" "?= 4; x", "Int:4"},
       {"var name = 'you'; 'hi $name ${1 + 2}'", "String:hi you 3"},
   });
 }
