@@ -20,6 +20,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/Json.h"
+#include "runtime/JsonText.h"
 #include "runtime/Trace.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
@@ -46,7 +47,11 @@ void registerExitFlush() {
 // ---- Writing. Int and Float stay apart (a whole Float keeps ".0"), maps keep their key
 // kind through a tagged object, and values that cannot be stored become null.
 
-void writeString(std::string& out, std::string_view s) {
+void writeString(std::string& out, std::string_view raw) {
+  // A script may store any bytes; ill-formed UTF-8 would make the whole file unreadable
+  // next time, so it is written as U+FFFD instead.
+  std::string s;
+  runtime::JsonText::appendValidUtf8(s, raw);
   out += '"';
   for (unsigned char c : s) {
     switch (c) {

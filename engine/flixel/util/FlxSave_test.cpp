@@ -65,6 +65,7 @@ TEST_F(SaveTest, ValuesComeBackWithTheirKinds) {
     d->setField("float", Dynamic(10.0));
     d->setField("fraction", Dynamic(0.1));
     d->setField("text", Dynamic("a \"quoted\"\nline \xc3\xa9"));
+    d->setField("bytes", Dynamic(std::string("ok\xff\xfe", 4)));  // not UTF-8: must not spoil the file
     d->setField("flag", Dynamic(true));
     d->setField("none", Dynamic());
     d->setField("nan", Dynamic(std::nan("")));
@@ -95,6 +96,7 @@ TEST_F(SaveTest, ValuesComeBackWithTheirKinds) {
   EXPECT_EQ(d->getField("fraction").toFloat(), 0.1);
   EXPECT_EQ(d->getField("text").toString(), "a \"quoted\"\nline \xc3\xa9");
   EXPECT_EQ(d->getField("flag"), Dynamic(true));
+  EXPECT_EQ(d->getField("bytes").toString().substr(0, 2), "ok");
   EXPECT_TRUE(d->hasField("none"));
   EXPECT_TRUE(std::isnan(d->getField("nan").toFloat()));
   EXPECT_EQ(d->getField("list").toString(), "[1,two,3.5]");
