@@ -97,15 +97,13 @@ double FlxText::getFieldWidth() const {
 }
 
 void FlxText::setFieldWidth(double width) {
-  if (width <= 0) {
-    wordWrap_ = false;
-    autoSize_ = true;
-    width = 0;
-  } else {
-    autoSize_ = false;
-    wordWrap_ = true;
-  }
+  // 0 or less: as wide as the text, without wrapping; more: wrapped at that width.
+  const bool automatic = width <= 0;
+  if (automatic) width = 0;
+  if (width == fieldWidth_ && autoSize_ == automatic && wordWrap_ == !automatic) return;
   fieldWidth_ = width;
+  autoSize_ = automatic;
+  wordWrap_ = !automatic;
   changed();
 }
 

@@ -97,6 +97,7 @@ TEST(FlxText, SettersOnlyMarkTheTextAndItRendersOnceWhenDrawnOrMeasured) {
   EXPECT_EQ(t->renderCount(), start + 1);
   t->setText("Score: 100");  // the same again changes nothing
   t->setFontSize(32);
+  t->setFieldWidth(200);
   t->drawFrame();
   t->getWidth();
   EXPECT_EQ(t->renderCount(), start + 1);
