@@ -257,8 +257,9 @@ bool writeAtomically(const fs::path& target, const std::string& text, std::strin
     error = ec.message();
     return false;
   }
+  // Named for this process, so two copies of the game never write the same one.
   fs::path temp = target;
-  temp += ".tmp";
+  temp += "." + std::to_string(::getpid()) + ".tmp";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     error = std::strerror(errno);

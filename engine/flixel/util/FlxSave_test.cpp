@@ -85,7 +85,8 @@ TEST_F(SaveTest, ValuesComeBackWithTheirKinds) {
     ASSERT_TRUE(save.flush());
   }
   EXPECT_TRUE(fs::exists(root_ / "Company/Game/bopkin.json"));
-  EXPECT_FALSE(fs::exists(root_ / "Company/Game/bopkin.json.tmp"));
+  for (const auto& entry : fs::directory_iterator(root_ / "Company/Game"))
+    EXPECT_EQ(entry.path().filename(), "bopkin.json");  // no temporary file left behind
 
   FlxSave again;
   ASSERT_TRUE(again.bind("bopkin", "Company/Game"));
@@ -190,8 +191,8 @@ TEST_F(SaveTest, AFailedWriteLeavesThePreviousSaveAndSaysSo) {
   ASSERT_TRUE(save.flush());
   const std::string before = read(save.file());
   // A folder where the temporary file has to go makes the write fail.
-  fs::create_directories(save.file() + ".tmp");
-  fs::create_directories(save.file() + ".tmp/x");
+  const std::string temp = save.file() + "." + std::to_string(::getpid()) + ".tmp";
+  fs::create_directories(temp + "/x");
   data(save)->setField("score", Dynamic(2));
   traces_.clear();
   EXPECT_FALSE(save.flush());
