@@ -625,9 +625,16 @@ void MenuArt::storyMenu(const OutputDir& out) {
   Canvas stage(W, 386);
   backdrop(stage, 0x2A1A5E, 0x1B6A6A, 81);
   out.writeBytes("assets/images/menubackgrounds/menu_stage.png", stage.png());
+  // The week's title item: the story menu centres it and hangs the difficulty arrows 10 and
+  // 386 pixels past its right edge, so it stays narrow (two lines) to keep them on screen.
+  Canvas week(340, 150);
   LetterStyle wk;
-  wk.size = 90;
-  out.writeBytes("assets/images/storymenu/revel.png", Lettering::fitted("A Revel in the Mire", wk).png());
+  wk.size = 56;
+  wk.outlineWidth = 8;
+  wk.shadow = 4;
+  Lettering::draw(week, "A Revel", 170, 62, wk);
+  Lettering::draw(week, "in the Mire", 170, 128, wk);
+  out.writeBytes("assets/images/storymenu/revel.png", week.png());
   // Difficulty names between the arrows, each in its own colours.
   struct Difficulty {
     const char* file;
@@ -639,7 +646,7 @@ void MenuArt::storyMenu(const OutputDir& out) {
                                                    {"hard", "HARD", 0xFFE3F6, 0xF23C5C}}};
   for (const Difficulty& d : difficulties) {
     LetterStyle ds;
-    ds.size = 76;
+    ds.size = 64;  // fits the 308 pixels between the arrows
     ds.top = d.top;
     ds.bottom = d.bottom;
     out.writeBytes(std::string("assets/images/menudifficulties/") + d.file + ".png",
