@@ -39,9 +39,18 @@ std::unordered_set<FlxSave*>& openSaves() {
   return *saves;
 }
 
+// Set once the exit flush has run: saves destroyed after it (statics) need not write
+// the same data again.
+bool exitFlushDone = false;
+
+void flushAtExit() {
+  FlxSave::flushAll();
+  exitFlushDone = true;
+}
+
 void registerExitFlush() {
   static std::once_flag once;
-  std::call_once(once, [] { std::atexit(&FlxSave::flushAll); });
+  std::call_once(once, [] { std::atexit(&flushAtExit); });
 }
 
 // ---- Writing. Int and Float stay apart (a whole Float keeps ".0"), maps keep their key
@@ -298,7 +307,7 @@ FlxSave::FlxSave() : data(runtime::make<runtime::Anon>()) {}
 FlxSave::~FlxSave() {
   // What a bound save holds is written at the latest when the game ends; a save let go
   // of earlier (a script's save when its song ends, a static at exit) writes it now.
-  if (bound_) flush();
+  if (bound_ && !exitFlushDone) flush();
   openSaves().erase(this);
 }
 
