@@ -166,11 +166,13 @@ const uint8_t* Font::coverage(const Glyph& g, int& stride) const {
 }
 
 const Glyph& Font::glyph(uint32_t codepoint, int size, bool bold, bool italic) {
+  // Control characters draw nothing (no "missing glyph" box); a tab spaces like a space.
+  if (codepoint == '\t') codepoint = ' ';
   const uint64_t key = glyphKey(codepoint, size, bold, italic);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   Glyph& g = glyphs_[key];
   auto face = static_cast<FT_Face>(face_);
-  if (!face) return g;
+  if (!face || codepoint < 0x20 || codepoint == 0x7F) return g;
   setSize(size);
   FT_UInt index = FT_Get_Char_Index(face, codepoint);
   if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return g;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "lime/text/Font.h"
@@ -95,6 +96,16 @@ TEST(Font, MissingFontFallsBackToTheDefault) {
   // A text given the file reports the family it was registered under.
   EXPECT_EQ(lime::text::Font::displayName("/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSerif.ttf"), "Test Family");
   EXPECT_EQ(lime::text::Font::displayName("mods/x/fonts/none.ttf"), "mods/x/fonts/none.ttf");
+}
+
+TEST(TextLayout, ControlCharactersDrawNothingAndATabSpaces) {
+  TextFormat f;
+  f.size = 16;
+  auto spaced = TextLayout::render("a b", f), tabbed = TextLayout::render("a\tb", f);
+  EXPECT_DOUBLE_EQ(tabbed.textWidth, spaced.textWidth);
+  EXPECT_EQ(tabbed.pixels, spaced.pixels);
+  auto plain = TextLayout::render("ab", f), bell = TextLayout::render("a\x07" "b", f);
+  EXPECT_EQ(bell.pixels, plain.pixels);  // no "missing glyph" box for the bell
 }
 
 TEST(TextLayout, InvalidUtf8DoesNotCrash) {
