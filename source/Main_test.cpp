@@ -22,6 +22,7 @@
 #include "openfl/Lib.h"
 #include "runtime/ClassBuilder.h"
 #include "states/TitleState.h"
+#include "tests/support/GLWindow.h"
 #include "tests/support/ShellGame.h"
 
 namespace {
@@ -145,6 +146,24 @@ TEST_F(StartUp, AResizeClearsTheCachesOfFilteredCamerasOnly) {
   EXPECT_EQ(plain->flashSprite->getField("__cacheBitmap"), Dynamic(1));
   EXPECT_TRUE(filtered->flashSprite->getField("__cacheBitmap").isNull());
   EXPECT_TRUE(filtered->flashSprite->getField("__cacheBitmapData").isNull());
+}
+
+TEST_F(StartUp, TheCounterIsDrawnInTheTopLeftCornerOverTheTitleScreen) {
+  VORTA_NEED_GL_WINDOW();
+  startMain();
+  game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
+  // A second of frames: the counter shows a steady 60, in white.
+  step(90);
+  int white = 0, elsewhere = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const uint32_t rgb = vorta::testing::screenRGB(x, y);
+      if (vorta::testing::nearRGB(rgb, 0xFFFFFF, 40)) (x >= 10 && y >= 3 ? white : elsewhere)++;
+    }
+  EXPECT_GT(white, 30);  // the counter's glyphs
+  EXPECT_EQ(elsewhere, 0);
+  EXPECT_TRUE(vorta::testing::nearRGB(vorta::testing::screenRGB(640, 400), 0x000000, 8));
+  game.reset();
 }
 
 // The game binary, run in a child process.
