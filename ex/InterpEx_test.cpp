@@ -9,6 +9,8 @@
 #include "ex/AbstractScriptClass.h"
 #include "ex/ScriptClass.h"
 #include "hscriptBase/Names.h"
+#include "hscriptBase/Parser.h"
+#include "hscriptBase/Program.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
 #include "tea/SScript.h"
@@ -143,6 +145,68 @@ TEST(InterpExTest, ScriptClassChainsAndMissingMembers) {
   } catch (const runtime::ScriptError& e) {
     EXPECT_STREQ(e.what(), "field 'nothing' does not exist in script class 'chain.Top' or super class 'chain.Mid'");
   }
+}
+
+TEST(InterpExTest, NamesInsideInstances) {
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule(
+      "package p; import q.D; class Names extends cm.Base {"
+      " var log = '';"
+      " override function new() { log += (super == null ? 'null' : 'ctor'); super(5); log += ',' + Std.string(super.x); }"
+      " function self() { return this; }"
+      " function plainCall() { return twice(); }"
+      " function makeLocal() { return new Local(); }"
+      " function makeImported() { return new D(); }"
+      " function setX() { var x = 100; x = bump(); return x; }"
+      " var bumps = 0;"
+      " function bump() { bumps++; return 42; } }"
+      " class Local { var tag = 'local'; }");
+  in->addModule("package q; class D { var tag = 'imported'; }");
+  auto c = in->createScriptClassInstance("p.Names", {});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->getField("log").toString(), "ctor,5");
+  EXPECT_EQ(callText(*c, "self"), "ScriptClass");
+  EXPECT_EQ(c->callFunction("self", {}).asObject(), c.get());
+  EXPECT_EQ(callText(*c, "plainCall"), "10");
+  Dynamic local = c->callFunction("makeLocal", {});
+  ASSERT_TRUE(local.as<ScriptClass>());
+  EXPECT_EQ(local.get("tag").toString(), "local");
+  Dynamic imported = c->callFunction("makeImported", {});
+  ASSERT_TRUE(imported.as<ScriptClass>());
+  EXPECT_EQ(imported.get("tag").toString(), "imported");
+  // A plain name the super-class object has is written there, even over a local; the
+  // value is computed once.
+  EXPECT_EQ(callText(*c, "setX"), "100");
+  EXPECT_EQ(c->getField("x").toString(), "42");
+  EXPECT_EQ(c->getField("bumps").toString(), "1");
+  // A native class is created but is no script class.
+  EXPECT_FALSE(in->createScriptClassInstance("cm.Base", {}));
+  auto pos = in->posInfos();
+  EXPECT_TRUE(pos.get("fileName").isString());
+  auto fresh = runtime::make<InterpEx>(nullptr, false);
+  EXPECT_EQ(fresh->posInfos().get("fileName").toString(), "SScriptX");
+}
+
+TEST(InterpExTest, UnknownMembersOfInstances) {
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule("class Holder { var v = 1; }");
+  auto h = in->createScriptClassInstance("Holder", {});
+  in->variables().put(hscriptBase::Names::intern("h"), Dynamic(h));
+  auto run = [&](const std::string& code) {
+    hscriptBase::Parser parser;
+    try {
+      auto tree = parser.parseString(code, "t");
+      return in->execute(std::make_shared<const hscriptBase::Program>(tree, tree->root())).toString();
+    } catch (...) {
+      return "error " + hscriptBase::Interp::caughtText();
+    }
+  };
+  EXPECT_EQ(run("h.v + 1"), "2");
+  EXPECT_EQ(run("h.v = 5; h.v"), "5");
+  EXPECT_EQ(run("h.nope"), "error t:1: Unknown variable: nope");
+  EXPECT_EQ(run("h.nope = 1"), "error t:1: Unknown variable: nope");
+  in->resumeError = true;
+  EXPECT_EQ(run("h.nope = 1"), "1");
 }
 
 TEST(InterpExTest, HostInClassMode) {

@@ -138,6 +138,14 @@ Dynamic Interp::caughtValue() {
   }
 }
 
+std::string Interp::caughtText() {
+  try {
+    return caughtValue().toString();
+  } catch (...) {
+    return "Unknown error";
+  }
+}
+
 struct Interp::Busy {
   Interp& in;
   explicit Busy(Interp& i) : in(i) { ++in.busy_; }

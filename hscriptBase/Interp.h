@@ -114,6 +114,8 @@ class Interp : public runtime::Object {
   // The value of the exception being handled: an error record as an ErrorValue, a
   // thrown script value as itself, any other failure as its text.
   static runtime::Dynamic caughtValue();
+  // Its text; never throws itself (a thrown value's text form could fail in turn).
+  static std::string caughtText();
 
   // Bookkeeping of live function values (ScriptFunction's constructor and destructor).
   void linkFunction(ScriptFunction* f);

@@ -68,7 +68,7 @@ std::string lastPart(const std::string& dotted) {
   return dot == std::string::npos ? dotted : dotted.substr(dot + 1);
 }
 
-std::string failureText() { return hscriptBase::Interp::caughtValue().toString(); }
+std::string failureText() { return hscriptBase::Interp::caughtText(); }
 
 }  // namespace
 

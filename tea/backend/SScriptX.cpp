@@ -86,7 +86,7 @@ void SScriptX::createClasses() {
     try {
       instance = interpEX->createScriptClassInstance(name, {});
     } catch (...) {
-      runtime::trace("Could not create script class " + name + ": " + hscriptBase::Interp::caughtValue().toString());
+      runtime::trace("Could not create script class " + name + ": " + hscriptBase::Interp::caughtText());
     }
     classes.emplace_back(name, instance);
   }
@@ -142,7 +142,7 @@ Ref<ClassCallResult> SScriptX::callFunction(const std::string& func, const Dynam
         record->succeeded = true;
         record->exceptions = NONE();
       } catch (...) {
-        record->report(hscriptBase::Interp::caughtValue().toString());
+        record->report(hscriptBase::Interp::caughtText());
       }
       return record;
     }
@@ -162,7 +162,7 @@ Ref<ClassCallResult> SScriptX::callFunction(const std::string& func, const Dynam
       return record;
     } catch (...) {
       record->exceptions->items.push_back(
-          Dynamic(runtime::make<ScriptException>(hscriptBase::Interp::caughtValue().toString())));
+          Dynamic(runtime::make<ScriptException>(hscriptBase::Interp::caughtText())));
     }
   }
   if (!last)
