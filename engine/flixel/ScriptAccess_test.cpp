@@ -1,0 +1,93 @@
+// The engine core reached the way mod scripts reach it: an interpreted script imports
+// the classes by their dotted names and drives timers, tweens, keys, groups and saves
+// through the registered members, while the test steps the game.
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include "hscriptBase/Interp.h"
+#include "hscriptBase/Parser.h"
+#include "hscriptBase/Program.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+
+using runtime::Dynamic;
+
+class ScriptAccessTest : public flixel::testing::HeadlessGameTest {
+ protected:
+  void SetUp() override {
+    HeadlessGameTest::SetUp();
+    startRecording();
+    interp = runtime::make<hscriptBase::Interp>();
+  }
+  Dynamic run(const std::string& code) {
+    hscriptBase::Parser parser;
+    try {
+      auto tree = parser.parseString(code, "test");
+      return interp->execute(std::make_shared<const hscriptBase::Program>(tree, tree->root()));
+    } catch (...) {
+      ADD_FAILURE() << "script error: " << hscriptBase::Interp::caughtValue().toString();
+      return Dynamic();
+    }
+  }
+  runtime::Ref<hscriptBase::Interp> interp;
+};
+
+TEST_F(ScriptAccessTest, TimersAndTweensStartedByAScriptRunWithTheGame) {
+  Dynamic state = run(R"(
+    import flixel.util.FlxTimer;
+    import flixel.tweens.FlxTween;
+    import flixel.tweens.FlxEase;
+    import flixel.FlxObject;
+    var state = {ticks: [], done: false, box: new FlxObject(0, 0, 10, 10)};
+    new FlxTimer().start(0.1, function(t) { state.ticks.push(t.loopsLeft); }, 3);
+    FlxTween.tween(state.box, {x: 100}, 0.5, {ease: FlxEase.quadOut, onComplete: function(tw) { state.done = true; }});
+    state;
+  )");
+  ASSERT_TRUE(state.isObject());
+  step(8);
+  EXPECT_EQ(state.get("ticks").toString(), "[2]");
+  step(32);
+  EXPECT_EQ(state.get("ticks").toString(), "[2,1,0]");
+  EXPECT_EQ(state.get("done"), Dynamic(true));
+  EXPECT_EQ(state.get("box").get("x"), Dynamic(100.0));
+}
+
+TEST_F(ScriptAccessTest, KeysAndGroupsByName) {
+  keyDown(SDLK_SPACE);
+  step();
+  Dynamic got = run(R"(
+    import flixel.FlxG;
+    import flixel.FlxBasic;
+    import flixel.group.FlxTypedGroup;
+    var group = new FlxTypedGroup();
+    group.add(new FlxBasic());
+    group.add(new FlxBasic());
+    [FlxG.keys.justPressed.SPACE, FlxG.keys.pressed.space, group.length, FlxG.keys.anyPressed(["SPACE", "A"])];
+  )");
+  EXPECT_EQ(got.toString(), "[true,null,2,true]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptAccessTest, BadTweensAndColoursAreCatchableOrNullNeverACrash) {
+  Dynamic got = run(R"(
+    import flixel.tweens.FlxTween;
+    import flixel.util.FlxColor;
+    import flixel.FlxObject;
+    var caught = "none";
+    try {
+      FlxTween.tween(new FlxObject(), {nope: 1}, 1);
+    } catch (e:Dynamic) {
+      caught = "" + e;
+    }
+    var result = [caught, FlxColor.fromString("not a colour"), FlxColor.fromString("#FF0000") == FlxColor.RED];
+    result;
+  )");
+  EXPECT_NE(got.toString().find("nope"), std::string::npos) << got.toString();
+  EXPECT_NE(got.toString().find(",null,true]"), std::string::npos) << got.toString();
+}
+
+}  // namespace
