@@ -91,3 +91,17 @@ TEST_F(ScriptAccessTest, BadTweensAndColoursAreCatchableOrNullNeverACrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptAccessTest, AScriptCannotPointASaveOutsideTheSaveFolder) {
+  Dynamic got = run(R"(
+    import flixel.util.FlxSave;
+    var save = new FlxSave();
+    var result = [save.bind("scores", "../../.config"), save.bind("../scores", "mods"), save.isBound];
+    result;
+  )");
+  EXPECT_EQ(got.toString(), "[false,false,false]");
+}
+
+}  // namespace
