@@ -167,6 +167,11 @@ TEST_F(PixelTest, CameraBackgroundsWithAlphaLayerInOrder) {
   EXPECT_PIXEL(50, 50, kBlue);
   EXPECT_PIXEL(150, 150, 0x80007F);
   EXPECT_PIXEL(301, 150, kBlue);  // the small camera covers only its rectangle
+  // A half-transparent camera shows what is under it through all it draws.
+  top->alpha = 0.5;
+  top->bgColor = int(0xFFFFFFFF);
+  frame({});
+  EXPECT_PIXEL(150, 150, 0x8080FF);
 }
 
 TEST_F(PixelTest, CameraFilterShaderRedrawsTheWholeView) {

@@ -5,6 +5,7 @@
 #include "flixel/effects/FlxFlicker.h"
 #include "flixel/util/FlxTimerManager.h"
 #include "runtime/Function.h"
+#include "tests/runtime/ScriptCalls.h"
 
 namespace {
 
@@ -74,6 +75,18 @@ TEST(Flicker, StopLeavesTheObjectVisibleAndStateSwitchesEndIt) {
   FlxFlicker::flicker(o.get(), 2, 0.125);
   FlxTimer::globalManager().clear();  // what a state switch does
   EXPECT_FALSE(FlxFlicker::isFlickering(o.get()));
+}
+
+TEST(Flicker, ScriptsStartAndQueryFlickersByName) {
+  using runtime::Dynamic;
+  auto o = runtime::make<FlxObject>();
+  Dynamic f = runtime::testing::callStatic("flixel.effects.FlxFlicker", "flicker",
+                                           {Dynamic(o.get()), Dynamic(0.25), Dynamic(0.125), Dynamic(false)});
+  ASSERT_TRUE(f.as<FlxFlicker>());
+  EXPECT_TRUE(runtime::testing::callStatic("flixel.effects.FlxFlicker", "isFlickering", {Dynamic(o.get())}).truthy());
+  run(0.25);
+  EXPECT_FALSE(o->visible);
+  EXPECT_FALSE(runtime::testing::callStatic("flixel.effects.FlxFlicker", "isFlickering", {Dynamic(o.get())}).truthy());
 }
 
 }  // namespace
