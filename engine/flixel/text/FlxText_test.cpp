@@ -202,6 +202,14 @@ TEST(FlxText, FontsByPathOrFamilyAndAMissingOneFallsBack) {
   EXPECT_EQ(t->getFont(), "mods/nowhere/fonts/missing.ttf");
 }
 
+TEST(FlxText, LetterSpacingWidensEachGapBetweenCharacters) {
+  auto t = runtime::make<FlxText>(0, 0, 0, "spacing", 20);
+  const double plain = t->textWidth();
+  t->setLetterSpacing(3);
+  EXPECT_NEAR(t->textWidth(), plain + 6 * 3, 0.01);  // seven letters, six gaps
+  EXPECT_DOUBLE_EQ(t->getWidth(), std::ceil(t->textWidth()) + 4);
+}
+
 TEST(FlxText, Utf8AndLineBreaks) {
   auto t = runtime::make<FlxText>(0, 0, 0, "é ü ñ", 20);
   EXPECT_GT(t->textWidth(), 20);
