@@ -390,10 +390,10 @@ ExprId Parser::makeBinop(Op op, ExprId e1, ExprId e) {
   }
   if (chain.empty() && cur != kNoExpr && right && tree_->kind(cur) == ExprKind::ETernary) cur = e;
   ExprId result = tree_->mkBinop(op, e1, cur, pos(pmin(e1), cur == kNoExpr ? pmax(e1) : pmax(cur)));
+  ExprId bottom = result;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     tree_->setFirst(*it, result);
-    tree_->setFlags(*it, 0, Tree::kInterp | Tree::kInterpFirst);
-    tree_->unmarkLiteral(*it);
+    if (tree_->isLiteral(*it)) tree_->addRotation(*it, bottom);
     tree_->reposition(*it, pmin(e1), pmax(*it), lex_->line);
     result = *it;
   }
@@ -418,10 +418,10 @@ ExprId Parser::makeUnop(Op op, ExprId e) {
     }
   }
   ExprId result = cur == kNoExpr ? kNoExpr : tree_->mkUnop(op, true, cur, pos(pmin(cur), pmax(cur)));
+  ExprId bottom = result;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     tree_->setFirst(*it, result);
-    tree_->setFlags(*it, 0, Tree::kInterp | Tree::kInterpFirst);
-    tree_->unmarkLiteral(*it);
+    if (tree_->isLiteral(*it)) tree_->addRotation(*it, bottom);
     tree_->reposition(*it, tree_->pmin(*it), pmax(*it), lex_->line);
     result = *it;
   }
@@ -696,11 +696,9 @@ ExprId Parser::mapCompr(NameId arrayName, ExprId e) {
 // ---------------------------------------------------------------------------------------
 // Statements
 
-namespace {
-
-// Whether a word opens a statement; most identifiers do not, so they are turned away by
-// their length and first letter before any text is compared.
-bool isStatementWord(std::string_view w) {
+// Most identifiers open no statement, so they are turned away by their length and first
+// letter before any text is compared.
+bool Parser::isStatementWord(std::string_view w) {
   static constexpr std::string_view kWords[] = {"break", "continue", "do", "dynamic", "else", "final", "for", "function",
                                                 "if", "import", "inline", "new", "package", "private", "public", "return",
                                                 "switch", "throw", "try", "using", "var", "while"};
@@ -709,8 +707,6 @@ bool isStatementWord(std::string_view w) {
     if (k.size() == w.size() && k[0] == w[0] && k == w) return true;
   return false;
 }
-
-}  // namespace
 
 ExprId Parser::parseStructure(const std::string& word, Modifier modifiers, bool dynamicMark) {
   if (!isStatementWord(word)) return kNoExpr;

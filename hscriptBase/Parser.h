@@ -41,6 +41,9 @@ class Parser : public DirectiveHandler {
   std::shared_ptr<Tree> parseString(std::string_view text, std::string_view origin = "hscript");
   Module parseModule(std::string_view text, std::string_view origin = "hscript");
 
+  // Whether an identifier opens a statement (var, if, function...) rather than naming a value.
+  static bool isStatementWord(std::string_view word);
+
   // The process-wide define table that `#if` conditions test (name to value text).
   static std::map<std::string, std::string>& defines();
 

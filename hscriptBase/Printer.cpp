@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "hscriptBase/Lexer.h"
+#include "hscriptBase/Parser.h"
 
 namespace hscriptBase {
 
@@ -385,24 +386,35 @@ void Printer::literal(ExprId e) {
   std::string content;
   bool prevLiteral = false;
   bool prevDollarName = false;
-  for (ExprId p : parts) {
-    if (p != kNoExpr && parts.size() > 1 && tree_->kind(p) == ExprKind::EConst) {
-      Const c = tree_->constant(p);
-      // Literal text never stands empty or next to other literal text in a chain, and a
-      // name part would swallow letters after it: such pieces go back as code.
-      if (c.kind == ConstKind::CString && !c.s.empty() && !prevLiteral && !(prevDollarName && isIdentChar(c.s[0]))) {
-        for (char ch : c.s) content += ch == '$' ? std::string("$$") : std::string(1, ch);
-        prevLiteral = true;
-        prevDollarName = false;
-        continue;
-      }
+  auto literalText = [&](ExprId p) -> const std::string* {
+    if (p == kNoExpr || parts.size() < 2 || tree_->kind(p) != ExprKind::EConst) return nullptr;
+    Const c = tree_->constant(p);
+    if (c.kind != ConstKind::CString || c.s.empty()) return nullptr;
+    return &tree_->text(tree_->node(p).a);
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    ExprId p = resolve(parts[i]);
+    // Literal text never stands empty or next to other literal text in a chain, and a
+    // "$name" part would swallow letters after it: such pieces go back as code.
+    if (const std::string* s = literalText(p); s && !prevLiteral && !(prevDollarName && isIdentChar((*s)[0]))) {
+      for (char ch : *s) content += ch == '$' ? std::string("$$") : std::string(1, ch);
+      prevLiteral = true;
+      prevDollarName = false;
+      continue;
     }
     prevLiteral = false;
     prevDollarName = false;
     if (p != kNoExpr && tree_->kind(p) == ExprKind::EIdent && !tree_->identFinal(p)) {
-      content += "$";
-      content += tree_->text(tree_->name(p));
-      prevDollarName = true;
+      const std::string& name = tree_->text(tree_->name(p));
+      const std::string* next = i + 1 < parts.size() ? literalText(resolve(parts[i + 1])) : nullptr;
+      // Before letters the name goes in braces, unless it is a statement word, which only
+      // "$name" gives as a name (and then the letters came from code of their own).
+      if (next && isIdentChar((*next)[0]) && !Parser::isStatementWord(name)) {
+        content += "${" + name + "}";
+      } else {
+        content += "$" + name;
+        prevDollarName = true;
+      }
       continue;
     }
     if (p != kNoExpr && tree_->kind(p) == ExprKind::EBlock && tree_->items(p).empty()) {
@@ -412,6 +424,7 @@ void Printer::literal(ExprId e) {
     // The one part of a literal is the marked node itself: write its own text.
     Printer inner;
     inner.tree_ = tree_;
+    inner.standIns_ = standIns_;
     if (p == e) {
       inner.node(p);
     } else {
@@ -477,12 +490,45 @@ void Printer::comprehension(ExprId e) {
   expr(e);
 }
 
+ExprId Printer::resolve(ExprId e) const {
+  for (auto it = standIns_.rbegin(); it != standIns_.rend(); ++it)
+    if (it->first == e) return resolve(it->second);
+  return e;
+}
+
 void Printer::expr(ExprId e) {
+  e = resolve(e);
   if (e == kNoExpr) {
     add(kNull);
     return;
   }
   if (tree_->isLiteral(e)) {
+    // The operators rebalanced into the literal are written before it, outermost first.
+    std::vector<ExprId> pending;
+    for (ExprId r : tree_->rotations(e)) {
+      bool standing = false;
+      for (const auto& s : standIns_) standing = standing || s.first == r;
+      if (!standing) pending.push_back(r);
+    }
+    if (!pending.empty()) {
+      const Tree& t = *tree_;
+      ExprId outer = pending.back();
+      if (t.kind(outer) == ExprKind::EBinop) {
+        expr(t.left(outer));
+        add(" ");
+        add(opText(t.op(outer)));
+        add(" ");
+        standIns_.push_back({outer, t.right(outer)});
+      } else {
+        std::string_view op = opText(t.op(outer));
+        add(op);
+        if (isIdentChar(op.back())) add(" ");
+        standIns_.push_back({outer, t.child(outer)});
+      }
+      expr(e);
+      standIns_.pop_back();
+      return;
+    }
     literal(e);
     return;
   }

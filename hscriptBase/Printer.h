@@ -7,6 +7,8 @@
 // nothing in them is read as code.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hscriptBase/Error.h"
 #include "hscriptBase/Tree.h"
@@ -50,6 +52,10 @@ class Printer {
   std::string buf_;
   std::string tabs_;
   ExprId top_ = kNoExpr;  // the node exprToString was given
+  // While a literal is written back, the nodes rebalanced into it stand for the operand
+  // they took in.
+  std::vector<std::pair<ExprId, ExprId>> standIns_;
+  ExprId resolve(ExprId e) const;
 };
 
 }  // namespace hscriptBase

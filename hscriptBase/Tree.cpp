@@ -372,6 +372,13 @@ void Tree::unmarkLiteral(ExprId id) {
   if (it != literals_.end() && *it == id) literals_.erase(it);
 }
 
+std::vector<ExprId> Tree::rotations(ExprId literal) const {
+  std::vector<ExprId> out;
+  for (const auto& [l, inserted] : rotations_)
+    if (l == literal) out.push_back(inserted);
+  return out;
+}
+
 bool Tree::isLiteral(ExprId id) const {
   return id >= 0 && std::binary_search(literals_.begin(), literals_.end(), id);
 }
@@ -388,13 +395,15 @@ void Tree::shrink() {
   args_.shrink_to_fit();
   imports_.shrink_to_fit();
   literals_.shrink_to_fit();
+  rotations_.shrink_to_fit();
 }
 
 std::size_t Tree::memoryBytes() const {
   std::size_t bytes = nodes_.capacity() * sizeof(Expr) + lineBase_.capacity() * 4 + pminBase_.capacity() * 4 +
                       pminStep_.capacity() * 2 + aside_.capacity() * sizeof(Aside) +
                       pool_.capacity() * 4 + args_.capacity() * sizeof(FunctionArg) + types_.capacity() * sizeof(CType) +
-                      imports_.capacity() * sizeof(ImportInfo) + literals_.capacity() * sizeof(ExprId);
+                      imports_.capacity() * sizeof(ImportInfo) + literals_.capacity() * sizeof(ExprId) +
+                      rotations_.capacity() * sizeof(std::pair<ExprId, ExprId>);
   for (const auto& s : names_) bytes += sizeof(std::string) + (s.size() > 15 ? s.capacity() : 0);
   bytes += nameIndex_.size() * (sizeof(void*) * 2 + sizeof(std::string_view) + sizeof(NameId)) + nameIndex_.bucket_count() * sizeof(void*);
   return bytes;

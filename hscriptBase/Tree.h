@@ -207,10 +207,14 @@ class Tree {
 
   // Nodes that are the whole value of one quoted string literal with `$` parts (the
   // outermost "+" of its chain, or the one part it held), so the printer can write them
-  // back as a literal. Operator rebalancing that rebuilds such a node unmarks it.
+  // back as a literal. An operator written before the literal may be rebalanced into it
+  // (2 * 'a$b' is (2 * "a") + b): the node made for that operator is recorded with the
+  // literal, outermost last, so that the literal can still be written back.
   void markLiteral(ExprId id);
   void unmarkLiteral(ExprId id);
   bool isLiteral(ExprId id) const;
+  void addRotation(ExprId literal, ExprId inserted) { rotations_.push_back({literal, inserted}); }
+  std::vector<ExprId> rotations(ExprId literal) const;
 
   // Gives back the spare capacity of the tables once the tree is complete.
   void shrink();
@@ -243,6 +247,7 @@ class Tree {
   std::vector<FunctionArg> args_;
   std::vector<ImportInfo> imports_;
   std::vector<ExprId> literals_;  // ascending
+  std::vector<std::pair<ExprId, ExprId>> rotations_;  // literal, node rebalanced into it
 };
 
 }  // namespace hscriptBase
