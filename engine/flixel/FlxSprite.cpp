@@ -74,10 +74,16 @@ FlxSprite* FlxSprite::loadGraphic(const runtime::Dynamic& source, bool animated,
   }
   if (fw <= 0) fw = std::min(animated ? g->height() : g->width(), g->width());
   if (fh <= 0) fh = std::min(animated ? fw : g->height(), g->height());
-  if (animated)
-    setFrames(graphics::frames::FlxTileFrames::fromGraphic(g, fw, fh));
-  else
-    setFrames(wholeImage(g));
+  if (animated) {
+    auto cells = graphics::frames::FlxTileFrames::fromGraphic(g, fw, fh);
+    if (cells && cells->numFrames() > 0) {
+      setFrames(cells);
+      return this;
+    }
+    runtime::trace("FlxSprite.loadGraphic: cells of " + std::to_string(fw) + "x" + std::to_string(fh) +
+                   " do not fit in " + g->key + "; showing it whole");
+  }
+  setFrames(wholeImage(g));
   return this;
 }
 
@@ -131,6 +137,9 @@ void FlxSprite::setFrame(FlxFrame* frame) {
       if (frames_->frames->items[k].get() == frame) i = int(k);
     frameIndex_ = std::max(0, i);
   }
+  // The frame size follows the frame shown, as the animations switch between frames of
+  // different sizes.
+  if (frame_) resetFrameSize();
   dirty = true;
 }
 
@@ -140,6 +149,7 @@ void FlxSprite::showFrameIndex(int index) {
   if (!f) return;
   frameIndex_ = index;
   frame_ = runtime::Ref<FlxFrame>(f);
+  resetFrameSize();
   dirty = true;
 }
 

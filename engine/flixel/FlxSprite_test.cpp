@@ -182,6 +182,13 @@ TEST_F(SpriteTest, AnimatedStripIsCutIntoSquareCells) {
   s->loadGraphic(Dynamic(sheet), true, 8, 8);
   EXPECT_EQ(s->numFrames(), 16);
   EXPECT_EQ(s->getWidth(), 8);
+  // Cells larger than the picture: the whole picture, one frame, and a trace line.
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  s->loadGraphic(Dynamic(sheet), true, 100, 100);
+  EXPECT_EQ(s->numFrames(), 1);
+  EXPECT_EQ(s->frameWidth, 64);
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(SpriteTest, MissingPictureShowsAPlaceholderAndTraces) {
