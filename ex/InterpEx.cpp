@@ -272,8 +272,7 @@ VORTA_REGISTER(ex::InterpEx, "ex.InterpEx", hscriptBase::Interp) {
       .field("_nextCallObject", &InterpEx::nextCallObject)
       .method("addModule", [](InterpEx& i, const std::string& text) { i.addModule(text); })
       .method("createScriptClassInstance", [](InterpEx& i, const std::string& name, const runtime::Dynamic& args) {
-        std::vector<runtime::Dynamic> list;
-        if (auto* arr = args.as<runtime::ArrayBase>()) list = arr->toVector();
+        std::vector<runtime::Dynamic> list = hscriptBase::Interp::argList(args);
         return runtime::Dynamic(i.createScriptClassInstance(name, runtime::Args(list.data(), list.size())));
       })
       .staticMethod("findScriptClassDescriptor", [](const std::string& name) {

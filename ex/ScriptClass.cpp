@@ -244,11 +244,6 @@ Dynamic ScriptClass::callMethod(std::string_view name, Args args) {
 using ex::ScriptClass;
 
 namespace {
-std::vector<runtime::Dynamic> listOf(const runtime::Dynamic& v) {
-  std::vector<runtime::Dynamic> out;
-  if (auto* a = v.as<runtime::ArrayBase>()) out = a->toVector();
-  return out;
-}
 runtime::Dynamic callN(ScriptClass& s, const std::string& name, std::initializer_list<runtime::Dynamic> args) {
   std::vector<runtime::Dynamic> list(args);
   return s.callFunction(name, runtime::Args(list.data(), list.size()));
@@ -259,7 +254,7 @@ VORTA_REGISTER(ex::ScriptClass, "ex.ScriptClass", runtime::Object) {
   b.ctor([](runtime::Args a) -> runtime::Dynamic {
      auto* decl = a.size() > 0 ? a[0].as<ex::ClassDecl>() : nullptr;
      if (!decl) throw runtime::ScriptError("ex.ScriptClass needs a class declaration");
-     auto list = listOf(a.size() > 1 ? a[1] : runtime::Dynamic());
+     auto list = hscriptBase::Interp::argList(a.size() > 1 ? a[1] : runtime::Dynamic());
      return runtime::Dynamic(ScriptClass::create(runtime::Ref<ex::ClassDecl>(decl), runtime::Args(list.data(), list.size())));
    })
       .field("superClass", &ScriptClass::superClass)
@@ -273,7 +268,7 @@ VORTA_REGISTER(ex::ScriptClass, "ex.ScriptClass", runtime::Object) {
       .method("findVar", [](ScriptClass& s, const std::string& n) { return s.findVar(n) ? runtime::Dynamic(n) : runtime::Dynamic(); })
       .method("listFunctions", [](ScriptClass& s) { return runtime::Array::from(s.listFunctions()); })
       .method("callFunction", [](ScriptClass& s, const std::string& n, const runtime::Dynamic& args) {
-        auto list = listOf(args);
+        auto list = hscriptBase::Interp::argList(args);
         return s.callFunction(n, runtime::Args(list.data(), list.size()));
       })
       .method("callFunction0", [](ScriptClass& s, const std::string& n) { return s.callFunction(n, {}); })
@@ -286,7 +281,7 @@ VORTA_REGISTER(ex::ScriptClass, "ex.ScriptClass", runtime::Object) {
       .method("callFunction4", [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a, const runtime::Dynamic& b2,
                                   const runtime::Dynamic& c, const runtime::Dynamic& d) { return callN(s, n, {a, b2, c, d}); })
       .method("createSuperClass", [](ScriptClass& s, const runtime::Dynamic& args) {
-        auto list = listOf(args);
+        auto list = hscriptBase::Interp::argList(args);
         s.createSuperClass(runtime::Args(list.data(), list.size()));
       })
       .method("superConstructor", [](ScriptClass& s, runtime::Args a) {

@@ -138,6 +138,11 @@ Dynamic Interp::caughtValue() {
   }
 }
 
+std::vector<Dynamic> Interp::argList(const Dynamic& args) {
+  if (auto* a = args.as<runtime::ArrayBase>()) return a->toVector();
+  return {};
+}
+
 std::string Interp::caughtText() {
   try {
     return caughtValue().toString();
@@ -1533,18 +1538,15 @@ VORTA_REGISTER(hscriptBase::Interp, "hscriptBase.Interp", runtime::Object) {
         return i.set(o, Names::intern(f), v);
       })
       .method("fcall", [](Interp& i, const Dynamic& o, const std::string& f, const Dynamic& args) {
-        std::vector<Dynamic> list;
-        if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+        std::vector<Dynamic> list = Interp::argList(args);
         return i.fcall(o, Names::intern(f), Args(list.data(), list.size()));
       })
       .method("call", [](Interp& i, const Dynamic& self, const Dynamic& fn, const Dynamic& args) {
-        std::vector<Dynamic> list;
-        if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+        std::vector<Dynamic> list = Interp::argList(args);
         return i.call(self, fn, Args(list.data(), list.size()));
       })
       .method("cnew", [](Interp& i, const std::string& cls, const Dynamic& args) {
-        std::vector<Dynamic> list;
-        if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+        std::vector<Dynamic> list = Interp::argList(args);
         return i.cnew(Names::intern(cls), Args(list.data(), list.size()));
       })
       .method("isMap", [](Interp&, const Dynamic& v) { return Interp::isMap(v); })

@@ -116,6 +116,8 @@ class Interp : public runtime::Object {
   static runtime::Dynamic caughtValue();
   // Its text; never throws itself (a thrown value's text form could fail in turn).
   static std::string caughtText();
+  // The items of an argument array handed over by name (null or a non-array: none).
+  static std::vector<runtime::Dynamic> argList(const runtime::Dynamic& args);
 
   // Bookkeeping of live function values (ScriptFunction's constructor and destructor).
   void linkFunction(ScriptFunction* f);

@@ -179,12 +179,7 @@ SScript::SScript(const std::string& scriptPath, bool presetFlag, bool startExecu
   try {
     doFile(scriptPath);
     if (startExecute) execute();
-    if (debugTraces) {
-      if (lastReportedTime == 0)
-        runtime::trace("SScript instance created instantly (0s)");
-      else
-        runtime::trace("SScript instance created in " + runtime::numberToString(lastReportedTime) + "s");
-    }
+    traceTiming();
     lastReportedTime = nowSeconds() - start;
   } catch (...) {
     lastReportedTime = -1;
@@ -229,13 +224,10 @@ void SScript::doFile(const std::string& scriptPath) {
       scriptX = Ref<backend::SScriptX>();
     }
   }
-  if (assetsCall("exists", scriptPath).isBool() && assetsCall("exists", scriptPath).asBool()) {
+  std::string text;
+  if (readSource(scriptPath, text)) {
     scriptFile = scriptPath;
-    Dynamic text = assetsCall("getText", scriptPath);
-    script = text.isString() ? text.asString().str() : readFile(scriptPath);
-  } else if (isFile(scriptPath)) {
-    scriptFile = scriptPath;
-    script = readFile(scriptPath);
+    script = text;
   } else {
     scriptFile = "";
     script = scriptPath;
@@ -244,6 +236,18 @@ void SScript::doFile(const std::string& scriptPath) {
     registerAs(scriptX->scriptFile);
   else
     registerAs(!scriptFile.empty() ? scriptFile : script);
+}
+
+bool SScript::readSource(const std::string& path, std::string& text) {
+  Dynamic exists = assetsCall("exists", path);
+  if (exists.isBool() && exists.asBool()) {
+    Dynamic asset = assetsCall("getText", path);
+    text = asset.isString() && !asset.asString().str().empty() ? asset.asString().str() : readFile(path);
+    return true;
+  }
+  if (!isFile(path)) return false;
+  text = readFile(path);
+  return true;
 }
 
 std::string SScript::origin() const {
@@ -277,12 +281,10 @@ SScript* SScript::doString(const std::string& textIn, const std::string& originI
       org = !customOrigin.empty() ? customOrigin : "SScript";
     }
     if (text.empty() || isBlank(text)) return this;
-    bool asset = assetsCall("exists", text).isBool() && assetsCall("exists", text).asBool();
-    if (asset || isFile(text)) {
+    if (std::string content; readSource(text, content)) {
       org = text;
       scriptFile = text;
-      Dynamic a = asset ? assetsCall("getText", text) : Dynamic();
-      text = a.isString() ? a.asString().str() : readFile(text);
+      text = content;
     }
     if (scriptX) {
       registerAs(text);
@@ -301,12 +303,7 @@ SScript* SScript::doString(const std::string& textIn, const std::string& originI
       if (classSupport) scriptX = runtime::make<backend::SScriptX>(text, this);
     }
     lastReportedTime = nowSeconds() - start;
-    if (debugTraces) {
-      if (lastReportedTime == 0)
-        runtime::trace("SScript instance created instantly (0s)");
-      else
-        runtime::trace("SScript instance created in " + runtime::numberToString(lastReportedTime) + "s");
-    }
+    traceTiming();
   } catch (...) {
     lastReportedTime = -1;
   }
@@ -315,6 +312,14 @@ SScript* SScript::doString(const std::string& textIn, const std::string& originI
 
 void SScript::keepException(const std::string& text) {
   parsingExceptions->items.push_back(Dynamic(runtime::make<ScriptException>(text)));
+}
+
+void SScript::traceTiming() const {
+  if (!debugTraces) return;
+  if (lastReportedTime == 0)
+    runtime::trace("SScript instance created instantly (0s)");
+  else
+    runtime::trace("SScript instance created in " + runtime::numberToString(lastReportedTime) + "s");
 }
 
 void SScript::traceIf(const std::string& line) const {
@@ -537,8 +542,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
       traceIf(msg);
       record->report(name.empty() ? "Function " + fname + " does not exist in SScript instance." : msg);
     } else {
-      std::vector<Dynamic> list;
-      if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+      std::vector<Dynamic> list = hscriptBase::Interp::argList(args);
       Dynamic fn = get(fname);
       Ref<hscriptBase::Interp> keep = interp;
       Dynamic result = keep->call(Dynamic(), fn, runtime::Args(list.data(), list.size()));
@@ -687,8 +691,7 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .staticMethod("get_BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
       .staticMethod("listScripts", [](const std::string& path, const runtime::Dynamic& exts) {
         std::vector<std::string> e;
-        if (auto* a = exts.as<runtime::ArrayBase>())
-          for (const runtime::Dynamic& x : a->toVector()) e.push_back(x.toString());
+        for (const runtime::Dynamic& x : hscriptBase::Interp::argList(exts)) e.push_back(x.toString());
         auto hosts = SScript::listScripts(path, e);
         auto out = runtime::make<runtime::Array>();
         for (auto& h : hosts) out->items.push_back(runtime::Dynamic(h));

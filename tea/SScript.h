@@ -45,6 +45,10 @@ class SScript : public runtime::Object {
   // A host, already run, for every file of the folder ending with one of the extensions.
   static std::vector<runtime::Ref<SScript>> listScripts(std::string path, std::vector<std::string> extensions = {});
 
+  // The text of a script named by path: an asset's text, else the file's content. False
+  // when the path names neither (then it is script text itself).
+  static bool readSource(const std::string& path, std::string& text);
+
   // Loading and running.
   virtual void preset();
   void doFile(const std::string& scriptPath);
@@ -107,6 +111,7 @@ class SScript : public runtime::Object {
   void runText(const std::string& origin);
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
+  void traceTiming() const;
 
   bool destroyed_ = false;
 };

@@ -1,9 +1,5 @@
 #include "tea/backend/SScriptX.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "hscriptBase/Names.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
@@ -15,35 +11,6 @@ namespace tea::backend {
 
 using runtime::Dynamic;
 using runtime::Ref;
-
-namespace {
-
-std::string readIfFile(const std::string& path, bool& isFile) {
-  std::error_code ec;
-  isFile = false;
-  try {
-    if (Ref<runtime::ClassValue> assets = runtime::ClassValue::find("openfl.utils.Assets")) {
-      Dynamic arg(path);
-      Dynamic exists = assets->callMethod("exists", runtime::Args(&arg, 1));
-      if (exists.isBool() && exists.asBool()) {
-        isFile = true;
-        Dynamic text = assets->callMethod("getText", runtime::Args(&arg, 1));
-        if (text.isString() && !text.asString().str().empty()) return text.asString().str();
-      }
-    }
-  } catch (...) {
-  }
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec)) {
-    isFile = true;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  return {};
-}
-
-}  // namespace
 
 std::map<std::string, Dynamic>& SScriptX::sharedVariables() {
   static std::map<std::string, Dynamic> table;
@@ -58,9 +25,8 @@ const Ref<runtime::Array>& SScriptX::NONE() {
 SScriptX::SScriptX(const std::string& scriptPath, SScript* owner) {
   interpEX = runtime::make<ex::InterpEx>(nullptr, false);
   if (!scriptPath.empty()) {
-    bool isFile = false;
-    std::string text = readIfFile(scriptPath, isFile);
-    if (isFile) {
+    std::string text;
+    if (SScript::readSource(scriptPath, text)) {
       scriptFile = scriptPath;
       interpEX->origin = scriptPath;
       interpEX->addModule(text);
@@ -128,8 +94,7 @@ SScriptX* SScriptX::doString(const std::string& code, const std::string* originI
 }
 
 Ref<ClassCallResult> SScriptX::callFunction(const std::string& func, const Dynamic& args, const std::string* className) {
-  std::vector<Dynamic> list;
-  if (auto* a = args.as<runtime::ArrayBase>()) list = a->toVector();
+  std::vector<Dynamic> list = hscriptBase::Interp::argList(args);
   runtime::Args callArgs(list.data(), list.size());
   auto record = runtime::make<ClassCallResult>();
   record->calledFunction = Dynamic(func);
