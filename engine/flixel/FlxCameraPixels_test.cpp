@@ -197,13 +197,14 @@ void main() {
 TEST_F(PixelTest, SpriteShaderParametersReachTheProgram) {
   auto shader = runtime::make<openfl::display::GraphicsShader>(R"(#pragma header
 uniform vec3 tint;
+uniform float gain;
 uniform float weights[2];
 uniform int channel;
 uniform bool useExtra;
 uniform sampler2D extra;
 void main() {
   vec4 c = flixel_texture2D(bitmap, openfl_TextureCoordv);
-  vec3 outColor = tint * weights[1];
+  vec3 outColor = tint * weights[1] * gain;
   if (channel == 2) outColor.b = 1.0;
   if (useExtra) outColor.g = texture2D(extra, vec2(0.5, 0.5)).g;
   gl_FragColor = vec4(outColor, 1.0) * c.a;
@@ -216,6 +217,7 @@ void main() {
   };
   shader->parameter("tint")->value = list({1, 0, 0});
   shader->parameter("weights")->value = list({0, 0.5});
+  shader->parameter("gain")->value = list({1, 9, 9});  // extra values are left out
   shader->parameter("channel")->value = list({2});
   auto yes = runtime::make<runtime::Array>();
   yes->push(Dynamic(true));

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runtime/Trace.h"
@@ -105,6 +106,27 @@ int GLProgram::uniformLocation(const std::string& name) {
   int loc = glGetUniformLocation(id_, name.c_str());
   uniforms_.emplace(name, loc);
   return loc;
+}
+
+int GLProgram::uniformSize(const std::string& name) {
+  if (!sizesRead_) {
+    sizesRead_ = true;
+    GLint count = 0, longest = 0;
+    glGetProgramiv(id_, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(id_, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> text(size_t(std::max(longest, 1)) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(id_, GLuint(i), GLsizei(text.size()), nullptr, &size, &type, text.data());
+      std::string n = text.data();
+      // Arrays are listed as "name[0]".
+      if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
+      sizes_[n] = size;
+    }
+  }
+  auto it = sizes_.find(name);
+  return it == sizes_.end() ? 0 : it->second;
 }
 
 int GLProgram::attributeLocation(const std::string& name) {

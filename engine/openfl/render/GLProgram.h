@@ -17,6 +17,8 @@ class GLProgram : public runtime::Object {
   unsigned id() const { return id_; }
   int uniformLocation(const std::string& name);
   int attributeLocation(const std::string& name);
+  // Elements of a uniform (more than 1 for arrays; 0 when the program has no such uniform).
+  int uniformSize(const std::string& name);
 
   // The locations the renderer feeds on every draw (-1 when the program lacks them).
   struct Standard {
@@ -29,7 +31,8 @@ class GLProgram : public runtime::Object {
  private:
   explicit GLProgram(unsigned id);
   unsigned id_;
-  std::unordered_map<std::string, int> uniforms_, attributes_;
+  std::unordered_map<std::string, int> uniforms_, attributes_, sizes_;
+  bool sizesRead_ = false;
 };
 
 }  // namespace openfl::render

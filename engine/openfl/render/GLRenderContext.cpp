@@ -119,13 +119,17 @@ bool engineOwned(const std::string& name) {
 
 }  // namespace
 
-void GLRenderContext::uploadShaderParameters(display::Shader& shader) {
+void GLRenderContext::uploadShaderParameters(display::Shader& shader, GLProgram& program) {
   if (!shader.__paramFloat) return;
-  auto upload = [](display::ShaderParameter& p) {
+  auto upload = [&program](display::ShaderParameter& p) {
     if (!p.__isUniform || p.index < 0 || !p.hasValue() || engineOwned(p.name)) return;
     std::vector<double> values = p.numbers();
     if (values.empty()) return;
     int length = std::max(1, p.__length);
+    // More values than the uniform holds would make GL refuse the whole upload: the
+    // extra ones are left out.
+    const int elements = std::max(1, program.uniformSize(p.name));
+    if (int(values.size()) > elements * length) values.resize(size_t(elements) * length);
     if (p.__isBool || p.__isInt) {
       std::vector<GLint> v(values.begin(), values.end());
       int count = std::max(1, int(v.size()) / length);
@@ -237,7 +241,7 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
     if (s.hasTransform >= 0) glUniform1i(s.hasTransform, 1);
     if (s.hasColorTransform >= 0) glUniform1i(s.hasColorTransform, b.key.colorTransform ? 1 : 0);
     if (s.openflHasColorTransform >= 0) glUniform1i(s.openflHasColorTransform, 0);
-    if (b.key.shader && program != defaultProgram_.get()) uploadShaderParameters(*b.key.shader);
+    if (b.key.shader && program != defaultProgram_.get()) uploadShaderParameters(*b.key.shader, *program);
     applyBlend(b.key.blend);
     if (b.key.texture) b.key.texture->bind(b.key.smooth);
     glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,

@@ -30,7 +30,7 @@ class GLRenderContext : public RenderContext {
   // or its program does not build.
   GLProgram* programOf(display::Shader* shader);
   void useProgram(GLProgram* program);
-  void uploadShaderParameters(display::Shader& shader);
+  void uploadShaderParameters(display::Shader& shader, GLProgram& program);
   void applyBlend(display::BlendMode mode);
   void ensureIndices(int quads);
 
