@@ -152,6 +152,8 @@ TEST_F(StartUp, TheCounterIsDrawnInTheTopLeftCornerOverTheTitleScreen) {
   VORTA_NEED_GL_WINDOW();
   startMain();
   game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
+  // Other windows on the shared display may take the focus; the frames must still run.
+  flixel::FlxG::autoPause = false;
   // A second of frames: the counter shows a steady 60, in white.
   step(90);
   int white = 0, elsewhere = 0;
@@ -160,7 +162,7 @@ TEST_F(StartUp, TheCounterIsDrawnInTheTopLeftCornerOverTheTitleScreen) {
       const uint32_t rgb = vorta::testing::screenRGB(x, y);
       if (vorta::testing::nearRGB(rgb, 0xFFFFFF, 40)) (x >= 10 && y >= 3 ? white : elsewhere)++;
     }
-  EXPECT_GT(white, 30);  // the counter's glyphs
+  EXPECT_GT(white, 30) << Main::fpsVar->getText() << " colour " << Main::fpsVar->getTextColor();  // the glyphs
   EXPECT_EQ(elsewhere, 0);
   EXPECT_TRUE(vorta::testing::nearRGB(vorta::testing::screenRGB(640, 400), 0x000000, 8));
   game.reset();
@@ -190,7 +192,8 @@ class Binary : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Starts the binary in `cwd`; `stop`, when given, runs while it is running.
-  Outcome run(const fs::path& cwd, std::map<std::string, std::string> env, const std::function<void(pid_t)>& stop = {}) {
+  Outcome run(const fs::path& cwd, std::map<std::string, std::string> env, const std::function<void(pid_t)>& stop = {},
+              const std::string& argument = "") {
     env["XDG_DATA_HOME"] = (dir_ / "data").string();
     env["XDG_RUNTIME_DIR"] = dir_.string();
     env["ALSOFT_DRIVERS"] = "null";
@@ -203,7 +206,10 @@ class Binary : public ::testing::Test {
       ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
       for (const auto& [k, v] : env) v.empty() ? ::unsetenv(k.c_str()) : ::setenv(k.c_str(), v.c_str(), 1);
       const std::string binary = std::string(VORTA_GAME_DIR) + "/MurkleFest";
-      ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      if (argument.empty())
+        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      else
+        ::execl(binary.c_str(), binary.c_str(), argument.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     if (stop) stop(pid);
@@ -248,11 +254,17 @@ TEST_F(Binary, ACrashThatCannotBeWrittenStillEndsWithOne) {
 
 TEST_F(Binary, OpensItsWindowAndQuitsWhenItIsClosed) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run)";
-  // Frames first, then the window's close request (SDL turns SIGTERM into it).
-  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", ""}}, [](pid_t pid) {
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    ::kill(pid, SIGTERM);
-  });
+  // Frames first, then the window's close request (SDL turns SIGTERM into it). The
+  // display and GL libraries keep allocations to the end of the process, so a
+  // sanitizer build does not count leaks in this run. The window opens beside the
+  // screen, so it never covers the windows that pixel tests read back.
+  Outcome r = run(
+      VORTA_GAME_DIR, {{"VORTA_BACKEND", ""}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+      [](pid_t pid) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ::kill(pid, SIGTERM);
+      },
+      "--window-x=1400");
   EXPECT_EQ(exitCode(r), 0) << r.out << r.err;
 }
 
