@@ -336,6 +336,11 @@ TEST(SoundDevice, ASoundPlaysThroughOpenAL) {
   EXPECT_TRUE(s->getPlaying());
   EXPECT_GT(s->getTime(), 100);  // the device moved it on (wide bounds: a loaded machine)
   EXPECT_LT(s->getTime(), 3000);
+  // A time set while playing reads back as set, before the mixer has been round.
+  s->setTime(5000);
+  EXPECT_NEAR(s->getTime(), 5000, 5);
+  waitFor(100);
+  EXPECT_GT(s->getTime(), 5000);
   s->pause();
   const double paused = s->getTime();
   waitFor(100);

@@ -164,8 +164,11 @@ double AudioSource::positionMs() const {
   auto& dev = AudioDevice::instance();
   if (dev.offsetWithClock(source_, frames, clockNs)) {
     // The device says where the mixer stood at which moment of its clock: run on from
-    // there by the device clock, free of the jitter of when the mixer thread woke.
-    double ahead = std::max<int64_t>(0, dev.clockNowNs(clockNs) - clockNs) / 1e6 * pitch_;
+    // there by the device clock, free of the jitter of when the mixer thread woke. An
+    // offset set by play or a seek since holds from that moment, not the older clock's.
+    double sinceClock = std::max<int64_t>(0, dev.clockNowNs(clockNs) - clockNs) / 1e6;
+    double sincePlaced = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - placedAt_).count();
+    double ahead = std::min(sinceClock, sincePlaced) * pitch_;
     result = offsetToMs(frames) + std::min(ahead, kMaxInterpolationMs);
   } else if (double ms = deviceMs(); ms != lastDeviceMs_) {
     markSynced(ms);
@@ -203,6 +206,7 @@ void AudioSource::play() {
     alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(simMs_ / 1000.0));
   }
   alSourcePlay(source_);
+  placedAt_ = std::chrono::steady_clock::now();
   markSynced(simMs_);
   lastReturnedMs_ = simMs_;
 }
@@ -241,6 +245,7 @@ void AudioSource::seekMs(double ms) {
   } else {
     alSourcef(source_, AL_SEC_OFFSET, static_cast<ALfloat>(ms / 1000.0));
   }
+  placedAt_ = std::chrono::steady_clock::now();
   markSynced(ms);
   lastReturnedMs_ = ms;
 }

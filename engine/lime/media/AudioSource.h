@@ -93,6 +93,9 @@ class AudioSource {
   mutable double lastDeviceMs_ = 0;
   mutable double lastReturnedMs_ = 0;
   mutable std::chrono::steady_clock::time_point lastDeviceAt_{};
+  // When play or a seek last put the source at a position (the device's clock for that
+  // offset is older: the mixer has not been round since).
+  std::chrono::steady_clock::time_point placedAt_{};
 };
 
 }  // namespace lime::media
