@@ -57,9 +57,12 @@ TEST_F(GeneratedObjects, NotesSustainsAndReceptorsFindTheirFrames) {
     auto strum = runtime::make<objects::StrumNote>(0, 0, lane, 1);
     for (const char* anim : {"static", "pressed", "confirm"}) {
       const auto* found = strum->animation->getByName(anim);
-      ASSERT_NE(found, nullptr) << anim;
-      EXPECT_GT(found->numFrames(), 0) << anim;
+      EXPECT_TRUE(found && found->numFrames() > 0) << anim;
     }
+    // A note and its sustain hold each other; destroying them lets both go.
+    hold->destroy();
+    head->destroy();
+    strum->destroy();
   }
 }
 
