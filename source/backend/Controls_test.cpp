@@ -81,7 +81,13 @@ TEST_F(Actions, TheDeviceOfTheLastMatchSetsControllerMode) {
   EXPECT_TRUE(controls().justPressed("accept"));
   EXPECT_TRUE(controls().controllerMode);
   EXPECT_TRUE(controls().NOTE_DOWN_P());
+  step();
+  EXPECT_FALSE(controls().justPressed("accept"));  // once per press
+  EXPECT_TRUE(controls().pressed("accept"));
   buttonUp(22, SDL_CONTROLLER_BUTTON_A);
+  step();
+  EXPECT_TRUE(controls().justReleased("accept"));
+  EXPECT_FALSE(controls().pressed("accept"));
   keyDown(SDLK_w);
   step();
   EXPECT_TRUE(controls().UI_UP());
