@@ -1384,6 +1384,20 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
   return v;
 }
 
+namespace {
+
+// A compound assignment's rule, with the number fast paths of the plain operators.
+Dynamic applyOp(Dynamic (*fop)(const Dynamic&, const Dynamic&), const Dynamic& a, const Dynamic& b) {
+  if (a.isNumber() && b.isNumber()) {
+    if (fop == &Operators::add) return numAdd(a, b);
+    if (fop == &Operators::sub) return numSub(a, b);
+    if (fop == &Operators::mul) return Operators::box(num(a) * num(b));
+  }
+  return fop(a, b);
+}
+
+}  // namespace
+
 Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dynamic&)) {
   const Program& p = *ctx_;
   const Tree& t = p.tree();
@@ -1394,19 +1408,20 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
       LocalRef l(findLocal(name));
       HS_EVAL(cur, target);
       HS_EVAL(rhs, value);
-      Dynamic v = fop(cur, rhs);
-      if (l.get())
-        l->r = v;
-      else
+      Dynamic v = applyOp(fop, cur, rhs);
+      if (!l.get()) {
         setVar(name, v);
-      return v;
+        return v;
+      }
+      l->r = std::move(v);
+      return l->r;
     }
     case ExprKind::EField: {
       HS_EVAL(o, t.child(target));
       Symbol field = p.nodeSymbol(target);
       Dynamic cur = get(o, field);
       HS_EVAL(rhs, value);
-      return set(o, field, fop(cur, rhs));
+      return set(o, field, applyOp(fop, cur, rhs));
     }
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
@@ -1414,14 +1429,14 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
       if (isMap(container)) {
         Dynamic cur = getMapValue(container, index);
         HS_EVAL(rhs, value);
-        Dynamic v = fop(cur, rhs);
+        Dynamic v = applyOp(fop, cur, rhs);
         setMapValue(container, index, v);
         return v;
       }
       runtime::ArrayBase* a = asArray(container);
       Dynamic cur = a ? a->at(Operators::toInt(index)) : Dynamic();
       HS_EVAL(rhs, value);
-      Dynamic v = fop(cur, rhs);
+      Dynamic v = applyOp(fop, cur, rhs);
       int i = Operators::toInt(index);
       if (a && i >= 0) a->setAt(i, v);
       return v;
