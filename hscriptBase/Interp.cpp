@@ -1213,6 +1213,9 @@ void Interp::forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t out
       stack_.resize(slot);
       declareLocal(name, LocalEntry::make(std::move(v)));
       bound = true;
+    } else if (LocalEntry* cur = stack_[slot].entry.get(); cur && cur->refs == 1 && cur->flags == 0) {
+      // Nothing captured the last round's variable, so it can take this round's value.
+      cur->r = std::move(v);
     } else {
       stack_[slot].entry = LocalRef(LocalEntry::make(std::move(v)));
     }
