@@ -470,3 +470,27 @@ TEST(ContentManifest, DialoguePortraitsPointAtTheirFrames) {
     EXPECT_TRUE(expressions.count("talk"));
   }
 }
+
+// A drawing that reaches its frame's edge has been cut off there (a foot, a fall, a halo).
+// Frames are trimmed, so the ink of a frame must stop short of every side of its full
+// size. Hold pieces tile end to end and portraits end at the chest, on purpose.
+TEST(ContentManifest, NoFrameIsCutAtItsEdge) {
+  std::set<std::string> sheets;
+  for (const Row& r : readManifest())
+    if (r.kind == "sheet") sheets.insert(r.path);
+  ASSERT_FALSE(sheets.empty());
+  for (const std::string& sheet : sheets) {
+    const bool portrait = sheet.find("/dialogue/") != std::string::npos;
+    std::set<std::string> cut;
+    for (const Frame& f : readFrames(kGame / fs::path(sheet).replace_extension(".xml"), nullptr)) {
+      const std::string prefix = prefixOf(f.name);
+      if (prefix.find("hold") != std::string::npos) continue;
+      // Untrimmed frames carry no frame size: their ink fills the stored rectangle.
+      const int fw = f.fw ? f.fw : f.w, fh = f.fh ? f.fh : f.h;
+      const int left = -f.fx, top = -f.fy;
+      const bool touches = left <= 0 || top <= 0 || left + f.w >= fw || (!portrait && top + f.h >= fh);
+      if (touches) cut.insert(prefix);
+    }
+    for (const std::string& prefix : cut) ADD_FAILURE() << sheet << ": frames of \"" << prefix << "\" reach an edge";
+  }
+}

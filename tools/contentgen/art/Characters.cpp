@@ -34,8 +34,10 @@ struct CharacterSpec {
   std::string name, image, icon;
   FigureLook look;
   int facing = 1;
-  int frameW = 440, frameH = 430;
+  // Frames keep room under the feet for the idle's bob and squash.
+  int frameW = 440, frameH = 450;
   double footY = 420;
+  double footX = 220;  // where the feet stand across the frame
   std::array<double, 2> position{0, 0}, camera{0, 0};
   std::array<int, 3> barColour{255, 0, 0};
   double singDuration = 4;
@@ -210,8 +212,10 @@ CharacterSpec playerDead() {
   CharacterSpec ch = player();
   ch.name = "bf-dead";
   ch.image = "characters/bf-dead";
-  ch.frameW = 620;
-  ch.frameH = 440;
+  // Wider and deeper, to the back (right), for the fall; the feet stay where the living
+  // player's stand, so the death starts exactly in place.
+  ch.frameW = 660;
+  ch.frameH = 470;
   ch.anims.clear();
   const FigurePose rest = restPose(true);
   FigurePose shock = rest;
@@ -278,7 +282,8 @@ CharacterSpec opponent() {
   ch.look = Cast::opponent();
   ch.facing = 1;
   ch.frameW = 480;
-  ch.frameH = 720;
+  ch.frameH = 740;
+  ch.footX = 240;
   ch.footY = 710;
   ch.position = {0, 60};
   ch.camera = {120, 40};
@@ -299,6 +304,7 @@ CharacterSpec third() {
   ch.facing = 1;
   ch.frameW = 500;
   ch.frameH = 560;
+  ch.footX = 250;
   ch.footY = 548;
   ch.position = {0, 100};
   ch.barColour = {242, 92, 154};
@@ -353,8 +359,7 @@ void writeCharacter(const OutputDir& out, const CharacterSpec& ch) {
   for (const Anim& a : ch.anims) {
     for (const FigurePose& pose : a.frames) {
       Canvas c(ch.frameW, ch.frameH);
-      const double footX = ch.frameW / 2.0 + (ch.name == "bf-dead" ? 120 : 0);
-      Figure::draw(c, ch.look, pose, footX, ch.footY, ch.facing);
+      Figure::draw(c, ch.look, pose, ch.footX, ch.footY, ch.facing);
       sheet.addFrame(a.prefix, c);
     }
   }

@@ -183,7 +183,7 @@ void MenuArt::title(const OutputDir& out) {
   // The logo, bumping on the beat: it pops big and settles.
   SpriteSheet logo;
   for (int f = 0; f < 14; ++f) {
-    Canvas c(980, 640);
+    Canvas c(980, 700);  // room under the drips while the logo pops
     cairo_t* lc = c.cr();
     const double t = f / 13.0;
     const double s = 1.0 + 0.08 * std::pow(1 - t, 2.2);

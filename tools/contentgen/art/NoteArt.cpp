@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 constexpr int kCell = 170;  // every note and receptor frame, so all scale alike
+constexpr int kConfirmCell = 200;  // the confirm pop and its halo
 const std::array<const char*, 4> kColours = {"purple", "blue", "green", "red"};
 const std::array<const char*, 4> kDirUpper = {"LEFT", "DOWN", "UP", "RIGHT"};
 const std::array<const char*, 4> kDirLower = {"left", "down", "up", "right"};
@@ -193,10 +194,11 @@ void NoteArt::noteSheet(const OutputDir& out) {
       drawArrow(f, lane, look);
       sheet.addFrame(std::string(kDirLower[lane]) + " press", f);
     }
-    // Confirm: a bright pop with a fading halo of light.
+    // Confirm: a bright pop with a fading halo of light, in a larger frame so the halo is
+    // never cut; the receptor centres every frame it plays.
     const std::array<double, 4> confirmSize = {80, 77, 74, 73};
     for (int i = 0; i < 4; ++i) {
-      Canvas f(kCell, kCell);
+      Canvas f(kConfirmCell, kConfirmCell);
       ArrowLook look;
       look.size = confirmSize[i];
       look.bodyBottom = 0.9;
@@ -230,7 +232,7 @@ void NoteArt::splashSheet(const OutputDir& out, bool electric) {
         const double t = (f + 1.0) / frames;  // 0.2 .. 1
         const double fade = f < 2 ? 1.0 : 1.0 - (f - 1) / 4.0;
         cairo_translate(cr, size / 2.0, size / 2.0);
-        const double radius = 60 + 95 * std::sqrt(t);
+        const double radius = 60 + 88 * std::sqrt(t);  // the widest petals stay inside the frame
         if (variant == 2) {
           // A ring that widens and thins out.
           c.ellipse(0, 0, radius * 0.8, radius * 0.8);

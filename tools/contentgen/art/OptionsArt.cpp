@@ -22,10 +22,11 @@ void drawCheckbox(const Canvas& c, double bx, double by, double tick, double pop
   cairo_save(cr);
   cairo_translate(cr, bx + kBox / 2, by + kBox / 2);
   cairo_scale(cr, pop, pop);
-  c.roundRect(-kBox / 2 + 6, -kBox / 2 + 8, kBox - 8, kBox - 8, 22);
+  // The outline stays 2 pixels inside the box's square, so no frame cuts it.
+  c.roundRect(-kBox / 2 + 8, -kBox / 2 + 10, kBox - 12, kBox - 12, 22);
   c.color(kInk, 0.45);
   cairo_fill(cr);
-  c.roundRect(-kBox / 2 + 4, -kBox / 2 + 4, kBox - 8, kBox - 8, 22);
+  c.roundRect(-kBox / 2 + 6, -kBox / 2 + 6, kBox - 12, kBox - 12, 22);
   c.fillStroke(mixColor(0xFFF7E0, 0xB8F2C8, tick), kInk, 8);
   c.roundRect(-kBox / 2 + 16, -kBox / 2 + 14, kBox - 32, 22, 11);
   c.color(0xFFFFFF, 0.55);
