@@ -12,6 +12,7 @@
 #include "objects/GameplayFixture.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
+#include "objects/NoteSplash.h"
 #include "objects/StrumNote.h"
 
 namespace {
@@ -72,6 +73,23 @@ TEST_F(GeneratedObjects, HealthIconsOfTheCastAreTheirOwn) {
     EXPECT_EQ(icon->getCharacter(), name);
     // Two faces side by side: normal and losing.
     EXPECT_EQ(icon->animation->getByName(name)->numFrames(), 2) << name;
+  }
+}
+
+// Both splash skins, the default and the one the visuals menu lists, give every lane its
+// two variants and come with their configuration text.
+TEST_F(GeneratedObjects, SplashSkinsGiveEveryLaneTwoVariants) {
+  for (const std::string skin : {"noteSplashes/noteSplashes", "noteSplashes/noteSplashes-electric"}) {
+    SCOPED_TRACE(skin);
+    auto splash = runtime::make<objects::NoteSplash>();
+    const runtime::Dynamic config = splash->loadAnims(skin);
+    EXPECT_FALSE(config.isNull()) << "no configuration text";
+    EXPECT_EQ(splash->maxAnims, 2);
+    for (int lane = 0; lane < 4; ++lane)
+      for (int variant = 1; variant <= 2; ++variant)
+        EXPECT_TRUE(splash->animation->exists("note" + std::to_string(lane) + "-" + std::to_string(variant)))
+            << lane << " " << variant;
+    splash->destroy();
   }
 }
 
