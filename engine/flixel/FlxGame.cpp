@@ -113,19 +113,17 @@ void FlxGame::onEvent(const InputEvent& e) {
 void FlxGame::handleFocus(bool gained) {
   if (auto* app = Application::current())
     if (auto* win = app->window()) win->setFocused(gained);
+  focusLost_ = !gained;
   if (gained) {
-    if (paused_) {
-      paused_ = false;
-      if (FlxG::hooks.resumeSound) FlxG::hooks.resumeSound();
-    }
+    resumeSoundIfPaused();
     accumulator_ = 0;  // the time spent away is not played back
     if (auto* app = Application::current()) app->setFrameRate(drawFramerate_);
     FlxG::signals->focusGained->dispatch();
     if (state_) state_->onFocus();
     return;
   }
-  if (FlxG::autoPause) {
-    paused_ = true;
+  if (FlxG::autoPause && !soundPaused_) {
+    soundPaused_ = true;
     if (FlxG::hooks.pauseSound) FlxG::hooks.pauseSound();
   }
   if (auto* app = Application::current()) app->setFrameRate(std::max(1, focusLostFramerate));
@@ -134,10 +132,20 @@ void FlxGame::handleFocus(bool gained) {
   FlxG::resetInput();
 }
 
+bool FlxGame::paused() const { return focusLost_ && FlxG::autoPause; }
+
+void FlxGame::resumeSoundIfPaused() {
+  if (!soundPaused_) return;
+  soundPaused_ = false;
+  if (FlxG::hooks.resumeSound) FlxG::hooks.resumeSound();
+}
+
 void FlxGame::onFrame(double seconds) {
   runtime::Ref<FlxGame> keep(this);
   ++frames_;
-  if (paused_) return;
+  if (paused()) return;
+  // autoPause switched off while away: the game and its sounds go on at once.
+  resumeSoundIfPaused();
   if (seconds < 0) seconds = 0;
   if (FlxG::fixedTimestep) {
     const double stepSeconds = 1.0 / updateFramerate_;

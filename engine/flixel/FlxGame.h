@@ -55,7 +55,9 @@ class FlxGame : public runtime::Object, public lime::app::IModule {
   // Frame rate while the window is out of focus and the game is not paused.
   int focusLostFramerate = 10;
 
-  bool paused() const { return paused_; }
+  // Out of focus with FlxG.autoPause on: frames neither update nor draw. Asked every
+  // frame, so switching autoPause off while away lets the game go on at once.
+  bool paused() const;
   // Milliseconds of game time since start.
   int ticks() const { return static_cast<int>(totalSeconds_ * 1000.0); }
   int frameCount() const { return frames_; }
@@ -71,6 +73,7 @@ class FlxGame : public runtime::Object, public lime::app::IModule {
   // callbacks runs on a destroyed state.
   void cancelStateTimers();
   void handleFocus(bool gained);
+  void resumeSoundIfPaused();
 
   StateFactory initialState_;
   runtime::Ref<FlxState> state_;
@@ -80,7 +83,8 @@ class FlxGame : public runtime::Object, public lime::app::IModule {
   double accumulator_ = 0;
   double totalSeconds_ = 0;
   int frames_ = 0;
-  bool paused_ = false;
+  bool focusLost_ = false;
+  bool soundPaused_ = false;
   bool resetRequested_ = false;
   bool gameResetRequested_ = false;
   bool started_ = false;

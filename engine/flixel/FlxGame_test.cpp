@@ -11,6 +11,7 @@
 #include "flixel/tweens/misc/VarTween.h"
 #include "flixel/util/FlxTimer.h"
 #include "flixel/util/FlxTimerManager.h"
+#include "lime/app/Application.h"
 #include "lime/app/SdlBackend.h"
 #include "runtime/Anon.h"
 #include "tests/runtime/ScriptCalls.h"
@@ -272,8 +273,10 @@ TEST_F(GameTest, LosingFocusPausesTheLoopWhenAutoPauseIsOn) {
   EXPECT_EQ(logOf(1), Log({"update A", "draw A"}));
   EXPECT_EQ(lost, 1);
   EXPECT_EQ(gained, 1);
-  FlxG::autoPause = false;
+  // Switching autoPause off while away lets the game go on at once.
   push(lime::app::InputEvent::Type::FocusLost);
+  EXPECT_EQ(logOf(1), Log());
+  FlxG::autoPause = false;
   EXPECT_EQ(logOf(1), Log({"update A", "draw A"}));
   FlxG::signals->focusLost->remove(l);
   FlxG::signals->focusGained->remove(g);
@@ -328,7 +331,16 @@ TEST(GameWindow, OpensA1280x720WindowRunsThePlaceholderStateAndClosesCleanly) {
   ASSERT_FALSE(backend.isHeadless());
   auto state = runtime::make<RecordingState>("placeholder");
   auto game = runtime::Ref<flixel::FlxGame>(new flixel::FlxGame(1280, 720, [state] { return state; }));
+  // The game's own window, as run() would open it, but beside the screen, so it never
+  // covers the windows of pixel tests running at the same time.
+  auto app = runtime::make<lime::app::Application>();
+  lime::ui::WindowAttributes attributes;
+  attributes.x = 1400;
+  attributes.y = 0;
+  ASSERT_NE(app->createWindow(attributes), nullptr);
   setenv("VORTA_QUIT_AFTER_FRAMES", "60", 1);
+  // Other windows on the same display may take the focus; this test is not about that.
+  FlxG::autoPause = false;
   eventLog().clear();
   int width = 0, height = 0;
   auto sized = FlxG::signals->postUpdate->add([&](runtime::Args) { backend.windowSize(width, height); });
@@ -336,6 +348,7 @@ TEST(GameWindow, OpensA1280x720WindowRunsThePlaceholderStateAndClosesCleanly) {
   const int code = game->run();
   const double seconds = backend.now() - started;
   unsetenv("VORTA_QUIT_AFTER_FRAMES");
+  FlxG::autoPause = true;
   FlxG::signals->postUpdate->remove(sized);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(width, 1280);
