@@ -12,8 +12,8 @@
 #include "flixel/input/gamepad/FlxGamepadInputID.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/Trace.h"
 #include "runtime/TypedArray.h"
 #include "states/TitleState.h"
@@ -52,6 +52,13 @@ runtime::Ref<ClientPrefs::BindMap> deepCopy(const ClientPrefs::BindMap& map) {
     out->set(action, copy ? Dynamic(copy) : Dynamic());
   }
   return out;
+}
+
+// The save of that name at the game's save path.
+runtime::Ref<flixel::util::FlxSave> openSave(const std::string& name) {
+  auto save = runtime::make<flixel::util::FlxSave>();
+  save->bind(name, CoolUtil::getSavePath());
+  return save;
 }
 
 // Every action of `live` that `defaults` also has gets a new copy of its default list.
@@ -113,18 +120,6 @@ runtime::Ref<ClientPrefs::BindMap> ClientPrefs::keyBinds = ClientPrefs::builtInK
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::gamepadBinds = ClientPrefs::builtInButtons();
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::defaultKeys;
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::defaultButtons;
-
-std::function<Dynamic(const std::string&)> ClientPrefs::openSave = [](const std::string& name) -> Dynamic {
-  const runtime::ClassInfo* cls = runtime::Registry::instance().findClass("flixel.util.FlxSave");
-  Dynamic save = cls ? cls->create({}) : Dynamic();
-  if (save.isNull()) {
-    runtime::trace("No save store: \"" + name + "\" is not read or written");
-    return save;
-  }
-  Dynamic args[] = {Dynamic(name), Dynamic(CoolUtil::getSavePath())};
-  Records::callOn(save, "bind", args);
-  return save;
-};
 
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::builtInKeys() {
   auto map = runtime::make<BindMap>();
@@ -213,11 +208,10 @@ void ClientPrefs::loadPrefs() {
 
   DiscordClient::check();
 
-  Dynamic controls = openSave("controls_v3");
-  Dynamic controlsData = Records::get(controls, "data");
-  Dynamic keyboard = Records::get(controlsData, "keyboard");
+  auto controls = openSave("controls_v3");
+  Dynamic keyboard = Records::get(controls->data, "keyboard");
   if (!keyboard.isNull()) mergeBinds(*keyBinds, keyboard);
-  Dynamic gamepad = Records::get(controlsData, "gamepad");
+  Dynamic gamepad = Records::get(controls->data, "gamepad");
   if (!gamepad.isNull()) mergeBinds(*gamepadBinds, gamepad);
   reloadVolumeKeys();
 }
@@ -240,12 +234,12 @@ void ClientPrefs::saveSettings() {
     runtime::trace("No save is bound; the settings are not saved");
   }
 
-  Dynamic controls = openSave("controls_v3");
-  runtime::Object* controlsData = Records::get(controls, "data").asObject();
+  auto controls = openSave("controls_v3");
+  runtime::Object* controlsData = controls->data.asObject();
   if (!controlsData) return;
   controlsData->setField("keyboard", Dynamic(keyBinds));
   controlsData->setField("gamepad", Dynamic(gamepadBinds));
-  Records::callOn(controls, "flush");
+  controls->flush();
 }
 
 Dynamic ClientPrefs::getGameplaySetting(std::string_view name, const Dynamic& fallback, bool keepFallback) {

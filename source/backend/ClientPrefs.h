@@ -5,7 +5,6 @@
 // save "controls_v3" for bindings). Loading also applies the settings that act on the
 // engine at once: counter visibility, auto-pause, frame rate, volume, rich presence
 // and the volume keys.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,10 +40,6 @@ class ClientPrefs {
   static void clearInvalidKeys(std::string_view action);
   static void reloadVolumeKeys();
   static void toggleVolumeKeys(bool on);
-
-  // Opens the save of that name at the game's save path; by default a new engine save
-  // object bound by name. Null when no save could be opened.
-  static std::function<runtime::Dynamic(const std::string& name)> openSave;
 };
 
 }  // namespace backend

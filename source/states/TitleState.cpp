@@ -3,7 +3,8 @@
 #include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
 #include "backend/Highscore.h"
-#include "backend/Records.h"
+#include "flixel/FlxG.h"
+#include "flixel/util/FlxSave.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "runtime/ClassBuilder.h"
 
@@ -24,9 +25,7 @@ runtime::Ref<TitleState::KeyList> TitleState::volumeDownKeys = keyList({Key::NUM
 runtime::Ref<TitleState::KeyList> TitleState::volumeUpKeys = keyList({Key::NUMPADPLUS, Key::PLUS});
 
 void TitleState::create() {
-  runtime::Dynamic save = backend::Records::classStatic("flixel.FlxG", "save");
-  runtime::Dynamic args[] = {runtime::Dynamic("bopkin"), runtime::Dynamic(backend::CoolUtil::getSavePath())};
-  backend::Records::callOn(save, "bind", args);
+  flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath());
   backend::ClientPrefs::loadPrefs();
   backend::Highscore::load();
   MusicBeatState::create();
