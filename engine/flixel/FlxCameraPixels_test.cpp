@@ -88,6 +88,42 @@ TEST_F(PixelTest, PlainRotatedScaledAndFlippedSprites) {
   EXPECT_PIXEL(417, 105, kRed);
 }
 
+TEST_F(PixelTest, RotatedAndTrimmedSheetFramesDrawUpright) {
+  // An 8x4 picture stored a quarter turn clockwise as 4x8 at (0, 0): its top-left
+  // quarter lands in the sheet's columns 2-3. A 2x2 trimmed frame at (8, 0) sits 2 right
+  // and 1 down in a 6x4 box.
+  auto sheet = runtime::make<BitmapData>(16, 8, true, 0);
+  sheet->fillRect(openfl::geom::Rectangle(0, 0, 4, 8), 0xFFFF0000);
+  sheet->fillRect(openfl::geom::Rectangle(2, 0, 2, 4), 0xFF00FF00);
+  sheet->fillRect(openfl::geom::Rectangle(8, 0, 2, 2), 0xFF0000FF);
+  const char* xml = R"(<TextureAtlas>
+    <SubTexture name="turned" x="0" y="0" width="4" height="8" rotated="true"/>
+    <SubTexture name="trimmed" x="8" y="0" width="2" height="2" frameX="-2" frameY="-1" frameWidth="6" frameHeight="4"/>
+  </TextureAtlas>)";
+  auto frames = flixel::graphics::frames::FlxAtlasFrames::fromSparrow(Dynamic(sheet), xml);
+  auto turned = runtime::make<FlxSprite>(100, 100);
+  turned->setFrames(frames);
+  turned->setFrame(frames->getByName("turned"));
+  auto trimmed = runtime::make<FlxSprite>(300, 100);
+  trimmed->setFrames(frames);
+  trimmed->setFrame(frames->getByName("trimmed"));
+  for (FlxSprite* s : {turned.get(), trimmed.get()}) {
+    s->origin->set(0, 0);
+    s->scale->set(10, 10);
+  }
+  frame({turned.get(), trimmed.get()});
+  EXPECT_PIXEL(110, 105, kGreen);  // the picture's top-left, upright
+  EXPECT_PIXEL(135, 115, kGreen);
+  EXPECT_PIXEL(145, 105, kRed);
+  EXPECT_PIXEL(170, 135, kRed);
+  EXPECT_PIXEL(181, 105, kBlack);  // 80 wide, 40 high
+  EXPECT_PIXEL(110, 141, kBlack);
+  EXPECT_PIXEL(315, 105, kBlack);  // the trim's empty margin
+  EXPECT_PIXEL(325, 115, kBlue);
+  EXPECT_PIXEL(338, 128, kBlue);
+  EXPECT_PIXEL(341, 115, kBlack);
+}
+
 TEST_F(PixelTest, TintAlphaColourTransformAndClip) {
   auto tinted = solid(100, 200, 10, 10, 0xFFFFFFFF);
   tinted->setColor(0x00FF00);

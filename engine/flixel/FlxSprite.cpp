@@ -130,7 +130,11 @@ void FlxSprite::resetFrameSize() {
 }
 
 void FlxSprite::setFrame(FlxFrame* frame) {
+  // No frame means the collection's first.
+  if (!frame && frames_) frame = frames_->getByIndex(0);
   frame_ = runtime::Ref<FlxFrame>(frame);
+  // frameWidth / frameHeight follow the frame shown (sheets mix sizes).
+  resetFrameSize();
   if (frames_) {
     int i = frames_->frames->items.empty() ? -1 : 0;
     for (size_t k = 0; k < frames_->frames->items.size(); ++k)

@@ -195,6 +195,28 @@ TEST_F(AnimationTest, FrameIndexStopsTheAnimationOnThatFrame) {
   EXPECT_EQ(anim->getFrameIndex(), 10);
 }
 
+TEST_F(AnimationTest, FrameSizeFollowsTheFrameShown) {
+  auto s = runtime::make<FlxSprite>();
+  s->setFrames(FlxAtlasFrames::fromSparrow(Dynamic(runtime::make<openfl::display::BitmapData>(32, 32, true, 0)),
+                                           R"(<TextureAtlas>
+    <SubTexture name="grow0000" x="0" y="0" width="4" height="4"/>
+    <SubTexture name="grow0001" x="4" y="0" width="8" height="6" frameX="-1" frameY="0" frameWidth="10" frameHeight="6"/>
+  </TextureAtlas>)"));
+  s->animation->addByPrefix("grow", "grow", 10, false);
+  s->animation->play("grow");
+  EXPECT_EQ(s->frameWidth, 4);
+  s->update(0.1);
+  EXPECT_EQ(s->frameWidth, 10);
+  EXPECT_EQ(s->frameHeight, 6);
+  EXPECT_EQ(s->getWidth(), 4);  // the hit box stays until updateHitbox
+  s->updateHitbox();
+  EXPECT_EQ(s->getWidth(), 10);
+  s->setFrame(s->getFrames()->getByName("grow0000"));
+  EXPECT_EQ(s->frameWidth, 4);
+  s->setFrame(nullptr);  // back to the first frame
+  EXPECT_EQ(s->getFrame()->name, "grow0000");
+}
+
 TEST_F(AnimationTest, PerAnimationFlipCombinesWithTheSprites) {
   anim->addByPrefix("left", "walk", 10, true, true);
   anim->addByPrefix("right", "walk", 10, true, false);
