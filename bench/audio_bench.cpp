@@ -68,10 +68,11 @@ void BM_MusicPositionAccuracy(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
       const int64_t now = steadyNs();
       const double dt = (now - last) / 1e6;
-      src.update(dt);
+      src.update(dt);  // may decode the next stream chunk: read the clocks after it
       last = now;
+      const int64_t at = steadyNs();
       const double pos = src.positionMs();
-      Poll p{now, pos, 0, 0};
+      Poll p{at, pos, 0, 0};
       if (src.deviceClockPosition(p.mixerMs, p.clockNs)) polls.push_back(p);
       const double raw = src.deviceMs();
       if (raw > prevRaw) {
