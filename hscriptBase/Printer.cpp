@@ -28,9 +28,14 @@ bool plainKey(const std::string& s) {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool readsBack(const std::string& text, double f) {
+// How far the lexer's reading of text is from f (0 when it is f itself); infinity when
+// the text does not read as a float.
+double readBackError(const std::string& text, double f) {
   Const c;
-  return Lexer::readNumberText(text, c) && c.kind == ConstKind::CFloat && sameBits(c.f, f);
+  if (!Lexer::readNumberText(text, c) || c.kind != ConstKind::CFloat) return INFINITY;
+  if (sameBits(c.f, f)) return 0;
+  double d = std::fabs(c.f - f);
+  return std::isnan(d) ? INFINITY : d;
 }
 
 // The lexer takes no "+" after "e" and needs a point or an exponent to make a float.
@@ -48,6 +53,17 @@ std::string Printer::floatText(double f) {
   if (std::isinf(f)) return f > 0 ? "1e999" : "-1e999";
   double a = std::fabs(f);
   std::string sign = std::signbit(f) ? "-" : "";
+  // The first text that reads back exactly, else the closest one seen.
+  std::string best;
+  double bestError = INFINITY;
+  auto exact = [&](const std::string& text) {
+    double err = readBackError(text, a);
+    if (err < bestError) {
+      bestError = err;
+      best = text;
+    }
+    return err == 0;
+  };
   char buf[64];
   std::string candidates[4];
   auto r = std::to_chars(buf, buf + sizeof buf, a);
@@ -59,7 +75,7 @@ std::string Printer::floatText(double f) {
   std::snprintf(buf, sizeof buf, "%.17e", a);
   candidates[3] = lexerForm(buf);
   for (const auto& c : candidates)
-    if (readsBack(c, a)) return sign + c;
+    if (exact(c)) return sign + c;
   // Long digit strings are rounded at every digit; the exact digits of a large number
   // mostly round the same way again.
   if (a >= 1 && a < 1e300) {
@@ -67,13 +83,13 @@ std::string Printer::floatText(double f) {
     int n = std::snprintf(digits.data(), digits.size(), "%.0f", a);
     digits.resize(std::size_t(std::max(n, 0)));
     digits += ".0";
-    if (readsBack(digits, a)) return sign + digits;
+    if (exact(digits)) return sign + digits;
   }
   // The lexer scales by powers of ten, so very small numbers may need another mantissa.
   for (int digits = 0; digits <= 17; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*e", digits, a);
     std::string c = lexerForm(buf);
-    if (readsBack(c, a)) return sign + c;
+    if (exact(c)) return sign + c;
   }
   // A large number read from a long digit string was rounded at every digit: look for
   // a short mantissa that, followed by zeros, is rounded the same way.
@@ -86,7 +102,7 @@ std::string Printer::floatText(double f) {
           if (!(c >= 1 && c < 9007199254740992.0)) continue;
           std::snprintf(buf, sizeof buf, "%.0f", c);
           std::string text = std::string(buf) + std::string(std::size_t(z), '0') + ".0";
-          if (readsBack(text, a)) return sign + text;
+          if (exact(text)) return sign + text;
         }
       }
     }
@@ -97,10 +113,10 @@ std::string Printer::floatText(double f) {
     for (double m : {n, n - 1, n + 1}) {
       if (!(m >= 1 && m < 9007199254740992.0)) continue;
       std::snprintf(buf, sizeof buf, "%.0fe%d", m, p);
-      if (readsBack(buf, a)) return sign + buf;
+      if (exact(buf)) return sign + buf;
     }
   }
-  return sign + candidates[0];
+  return sign + (best.empty() ? candidates[0] : best);
 }
 
 std::string Printer::quote(const std::string& s, bool asCode) {
@@ -496,6 +512,22 @@ ExprId Printer::resolve(ExprId e) const {
   return e;
 }
 
+// A negative integer before an operator would read as a minus applied to the whole
+// expression; written in hexadecimal it stays one constant (0xFFFFFFFF is -1).
+void Printer::leftOperand(ExprId e) {
+  e = resolve(e);
+  if (e != kNoExpr && !tree_->isLiteral(e) && tree_->kind(e) == ExprKind::EConst) {
+    Const c = tree_->constant(e);
+    if (c.kind == ConstKind::CInt && c.i < 0) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "0x%X", unsigned(c.i));
+      add(buf);
+      return;
+    }
+  }
+  expr(e);
+}
+
 void Printer::expr(ExprId e) {
   e = resolve(e);
   if (e == kNoExpr) {
@@ -514,7 +546,7 @@ void Printer::expr(ExprId e) {
       const Tree& t = *tree_;
       ExprId outer = pending.back();
       if (t.kind(outer) == ExprKind::EBinop) {
-        expr(t.left(outer));
+        leftOperand(t.left(outer));
         add(" ");
         add(opText(t.op(outer)));
         add(" ");
@@ -541,7 +573,14 @@ void Printer::node(ExprId e) {
     case ExprKind::EConst: {
       Const c = t.constant(e);
       switch (c.kind) {
-        case ConstKind::CInt: add(std::to_string(c.i)); break;
+        case ConstKind::CInt:
+          // The smallest integer has no decimal text of its own: 2147483648 is a float.
+          if (c.i == INT32_MIN) {
+            add("0x80000000");
+          } else {
+            add(std::to_string(c.i));
+          }
+          break;
         case ConstKind::CFloat: add(floatText(c.f)); break;
         case ConstKind::CString: add(quote(c.s, true)); break;
       }
@@ -587,7 +626,7 @@ void Printer::node(ExprId e) {
       block(t.items(e));
       return;
     case ExprKind::EField:
-      expr(t.child(e));
+      leftOperand(t.child(e));
       // "0.b" would read as the number "0." and a name.
       if (t.child(e) != kNoExpr && t.kind(t.child(e)) == ExprKind::EConst && t.constant(t.child(e)).kind != ConstKind::CString)
         add(" ");
@@ -595,7 +634,7 @@ void Printer::node(ExprId e) {
       name(t.name(e));
       return;
     case ExprKind::EBinop:
-      expr(t.left(e));
+      leftOperand(t.left(e));
       add(" ");
       add(opText(t.op(e)));
       add(" ");
@@ -604,7 +643,7 @@ void Printer::node(ExprId e) {
     case ExprKind::EUnop: {
       std::string_view op = opText(t.op(e));
       if (!t.unopPrefix(e)) {
-        expr(t.child(e));
+        leftOperand(t.child(e));
         add(op);
         return;
       }
@@ -629,7 +668,7 @@ void Printer::node(ExprId e) {
         expr(callee);
         add(")");
       } else {
-        expr(callee);
+        leftOperand(callee);
       }
       add("(");
       list(t.items(e));
@@ -668,7 +707,7 @@ void Printer::node(ExprId e) {
       expr(t.body(e));
       return;
     case ExprKind::ECoalesce:
-      expr(t.left(e));
+      leftOperand(t.left(e));
       add(t.coalesceAssign(e) ? " ??= " : " ?? ");
       expr(t.right(e));
       return;
@@ -708,7 +747,7 @@ void Printer::node(ExprId e) {
       }
       return;
     case ExprKind::EArray:
-      expr(t.left(e));
+      leftOperand(t.left(e));
       add("[");
       expr(t.right(e));
       add("]");
@@ -764,7 +803,7 @@ void Printer::node(ExprId e) {
       return;
     }
     case ExprKind::ETernary:
-      expr(t.cond(e));
+      leftOperand(t.cond(e));
       add(" ? ");
       expr(t.thenBranch(e));
       add(" : ");

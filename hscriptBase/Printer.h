@@ -34,6 +34,7 @@ class Printer {
 
  private:
   void expr(ExprId e);
+  void leftOperand(ExprId e);
   void node(ExprId e);  // e's own text, also when it is a literal's value
   void type(TypeId t);
   void addType(TypeId t);
