@@ -34,6 +34,24 @@ double measure(Font& font, const std::vector<uint32_t>& cps, size_t from, size_t
   return w;
 }
 
+// Scripts can ask for any size: past these a text would only eat memory (a glyph of
+// 100000 pixels, a picture wider than any texture), so sizes are held to them.
+constexpr int kMaxFontSize = 1024;
+constexpr double kMaxBorder = 64;
+constexpr int kMaxSide = 4096;
+
+TextFormat limited(const TextFormat& format) {
+  TextFormat f = format;
+  f.size = std::clamp(f.size, 1, kMaxFontSize);
+  if (!(f.borderSize >= 0)) f.borderSize = 0;  // also NaN
+  f.borderSize = std::min(f.borderSize, kMaxBorder);
+  if (!(f.fieldWidth >= 0)) f.fieldWidth = 0;
+  f.fieldWidth = std::min(f.fieldWidth, static_cast<double>(kMaxSide));
+  if (!std::isfinite(f.letterSpacing)) f.letterSpacing = 0;
+  f.letterSpacing = std::clamp(f.letterSpacing, -static_cast<double>(kMaxFontSize), static_cast<double>(kMaxFontSize));
+  return f;
+}
+
 }  // namespace
 
 TextFormat::Align TextLayout::alignFromName(std::string_view name) {
@@ -45,7 +63,8 @@ TextFormat::Align TextLayout::alignFromName(std::string_view name) {
   return TextFormat::Align::Left;
 }
 
-std::vector<std::string> TextLayout::lines(const std::string& text, const TextFormat& f) {
+std::vector<std::string> TextLayout::lines(const std::string& text, const TextFormat& format) {
+  const TextFormat f = limited(format);
   auto font = Font::find(f.font);
   std::vector<std::string> out;
   std::vector<uint32_t> cps = decode(text);
@@ -81,7 +100,8 @@ std::vector<std::string> TextLayout::lines(const std::string& text, const TextFo
   return out;
 }
 
-TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
+TextImage TextLayout::render(const std::string& text, const TextFormat& format) {
+  const TextFormat f = limited(format);
   TextImage img;
   auto font = Font::find(f.font);
   std::vector<std::string> ls = lines(text, f);
@@ -100,8 +120,9 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& f) {
   double boxH = std::ceil(img.textHeight) + 2 * kGutter;
   int pad = f.border == TextFormat::Border::None ? 0 : static_cast<int>(std::ceil(f.borderSize));
   img.borderPad = pad;
-  img.width = std::max(1, static_cast<int>(std::ceil(boxW)) + 2 * pad);
-  img.height = std::max(1, static_cast<int>(boxH) + 2 * pad);
+  // What lies past the largest picture is cut off.
+  img.width = std::clamp(static_cast<int>(std::min(std::ceil(boxW), double(kMaxSide))) + 2 * pad, 1, kMaxSide);
+  img.height = std::clamp(static_cast<int>(std::min(boxH, double(kMaxSide))) + 2 * pad, 1, kMaxSide);
 
   // Coverage of the text alone, and the box it inked.
   std::vector<float> cover(static_cast<size_t>(img.width) * img.height, 0.f);

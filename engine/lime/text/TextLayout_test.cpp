@@ -108,6 +108,25 @@ TEST(TextLayout, ControlCharactersDrawNothingAndATabSpaces) {
   EXPECT_EQ(bell.pixels, plain.pixels);  // no "missing glyph" box for the bell
 }
 
+TEST(TextLayout, SizesFromScriptsAreHeldToWhatAPictureCanHold) {
+  TextFormat f;
+  f.size = 1000000;
+  f.border = TextFormat::Border::Outline;
+  f.borderSize = 1e9;
+  f.fieldWidth = 1e12;
+  auto huge = TextLayout::render("W", f);
+  EXPECT_LE(huge.width, 4096);
+  EXPECT_LE(huge.height, 4096);
+  EXPECT_LE(huge.borderPad, 64);
+  f = TextFormat{};
+  f.size = 16;
+  auto longLine = TextLayout::render(std::string(5000, 'm'), f);  // wider than any texture
+  EXPECT_EQ(longLine.width, 4096);
+  EXPECT_EQ(longLine.pixels.size(), size_t(longLine.width) * longLine.height);
+  f.size = -5;  // at least one pixel
+  EXPECT_GT(TextLayout::render("x", f).height, 0);
+}
+
 TEST(TextLayout, InvalidUtf8DoesNotCrash) {
   TextFormat f;
   auto img = TextLayout::render(std::string("ok\xff\xfe\xc3", 5), f);
