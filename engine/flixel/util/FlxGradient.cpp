@@ -45,6 +45,9 @@ runtime::Ref<BitmapData> FlxGradient::createGradientBitmapData(int width, int he
     return runtime::make<BitmapData>(width, height, true, colors.empty() ? 0u : uint32_t(colors[0]));
   }
   auto bitmap = runtime::make<BitmapData>(width, height, true, 0);
+  // A size the bitmap refused leaves nothing to paint.
+  width = bitmap->width();
+  height = bitmap->height();
   // The gradient is worked out on rows chunkSize pixels tall, as if the picture were that
   // much shorter and then stretched.
   const int chunk = std::max(1, chunkSize);

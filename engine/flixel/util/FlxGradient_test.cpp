@@ -46,6 +46,11 @@ TEST(Gradient, TooFewColoursFillOrClear) {
   EXPECT_EQ(FlxGradient::createGradientBitmapData(3, 3, {})->getPixel32(1, 1), 0u);
 }
 
+TEST(Gradient, OversizedRequestsAreRefusedQuickly) {
+  auto g = FlxGradient::createGradientBitmapData(100000, 100000, {0, int(0xFFFFFFFF)});
+  EXPECT_EQ(g->width(), 0);
+}
+
 TEST(Gradient, ScriptsMakeAGradientSprite) {
   using runtime::Dynamic;
   Dynamic s = runtime::testing::callStatic(

@@ -22,6 +22,9 @@ runtime::Ref<BitmapData> FlxGridOverlay::createGrid(int cellWidth, int cellHeigh
   cellWidth = std::max(1, cellWidth);
   cellHeight = std::max(1, cellHeight);
   auto grid = runtime::make<BitmapData>(width, height, true, 0);
+  // A size the bitmap refused leaves nothing to paint.
+  width = grid->width();
+  height = grid->height();
   int rowStart = color1;
   for (int row = 0, y = 0; y < height; ++row, y += cellHeight) {
     if (row > 0 && alternate) rowStart = rowStart == color1 ? color2 : color1;

@@ -39,6 +39,10 @@ TEST(GridOverlay, OnePixelCellsMakeASpriteToScaleUp) {
   EXPECT_EQ(px->getPixel32(8, 15), 0xFFD9D5D5u);
 }
 
+TEST(GridOverlay, OversizedRequestsAreRefusedQuickly) {
+  EXPECT_EQ(FlxGridOverlay::createGrid(1, 1, 100000, 100000)->width(), 0);
+}
+
 TEST(GridOverlay, DefaultSizeIsTheGameArea) {
   auto g = FlxGridOverlay::createGrid(64, 64);
   EXPECT_EQ(g->width(), 1280);
