@@ -85,6 +85,11 @@ FlxBasic* FlxGroup::add(FlxBasic* basic) {
     runtime::trace("cannot add " + basic->toString() + " to a group of another class");
     return basic;
   }
+  if (basic == this) {
+    // It would update and draw itself for ever.
+    runtime::trace("cannot add a group to itself");
+    return basic;
+  }
   if (indexOf(basic) >= 0) return basic;
   auto& items = members->items;
   int slot = getFirstNull();
@@ -99,7 +104,7 @@ FlxBasic* FlxGroup::add(FlxBasic* basic) {
 }
 
 FlxBasic* FlxGroup::insert(int position, FlxBasic* basic) {
-  if (!basic || !accepts(basic)) return basic;
+  if (!basic || !accepts(basic) || basic == this) return basic;
   if (indexOf(basic) >= 0) return basic;
   auto& items = members->items;
   position = std::clamp(position, 0, static_cast<int>(items.size()));

@@ -51,6 +51,10 @@ TEST(GroupTest, AddInsertAndRemoveWithOrWithoutSplice) {
   EXPECT_EQ(ids(*g), (std::vector<int>{1, 2}));
   EXPECT_EQ(g->remove(c.get(), true), c.get());  // not a member: nothing happens
   EXPECT_EQ(g->add(nullptr), nullptr);
+  g->add(g.get());  // a group inside itself would recurse without end
+  g->insert(0, g.get());
+  EXPECT_EQ(ids(*g), (std::vector<int>{1, 2}));
+  g->update(0.1);
 }
 
 TEST(GroupTest, MaxSizeCapsAddsAndShrinkingDestroysTheRest) {
