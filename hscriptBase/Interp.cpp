@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cmath>
 #include <typeinfo>
@@ -459,7 +460,18 @@ void Interp::checkPlacement(const Program& program) {
 }
 
 Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
-  Dynamic v = eval(e, outer);
+  // A body that is a single return of a value (the usual short function) gives that
+  // value without going through the return signal.
+  Dynamic v;
+  ExprId value = e >= 0 && ctx_->tree().kind(e) == ExprKind::EReturn ? ctx_->tree().child(e) : kNoExpr;
+  if (value >= 0) {
+    cur_ = e;
+    curProgram_ = ctx_;
+    v = eval(value, 0);
+    if (sig_ == Stop::None) return v;
+  } else {
+    v = eval(e, outer);
+  }
   switch (sig_) {
     case Stop::None: return v;
     case Stop::SReturn: {
@@ -502,8 +514,9 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
   const Tree& t = prog.tree();
   auto params = t.functionArgs(f.node);
   std::size_t count = args.size();
-  std::vector<Dynamic> rebuilt;
+  std::optional<std::vector<Dynamic>> rebuiltHolder;
   if (count != params.size()) {
+    std::vector<Dynamic>& rebuilt = rebuiltHolder.emplace();
     if (int(count) < f.minArgs) {
       std::string msg = "Invalid number of parameters. Got " + std::to_string(count) + ", required " +
                         std::to_string(f.minArgs);
