@@ -321,7 +321,7 @@ std::string FlxSave::validate(const std::string& name) {
 
 std::string FlxSave::userDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  // The specification of the variable says a relative value is to be ignored.
+  // The XDG base-directory rules say a relative value is invalid and to be ignored.
   if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share";
