@@ -281,6 +281,17 @@ TEST_F(SaveTest, TheDefaultPathIsTheBuildMetaCompanyAndFile) {
   EXPECT_EQ(fs::path(save.file()), root_ / "MurkleTeam/Murkle-Fest/bopkin.json");
 }
 
+TEST_F(SaveTest, WithoutAnAbsoluteXdgDataHomeSavesGoBelowHome) {
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
+  setenv("HOME", root_.c_str(), 1);
+  setenv("XDG_DATA_HOME", "relative/data", 1);
+  EXPECT_EQ(FlxSave::userDataFolder(), root_.string() + "/.local/share");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(FlxSave::userDataFolder(), root_.string() + "/.local/share");
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
 TEST_F(SaveTest, ScriptsBindFlushAndReadThroughTheRegistry) {
   using runtime::testing::callOn;
   using runtime::testing::callStatic;
