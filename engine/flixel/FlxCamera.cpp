@@ -243,11 +243,15 @@ void FlxCamera::viewMatrix(openfl::geom::Matrix& m) const {
 
 void FlxCamera::beginFrame() {
   batch_.clear();
+  inFrame_ = true;
   if ((uint32_t(bgColor) >> 24) > 0) fillCamera(bgColor, 1);
 }
 
 void FlxCamera::drawQuad(const BatchKey& key, const float v[8], const float uvs[8], float quadAlpha,
                          const float multiplier[4], const float offset[4]) {
+  // A camera outside the frame (taken off the camera list but still named by sprites)
+  // would only pile up quads nobody draws.
+  if (!inFrame_) return;
   openfl::geom::Matrix m;
   viewMatrix(m);
   float c[8];
@@ -301,6 +305,7 @@ void FlxCamera::blit(RenderContext& context, RenderTarget& source, openfl::displ
 }
 
 void FlxCamera::render(RenderContext& context, double s, double ax, double ay) {
+  inFrame_ = false;
   if (!visible || !exists) return;
   drawOverlay(flash_);
   drawOverlay(fade_);

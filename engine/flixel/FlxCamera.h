@@ -125,6 +125,7 @@ class FlxCamera : public FlxBasic {
   int width_ = 0;
   int height_ = 0;
   double zoom_ = 1;
+  bool inFrame_ = false;  // between beginFrame and render
   runtime::Ref<runtime::ArrayBase> filters_;
   openfl::render::QuadBatch batch_;
   openfl::render::QuadBatch overlay_;

@@ -239,6 +239,23 @@ TEST_F(CameraTest, FrontEndAddRemoveAndDefaults) {
   EXPECT_NE(FlxG::camera(), cam);
 }
 
+TEST_F(CameraTest, ACameraOffTheListCollectsNoQuads) {
+  auto gone = runtime::make<FlxCamera>();
+  FlxG::cameras().add(gone.get());
+  FlxG::cameras().remove(gone.get(), false);
+  auto s = runtime::make<flixel::FlxSprite>();
+  s->makeGraphic(4, 4);
+  auto list = runtime::make<runtime::Array>();
+  list->push(Dynamic(gone.get()));
+  s->setCameras(list);
+  for (int i = 0; i < 100; ++i) {
+    FlxG::cameras().beginDraw();
+    s->draw();
+    FlxG::cameras().endDraw();
+  }
+  EXPECT_EQ(gone->batch().quadCount(), 0);
+}
+
 TEST_F(CameraTest, ScriptsCallEffectsWithDefaults) {
   using runtime::testing::callOn;
   Dynamic c(cam);
