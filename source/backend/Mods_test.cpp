@@ -1,6 +1,9 @@
 #include "backend/Mods.h"
 
 #include "backend/GameFiles.h"
+#include "backend/Song.h"
+#include "backend/StageData.h"
+#include "backend/WeekData.h"
 #include "runtime/Anon.h"
 #include "runtime/Registry.h"
 #include "tests/support/ContentFolder.h"
@@ -25,6 +28,27 @@ std::string joinedEnabled(const Names& names) {
 }
 
 using ModList = ContentFolder;
+
+// The whole road of a mod dropped into mods/: listed, made current, its files resolved
+// before the game's, while its broken neighbour is skipped with trace lines.
+TEST_F(ModList, ADroppedInModIsListedAndResolvedFirst) {
+  write("modsList.txt", "brokenmod|1");
+  Mods::updateModList();
+  EXPECT_EQ(read("modsList.txt"), "brokenmod|1\ngoodmod|1");
+  write("modsList.txt", "goodmod|1\nbrokenmod|1");
+  Mods::loadTopMod();
+  Mods::pushGlobalMods();
+  EXPECT_EQ(Mods::currentModDirectory, "goodmod");
+  EXPECT_EQ(backend::Records::get(Mods::getPack(), "name").toString(), "Good Mod");
+
+  runtime::Dynamic chart = backend::Song::loadFromJson("Mod Song", "Mod Song");
+  EXPECT_EQ(chart.get("bpm").toInt(), 140);
+  EXPECT_EQ(backend::Records::text(backend::StageData::getStageFile("week2stage"), "directory"), "goodlevel");
+  backend::WeekData::reloadWeekFiles(false);
+  EXPECT_TRUE(backend::WeekData::weeksLoaded.count("modweek"));
+  EXPECT_FALSE(backend::WeekData::weeksLoaded.count("broken"));
+  EXPECT_TRUE(traced({"brokenmod", "JSON Data"}));
+}
 
 TEST_F(ModList, NewFoldersAreAppendedEnabledAndContentFoldersSkipped) {
   std::filesystem::create_directories("mods/Images");

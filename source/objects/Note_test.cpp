@@ -289,6 +289,20 @@ TEST_F(Notes, ByNameAccessConvertsAndRefuses) {
   made.as<Note>()->destroy();
 }
 
+TEST(GameplayClasses, ScriptsReachEveryOneByItsDottedName) {
+  for (const char* name :
+       {"objects.Note", "objects.StrumNote", "objects.NoteSplash", "objects.PixelSplashShader",
+        "objects.PixelSplashShaderRef", "objects.Character", "objects.HealthIcon", "objects.HealthBar",
+        "objects.BGSprite", "shaders.RGBPalette", "shaders.RGBPaletteShader", "shaders.RGBShaderReference",
+        "shaders.ColorSwap", "shaders.ColorSwapShader", "flixel.addons.display.FlxRuntimeShader",
+        "animateatlas.AtlasFrameMaker", "animateatlas.displayobject.SpriteAnimationLibrary",
+        "animateatlas.displayobject.SpriteSymbol", "animateatlas.displayobject.SpriteMovieClip"}) {
+    const auto* cls = runtime::Registry::instance().findClass(name);
+    ASSERT_NE(cls, nullptr) << name;
+    EXPECT_TRUE(cls->canCreate()) << name;
+  }
+}
+
 class Receptors : public Notes {};
 
 TEST_F(Receptors, PlaceThemselvesAndSwitchThePalette) {
