@@ -60,9 +60,10 @@ TEST_F(ScriptAccessTest, KeysAndGroupsByName) {
     import flixel.FlxG;
     import flixel.FlxBasic;
     import flixel.group.FlxTypedGroup;
+    import flixel.group.FlxGroup;
     var group = new FlxTypedGroup();
     group.add(new FlxBasic());
-    group.add(new FlxBasic());
+    group.add(new FlxGroup());
     [FlxG.keys.justPressed.SPACE, FlxG.keys.pressed.space, group.length, FlxG.keys.anyPressed(["SPACE", "A"])];
   )");
   EXPECT_EQ(got.toString(), "[true,null,2,true]");

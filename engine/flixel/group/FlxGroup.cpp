@@ -332,3 +332,13 @@ VORTA_REGISTER(flixel::group::FlxGroup, "flixel.group.FlxTypedGroup", flixel::Fl
       .method("forEachExists",
               [](FlxGroup& g, runtime::Dynamic fn, bool r) { g.forEachExists(memberCallback(fn), r); });
 }
+
+// Scripts also name the group of plain members "flixel.group.FlxGroup" (in the
+// language, an alias of FlxTypedGroup): the same class under that name, whose
+// instances are FlxTypedGroup groups.
+static const bool vortaGroupAlias = [] {
+  auto* info = runtime::Registry::instance().declareClass("flixel.group.FlxGroup",
+                                                          flixel::group::FlxGroup::staticClass());
+  runtime::ClassBuilder<flixel::group::FlxGroup>(*info).ctor<int>();
+  return true;
+}();
