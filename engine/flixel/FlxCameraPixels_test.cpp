@@ -1,5 +1,6 @@
 // Pixel tests: sprites drawn by the GL renderer into a real window (run under Xvfb),
 // compared a few pixels at a time with a small tolerance.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +65,8 @@ class PixelTest : public ::testing::Test {
     FlxG::cameras().beginDraw();
     for (FlxSprite* s : sprites) s->draw();
     FlxG::cameras().endDraw();
+    // Nothing the renderer asks of GL may be refused.
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   }
   FlxCamera* cam = nullptr;
 };
