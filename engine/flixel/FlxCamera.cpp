@@ -65,6 +65,9 @@ double FlxCamera::viewTop() const { return scroll->y + 0.5 * height_ * (zoom_ - 
 
 void FlxCamera::follow(FlxObject* followed, FlxCameraFollowStyle followStyle, double lerp) {
   target = runtime::Ref<FlxObject>(followed);
+  hasLastTarget_ = false;
+  // A new target is chased from where the camera is now.
+  scrollTarget_->set(scroll->x, scroll->y);
   style = followStyle;
   followLerp = lerp;
   deadzone.reset();
@@ -96,7 +99,10 @@ void FlxCamera::focusOn(double px, double py) { scroll->set(px - width_ * 0.5, p
 
 void FlxCamera::updateFollow() {
   if (!target) return;
-  double tx = scroll->x, ty = scroll->y;
+  // The scroll the camera heads for persists between frames: with a lerp the camera
+  // keeps closing in on it even once the target rests inside the dead zone.
+  double& tx = scrollTarget_->x;
+  double& ty = scrollTarget_->y;
   if (!deadzone) {
     tx = target->x + target->getWidth() * 0.5 + targetOffset->x - width_ * 0.5;
     ty = target->y + target->getHeight() * 0.5 + targetOffset->y - height_ * 0.5;
@@ -113,9 +119,13 @@ void FlxCamera::updateFollow() {
       ty = std::min(ty, py - deadzone->y);
       ty = std::max(ty, py + target->getHeight() - deadzone->y - deadzone->height);
     }
-    // Lead: look ahead along the target's motion.
-    tx += target->velocity->x * followLead->x / 60.0;
-    ty += target->velocity->y * followLead->y / 60.0;
+    // Lead: look ahead along the target's motion since the last frame.
+    if (hasLastTarget_) {
+      tx += (target->x - lastTarget_->x) * followLead->x;
+      ty += (target->y - lastTarget_->y) * followLead->y;
+    }
+    lastTarget_->set(target->x, target->y);
+    hasLastTarget_ = true;
   }
   const double rate = FlxG::getUpdateFramerate() / 60.0;
   if (followLerp >= 1.0 / rate) {

@@ -126,6 +126,9 @@ class FlxCamera : public FlxBasic {
   int height_ = 0;
   double zoom_ = 1;
   bool inFrame_ = false;  // between beginFrame and render
+  runtime::Ref<math::FlxPoint> scrollTarget_ = runtime::make<math::FlxPoint>();
+  runtime::Ref<math::FlxPoint> lastTarget_ = runtime::make<math::FlxPoint>();
+  bool hasLastTarget_ = false;
   runtime::Ref<runtime::ArrayBase> filters_;
   openfl::render::QuadBatch batch_;
   openfl::render::QuadBatch overlay_;

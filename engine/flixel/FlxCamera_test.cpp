@@ -97,6 +97,20 @@ TEST_F(CameraTest, PlatformerDeadZoneLetsTheTargetMoveInside) {
   EXPECT_DOUBLE_EQ(target->x + 20 - cam->scroll->x, cam->deadzone->x + cam->deadzone->width);
 }
 
+TEST_F(CameraTest, WithALerpTheCameraKeepsClosingInAfterTheTargetStops) {
+  auto target = runtime::make<FlxObject>(630, 300, 20, 20);
+  cam->follow(target.get(), FlxCameraFollowStyle::PLATFORMER, 0.5);
+  frames(1);
+  const double rest = cam->scroll->x;
+  target->x += 400;  // well past the zone's right edge
+  frames(1);
+  const double wanted = target->x + 20 - (cam->deadzone->x + cam->deadzone->width);
+  EXPECT_NEAR(cam->scroll->x, rest + (wanted - rest) * 0.5, 1e-9);
+  target->x -= 60;  // back inside the zone the camera is heading for
+  frames(30);
+  EXPECT_NEAR(cam->scroll->x, wanted, 1e-6);
+}
+
 TEST_F(CameraTest, ScrollBoundsHoldTheZoomedView) {
   cam->setZoom(2);
   cam->setScrollBounds(0, 2000, 0, 1000);
