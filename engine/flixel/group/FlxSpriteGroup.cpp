@@ -247,5 +247,14 @@ VORTA_REGISTER(flixel::group::FlxSpriteGroup, "flixel.group.FlxTypedSpriteGroup"
       .method("clear", &FlxSpriteGroup::clear)
       .method("forEach", [](FlxSpriteGroup& g, Dynamic fn) {
         g.forEachMember([&](FlxSprite& s) { runtime::invoke(fn, Dynamic(&s)); });
-      });
+      })
+      .method("forEachAlive", [](FlxSpriteGroup& g, Dynamic fn) {
+        g.forEachMember([&](FlxSprite& s) {
+          if (s.exists && s.alive) runtime::invoke(fn, Dynamic(&s));
+        });
+      })
+      .method("countLiving", [](FlxSpriteGroup& g) { return g.group ? g.group->countLiving() : -1; })
+      .method("countDead", [](FlxSpriteGroup& g) { return g.group ? g.group->countDead() : -1; })
+      .method("getFirstAlive", [](FlxSpriteGroup& g) { return g.group ? Dynamic(g.group->getFirstAlive()) : Dynamic(); })
+      .method("getFirstDead", [](FlxSpriteGroup& g) { return g.group ? Dynamic(g.group->getFirstDead()) : Dynamic(); });
 }

@@ -5,6 +5,7 @@
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "openfl/render/RenderContext.h"
+#include "runtime/Function.h"
 #include "tests/runtime/ScriptCalls.h"
 
 namespace {
@@ -135,6 +136,17 @@ TEST(SpriteGroup, ScriptsMoveTheGroupThroughItsFields) {
   EXPECT_DOUBLE_EQ(a->getAlpha(), 0.5);
   EXPECT_EQ(g.get("members").get("length").toInt(), 1);
   EXPECT_EQ(g.get("length").toInt(), 1);
+  auto b = box(0, 0);
+  callOn(g, "add", {Dynamic(b.get())});
+  b->kill();
+  EXPECT_EQ(callOn(g, "countLiving").toInt(), 1);
+  EXPECT_EQ(callOn(g, "getFirstDead").as<FlxSprite>(), b.get());
+  int seen = 0;
+  callOn(g, "forEachAlive", {Dynamic(runtime::makeFunction([&seen](runtime::Args) {
+           ++seen;
+           return Dynamic();
+         }))});
+  EXPECT_EQ(seen, 1);
 }
 
 }  // namespace
