@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -236,6 +238,14 @@ void DiscordClient::loadModRPC() {
   Dynamic id = Records::get(Mods::getPack(), "discordRPC");
   if (id.isNull()) return;
   std::string text = id.toString();
+  // An id written as a bare number reads as a float; its text form would be "5.55e+17".
+  // Whole numbers are written out in full (past 2^53 a pack must quote the id to keep
+  // every digit).
+  if (id.isFloat() && std::isfinite(id.asFloat()) && std::floor(id.asFloat()) == id.asFloat()) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.0f", id.asFloat());
+    text = digits;
+  }
   if (text != clientID()) set_clientID(text);
 }
 

@@ -15,6 +15,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "runtime/Trace.h"
+#include "tests/support/ContentFolder.h"
 
 namespace {
 
@@ -226,6 +227,24 @@ TEST_F(Presence, LuaScriptsChangeThePresenceAndTheId) {
   ASSERT_EQ(luaL_dostring(lua, "changeDiscordClientID()"), 0);
   EXPECT_EQ(DiscordClient::clientID(), DiscordClient::_defaultID);
   lua_close(lua);
+}
+
+}  // namespace
+
+namespace {
+
+using ModPresence = ContentFolder;
+
+TEST_F(ModPresence, AModPackBringsItsOwnApplicationId) {
+  backend::DiscordClient::set_clientID(backend::DiscordClient::_defaultID);
+  backend::Mods::currentModDirectory = "goodmod";
+  backend::DiscordClient::loadModRPC();  // no "discordRPC": the id stays
+  EXPECT_EQ(backend::DiscordClient::clientID(), backend::DiscordClient::_defaultID);
+  write("mods/goodmod/pack.json", R"({"name": "Good Mod", "discordRPC": 555000000000000000})");
+  backend::DiscordClient::loadModRPC();
+  EXPECT_EQ(backend::DiscordClient::clientID(), "555000000000000000");
+  backend::DiscordClient::resetClientID();
+  EXPECT_EQ(backend::DiscordClient::clientID(), backend::DiscordClient::_defaultID);
 }
 
 }  // namespace
