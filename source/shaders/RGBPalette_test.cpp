@@ -34,7 +34,8 @@ TEST(LanePalette, StrengthIsClampedButReturnedAsGiven) {
 }
 
 TEST(LanePalette, FragmentFollowsTheEngineForm) {
-  const std::string& text = RGBPalette().shader->glFragmentSource();
+  RGBPalette palette;
+  const std::string& text = palette.shader->glFragmentSource();
   EXPECT_NE(text.find("uniform bool hasTransform;"), std::string::npos);
   EXPECT_NE(text.find("uniform vec3 r;"), std::string::npos);
   EXPECT_NE(text.find("uniform float mult;"), std::string::npos);
@@ -46,14 +47,14 @@ class PaletteReference : public ::testing::Test {
   runtime::Ref<flixel::FlxSprite> sprite = runtime::make<flixel::FlxSprite>();
   runtime::Ref<RGBPalette> shared = runtime::make<RGBPalette>();
   void TearDown() override {
-    for (auto* ref : made) ref->detachOwner();
+    for (auto& ref : made) ref->detachOwner();
   }
   runtime::Ref<RGBShaderReference> reference(flixel::FlxSprite* owner) {
     auto ref = runtime::make<RGBShaderReference>(owner, shared);
-    made.push_back(ref.get());
+    made.push_back(ref);
     return ref;
   }
-  std::vector<RGBShaderReference*> made;
+  std::vector<runtime::Ref<RGBShaderReference>> made;
 };
 
 TEST_F(PaletteReference, WritesCloneOnlyWhenTheyDiffer) {
@@ -117,7 +118,7 @@ TEST_F(PaletteReference, ScriptsCreateAndWriteByName) {
   runtime::Dynamic made = registry.findClass("shaders.RGBShaderReference")->create(args);
   auto* ref = made.as<RGBShaderReference>();
   ASSERT_NE(ref, nullptr);
-  this->made.push_back(ref);
+  this->made.emplace_back(ref);
   ref->setField("r", runtime::Dynamic(4278190335.0));  // 0xFF0000FF as a script number
   EXPECT_EQ(ref->parent->r, int(0xFF0000FF));
   EXPECT_NE(ref->parent.get(), shared.get());
