@@ -149,6 +149,9 @@ TEST_F(StartUp, AResizeClearsTheCachesOfFilteredCamerasOnly) {
 }
 
 TEST_F(StartUp, TheCounterIsDrawnInTheTopLeftCornerOverTheTitleScreen) {
+  // The window replaces the headless backend for the rest of the process; ctest runs
+  // every test in a process of its own.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
   VORTA_NEED_GL_WINDOW();
   startMain();
   game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
