@@ -15,6 +15,7 @@
 #include "lime/app/SdlBackend.h"
 #include "runtime/Anon.h"
 #include "tests/runtime/ScriptCalls.h"
+#include "tests/support/GLWindow.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -326,6 +327,7 @@ namespace {
 // placeholder state run for a second of frames at 60 fps, then a clean close.
 TEST(GameWindow, OpensA1280x720WindowRunsThePlaceholderStateAndClosesCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  vorta::testing::stopLeakChecksForDisplayLibraries();
   lime::app::Backend::install(std::make_unique<lime::app::SdlBackend>());
   auto& backend = lime::app::Backend::instance();
   ASSERT_FALSE(backend.isHeadless());

@@ -20,18 +20,22 @@
 
 namespace vorta::testing {
 
+// The display and GL driver libraries keep allocations for the life of the process and
+// are unloaded at exit, so their blocks cannot be told apart by name: a process that
+// opens a window stops checking for leaks from here on (the headless tests check the
+// engine's own code for them).
+inline void stopLeakChecksForDisplayLibraries() {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_disable();
+#endif
+}
+
 inline bool openGLWindow() {
   static int state = 0;  // 0 not tried, 1 open, -1 unavailable
   if (state != 0) return state > 0;
   state = -1;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
-#ifdef __SANITIZE_ADDRESS__
-  // The display and GL driver libraries keep allocations for the life of the process
-  // and are unloaded at exit, so their blocks cannot be told apart by name: a process
-  // that opens the window stops checking for leaks from here on (the headless tests
-  // check the engine's own code for them).
-  __lsan_disable();
-#endif
+  stopLeakChecksForDisplayLibraries();
   auto backend = std::make_unique<lime::app::SdlBackend>();
   lime::ui::WindowAttributes a;
   a.title = "pixel test";
