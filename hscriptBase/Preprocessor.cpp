@@ -52,7 +52,8 @@ std::optional<long long> leadingInt(const std::string& s) {
     if (any) v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
   } else {
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-      if (v < 1000000000000000000LL) v = v * 10 + (s[i] - '0');
+      // Longer numbers stop growing rather than overflow; they still compare as very large.
+      if (v < 100000000000000000LL) v = v * 10 + (s[i] - '0');
       any = true;
     }
   }

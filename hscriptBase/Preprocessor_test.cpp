@@ -67,6 +67,7 @@ const Case kBranches[] = {
     {"#if (v > \"2.5.0\") x; #end", "x"},
     {"#if (one < 2) x; #end", "x"},
     {"#if (one == 0x1) x; #end", "x"},
+    {"#if (one < \"98013924670327767561234\") x; #end", "x"},
     // The condition after a branch that was read is skipped, not evaluated.
     {"#if a x; #elseif (1) y; #end", "x"},
     {"#if a x; #elseif #end z;", "x z"},
