@@ -54,6 +54,26 @@ TEST_F(AtlasBaking, RefusedAndBrokenFoldersGiveNothing) {
   EXPECT_TRUE(traced({"broken", "could not be read"}));
 }
 
+TEST_F(AtlasBaking, FramesThatDrawNothingInTheirBoxAreLeftOutWithATrace) {
+  const std::string matrix = R"({"m00": 1, "m01": 0, "m10": 0, "m11": 1, "m30": -50, "m31": 0})";
+  write("assets/shared/images/edge/Animation.json",
+        R"({"ANIMATION": {"SYMBOL_name": "edge", "TIMELINE": {"LAYERS": [{"Layer_name": "l", "Frames": [
+            {"index": 0, "duration": 1, "name": "off", "elements": [{"SYMBOL_Instance": {"SYMBOL_name": "body",
+              "symbolType": "graphic", "Matrix3D": )" + matrix + R"(}}]},
+            {"index": 1, "duration": 1, "name": "lost", "elements": [{"ATLAS_SPRITE_instance":
+              {"name": "nope", "Position": {"x": 0, "y": 0}}}]}]}]}},
+          "SYMBOL_DICTIONARY": {"Symbols": [{"SYMBOL_name": "body", "TIMELINE": {"LAYERS": [{"Layer_name": "l",
+            "Frames": [{"index": 0, "duration": 1, "elements": [{"ATLAS_SPRITE_instance":
+              {"name": "0", "Position": {"x": 0, "y": 0}}}]}]}]}}]}})");
+  write("assets/shared/images/edge/spritemap.json", read("assets/shared/images/atlasGuy/spritemap.json"));
+  std::filesystem::copy("assets/shared/images/atlasGuy/spritemap.png", "assets/shared/images/edge/spritemap.png");
+  auto frames = AtlasFrameMaker::construct("edge");
+  ASSERT_TRUE(frames);
+  EXPECT_EQ(frames->numFrames(), 0);
+  EXPECT_TRUE(traced({"frame 0", "\"off\"", "left out"}));
+  EXPECT_TRUE(traced({"no sprite named \"nope\""}));
+}
+
 TEST_F(AtlasBaking, CharactersAnimateAtlasFramesByLabel) {
   write("assets/characters/atlas-guy.json", R"({"image": "atlasGuy", "scale": 1,
     "animations": [{"anim": "idle", "name": "idle", "fps": 12, "loop": false},

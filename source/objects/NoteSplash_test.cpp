@@ -131,6 +131,19 @@ TEST_F(Splashes, RatesThatCannotPlayAndUnreadableFilesFallBack) {
   EXPECT_TRUE(traced({"folder.txt"}));
 }
 
+TEST_F(Splashes, AConfigurationWithoutOffsetsAddsNone) {
+  write("assets/shared/images/noteSplashes/bare.txt", "note splash\n22 26\n");
+  std::filesystem::copy("assets/shared/images/noteSplashes/noteSplashes.png", "assets/shared/images/noteSplashes/bare.png");
+  write("assets/shared/images/noteSplashes/bare.xml", read("assets/shared/images/noteSplashes/noteSplashes.xml"));
+  auto n = note(3);
+  n->noteSplashData->setField("texture", Dynamic("noteSplashes/bare"));
+  NoteSplash splash;
+  splash.setupNoteSplash(0, 0, 3, n.get());
+  EXPECT_DOUBLE_EQ(splash.offset->x, 10);
+  EXPECT_DOUBLE_EQ(splash.offset->y, 10);
+  EXPECT_TRUE(traced({"noteSplashes/bare", "no offsets"}));
+}
+
 TEST_F(Splashes, KilledWhenDoneAndDestroyEmptiesTheCache) {
   NoteSplash splash;
   splash.setupNoteSplash(0, 0, 0);
