@@ -184,12 +184,14 @@ void Character::update(double elapsed) {
     }
 
     if (curCharacter == "tazzo-speaker") {
-      if (animationNotes->length() > 0 &&
-          backend::Conductor::songPosition > listOf(animationNotes->at(0))->at(0).toFloat()) {
-        int shot = listOf(animationNotes->at(0))->at(1).toInt() > 2 ? 3 : 1;
+      auto* next = animationNotes->length() > 0 ? listOf(animationNotes->at(0)) : nullptr;
+      if (next && backend::Conductor::songPosition > next->at(0).toFloat()) {
+        int shot = next->at(1).toInt() > 2 ? 3 : 1;
         shot += flixel::FlxG::random->intRange(0, 1);
         playAnim("shoot" + std::to_string(shot), true);
         animationNotes->removeAt(0);
+      } else if (!next && animationNotes->length() > 0) {
+        animationNotes->removeAt(0);  // an entry that is no note cannot fire
       }
       if (currentFinished() && animation->curAnim())
         playAnim(currentName(), false, false, animation->curAnim()->numFrames() - 3);

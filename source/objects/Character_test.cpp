@@ -130,6 +130,27 @@ TEST_F(Characters, FinishedMissDancesAndIdleHandsOverToItsLoop) {
   EXPECT_EQ(bf->animation->getName(), "idle-loop");
 }
 
+TEST_F(Characters, TheSpeakerFiresFromItsOwnChartInTimeOrder) {
+  play.set("SONG", chart({{"song", Dynamic("Duel")}}));
+  auto speaker = make("tazzo-speaker");
+  EXPECT_TRUE(speaker->skipDance);
+  ASSERT_EQ(speaker->animationNotes->length(), 3);
+  std::vector<int> times;
+  for (int i = 0; i < 3; ++i) times.push_back(speaker->animationNotes->at(i).as<runtime::ArrayBase>()->at(0).toInt());
+  EXPECT_EQ(times, (std::vector<int>{300, 600, 900}));
+  backend::Conductor::songPosition = 301;  // lane 1: shoot 1 or 2
+  speaker->update(0.01);
+  EXPECT_TRUE(speaker->animation->getName() == "shoot1" || speaker->animation->getName() == "shoot2");
+  backend::Conductor::songPosition = 1000;  // lane 3, then lane 5: shoot 3 or 4
+  speaker->update(0.01);
+  speaker->update(0.01);
+  EXPECT_TRUE(speaker->animation->getName() == "shoot3" || speaker->animation->getName() == "shoot4");
+  EXPECT_EQ(speaker->animationNotes->length(), 0);
+  speaker->animationNotes->push(Dynamic("not a note"));
+  speaker->update(0.01);  // skipped, no crash
+  EXPECT_EQ(speaker->animationNotes->length(), 0);
+}
+
 TEST_F(Characters, ScriptsCreateAndReachByName) {
   Dynamic args[] = {Dynamic(10.0), Dynamic(20.0), Dynamic("gf"), Dynamic(false)};
   Dynamic made = runtime::Registry::instance().findClass("objects.Character")->create(args);
