@@ -11,6 +11,7 @@ namespace {
 
 using shaders::RGBPalette;
 using shaders::RGBShaderReference;
+using runtime::Dynamic;
 
 std::vector<double> rgb(double r, double g, double b) { return {r, g, b}; }
 
@@ -110,6 +111,17 @@ TEST_F(PaletteReference, NoCloneOnceNotAllowedWritesTheSharedPalette) {
   ref->set_r(int(0xFF000000));
   EXPECT_EQ(ref->parent.get(), shared.get());
   EXPECT_EQ(shared->r, int(0xFF000000));
+}
+
+TEST_F(PaletteReference, AScriptMadeReferenceKeepsItsOwner) {
+  Dynamic args[] = {Dynamic(runtime::make<flixel::FlxSprite>().get()), Dynamic(shared.get())};
+  Dynamic made = runtime::Registry::instance().findClass("shaders.RGBShaderReference")->create(args);
+  auto* ref = made.as<RGBShaderReference>();
+  ASSERT_NE(ref->owner(), nullptr);
+  ref->set_r(int(0xFF123456));  // the sprite it was made for is still there to take the clone
+  EXPECT_EQ(ref->owner()->shader.get(), ref->parent->shader.get());
+  made.asObject()->setField("_owner", Dynamic());
+  EXPECT_EQ(ref->owner(), nullptr);
 }
 
 TEST_F(PaletteReference, ScriptsCreateAndWriteByName) {

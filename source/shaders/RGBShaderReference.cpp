@@ -16,6 +16,12 @@ RGBShaderReference::RGBShaderReference(flixel::FlxSprite* owner, const runtime::
   set_mult(palette->mult);
 }
 
+void RGBShaderReference::holdOwner(flixel::FlxSprite* owner) {
+  owner_ = owner;
+  const bool ownsThis = owner && owner->getField("rgbShader").asObject() == this;
+  heldOwner_ = ownsThis ? nullptr : runtime::Ref<flixel::FlxSprite>(owner);
+}
+
 void RGBShaderReference::attach(RGBPalette* palette) {
   if (owner_) owner_->shader = palette ? palette->shader : nullptr;
 }
@@ -65,8 +71,10 @@ VORTA_REGISTER(shaders::RGBShaderReference, "shaders.RGBShaderReference", runtim
   using shaders::RGBShaderReference;
   b.ctor([](runtime::Args a) {
      using runtime::detail::argAt;
-     return runtime::Dynamic(static_cast<runtime::Object*>(new RGBShaderReference(
-         argAt(a, 0).as<flixel::FlxSprite>(), runtime::Ref<RGBPalette>(argAt(a, 1).as<RGBPalette>()))));
+     auto* owner = argAt(a, 0).as<flixel::FlxSprite>();
+     auto* made = new RGBShaderReference(owner, runtime::Ref<RGBPalette>(argAt(a, 1).as<RGBPalette>()));
+     made->holdOwner(owner);
+     return runtime::Dynamic(static_cast<runtime::Object*>(made));
    })
       .prop("r", [](RGBShaderReference& s) { return s.r; }, &RGBShaderReference::set_r)
       .prop("g", [](RGBShaderReference& s) { return s.g; }, &RGBShaderReference::set_g)
@@ -75,7 +83,7 @@ VORTA_REGISTER(shaders::RGBShaderReference, "shaders.RGBShaderReference", runtim
       .prop("enabled", [](RGBShaderReference& s) { return s.enabled; }, &RGBShaderReference::set_enabled)
       .field("parent", &RGBShaderReference::parent)
       .prop("_owner", [](RGBShaderReference& s) { return runtime::Dynamic(s.owner()); },
-            [](RGBShaderReference& s, flixel::FlxSprite* owner) { s.setOwner(owner); })
+            [](RGBShaderReference& s, flixel::FlxSprite* owner) { s.holdOwner(owner); })
       .field("_original", &RGBShaderReference::_original)
       .field("allowNew", &RGBShaderReference::allowNew)
       .method("set_r", &RGBShaderReference::set_r)

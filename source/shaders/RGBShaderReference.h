@@ -22,9 +22,14 @@ class RGBShaderReference : public runtime::Object {
   void cloneOriginal();
 
   flixel::FlxSprite* owner() const { return owner_; }
-  void setOwner(flixel::FlxSprite* owner) { owner_ = owner; }
+  // An owner set from outside (a script) is held, unless it holds this reference itself
+  // (as notes, receptors and splashes do): nothing else would keep it alive.
+  void holdOwner(flixel::FlxSprite* owner);
   // The owner is going away: the reference no longer touches it.
-  void detachOwner() { owner_ = nullptr; }
+  void detachOwner() {
+    owner_ = nullptr;
+    heldOwner_.reset();
+  }
 
   int r = 0;
   int g = 0;
@@ -40,6 +45,7 @@ class RGBShaderReference : public runtime::Object {
   // The owner sprite holds its reference, so the reference keeps only a plain pointer
   // back (cleared by the owner when it goes) instead of a cycle of counts.
   flixel::FlxSprite* owner_ = nullptr;
+  runtime::Ref<flixel::FlxSprite> heldOwner_;
 };
 
 }  // namespace shaders
