@@ -264,16 +264,7 @@ void Note::clipToStrumNote(StrumNote* strum) {
   setClipRect(rect.get());
 }
 
-std::string Note::getNoteSkinPostfix() {
-  Dynamic skin = PlayStateLink::setting("noteSkin");
-  if (skin == PlayStateLink::defaultSetting("noteSkin")) return "";
-  std::string text = backend::CoolUtil::trim(skin.isNull() ? std::string() : skin.toString());
-  for (char& c : text) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c == ' ') c = '_';
-  }
-  return "-" + text;
-}
+std::string Note::getNoteSkinPostfix() { return PlayStateLink::optionPostfix("noteSkin"); }
 
 std::string Note::set_texture(const std::string& value) {
   if (texture_.isString() && texture_.toString() == value) return value;

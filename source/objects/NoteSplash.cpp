@@ -44,16 +44,7 @@ Dynamic chartSplashSkin() {
 
 }  // namespace
 
-std::string NoteSplash::getSplashSkinPostfix() {
-  Dynamic option = PlayStateLink::setting("splashSkin");
-  if (option == PlayStateLink::defaultSetting("splashSkin")) return "";
-  std::string text = backend::CoolUtil::trim(option.isNull() ? std::string() : option.toString());
-  for (char& c : text) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c == ' ') c = '_';
-  }
-  return "-" + text;
-}
+std::string NoteSplash::getSplashSkinPostfix() { return PlayStateLink::optionPostfix("splashSkin"); }
 
 std::string NoteSplash::defaultSkin() { return defaultNoteSplash + getSplashSkinPostfix(); }
 

@@ -1,5 +1,8 @@
 #include "objects/PlayStateLink.h"
 
+#include <cctype>
+
+#include "backend/CoolUtil.h"
 #include "backend/Records.h"
 
 namespace objects {
@@ -43,6 +46,17 @@ Dynamic PlayStateLink::setting(std::string_view name) {
 
 Dynamic PlayStateLink::defaultSetting(std::string_view name) {
   return Records::get(Records::classStatic("backend.ClientPrefs", "defaultData"), name);
+}
+
+std::string PlayStateLink::optionPostfix(std::string_view settingName) {
+  Dynamic option = setting(settingName);
+  if (option == defaultSetting(settingName)) return "";
+  std::string text = backend::CoolUtil::trim(option.isNull() ? std::string() : option.toString());
+  for (char& c : text) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c == ' ') c = '_';
+  }
+  return "-" + text;
 }
 
 Dynamic PlayStateLink::laneColors(int lane) {

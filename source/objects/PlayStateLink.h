@@ -2,6 +2,7 @@
 // What the gameplay objects read of the play state and the settings, by name through
 // the registry: those classes sit above this package, and until they are there the
 // values fall back to the ones a new play state and the default settings have.
+#include <string>
 #include <string_view>
 
 #include "runtime/Dynamic.h"
@@ -26,6 +27,9 @@ class PlayStateLink {
   // A field of `backend.ClientPrefs.data` (or `defaultData`), null when absent.
   static runtime::Dynamic setting(std::string_view name);
   static runtime::Dynamic defaultSetting(std::string_view name);
+  // "" while a skin option has its default value, else "-" + the option's text trimmed,
+  // lower-cased, spaces as "_" (the file-name form skins add to their keys).
+  static std::string optionPostfix(std::string_view settingName);
   // The settings' colour list of a lane: `arrowRGBPixel` on pixel stages, else
   // `arrowRGB`; null when the settings hold none for the lane.
   static runtime::Dynamic laneColors(int lane);
