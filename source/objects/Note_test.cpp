@@ -69,6 +69,26 @@ TEST_F(Notes, FollowTheReceptorAlongItsDirection) {
   EXPECT_EQ(n->y, 7);
 }
 
+TEST_F(Notes, DownscrollPiecesHangFromTheirReceptor) {
+  auto head = note(1000, 0);
+  auto piece = note(1000, 0, head.get(), true);
+  auto s = strum(100, 50);
+  s->downScroll = true;
+  backend::Conductor::songPosition = 1000;
+  piece->followStrumNote(s.get(), 0, 1);
+  EXPECT_NEAR(piece->y, 50 - (piece->frameHeight * piece->scale->y - Note::swagWidth * 0.5), 1e-9);
+  play.set("isPixelStage", Dynamic(true));
+  piece->followStrumNote(s.get(), 0, 1);
+  EXPECT_NEAR(piece->y, 50 - 6 * 9.5 - (piece->frameHeight * piece->scale->y - Note::swagWidth * 0.5), 1e-9);
+  EXPECT_FALSE(piece->copyAngle);
+  s->angle = 30;
+  piece->angle = 0;
+  piece->followStrumNote(s.get(), 0, 1);
+  EXPECT_EQ(piece->angle, 0);  // pieces do not turn with the receptor
+  head->followStrumNote(s.get(), 0, 1);
+  EXPECT_EQ(head->angle, 30);
+}
+
 TEST_F(Notes, HitWindowsAndLateFading) {
   backend::Conductor::safeZoneOffset = 100;
   struct Case {
