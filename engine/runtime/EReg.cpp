@@ -126,10 +126,9 @@ std::pair<int, int> EReg::matchedPosition() const {
   return {pos, subject_.unitIndexOfByte(groupEnd(0)) - pos};
 }
 
-std::vector<String> EReg::split(const String& s) {
+size_t EReg::eachMatch(const String& s, const std::function<void(size_t from, size_t at)>& piece) {
   checkSubject(s);
   std::string_view v = s.view();
-  std::vector<String> out;
   size_t pos = 0;
   bool first = true;
   do {
@@ -139,28 +138,26 @@ std::vector<String> EReg::split(const String& s) {
       if (at == v.size()) break;
       at = nextCharacter(v, at);
     }
-    out.emplace_back(v.substr(pos, at - pos));
+    piece(pos, at);
     pos = at + len;
     first = false;
   } while (global_);
-  out.emplace_back(v.substr(pos));
+  return pos;
+}
+
+std::vector<String> EReg::split(const String& s) {
+  std::string_view v = s.view();
+  std::vector<String> out;
+  size_t rest = eachMatch(s, [&](size_t from, size_t at) { out.emplace_back(v.substr(from, at - from)); });
+  out.emplace_back(v.substr(rest));
   return out;
 }
 
 std::string EReg::replace(const String& s, std::string_view by) {
-  checkSubject(s);
   std::string_view v = s.view();
   std::string out;
-  size_t pos = 0;
-  bool first = true;
-  do {
-    if (!exec(s, pos, v.size())) break;
-    size_t at = groupStart(0), len = groupEnd(0) - at;
-    if (len == 0 && !first) {
-      if (at == v.size()) break;
-      at = nextCharacter(v, at);
-    }
-    out += v.substr(pos, at - pos);
+  size_t rest = eachMatch(s, [&](size_t from, size_t at) {
+    out += v.substr(from, at - from);
     for (size_t i = 0; i < by.size(); ++i) {
       char c = by[i];
       if (c != '$' || i + 1 >= by.size()) {
@@ -176,10 +173,8 @@ std::string EReg::replace(const String& s, std::string_view by) {
         out += c;
       }
     }
-    pos = at + len;
-    first = false;
-  } while (global_);
-  out += v.substr(pos);
+  });
+  out += v.substr(rest);
   return out;
 }
 

@@ -47,6 +47,10 @@ class EReg : public Object {
   void checkSubject(const String& s) const;
   // Runs the pattern on s[0, end) from byte `start`; keeps the groups on success.
   bool exec(const String& s, size_t start, size_t end);
+  // Walks the matches split and replace share: piece(from, at) gets the text before
+  // each match; an empty match right after another steps on a character so the walk
+  // ends. Returns where the text after the last match starts.
+  size_t eachMatch(const String& s, const std::function<void(size_t from, size_t at)>& piece);
   size_t groupStart(int n) const { return groups_[2 * n]; }
   size_t groupEnd(int n) const { return groups_[2 * n + 1]; }
   void requireMatch() const;
