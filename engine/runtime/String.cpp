@@ -10,6 +10,13 @@ bool allAscii(std::string_view s) {
     if (c >= 0x80) return false;
   return true;
 }
+
+// Steps over code points from byte `i` while more(i, units) holds, counting UTF-16
+// units: a character past U+FFFF counts two.
+template <class More>
+void walkUnits(const std::string& text, size_t& i, int& units, More more) {
+  while (i < text.size() && more(i, units)) units += utf8::decode(text, i) >= 0x10000 ? 2 : 1;
+}
 }  // namespace
 
 String::Data* String::emptyData() {
@@ -37,10 +44,7 @@ int String::length() const {
   if (d_->units < 0) {
     int n = 0;
     size_t i = 0;
-    while (i < d_->text.size()) {
-      uint32_t cp = utf8::decode(d_->text, i);
-      n += cp >= 0x10000 ? 2 : 1;
-    }
+    walkUnits(d_->text, i, n, [](size_t, int) { return true; });
     d_->units = n;
   }
   return d_->units;
@@ -51,10 +55,7 @@ size_t String::byteOfUnitIndex(int unit) const {
   if (d_->ascii) return std::min<size_t>(unit, d_->text.size());
   size_t i = 0;
   int n = 0;
-  while (i < d_->text.size() && n < unit) {
-    uint32_t cp = utf8::decode(d_->text, i);
-    n += cp >= 0x10000 ? 2 : 1;
-  }
+  walkUnits(d_->text, i, n, [unit](size_t, int units) { return units < unit; });
   return i;
 }
 
@@ -62,10 +63,7 @@ int String::unitIndexOfByte(size_t byte) const {
   if (d_->ascii) return static_cast<int>(std::min(byte, d_->text.size()));
   size_t i = 0;
   int n = 0;
-  while (i < d_->text.size() && i < byte) {
-    uint32_t cp = utf8::decode(d_->text, i);
-    n += cp >= 0x10000 ? 2 : 1;
-  }
+  walkUnits(d_->text, i, n, [byte](size_t at, int) { return at < byte; });
   return n;
 }
 
