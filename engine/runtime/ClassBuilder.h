@@ -91,113 +91,78 @@ class ClassBuilder {
   template <class C, class M>
   ClassBuilder& field(const char* name, M C::*ptr) {
     static_assert(std::is_base_of_v<C, T>);
-    Member m;
-    m.name = name;
-    m.kind = Member::Kind::Field;
+    Member m = member(name, Member::Kind::Field);
     m.get = [ptr](Object* o) { return toDynamic(self(o)->*ptr); };
     if constexpr (!std::is_const_v<M>)
       m.set = [ptr](Object* o, const Dynamic& v) { self(o)->*ptr = fromDynamic<M>(v); };
-    info_.addMember(std::move(m));
-    return *this;
+    return addMember(std::move(m));
   }
   template <class C, class M>
   ClassBuilder& readonly(const char* name, M C::*ptr) {
-    Member m;
-    m.name = name;
+    Member m = member(name, Member::Kind::Field);
     m.get = [ptr](Object* o) { return toDynamic(self(o)->*ptr); };
-    info_.addMember(std::move(m));
-    return *this;
+    return addMember(std::move(m));
   }
 
   // A property: getter (member function or callable taking T&), optional setter.
   template <class G>
   ClassBuilder& prop(const char* name, G getter) {
-    Member m;
-    m.name = name;
-    m.kind = Member::Kind::Property;
-    m.get = [getter](Object* o) { return toDynamic(std::invoke(getter, *self(o))); };
-    info_.addMember(std::move(m));
-    return *this;
+    return addMember(property(name, getter));
   }
   template <class G, class S>
   ClassBuilder& prop(const char* name, G getter, S setter) {
-    Member m;
-    m.name = name;
-    m.kind = Member::Kind::Property;
-    m.get = [getter](Object* o) { return toDynamic(std::invoke(getter, *self(o))); };
+    Member m = property(name, getter);
     using V = std::tuple_element_t<setterValueIndex<S>(), typename detail::Signature<S>::Params>;
     m.set = [setter](Object* o, const Dynamic& v) { std::invoke(setter, *self(o), fromDynamic<V>(v)); };
-    info_.addMember(std::move(m));
-    return *this;
+    return addMember(std::move(m));
   }
 
   // A method: a member function pointer, a callable whose first parameter is T&, or a
   // hand-written callable (T&, Args) -> Dynamic for variadic calls.
   template <class F>
   ClassBuilder& method(const char* name, F fn) {
-    Member m;
-    m.name = name;
-    m.kind = Member::Kind::Method;
+    Member m = member(name, Member::Kind::Method);
     if constexpr (std::is_invocable_r_v<Dynamic, F, T&, Args> && !std::is_member_function_pointer_v<F>) {
       m.call = [fn](Object* o, Args a) { return fn(*self(o), a); };
-    } else if constexpr (std::is_member_function_pointer_v<F>) {
-      using S = detail::Signature<F>;
-      m.arity = static_cast<int>(S::arity);
-      m.call = [fn](Object* o, Args a) {
-        T* t = self(o);
-        return detail::callConverted<typename S::Result, typename S::Params>(
-            [&](auto&&... xs) -> decltype(auto) { return (t->*fn)(std::forward<decltype(xs)>(xs)...); }, a,
-            std::make_index_sequence<S::arity>());
-      };
     } else {
       using S = detail::Signature<F>;
-      static_assert(S::arity >= 1, "a bound callable takes the object first");
-      m.arity = static_cast<int>(S::arity) - 1;
+      // A member function's parameters are all script arguments; a callable's first is the object.
+      constexpr bool bound = std::is_member_function_pointer_v<F>;
+      static_assert(bound || S::arity >= 1, "a bound callable takes the object first");
+      constexpr size_t skip = bound ? 0 : 1;
+      m.arity = static_cast<int>(S::arity - skip);
       m.call = [fn](Object* o, Args a) {
         T* t = self(o);
-        return callSkippingSelf<typename S::Result, typename S::Params>(fn, *t, a,
-                                                                         std::make_index_sequence<S::arity - 1>());
+        return callAfterSelf<typename S::Result, typename S::Params, skip>(
+            [&](auto&&... xs) -> decltype(auto) { return std::invoke(fn, *t, std::forward<decltype(xs)>(xs)...); },
+            a, std::make_index_sequence<S::arity - skip>());
       };
     }
-    info_.addMember(std::move(m));
-    return *this;
+    return addMember(std::move(m));
   }
 
   // Statics: a variable, a getter/setter pair, a function, a constant.
   template <class V>
   ClassBuilder& staticField(const char* name, V* ptr) {
-    Member m;
-    m.name = name;
+    Member m = member(name, Member::Kind::Field);
     m.get = [ptr](Object*) { return toDynamic(*ptr); };
     if constexpr (!std::is_const_v<V>) m.set = [ptr](Object*, const Dynamic& v) { *ptr = fromDynamic<V>(v); };
-    info_.addStatic(std::move(m));
-    return *this;
+    return addStatic(std::move(m));
   }
   template <class G>
   ClassBuilder& staticProp(const char* name, G getter) {
-    Member m;
-    m.name = name;
-    m.kind = Member::Kind::Property;
-    m.get = [getter](Object*) { return toDynamic(getter()); };
-    info_.addStatic(std::move(m));
-    return *this;
+    return addStatic(staticProperty(name, getter));
   }
   template <class G, class S>
   ClassBuilder& staticProp(const char* name, G getter, S setter) {
-    Member m;
-    m.name = name;
-    m.kind = Member::Kind::Property;
-    m.get = [getter](Object*) { return toDynamic(getter()); };
+    Member m = staticProperty(name, getter);
     using V = std::tuple_element_t<0, typename detail::Signature<S>::Params>;
     m.set = [setter](Object*, const Dynamic& v) { setter(fromDynamic<V>(v)); };
-    info_.addStatic(std::move(m));
-    return *this;
+    return addStatic(std::move(m));
   }
   template <class F>
   ClassBuilder& staticMethod(const char* name, F fn) {
-    Member m;
-    m.name = name;
-    m.kind = Member::Kind::Method;
+    Member m = member(name, Member::Kind::Method);
     if constexpr (std::is_invocable_r_v<Dynamic, F, Args>) {
       m.call = [fn](Object*, Args a) { return fn(a); };
     } else {
@@ -208,20 +173,43 @@ class ClassBuilder {
                                                                              std::make_index_sequence<S::arity>());
       };
     }
-    info_.addStatic(std::move(m));
-    return *this;
+    return addStatic(std::move(m));
   }
   ClassBuilder& constant(const char* name, Dynamic value) {
-    Member m;
-    m.name = name;
+    Member m = member(name, Member::Kind::Field);
     m.get = [value](Object*) { return value; };
-    info_.addStatic(std::move(m));
-    return *this;
+    return addStatic(std::move(m));
   }
 
   ClassInfo& info() { return info_; }
 
  private:
+  static Member member(const char* name, Member::Kind kind) {
+    Member m;
+    m.name = name;
+    m.kind = kind;
+    return m;
+  }
+  template <class G>
+  static Member property(const char* name, G getter) {
+    Member m = member(name, Member::Kind::Property);
+    m.get = [getter](Object* o) { return toDynamic(std::invoke(getter, *self(o))); };
+    return m;
+  }
+  template <class G>
+  static Member staticProperty(const char* name, G getter) {
+    Member m = member(name, Member::Kind::Property);
+    m.get = [getter](Object*) { return toDynamic(getter()); };
+    return m;
+  }
+  ClassBuilder& addMember(Member m) {
+    info_.addMember(std::move(m));
+    return *this;
+  }
+  ClassBuilder& addStatic(Member m) {
+    info_.addStatic(std::move(m));
+    return *this;
+  }
   static T* self(Object* o) {
     if constexpr (detail::isObjectClass<T>) {
       return static_cast<T*>(o);
@@ -237,14 +225,10 @@ class ClassBuilder {
   static Dynamic callNew([[maybe_unused]] Args args, std::index_sequence<I...>) {
     return Dynamic(static_cast<Object*>(new T(fromDynamic<A>(detail::argAt(args, I))...)));
   }
-  template <class R, class Params, class F, size_t... I>
-  static Dynamic callSkippingSelf(const F& fn, T& t, Args a, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-      fn(t, fromDynamic<std::tuple_element_t<I + 1, Params>>(detail::argAt(a, I))...);
-      return Dynamic();
-    } else {
-      return toDynamic(fn(t, fromDynamic<std::tuple_element_t<I + 1, Params>>(detail::argAt(a, I))...));
-    }
+  // Calls fn with the script arguments converted to the types of Params past the first `skip`.
+  template <class R, class Params, size_t skip, class F, size_t... I>
+  static Dynamic callAfterSelf(F&& fn, Args a, std::index_sequence<I...> seq) {
+    return detail::callConverted<R, std::tuple<std::tuple_element_t<I + skip, Params>...>>(std::forward<F>(fn), a, seq);
   }
 
   ClassInfo& info_;
