@@ -13,19 +13,14 @@ using runtime::Ref;
 void FlxTweenManager::update(double elapsed) {
   Ref<FlxTweenManager> keep(this);
   std::vector<Ref<FlxTween>> done;
-  updating_ = true;
-  // Tweens added by callbacks in this pass sit past `count` and start next update.
-  const size_t count = tweens_.size();
-  for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
-    FlxTween* t = tweens_[i].get();
-    if (!t || !t->active) continue;
+  // Tweens added by callbacks in this pass start next update.
+  tweens_.pass([&](FlxTween* t) {
     t->update(elapsed);
     if (t->finished && t->manager_ == this) done.emplace_back(t);
-  }
-  updating_ = false;
+  });
   for (auto& t : done)
     if (t->finished && t->active && t->manager_ == this) t->finish();
-  compact();
+  tweens_.compact();
 }
 
 FlxTween* FlxTweenManager::add(FlxTween* tween, bool start) {
@@ -34,8 +29,7 @@ FlxTween* FlxTweenManager::add(FlxTween* tween, bool start) {
     if (tween->manager_) tween->manager_->remove(tween);
     tween->manager_ = this;
     tween->joinedManager_ = this;
-    tween->managerIndex_ = tweens_.size();
-    tweens_.emplace_back(tween);
+    tweens_.push(tween);
   }
   if (start) tween->start();
   return tween;
@@ -43,51 +37,25 @@ FlxTween* FlxTweenManager::add(FlxTween* tween, bool start) {
 
 void FlxTweenManager::remove(FlxTween* tween) {
   if (!tween || tween->manager_ != this) return;
-  size_t i = tween->managerIndex_;
   tween->manager_ = nullptr;
   tween->active = false;
-  if (i < tweens_.size() && tweens_[i].get() == tween) {
-    Ref<FlxTween> keep = std::move(tweens_[i]);
-    tweens_[i].reset();
-    ++holes_;
-    compact();
-  }
+  tweens_.release(tween);
 }
 
 void FlxTweenManager::clear() {
   // Taken out first: destroying a tween drops references that may run destructors.
-  std::vector<Ref<FlxTween>> old;
-  old.swap(tweens_);
-  if (updating_) tweens_.resize(old.size());  // the running pass still walks the slots
-  holes_ = tweens_.size();
-  for (auto& t : old) {
+  for (auto& t : tweens_.takeAll()) {
     if (!t) continue;
     t->manager_ = nullptr;
     t->destroy();
   }
 }
 
-void FlxTweenManager::compact() {
-  if (updating_ || holes_ == 0) return;
-  // Closing gaps one at a time would be quadratic when many one-shot tweens end in the
-  // same frame; wait until the holes are a good share of the list.
-  if (holes_ * 4 < tweens_.size() && holes_ < 64) return;
-  size_t out = 0;
-  for (size_t i = 0; i < tweens_.size(); ++i) {
-    if (!tweens_[i]) continue;
-    if (out != i) tweens_[out] = std::move(tweens_[i]);
-    tweens_[out]->managerIndex_ = out;
-    ++out;
-  }
-  tweens_.resize(out);
-  holes_ = 0;
-}
-
 std::vector<FlxTween*> FlxTweenManager::matching(const runtime::Object* target,
                                                  const std::vector<std::string>& fields) const {
   std::vector<FlxTween*> out;
   if (!target) return out;
-  for (const auto& t : tweens_) {
+  for (const auto& t : tweens_.slots()) {
     if (!t) continue;
     bool hit = fields.empty() ? t->isTweenOf(target)
                               : std::any_of(fields.begin(), fields.end(),
@@ -115,14 +83,9 @@ void FlxTweenManager::completeTweensOf(const runtime::Object* target, const std:
   }
 }
 
-void FlxTweenManager::forEach(const std::function<void(FlxTween*)>& fn) {
-  std::vector<Ref<FlxTween>> all;
-  for (auto& t : tweens_)
-    if (t) all.push_back(t);
-  for (auto& t : all) fn(t.get());
-}
+void FlxTweenManager::forEach(const std::function<void(FlxTween*)>& fn) { tweens_.forEach(fn); }
 
-size_t FlxTweenManager::size() const { return tweens_.size() - holes_; }
+size_t FlxTweenManager::size() const { return tweens_.size(); }
 
 }  // namespace flixel::tweens
 

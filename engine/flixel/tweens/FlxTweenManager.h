@@ -6,6 +6,7 @@
 
 #include "flixel/FlxBasic.h"
 #include "flixel/tweens/FlxTween.h"
+#include "flixel/util/ManagedSlots.h"
 
 namespace flixel::tweens {
 
@@ -29,11 +30,7 @@ class FlxTweenManager : public FlxBasic {
 
  private:
   std::vector<FlxTween*> matching(const runtime::Object* target, const std::vector<std::string>& fields) const;
-  void compact();
-  std::vector<runtime::Ref<FlxTween>> tweens_;
-  std::vector<FlxTween*> finishing_;
-  bool updating_ = false;
-  size_t holes_ = 0;
+  util::ManagedSlots<FlxTween> tweens_{&FlxTween::managerIndex_};
 };
 
 }  // namespace flixel::tweens

@@ -6,6 +6,7 @@
 
 #include "flixel/FlxBasic.h"
 #include "flixel/util/FlxTimer.h"
+#include "flixel/util/ManagedSlots.h"
 
 namespace flixel::util {
 
@@ -27,10 +28,7 @@ class FlxTimerManager : public FlxBasic {
   size_t size() const;
 
  private:
-  void compact();
-  std::vector<runtime::Ref<FlxTimer>> timers_;
-  bool updating_ = false;
-  size_t holes_ = 0;
+  ManagedSlots<FlxTimer> timers_{&FlxTimer::managerIndex_};
 };
 
 }  // namespace flixel::util
