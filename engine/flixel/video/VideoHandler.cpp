@@ -105,7 +105,7 @@ void VideoHandler::update(double elapsed) {
 }
 
 void VideoHandler::pump() {
-  if (!playing_ || currentFrame() == startFrame_) return;
+  if (!playing_ || (startFrame_ >= 0 && currentFrame() == startFrame_)) return;
   runtime::Ref<VideoHandler> keep(this);
   if (!pendingError_.empty()) {
     fail(pendingError_);

@@ -1,5 +1,6 @@
 #include "flixel/video/VideoHandler.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "flixel/input/keyboard/FlxKey.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "openfl/display/BitmapData.h"
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
 #include "tests/runtime/ScriptCalls.h"
+#include "tests/support/GLWindow.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -27,6 +30,27 @@ using runtime::Ref;
 
 constexpr int kSdlReturn = 13;
 
+// An H.264/AAC video from an ffmpeg test source, with a tone.
+void makeVideo(const std::string& source, const std::string& out) {
+  const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i '" + source +
+                          "' -f lavfi -i sine=frequency=440:duration=2 -c:v libx264 -pix_fmt yuv420p -c:a aac "
+                          "-shortest '" + out + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// Steps `frame` while libvlc works in real time, until `done` or a generous limit (a
+// guard against a hang, not a speed check).
+template <class Frame, class Done>
+bool runUntil(Frame frame, Done done, double seconds = 20) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 // Videos made once for the suite with ffmpeg: a moving test pattern with a tone, and a
 // plain red picture (for the colour order of the decoded pixels).
 class VideoTest : public flixel::testing::HeadlessGameTest {
@@ -36,19 +60,13 @@ class VideoTest : public flixel::testing::HeadlessGameTest {
     fs::create_directories(folder);
     pattern = (folder / "pattern.mp4").string();
     red = (folder / "red.mp4").string();
-    make("testsrc=size=160x120:rate=25:duration=2", pattern);
-    make("color=c=red:size=64x48:rate=25:duration=1", red);
+    makeVideo("testsrc=size=160x120:rate=25:duration=2", pattern);
+    makeVideo("color=c=red:size=64x48:rate=25:duration=1", red);
     std::ofstream(folder / "broken.mp4") << "this is no video at all, only text pretending to be one\n";
   }
   static void TearDownTestSuite() {
     std::error_code ec;
     fs::remove_all(folder, ec);
-  }
-  static void make(const std::string& source, const std::string& out) {
-    const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i " + source +
-                            " -f lavfi -i sine=frequency=440:duration=2 -c:v libx264 -pix_fmt yuv420p -c:a aac "
-                            "-shortest '" + out + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
 
   void SetUp() override {
@@ -78,17 +96,9 @@ class VideoTest : public flixel::testing::HeadlessGameTest {
       return Dynamic();
     }));
   }
-  // Steps frames while libvlc works in real time, until `done` or a generous limit
-  // (a guard against a hang, not a speed check).
   template <class F>
   bool stepUntil(F done, double seconds = 20) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return runUntil([this] { step(); }, done, seconds);
   }
   static uint64_t checksum(const VideoHandler& v) {
     const openfl::display::BitmapData* b = v.getPixels();
@@ -224,6 +234,34 @@ TEST_F(VideoTest, ScriptsMakeAndPlayItByName) {
   step();
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(v.get("isPlaying").truthy());
+}
+
+// The real window: each new picture reaches the texture the camera draws, so the screen
+// follows the video from red to blue.
+TEST(VideoPixelTest, TheScreenShowsEachNewPicture) {
+  VORTA_NEED_GL_WINDOW();
+  const fs::path folder = fs::temp_directory_path() / ("vorta-video-gl-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string path = (folder / "red-blue.mp4").string();
+  makeVideo("color=c=red:s=64x48:r=25:d=1[r];color=c=blue:s=64x48:r=25:d=1[b];[r][b]concat=n=2:v=1:a=0[out0]", path);
+  flixel::FlxG::cameras().reset();
+  auto v = runtime::make<VideoHandler>();
+  ASSERT_TRUE(v->playVideo(path));
+  uint32_t centre = 0;
+  auto frame = [&] {
+    v->update(1.0 / 60);
+    flixel::FlxG::cameras().beginDraw();
+    v->draw();
+    flixel::FlxG::cameras().endDraw();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    centre = vorta::testing::screenRGB(int(v->x + v->getWidth() / 2), int(v->y + v->getHeight() / 2));
+  };
+  using vorta::testing::nearRGB;
+  EXPECT_TRUE(runUntil(frame, [&] { return nearRGB(centre, 0xFF0000, 40); })) << std::hex << centre;
+  EXPECT_TRUE(runUntil(frame, [&] { return nearRGB(centre, 0x0000FF, 40); })) << std::hex << centre;
+  v->destroy();
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }
 
 }  // namespace
