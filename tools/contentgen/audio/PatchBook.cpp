@@ -166,17 +166,17 @@ Patch PatchBook::chipComp() {
   return p;
 }
 
-Patch PatchBook::voice(float formantScale) {
+Patch PatchBook::voice(float formantScale, float saw, float square, float vibratoRate, float vibratoDepth) {
   Patch p;
   p.sine = 0;
-  p.saw = 0.8f;
-  p.square = 0.2f;
+  p.saw = saw;
+  p.square = square;
   p.pulseWidth = 0.3f;
   p.sung = true;
   p.formantScale = formantScale;
   p.consonant = 0.6f;
-  p.vibratoRate = 5.5f;
-  p.vibratoSemitones = 0.2f;
+  p.vibratoRate = vibratoRate;
+  p.vibratoSemitones = vibratoDepth;
   p.vibratoDelay = 0.16f;
   p.scoopSemitones = 0.7f;
   p.scoopTime = 0.035f;

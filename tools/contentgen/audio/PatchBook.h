@@ -21,8 +21,10 @@ class PatchBook {
   static Patch chipLead();
   static Patch chipBass();
   static Patch chipComp();
-  // A singing voice: formantScale below 1 is a deeper voice.
-  static Patch voice(float formantScale);
+  // A singing voice: formantScale below 1 is a deeper voice; saw and square set its
+  // buzz, the vibrato its wobble.
+  static Patch voice(float formantScale, float saw = 0.8f, float square = 0.2f, float vibratoRate = 5.5f,
+                     float vibratoDepth = 0.2f);
 };
 
 }  // namespace contentgen::audio

@@ -1,29 +1,12 @@
 #include "audio/SongBook.h"
 
+#include "audio/PatchBook.h"
+
 namespace contentgen::audio {
 namespace {
 
 constexpr Singer kOpp = Singer::Opponent;
 constexpr Singer kPlayer = Singer::Player;
-
-Patch singer(float formantScale, float saw, float square, float vibratoRate, float vibratoDepth) {
-  Patch p;
-  p.sine = 0;
-  p.saw = saw;
-  p.square = square;
-  p.pulseWidth = 0.3f;
-  p.sung = true;
-  p.formantScale = formantScale;
-  p.consonant = 0.6f;
-  p.vibratoRate = vibratoRate;
-  p.vibratoSemitones = vibratoDepth;
-  p.vibratoDelay = 0.16f;
-  p.scoopSemitones = 0.7f;
-  p.scoopTime = 0.035f;
-  p.envelope = Envelope(0.008f, 0.18f, 0.85f, 0.03f);
-  p.gain = 0.55f;
-  return p;
-}
 
 }  // namespace
 
@@ -84,8 +67,8 @@ SongSpec SongBook::gribbleJig() {
   st.arp.envelope = Envelope(0.002f, 0.16f, 0.0f, 0.12f);
   st.arp.gain = 0.13f;
 
-  st.opponent = singer(0.86f, 0.65f, 0.35f, 5.2f, 0.22f);
-  st.player = singer(1.12f, 1.0f, 0.0f, 5.9f, 0.18f);
+  st.opponent = PatchBook::voice(0.86f, 0.65f, 0.35f, 5.2f, 0.22f);
+  st.player = PatchBook::voice(1.12f, 1.0f, 0.0f, 5.9f, 0.18f);
   st.drumLevel = 0.32f;
   st.reverbSend = 0.22f;
   st.roomSize = 0.5f;
@@ -194,8 +177,8 @@ SongSpec SongBook::plushmire() {
   st.arp.envelope = Envelope(0.002f, 0.45f, 0.0f, 0.25f);
   st.arp.gain = 0.1f;
 
-  st.opponent = singer(0.8f, 0.4f, 0.6f, 4.8f, 0.28f);
-  st.player = singer(1.16f, 1.0f, 0.0f, 5.5f, 0.22f);
+  st.opponent = PatchBook::voice(0.8f, 0.4f, 0.6f, 4.8f, 0.28f);
+  st.player = PatchBook::voice(1.16f, 1.0f, 0.0f, 5.5f, 0.22f);
   st.drumLevel = 0.36f;
   st.reverbSend = 0.3f;
   st.roomSize = 0.7f;
