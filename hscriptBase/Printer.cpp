@@ -648,14 +648,16 @@ void Printer::node(ExprId e) {
         return;
       }
       add(op);
+      // The operand of a prefix operator may be followed by the rest of a binary chain
+      // (!a < b is (!a) < b), so it is written as a left operand.
       if (isIdentChar(op.back())) {
         add(" ");
-        expr(t.child(e));
+        leftOperand(t.child(e));
         return;
       }
       // "- --x" must not read back as "--" and "-x".
       std::size_t at = buf_.size();
-      expr(t.child(e));
+      leftOperand(t.child(e));
       if (at < buf_.size() && isOpChar(buf_[at])) buf_.insert(at, 1, ' ');
       return;
     }
