@@ -102,11 +102,8 @@ void addGlyph(SpriteSheet& sheet, const std::string& text, const std::string& pr
     cairo_set_line_width(cr, face.outline * 2);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, oy + inkTop, 0, oy + inkBottom);
-    cairo_pattern_add_color_stop_rgb(g, 0, ((face.top >> 16) & 255) / 255.0,
-                                     ((face.top >> 8) & 255) / 255.0, (face.top & 255) / 255.0);
-    cairo_pattern_add_color_stop_rgb(g, 1, ((face.bottom >> 16) & 255) / 255.0,
-                                     ((face.bottom >> 8) & 255) / 255.0,
-                                     (face.bottom & 255) / 255.0);
+    addColorStop(g, 0, face.top);
+    addColorStop(g, 1, face.bottom);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);

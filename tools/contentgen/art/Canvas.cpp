@@ -8,6 +8,11 @@
 
 namespace contentgen {
 
+namespace {
+// One 0..1 channel of a 0xRRGGBB colour.
+double channel(uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; }
+}  // namespace
+
 Canvas::Canvas(int width, int height) : width_(width), height_(height) {
   if (width <= 0 || height <= 0) throw std::runtime_error("canvas size must be positive");
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -48,8 +53,7 @@ uint8_t* Canvas::mutableData() {
 int Canvas::stride() const { return cairo_image_surface_get_stride(surface_); }
 
 void Canvas::color(uint32_t rgb, double alpha) const {
-  cairo_set_source_rgba(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                        (rgb & 0xFF) / 255.0, alpha);
+  cairo_set_source_rgba(cr_, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0), alpha);
 }
 
 void Canvas::fillStroke(uint32_t fill, uint32_t stroke, double lineWidth) const {
@@ -141,6 +145,10 @@ void Canvas::desaturate() {
     }
   }
   cairo_surface_mark_dirty(surface_);
+}
+
+void addColorStop(cairo_pattern_t* gradient, double offset, uint32_t rgb) {
+  cairo_pattern_add_color_stop_rgb(gradient, offset, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0));
 }
 
 uint32_t mixColor(uint32_t a, uint32_t b, double t) {

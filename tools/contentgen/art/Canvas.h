@@ -58,5 +58,7 @@ class Canvas {
 
 // Shorthand for the ease of mixing colours in the palettes of the art.
 uint32_t mixColor(uint32_t a, uint32_t b, double t);
+// Adds an opaque stop of colour 0xRRGGBB to a gradient.
+void addColorStop(cairo_pattern_t* gradient, double offset, uint32_t rgb);
 
 }  // namespace contentgen

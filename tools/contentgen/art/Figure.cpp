@@ -221,10 +221,8 @@ void drawHeadLocal(const Canvas& c, const FigureLook& look, const FigurePose& po
   c.ellipse(0, 0, r, r * 0.96);
   cairo_pattern_t* g = cairo_pattern_create_radial(r * 0.3, -r * 0.35, r * 0.2, 0, 0, r * 1.1);
   const uint32_t lit = light(look.skin, 0.25), dark = shade(look.skin, 0.18);
-  cairo_pattern_add_color_stop_rgb(g, 0, ((lit >> 16) & 255) / 255.0, ((lit >> 8) & 255) / 255.0,
-                                   (lit & 255) / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, ((dark >> 16) & 255) / 255.0,
-                                   ((dark >> 8) & 255) / 255.0, (dark & 255) / 255.0);
+  addColorStop(g, 0, lit);
+  addColorStop(g, 1, dark);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);
@@ -353,10 +351,8 @@ void Figure::draw(const Canvas& c, const FigureLook& look, const FigurePose& pos
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(-bw * 0.5, 0, bw * 0.5, 0);
   const uint32_t d = shade(look.top, 0.25), l = light(look.top, 0.12);
-  cairo_pattern_add_color_stop_rgb(g, 0, ((d >> 16) & 255) / 255.0, ((d >> 8) & 255) / 255.0,
-                                   (d & 255) / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 0.7, ((l >> 16) & 255) / 255.0, ((l >> 8) & 255) / 255.0,
-                                   (l & 255) / 255.0);
+  addColorStop(g, 0, d);
+  addColorStop(g, 0.7, l);
   cairo_set_source(cr, g);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(g);

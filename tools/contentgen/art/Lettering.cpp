@@ -4,14 +4,6 @@
 
 namespace contentgen {
 
-namespace {
-void rgb(uint32_t c, double& r, double& g, double& b) {
-  r = ((c >> 16) & 0xFF) / 255.0;
-  g = ((c >> 8) & 0xFF) / 255.0;
-  b = (c & 0xFF) / 255.0;
-}
-}  // namespace
-
 void Lettering::draw(const Canvas& c, const std::string& text, double cx, double y,
                      const LetterStyle& s) {
   cairo_t* cr = c.cr();
@@ -33,11 +25,8 @@ void Lettering::draw(const Canvas& c, const std::string& text, double cx, double
   cairo_set_line_width(cr, s.outlineWidth * 2);
   cairo_stroke_preserve(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y - s.size * 0.75, 0, y + s.size * 0.05);
-  double r, gr, b;
-  rgb(s.top, r, gr, b);
-  cairo_pattern_add_color_stop_rgb(g, 0, r, gr, b);
-  rgb(s.bottom, r, gr, b);
-  cairo_pattern_add_color_stop_rgb(g, 1, r, gr, b);
+  addColorStop(g, 0, s.top);
+  addColorStop(g, 1, s.bottom);
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);

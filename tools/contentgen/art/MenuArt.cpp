@@ -25,12 +25,8 @@ constexpr uint32_t kInk = 0x2A1638;
 void gradient(const Canvas& c, uint32_t top, uint32_t bottom) {
   cairo_t* cr = c.cr();
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, c.width() * 0.3, c.height());
-  auto stop = [&](double at, uint32_t col) {
-    cairo_pattern_add_color_stop_rgb(g, at, ((col >> 16) & 255) / 255.0, ((col >> 8) & 255) / 255.0,
-                                     (col & 255) / 255.0);
-  };
-  stop(0, top);
-  stop(1, bottom);
+  addColorStop(g, 0, top);
+  addColorStop(g, 1, bottom);
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
