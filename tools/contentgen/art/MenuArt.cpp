@@ -146,6 +146,17 @@ void arrowHead(const Canvas& c, double cx, double cy, double size, bool up, uint
   c.fillStroke(fill, kInk, 8);
 }
 
+// Ends the group begun with cairo_push_group and paints it, shaded towards the night
+// blue by dim (0 leaves it as drawn).
+void paintGroupDimmed(cairo_t* cr, double dim) {
+  cairo_pattern_t* grp = cairo_pop_group(cr);
+  cairo_set_source(cr, grp);
+  cairo_paint(cr);
+  cairo_set_source_rgba(cr, 0.08, 0.05, 0.18, dim);
+  cairo_mask(cr, grp);
+  cairo_pattern_destroy(grp);
+}
+
 }  // namespace
 
 void MenuArt::generate(const OutputDir& out) {
@@ -337,12 +348,7 @@ void MenuArt::freeplay(const OutputDir& out) {
     FigurePose f = cheerful(Cast::flimbo(), 1);
     f.frontShoulder = 60;
     figureAt(kids, Cast::flimbo(), f, 400, 700, 1.2, -1);
-    cairo_pattern_t* grp = cairo_pop_group(cr);
-    cairo_set_source(cr, grp);
-    cairo_paint(cr);
-    cairo_set_source_rgba(cr, 0.08, 0.05, 0.18, dim);
-    cairo_mask(cr, grp);
-    cairo_pattern_destroy(grp);
+    paintGroupDimmed(cr, dim);
     out.writeBytes(std::string("assets/images/murkleMenus/freeplay/murkle kids ") +
                        (sel ? "selected" : "right") + ".png",
                    kids.png());
@@ -372,12 +378,7 @@ void MenuArt::freeplay(const OutputDir& out) {
     cairo_fill(cr);
     kid.ellipse(px, py + 14, 20, 14);
     kid.fillStroke(0xD8C8F2, kInk, 4);
-    grp = cairo_pop_group(cr);
-    cairo_set_source(cr, grp);
-    cairo_paint(cr);
-    cairo_set_source_rgba(cr, 0.08, 0.05, 0.18, dim);
-    cairo_mask(cr, grp);
-    cairo_pattern_destroy(grp);
+    paintGroupDimmed(cr, dim);
     out.writeBytes(std::string("assets/images/murkleMenus/freeplay/kid ") +
                        (sel ? "selected" : "right") + ".png",
                    kid.png());
