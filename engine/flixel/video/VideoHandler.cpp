@@ -61,6 +61,8 @@ int VideoHandler::currentFrame() { return FlxG::game() ? FlxG::game()->frameCoun
 void VideoHandler::connect() {
   auto& signals = *FlxG::signals;
   onPostUpdate_ = signals.postUpdate->add([this](runtime::Args) {
+    // A finish call-back may drop the last reference to the handler.
+    runtime::Ref<VideoHandler> keep(this);
     if (!pumped_) pump();
     pumped_ = false;
   });
@@ -99,6 +101,7 @@ void VideoHandler::stopPlayback() {
 }
 
 void VideoHandler::update(double elapsed) {
+  runtime::Ref<VideoHandler> keep(this);
   FlxSprite::update(elapsed);
   pump();
   pumped_ = true;

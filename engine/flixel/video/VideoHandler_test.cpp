@@ -219,6 +219,24 @@ TEST_F(VideoTest, AStateSwitchStopsTheVideoWithoutCallingBack) {
   EXPECT_FALSE(v->getIsPlaying());
 }
 
+// Out of focus the game stands still, and so does the video: it does not run to its
+// end unseen.
+TEST_F(VideoTest, LosingFocusPausesTheVideoUntilFocusReturns) {
+  auto v = added();
+  ASSERT_TRUE(v->playVideo(pattern));
+  ASSERT_TRUE(stepUntil([&] { return v->getFrameCount() > 0; }));
+  push(lime::app::InputEvent::Type::FocusLost);
+  step();
+  const int shown = v->getFrameCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  push(lime::app::InputEvent::Type::FocusGained);
+  step(2);
+  EXPECT_EQ(finishes, 0);
+  EXPECT_LE(v->getFrameCount(), shown + 2);
+  ASSERT_TRUE(stepUntil([&] { return finishes > 0; }));
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(VideoTest, ScriptsMakeAndPlayItByName) {
   using namespace runtime::testing;
   Dynamic v = construct("flixel.video.VideoHandler");
