@@ -28,6 +28,17 @@ void limb(const Canvas& c, double x0, double y0, double x1, double y1, double x2
 
 void blob(const Canvas& c, uint32_t fill, uint32_t outline) { c.fillStroke(fill, outline, kOutline); }
 
+// A blob filled with a gradient, which it uses up.
+void gradientBlob(const Canvas& c, cairo_pattern_t* fill, uint32_t outline) {
+  cairo_t* cr = c.cr();
+  cairo_set_source(cr, fill);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(fill);
+  c.color(outline);
+  cairo_set_line_width(cr, kOutline);
+  cairo_stroke(cr);
+}
+
 struct Arm {
   double sx, sy, ex, ey, hx, hy, forearmAngle;
 };
@@ -223,12 +234,7 @@ void drawHeadLocal(const Canvas& c, const FigureLook& look, const FigurePose& po
   const uint32_t lit = light(look.skin, 0.25), dark = shade(look.skin, 0.18);
   addColorStop(g, 0, lit);
   addColorStop(g, 1, dark);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  c.color(look.outline);
-  cairo_set_line_width(cr, kOutline);
-  cairo_stroke(cr);
+  gradientBlob(c, g, look.outline);
   c.ellipse(r * 0.7, r * 0.28, r * 0.14, r * 0.09);
   c.color(0xFF7A8A, 0.45);
   cairo_fill(cr);
@@ -353,12 +359,7 @@ void Figure::draw(const Canvas& c, const FigureLook& look, const FigurePose& pos
   const uint32_t d = shade(look.top, 0.25), l = light(look.top, 0.12);
   addColorStop(g, 0, d);
   addColorStop(g, 0.7, l);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
-  c.color(look.outline);
-  cairo_set_line_width(cr, kOutline);
-  cairo_stroke(cr);
+  gradientBlob(c, g, look.outline);
   if (look.dress) {
     cairo_move_to(cr, -bw * 0.5, -bh * 0.15);
     cairo_curve_to(cr, -bw * 0.7, bh * 0.1, -bw * 0.85, bh * 0.25, -bw * 0.8, bh * 0.32);
