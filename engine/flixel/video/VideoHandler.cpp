@@ -60,6 +60,7 @@ int VideoHandler::currentFrame() { return FlxG::game() ? FlxG::game()->frameCoun
 
 void VideoHandler::connect() {
   auto& signals = *FlxG::signals;
+  pumped_ = false;
   onPostUpdate_ = signals.postUpdate->add([this](runtime::Args) {
     // A finish call-back may drop the last reference to the handler.
     runtime::Ref<VideoHandler> keep(this);
