@@ -1,0 +1,194 @@
+#include "objects/Alphabet.h"
+
+#include <gtest/gtest.h>
+
+#include "flixel/animation/FlxAnimation.h"
+#include "runtime/Registry.h"
+#include "states/MenuGame.h"
+
+namespace {
+
+using objects::AlphaCharacter;
+using objects::Alignment;
+using objects::Alphabet;
+using runtime::Dynamic;
+
+class Alphabets : public states::testing::MenuGame {
+ protected:
+  static std::string animOf(AlphaCharacter& letter) {
+    return letter.animation->curAnim() ? letter.animation->curAnim()->name : std::string();
+  }
+  static AlphaCharacter& at(Alphabet& text, int i) { return *text.letters->items.at(i); }
+  // Where the bottom edge of a letter's drawing lies (it is scaled about its frame's centre).
+  static double bottomOf(AlphaCharacter& letter) {
+    return letter.y - letter.offset->y + letter.frameHeight / 2.0 * (1 + letter.scale->y);
+  }
+};
+
+TEST_F(Alphabets, RowsAndLettersOfLineBreaks) {
+  struct Case {
+    const char* text;
+    int letters, rows;
+  };
+  for (const Case& c : {Case{"", 0, 0}, Case{"\n", 0, 1}, Case{"ab", 2, 1}, Case{"ab\n", 2, 2}, Case{"a\nb", 2, 2}}) {
+    for (bool bold : {true, false}) {
+      Alphabet text(0, 0, c.text, bold);
+      EXPECT_EQ(text.letters->length(), c.letters) << c.text << bold;
+      EXPECT_EQ(text.rows, c.rows) << c.text << bold;
+    }
+  }
+  Alphabet typed(0, 0, "a\\nb", false);
+  EXPECT_EQ(typed.text, "a\nb");
+  EXPECT_EQ(typed.rows, 2);
+  EXPECT_EQ(at(typed, 1).row, 1);
+  EXPECT_EQ(at(typed, 1).y, Alphabet::Y_PER_ROW);
+}
+
+TEST_F(Alphabets, SpacesMoveTheNextLetterAndGapsCountInTheRow) {
+  Alphabet tight(100, 0, "ab", false), spaced(100, 0, "a b", false);
+  const double wa = at(tight, 0).getWidth(), wb = at(tight, 1).getWidth();
+  EXPECT_EQ(at(tight, 1).x, 100 + wa + 2);
+  EXPECT_EQ(at(spaced, 1).x, at(tight, 1).x + 28);
+  EXPECT_EQ(at(tight, 0).rowWidth, wa + 2 + wb + 2);
+  // A space before a line break still indents the next row; a tab takes no room.
+  Alphabet broken(0, 0, "a \nb", false), tabbed(0, 0, "a\tb", false), both(0, 0, "a \tb", false);
+  EXPECT_EQ(at(broken, 1).x, 28);
+  EXPECT_EQ(at(tabbed, 1).x, at(tight, 1).x - 100);
+  EXPECT_EQ(at(both, 1).x, at(tight, 1).x - 100 + 28);
+  // "_" is a space in bold text and a letter in normal text.
+  EXPECT_EQ(Alphabet(0, 0, "a_b", true).letters->length(), 2);
+  EXPECT_EQ(Alphabet(0, 0, "a_b", false).letters->length(), 3);
+}
+
+TEST_F(Alphabets, NormalTextWrapsOnlyAtSpaces) {
+  const std::string word(40, 'm');
+  Alphabet longWord(0, 0, word, false);
+  ASSERT_GT(at(longWord, 39).x, 832);
+  EXPECT_EQ(longWord.rows, 1);
+  std::string words;
+  for (int i = 0; i < 12; ++i) words += "mmmm ";
+  Alphabet wrapped(0, 0, words, false);
+  EXPECT_GT(wrapped.rows, 1);
+  for (auto& letter : wrapped.letters->items) EXPECT_LT(letter->x, 832 + 200);
+  // The first letter of a new row starts at the row start, its spaces dropped.
+  for (size_t i = 1; i < wrapped.letters->items.size(); ++i)
+    if (wrapped.letters->items[i]->row != wrapped.letters->items[i - 1]->row) EXPECT_EQ(wrapped.letters->items[i]->x, 0);
+  Alphabet boldWords(0, 0, words, true);
+  EXPECT_EQ(boldWords.rows, 1);
+}
+
+TEST_F(Alphabets, RowsAlignOnTheTextsX) {
+  Alphabet text(0, 0, "abc", true);
+  const double width = at(text, 0).rowWidth;
+  const double drawLeft = at(text, 0).x - at(text, 0).offset->x;
+  text.set_alignment(Alignment::CENTERED);
+  EXPECT_DOUBLE_EQ(at(text, 0).x - at(text, 0).offset->x, drawLeft - width / 2);
+  text.setAlignmentFromString("  RIGHT ");
+  EXPECT_EQ(text.alignment, Alignment::RIGHT);
+  EXPECT_DOUBLE_EQ(at(text, 0).x - at(text, 0).offset->x, drawLeft - width);
+  text.setAlignmentFromString("sideways");
+  EXPECT_DOUBLE_EQ(at(text, 0).x - at(text, 0).offset->x, drawLeft);
+}
+
+TEST_F(Alphabets, ScalingMovesTheLettersItKeeps) {
+  Alphabet text(10, 20, "ab\ncd", false);
+  std::vector<AlphaCharacter*> before;
+  std::vector<std::pair<double, double>> places;
+  for (auto& l : text.letters->items) {
+    before.push_back(l.get());
+    places.emplace_back(l->x - 10, l->y - 20);
+  }
+  text.set_scaleX(1);  // the same value: nothing happens
+  EXPECT_EQ(at(text, 1).x - 10, places[1].first);
+  text.setScale(2);
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(text.letters->items[i].get(), before[i]);
+    EXPECT_DOUBLE_EQ(before[i]->x - 10, places[i].first * 2);
+    EXPECT_DOUBLE_EQ(before[i]->y - 20, places[i].second * 2);
+    EXPECT_EQ(before[i]->scale->x, 2);
+  }
+  EXPECT_EQ(text.scale->x, 2);
+  EXPECT_EQ(text.scaleY, 2);
+}
+
+TEST_F(Alphabets, MenuItemsGlideToTheirListPlace) {
+  Alphabet item(0, 0, "go", true);
+  item.isMenuItem = true;
+  item.targetY = 2;
+  item.update(1.0 / 60);
+  EXPECT_GT(item.y, 0);
+  EXPECT_LT(item.y, 312);
+  item.snapToPosition();
+  EXPECT_EQ(item.x, 40);
+  EXPECT_DOUBLE_EQ(item.y, 312);
+  Alphabet fixed(5, 0, "go", true);
+  fixed.isMenuItem = true;
+  fixed.changeX = false;
+  fixed.targetY = 3;
+  fixed.update(1);
+  fixed.snapToPosition();
+  EXPECT_EQ(fixed.x, 5);
+}
+
+TEST_F(Alphabets, GlyphsByFaceAndCase) {
+  struct Case {
+    const char* text;
+    bool bold;
+    const char* anim;
+  };
+  const Case cases[] = {{"A", false, "a uppercase"}, {"a", false, "a lowercase"}, {"A", true, "a bold"},
+                        {"Á", false, "á uppercase"}, {"Š", false, "š normal"},   {"š", false, "š normal"},
+                        {"5", false, "5 normal"},    {"?", false, "question normal"}, {",", true, "comma bold"},
+                        {"ç", true, "ç bold"}};
+  for (const Case& c : cases) {
+    Alphabet text(0, 0, c.text, c.bold);
+    ASSERT_EQ(text.letters->length(), 1) << c.text;
+    EXPECT_EQ(animOf(at(text, 0)), c.anim) << c.text;
+  }
+}
+
+TEST_F(Alphabets, GlyphsStandOnOneBaselineWithTheirNudges) {
+  struct Case {
+    const char* text;
+    bool bold;
+    double nudge;  // raised by
+  };
+  for (const Case& c : {Case{"a", false, 0}, Case{"-", false, 16}, Case{"-", true, 16}, Case{"*", false, 28},
+                        Case{"*", true, 40}, Case{",", true, -4}, Case{"a", true, 0}}) {
+    Alphabet text(0, 0, c.text, c.bold);
+    const double base = c.bold ? 70 : 110;
+    EXPECT_DOUBLE_EQ(bottomOf(at(text, 0)), base - c.nudge) << c.text << c.bold;
+  }
+  Alphabet big(0, 0, "a", false);
+  big.setScale(2);
+  EXPECT_DOUBLE_EQ(bottomOf(at(big, 0)) - at(big, 0).y, 220);
+}
+
+TEST_F(Alphabets, MissingGlyphsFallBackToTheQuestionMark) {
+  AlphaCharacter letter;
+  letter.setupAlphaCharacter(0, 0, std::string("\t"), false);  // not in the table
+  EXPECT_EQ(animOf(letter), "question normal");
+  letter.setupAlphaCharacter(3, 4);  // set up again: the glyph stays
+  EXPECT_EQ(animOf(letter), "question normal");
+  EXPECT_EQ(letter.x, 3);
+  for (const char* t : {"", "×", "÷", "1", "š"}) EXPECT_FALSE(AlphaCharacter::isTypeAlphabet(t)) << t;
+  for (const char* t : {"ÿ", "ß", "A", "z"}) EXPECT_TRUE(AlphaCharacter::isTypeAlphabet(t)) << t;
+  EXPECT_EQ(AlphaCharacter::allLetters->size(), 103);
+}
+
+TEST_F(Alphabets, ScriptsMakeTextsAndSetThemByName) {
+  const auto* cls = runtime::Registry::instance().findClass("objects.Alphabet");
+  ASSERT_TRUE(cls);
+  const Dynamic args[] = {Dynamic(1), Dynamic(2), Dynamic("hi\\nyou")};
+  Dynamic made = cls->create(args);
+  auto* text = made.as<Alphabet>();
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->bold);
+  EXPECT_EQ(text->rows, 2);
+  made.asObject()->setField("text", Dynamic("x"));
+  EXPECT_EQ(text->letters->length(), 1);
+  made.asObject()->setField("alignment", made.asObject()->getField("alignment"));
+  EXPECT_EQ(text->alignment, Alignment::LEFT);
+}
+
+}  // namespace

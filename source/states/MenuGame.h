@@ -1,0 +1,79 @@
+#pragma once
+// Tests of the menus on the headless backend: a working folder that sees the built
+// game's generated assets and mods (linked, so nothing a test writes lands there), a
+// fresh save folder, the settings loaded, the content statics reset, and helpers to
+// tap keys, step seconds and read the current screen.
+#include <filesystem>
+#include <string>
+
+#include "backend/ClientPrefs.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxState.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "tests/support/ContentFolder.h"
+#include "tests/support/ShellGame.h"
+
+namespace states::testing {
+
+// Reaches the content fixture's reset without being a content test.
+struct ContentReset : ContentFolder {
+  using ContentFolder::resetContentState;
+};
+
+class MenuGame : public ShellGame {
+ protected:
+  void SetUp() override {
+    ShellGame::SetUp();
+    namespace fs = std::filesystem;
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() /
+              ("vorta-menus-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    for (const char* entry : {"assets", "mods", "manifest"})
+      if (fs::exists(fs::path(VORTA_GAME_DIR) / entry)) fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / entry, folder_ / entry);
+    fs::current_path(folder_);
+    ContentReset::resetContentState();
+    bindMainSave();
+    backend::ClientPrefs::loadPrefs();
+    flixel::addons::transition::FlxTransitionableState::skipNextTransIn = false;
+    flixel::addons::transition::FlxTransitionableState::skipNextTransOut = false;
+  }
+  void TearDown() override {
+    ShellGame::TearDown();
+    ContentReset::resetContentState();
+    std::filesystem::current_path(previous_);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  // A key pressed for one frame and let go on the next.
+  void tap(int sdlKey) {
+    keyDown(sdlKey);
+    step();
+    keyUp(sdlKey);
+    step();
+  }
+  void seconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+  template <class T>
+  T* screen() const {
+    return dynamic_cast<T*>(flixel::FlxG::state());
+  }
+  std::string screenName() const {
+    auto* s = flixel::FlxG::state();
+    return s ? std::string(s->classInfo()->name()) : std::string();
+  }
+  bool traced(std::string_view part) const {
+    for (const auto& line : traces)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path folder_;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace states::testing
