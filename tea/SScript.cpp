@@ -611,7 +611,7 @@ std::optional<bool> toOptBool(const runtime::Dynamic& v) {
 
 VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
   b.ctor([](runtime::Args a) {
-     auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
+     auto arg = [&](std::size_t i) { return runtime::detail::argAt(a, i); };
      bool presetFlag = arg(1).isNull() ? true : arg(1).truthy();
      bool start = arg(2).isNull() ? true : arg(2).truthy();
      return runtime::Dynamic(static_cast<runtime::Object*>(new SScript(optText(arg(0)), presetFlag, start)));

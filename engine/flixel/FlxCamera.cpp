@@ -367,7 +367,7 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
   using flixel::FlxCameraFollowStyle;
   using runtime::Args;
   using runtime::Dynamic;
-  auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
   auto color = [at](Args a, size_t i, uint32_t def) {
     return at(a, i).isNull() ? int(def) : int(int64_t(at(a, i).toFloat()));

@@ -193,7 +193,7 @@ VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
       .staticMethod("resetState", &FlxG::resetState)
       .staticMethod("resetGame", &FlxG::resetGame)
       .staticMethod("overlap", [](runtime::Args a) {
-        auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+        auto arg = [&](size_t i) { return runtime::detail::argAt(a, i); };
         Dynamic notify = arg(2), process = arg(3);
         std::function<void(FlxBasic*, FlxBasic*)> n;
         std::function<bool(FlxBasic*, FlxBasic*)> p;

@@ -275,7 +275,7 @@ VORTA_REGISTER(flixel::FlxGame, "flixel.FlxGame", runtime::Object) {
   using flixel::FlxGame;
   using flixel::FlxState;
   b.ctor([](runtime::Args a) {
-     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
+     auto arg = [&](size_t i) { return runtime::detail::argAt(a, i); };
      runtime::Dynamic initial = arg(2);
      FlxGame::StateFactory factory;
      if (initial.as<runtime::Function>())

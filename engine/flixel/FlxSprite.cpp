@@ -305,7 +305,7 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
   using flixel::graphics::frames::FlxFramesCollection;
   using runtime::Args;
   using runtime::Dynamic;
-  auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   b.ctor([at](Args a) {
      return Dynamic(new FlxSprite(at(a, 0).toFloat(), at(a, 1).toFloat(), at(a, 2)));
    })

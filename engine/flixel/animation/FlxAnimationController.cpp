@@ -323,7 +323,7 @@ VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxA
       for (int i = 0; i < list->length(); ++i) out.push_back(list->at(i).toString());
     return out;
   };
-  auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
   auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };
   b.method("add",

@@ -118,7 +118,7 @@ VORTA_REGISTER(flixel::effects::FlxFlicker, "flixel.effects.FlxFlicker", runtime
       .method("stop", &FlxFlicker::stop)
       .staticMethod("flicker",
                     [](Args a) {
-                      auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+                      auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
                       auto num = [&](size_t i, double d) { return at(i).isNull() ? d : at(i).toFloat(); };
                       auto flag = [&](size_t i, bool d) { return at(i).isNull() ? d : at(i).truthy(); };
                       return Dynamic(FlxFlicker::flicker(at(0).as<FlxObject>(), num(1, 1), num(2, 0.04), flag(3, true),

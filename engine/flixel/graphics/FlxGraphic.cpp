@@ -187,7 +187,7 @@ VORTA_REGISTER(flixel::graphics::FlxGraphic, "flixel.graphics.FlxGraphic", runti
                       return Dynamic(FlxGraphic::fromClass(name, flag(a, 1, false), optKey(a, 2), flag(a, 3, true)));
                     })
       .staticMethod("fromRectangle", [=](runtime::Args a) {
-        auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+        auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
         return Dynamic(FlxGraphic::fromRectangle(at(0).toInt(), at(1).toInt(), int(int64_t(at(2).toFloat())),
                                                  flag(a, 3, false), optKey(a, 4), flag(a, 5, true)));
       });

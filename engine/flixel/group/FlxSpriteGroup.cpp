@@ -225,7 +225,7 @@ VORTA_REGISTER(flixel::group::FlxSpriteGroup, "flixel.group.FlxTypedSpriteGroup"
   using flixel::group::FlxSpriteGroup;
   using runtime::Dynamic;
   b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
      return Dynamic(new FlxSpriteGroup(at(0).toFloat(), at(1).toFloat(), at(2).toInt()));
    })
       .readonly("group", &FlxSpriteGroup::group)

@@ -194,7 +194,7 @@ using flixel::tweens::TweenOptions;
 using runtime::Args;
 using runtime::Dynamic;
 
-Dynamic argAt(Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
+using runtime::detail::argAt;
 
 std::vector<std::string> fieldList(const Dynamic& v) {
   std::vector<std::string> out;

@@ -89,7 +89,7 @@ VORTA_REGISTER_STATIC(flixel::util::FlxGradient, "flixel.util.FlxGradient") {
     bool interpolate;
   };
   auto read = [](Args a) {
-    auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+    auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
     Call c{at(0).toInt(), at(1).toInt(), at(3).isNull() ? 1 : at(3).toInt(), {},
            at(4).isNull() ? 90.0 : at(4).toFloat(), at(5).isNull() || at(5).truthy()};
     if (auto* list = at(2).as<runtime::ArrayBase>())

@@ -182,7 +182,7 @@ int32_t word(uint32_t v) { return static_cast<int32_t>(v); }
 
 VORTA_REGISTER(openfl::display::BitmapData, "openfl.display.BitmapData", runtime::Object) {
   b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
+     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
      bool transparent = at(2).isNull() ? true : at(2).truthy();
      uint32_t fill = at(3).isNull() ? 0xFFFFFFFFu : uint32_t(int64_t(at(3).toFloat()));
      return runtime::Dynamic(new BitmapData(at(0).toInt(), at(1).toInt(), transparent, fill));

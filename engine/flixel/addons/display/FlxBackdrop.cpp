@@ -54,7 +54,7 @@ VORTA_REGISTER(flixel::addons::display::FlxBackdrop, "flixel.addons.display.FlxB
   using flixel::addons::display::FlxBackdrop;
   using runtime::Dynamic;
   b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
      return Dynamic(new FlxBackdrop(at(0), at(1).isNull() ? 0x11 : at(1).toInt(), at(2).toFloat(), at(3).toFloat()));
    })
       .field("repeatAxes", &FlxBackdrop::repeatAxes)

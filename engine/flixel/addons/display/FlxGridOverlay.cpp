@@ -50,7 +50,7 @@ VORTA_REGISTER_STATIC(flixel::addons::display::FlxGridOverlay, "flixel.addons.di
   using flixel::addons::display::FlxGridOverlay;
   using runtime::Args;
   using runtime::Dynamic;
-  auto at = [](Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   auto num = [at](Args a, size_t i, int def) { return at(a, i).isNull() ? def : at(a, i).toInt(); };
   auto color = [at](Args a, size_t i, int def) { return at(a, i).isNull() ? def : int(int64_t(at(a, i).toFloat())); };
   auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };

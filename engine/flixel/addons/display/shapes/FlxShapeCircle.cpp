@@ -93,7 +93,7 @@ VORTA_REGISTER(flixel::addons::display::shapes::FlxShapeCircle, "flixel.addons.d
   using runtime::Dynamic;
   // new FlxShapeCircle(x, y, radius, lineStyle {thickness, color}, fillColor)
   b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
      const Dynamic style = at(3);
      const double thickness = style.isNull() ? 0 : style.get("thickness").toFloat();
      const Dynamic lineColor = style.isNull() ? Dynamic() : style.get("color");
