@@ -54,6 +54,7 @@ void Stage::sendKey(const InputEvent& e) {
   auto ev = runtime::make<KeyboardEvent>(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, true, false,
                                          KeyboardEvent::charCodeFromPlatform(e.code), code,
                                          KeyboardEvent::locationFromPlatform(e.code), ctrl_, alt_, shift_);
+  ev->timestamp = e.time;
   // A focused object no longer on the stage does not take keys.
   if (focus_ && focus_->stage() == this)
     focus_->dispatchEvent(ev.get());

@@ -37,6 +37,8 @@ class KeyboardEvent : public Event {
   bool ctrlKey = false;
   bool altKey = false;
   bool shiftKey = false;
+  // Seconds on the platform clock when the key went down or up (0 when unknown).
+  double timestamp = 0;
 };
 
 }  // namespace openfl::events

@@ -1,0 +1,111 @@
+// The play state's frame update over a whole song, on the headless backend in bot play,
+// without drawing: a chart of N notes (both sides, scroll speed 3, a note every 30 ms,
+// a quarter of them with short trails, an event every beat). Reports the mean and worst
+// update time of a frame; the 2,500-note run beside the 10,000-note one shows that a
+// frame's work does not grow with the chart.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Controls.h"
+#include "backend/Mods.h"
+#include "backend/Song.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "lime/app/Backend.h"
+#include "lime/app/HeadlessBackend.h"
+#include "nlohmann/json.hpp"
+#include "runtime/Trace.h"
+#include "states/PlayState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game folder of the generated assets and one mod holding the generated chart.
+fs::path makeGame(int notes) {
+  fs::path root = fs::temp_directory_path() / ("vorta-playbench-" + std::to_string(::getpid()) + "-" + std::to_string(notes));
+  fs::remove_all(root);
+  fs::create_directories(root / "mods/bench/data/bench");
+  fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "assets", root / "assets");
+  const double beat = 60000.0 / 150;
+  nlohmann::json sections = nlohmann::json::array();
+  const double spacing = 30;
+  const int perSection = static_cast<int>(4 * beat / spacing);
+  for (int i = 0, s = 0; i < notes; ++s) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int k = 0; k < perSection && i < notes; ++k, ++i) {
+      double time = 1000 + i * spacing;
+      int lane = (i * 3 + (i / 4)) % 8;
+      list.push_back({time, lane, i % 4 == 0 ? 150.0 : 0.0});
+    }
+    sections.push_back({{"sectionNotes", list}, {"sectionBeats", 4}, {"mustHitSection", s % 2 == 0},
+                        {"gfSection", false}, {"bpm", 150.0}, {"changeBPM", false}, {"altAnim", false}});
+  }
+  nlohmann::json events = nlohmann::json::array();
+  const double end = 1000 + notes * spacing;
+  for (double t = 1000; t < end; t += beat) events.push_back({t, {{"Add Camera Zoom", "", ""}}});
+  nlohmann::json chart = {{"song",
+                           {{"song", "Bench"}, {"notes", sections}, {"events", events}, {"bpm", 150.0},
+                            {"needsVoices", false}, {"speed", 3.0}, {"player1", "bf"}, {"player2", "dad"},
+                            {"gfVersion", "gf"}, {"stage", "stage"}}}};
+  std::ofstream(root / "mods/bench/data/bench/bench.json") << chart.dump();
+  return root;
+}
+
+void BM_PlayStateSong(benchmark::State& state) {
+  const int noteCount = static_cast<int>(state.range(0));
+  if (!fs::exists(fs::path(VORTA_GAME_DIR) / "assets/images/noteSkins/NOTE_assets.png")) {
+    state.SkipWithError("the generated content is not built");
+    return;
+  }
+  setenv("VORTA_BACKEND", "headless", 0);
+  const fs::path previous = fs::current_path();
+  const fs::path root = makeGame(noteCount);
+  fs::current_path(root);
+  runtime::setTraceSink([](std::string_view) {});
+  backend::ClientPrefs::loadDefaultKeys();
+  backend::ClientPrefs::loadPrefs();
+  backend::Controls::instance = runtime::make<backend::Controls>();
+  backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
+  backend::Mods::currentModDirectory = "bench";
+  flixel::FlxG::fixedTimestep = true;
+  flixel::FlxG::autoPause = false;
+  double mean = 0, worst = 0;
+  int frames = 0, hits = 0;
+  for (auto _ : state) {
+    states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
+    auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::PlayState>(); });
+    runtime::Ref<states::PlayState> play(states::PlayState::instance);
+    play->visible = false;  // updates only: the frame is not drawn
+    double total = 0;
+    frames = 0;
+    worst = 0;
+    while (!play->transitioning && !play->isDead && frames < 60 * 60 * 30) {
+      auto t0 = std::chrono::steady_clock::now();
+      game->step(1);
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      total += ms;
+      worst = std::max(worst, ms);
+      ++frames;
+    }
+    mean = total / std::max(1, frames);
+    for (auto& r : play->ratingsData->items) hits += r->hits;
+    game->destroy();
+  }
+  state.counters["mean_ms"] = mean;
+  state.counters["worst_ms"] = worst;
+  state.counters["frames"] = frames;
+  state.counters["player_hits"] = hits;
+  runtime::setTraceSink({});
+  fs::current_path(previous);
+  fs::remove_all(root);
+}
+BENCHMARK(BM_PlayStateSong)->Arg(2500)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "backend/BaseStage.h"
+
+#include "backend/MusicBeatState.h"
+#include "backend/Paths.h"
+#include "backend/Records.h"
+#include "flixel/FlxSubState.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/haxe/IMap.h"
+#include "runtime/Registry.h"
+#include "states/EventNote.h"
+
+namespace backend {
+
+using runtime::Dynamic;
+
+BaseStage::BaseStage() {
+  MusicBeatState* screen = nullptr;
+  try {
+    screen = MusicBeatState::getState();
+  } catch (...) {
+    screen = nullptr;
+  }
+  set_game(Dynamic(static_cast<runtime::Object*>(screen)));
+  if (!screen) {
+    destroy();
+    return;
+  }
+  screen->stages->items.emplace_back(this);
+}
+
+void BaseStage::attach() {
+  if (!isDestroyed() && game.asObject()) create();
+}
+
+Dynamic BaseStage::set_game(const Dynamic& value) {
+  const auto* play = runtime::Registry::instance().findClass("states.PlayState");
+  runtime::Object* obj = value.asObject();
+  onPlayState = obj && play && obj->classInfo() && obj->classInfo()->isSubclassOf(play);
+  game = value;
+  return value;
+}
+
+Dynamic BaseStage::member(std::string_view name) const {
+  runtime::Object* obj = game.asObject();
+  return obj && obj->hasField(name) ? obj->getField(name) : Dynamic();
+}
+
+void BaseStage::setMember(std::string_view name, const Dynamic& value) {
+  if (runtime::Object* obj = game.asObject()) obj->setField(name, value);
+}
+
+runtime::Object* BaseStage::playState() const {
+  return onPlayState ? Records::classStatic("states.PlayState", "instance").asObject() : nullptr;
+}
+
+void BaseStage::add(flixel::FlxBasic* obj) {
+  if (auto* g = game.as<flixel::group::FlxGroup>()) g->add(obj);
+}
+void BaseStage::remove(flixel::FlxBasic* obj) {
+  if (auto* g = game.as<flixel::group::FlxGroup>()) g->remove(obj);
+}
+void BaseStage::insert(int position, flixel::FlxBasic* obj) {
+  if (auto* g = game.as<flixel::group::FlxGroup>()) g->insert(position, obj);
+}
+
+int BaseStage::indexOfGroup(const char* group) const {
+  auto* g = game.as<flixel::group::FlxGroup>();
+  auto* layer = member(group).as<flixel::FlxBasic>();
+  return g && layer ? g->indexOf(layer) : -1;
+}
+void BaseStage::addBehindGF(flixel::FlxBasic* obj) { insert(indexOfGroup("gfGroup"), obj); }
+void BaseStage::addBehindBF(flixel::FlxBasic* obj) { insert(indexOfGroup("boyfriendGroup"), obj); }
+void BaseStage::addBehindDad(flixel::FlxBasic* obj) { insert(indexOfGroup("dadGroup"), obj); }
+
+void BaseStage::setDefaultGF(const std::string& name) {
+  Dynamic chart = Records::classStatic("states.PlayState", "SONG");
+  Dynamic current = Records::get(chart, "gfVersion");
+  if (auto* record = chart.asObject(); record && (current.isNull() || current.toString().empty()))
+    record->setField("gfVersion", Dynamic(name));
+}
+
+void BaseStage::setStartCallback(const Dynamic& fn) {
+  if (auto* p = playState()) p->setField("startCallback", fn);
+}
+void BaseStage::setEndCallback(const Dynamic& fn) {
+  if (auto* p = playState()) p->setField("endCallback", fn);
+}
+
+void BaseStage::precache(const std::string& key, const std::string& type) {
+  if (auto* p = playState())
+    if (auto* list = p->getField("precacheList").as<runtime::haxe::IMap>()) list->set(Dynamic(key), Dynamic(type));
+  if (type == "image")
+    Paths::image(key);
+  else if (type == "sound")
+    Paths::sound(key);
+  else if (type == "music")
+    Paths::music(key);
+}
+
+bool BaseStage::startCountdown() {
+  auto* p = playState();
+  return p && p->callMethod("startCountdown", {}).truthy();
+}
+bool BaseStage::endSong() {
+  auto* p = playState();
+  return p && p->callMethod("endSong", {}).truthy();
+}
+void BaseStage::moveCameraSection() {
+  if (auto* p = playState()) p->callMethod("moveCameraSection", {});
+}
+void BaseStage::moveCamera(bool isDad) {
+  if (auto* p = playState()) {
+    Dynamic arg(isDad);
+    p->callMethod("moveCamera", runtime::Args(&arg, 1));
+  }
+}
+
+}  // namespace backend
+
+VORTA_REGISTER(backend::BaseStage, "backend.BaseStage", flixel::FlxBasic) {
+  using backend::BaseStage;
+  using runtime::Dynamic;
+  b.prop("game", [](BaseStage& s) { return s.game; }, &BaseStage::set_game)
+      .field("onPlayState", &BaseStage::onPlayState)
+      .prop("paused", [](BaseStage& s) { return s.member("paused").truthy(); })
+      .prop("songName", [](BaseStage& s) { return s.member("songName"); })
+      .prop("isStoryMode", [](BaseStage&) { return backend::Records::classStatic("states.PlayState", "isStoryMode").truthy(); })
+      .prop("seenCutscene", [](BaseStage&) { return backend::Records::classStatic("states.PlayState", "seenCutscene").truthy(); })
+      .prop("inCutscene", [](BaseStage& s) { return s.member("inCutscene").truthy(); },
+            [](BaseStage& s, bool v) { s.setMember("inCutscene", Dynamic(v)); })
+      .prop("canPause", [](BaseStage& s) { return s.member("canPause").truthy(); },
+            [](BaseStage& s, bool v) { s.setMember("canPause", Dynamic(v)); })
+      .prop("members", [](BaseStage& s) { return s.member("members"); })
+      .prop("boyfriend", [](BaseStage& s) { return s.member("boyfriend"); })
+      .prop("dad", [](BaseStage& s) { return s.member("dad"); })
+      .prop("gf", [](BaseStage& s) { return s.member("gf"); })
+      .prop("boyfriendGroup", [](BaseStage& s) { return s.member("boyfriendGroup"); })
+      .prop("dadGroup", [](BaseStage& s) { return s.member("dadGroup"); })
+      .prop("gfGroup", [](BaseStage& s) { return s.member("gfGroup"); })
+      .prop("camGame", [](BaseStage& s) { return s.member("camGame"); })
+      .prop("camHUD", [](BaseStage& s) { return s.member("camHUD"); })
+      .prop("camOther", [](BaseStage& s) { return s.member("camOther"); })
+      .prop("defaultCamZoom", [](BaseStage& s) { return s.member("defaultCamZoom").toFloat(); },
+            [](BaseStage& s, double v) { s.setMember("defaultCamZoom", Dynamic(v)); })
+      .prop("camFollow", [](BaseStage& s) { return s.member("camFollow"); })
+      .field("curBeat", &BaseStage::curBeat)
+      .field("curDecBeat", &BaseStage::curDecBeat)
+      .field("curStep", &BaseStage::curStep)
+      .field("curDecStep", &BaseStage::curDecStep)
+      .field("curSection", &BaseStage::curSection)
+      .method("create", &BaseStage::create)
+      .method("createPost", &BaseStage::createPost)
+      .method("beatHit", &BaseStage::beatHit)
+      .method("stepHit", &BaseStage::stepHit)
+      .method("sectionHit", &BaseStage::sectionHit)
+      .method("closeSubState", &BaseStage::closeSubState)
+      .method("add", &BaseStage::add)
+      .method("remove", &BaseStage::remove)
+      .method("insert", &BaseStage::insert)
+      .method("addBehindGF", &BaseStage::addBehindGF)
+      .method("addBehindBF", &BaseStage::addBehindBF)
+      .method("addBehindDad", &BaseStage::addBehindDad)
+      .method("setDefaultGF", &BaseStage::setDefaultGF)
+      .method("setStartCallback", &BaseStage::setStartCallback)
+      .method("setEndCallback", &BaseStage::setEndCallback)
+      .method("precache", &BaseStage::precache)
+      .method("precacheImage", [](BaseStage& s, const std::string& k) { s.precache(k, "image"); })
+      .method("precacheSound", [](BaseStage& s, const std::string& k) { s.precache(k, "sound"); })
+      .method("precacheMusic", [](BaseStage& s, const std::string& k) { s.precache(k, "music"); })
+      .method("startCountdown", &BaseStage::startCountdown)
+      .method("endSong", &BaseStage::endSong)
+      .method("moveCameraSection", &BaseStage::moveCameraSection)
+      .method("moveCamera", &BaseStage::moveCamera);
+}

@@ -1,0 +1,175 @@
+#include "states/HookDispatch.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
+
+namespace states {
+
+using runtime::Dynamic;
+
+namespace {
+
+const Dynamic& marker(const char* text) {
+  // Leaked on purpose: statics of other classes compare against these at exit.
+  return *new Dynamic(text);
+}
+
+bool contains(const runtime::ArrayBase* values, const Dynamic& v) {
+  if (!values) return false;
+  for (int i = 0; i < values->length(); ++i)
+    if (values->at(i) == v) return true;
+  return false;
+}
+
+bool excludedScript(const std::vector<std::string>& names, const Dynamic& name) {
+  if (names.empty() || name.isNull()) return false;
+  return std::find(names.begin(), names.end(), name.toString()) != names.end();
+}
+
+runtime::Ref<runtime::ArrayBase> withContinue(const runtime::Ref<runtime::ArrayBase>& values) {
+  auto out = runtime::make<runtime::Array>();
+  if (values)
+    for (int i = 0; i < values->length(); ++i) out->items.push_back(values->at(i));
+  else
+    out->items.push_back(HookDispatch::Function_Continue());
+  return out;
+}
+
+// One by-name call on a script object; a throwing script gives null.
+Dynamic guardedCall(runtime::Object* script, const char* method, std::vector<Dynamic> args) {
+  try {
+    return script->callMethod(method, runtime::Args(args.data(), args.size()));
+  } catch (const std::exception& e) {
+    runtime::trace(std::string("script call failed: ") + e.what());
+  } catch (...) {
+    runtime::trace("script call failed");
+  }
+  return Dynamic();
+}
+
+Dynamic argList(const runtime::Ref<runtime::ArrayBase>& args) {
+  return args ? Dynamic(args) : Dynamic(runtime::make<runtime::Array>());
+}
+
+}  // namespace
+
+const Dynamic& HookDispatch::Function_Stop() {
+  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOP");
+  return v;
+}
+const Dynamic& HookDispatch::Function_Continue() {
+  static const Dynamic& v = marker("##VORTALUA_FUNCTIONCONTINUE");
+  return v;
+}
+const Dynamic& HookDispatch::Function_StopLua() {
+  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOPLUA");
+  return v;
+}
+const Dynamic& HookDispatch::Function_StopHScript() {
+  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOPHSCRIPT");
+  return v;
+}
+const Dynamic& HookDispatch::Function_StopAll() {
+  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOPALL");
+  return v;
+}
+
+std::string HookDispatch::firstLine(const std::string& message) {
+  auto cut = message.find('\n');
+  return cut == std::string::npos ? message : message.substr(0, cut);
+}
+
+Dynamic HookDispatch::callOnLuas(runtime::ArrayBase* luas, const std::string& hook, const Options& options) {
+  Dynamic result = Function_Continue();
+  if (!luas) return result;
+  auto excluded = withContinue(options.excludeValues);
+  int count = luas->length();
+  int i = 0;
+  // A script may close itself during the call (the list shrinks under us) and others
+  // may be removed too: the bound is re-checked against the live length every step.
+  while (i < count && i < luas->length()) {
+    Dynamic entry = luas->at(i);
+    runtime::Object* script = entry.asObject();
+    if (!script || excludedScript(options.exclusions, script->getField("scriptName"))) {
+      ++i;
+      continue;
+    }
+    Dynamic value = guardedCall(script, "call", {Dynamic(hook), argList(options.args)});
+    if ((value == Function_StopLua() || value == Function_StopAll()) && !contains(excluded.get(), value) &&
+        !options.ignoreStops) {
+      result = value;
+      break;
+    }
+    if (!value.isNull() && !contains(excluded.get(), value)) result = value;
+    if (script->getField("closed").truthy() && luas->at(i).asObject() != script)
+      --count;
+    else
+      ++i;
+  }
+  return result;
+}
+
+Dynamic HookDispatch::callOnHScript(runtime::ArrayBase* hscripts, const std::string& hook, const Options& options,
+                                    const ErrorLine& error) {
+  Dynamic result = Function_Continue();
+  if (!hscripts || hscripts->length() == 0) return result;
+  auto excluded = runtime::make<runtime::Array>();
+  if (options.excludeValues)
+    for (int i = 0; i < options.excludeValues->length(); ++i) excluded->items.push_back(options.excludeValues->at(i));
+  excluded->items.push_back(Function_Continue());
+  const int count = hscripts->length();
+  for (int i = 0; i < count; ++i) {
+    Dynamic entry = hscripts->at(i);
+    runtime::Object* script = entry.asObject();
+    if (!script) continue;
+    if (!guardedCall(script, "exists", {Dynamic(hook)}).truthy()) continue;
+    if (excludedScript(options.exclusions, script->getField("origin"))) continue;
+    Dynamic record = guardedCall(script, "call", {Dynamic(hook), argList(options.args)});
+    runtime::Object* call = record.asObject();
+    if (!call) continue;
+    if (!call->getField("succeeded").truthy()) {
+      auto* exceptions = call->getField("exceptions").as<runtime::ArrayBase>();
+      if (exceptions && exceptions->length() > 0 && error) {
+        Dynamic first = exceptions->at(0);
+        runtime::Object* ex = first.asObject();
+        std::string message = ex && ex->hasField("message") ? ex->getField("message").toString() : first.toString();
+        error("ERROR (" + script->getField("origin").toString() + ": " + call->getField("calledFunction").toString() +
+              ") - " + firstLine(message));
+      }
+      continue;
+    }
+    Dynamic value = call->getField("returnValue");
+    if ((value == Function_StopHScript() || value == Function_StopAll()) && !contains(excluded.get(), value) &&
+        !options.ignoreStops) {
+      result = value;
+      break;
+    }
+    if (!value.isNull() && !contains(excluded.get(), value)) result = value;
+  }
+  return result;
+}
+
+Dynamic HookDispatch::callOnScripts(runtime::ArrayBase* luas, runtime::ArrayBase* hscripts, const std::string& hook,
+                                    const Options& options, const ErrorLine& error) {
+  Options opts = options;
+  opts.excludeValues = withContinue(options.excludeValues);
+  Dynamic result = callOnLuas(luas, hook, opts);
+  if (result.isNull() || contains(opts.excludeValues.get(), result)) return callOnHScript(hscripts, hook, opts, error);
+  return result;
+}
+
+void HookDispatch::setOn(runtime::ArrayBase* scripts, const char* nameField, const std::string& name,
+                         const Dynamic& value, const std::vector<std::string>& exclusions) {
+  if (!scripts) return;
+  for (int i = 0; i < scripts->length(); ++i) {
+    Dynamic entry = scripts->at(i);
+    runtime::Object* script = entry.asObject();
+    if (!script || excludedScript(exclusions, script->getField(nameField))) continue;
+    guardedCall(script, "set", {Dynamic(name), value});
+  }
+}
+
+}  // namespace states

@@ -1,0 +1,150 @@
+#pragma once
+// Play-state tests on the headless backend: a game folder made of the generated assets
+// and the fixture charts of tests/fixtures/play as the mod "playtest", the settings at
+// their defaults, frames stepped with the backend clock moving with them, and key
+// presses stamped with the moment a given song time falls on.
+#include <SDL_keycode.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/Highscore.h"
+#include "backend/Mods.h"
+#include "backend/NoteTypesConfig.h"
+#include "backend/Paths.h"
+#include "backend/Song.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/tweens/FlxTweenManager.h"
+#include "flixel/util/FlxTimer.h"
+#include "states/PlayState.h"
+#include "tests/support/ShellGame.h"
+
+namespace states::testing {
+
+class PlayFixture : public ShellGame {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+  static constexpr int kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const fs::path game(VORTA_GAME_DIR);
+    if (!fs::exists(game / "assets/images/noteSkins/NOTE_assets.png")) GTEST_SKIP() << "the generated content is not built";
+    ShellGame::SetUp();
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("vorta-play-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "mods");
+    fs::create_directory_symlink(game / "assets", folder_ / "assets");
+    if (fs::exists(game / "mods" / "revel")) fs::create_directory_symlink(game / "mods" / "revel", folder_ / "mods" / "revel");
+    fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/play", folder_ / "mods/playtest", fs::copy_options::recursive);
+    fs::current_path(folder_);
+    backend::ClientPrefs::loadPrefs();
+    backend::Mods::currentModDirectory = "playtest";
+    backend::Highscore::songScores = runtime::make<backend::Highscore::Map>();
+    backend::Highscore::songRating = runtime::make<backend::Highscore::Map>();
+    resetStatics();
+  }
+
+  void TearDown() override {
+    if (game) game->destroy();
+    game.reset();
+    resetStatics();
+    backend::Mods::currentModDirectory.clear();
+    if (!previous_.empty()) {
+      std::filesystem::current_path(previous_);
+      std::error_code ec;
+      std::filesystem::remove_all(folder_, ec);
+    }
+    ShellGame::TearDown();
+  }
+
+  static void resetStatics() {
+    PlayState::SONG = runtime::Dynamic();
+    PlayState::startOnTime = 0;
+    PlayState::isStoryMode = false;
+    PlayState::chartingMode = false;
+    PlayState::stageUI = "normal";
+    PlayState::deathCounter = 0;
+    backend::Conductor::songPosition = 0;
+    backend::Conductor::set_bpm(100);
+    backend::NoteTypesConfig::clearNoteTypesData();
+  }
+
+  // A gameplay modifier for the next play state.
+  static void modifier(const std::string& name, const runtime::Dynamic& value) {
+    backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic(name), value);
+  }
+  static void setting(const std::string& name, const runtime::Dynamic& value) {
+    backend::ClientPrefs::data->setField(name, value);
+  }
+
+  // Loads the chart and makes the play state the running screen (created on return).
+  runtime::Ref<PlayState> play(const std::string& song, const std::string& folder = "") {
+    PlayState::SONG = backend::Song::loadFromJson(song, folder.empty() ? song : folder);
+    EXPECT_FALSE(PlayState::SONG.isNull()) << "no chart " << song;
+    auto state = runtime::make<PlayState>();
+    start(state);
+    clock_ = backend().now();
+    return state;
+  }
+
+  static double position() { return backend::Conductor::songPosition; }
+
+  // One frame, the backend clock moving with it.
+  void frame() {
+    clock_ += kFrame;
+    if (clock_ > backend().now()) backend().advanceClock(clock_ - backend().now());
+    step(1);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Frames until the song position reaches the time (at most a minute of frames).
+  void until(double songTime) {
+    for (int i = 0; i < 3600 && position() < songTime; ++i) frame();
+  }
+  // A key event of a lane stamped with the moment song time `at` falls on within the
+  // coming frame (the frame must reach it), then that frame.
+  void keyAt(double at, int lane, bool down) {
+    PlayState* p = PlayState::instance;
+    const double rate = p ? p->playbackRate : 1;
+    double stamp = clock_ + std::max(0.0, at - position()) / 1000 / rate;
+    if (stamp > backend().now()) backend().advanceClock(stamp - backend().now());
+    if (down)
+      keyDown(kLaneKeys[lane]);
+    else
+      keyUp(kLaneKeys[lane]);
+    frame();
+  }
+  // A tap: down at the time, up a frame later.
+  void tapAt(double at, int lane) {
+    until(at - kFrame * 1000);
+    keyAt(at, lane, true);
+    keyAt(position(), lane, false);
+  }
+  int hitsOf(const char* judgement) const {
+    for (auto& r : PlayState::instance->ratingsData->items)
+      if (r->name == judgement) return r->hits;
+    return -1;
+  }
+  // Plays on to the song's end (or death); false when the song did not get there.
+  bool toTheEnd() {
+    for (int i = 0; i < 60 * 120; ++i) {
+      PlayState* p = PlayState::instance;
+      if (!p || p->transitioning || p->isDead) return true;
+      frame();
+    }
+    return false;
+  }
+
+ private:
+  std::filesystem::path previous_, folder_;
+  double clock_ = 0;
+};
+
+}  // namespace states::testing

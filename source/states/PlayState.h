@@ -1,0 +1,304 @@
+#pragma once
+// The screen on which one song is played: the chart turned into pending notes and an
+// event queue, the countdown, the song clock driven by the music, the player's keys
+// judged against the clock at the moment of each key event, hits, misses, score and
+// rating, the built-in events, the camera, and the song's end or the player's death.
+// Every moment is announced to the scripts through the hook dispatch.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "backend/MusicBeatState.h"
+#include "backend/Rating.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxObject.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/group/FlxSpriteGroup.h"
+#include "flixel/group/FlxTypedGroup.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/text/FlxText.h"
+#include "flixel/tweens/FlxTween.h"
+#include "flixel/util/FlxTimer.h"
+#include "objects/Character.h"
+#include "objects/HealthBar.h"
+#include "objects/HealthIcon.h"
+#include "objects/Note.h"
+#include "objects/NoteSplash.h"
+#include "objects/StrumNote.h"
+#include "runtime/Function.h"
+#include "runtime/TypedArray.h"
+#include "runtime/haxe/ds/StringMap.h"
+#include "states/DequeList.h"
+#include "states/EventNote.h"
+#include "states/HookDispatch.h"
+
+namespace states {
+
+class PlayState : public backend::MusicBeatState {
+  VORTA_CLASS(PlayState)
+
+  using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
+  using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
+  using SplashGroup = flixel::group::FlxTypedGroup<objects::NoteSplash>;
+  using NoteQueue = DequeList<runtime::Ref<objects::Note>>;
+  using EventQueue = DequeList<runtime::Ref<EventNote>>;
+  using Map = runtime::haxe::ds::StringMap;
+  using StringList = runtime::TypedArray<std::string>;
+  using IntList = runtime::TypedArray<int>;
+  using BoolList = runtime::TypedArray<bool>;
+  using SpriteList = runtime::TypedArray<runtime::Ref<flixel::FlxSprite>>;
+
+  PlayState();
+  ~PlayState() override;
+
+  void create() override;
+  void update(double elapsed) override;
+  void destroy() override;
+  void openSubState(flixel::FlxSubState* subState) override;
+  void closeSubState() override;
+  void onFocus() override;
+  void onFocusLost() override;
+  void stepHit() override;
+  void beatHit() override;
+  void sectionHit() override;
+
+  // Song, notes and events.
+  void generateSong(const std::string& name = "");
+  void makeEvent(const runtime::Dynamic& entry, int index);
+  void eventPushed(EventNote* event);
+  void eventPushedUnique(EventNote* event);
+  double eventEarlyTrigger(EventNote* event);
+  void checkEventNote();
+  void triggerEvent(const std::string& name, const std::string& value1, const std::string& value2,
+                    double strumTime);
+  void KillNotes();
+  void clearNotesBefore(double time);
+  void generateStaticArrows(int player);
+  void strumPlayAnim(bool opponent, int lane, double time);
+
+  // Countdown, start and end.
+  bool startCountdown();
+  void countdownTick(int counter, int loopsLeft);
+  runtime::Ref<flixel::FlxSprite> createCountdownSprite(const std::string& image, bool antialias);
+  void cacheCountdown();
+  void cachePopUpScore();
+  void startSong();
+  void startAndEnd();
+  void startVideo(const std::string& name);
+  void setSongTime(double time);
+  void resyncVocals();
+  void finishSong(bool ignoreNoteOffset = false);
+  bool endSong();
+  bool doDeathCheck(bool skipHealthCheck = false);
+  void startCharacterPos(objects::Character* character, bool gfCheck = false);
+  void addCharacterToList(const std::string& name, int type);
+  void addBehindGF(flixel::FlxBasic* obj);
+  void addBehindBF(flixel::FlxBasic* obj);
+  void addBehindDad(flixel::FlxBasic* obj);
+  void openPauseMenu();
+  void openChartEditor();
+  void openCharacterEditor();
+  void resetRPC(bool showTime = false);
+
+  // Input and judgement.
+  void onKeyPress(int keyCode, double timestamp);
+  void onKeyRelease(int keyCode);
+  void keyPressed(int lane);
+  void keyReleased(int lane);
+  void keysCheck();
+  void goodNoteHit(objects::Note* note);
+  void opponentNoteHit(objects::Note* note);
+  void noteMiss(objects::Note* note);
+  void noteMissPress(int direction = 1);
+  void noteMissCommon(int direction, objects::Note* note = nullptr);
+  void popUpScore(objects::Note* note);
+  void spawnNoteSplashOnNote(objects::Note* note);
+  void spawnNoteSplash(double x, double y, int lane, objects::Note* note = nullptr);
+  void updateScore(bool miss = false);
+  void RecalculateRating(bool badHit = false);
+  void fullComboUpdate();
+  void reloadHealthBarColors();
+
+  // Camera.
+  void moveCameraSection(const runtime::Dynamic& section = {});
+  void moveCamera(bool isDad);
+  void tweenCamIn();
+
+  // Scripts and the debug list.
+  runtime::Dynamic callOnScripts(const std::string& hook, const runtime::Ref<runtime::ArrayBase>& args = {},
+                                 bool ignoreStops = false, const std::vector<std::string>& exclusions = {},
+                                 const runtime::Ref<runtime::ArrayBase>& excludeValues = {});
+  runtime::Dynamic callOnLuas(const std::string& hook, const runtime::Ref<runtime::ArrayBase>& args = {},
+                              bool ignoreStops = false, const std::vector<std::string>& exclusions = {},
+                              const runtime::Ref<runtime::ArrayBase>& excludeValues = {});
+  runtime::Dynamic callOnHScript(const std::string& hook, const runtime::Ref<runtime::ArrayBase>& args = {},
+                                 bool ignoreStops = false, const std::vector<std::string>& exclusions = {},
+                                 const runtime::Ref<runtime::ArrayBase>& excludeValues = {});
+  void setOnScripts(const std::string& name, const runtime::Dynamic& value,
+                    const std::vector<std::string>& exclusions = {});
+  void setOnLuas(const std::string& name, const runtime::Dynamic& value,
+                 const std::vector<std::string>& exclusions = {});
+  void setOnHScript(const std::string& name, const runtime::Dynamic& value,
+                    const std::vector<std::string>& exclusions = {});
+  void addTextToDebug(const std::string& text, int color);
+  runtime::Dynamic getLuaObject(const std::string& tag, bool text = true);
+
+  // Property setters.
+  double set_songSpeed(double value);
+  double set_playbackRate(double value);
+  double getSongSpeed() const { return songSpeed; }
+  double getPlaybackRate() const { return playbackRate; }
+
+  static bool get_isPixelStage() { return stageUI == "pixel"; }
+  static int sortByTime(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
+  static int sortHitNotes(const objects::Note* a, const objects::Note* b);
+  static int getKeyFromEvent(const std::vector<std::string>& actions, int key);
+  static void cancelMusicFadeTween();
+
+  // Statics.
+  static int STRUM_X;
+  static int STRUM_X_MIDDLESCROLL;
+  static runtime::Ref<runtime::ArrayBase> ratingStuff;
+  static std::string curStage;
+  static std::string stageUI;
+  static runtime::Dynamic SONG;
+  static bool isStoryMode;
+  static int storyWeek;
+  static runtime::Ref<StringList> storyPlaylist;
+  static int storyDifficulty;
+  static runtime::Ref<flixel::FlxObject> prevCamFollow;
+  static bool changedDifficulty;
+  static bool chartingMode;
+  static int campaignScore;
+  static int campaignMisses;
+  static bool seenCutscene;
+  static int deathCounter;
+  static double daPixelZoom;
+  static PlayState* instance;
+  static double startOnTime;
+
+  // Instance fields (defaults of a new play state).
+  bool isCameraOnForcedPos = false;
+  runtime::Ref<Map> boyfriendMap = runtime::make<Map>();
+  runtime::Ref<Map> dadMap = runtime::make<Map>();
+  runtime::Ref<Map> gfMap = runtime::make<Map>();
+  runtime::Ref<Map> variables = runtime::make<Map>();
+  runtime::Ref<runtime::Array> hscriptArray = runtime::make<runtime::Array>();
+  runtime::Ref<Map> modchartTweens = runtime::make<Map>();
+  runtime::Ref<Map> modchartSprites = runtime::make<Map>();
+  runtime::Ref<Map> modchartTimers = runtime::make<Map>();
+  runtime::Ref<Map> modchartSounds = runtime::make<Map>();
+  runtime::Ref<Map> modchartTexts = runtime::make<Map>();
+  runtime::Ref<Map> modchartSaves = runtime::make<Map>();
+  double BF_X = 770, BF_Y = 100, DAD_X = 100, DAD_Y = 100, GF_X = 400, GF_Y = 130;
+  runtime::Ref<flixel::tweens::FlxTween> songSpeedTween;
+  double songSpeed = 1;
+  std::string songSpeedType = "multiplicative";
+  double noteKillOffset = 350;
+  double playbackRate = 1;
+  runtime::Ref<flixel::group::FlxSpriteGroup> boyfriendGroup, dadGroup, gfGroup;
+  double spawnTime = 2000;
+  runtime::Ref<flixel::sound::FlxSound> vocals, inst;
+  runtime::Ref<objects::Character> dad, gf, boyfriend;
+  runtime::Ref<NoteGroup> notes;
+  runtime::Ref<NoteQueue> unspawnNotes = runtime::make<NoteQueue>();
+  runtime::Ref<EventQueue> eventNotes = runtime::make<EventQueue>();
+  runtime::Ref<flixel::FlxObject> camFollow;
+  runtime::Ref<StrumGroup> strumLineNotes, opponentStrums, playerStrums;
+  runtime::Ref<SplashGroup> grpNoteSplashes;
+  bool camZooming = false;
+  double camZoomingMult = 1, camZoomingDecay = 1;
+  std::string curSong;
+  int gfSpeed = 1;
+  double health = 1;
+  int combo = 0;
+  runtime::Ref<objects::HealthBar> healthBar, timeBar;
+  double songPercent = 0;
+  runtime::Ref<backend::Rating::List> ratingsData;
+  runtime::Dynamic fullComboFunction;
+  bool generatedMusic = false, endingSong = false, startingSong = false, updateTime = true;
+  double healthGain = 1, healthLoss = 1;
+  bool instakillOnMiss = false, cpuControlled = false, practiceMode = false;
+  double botplaySine = 0;
+  runtime::Ref<flixel::text::FlxText> botplayTxt;
+  runtime::Ref<objects::HealthIcon> iconP1, iconP2;
+  runtime::Ref<flixel::FlxCamera> camHUD, camGame, camOther;
+  double cameraSpeed = 1;
+  int songScore = 0, songHits = 0, songMisses = 0;
+  runtime::Ref<flixel::text::FlxText> scoreTxt, timeTxt;
+  runtime::Ref<flixel::tweens::FlxTween> scoreTxtTween;
+  double defaultCamZoom = 1.05;
+  runtime::Ref<StringList> singAnimations;
+  bool inCutscene = false, skipCountdown = false;
+  double songLength = 0;
+  runtime::Ref<runtime::ArrayBase> boyfriendCameraOffset, opponentCameraOffset, girlfriendCameraOffset;
+  runtime::Dynamic storyDifficultyText = runtime::Dynamic("");
+  std::string detailsText, detailsPausedText;
+  runtime::Ref<IntList> keysPressed = runtime::make<IntList>();
+  double boyfriendIdleTime = 0;
+  bool boyfriendIdled = false;
+  runtime::Ref<runtime::Array> luaArray = runtime::make<runtime::Array>();
+  runtime::Ref<flixel::group::FlxGroup> luaDebugGroup;
+  std::string introSoundsSuffix;
+  runtime::Ref<StringList> keysArray;
+  runtime::Ref<Map> precacheList = runtime::make<Map>();
+  std::string songName;
+  runtime::Dynamic startCallback, endCallback;
+  bool useMurklePause = true;
+  int dialogueCount = 0;
+  runtime::Dynamic vortaDialogue;
+  runtime::Ref<flixel::util::FlxTimer> startTimer, finishTimer;
+  runtime::Ref<flixel::FlxSprite> countdownReady, countdownSet, countdownGo;
+  int debugNum = 0;
+  runtime::Ref<StringList> noteTypes = runtime::make<StringList>();
+  runtime::Ref<StringList> eventsPushed = runtime::make<StringList>();
+  bool skipArrowStartTween = false;
+  bool paused = false, canReset = true, startedCountdown = false, canPause = true;
+  bool isDead = false;
+  runtime::Ref<flixel::tweens::FlxTween> cameraTwn;
+  bool transitioning = false;
+  int totalPlayed = 0;
+  double totalNotesHit = 0;
+  bool showCombo = false, showComboNum = true, showRating = true;
+  runtime::Ref<flixel::FlxSprite> lastRating, lastCombo;
+  runtime::Ref<SpriteList> lastScore = runtime::make<SpriteList>();
+  runtime::Ref<BoolList> strumsBlocked = runtime::make<BoolList>();
+  int lastStepHit = -1, lastBeatHit = -1;
+  std::string ratingName = "?";
+  double ratingPercent = 0;
+  runtime::Dynamic ratingFC;
+  runtime::Ref<Map> runtimeShaders = runtime::make<Map>();
+
+  // Set when the instrumental could not be loaded: the song then runs on the frame
+  // clock alone, ending once the clock passes the chart's last note.
+  bool silentInstrumental = false;
+
+ private:
+  void buildHud();
+  void spawnNotes();
+  void noteWalk();
+  void removeNote(objects::Note* note);
+  void noteHitHooks(const char* hook, objects::Note* note, const runtime::Dynamic& lane);
+  void runCallback(const runtime::Dynamic& fn, const char* what);
+  objects::Character* eventCharacter(const std::string& who, double number, bool byNumber);
+  void changeCharacter(int kind, const std::string& name);
+  // Every tween, timer and sound this state started, so tear-down cancels them before
+  // the objects their call-backs touch are gone.
+  void forgetTimed();
+  void trackTween(const runtime::Ref<flixel::tweens::FlxTween>& tween);
+  void trackTimer(const runtime::Ref<flixel::util::FlxTimer>& timer);
+  double chartEndTime() const;
+  bool laneBlocked(int lane) const;
+
+  std::vector<runtime::Ref<flixel::tweens::FlxTween>> tweens_;
+  std::vector<runtime::Ref<flixel::util::FlxTimer>> timers_;
+  runtime::Dynamic keyDownListener_, keyUpListener_;
+  std::vector<int> heldKeys_;
+  // The song position and backend clock at the last update: key events are judged at
+  // the song position of their own timestamp.
+  double frameClock_ = 0;
+  double framePosition_ = 0;
+  bool frameReference_ = false;
+};
+
+}  // namespace states

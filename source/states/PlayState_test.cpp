@@ -1,0 +1,290 @@
+// The play state on the headless backend, from chart to song end, with the fixture
+// charts of tests/fixtures/play (120 beats a minute: a beat is 500 ms, a step 125 ms).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "states/PlayFixture.h"
+
+namespace {
+
+using runtime::Dynamic;
+using runtime::Ref;
+using states::PlayState;
+
+class PlayStateTest : public states::testing::PlayFixture {};
+
+TEST_F(PlayStateTest, BotPlaysTheWholeChartFromCountdownToEnd) {
+  modifier("botplay", Dynamic(true));
+  Ref<PlayState> p = play("tiny");
+  EXPECT_TRUE(p->cpuControlled);
+  EXPECT_TRUE(p->startedCountdown);
+  EXPECT_DOUBLE_EQ(position(), -2500);  // five beats before the music
+  ASSERT_TRUE(toTheEnd());
+  EXPECT_TRUE(p->endingSong);
+  EXPECT_TRUE(p->transitioning);
+  EXPECT_FALSE(p->isDead);
+  // Six player head notes, all sick; bot play scores nothing and counts no accuracy.
+  EXPECT_EQ(hitsOf("sick"), 6);
+  EXPECT_EQ(hitsOf("good") + hitsOf("bad") + hitsOf("shit"), 0);
+  EXPECT_EQ(p->songScore, 0);
+  EXPECT_EQ(p->songMisses, 0);
+  EXPECT_EQ(p->combo, 6);
+  EXPECT_GT(p->health, 1);
+  EXPECT_EQ(p->notes->length(), 0);
+  EXPECT_EQ(p->unspawnNotes->length(), 0);
+}
+
+TEST_F(PlayStateTest, AChartWithoutMusicPlaysSilentOnTheFrameClock) {
+  modifier("botplay", Dynamic(true));
+  Ref<PlayState> p = play("tiny");
+  EXPECT_TRUE(p->silentInstrumental);
+  EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                          [](const std::string& t) { return t.find("could not be loaded") != std::string::npos; }));
+  ASSERT_TRUE(toTheEnd());
+  // It ends after the last note (4000 ms), not at once.
+  EXPECT_GT(position(), 4000);
+  EXPECT_TRUE(p->transitioning);
+}
+
+TEST_F(PlayStateTest, NotesSpawnInsideTheSpawnWindowOnly) {
+  Ref<PlayState> p = play("tiny");
+  frame();
+  // At about -2480 ms with spawnTime 2000 at speed 1, nothing is within 2000 ms yet.
+  EXPECT_EQ(p->notes->length(), 0);
+  until(-1400);
+  // The note at 500 ms is less than 2000 ms ahead now; the one at 1000 ms is not.
+  ASSERT_EQ(p->notes->length(), 1);
+  EXPECT_DOUBLE_EQ(p->notes->member(0)->strumTime, 500);
+  until(-900);
+  EXPECT_EQ(p->notes->length(), 2);
+  // The newest note is first in the group.
+  EXPECT_DOUBLE_EQ(p->notes->member(0)->strumTime, 1000);
+}
+
+TEST_F(PlayStateTest, ChartLanesSidesSustainPiecesAndOrder) {
+  Ref<PlayState> p = play("tiny");
+  auto& queue = p->unspawnNotes->items;
+  // Tiny has 8 heads and a 250 ms sustain (two steps: three pieces).
+  ASSERT_EQ(queue.size(), 8u + 3u);
+  EXPECT_TRUE(std::is_sorted(queue.begin(), queue.end(),
+                             [](auto& a, auto& b) { return a->strumTime < b->strumTime; }));
+  int sustains = 0;
+  for (auto& n : queue) sustains += n->isSustainNote;
+  EXPECT_EQ(sustains, 3);
+  // Lane 6 in an opponent section is the player's lane 2.
+  auto it = std::find_if(queue.begin(), queue.end(), [](auto& n) { return n->strumTime == 3500; });
+  ASSERT_NE(it, queue.end());
+  EXPECT_TRUE((*it)->mustPress);
+  EXPECT_EQ((*it)->noteData, 2);
+}
+
+// Judgement by timing error, at and just past each window edge.
+TEST_F(PlayStateTest, APressIsJudgedAtTheSongTimeOfItsTimestamp) {
+  struct Case {
+    double late;
+    const char* judgement;
+  } cases[] = {{0, "sick"}, {44, "sick"}, {47, "good"}, {88, "good"}, {92, "bad"}, {133, "bad"}, {140, "shit"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.late);
+    Ref<PlayState> p = play("tiny");
+    tapAt(500 + c.late, 0);
+    EXPECT_EQ(hitsOf(c.judgement), 1);
+    EXPECT_EQ(p->songHits, 1);
+    EXPECT_EQ(p->combo, 1);
+    game->destroy();
+    game.reset();
+  }
+}
+
+TEST_F(PlayStateTest, PressedNotesScoreAndRate) {
+  Ref<PlayState> p = play("tiny");
+  tapAt(500, 0);
+  EXPECT_EQ(p->songScore, 350);
+  EXPECT_EQ(p->ratingName, "Perfect!!");
+  EXPECT_EQ(p->ratingFC.toString(), "SFC");
+  tapAt(1000 + 60, 1);  // good
+  EXPECT_EQ(p->songScore, 550);
+  EXPECT_EQ(p->ratingFC.toString(), "GFC");
+  EXPECT_NEAR(p->ratingPercent, (1 + 0.67) / 2, 1e-9);
+  EXPECT_EQ(p->ratingName, "Great");
+  EXPECT_EQ(p->scoreTxt->getText(), "Score: 550 | Misses: 0 | Rating: Great (83.5%) - GFC");
+}
+
+TEST_F(PlayStateTest, APassedNoteIsAMissAndCostsHealthScoreAndCombo) {
+  Ref<PlayState> p = play("tiny");
+  tapAt(500, 0);
+  const double health = p->health;
+  until(1000 + 400);  // the note at 1000 ms is more than 350 ms behind
+  EXPECT_EQ(p->songMisses, 1);
+  EXPECT_EQ(p->combo, 0);
+  EXPECT_EQ(p->songScore, 340);
+  EXPECT_NEAR(p->health, health - 0.0475, 1e-9);
+  EXPECT_EQ(p->ratingFC.toString(), "SDCB");
+  EXPECT_EQ(p->ratingName, "Bruh");  // 1 of 2
+}
+
+TEST_F(PlayStateTest, GhostTappingDecidesWhetherAnEmptyPressCosts) {
+  for (bool ghost : {true, false}) {
+    SCOPED_TRACE(ghost);
+    setting("ghostTapping", Dynamic(ghost));
+    Ref<PlayState> p = play("tiny");
+    // Lane 3 is empty at 500 ms while lane 0 holds a hittable note.
+    tapAt(500, 3);
+    EXPECT_EQ(p->songMisses, ghost ? 0 : 1);
+    EXPECT_EQ(p->songScore, ghost ? 0 : -10);
+    game->destroy();
+    game.reset();
+  }
+}
+
+TEST_F(PlayStateTest, OnePressHitsAStackAndAMissRemovesIt) {
+  Ref<PlayState> p = play("stack");
+  // 1000 and 1000.5 are one stack; 1050 is a separate note of the same lane.
+  tapAt(1000, 0);
+  EXPECT_EQ(p->songHits, 2);
+  EXPECT_EQ(p->combo, 2);
+  // The stack at 1500 / 1500.5 passes unhit: one miss.
+  until(1500 + 500);
+  EXPECT_EQ(p->songMisses, 2);  // the 1050 note and one for the stack
+}
+
+TEST_F(PlayStateTest, NormalNotesComeBeforeLowPriorityOnes) {
+  Ref<PlayState> p = play("stack");
+  until(1900);
+  const double health = p->health;
+  tapAt(1990, 2);  // a hurt note at 1980 ms, a normal one at 2000 ms
+  EXPECT_EQ(hitsOf("sick"), 1);
+  EXPECT_GT(p->health, health);  // the normal note was hit, not the hurt one
+}
+
+TEST_F(PlayStateTest, ALaneOutsideTheChartIsSkippedWithATraceLine) {
+  Ref<PlayState> p = play("stack");
+  for (auto& n : p->unspawnNotes->items) EXPECT_TRUE(n->noteData >= 0 && n->noteData < 4);
+  EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                          [](const std::string& t) { return t.find("lane 9") != std::string::npos; }));
+}
+
+TEST_F(PlayStateTest, HoldingTheKeyHitsSustainPiecesAndReleasingMissesTheRest) {
+  Ref<PlayState> p = play("tiny");
+  until(1500 - 20);
+  keyAt(1500, 2, true);
+  until(1500 + 130);  // head and the first pieces
+  const int misses = p->songMisses;
+  keyAt(position(), 2, false);
+  until(2400);
+  // The pieces left after the release pass unhit (at least the last one).
+  EXPECT_GT(p->songMisses, misses);
+  EXPECT_EQ(p->songHits, 1);  // pieces never count as hits
+}
+
+TEST_F(PlayStateTest, CountdownTicksOnBeatsThenTheSongStarts) {
+  Ref<PlayState> p = play("tiny");
+  EXPECT_FALSE(p->countdownReady);
+  until(-2000 + 20);  // the first tick ("three") shows no picture
+  EXPECT_FALSE(p->countdownReady);
+  until(-1500 + 20);  // the second shows "ready"
+  EXPECT_TRUE(p->countdownReady);
+  EXPECT_FALSE(p->countdownSet);
+  until(-500 + 20);
+  EXPECT_TRUE(p->countdownSet);
+  EXPECT_TRUE(p->countdownGo);
+  EXPECT_TRUE(p->startingSong);
+  until(20);
+  EXPECT_FALSE(p->startingSong);
+  EXPECT_TRUE(p->startTimer->finished);
+}
+
+TEST_F(PlayStateTest, TheCameraFollowsTheSideOfTheSection) {
+  Ref<PlayState> p = play("tiny");
+  until(100);
+  auto bf = p->boyfriend->getMidpoint();
+  EXPECT_NEAR(p->camFollow->x, bf->x - 100 - p->boyfriend->cameraPosition.as<runtime::ArrayBase>()->at(0).toFloat(), 1e-6);
+  until(2100);  // section 1 is the opponent's
+  auto dad = p->dad->getMidpoint();
+  EXPECT_NEAR(p->camFollow->x, dad->x + 150 + p->dad->cameraPosition.as<runtime::ArrayBase>()->at(0).toFloat(), 1e-6);
+}
+
+TEST_F(PlayStateTest, BuiltInEventsActOnTheirValues) {
+  Ref<PlayState> p = play("eventful");
+  const double baseSpeed = p->songSpeed;
+  until(960);
+  EXPECT_EQ(p->gfSpeed, 3);                       // "2.5" rounds half up
+  EXPECT_TRUE(p->isCameraOnForcedPos);            // "100" and ""
+  EXPECT_DOUBLE_EQ(p->camFollow->y, 0);
+  EXPECT_EQ(p->curSong, "Renamed");               // Set Property by name
+  EXPECT_EQ(p->boyfriend->idleSuffix, "-alt");    // a path, then the later event
+  EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
+    return t.find("ERROR (\"Set Property\" Event) - ") != std::string::npos;
+  }));
+  EXPECT_DOUBLE_EQ(p->songSpeed, baseSpeed * 2);  // Change Scroll Speed 2 at once
+  EXPECT_EQ(p->eventNotes->length(), 0);
+}
+
+TEST_F(PlayStateTest, TheScoreIsSavedOnlyWhenHigherAndNeverInBotPlayOrPractice) {
+  {
+    Ref<PlayState> p = play("tiny");
+    tapAt(500, 0);
+    ASSERT_TRUE(toTheEnd());
+    EXPECT_EQ(backend::Highscore::getScore("Tiny", PlayState::storyDifficulty), p->songScore);
+    game->destroy();
+    game.reset();
+  }
+  const int best = backend::Highscore::getScore("Tiny", PlayState::storyDifficulty);
+  for (const char* mode : {"botplay", "practice"}) {
+    modifier(mode, Dynamic(true));
+    Ref<PlayState> p = play("tiny");
+    ASSERT_TRUE(toTheEnd());
+    EXPECT_EQ(backend::Highscore::getScore("Tiny", PlayState::storyDifficulty), best) << mode;
+    modifier(mode, Dynamic(false));
+    game->destroy();
+    game.reset();
+  }
+  // A worse score does not replace the better one.
+  Ref<PlayState> p = play("tiny");
+  ASSERT_TRUE(toTheEnd());
+  EXPECT_LT(p->songScore, best);
+  EXPECT_EQ(backend::Highscore::getScore("Tiny", PlayState::storyDifficulty), best);
+}
+
+TEST_F(PlayStateTest, ThePlayerDiesWhenHealthReachesZeroUnlessInPractice) {
+  Ref<PlayState> p = play("tiny");
+  until(100);
+  p->health = 0;
+  frame();
+  EXPECT_TRUE(p->isDead);
+  EXPECT_EQ(PlayState::deathCounter, 1);
+  EXPECT_TRUE(p->boyfriend->stunned);
+  game->destroy();
+  game.reset();
+  modifier("practice", Dynamic(true));
+  Ref<PlayState> q = play("tiny");
+  until(100);
+  q->health = 0;
+  frame();
+  EXPECT_FALSE(q->isDead);
+  modifier("practice", Dynamic(false));
+}
+
+TEST_F(PlayStateTest, LeavingMidSongCancelsItsTweensAndTimers) {
+  Ref<PlayState> p = play("tiny");
+  tapAt(500, 0);  // a pop-up with its fade tweens, the countdown timer done
+  EXPECT_GT(flixel::tweens::FlxTween::globalManager().size(), 0u);
+  flixel::FlxG::switchState(runtime::make<flixel::FlxState>());
+  // Nothing the play state started is left to call back into it.
+  frames(120);
+  EXPECT_EQ(PlayState::instance, nullptr);
+}
+
+TEST_F(PlayStateTest, KillNotesEmptiesBothQueues) {
+  Ref<PlayState> p = play("eventful");
+  until(-1000);
+  p->KillNotes();
+  EXPECT_EQ(p->notes->length(), 0);
+  EXPECT_EQ(p->unspawnNotes->length(), 0);
+  EXPECT_EQ(p->eventNotes->length(), 0);
+  until(1500);
+  EXPECT_EQ(p->songHits + p->songMisses, 0);
+}
+
+}  // namespace

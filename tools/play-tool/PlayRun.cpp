@@ -1,0 +1,149 @@
+#include "PlayRun.h"
+
+#include <SDL_keycode.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/Controls.h"
+#include "backend/Mods.h"
+#include "backend/Paths.h"
+#include "backend/Song.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "lime/app/Backend.h"
+#include "lime/app/HeadlessBackend.h"
+#include "nlohmann/json.hpp"
+#include "runtime/Trace.h"
+#include "states/PlayState.h"
+
+namespace playtool {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+// The arrow keys, bound to the four lanes by default.
+constexpr int kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+
+// The mod whose data folder holds the song becomes the current mod.
+void chooseMod(const std::string& song) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("mods", ec))
+    if (entry.is_directory() && fs::exists(entry.path() / "data" / song)) {
+      backend::Mods::currentModDirectory = entry.path().filename().string();
+      return;
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<KeyInput>> PlayRun::readInputs(const std::string& text, std::string& error) {
+  std::vector<KeyInput> out;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+    std::istringstream fields(line);
+    KeyInput input;
+    std::string kind;
+    if (!(fields >> input.timeMs >> input.lane >> kind) || (kind != "down" && kind != "up")) {
+      error = "line " + std::to_string(number) + ": expected TIME_MS LANE down|up";
+      return std::nullopt;
+    }
+    if (input.lane < 0 || input.lane > 3) {
+      error = "line " + std::to_string(number) + ": lane " + std::to_string(input.lane) + " is not 0 to 3";
+      return std::nullopt;
+    }
+    input.down = kind == "down";
+    out.push_back(input);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const KeyInput& a, const KeyInput& b) { return a.timeMs < b.timeMs; });
+  return out;
+}
+
+std::string PlayRun::run(const Options& options) {
+  using states::PlayState;
+  setenv("VORTA_BACKEND", "headless", 0);
+  if (chdir(options.game.c_str()) != 0) {
+    nlohmann::json fail = {{"error", "cannot enter the game folder " + options.game}};
+    return fail.dump();
+  }
+  auto& backend = static_cast<lime::app::HeadlessBackend&>(lime::app::Backend::instance());
+  flixel::FlxG::fixedTimestep = true;
+  flixel::FlxG::autoPause = false;
+  backend::ClientPrefs::loadDefaultKeys();
+  backend::ClientPrefs::loadPrefs();
+  backend::Controls::instance = runtime::make<backend::Controls>();
+  if (auto& prefs = backend::ClientPrefs::data; prefs && prefs->gameplaySettings)
+    prefs->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(options.botplay));
+
+  const std::string song = backend::Paths::formatToSongPath(options.song);
+  chooseMod(song);
+  std::string diff = backend::Paths::formatToSongPath(options.difficulty);
+  const std::string suffix = diff.empty() || diff == "normal" ? "" : "-" + diff;
+  PlayState::SONG = backend::Song::loadFromJson(song + suffix, song);
+  if (PlayState::SONG.isNull()) {
+    nlohmann::json fail = {{"error", "no chart " + song + suffix}};
+    return fail.dump();
+  }
+  runtime::setTraceSink([](std::string_view line) { std::cout << line << "\n"; });
+
+  auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<PlayState>(); });
+  size_t next = 0;
+  double clock = backend.now();
+  const int maxFrames = 60 * 60 * 20;
+  for (int frame = 0; frame < maxFrames; ++frame) {
+    PlayState* play = PlayState::instance;
+    if (!play || play->transitioning || play->isDead) break;
+    // Key events of the coming frame, each stamped with the moment its song time falls
+    // on: the play state judges a press at the song position of its timestamp.
+    const double position = backend::Conductor::songPosition;
+    const double rate = play->playbackRate > 0 ? play->playbackRate : 1;
+    const bool running = play->startedCountdown && !play->paused;
+    const double frameEnd = position + (running ? kFrame * 1000 * rate : 0);
+    while (next < options.inputs.size() && running && options.inputs[next].timeMs <= frameEnd) {
+      const KeyInput& in = options.inputs[next++];
+      double at = clock + std::max(0.0, in.timeMs - position) / 1000 / rate;
+      if (at > backend.now()) backend.advanceClock(at - backend.now());
+      lime::app::InputEvent e;
+      e.type = in.down ? lime::app::InputEvent::Type::KeyDown : lime::app::InputEvent::Type::KeyUp;
+      e.code = kLaneKeys[in.lane];
+      backend.push(e);
+    }
+    clock += kFrame;
+    if (clock > backend.now()) backend.advanceClock(clock - backend.now());
+    game->step(1);
+  }
+  PlayState* play = PlayState::instance;
+  nlohmann::json result;
+  if (play) {
+    nlohmann::json hits;
+    for (auto& r : play->ratingsData->items) hits[r->name] = r->hits;
+    result = {{"score", play->songScore},
+              {"misses", play->songMisses},
+              {"combo", play->combo},
+              {"maxCombo", 0},
+              {"hits", hits},
+              {"ratingPercent", play->ratingPercent},
+              {"ratingName", play->ratingName},
+              {"ratingFC", play->ratingFC.isNull() ? "" : play->ratingFC.toString()},
+              {"health", play->health},
+              {"ended", play->endingSong},
+              {"died", play->isDead},
+              {"songPosition", backend::Conductor::songPosition}};
+  }
+  runtime::setTraceSink({});
+  game->destroy();
+  return result.dump();
+}
+
+}  // namespace playtool

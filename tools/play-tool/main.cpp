@@ -1,0 +1,57 @@
+// play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]
+// Plays a chart to its end without a window, for tests and modders: trace lines as they
+// happen, then one JSON line with the result. Exit codes: 0 played, 1 bad input file,
+// 2 usage error.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "PlayRun.h"
+
+int main(int argc, char** argv) {
+  playtool::Options options;
+  std::string inputsFile;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << arg << " needs a value\n";
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--game") options.game = value();
+    else if (arg == "--song") options.song = value();
+    else if (arg == "--difficulty") options.difficulty = value();
+    else if (arg == "--botplay") options.botplay = true;
+    else if (arg == "--inputs") inputsFile = value();
+    else {
+      std::cerr << "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n";
+      return 2;
+    }
+  }
+  if (options.game.empty() || options.song.empty()) {
+    std::cerr << "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n";
+    return 2;
+  }
+  if (!inputsFile.empty()) {
+    std::ifstream in(inputsFile);
+    if (!in) {
+      std::cerr << inputsFile << ": cannot read the file\n";
+      return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto inputs = playtool::PlayRun::readInputs(text.str(), error);
+    if (!inputs) {
+      std::cerr << inputsFile << ": " << error << "\n";
+      return 1;
+    }
+    options.inputs = *inputs;
+  }
+  std::cout << playtool::PlayRun::run(options) << std::endl;
+  return 0;
+}
