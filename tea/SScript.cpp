@@ -98,30 +98,25 @@ std::optional<bool>& SScript::defaultClassSupport() {
   return v;
 }
 
-std::optional<bool> SScript::set_defaultTypeCheck(std::optional<bool> value) {
-  if (global()) {
-    for (const Dynamic& h : global()->valueList()) {
-      if (auto* host = h.as<SScript>()) {
-        Ref<SScript> keep(host);
-        host->typeCheck = value.value_or(false);
-        host->execute();
-      }
+void SScript::setOnEveryScript(bool SScript::*flag, bool value) {
+  if (!global()) return;
+  for (const Dynamic& h : global()->valueList()) {
+    if (auto* host = h.as<SScript>()) {
+      Ref<SScript> keep(host);
+      host->*flag = value;
+      host->execute();
     }
   }
+}
+
+std::optional<bool> SScript::set_defaultTypeCheck(std::optional<bool> value) {
+  setOnEveryScript(&SScript::typeCheck, value.value_or(false));
   defaultTypeCheck() = value;
   return value;
 }
 
 std::optional<bool> SScript::set_defaultClassSupport(std::optional<bool> value) {
-  if (global()) {
-    for (const Dynamic& h : global()->valueList()) {
-      if (auto* host = h.as<SScript>()) {
-        Ref<SScript> keep(host);
-        host->classSupport = value.value_or(false);
-        host->execute();
-      }
-    }
-  }
+  setOnEveryScript(&SScript::classSupport, value.value_or(false));
   defaultClassSupport() = value;
   return value;
 }

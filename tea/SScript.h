@@ -104,6 +104,8 @@ class SScript : public runtime::Object {
   runtime::Dynamic set_currentClass(const runtime::Dynamic& name);
 
  private:
+  // Sets one option on every registered script and runs each again with it.
+  static void setOnEveryScript(bool SScript::*flag, bool value);
   // The key this host is registered under, and whether the registry holds this host there.
   void registerAs(const std::string& key);
   void unregister(const std::string& key);

@@ -211,6 +211,31 @@ TEST_F(SScriptTest, RegistryKeepsNewerHostOnDestroy) {
   EXPECT_FALSE(SScript::global()->exists(Dynamic(path)));
 }
 
+// Changing a default reaches every registered host, and clearing it turns the option off.
+TEST_F(SScriptTest, DefaultOptionsReachEveryLiveHost) {
+  auto a = track(runtime::make<SScript>(write("a.hx", "function f() return 1;")));
+  auto b = track(runtime::make<SScript>(write("b.hx", "function f() return 2;")));
+  struct Row {
+    std::optional<bool> (*set)(std::optional<bool>);
+    std::optional<bool>& (*current)();
+    bool SScript::*flag;
+  } rows[] = {{&SScript::set_defaultTypeCheck, &SScript::defaultTypeCheck, &SScript::typeCheck},
+              {&SScript::set_defaultClassSupport, &SScript::defaultClassSupport, &SScript::classSupport}};
+  for (const Row& row : rows) {
+    const std::optional<bool> before = row.current();
+    row.set(true);
+    EXPECT_TRUE(a.get()->*row.flag);
+    EXPECT_TRUE(b.get()->*row.flag);
+    EXPECT_EQ(row.current(), std::optional<bool>(true));
+    row.set(std::nullopt);
+    EXPECT_FALSE(a.get()->*row.flag);
+    EXPECT_FALSE(b.get()->*row.flag);
+    EXPECT_FALSE(row.current().has_value());
+    EXPECT_EQ(b->call(Dynamic("f"))->returnValue.toInt(), 2);
+    row.current() = before;
+  }
+}
+
 TEST_F(SScriptTest, DestroyLeavesNoEntryOfItsOwn) {
   auto host = fromText("var a = 1;");
   host->doString("var b = 2;");
