@@ -191,6 +191,12 @@ class Binary : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("vorta-binary-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "data");
+    // A working folder of its own that sees the game's content, so a crash report
+    // lands here and not in the build's game folder.
+    fs::create_directories(dir_ / "work");
+    for (const char* folder : {"assets", "mods", "manifest"})
+      if (fs::exists(fs::path(VORTA_GAME_DIR) / folder))
+        fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / folder, dir_ / "work" / folder);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -233,10 +239,10 @@ TEST_F(Binary, StartsAndEndsCleanly) {
 }
 
 TEST_F(Binary, ACrashWritesItsReportAndEndsWithOne) {
-  Outcome r = run(dir_, {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
+  Outcome r = run(dir_ / "work", {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
   EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
-  ASSERT_TRUE(fs::is_directory(dir_ / "crash"));
-  std::vector<fs::path> reports(fs::directory_iterator(dir_ / "crash"), fs::directory_iterator());
+  ASSERT_TRUE(fs::is_directory(dir_ / "work" / "crash"));
+  std::vector<fs::path> reports(fs::directory_iterator(dir_ / "work" / "crash"), fs::directory_iterator());
   ASSERT_EQ(reports.size(), 1u);
   const std::string name = reports[0].filename().string();
   EXPECT_TRUE(name.starts_with("VortaEngine_20")) << name;
@@ -249,8 +255,8 @@ TEST_F(Binary, ACrashWritesItsReportAndEndsWithOne) {
 }
 
 TEST_F(Binary, ACrashThatCannotBeWrittenStillEndsWithOne) {
-  std::ofstream(dir_ / "crash") << "a file where the folder should be";
-  Outcome r = run(dir_, {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
+  std::ofstream(dir_ / "work" / "crash") << "a file where the folder should be";
+  Outcome r = run(dir_ / "work", {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
   EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
   EXPECT_NE(r.out.find("Uncaught Error: Forced crash after 3 frames"), std::string::npos) << r.out;
 }
