@@ -11,6 +11,11 @@
 #include "flixel/FlxState.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "tests/support/ContentFolder.h"
+#include "states/FlashingState.h"
+#include "states/MainMenuState.h"
+#include "states/OutdatedState.h"
+#include "states/PlayState.h"
+#include "states/TitleState.h"
 #include "tests/support/ShellGame.h"
 
 namespace states::testing {
@@ -39,8 +44,24 @@ class MenuGame : public ShellGame {
     backend::ClientPrefs::loadPrefs();
     flixel::addons::transition::FlxTransitionableState::skipNextTransIn = false;
     flixel::addons::transition::FlxTransitionableState::skipNextTransOut = false;
+    resetMenus();
+  }
+  // Every run starts as a fresh launch of the game.
+  static void resetMenus() {
+    TitleState::initialized = TitleState::closedState = TitleState::playJingle = false;
+    TitleState::updateVersion.clear();
+    FlashingState::leftState = false;
+    OutdatedState::leftState = false;
+    MainMenuState::curSelected = 0;
+    PlayState::SONG = {};
+  }
+  // The save as a player who answered the flashing-lights question left it.
+  void answeredFlashing(bool on = true) {
+    flixel::FlxG::save->data.asObject()->setField("flashing", runtime::Dynamic(on));
+    flixel::FlxG::save->flush();
   }
   void TearDown() override {
+    resetMenus();
     ShellGame::TearDown();
     ContentReset::resetContentState();
     std::filesystem::current_path(previous_);

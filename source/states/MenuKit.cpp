@@ -1,0 +1,89 @@
+#include "states/MenuKit.h"
+
+#include "backend/ClientPrefs.h"
+#include "backend/Paths.h"
+#include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/tweens/misc/VarTween.h"
+#include "flixel/util/FlxTimer.h"
+#include "runtime/Anon.h"
+#include "runtime/Function.h"
+#include "runtime/Registry.h"
+
+namespace states {
+
+using runtime::Dynamic;
+
+bool MenuKit::antialiasing() { return !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing; }
+bool MenuKit::flashingLights() { return !backend::ClientPrefs::data || backend::ClientPrefs::data->flashing; }
+
+runtime::Ref<flixel::FlxSprite> MenuKit::picture(const std::string& key, double x, double y) {
+  auto sprite = runtime::make<flixel::FlxSprite>(x, y);
+  sprite->loadGraphic(backend::Paths::image(key));
+  sprite->antialiasing = antialiasing();
+  return sprite;
+}
+
+runtime::Ref<flixel::FlxSprite> MenuKit::fullScreen(const std::string& key) {
+  auto sprite = picture(key);
+  sprite->scrollFactor->set(0, 0);
+  sprite->setGraphicSize(flixel::FlxG::width);
+  sprite->updateHitbox();
+  sprite->screenCenter();
+  return sprite;
+}
+
+void MenuKit::show(flixel::FlxSprite& sprite, const std::string& key) {
+  const double sx = sprite.scale->x, sy = sprite.scale->y;
+  sprite.loadGraphic(backend::Paths::image(key));
+  sprite.scale->set(sx, sy);
+}
+
+runtime::Ref<flixel::FlxSprite> MenuKit::solid(double x, double y, int width, int height, int color) {
+  auto sprite = runtime::make<flixel::FlxSprite>(x, y);
+  sprite->makeGraphic(width, height, color);
+  return sprite;
+}
+
+runtime::Ref<flixel::FlxState> MenuKit::screenNamed(std::string_view className) {
+  const auto* cls = runtime::Registry::instance().findClass(className);
+  if (!cls || !cls->canCreate()) return {};
+  Dynamic made = cls->create({});
+  return runtime::Ref<flixel::FlxState>(made.as<flixel::FlxState>());
+}
+
+void MenuKit::setStatic(std::string_view className, std::string_view name, const Dynamic& value) {
+  const auto* cls = runtime::Registry::instance().findClass(className);
+  const runtime::Member* m = cls ? cls->findStatic(name) : nullptr;
+  if (m && m->set) m->set(nullptr, value);
+}
+
+void MenuKit::sound(const std::string& key, double volume) {
+  flixel::FlxG::sound->play(backend::Paths::sound(key), volume);
+}
+
+runtime::Dynamic MenuKit::callback(Done done) {
+  return Dynamic(runtime::makeFunction([done = std::move(done)](runtime::Args) {
+    if (done) done();
+    return Dynamic();
+  }));
+}
+
+void MenuKit::after(double seconds, Done done) {
+  runtime::make<flixel::util::FlxTimer>()->start(seconds, [done = std::move(done)](flixel::util::FlxTimer&) {
+    if (done) done();
+  });
+}
+
+void MenuKit::tween(runtime::Object* target, std::initializer_list<std::pair<const char*, double>> values,
+                    double duration, flixel::tweens::EaseFunction ease, Done done, double startDelay) {
+  auto fields = runtime::make<runtime::Anon>();
+  for (const auto& [name, value] : values) fields->setField(name, Dynamic(value));
+  flixel::tweens::TweenOptions options;
+  options.ease = ease;
+  options.startDelay = startDelay;
+  if (done) options.onComplete = callback(std::move(done));
+  flixel::tweens::FlxTween::tween(target, Dynamic(fields), duration, options);
+}
+
+}  // namespace states

@@ -1,0 +1,46 @@
+#pragma once
+// What every menu screen does the same way: pictures loaded and laid over the whole
+// screen, solid boxes, menu sounds, one-shot timers and tweens of a few fields, all
+// run by the engine's global managers inside the frame loop.
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "flixel/FlxSprite.h"
+#include "flixel/FlxState.h"
+#include "flixel/tweens/FlxEase.h"
+#include "flixel/tweens/FlxTween.h"
+
+namespace states {
+
+class MenuKit {
+ public:
+  using Done = std::function<void()>;
+
+  // The saved smoothing setting (on before the settings are loaded).
+  static bool antialiasing();
+  static bool flashingLights();
+
+  static runtime::Ref<flixel::FlxSprite> picture(const std::string& key, double x = 0, double y = 0);
+  // A picture fixed to the screen, scaled to the screen's width and centred on it.
+  static runtime::Ref<flixel::FlxSprite> fullScreen(const std::string& key);
+  // Replaces a sprite's picture, keeping its place and scale.
+  static void show(flixel::FlxSprite& sprite, const std::string& key);
+  static runtime::Ref<flixel::FlxSprite> solid(double x, double y, int width, int height, int color);
+
+  // A new screen of a class known only by name (built elsewhere); null when this build
+  // has none, so a menu entry can stay where it is instead of switching to nothing.
+  static runtime::Ref<flixel::FlxState> screenNamed(std::string_view className);
+  // A class-wide value of a class known only by name; nothing when it is not there.
+  static void setStatic(std::string_view className, std::string_view name, const runtime::Dynamic& value);
+
+  static void sound(const std::string& key, double volume = 1);
+  static void after(double seconds, Done done);
+  static runtime::Dynamic callback(Done done);
+  static void tween(runtime::Object* target, std::initializer_list<std::pair<const char*, double>> values,
+                    double duration, flixel::tweens::EaseFunction ease = nullptr, Done done = {},
+                    double startDelay = 0);
+};
+
+}  // namespace states

@@ -1,0 +1,37 @@
+#include "states/OutdatedState.h"
+
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include "backend/CoolUtil.h"
+#include "states/MenuGame.h"
+
+namespace {
+
+using states::OutdatedState;
+
+class OutdatedNotice : public states::testing::MenuGame {};
+
+TEST_F(OutdatedNotice, NamesBothVersionsAndOpensThePageOnceOnAccept) {
+  std::vector<std::string> opened;
+  auto saved = backend::CoolUtil::openLink;
+  backend::CoolUtil::openLink = [&](const std::string& link) { opened.push_back(link); };
+  states::TitleState::updateVersion = "";
+  EXPECT_NE(OutdatedState::noticeText().find("(0.7.1h),"), std::string::npos);
+  EXPECT_NE(OutdatedState::noticeText().find("please update to !"), std::string::npos);
+  start(runtime::make<OutdatedState>());
+  seconds(1);  // the screen stands still under the incoming wipe
+  keyDown(SDLK_RETURN);
+  keyDown(SDLK_ESCAPE);
+  step();
+  keyUp(SDLK_RETURN);
+  keyUp(SDLK_ESCAPE);
+  step();
+  tap(SDLK_RETURN);  // during the fade: nothing
+  EXPECT_EQ(opened, (std::vector<std::string>{OutdatedState::releasePage}));
+  seconds(2);
+  EXPECT_EQ(screenName(), "states.MainMenuState");
+  backend::CoolUtil::openLink = saved;
+}
+
+}  // namespace
