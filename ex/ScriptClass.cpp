@@ -1,5 +1,8 @@
 #include "ex/ScriptClass.h"
 
+#include <optional>
+#include <vector>
+
 #include "ex/AbstractScriptClass.h"
 #include "ex/InterpEx.h"
 #include "ex/Param.h"
@@ -72,34 +75,34 @@ void ScriptClass::buildCaches() {
 
 Dynamic ScriptClass::evaluate(ExprId node) { return interp_->run(c_->program, node); }
 
-const FieldDecl* ScriptClass::findField(const std::string& name) const {
-  if (cached_) {
-    auto it = fields_.find(name);
-    return it == fields_.end() ? nullptr : it->second;
+namespace {
+
+// Once the class is set up its maps answer; before that, the first field of the name,
+// when it is of the kind asked for (any kind when none is).
+const FieldDecl* lookUp(bool cached, const std::map<std::string, const FieldDecl*>& cache,
+                        const std::vector<FieldDecl>& fields, const std::string& name,
+                        std::optional<hscriptBase::FieldKindTag> kind) {
+  if (cached) {
+    auto it = cache.find(name);
+    return it == cache.end() ? nullptr : it->second;
   }
-  for (const FieldDecl& f : c_->fields)
-    if (f.name == name) return &f;
+  for (const FieldDecl& f : fields)
+    if (f.name == name) return !kind || f.kind == *kind ? &f : nullptr;
   return nullptr;
+}
+
+}  // namespace
+
+const FieldDecl* ScriptClass::findField(const std::string& name) const {
+  return lookUp(cached_, fields_, c_->fields, name, std::nullopt);
 }
 
 const FieldDecl* ScriptClass::findFunction(const std::string& name) const {
-  if (cached_) {
-    auto it = functions_.find(name);
-    return it == functions_.end() ? nullptr : it->second;
-  }
-  for (const FieldDecl& f : c_->fields)
-    if (f.name == name) return f.kind == hscriptBase::FieldKindTag::KFunction ? &f : nullptr;
-  return nullptr;
+  return lookUp(cached_, functions_, c_->fields, name, hscriptBase::FieldKindTag::KFunction);
 }
 
 const FieldDecl* ScriptClass::findVar(const std::string& name) const {
-  if (cached_) {
-    auto it = vars_.find(name);
-    return it == vars_.end() ? nullptr : it->second;
-  }
-  for (const FieldDecl& f : c_->fields)
-    if (f.name == name) return f.kind == hscriptBase::FieldKindTag::KVar ? &f : nullptr;
-  return nullptr;
+  return lookUp(cached_, vars_, c_->fields, name, hscriptBase::FieldKindTag::KVar);
 }
 
 std::vector<std::string> ScriptClass::listFunctions() const {
