@@ -3,6 +3,7 @@
 // a C++ class can hold a typed list  that scripts index live, never a
 // copy (see TypedArray.h); Array is the untyped list of Dynamic values.
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/ClassMacros.h"
@@ -46,6 +47,15 @@ class ArrayBase : public Object {
   // Grows with nulls or cuts to `len` items.
   void resize(int len);
   std::vector<Dynamic> toVector() const;
+  // The items of v as C++ values made by convert (a callable, or a member of Dynamic such
+  // as &Dynamic::toInt); empty when v holds no list.
+  template <class F>
+  static auto collect(const Dynamic& v, F convert) {
+    std::vector<std::decay_t<std::invoke_result_t<F, const Dynamic&>>> out;
+    if (auto* list = v.as<ArrayBase>())
+      for (int i = 0; i < list->length(); ++i) out.push_back(std::invoke(convert, list->at(i)));
+    return out;
+  }
 
   std::string toString() const override;
 };

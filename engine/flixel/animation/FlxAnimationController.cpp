@@ -311,18 +311,8 @@ VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxA
   using flixel::animation::FlxAnimationController;
   using runtime::Args;
   using runtime::Dynamic;
-  auto ints = [](const Dynamic& v) {
-    std::vector<int> out;
-    if (auto* list = v.as<runtime::ArrayBase>())
-      for (int i = 0; i < list->length(); ++i) out.push_back(list->at(i).toInt());
-    return out;
-  };
-  auto strings = [](const Dynamic& v) {
-    std::vector<std::string> out;
-    if (auto* list = v.as<runtime::ArrayBase>())
-      for (int i = 0; i < list->length(); ++i) out.push_back(list->at(i).toString());
-    return out;
-  };
+  auto ints = [](const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toInt); };
+  auto strings = [](const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toString); };
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
   auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };

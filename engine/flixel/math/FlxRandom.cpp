@@ -20,18 +20,10 @@ uint32_t rangeBound(int64_t seed) {
 }
 
 std::vector<double> toFloats(const runtime::Dynamic& v) {
-  std::vector<double> out;
-  if (auto* a = v.as<runtime::ArrayBase>())
-    for (int i = 0; i < a->length(); ++i) out.push_back(a->at(i).toFloat());
-  return out;
+  return runtime::ArrayBase::collect(v, &runtime::Dynamic::toFloat);
 }
 
-std::vector<int> toInts(const runtime::Dynamic& v) {
-  std::vector<int> out;
-  if (auto* a = v.as<runtime::ArrayBase>())
-    for (int i = 0; i < a->length(); ++i) out.push_back(a->at(i).toInt());
-  return out;
-}
+std::vector<int> toInts(const runtime::Dynamic& v) { return runtime::ArrayBase::collect(v, &runtime::Dynamic::toInt); }
 }  // namespace
 
 FlxRandom::FlxRandom(int64_t seed) {

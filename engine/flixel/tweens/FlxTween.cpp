@@ -196,12 +196,7 @@ using runtime::Dynamic;
 
 using runtime::detail::argAt;
 
-std::vector<std::string> fieldList(const Dynamic& v) {
-  std::vector<std::string> out;
-  if (auto* list = v.as<runtime::ArrayBase>())
-    for (int i = 0; i < list->length(); ++i) out.push_back(list->at(i).toString());
-  return out;
-}
+std::vector<std::string> fieldList(const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toString); }
 
 }  // namespace
 

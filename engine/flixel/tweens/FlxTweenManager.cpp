@@ -98,10 +98,7 @@ VORTA_REGISTER(flixel::tweens::FlxTweenManager, "flixel.tweens.FlxTweenManager",
       .method("remove", [](FlxTweenManager& m, FlxTween* t) { m.remove(t); })
       .method("cancelTweensOf",
               [](FlxTweenManager& m, runtime::Object* o, const runtime::Dynamic& fields) {
-                std::vector<std::string> f;
-                if (auto* list = fields.as<runtime::ArrayBase>())
-                  for (int i = 0; i < list->length(); ++i) f.push_back(list->at(i).toString());
-                m.cancelTweensOf(o, f);
+                m.cancelTweensOf(o, runtime::ArrayBase::collect(fields, &runtime::Dynamic::toString));
               })
       .method("forEach", [](FlxTweenManager& m, const runtime::Dynamic& fn) {
         m.forEach([&](FlxTween* t) { runtime::invoke(fn, runtime::Dynamic(t)); });

@@ -90,10 +90,9 @@ VORTA_REGISTER_STATIC(flixel::util::FlxGradient, "flixel.util.FlxGradient") {
   };
   auto read = [](Args a) {
     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-    Call c{at(0).toInt(), at(1).toInt(), at(3).isNull() ? 1 : at(3).toInt(), {},
+    Call c{at(0).toInt(), at(1).toInt(), at(3).isNull() ? 1 : at(3).toInt(),
+           runtime::ArrayBase::collect(at(2), [](const Dynamic& v) { return int(int64_t(v.toFloat())); }),
            at(4).isNull() ? 90.0 : at(4).toFloat(), at(5).isNull() || at(5).truthy()};
-    if (auto* list = at(2).as<runtime::ArrayBase>())
-      for (int i = 0; i < list->length(); ++i) c.colors.push_back(int(int64_t(list->at(i).toFloat())));
     return c;
   };
   b.staticMethod("createGradientBitmapData",

@@ -204,10 +204,8 @@ VORTA_REGISTER(flixel::addons::text::FlxTypeText, "flixel.addons.text.FlxTypeTex
   };
   // Key lists from scripts: an array of key codes, or null for "keep the current ones".
   auto keys = [arg](Args a, size_t i, std::vector<int>& out) -> const std::vector<int>* {
-    auto* list = arg(a, i).as<runtime::ArrayBase>();
-    if (!list) return nullptr;
-    out.clear();
-    for (auto& v : list->toVector()) out.push_back(v.toInt());
+    if (!arg(a, i).as<runtime::ArrayBase>()) return nullptr;
+    out = runtime::ArrayBase::collect(arg(a, i), &Dynamic::toInt);
     return &out;
   };
   b.ctor([arg](Args a) {
