@@ -1,0 +1,40 @@
+#include "objects/AttachedText.h"
+
+#include "runtime/ClassBuilder.h"
+
+namespace objects {
+
+AttachedText::AttachedText(const std::string& text, double offsetX, double offsetY, bool bold, double scale)
+    : Alphabet(0, 0, text, bold), offsetX(offsetX), offsetY(offsetY) {
+  setScale(scale);
+  isMenuItem = false;
+}
+
+void AttachedText::update(double elapsed) {
+  if (sprTracker) {
+    setPosition(sprTracker->x + offsetX, sprTracker->y + offsetY);
+    if (copyVisible) visible = sprTracker->visible;
+    if (copyAlpha) setAlpha(sprTracker->getAlpha());
+  }
+  Alphabet::update(elapsed);
+}
+
+}  // namespace objects
+
+VORTA_REGISTER(objects::AttachedText, "objects.AttachedText", objects::Alphabet) {
+  using objects::AttachedText;
+  using runtime::detail::argAt;
+  auto numberOr = [](const runtime::Dynamic& v, double d) { return v.isNull() ? d : v.toFloat(); };
+  b.ctor([numberOr](runtime::Args a) {
+     const runtime::Dynamic text = argAt(a, 0);
+     return runtime::Dynamic(static_cast<runtime::Object*>(
+         new AttachedText(text.isNull() ? std::string() : text.toString(), argAt(a, 1).toFloat(),
+                          argAt(a, 2).toFloat(), argAt(a, 3).truthy(), numberOr(argAt(a, 4), 1))));
+   })
+      .field("offsetX", &AttachedText::offsetX)
+      .field("offsetY", &AttachedText::offsetY)
+      .field("sprTracker", &AttachedText::sprTracker)
+      .field("copyVisible", &AttachedText::copyVisible)
+      .field("copyAlpha", &AttachedText::copyAlpha)
+      .method("update", [](AttachedText& s, double elapsed) { s.update(elapsed); });
+}
