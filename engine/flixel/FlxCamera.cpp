@@ -368,11 +368,11 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
   using runtime::Args;
   using runtime::Dynamic;
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
+  auto num = runtime::detail::numberArg;
   auto color = [at](Args a, size_t i, uint32_t def) {
     return at(a, i).isNull() ? int(def) : int(int64_t(at(a, i).toFloat()));
   };
-  auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };
+  auto flag = runtime::detail::flagArg;
   auto bound = [](FlxCamera& c, double FlxCamera::*m) { return std::isnan(c.*m) ? Dynamic() : Dynamic(c.*m); };
   auto setBound = [](FlxCamera& c, double FlxCamera::*m, const Dynamic& v) {
     c.*m = v.isNull() ? std::numeric_limits<double>::quiet_NaN() : v.toFloat();

@@ -352,7 +352,7 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
       .method("loadGraphicFromSprite", [](FlxSprite& s, FlxSprite* o) { return Dynamic(s.loadGraphicFromSprite(o)); })
       .method("setColorTransform",
               [at](FlxSprite& s, Args a) {
-                auto n = [&](size_t i, double d) { return at(a, i).isNull() ? d : at(a, i).toFloat(); };
+                auto n = [&](size_t i, double d) { return runtime::detail::numberArg(a, i, d); };
                 s.setColorTransform(n(0, 1), n(1, 1), n(2, 1), n(3, 1), n(4, 0), n(5, 0), n(6, 0), n(7, 0));
                 return Dynamic();
               })

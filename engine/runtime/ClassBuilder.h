@@ -31,6 +31,19 @@ inline const Dynamic& argAt(Args args, size_t i) {
   static const Dynamic null;
   return i < args.size() ? args[i] : null;
 }
+// Optional arguments of hand-written bindings: the value, or def when missing or null.
+inline double numberArg(Args args, size_t i, double def) {
+  const Dynamic& v = argAt(args, i);
+  return v.isNull() ? def : v.toFloat();
+}
+inline int intArg(Args args, size_t i, int def) {
+  const Dynamic& v = argAt(args, i);
+  return v.isNull() ? def : v.toInt();
+}
+inline bool flagArg(Args args, size_t i, bool def) {
+  const Dynamic& v = argAt(args, i);
+  return v.isNull() ? def : v.truthy();
+}
 
 template <class F>
 struct Signature : Signature<decltype(&F::operator())> {};

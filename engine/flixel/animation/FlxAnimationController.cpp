@@ -314,8 +314,8 @@ VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxA
   auto ints = [](const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toInt); };
   auto strings = [](const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toString); };
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
-  auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };
+  auto num = runtime::detail::numberArg;
+  auto flag = runtime::detail::flagArg;
   b.method("add",
            [=](FlxAnimationController& c, Args a) {
              c.add(at(a, 0).toString(), ints(at(a, 1)), num(a, 2, 30), flag(a, 3, true), flag(a, 4, false),

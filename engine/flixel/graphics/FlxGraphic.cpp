@@ -153,7 +153,7 @@ VORTA_REGISTER(flixel::graphics::FlxGraphic, "flixel.graphics.FlxGraphic", runti
   using flixel::graphics::FlxGraphic;
   using runtime::Dynamic;
   auto optKey = [](runtime::Args a, size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toString() : std::string(); };
-  auto flag = [](runtime::Args a, size_t i, bool def) { return i < a.size() && !a[i].isNull() ? a[i].truthy() : def; };
+  auto flag = runtime::detail::flagArg;
   b.field("key", &FlxGraphic::key)
       .field("assetsKey", &FlxGraphic::assetsKey)
       .field("bitmap", &FlxGraphic::bitmap)

@@ -234,7 +234,7 @@ VORTA_REGISTER(flixel::text::FlxText, "flixel.text.FlxText", flixel::FlxSprite) 
   using runtime::Dynamic;
   auto arg = [](Args a, size_t i) -> const Dynamic& { return runtime::detail::argAt(a, i); };
   auto str = [arg](Args a, size_t i) { return arg(a, i).isNull() ? std::string() : arg(a, i).toString(); };
-  auto num = [arg](Args a, size_t i, double dflt) { return arg(a, i).isNull() ? dflt : arg(a, i).toFloat(); };
+  auto num = runtime::detail::numberArg;
   // Colours are 32-bit words; scripts may hand them over as negative whole numbers.
   auto argb = [](const Dynamic& v, uint32_t dflt) {
     return v.isNull() ? dflt : static_cast<uint32_t>(static_cast<int64_t>(v.toFloat()));

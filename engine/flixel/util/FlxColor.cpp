@@ -150,7 +150,7 @@ VORTA_REGISTER_STATIC(flixel::util::FlxColor, "flixel.util.FlxColor") {
   using flixel::util::FlxColor;
   using runtime::Args;
   using runtime::Dynamic;
-  auto argOr = [](Args a, size_t i, double fallback) { return i < a.size() && !a[i].isNull() ? a[i].toFloat() : fallback; };
+  auto argOr = runtime::detail::numberArg;
   for (const auto& n : flixel::util::kNames) b.constant(n.name, Dynamic(n.value));
   b.staticMethod("fromRGB",
                  [argOr](Args a) {

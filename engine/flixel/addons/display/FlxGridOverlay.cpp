@@ -51,9 +51,9 @@ VORTA_REGISTER_STATIC(flixel::addons::display::FlxGridOverlay, "flixel.addons.di
   using runtime::Args;
   using runtime::Dynamic;
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = [at](Args a, size_t i, int def) { return at(a, i).isNull() ? def : at(a, i).toInt(); };
+  auto num = runtime::detail::intArg;
   auto color = [at](Args a, size_t i, int def) { return at(a, i).isNull() ? def : int(int64_t(at(a, i).toFloat())); };
-  auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };
+  auto flag = runtime::detail::flagArg;
   b.staticMethod("createGrid",
                  [=](Args a) {
                    return Dynamic(FlxGridOverlay::createGrid(num(a, 0, 1), num(a, 1, 1), num(a, 2, -1), num(a, 3, -1),

@@ -209,7 +209,7 @@ VORTA_REGISTER(flixel::addons::text::FlxTypeText, "flixel.addons.text.FlxTypeTex
     return &out;
   };
   b.ctor([arg](Args a) {
-     auto num = [&](size_t i, double d) { return arg(a, i).isNull() ? d : arg(a, i).toFloat(); };
+     auto num = [&](size_t i, double d) { return runtime::detail::numberArg(a, i, d); };
      return Dynamic(static_cast<runtime::Object*>(
          new FlxTypeText(num(0, 0), num(1, 0), num(2, 0), arg(a, 3).isNull() ? "" : arg(a, 3).toString(),
                          static_cast<int>(num(4, 8)), arg(a, 5).isNull() || arg(a, 5).truthy())));

@@ -155,8 +155,8 @@ VORTA_REGISTER(flixel::system::frontEnds::CameraFrontEnd, "flixel.system.frontEn
   using runtime::Args;
   using runtime::Dynamic;
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = [at](Args a, size_t i, double def) { return at(a, i).isNull() ? def : at(a, i).toFloat(); };
-  auto flag = [at](Args a, size_t i, bool def) { return at(a, i).isNull() ? def : at(a, i).truthy(); };
+  auto num = runtime::detail::numberArg;
+  auto flag = runtime::detail::flagArg;
   auto color = [at](Args a, size_t i, uint32_t def) { return at(a, i).isNull() ? int(def) : int(int64_t(at(a, i).toFloat())); };
   b.readonly("list", &CameraFrontEnd::list)
       .prop("defaults", [](CameraFrontEnd& c) { return c.defaults; })

@@ -173,8 +173,8 @@ VORTA_REGISTER(flixel::system::frontEnds::SoundFrontEnd, "flixel.system.frontEnd
   using runtime::Args;
   using runtime::Dynamic;
   auto arg = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = [arg](Args a, size_t i, double dflt) { return arg(a, i).isNull() ? dflt : arg(a, i).toFloat(); };
-  auto flag = [arg](Args a, size_t i, bool dflt) { return arg(a, i).isNull() ? dflt : arg(a, i).truthy(); };
+  auto num = runtime::detail::numberArg;
+  auto flag = runtime::detail::flagArg;
   // A script assigns a new key list: copy its codes (a null list means no keys).
   auto setKeys = [](SoundFrontEnd::KeyList& keys, runtime::ArrayBase* from) {
     keys.items.clear();
