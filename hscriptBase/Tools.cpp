@@ -280,7 +280,34 @@ ExprId Tools::map(Tree& t, ExprId e, const std::function<ExprId(ExprId)>& f) {
   }
   // Flags that are not fields (interpolation, comprehension) and the literal mark travel.
   t.setFlags(r, t.node(e).bits & (Tree::kInterp | Tree::kInterpFirst | Tree::kCompr), 0);
-  if (t.isLiteral(e)) t.markLiteral(r);
+  if (t.isLiteral(e)) {
+    t.markLiteral(r);
+    // Operators rebalanced into the literal sit below it; find their copies by the same
+    // path of children in the new tree.
+    for (ExprId inserted : t.rotations(e)) {
+      std::vector<std::size_t> path;
+      std::function<bool(ExprId)> find = [&](ExprId x) {
+        if (x == inserted) return true;
+        std::vector<ExprId> kids;
+        iter(t, x, [&](ExprId k) { kids.push_back(k); });
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+          path.push_back(i);
+          if (kids[i] != kNoExpr && find(kids[i])) return true;
+          path.pop_back();
+        }
+        return false;
+      };
+      if (!find(e)) continue;
+      ExprId to = r;
+      for (std::size_t i : path) {
+        std::vector<ExprId> kids;
+        iter(t, to, [&](ExprId k) { kids.push_back(k); });
+        to = i < kids.size() ? kids[i] : kNoExpr;
+        if (to == kNoExpr) break;
+      }
+      if (to != kNoExpr && t.kind(to) == t.kind(inserted)) t.addRotation(r, to);
+    }
+  }
   return r;
 }
 

@@ -103,7 +103,8 @@ TEST(Tools, MapWithTheIdentityMakesANewTreeThatPrintsTheSame) {
   const char* src =
       "var a = [for (x in xs) x * 2]; switch (s) { case 1, 2: f('v=$v ${w + 1}'); default: g(); }\n"
       "try { throw {k: 1}; } catch (e) trace(e); final c = a ?? b; while (c) if (d) e else x++;\n"
-      "function(q = 1) return q; new A(1)[0].b; (z : Int); import Math; var n = -5;";
+      "function(q = 1) return q; new A(1)[0].b; (z : Int); import Math; var n = -5;\n"
+      "1 - 2 * 'a$b'; 1 * 2 + 'a$b'; !'a$b' && c; x + '${c ? 1 : 2}';";
   auto t = parse(src);
   std::function<ExprId(ExprId)> copy = [&](ExprId e) { return Tools::map(*t, e, copy); };
   ExprId root = t->root();
