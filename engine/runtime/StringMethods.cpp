@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/ScriptError.h"
 
@@ -107,12 +108,9 @@ String mapCase(const String& s, uint32_t (*fn)(uint32_t)) {
   return String(std::move(out));
 }
 
-const Dynamic& arg(Args a, size_t i) {
-  static const Dynamic null;
-  return i < a.size() ? a[i] : null;
-}
+using detail::argAt;
 std::optional<int> optionalInt(Args a, size_t i) {
-  const Dynamic& v = arg(a, i);
+  const Dynamic& v = argAt(a, i);
   return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 String text(const Dynamic& v) { return v.isString() ? v.asString() : String(v.isNull() ? "null" : v.toString()); }
@@ -121,27 +119,27 @@ using Method = Dynamic (*)(const String&, Args);
 
 const std::unordered_map<std::string_view, Method>& methods() {
   static const std::unordered_map<std::string_view, Method> table = {
-      {"charAt", [](const String& s, Args a) { return Dynamic(s.charAt(arg(a, 0).toInt())); }},
+      {"charAt", [](const String& s, Args a) { return Dynamic(s.charAt(argAt(a, 0).toInt())); }},
       {"charCodeAt",
        [](const String& s, Args a) {
-         int c = s.charCodeAt(arg(a, 0).toInt());
+         int c = s.charCodeAt(argAt(a, 0).toInt());
          return c < 0 ? Dynamic() : Dynamic(c);
        }},
       {"indexOf",
-       [](const String& s, Args a) { return Dynamic(stringIndexOf(s, text(arg(a, 0)).view(), arg(a, 1).toInt())); }},
+       [](const String& s, Args a) { return Dynamic(stringIndexOf(s, text(argAt(a, 0)).view(), argAt(a, 1).toInt())); }},
       {"lastIndexOf",
-       [](const String& s, Args a) { return Dynamic(stringLastIndexOf(s, text(arg(a, 0)).view(), optionalInt(a, 1))); }},
+       [](const String& s, Args a) { return Dynamic(stringLastIndexOf(s, text(argAt(a, 0)).view(), optionalInt(a, 1))); }},
       {"split",
        [](const String& s, Args a) {
-         auto parts = stringSplit(s, text(arg(a, 0)).view());
+         auto parts = stringSplit(s, text(argAt(a, 0)).view());
          auto out = make<Array>();
          out->items.assign(parts.begin(), parts.end());
          return Dynamic(out);
        }},
       {"substr",
-       [](const String& s, Args a) { return Dynamic(stringSubstr(s, arg(a, 0).toInt(), optionalInt(a, 1))); }},
+       [](const String& s, Args a) { return Dynamic(stringSubstr(s, argAt(a, 0).toInt(), optionalInt(a, 1))); }},
       {"substring",
-       [](const String& s, Args a) { return Dynamic(stringSubstring(s, arg(a, 0).toInt(), optionalInt(a, 1))); }},
+       [](const String& s, Args a) { return Dynamic(stringSubstring(s, argAt(a, 0).toInt(), optionalInt(a, 1))); }},
       {"toLowerCase", [](const String& s, Args) { return Dynamic(stringToLowerCase(s)); }},
       {"toUpperCase", [](const String& s, Args) { return Dynamic(stringToUpperCase(s)); }},
       {"toString", [](const String& s, Args) { return Dynamic(s); }},
