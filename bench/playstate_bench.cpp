@@ -77,7 +77,7 @@ void BM_PlayStateSong(benchmark::State& state) {
   flixel::FlxG::fixedTimestep = true;
   flixel::FlxG::autoPause = false;
   double mean = 0, worst = 0;
-  int frames = 0, hits = 0;
+  int frames = 0, hits = 0, worstFrame = 0;
   for (auto _ : state) {
     states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
     auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::PlayState>(); });
@@ -91,7 +91,10 @@ void BM_PlayStateSong(benchmark::State& state) {
       game->step(1);
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       total += ms;
-      worst = std::max(worst, ms);
+      if (ms > worst) {
+        worst = ms;
+        worstFrame = frames;
+      }
       ++frames;
     }
     mean = total / std::max(1, frames);
@@ -101,6 +104,7 @@ void BM_PlayStateSong(benchmark::State& state) {
   state.counters["mean_ms"] = mean;
   state.counters["worst_ms"] = worst;
   state.counters["frames"] = frames;
+  state.counters["worst_frame"] = worstFrame;
   state.counters["player_hits"] = hits;
   runtime::setTraceSink({});
   fs::current_path(previous);

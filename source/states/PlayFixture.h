@@ -94,6 +94,7 @@ class PlayFixture : public ShellGame {
   }
 
   static double position() { return backend::Conductor::songPosition; }
+  const std::filesystem::path& gameFolder() const { return folder_; }
 
   // One frame, the backend clock moving with it.
   void frame() {

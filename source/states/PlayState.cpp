@@ -279,7 +279,13 @@ void PlayState::create() {
   persistentUpdate = true;
   persistentDraw = true;
 
-  if (SONG.isNull()) SONG = backend::Song::loadFromJson("tutorial", "");
+  if (SONG.isNull()) {
+    try {
+      SONG = backend::Song::loadFromJson("tutorial", "");
+    } catch (const std::exception& e) {
+      runtime::trace(std::string("the tutorial chart could not be read: ") + e.what());
+    }
+  }
   if (SONG.isNull()) {
     runtime::trace("no chart to play and no tutorial chart; an empty song is played");
     SONG = Dynamic(runtime::make<backend::Song>("tutorial", Dynamic(runtime::make<runtime::Array>()), 100.0));
@@ -511,6 +517,8 @@ void PlayState::buildHud() {
   auto splash = runtime::make<objects::NoteSplash>(100, 100);
   grpNoteSplashes->add(splash.get());
   splash->setAlpha(0.000001);
+  // Its sheet too, so the first hit of the song does not read it from disk.
+  if (splash->_configLoaded.isString()) backend::Paths::getSparrowAtlas(splash->_configLoaded.toString());
   opponentStrums = runtime::make<StrumGroup>();
   playerStrums = runtime::make<StrumGroup>();
 }
@@ -556,6 +564,7 @@ void PlayState::cachePopUpScore() {
   std::string prefix = stageUI != "normal" ? stageUI + "UI/" : "";
   std::string suffix = get_isPixelStage() ? "-pixel" : "";
   for (auto& r : ratingsData->items) backend::Paths::image(prefix + r->image + suffix);
+  backend::Paths::image(prefix + "combo" + suffix);  // made with every pop-up, shown or not
   for (int i = 0; i < 10; ++i) backend::Paths::image(prefix + "num" + std::to_string(i) + suffix);
 }
 

@@ -44,6 +44,7 @@ TEST(PlayStateWindow, BotPlaysARevelSongToItsEnd) {
   runtime::Ref<PlayState> play(PlayState::instance);
   ASSERT_TRUE(play);
   bool sang = false, opponentSang = false, popUp = false;
+  const int baseMembers = play->length();
   int frames = 0;
   for (; frames < 60 * 200 && !play->transitioning && !play->isDead; ++frames) {
     flx->step(1);
@@ -51,7 +52,8 @@ TEST(PlayStateWindow, BotPlaysARevelSongToItsEnd) {
     const std::string dadAnim = play->dad->animation->getName();
     sang |= bfAnim.rfind("sing", 0) == 0;
     opponentSang |= dadAnim.rfind("sing", 0) == 0;
-    popUp |= play->lastRating && play->lastRating->visible;
+    // A hit's judgement picture and digits join the screen for a moment.
+    popUp |= play->length() > baseMembers + 2;
     if (frames == 60 * 20) {
       std::vector<uint32_t> pixels;
       std::string error;

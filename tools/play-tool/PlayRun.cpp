@@ -90,15 +90,21 @@ std::string PlayRun::run(const Options& options) {
   chooseMod(song);
   std::string diff = backend::Paths::formatToSongPath(options.difficulty);
   const std::string suffix = diff.empty() || diff == "normal" ? "" : "-" + diff;
-  PlayState::SONG = backend::Song::loadFromJson(song + suffix, song);
+  std::string why;
+  try {
+    PlayState::SONG = backend::Song::loadFromJson(song + suffix, song);
+  } catch (const std::exception& e) {
+    why = std::string(": ") + e.what();
+  }
   if (PlayState::SONG.isNull()) {
-    nlohmann::json fail = {{"error", "no chart " + song + suffix}};
+    nlohmann::json fail = {{"error", "no chart " + song + suffix + why}};
     return fail.dump();
   }
   runtime::setTraceSink([](std::string_view line) { std::cout << line << "\n"; });
 
   auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<PlayState>(); });
   size_t next = 0;
+  int maxCombo = 0;
   double clock = backend.now();
   const int maxFrames = 60 * 60 * 20;
   for (int frame = 0; frame < maxFrames; ++frame) {
@@ -121,7 +127,9 @@ std::string PlayRun::run(const Options& options) {
     }
     clock += kFrame;
     if (clock > backend.now()) backend.advanceClock(clock - backend.now());
+    runtime::Ref<PlayState> keep(play);
     game->step(1);
+    maxCombo = std::max(maxCombo, keep->combo);
   }
   PlayState* play = PlayState::instance;
   nlohmann::json result;
@@ -131,7 +139,7 @@ std::string PlayRun::run(const Options& options) {
     result = {{"score", play->songScore},
               {"misses", play->songMisses},
               {"combo", play->combo},
-              {"maxCombo", 0},
+              {"maxCombo", maxCombo},
               {"hits", hits},
               {"ratingPercent", play->ratingPercent},
               {"ratingName", play->ratingName},

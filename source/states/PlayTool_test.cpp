@@ -1,0 +1,86 @@
+// play-tool on the fixture charts: the result line of a bot-play run and of a run from
+// an inputs file, and the refusal of a bad inputs file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "nlohmann/json.hpp"
+#include "states/PlayFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayTool : public states::testing::PlayFixture {
+ protected:
+  // Runs the tool; returns its exit code, with its output in `out`.
+  int run(const std::string& args, std::string& out) {
+    std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string();
+    std::string command = tool + " --game " + gameFolder().string() + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    return WEXITSTATUS(pclose(pipe));
+  }
+  // The last line of the output, read as JSON.
+  static nlohmann::json result(const std::string& out) {
+    auto end = out.find_last_not_of('\n');
+    auto start = out.rfind('\n', end);
+    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
+  }
+  std::string inputs(const char* name) const { return (gameFolder() / "mods/playtest/inputs" / name).string(); }
+};
+
+TEST_F(PlayTool, BotPlayRunsTheChartToItsEnd) {
+  std::string out;
+  ASSERT_EQ(run("--song tiny --botplay", out), 0) << out;
+  auto r = result(out);
+  EXPECT_TRUE(r["ended"].get<bool>());
+  EXPECT_FALSE(r["died"].get<bool>());
+  EXPECT_EQ(r["hits"]["sick"], 6);
+  EXPECT_EQ(r["misses"], 0);
+  EXPECT_EQ(r["score"], 0);
+  EXPECT_EQ(r["maxCombo"], 6);
+  EXPECT_GT(r["songPosition"].get<double>(), 4000);
+  // The trace lines come first, the silent instrumental's among them.
+  EXPECT_NE(out.find("could not be loaded"), std::string::npos);
+}
+
+TEST_F(PlayTool, KeyEventsFromAFileAreJudgedAtTheirTimes) {
+  std::string out;
+  ASSERT_EQ(run("--song tiny --inputs " + inputs("tiny-perfect.txt"), out), 0) << out;
+  auto r = result(out);
+  EXPECT_EQ(r["hits"]["sick"], 6) << out;
+  EXPECT_EQ(r["misses"], 0);
+  EXPECT_EQ(r["score"], 6 * 350);
+  EXPECT_EQ(r["combo"], 6);
+  EXPECT_EQ(r["ratingName"], "Perfect!!");
+  EXPECT_EQ(r["ratingFC"], "SFC");
+  EXPECT_DOUBLE_EQ(r["ratingPercent"].get<double>(), 1);
+  EXPECT_TRUE(r["ended"].get<bool>());
+}
+
+TEST_F(PlayTool, WithoutInputsEveryNoteIsMissed) {
+  std::string out;
+  ASSERT_EQ(run("--song tiny", out), 0) << out;
+  auto r = result(out);
+  EXPECT_GE(r["misses"].get<int>(), 6);
+  EXPECT_EQ(r["ratingFC"], "SDCB");
+  EXPECT_LT(r["health"].get<double>(), 1);
+}
+
+TEST_F(PlayTool, ABadInputsFileOrAMissingChartIsRefused) {
+  std::string out;
+  EXPECT_EQ(run("--song tiny --inputs " + inputs("bad-line.txt"), out), 1);
+  EXPECT_NE(out.find("line 2"), std::string::npos) << out;
+  out.clear();
+  EXPECT_EQ(run("--song", out), 2);
+  out.clear();
+  ASSERT_EQ(run("--song no-such-song", out), 0);
+  EXPECT_TRUE(result(out).contains("error")) << out;
+}
+
+}  // namespace
