@@ -1,0 +1,116 @@
+// The game as a player meets it, in a real window under Xvfb: the game's root object
+// starts on the title screen and keys go in through the window system's event queue.
+// The road runs title → main menu → credits → main menu → free play → a song; each
+// screen is written as a PNG into the build folder for a person to look at, and a few
+// of its pixels are checked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ApplicationMain.h"
+#include "Main.h"
+#include "backend/Records.h"
+#include "openfl/Lib.h"
+#include "openfl/render/PngCodec.h"
+#include "states/MenuGame.h"
+#include "states/MurkleFreeplayState.h"
+#include "states/PlayState.h"
+#include "tests/support/GLWindow.h"
+
+namespace {
+
+class MenuRoad : public states::testing::MenuGame {
+ protected:
+  void TearDown() override {
+    if (root_) openfl::Lib::current()->removeChild(root_.get());
+    game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
+    ApplicationMain::uncaughtError = {};
+    Main::fpsVar.reset();
+    backend::ClientPrefs::defaultKeys.reset();
+    MenuGame::TearDown();
+  }
+  void startGame() {
+    backend::ClientPrefs::defaultKeys.reset();
+    backend::Controls::instance.reset();
+    root_ = runtime::make<Main>();
+    openfl::Lib::current()->addChild(root_.get());
+    game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
+    flixel::FlxG::autoPause = false;  // other windows on the display may take the focus
+  }
+  // A key pressed and let go through the window system, as a keyboard would.
+  void press(SDL_Keycode key) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = key;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      SDL_PushEvent(&e);
+      step();
+    }
+  }
+  // Writes the window as NAME.png beside the game folder; returns its pixels.
+  std::vector<uint32_t> shot(const std::string& name) {
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(openfl::render::RenderContext::instance().readPixels(nullptr, 0, 0, 1280, 720, pixels));
+    std::string error;
+    const auto file = std::filesystem::path(VORTA_GAME_DIR).parent_path() / (name + ".png");
+    EXPECT_TRUE(openfl::render::PngCodec::encodeFile(file.string(), 1280, 720, pixels.data(), error)) << error;
+    return pixels;
+  }
+  // How many of the pixels are far from black.
+  static int lit(const std::vector<uint32_t>& pixels) {
+    int n = 0;
+    for (uint32_t p : pixels) n += (p & 0xFFFFFF) != 0 && ((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) > 60;
+    return n;
+  }
+  runtime::Ref<Main> root_;
+};
+
+TEST_F(MenuRoad, FromTheTitleIntoASong) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
+  VORTA_NEED_GL_WINDOW();
+  answeredFlashing();
+  startGame();
+  ASSERT_EQ(screenName(), "states.TitleState");
+  seconds(1.2);
+  press(SDLK_RETURN);  // the cover goes
+  seconds(4.5);        // the white flash fades
+  auto title = shot("menus-title");
+  EXPECT_GT(lit(title), 200000);
+
+  press(SDLK_RETURN);
+  seconds(2.5);
+  ASSERT_EQ(screenName(), "states.MainMenuState");
+  auto menu = shot("menus-main");
+  EXPECT_GT(lit(menu), 200000);
+
+  press(SDLK_UP);  // to credits
+  seconds(0.5);
+  press(SDLK_RETURN);
+  seconds(2.5);
+  ASSERT_EQ(screenName(), "states.MurkleCreditsState");
+  EXPECT_GT(lit(shot("menus-credits")), 200000);
+
+  press(SDLK_ESCAPE);
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "states.MainMenuState");
+  press(SDLK_DOWN);  // credits wraps round to free play
+  seconds(0.5);
+  press(SDLK_RETURN);
+  seconds(2.5);
+  ASSERT_EQ(screenName(), "states.MurkleFreeplayState");
+  seconds(1);
+  EXPECT_GT(lit(shot("menus-freeplay")), 200000);
+
+  press(SDLK_RETURN);
+  seconds(2.5);
+  ASSERT_EQ(screenName(), "states.PlayState");
+  EXPECT_EQ(backend::Mods::currentModDirectory, "revel");
+  EXPECT_EQ(backend::Records::text(states::PlayState::SONG, "song").empty(), false);
+  seconds(3);
+  shot("menus-song");
+}
+
+}  // namespace
