@@ -1,0 +1,7 @@
+#include "states/AchievementsMenuState.h"
+
+#include "runtime/ClassBuilder.h"
+
+VORTA_REGISTER(states::AchievementsMenuState, "states.AchievementsMenuState", backend::MusicBeatState) {
+  b.ctor<>();
+}
