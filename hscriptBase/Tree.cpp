@@ -367,11 +367,6 @@ void Tree::markLiteral(ExprId id) {
   if (it == literals_.end() || *it != id) literals_.insert(it, id);
 }
 
-void Tree::unmarkLiteral(ExprId id) {
-  auto it = std::lower_bound(literals_.begin(), literals_.end(), id);
-  if (it != literals_.end() && *it == id) literals_.erase(it);
-}
-
 std::vector<ExprId> Tree::rotations(ExprId literal) const {
   std::vector<ExprId> out;
   for (const auto& [l, inserted] : rotations_)

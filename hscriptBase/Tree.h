@@ -211,7 +211,6 @@ class Tree {
   // (2 * 'a$b' is (2 * "a") + b): the node made for that operator is recorded with the
   // literal, outermost last, so that the literal can still be written back.
   void markLiteral(ExprId id);
-  void unmarkLiteral(ExprId id);
   bool isLiteral(ExprId id) const;
   void addRotation(ExprId literal, ExprId inserted) { rotations_.push_back({literal, inserted}); }
   std::vector<ExprId> rotations(ExprId literal) const;
