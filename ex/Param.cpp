@@ -8,8 +8,7 @@ namespace ex {
 namespace {
 const runtime::EnumInfo* paramEnum() {
   static const runtime::EnumInfo* e = [] {
-    runtime::EnumInfo* info = runtime::Registry::instance().declareEnum("ex.Param");
-    if (info->constructors.empty()) info->constructors = {{"Unused", 0}};
+    runtime::EnumInfo* info = runtime::Registry::instance().declareEnum("ex.Param", {{"Unused", 0}});
     runtime::Registry::instance().touch();
     return info;
   }();

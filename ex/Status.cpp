@@ -5,8 +5,7 @@
 namespace ex {
 
 void Status::declare() {
-  runtime::EnumInfo* info = runtime::Registry::instance().declareEnum("ex.Status");
-  if (info->constructors.empty()) info->constructors = {{"NONE", 0}};
+  runtime::Registry::instance().declareEnum("ex.Status", {{"NONE", 0}});
   runtime::Registry::instance().touch();
 }
 

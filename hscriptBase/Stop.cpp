@@ -8,8 +8,7 @@ namespace {
 
 // Registered without parameters, in declaration order (the signals' kind indices).
 const bool registered = [] {
-  runtime::EnumInfo* e = runtime::Registry::instance().declareEnum("hscriptBase._Interp.Stop");
-  if (e->constructors.empty()) e->constructors = {{"SBreak", 0}, {"SContinue", 0}, {"SReturn", 0}};
+  runtime::Registry::instance().declareEnum("hscriptBase._Interp.Stop", {{"SBreak", 0}, {"SContinue", 0}, {"SReturn", 0}});
   runtime::Registry::instance().touch();
   return true;
 }();

@@ -35,6 +35,12 @@ EnumInfo* Registry::declareEnum(std::string_view dotted) {
   return slot.get();
 }
 
+EnumInfo* Registry::declareEnum(std::string_view dotted, std::vector<EnumInfo::Constructor> constructors) {
+  EnumInfo* e = declareEnum(dotted);
+  if (e->constructors.empty()) e->constructors = std::move(constructors);
+  return e;
+}
+
 std::vector<std::string> Registry::classNames() const {
   std::vector<std::string> out;
   for (auto& [k, v] : classes_) out.push_back(k);

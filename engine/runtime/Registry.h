@@ -21,6 +21,8 @@ class Registry {
   // across files never matters).
   ClassInfo* declareClass(std::string_view dotted, const ClassInfo* super);
   EnumInfo* declareEnum(std::string_view dotted);
+  // The same, giving the enum these constructors unless it has some already.
+  EnumInfo* declareEnum(std::string_view dotted, std::vector<EnumInfo::Constructor> constructors);
   std::vector<std::string> classNames() const;
 
   // Bumped whenever members are added, so cached lookups know to rebuild.

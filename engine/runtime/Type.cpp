@@ -11,11 +11,9 @@ namespace {
 
 const EnumInfo* valueTypeEnum() {
   static const EnumInfo* info = [] {
-    EnumInfo* e = Registry::instance().declareEnum("ValueType");
-    if (e->constructors.empty())
-      e->constructors = {{"TNull"},     {"TInt"},      {"TFloat"},    {"TBool"},   {"TObject"},
-                         {"TFunction"}, {"TClass", 1}, {"TEnum", 1}, {"TUnknown"}};
-    return e;
+    return Registry::instance().declareEnum(
+        "ValueType", {{"TNull"}, {"TInt"}, {"TFloat"}, {"TBool"}, {"TObject"}, {"TFunction"}, {"TClass", 1},
+                      {"TEnum", 1}, {"TUnknown"}});
   }();
   return info;
 }

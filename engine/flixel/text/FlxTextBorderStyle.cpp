@@ -8,11 +8,8 @@ namespace flixel::text {
 namespace {
 
 const runtime::EnumInfo* info() {
-  static const runtime::EnumInfo* e = [] {
-    runtime::EnumInfo* i = runtime::Registry::instance().declareEnum("flixel.text.FlxTextBorderStyle");
-    if (i->constructors.empty()) i->constructors = {{"NONE"}, {"SHADOW"}, {"OUTLINE"}, {"OUTLINE_FAST"}};
-    return i;
-  }();
+  static const runtime::EnumInfo* e = runtime::Registry::instance().declareEnum(
+      "flixel.text.FlxTextBorderStyle", {{"NONE"}, {"SHADOW"}, {"OUTLINE"}, {"OUTLINE_FAST"}});
   return e;
 }
 
