@@ -142,6 +142,7 @@ std::string Printer::quote(const std::string& s, bool asCode) {
 std::string Printer::exprToString(const Tree& tree, ExprId e) {
   tree_ = &tree;
   top_ = e;
+  continued_ = false;
   buf_.clear();
   tabs_.clear();
   expr(e);
@@ -289,7 +290,7 @@ void Printer::type(TypeId t) {
 void Printer::list(std::span<const std::int32_t> items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i) add(", ");
-    expr(items[i]);
+    enclosed(items[i]);
   }
 }
 
@@ -302,11 +303,14 @@ void Printer::block(std::span<const std::int32_t> items, ExprId comprLoop) {
   add("{\n");
   for (ExprId item : items) {
     add(tabs_);
+    bool saved = continued_;
+    continued_ = false;
     if (comprLoop != kNoExpr) {
       comprehension(item);
     } else {
       expr(item);
     }
+    continued_ = saved;
     add(";\n");
   }
   tabs_.erase(0, 1);
@@ -512,20 +516,22 @@ ExprId Printer::resolve(ExprId e) const {
   return e;
 }
 
-// A negative integer before an operator would read as a minus applied to the whole
-// expression; written in hexadecimal it stays one constant (0xFFFFFFFF is -1).
+// A negative integer followed by an operator would read as a minus applied to all that
+// follows; written in hexadecimal it stays one constant (0xFFFFFFFF is -1). Everything
+// printed as a left operand is followed by its operator, and so is the end of it.
 void Printer::leftOperand(ExprId e) {
-  e = resolve(e);
-  if (e != kNoExpr && !tree_->isLiteral(e) && tree_->kind(e) == ExprKind::EConst) {
-    Const c = tree_->constant(e);
-    if (c.kind == ConstKind::CInt && c.i < 0) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, "0x%X", unsigned(c.i));
-      add(buf);
-      return;
-    }
-  }
+  bool saved = continued_;
+  continued_ = true;
   expr(e);
+  continued_ = saved;
+}
+
+// Lists, blocks and fields are closed by their own brackets and separators.
+void Printer::enclosed(ExprId e) {
+  bool saved = continued_;
+  continued_ = false;
+  expr(e);
+  continued_ = saved;
 }
 
 void Printer::expr(ExprId e) {
@@ -575,8 +581,10 @@ void Printer::node(ExprId e) {
       switch (c.kind) {
         case ConstKind::CInt:
           // The smallest integer has no decimal text of its own: 2147483648 is a float.
-          if (c.i == INT32_MIN) {
-            add("0x80000000");
+          if (c.i == INT32_MIN || (c.i < 0 && continued_)) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "0x%X", unsigned(c.i));
+            add(buf);
           } else {
             add(std::to_string(c.i));
           }
@@ -751,7 +759,7 @@ void Printer::node(ExprId e) {
     case ExprKind::EArray:
       leftOperand(t.left(e));
       add("[");
-      expr(t.right(e));
+      enclosed(t.right(e));
       add("]");
       return;
     case ExprKind::EArrayDecl:
@@ -797,7 +805,7 @@ void Printer::node(ExprId e) {
           add(quote(t.text(f.name), false));
         }
         add(" : ");
-        expr(f.e);
+        enclosed(f.e);
         add(",\n");
       }
       tabs_.erase(0, 1);

@@ -35,6 +35,7 @@ class Printer {
  private:
   void expr(ExprId e);
   void leftOperand(ExprId e);
+  void enclosed(ExprId e);
   void node(ExprId e);  // e's own text, also when it is a literal's value
   void type(TypeId t);
   void addType(TypeId t);
@@ -53,6 +54,7 @@ class Printer {
   std::string buf_;
   std::string tabs_;
   ExprId top_ = kNoExpr;  // the node exprToString was given
+  bool continued_ = false;  // what is printed now is followed by an operator
   // While a literal is written back, the nodes rebalanced into it stand for the operand
   // they took in.
   std::vector<std::pair<ExprId, ExprId>> standIns_;

@@ -175,7 +175,7 @@ const char* const kCorpus[] = {
     "0 .b; 1.5 .c; 0 ... 1; 0x10 .d;",
     "var a = 1 + 'Hi $N, ${  } left'; { '${}'; };",
     "1 + 'a${c ? 1 : 2}'; 1 - 2 * 'a$b'; 1 * 2 + 'a$b'; !'a$b' && c; 2 * '${a + b}c'; 2 * '${\"x$y\"}z'; x = 'a$b' + 1;",
-    "0xFFFFFFFF + 1; 0xAAAAAAAA < 2; 0xFFFFFFFF .x; 0xFFFFFFFE ? 1 : 2; -0x80000000; x = -5; f(-1, -2.5); 0x80000000 * 2; !0xAAAAAAAA < 2; -0xFFFFFFFF * 3;",
+    "0xFFFFFFFF + 1; 0xAAAAAAAA < 2; 0xFFFFFFFF .x; 0xFFFFFFFE ? 1 : 2; -0x80000000; x = -5; f(-1, -2.5); 0x80000000 * 2; !0xAAAAAAAA < 2; -0xFFFFFFFF * 3; 3 ! 0xAAAAAAAA < 2; f(0xFFFFFFFF) + 1; a = 0xFFFFFFFF; (0xFFFFFFFF).x;",
     "'a ${b}c}d'; '$if${\"x\"}'; '${x}y'; '$x-y';",
     "-'${a + b}'; cast '${a - b}'; x + '${c ? 1 : 2}' + y; a * '$b' * 'c${d}';",
 };
