@@ -109,16 +109,25 @@ class SectionPlayer {
     return tones[n % 4 % tones.size()] + 12 * (n / 4);
   }
 
-  // Walks a note pattern: a note letter starts a note, '-' holds it, anything else ends it.
-  template <typename PitchOf>
-  void tones(const std::string& pattern, PitchOf pitchOf, const Patch& patch, float pan, Signal& stem) {
+  // Walks a pattern: a unit where starts(c) holds begins a note, each '-' after it holds
+  // the note on, and play(c, unit, endUnit) gets each note.
+  template <typename Starts, typename Play>
+  void eachNote(const std::string& pattern, Starts starts, Play play) {
     checkLength(pattern);
     const int n = int(pattern.size());
     for (int u = 0; u < n; ++u) {
       const char c = pattern[u];
-      if (c == '-' || c == '.' || c == ' ') continue;
+      if (!starts(c)) continue;
       int end = u + 1;
       while (end < n && pattern[end] == '-') ++end;
+      play(c, u, end);
+    }
+  }
+
+  // A note letter starts a note, '-' holds it, anything else ends it.
+  template <typename PitchOf>
+  void tones(const std::string& pattern, PitchOf pitchOf, const Patch& patch, float pan, Signal& stem) {
+    eachNote(pattern, [](char c) { return c != '-' && c != '.' && c != ' '; }, [&](char c, int u, int end) {
       NoteEvent note;
       note.start = score_.unitTime(index_, u);
       note.length = (score_.unitTime(index_, end) - note.start) * 0.92;
@@ -127,18 +136,11 @@ class SectionPlayer {
       note.pan = pan;
       note.seed = rng_.next();
       Synth::play(stem, patch, note);
-    }
+    });
   }
 
   void comp() {
-    const std::string& pattern = groove_->comp;
-    checkLength(pattern);
-    const int n = int(pattern.size());
-    for (int u = 0; u < n; ++u) {
-      const char c = pattern[u];
-      if (c != 'x' && c != 'X') continue;
-      int end = u + 1;
-      while (end < n && pattern[end] == '-') ++end;
+    eachNote(groove_->comp, [](char c) { return c == 'x' || c == 'X'; }, [&](char c, int u, int end) {
       const double start = score_.unitTime(index_, u);
       const double length = (score_.unitTime(index_, end) - start) * 0.9;
       const auto notes = chordAt(u).voicing(spec_.style.compLowest);
@@ -152,7 +154,7 @@ class SectionPlayer {
         note.seed = rng_.next();
         Synth::play(out_.comp, spec_.style.comp, note);
       }
-    }
+    });
   }
 
   const Score& score_;
