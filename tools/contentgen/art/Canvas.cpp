@@ -85,12 +85,9 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry) const {
 
 void Canvas::textPath(const std::string& text, double size, double x, double y, double align,
                       bool bold, const char* family) const {
-  cairo_select_font_face(cr_, family, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, size);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr_, text.c_str(), &ext);
-  cairo_move_to(cr_, x - (ext.x_advance * align), y);
+  // Measuring also leaves the font selected for the path.
+  const double advance = textWidth(text, size, bold, family);
+  cairo_move_to(cr_, x - (advance * align), y);
   cairo_text_path(cr_, text.c_str());
 }
 
