@@ -41,6 +41,14 @@ void arrowPath(cairo_t* cr) {
   cairo_close_path(cr);
 }
 
+// The same path drawn `scale` times as large; the line width stays in pixels.
+void arrowPath(cairo_t* cr, double scale) {
+  cairo_save(cr);
+  cairo_scale(cr, scale, scale);
+  arrowPath(cr);
+  cairo_restore(cr);
+}
+
 struct ArrowLook {
   double size = 72;       // half extent in pixels
   double bodyTop = 1.0;   // red intensity at the top of the body
@@ -59,19 +67,13 @@ void drawArrow(const Canvas& c, int lane, const ArrowLook& look) {
   cairo_rotate(cr, kTurn[lane]);
   const double s = look.size;
   if (look.glow > 0) {
-    cairo_save(cr);
-    cairo_scale(cr, s, s);
-    arrowPath(cr);
-    cairo_restore(cr);
+    arrowPath(cr, s);
     c.color(kGreen, look.glowAlpha);
     cairo_set_line_width(cr, look.glow * 2 + look.outline * 2);
     cairo_stroke(cr);
   }
   // Outline: a wide stroke behind the body.
-  cairo_save(cr);
-  cairo_scale(cr, s, s);
-  arrowPath(cr);
-  cairo_restore(cr);
+  arrowPath(cr, s);
   c.color(look.grey ? 0x2E3A44 : kBlue);
   cairo_set_line_width(cr, look.outline * 2);
   cairo_stroke_preserve(cr);
