@@ -83,6 +83,17 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry) const {
   cairo_restore(cr_);
 }
 
+void Canvas::glow(double cx, double cy, double inner, double r, double red, double green, double blue,
+                  double alpha) const {
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, inner, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, red, green, blue, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, red, green, blue, 0);
+  cairo_set_source(cr_, g);
+  ellipse(cx, cy, r, r);
+  cairo_fill(cr_);
+  cairo_pattern_destroy(g);
+}
+
 void Canvas::textPath(const std::string& text, double size, double x, double y, double align,
                       bool bold, const char* family) const {
   // Measuring also leaves the font selected for the path.

@@ -36,6 +36,10 @@ class Canvas {
   void fillStroke(uint32_t fill, uint32_t stroke, double lineWidth) const;
   void roundRect(double x, double y, double w, double h, double r) const;
   void ellipse(double cx, double cy, double rx, double ry) const;
+  // A round glow of radius r at (cx, cy): colour (red, green, blue) at alpha from the
+  // inner radius, fading to clear at the edge.
+  void glow(double cx, double cy, double inner, double r, double red, double green, double blue,
+            double alpha) const;
   // Adds the outline of a text to the current path; (x, y) is the baseline point given by
   // align: 0 left, 0.5 centre, 1 right.
   void textPath(const std::string& text, double size, double x, double y, double align = 0.0,

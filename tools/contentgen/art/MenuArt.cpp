@@ -51,13 +51,7 @@ void backdrop(const Canvas& c, uint32_t top, uint32_t bottom, uint64_t seed) {
   for (int i = 0; i < 34; ++i) {
     const double x = rng.range(0, c.width()), y = rng.range(0, c.height());
     const double r = rng.range(14, 60);
-    cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.8, rng.range(0.12, 0.3));
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.8, 0);
-    cairo_set_source(cr, g);
-    c.ellipse(x, y, r, r);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    c.glow(x, y, 0, r, 1, 0.95, 0.8, rng.range(0.12, 0.3));
   }
   // Reeds and lily pads in a darker tone of the lower colour.
   const uint32_t reed = mixColor(bottom, 0x0A0614, 0.55);

@@ -109,13 +109,7 @@ void backWall(const OutputDir& out) {
           cairo_close_path(cr);
           c.fillStroke(flag[(k + swag) % 4], 0x1E1628, 3);
         } else {
-          cairo_pattern_t* glow = cairo_pattern_create_radial(x, y + 10, 2, x, y + 10, 34);
-          cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.9, 0.6, 0.55);
-          cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.6, 0);
-          cairo_set_source(cr, glow);
-          c.ellipse(x, y + 10, 34, 34);
-          cairo_fill(cr);
-          cairo_pattern_destroy(glow);
+          c.glow(x, y + 10, 2, 34, 1, 0.9, 0.6, 0.55);
           c.ellipse(x, y + 10, 8, 11);
           c.fillStroke(0xFFE7A0, 0x1E1628, 2);
         }
@@ -271,18 +265,11 @@ void spotlight(const OutputDir& out) {
 void smoke(const OutputDir& out) {
   const int w = 1800, h = 420;
   Canvas c(w, h);
-  cairo_t* cr = c.cr();
   Rng rng(5);
   for (int i = 0; i < 46; ++i) {
     const double x = rng.range(120, w - 120), y = rng.range(150, h - 90);
     const double r = rng.range(70, 150);
-    cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.85, 0.8, 0.95, 0.32);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.85, 0.8, 0.95, 0);
-    cairo_set_source(cr, g);
-    c.ellipse(x, y, r, r);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    c.glow(x, y, 0, r, 0.85, 0.8, 0.95, 0.32);
   }
   out.writeBytes("assets/images/smoke.png", c.png());
 }
