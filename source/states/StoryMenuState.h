@@ -1,6 +1,7 @@
 #pragma once
 // The story menu's class-wide record of completed weeks: the title screen fills it from
 // the save, the play state sets a week at its end, and the week locks read it.
+#include "runtime/ClassMacros.h"
 #include "runtime/Object.h"
 #include "runtime/haxe/ds/StringMap.h"
 
