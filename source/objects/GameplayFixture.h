@@ -109,7 +109,7 @@ class GameplayFolder : public ContentFolder {
     settings = std::make_unique<GameplaySettings>();
     play.set("SONG", runtime::Dynamic());
     play.set("instance", runtime::Dynamic());
-    play.set("isPixelStage", runtime::Dynamic(false));
+    play.set("stageUI", runtime::Dynamic("normal"));
     objects::Note::globalRgbShaders = runtime::make<objects::Note::PaletteList>();
     objects::Note::_lastValidChecked = runtime::Dynamic();
     backend::Conductor::songPosition = 0;

@@ -39,7 +39,7 @@ class GameplayScene : public EmptyFolder {
     std::filesystem::current_path(game_);
     settings = std::make_unique<objects::testing::GameplaySettings>();
     play.set("SONG", Dynamic());
-    play.set("isPixelStage", Dynamic(false));
+    play.set("stageUI", Dynamic("normal"));
     objects::Note::globalRgbShaders = runtime::make<objects::Note::PaletteList>();
     FlxG::cameras().reset();
   }

@@ -181,7 +181,7 @@ TEST_F(Splashes, PixelSplashShaderCopiesAndSnaps) {
   fresh.copyValues(nullptr);
   EXPECT_EQ(fresh.shader->uniform("r"), (std::vector<double>{1, 0, 0}));
   EXPECT_EQ(fresh.shader->uniform("mult"), std::vector<double>{0});
-  play.set("isPixelStage", Dynamic(true));
+  play.set("stageUI", Dynamic("pixel"));
   EXPECT_EQ(objects::PixelSplashShaderRef().shader->uniform("uBlocksize"), (std::vector<double>{6, 6}));
   EXPECT_NE(fresh.shader->glFragmentSource().find("uniform vec2 uBlocksize;"), std::string::npos);
 }

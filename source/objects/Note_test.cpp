@@ -77,7 +77,7 @@ TEST_F(Notes, DownscrollPiecesHangFromTheirReceptor) {
   backend::Conductor::songPosition = 1000;
   piece->followStrumNote(s.get(), 0, 1);
   EXPECT_NEAR(piece->y, 50 - (piece->frameHeight * piece->scale->y - Note::swagWidth * 0.5), 1e-9);
-  play.set("isPixelStage", Dynamic(true));
+  play.set("stageUI", Dynamic("pixel"));
   piece->followStrumNote(s.get(), 0, 1);
   EXPECT_NEAR(piece->y, 50 - 6 * 9.5 - (piece->frameHeight * piece->scale->y - Note::swagWidth * 0.5), 1e-9);
   EXPECT_FALSE(piece->copyAngle);
@@ -275,7 +275,7 @@ TEST_F(Notes, SkinChecksTheFileOnceAndFallsBackWithoutThePostfix) {
 }
 
 TEST_F(Notes, PixelStageGridsAndScale) {
-  play.set("isPixelStage", Dynamic(true));
+  play.set("stageUI", Dynamic("pixel"));
   auto head = note(0, 2);
   EXPECT_EQ(head->frameWidth, 17);
   EXPECT_EQ(head->frameHeight, 17);
@@ -361,7 +361,7 @@ TEST_F(Receptors, ResetTimerEndsInStatic) {
 }
 
 TEST_F(Receptors, PixelConfirmOfTheUpLaneIsSlower) {
-  play.set("isPixelStage", Dynamic(true));
+  play.set("stageUI", Dynamic("pixel"));
   for (int lane = 0; lane < 4; ++lane) {
     auto s = strum(0, 0, lane, 0);
     ASSERT_TRUE(s->animation->getByName("confirm"));
