@@ -7,7 +7,12 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
+#include "backend/Conductor.h"
+#include "objects/Note.h"
 #include "states/MenuGame.h"
+#include "states/PlayState.h"
+
+#include <array>
 
 namespace {
 
@@ -21,6 +26,10 @@ class OwnFreeplay : public states::testing::MenuGame {
     answeredFlashing();
   }
   MurkleFreeplayState* freeplay() { return screen<MurkleFreeplayState>(); }
+
+ public:
+  static void pressKey(int key) { keyDown(key); }
+  static void release(int key) { keyUp(key); }
 };
 
 TEST_F(OwnFreeplay, OpensOnTheFirstSongWithRevelCurrentAndZeroScoresStored) {
@@ -77,6 +86,51 @@ TEST_F(OwnFreeplay, AMissingChartKeepsTheScreenAndItsControls) {
   tap(SDLK_ESCAPE);
   seconds(1);
   EXPECT_EQ(screenName(), "states.MainMenuState");
+}
+
+// A player who presses each lane's key as its notes reach the receptors and holds it
+// through the trails.
+void playAlong(states::PlayState& play, std::array<bool, 4>& held) {
+  const double now = backend::Conductor::songPosition;
+  constexpr int kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+  std::array<bool, 4> press{}, hold{};
+  for (int i = 0; i < play.notes->length(); ++i) {
+    objects::Note* n = play.notes->member(i);
+    if (!n || !n->mustPress || n->wasGoodHit || n->noteData < 0 || n->noteData > 3) continue;
+    const double d = n->strumTime - now;
+    if (!n->isSustainNote && d <= 12 && d > -40) press[n->noteData] = true;
+    if (n->isSustainNote && d <= 120) hold[n->noteData] = true;
+  }
+  for (int lane = 0; lane < 4; ++lane) {
+    const bool want = press[lane] ? !held[lane] : hold[lane] && held[lane];
+    if (press[lane] && held[lane]) {
+      OwnFreeplay::release(kLaneKeys[lane]);  // a new note on a held lane is a new press
+      held[lane] = false;
+      continue;
+    }
+    if (want && !held[lane]) OwnFreeplay::pressKey(kLaneKeys[lane]);
+    if (!want && held[lane]) OwnFreeplay::release(kLaneKeys[lane]);
+    held[lane] = want;
+  }
+}
+
+TEST_F(OwnFreeplay, ASongPlayedToItsEndComesBackWithItsScoreSaved) {
+  start(runtime::make<MurkleFreeplayState>());
+  seconds(1);
+  tap(SDLK_RETURN);
+  seconds(2.2);
+  ASSERT_EQ(screenName(), "states.PlayState");
+  std::array<bool, 4> held{};
+  int frames = 0;
+  while (screenName() == "states.PlayState" && frames++ < 60 * 150) {
+    if (auto* play = screen<states::PlayState>(); play && play->notes) playAlong(*play, held);
+    step();
+  }
+  EXPECT_GT(frames, 60 * 30);  // the whole chart, not a quick way out
+  seconds(1.5);
+  EXPECT_EQ(screenName(), "states.MurkleFreeplayState");
+  EXPECT_GT(backend::Highscore::getScore("gribble-jig", 0), 0);
+  EXPECT_GT(backend::Highscore::getScoreAlt("Gribble Jig"), 0);
 }
 
 }  // namespace
