@@ -969,6 +969,9 @@ Ref<flixel::FlxSprite> PlayState::createCountdownSprite(const std::string& image
 
 void PlayState::startSong() {
   startingSong = false;
+  // The instrumental becomes the engine's music; out of the sound list, or the sound
+  // front end would step it twice a frame.
+  flixel::FlxG::sound->list->remove(inst.get(), true);
   flixel::FlxG::sound->music = inst;
   inst->setVolume(1);
   // A silent song has no end of music to wait for: the frame update ends it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "backend/Records.h"
 #include "states/PlayFixture.h"
 
 namespace {
@@ -288,3 +289,51 @@ TEST_F(PlayStateTest, KillNotesEmptiesBothQueues) {
 }
 
 }  // namespace
+
+// The music is the master clock: at a step, a music time farther than 20 ms times the
+// rate from the song position moves the position to the music. The check runs before
+// the frame moves the position on, so the music is one frame (16.7 ms times the rate)
+// ahead of it then: an extra drift of 2 ms stays under 20 ms at rate 1, 5 ms goes over.
+TEST_F(PlayStateTest, TheSongClockFollowsTheMusicWhenItDriftsTooFar) {
+  struct Case {
+    double rate, drift;
+    bool resyncs;
+  } cases[] = {{1, 2, false}, {1, 5, true}, {1.5, 3, false}, {1.5, 7, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rate " << c.rate << " drift " << c.drift);
+    backend::Mods::currentModDirectory = "revel";
+    modifier("songspeed", Dynamic(c.rate));
+    modifier("botplay", Dynamic(true));
+    Ref<PlayState> p = play("gribble-jig");
+    if (p->silentInstrumental) GTEST_SKIP() << "the revel song has no music in this build";
+    until(3000);
+    const int step = p->curStep;
+    p->inst->setTime(position() + c.drift);
+    while (p->curStep == step) frame();
+    // Resynced: the position took the music's time, then moved on by this frame.
+    const double gap = p->inst->getTime() - position();
+    EXPECT_NEAR(gap, c.resyncs ? -1000.0 / 60 * c.rate : c.drift, 0.5);
+    game->destroy();
+    game.reset();
+    modifier("songspeed", Dynamic(1.0));
+  }
+}
+
+// Scripts write members by name: the setters of songSpeed and playbackRate run; an
+// object member takes only its own class; an unknown name is no member.
+TEST_F(PlayStateTest, MembersByNameRunTheirSetters) {
+  Ref<PlayState> p = play("tiny");
+  runtime::Object& o = *p;
+  o.setField("songSpeed", Dynamic(3.5));
+  EXPECT_DOUBLE_EQ(p->songSpeed, 3.5);
+  EXPECT_DOUBLE_EQ(p->noteKillOffset, std::max(backend::Conductor::stepCrochet, 100.0));
+  o.setField("boyfriend", Dynamic(runtime::make<flixel::FlxSprite>()));
+  EXPECT_FALSE(p->boyfriend);
+  EXPECT_TRUE(o.getField("nothingLikeThis").isNull());
+  EXPECT_EQ(o.getField("curBeat").toInt(), p->curBeat);
+  EXPECT_FALSE(PlayState::get_isPixelStage());
+  PlayState::stageUI = "school-pixel";
+  EXPECT_FALSE(backend::Records::classStatic("states.PlayState", "isPixelStage").truthy());
+  PlayState::stageUI = "pixel";
+  EXPECT_TRUE(backend::Records::classStatic("states.PlayState", "isPixelStage").truthy());
+}

@@ -163,7 +163,10 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     InputEvent ev;
-    ev.time = now();
+    // SDL stamps each event (milliseconds of its own clock) when it was queued; that
+    // moment on our clock, not the moment of this poll, is when the key went down.
+    const Uint32 age = SDL_GetTicks() - e.common.timestamp;
+    ev.time = now() - (age < 1000 ? age / 1000.0 : 0.0);
     switch (e.type) {
       case SDL_QUIT:
         ev.type = InputEvent::Type::Quit;
