@@ -337,3 +337,37 @@ TEST_F(PlayStateTest, MembersByNameRunTheirSetters) {
   PlayState::stageUI = "pixel";
   EXPECT_TRUE(backend::Records::classStatic("states.PlayState", "isPixelStage").truthy());
 }
+
+// A pausing sub-state freezes the clock, the countdown and the music; closing it thaws
+// them. One opened without pausing freezes nothing.
+TEST_F(PlayStateTest, APausingSubStateFreezesTheSongUntilItCloses) {
+  Ref<PlayState> p = play("tiny");
+  until(-1800);
+  p->paused = true;
+  p->openSubState(runtime::make<flixel::FlxSubState>().get());
+  frames(3);
+  const double frozen = position();
+  frames(30);
+  EXPECT_DOUBLE_EQ(position(), frozen);
+  EXPECT_FALSE(p->startTimer->active);
+  p->closeSubState();
+  EXPECT_FALSE(p->paused);
+  EXPECT_TRUE(p->startTimer->active);
+  frames(3);
+  EXPECT_GT(position(), frozen);
+  p->openSubState(runtime::make<flixel::FlxSubState>().get());
+  EXPECT_TRUE(p->startTimer->active);
+}
+
+// A song started at a later time clears the notes before it and skips the countdown.
+TEST_F(PlayStateTest, StartingLaterClearsTheNotesBeforeTheStart) {
+  PlayState::startOnTime = 2000;
+  Ref<PlayState> p = play("tiny");
+  EXPECT_DOUBLE_EQ(position(), 2000 - 350);
+  EXPECT_FALSE(p->startTimer);
+  // Notes up to 350 ms after the start are gone: 500 .. 2300 (the sustain included).
+  for (auto& n : p->unspawnNotes->items) EXPECT_GE(n->strumTime, 2350);
+  frame();
+  EXPECT_FALSE(p->startingSong);
+  EXPECT_DOUBLE_EQ(PlayState::startOnTime, 0);
+}
