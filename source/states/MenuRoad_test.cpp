@@ -1,6 +1,6 @@
 // The game as a player meets it, in a real window under Xvfb: the game's root object
 // starts on the title screen and keys go in through the window system's event queue.
-// The road runs title → main menu → credits → main menu → free play → a song; each
+// The road runs the flashing-lights warning → title → main menu → credits → main menu → free play → a song; each
 // screen is written as a PNG into the build folder for a person to look at, and a few
 // of its pixels are checked.
 #include <SDL.h>
@@ -71,9 +71,14 @@ class MenuRoad : public states::testing::MenuGame {
 TEST_F(MenuRoad, FromTheTitleIntoASong) {
   if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
   VORTA_NEED_GL_WINDOW();
-  answeredFlashing();
-  startGame();
+  startGame();  // a first launch: the save has no answer about flashing lights yet
+  step(2);
+  ASSERT_EQ(screenName(), "states.FlashingState");
+  EXPECT_GT(lit(shot("menus-warning")), 2000);
+  press(SDLK_RETURN);
+  seconds(1.7);
   ASSERT_EQ(screenName(), "states.TitleState");
+  EXPECT_FALSE(backend::ClientPrefs::data->flashing);
   seconds(1.2);
   press(SDLK_RETURN);  // the cover goes
   seconds(4.5);        // the white flash fades
