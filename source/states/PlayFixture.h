@@ -16,6 +16,8 @@
 #include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
+#include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxTimer.h"
@@ -53,6 +55,12 @@ class PlayFixture : public ShellGame {
   void TearDown() override {
     if (game) game->destroy();
     game.reset();
+    // The song's instrumental stays the engine's music after the play state; the next
+    // test starts without one.
+    if (auto& music = flixel::FlxG::sound->music) {
+      music->stop();
+      music.reset();
+    }
     resetStatics();
     backend::Mods::currentModDirectory.clear();
     if (!previous_.empty()) {

@@ -25,11 +25,12 @@ class PlayTool : public states::testing::PlayFixture {
     while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
     return WEXITSTATUS(pclose(pipe));
   }
-  // The last line of the output, read as JSON.
+  // The result line (the last one that is a JSON object).
   static nlohmann::json result(const std::string& out) {
-    auto end = out.find_last_not_of('\n');
-    auto start = out.rfind('\n', end);
-    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
+    size_t at = out.rfind("\n{");
+    size_t start = at == std::string::npos ? (out.rfind('{', 0) == 0 ? 0 : std::string::npos) : at + 1;
+    if (start == std::string::npos) return nlohmann::json();
+    return nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
   }
   std::string inputs(const char* name) const { return (gameFolder() / "mods/playtest/inputs" / name).string(); }
 };

@@ -11,6 +11,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
+#include "backend/DiscordClient.h"
 #include "backend/Controls.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
@@ -97,6 +98,7 @@ std::string PlayRun::run(const Options& options) {
     why = std::string(": ") + e.what();
   }
   if (PlayState::SONG.isNull()) {
+    backend::DiscordClient::shutdown();
     nlohmann::json fail = {{"error", "no chart " + song + suffix + why}};
     return fail.dump();
   }
@@ -151,6 +153,8 @@ std::string PlayRun::run(const Options& options) {
   }
   runtime::setTraceSink({});
   game->destroy();
+  // Loading the settings may have started rich presence; it has nothing to show here.
+  backend::DiscordClient::shutdown();
   return result.dump();
 }
 
