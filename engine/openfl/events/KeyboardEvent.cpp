@@ -58,8 +58,10 @@ int KeyboardEvent::locationFromPlatform(int platformKey) {
 }
 
 runtime::Ref<Event> KeyboardEvent::clone() const {
-  return runtime::make<KeyboardEvent>(type, bubbles, cancelable, charCode, keyCode, keyLocation, ctrlKey, altKey,
-                                      shiftKey);
+  auto copy = runtime::make<KeyboardEvent>(type, bubbles, cancelable, charCode, keyCode, keyLocation, ctrlKey, altKey,
+                                           shiftKey);
+  copy->timestamp = timestamp;
+  return copy;
 }
 
 }  // namespace openfl::events
