@@ -371,3 +371,15 @@ TEST_F(PlayStateTest, StartingLaterClearsTheNotesBeforeTheStart) {
   EXPECT_FALSE(p->startingSong);
   EXPECT_DOUBLE_EQ(PlayState::startOnTime, 0);
 }
+
+// A dance interval of 0 beats (a script's or a character file's) never divides by zero:
+// the character just does not bop.
+TEST_F(PlayStateTest, ADanceIntervalOfZeroNeverBops) {
+  Ref<PlayState> p = play("tiny");
+  p->gf->danceEveryNumBeats = 0;
+  p->boyfriend->danceEveryNumBeats = 0;
+  p->gfSpeed = 0;
+  until(1200);
+  EXPECT_TRUE(p->startedCountdown);
+  EXPECT_FALSE(p->startingSong);
+}
