@@ -384,6 +384,34 @@ bool Printer::needsSemicolonBeforeElse(ExprId e) const {
   return false;
 }
 
+// A function that only returns a value, as an arrow function makes it, is written back as
+// one: "function(x) return v" reads several levels deeper than "x -> v", so a text with
+// many of them nested would no longer read back within the nesting limit.
+bool Printer::lambda(ExprId e) {
+  const Tree& t = *tree_;
+  ExprId body = t.body(e);
+  if (t.name(e) != kNoName || t.functionRet(e) != kNoType || t.modifier(e).present() || t.functionDynamic(e) ||
+      body == kNoExpr || t.kind(body) != ExprKind::EReturn || t.child(body) == kNoExpr || t.isLiteral(body))
+    return false;
+  auto args = t.functionArgs(e);
+  for (const auto& a : args)
+    if (a.opt || a.value != kNoExpr || a.name == kNoName || Parser::isStatementWord(t.text(a.name))) return false;
+  if (args.size() == 1 && args[0].t == kNoType) {
+    name(args[0].name);
+  } else {
+    add("(");
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (i) add(", ");
+      name(args[i].name);
+      addType(args[i].t);
+    }
+    add(")");
+  }
+  add(" -> ");
+  expr(t.child(body));
+  return true;
+}
+
 // A string literal with `$` parts, from the chain of "+" the parser made of it.
 void Printer::literal(ExprId e) {
   std::vector<ExprId> parts;
@@ -724,6 +752,7 @@ void Printer::node(ExprId e) {
     case ExprKind::EBreak: add("break"); return;
     case ExprKind::EContinue: add("continue"); return;
     case ExprKind::EFunction: {
+      if (lambda(e)) return;
       if (t.functionDynamic(e)) add("dynamic ");
       modifier(t.modifier(e));
       add("function");

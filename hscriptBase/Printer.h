@@ -44,6 +44,7 @@ class Printer {
   void list(std::span<const std::int32_t> items);
   void block(std::span<const std::int32_t> items, ExprId comprLoop = kNoExpr);
   void literal(ExprId e);
+  bool lambda(ExprId e);
   void comprehension(ExprId loop);
   void meta(const MetaEntry& m);
   void modifier(Modifier m);
