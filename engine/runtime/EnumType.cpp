@@ -62,4 +62,15 @@ void EnumType::fieldNames(std::vector<std::string>& out) const {
   for (const auto& c : info_->constructors) out.push_back(c.name);
 }
 
+int EnumType::indexOf(const EnumInfo* info, const Dynamic& value) {
+  int index = -1;
+  if (auto* e = value.as<EnumValue>())
+    index = e->type == info ? e->index : info->indexOf(e->name());
+  else if (value.isString())
+    index = info->indexOf(value.toString());
+  else if (value.isNumber())
+    index = value.toInt();
+  return index >= 0 && index < static_cast<int>(info->constructors.size()) ? index : -1;
+}
+
 }  // namespace runtime

@@ -19,6 +19,11 @@ class EnumType : public Object {
   Ref<EnumValue> make(int index, std::vector<Dynamic> params = {});
   Ref<EnumValue> make(std::string_view ctor, std::vector<Dynamic> params = {});
 
+  // The constructor index a value names: one of this enum's values (or a same-named
+  // constructor of another), a constructor name, or a plain index; -1 for anything else
+  // or an index out of range. C++ enums mirrored for scripts read their setters with it.
+  static int indexOf(const EnumInfo* info, const Dynamic& value);
+
   Dynamic getField(std::string_view name) override;
   bool hasField(std::string_view name) const override;
   Dynamic callMethod(std::string_view name, Args args) override;

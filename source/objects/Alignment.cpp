@@ -8,11 +8,8 @@ namespace objects {
 namespace {
 
 const runtime::EnumInfo* info() {
-  static const runtime::EnumInfo* e = [] {
-    runtime::EnumInfo* i = runtime::Registry::instance().declareEnum("objects.Alignment");
-    if (i->constructors.empty()) i->constructors = {{"LEFT"}, {"CENTERED"}, {"RIGHT"}};
-    return i;
-  }();
+  static const runtime::EnumInfo* e =
+      runtime::Registry::instance().declareEnum("objects.Alignment", {{"LEFT"}, {"CENTERED"}, {"RIGHT"}});
   return e;
 }
 
@@ -26,14 +23,8 @@ runtime::Dynamic alignmentToDynamic(Alignment alignment) {
 }
 
 Alignment alignmentFromDynamic(const runtime::Dynamic& value) {
-  int index = -1;
-  if (auto* e = value.as<runtime::EnumValue>())
-    index = e->type == info() ? e->index : info()->indexOf(e->name());
-  else if (value.isString())
-    index = info()->indexOf(value.toString());
-  else if (value.isNumber())
-    index = value.toInt();
-  if (index < 0 || index > static_cast<int>(Alignment::RIGHT)) return Alignment::LEFT;
+  const int index = runtime::EnumType::indexOf(info(), value);
+  if (index < 0) return Alignment::LEFT;
   return static_cast<Alignment>(index);
 }
 

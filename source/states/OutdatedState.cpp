@@ -22,6 +22,8 @@ std::string OutdatedState::noticeText() {
 
 void OutdatedState::create() {
   MusicBeatState::create();
+  // Shown again in the same run, the notice must still answer its keys.
+  leftState = false;
   add(MenuKit::solid(0, 0, FlxG::width, FlxG::height, static_cast<int>(0xFF000000)).get());
   warnText = runtime::make<flixel::text::FlxText>(0, 0, FlxG::width, noticeText(), 32);
   warnText->setFormat("VCR OSD Mono", 32, static_cast<int>(0xFFFFFFFF), "center");

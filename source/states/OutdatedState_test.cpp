@@ -34,4 +34,13 @@ TEST_F(OutdatedNotice, NamesBothVersionsAndOpensThePageOnceOnAccept) {
   backend::CoolUtil::openLink = saved;
 }
 
+TEST_F(OutdatedNotice, ShownAgainInTheSameRunItCanStillBeLeft) {
+  OutdatedState::leftState = true;  // left once already this run
+  start(runtime::make<OutdatedState>());
+  seconds(1);
+  tap(SDLK_ESCAPE);
+  seconds(2);
+  EXPECT_EQ(screenName(), "states.MainMenuState");
+}
+
 }  // namespace

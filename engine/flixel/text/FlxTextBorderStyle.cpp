@@ -23,14 +23,8 @@ runtime::Dynamic borderStyleToDynamic(FlxTextBorderStyle style) {
 }
 
 FlxTextBorderStyle borderStyleFromDynamic(const runtime::Dynamic& value) {
-  int index = -1;
-  if (auto* e = value.as<runtime::EnumValue>())
-    index = e->type == info() ? e->index : info()->indexOf(e->name());
-  else if (value.isString())
-    index = info()->indexOf(value.toString());
-  else if (value.isNumber())
-    index = value.toInt();
-  if (index < 0 || index > static_cast<int>(FlxTextBorderStyle::OUTLINE_FAST)) return FlxTextBorderStyle::NONE;
+  const int index = runtime::EnumType::indexOf(info(), value);
+  if (index < 0) return FlxTextBorderStyle::NONE;
   return static_cast<FlxTextBorderStyle>(index);
 }
 
