@@ -32,6 +32,12 @@ void BaseStage::attach() {
   if (!isDestroyed() && game.asObject()) create();
 }
 
+void BaseStage::destroy() {
+  game = Dynamic();
+  onPlayState = false;
+  FlxBasic::destroy();
+}
+
 Dynamic BaseStage::set_game(const Dynamic& value) {
   const auto* play = runtime::Registry::instance().findClass("states.PlayState");
   runtime::Object* obj = value.asObject();

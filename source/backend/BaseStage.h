@@ -27,6 +27,9 @@ class BaseStage : public flixel::FlxBasic {
   // Stage classes call this at the end of their constructor (create must see the
   // derived class; a base constructor cannot call it).
   void attach();
+  // Lets go of the screen: the screen's stage list and the stage's `game` would
+  // otherwise keep each other alive.
+  void destroy() override;
 
   virtual void create() {}
   virtual void createPost() {}

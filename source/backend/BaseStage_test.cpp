@@ -67,6 +67,8 @@ TEST_F(BaseStageTest, AStageOffThePlayStateLeavesItAlone) {
   auto prop = runtime::make<flixel::FlxSprite>();
   stage->add(prop.get());
   EXPECT_TRUE(other->contains(prop.get()));
+  stage->destroy();
+  EXPECT_TRUE(stage->game.isNull());
 }
 
 }  // namespace

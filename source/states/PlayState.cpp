@@ -2038,6 +2038,14 @@ void PlayState::destroy() {
   if (flixel::FlxG::sound->music) flixel::FlxG::sound->music->setPitch(1);
   // Tweens, timers and the music's end call-back hold this state: they go first.
   forgetTimed();
+  // Pending notes link to their neighbours both ways; destroying them breaks the links
+  // so they are freed with the state.
+  for (auto& n : unspawnNotes->items)
+    if (n) n->destroy();
+  unspawnNotes->items.clear();
+  for (auto& stage : stages->items)
+    if (stage) stage->destroy();
+  stages->items.clear();
   Note::globalRgbShaders = runtime::make<Note::PaletteList>();
   Records::callStatic("backend.NoteTypesConfig", "clearNoteTypesData");
   if (instance == this) instance = nullptr;
