@@ -138,6 +138,8 @@ void NoteSplash::setupNoteSplash(double x, double y, int direction, Note* note) 
   aliveTime = 0;
   runtime::Anon* data = note ? note->noteSplashData.get() : nullptr;
   Dynamic texture = data ? data->getField("texture") : Dynamic();
+  // Charts write "" for "no skin of their own": that is the chart's or the default skin.
+  if (texture.isString() && texture.toString().empty()) texture = Dynamic();
   if (texture.isNull()) texture = chartSplashSkin();
   if (texture.isNull()) texture = Dynamic(defaultSkin());
 

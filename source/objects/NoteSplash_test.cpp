@@ -57,6 +57,14 @@ TEST_F(Splashes, VariantsOffsetsAndRatesFromTheConfiguration) {
   EXPECT_DOUBLE_EQ(splash.getAlpha(), 0.6);
 }
 
+TEST_F(Splashes, AnEmptySkinNameOnTheNoteMeansTheDefaultSkin) {
+  auto n = note(2);
+  n->noteSplashData->setField("texture", Dynamic(""));
+  NoteSplash splash;
+  ASSERT_TRUE(setUpVariant(splash, 2, 1, n.get()));
+  EXPECT_EQ(splash._textureLoaded.toString(), NoteSplash::defaultNoteSplash + NoteSplash::getSplashSkinPostfix());
+}
+
 TEST_F(Splashes, FewerOffsetLinesAreReusedAndNoConfigurationHasItsOwnOffset) {
   auto n = note(2);
   n->noteSplashData->setField("texture", Dynamic("noteSplashes/fourLines"));

@@ -11,6 +11,9 @@
 #include "ApplicationMain.h"
 #include "Main.h"
 #include "backend/Records.h"
+#include "flixel/FlxG.h"
+#include "flixel/input/keyboard/FlxKey.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
 #include "openfl/Lib.h"
 #include "openfl/render/PngCodec.h"
 #include "states/MenuGame.h"
@@ -39,16 +42,25 @@ class MenuRoad : public states::testing::MenuGame {
     flixel::FlxG::autoPause = false;  // other windows on the display may take the focus
   }
   // A key pressed and let go through the window system, as a keyboard would.
+  // Other tests' windows on the same display take the focus now and then, and losing it
+  // lets go of every key, as it should; a press that was let go of before the frame saw
+  // it is pressed again.
   void press(SDL_Keycode key) {
-    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = key;
-      e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-      SDL_PushEvent(&e);
+    for (int tries = 0; tries < 5; ++tries) {
+      push(SDL_KEYDOWN, key);
       step();
+      if (flixel::FlxG::keys->pressed(flixel::input::keyboard::FlxKey::ANY)) break;
     }
+    push(SDL_KEYUP, key);
+    step();
+  }
+  static void push(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
   }
   // Writes the window as NAME.png beside the game folder; returns its pixels.
   std::vector<uint32_t> shot(const std::string& name) {
