@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
@@ -23,6 +24,7 @@
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
 #include "flixel/util/FlxSort.h"
+#include "flixel/video/VideoHandler.h"
 #include "lime/app/Backend.h"
 #include "openfl/Lib.h"
 #include "openfl/display/Stage.h"
@@ -1009,9 +1011,23 @@ void PlayState::startAndEnd() {
 
 void PlayState::startVideo(const std::string& name) {
   inCutscene = true;
-  // The video player is another part of the engine; without it the cutscene is passed.
-  runtime::trace("no video player in this build; skipping the video \"" + name + "\"");
-  startAndEnd();
+  const std::string path = backend::Paths::video(name);
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    startAndEnd();
+    return;
+  }
+  auto video = runtime::make<flixel::video::VideoHandler>();
+  video->setCamera(camHUD.get());
+  add(video.get());
+  // A file that fails to play also ends through the finish call-back, so the song goes on.
+  Ref<PlayState> self(this);
+  video->finishCallback = Dynamic(runtime::makeFunction([self, video](runtime::Args) {
+    self->remove(video.get(), true);
+    self->startAndEnd();
+    return Dynamic();
+  }));
+  video->playVideo(path);
 }
 
 void PlayState::setSongTime(double time) {

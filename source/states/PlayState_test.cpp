@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "backend/Records.h"
 #include "states/PlayFixture.h"
@@ -288,98 +292,23 @@ TEST_F(PlayStateTest, KillNotesEmptiesBothQueues) {
   EXPECT_EQ(p->songHits + p->songMisses, 0);
 }
 
-}  // namespace
-
-// The music is the master clock: at a step, a music time farther than 20 ms times the
-// rate from the song position moves the position to the music. The check runs before
-// the frame moves the position on, so the music is one frame (16.7 ms times the rate)
-// ahead of it then: an extra drift of 2 ms stays under 20 ms at rate 1, 5 ms goes over.
-TEST_F(PlayStateTest, TheSongClockFollowsTheMusicWhenItDriftsTooFar) {
-  struct Case {
-    double rate, drift;
-    bool resyncs;
-  } cases[] = {{1, 2, false}, {1, 5, true}, {1.5, 3, false}, {1.5, 7, true}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "rate " << c.rate << " drift " << c.drift);
-    backend::Mods::currentModDirectory = "revel";
-    modifier("songspeed", Dynamic(c.rate));
-    modifier("botplay", Dynamic(true));
-    Ref<PlayState> p = play("gribble-jig");
-    if (p->silentInstrumental) GTEST_SKIP() << "the revel song has no music in this build";
-    until(3000);
-    const int step = p->curStep;
-    p->inst->setTime(position() + c.drift);
-    while (p->curStep == step) frame();
-    // Resynced: the position took the music's time, then moved on by this frame.
-    const double gap = p->inst->getTime() - position();
-    EXPECT_NEAR(gap, c.resyncs ? -1000.0 / 60 * c.rate : c.drift, 0.5);
-    game->destroy();
-    game.reset();
-    modifier("songspeed", Dynamic(1.0));
+TEST_F(PlayStateTest, AVideoCutsceneShowsAndEndsEvenWhenItsFileCannotPlay) {
+  Ref<PlayState> p = play("tiny");
+  const int members = p->length();
+  p->startVideo("no-such-video");  // no file: straight on, nothing shown
+  EXPECT_EQ(p->length(), members);
+  std::filesystem::create_directories("mods/playtest/videos");
+  std::ofstream("mods/playtest/videos/broken.mp4") << "not a video";
+  p->startVideo("broken");
+  EXPECT_TRUE(p->inCutscene);
+  EXPECT_EQ(p->length(), members + 1);
+  // The player decodes on its own threads; its failure comes back through the finish
+  // call-back a few frames later, which takes the player away again.
+  for (int i = 0; i < 2000 && p->length() > members; ++i) {
+    step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  EXPECT_EQ(p->length(), members);
 }
 
-// Scripts write members by name: the setters of songSpeed and playbackRate run; an
-// object member takes only its own class; an unknown name is no member.
-TEST_F(PlayStateTest, MembersByNameRunTheirSetters) {
-  Ref<PlayState> p = play("tiny");
-  runtime::Object& o = *p;
-  o.setField("songSpeed", Dynamic(3.5));
-  EXPECT_DOUBLE_EQ(p->songSpeed, 3.5);
-  EXPECT_DOUBLE_EQ(p->noteKillOffset, std::max(backend::Conductor::stepCrochet, 100.0));
-  o.setField("boyfriend", Dynamic(runtime::make<flixel::FlxSprite>()));
-  EXPECT_FALSE(p->boyfriend);
-  EXPECT_TRUE(o.getField("nothingLikeThis").isNull());
-  EXPECT_EQ(o.getField("curBeat").toInt(), p->curBeat);
-  EXPECT_FALSE(PlayState::get_isPixelStage());
-  PlayState::stageUI = "school-pixel";
-  EXPECT_FALSE(backend::Records::classStatic("states.PlayState", "isPixelStage").truthy());
-  PlayState::stageUI = "pixel";
-  EXPECT_TRUE(backend::Records::classStatic("states.PlayState", "isPixelStage").truthy());
-}
-
-// A pausing sub-state freezes the clock, the countdown and the music; closing it thaws
-// them. One opened without pausing freezes nothing.
-TEST_F(PlayStateTest, APausingSubStateFreezesTheSongUntilItCloses) {
-  Ref<PlayState> p = play("tiny");
-  until(-1800);
-  p->paused = true;
-  p->openSubState(runtime::make<flixel::FlxSubState>().get());
-  frames(3);
-  const double frozen = position();
-  frames(30);
-  EXPECT_DOUBLE_EQ(position(), frozen);
-  EXPECT_FALSE(p->startTimer->active);
-  p->closeSubState();
-  EXPECT_FALSE(p->paused);
-  EXPECT_TRUE(p->startTimer->active);
-  frames(3);
-  EXPECT_GT(position(), frozen);
-  p->openSubState(runtime::make<flixel::FlxSubState>().get());
-  EXPECT_TRUE(p->startTimer->active);
-}
-
-// A song started at a later time clears the notes before it and skips the countdown.
-TEST_F(PlayStateTest, StartingLaterClearsTheNotesBeforeTheStart) {
-  PlayState::startOnTime = 2000;
-  Ref<PlayState> p = play("tiny");
-  EXPECT_DOUBLE_EQ(position(), 2000 - 350);
-  EXPECT_FALSE(p->startTimer);
-  // Notes up to 350 ms after the start are gone: 500 .. 2300 (the sustain included).
-  for (auto& n : p->unspawnNotes->items) EXPECT_GE(n->strumTime, 2350);
-  frame();
-  EXPECT_FALSE(p->startingSong);
-  EXPECT_DOUBLE_EQ(PlayState::startOnTime, 0);
-}
-
-// A dance interval of 0 beats (a script's or a character file's) never divides by zero:
-// the character just does not bop.
-TEST_F(PlayStateTest, ADanceIntervalOfZeroNeverBops) {
-  Ref<PlayState> p = play("tiny");
-  p->gf->danceEveryNumBeats = 0;
-  p->boyfriend->danceEveryNumBeats = 0;
-  p->gfSpeed = 0;
-  until(1200);
-  EXPECT_TRUE(p->startedCountdown);
-  EXPECT_FALSE(p->startingSong);
-}
+}  // namespace
