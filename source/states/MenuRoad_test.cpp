@@ -40,6 +40,15 @@ class MenuRoad : public states::testing::MenuGame {
     openfl::Lib::current()->addChild(root_.get());
     game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
     flixel::FlxG::autoPause = false;  // other windows on the display may take the focus
+    // ...and losing it lets go of the keys this test presses: the road is not about focus.
+    SDL_SetEventFilter(
+        [](void*, SDL_Event* e) {
+          return e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                                e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                     ? 0
+                     : 1;
+        },
+        nullptr);
   }
   // A key pressed and let go through the window system, as a keyboard would.
   // Other tests' windows on the same display take the focus now and then, and losing it
