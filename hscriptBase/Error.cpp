@@ -1,5 +1,7 @@
 #include "hscriptBase/Error.h"
 
+#include "hscriptBase/Lexer.h"
+
 #include <array>
 
 namespace hscriptBase {
@@ -17,21 +19,7 @@ std::string codeText(std::int32_t code) {
   auto c = std::uint32_t(code);
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
   std::string s;
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  }
+  Lexer::appendCodePoint(s, c);
   return s;
 }
 

@@ -1971,20 +1971,22 @@ void PlayState::openSubState(flixel::FlxSubState* subState) {
       flixel::FlxG::sound->music->pause();
       vocals->pause();
     }
-    for (auto* t : {startTimer.get(), finishTimer.get()})
-      if (t && !t->finished) t->active = false;
-    if (songSpeedTween) songSpeedTween->active = false;
-    for (Character* c : {boyfriend.get(), gf.get(), dad.get()})
-      if (c)
-        if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = false;
-    for (const Dynamic& v : modchartTweens->valueList()) {
-      if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = false;
-    }
-    for (const Dynamic& v : modchartTimers->valueList()) {
-      if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = false;
-    }
+    setTimedActive(false);
   }
   MusicBeatState::openSubState(subState);
+}
+
+void PlayState::setTimedActive(bool active) {
+  for (auto* t : {startTimer.get(), finishTimer.get()})
+    if (t && !t->finished) t->active = active;
+  if (songSpeedTween) songSpeedTween->active = active;
+  for (Character* c : {boyfriend.get(), gf.get(), dad.get()})
+    if (c)
+      if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = active;
+  for (const Dynamic& v : modchartTweens->valueList())
+    if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = active;
+  for (const Dynamic& v : modchartTimers->valueList())
+    if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = active;
 }
 
 void PlayState::closeSubState() {
@@ -1993,18 +1995,7 @@ void PlayState::closeSubState() {
   });
   if (paused) {
     if (flixel::FlxG::sound->music && !startingSong) resyncVocals();
-    for (auto* t : {startTimer.get(), finishTimer.get()})
-      if (t && !t->finished) t->active = true;
-    if (songSpeedTween) songSpeedTween->active = true;
-    for (Character* c : {boyfriend.get(), gf.get(), dad.get()})
-      if (c)
-        if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = true;
-    for (const Dynamic& v : modchartTweens->valueList()) {
-      if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = true;
-    }
-    for (const Dynamic& v : modchartTimers->valueList()) {
-      if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = true;
-    }
+    setTimedActive(true);
     paused = false;
     callOnScripts("onResume");
     resetRPC(startTimer && startTimer->finished);

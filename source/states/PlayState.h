@@ -274,6 +274,9 @@ class PlayState : public backend::MusicBeatState {
   bool silentInstrumental = false;
 
  private:
+  // Pauses or resumes the song's own timers and tweens and those scripts made, while a
+  // sub-state covers the song.
+  void setTimedActive(bool active);
   void buildHud();
   void spawnNotes();
   void noteWalk();
