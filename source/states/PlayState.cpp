@@ -1021,9 +1021,12 @@ void PlayState::startVideo(const std::string& name) {
   video->setCamera(camHUD.get());
   add(video.get());
   // A file that fails to play also ends through the finish call-back, so the song goes on.
-  Ref<PlayState> self(this);
-  video->finishCallback = Dynamic(runtime::makeFunction([self, video](runtime::Args) {
-    self->remove(video.get(), true);
+  // The state holds the player and a switch stops it without a call, so plain pointers
+  // do here (owning ones would keep both alive through the player's own call-back).
+  PlayState* self = this;
+  flixel::video::VideoHandler* player = video.get();
+  video->finishCallback = Dynamic(runtime::makeFunction([self, player](runtime::Args) {
+    player->kill();
     self->startAndEnd();
     return Dynamic();
   }));

@@ -301,14 +301,16 @@ TEST_F(PlayStateTest, AVideoCutsceneShowsAndEndsEvenWhenItsFileCannotPlay) {
   std::ofstream("mods/playtest/videos/broken.mp4") << "not a video";
   p->startVideo("broken");
   EXPECT_TRUE(p->inCutscene);
-  EXPECT_EQ(p->length(), members + 1);
+  ASSERT_EQ(p->length(), members + 1);
+  flixel::FlxBasic* player = p->members->items[members].get();
+  ASSERT_TRUE(player->exists);
   // The player decodes on its own threads; its failure comes back through the finish
-  // call-back a few frames later, which takes the player away again.
-  for (int i = 0; i < 2000 && p->length() > members; ++i) {
+  // call-back a few frames later, which puts the player away.
+  for (int i = 0; i < 2000 && player->exists; ++i) {
     step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(p->length(), members);
+  EXPECT_FALSE(player->exists);
 }
 
 }  // namespace
