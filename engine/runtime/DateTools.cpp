@@ -20,14 +20,14 @@ std::string DateTools::format(const Date& d, std::string_view pattern) {
     }
     if (i + 1 >= pattern.size() || kAllowed.find(pattern[i + 1]) == std::string_view::npos)
       throw ScriptError("DateTools.format: %" + std::string(pattern.substr(i + 1, 1)) + " is not supported");
-    char spec[] = {'%', pattern[++i], 0};
-    if (spec[1] == 'k' || spec[1] == 'l') {  // hour padded with a space
-      int h = spec[1] == 'k' ? t.tm_hour : (t.tm_hour + 11) % 12 + 1;
+    char conversion[] = {'%', pattern[++i], 0};
+    if (conversion[1] == 'k' || conversion[1] == 'l') {  // hour padded with a space
+      int h = conversion[1] == 'k' ? t.tm_hour : (t.tm_hour + 11) % 12 + 1;
       out += (h < 10 ? " " : "") + std::to_string(h);
       continue;
     }
     char buf[64];
-    size_t n = std::strftime(buf, sizeof buf, spec, &t);
+    size_t n = std::strftime(buf, sizeof buf, conversion, &t);
     out.append(buf, n);
   }
   return out;

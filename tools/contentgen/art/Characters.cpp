@@ -30,7 +30,7 @@ struct Anim {
   std::vector<FigurePose> frames;
 };
 
-struct CharacterSpec {
+struct CharacterDesign {
   std::string name, image, icon;
   FigureLook look;
   int facing = 1;
@@ -163,7 +163,7 @@ std::vector<FigurePose> idleFrames(const FigurePose& rest, int count, double dep
   return out;
 }
 
-void addSingAnims(CharacterSpec& ch, const std::string& stem, bool mic, bool misses) {
+void addSingAnims(CharacterDesign& ch, const std::string& stem, bool mic, bool misses) {
   const FigurePose rest = restPose(mic);
   for (int d = 0; d < 4; ++d) {
     const std::string dir = kDirName[d];
@@ -178,8 +178,8 @@ void addSingAnims(CharacterSpec& ch, const std::string& stem, bool mic, bool mis
   }
 }
 
-CharacterSpec player() {
-  CharacterSpec ch;
+CharacterDesign player() {
+  CharacterDesign ch;
   ch.name = "bf";
   ch.image = "characters/bf";
   ch.icon = "bf";
@@ -208,8 +208,8 @@ CharacterSpec player() {
   return ch;
 }
 
-CharacterSpec playerDead() {
-  CharacterSpec ch = player();
+CharacterDesign playerDead() {
+  CharacterDesign ch = player();
   ch.name = "bf-dead";
   ch.image = "characters/bf-dead";
   // Wider and deeper, to the back (right), for the fall; the feet stay where the living
@@ -274,8 +274,8 @@ CharacterSpec playerDead() {
   return ch;
 }
 
-CharacterSpec opponent() {
-  CharacterSpec ch;
+CharacterDesign opponent() {
+  CharacterDesign ch;
   ch.name = "dad";
   ch.image = "characters/dad";
   ch.icon = "dad";
@@ -295,8 +295,8 @@ CharacterSpec opponent() {
   return ch;
 }
 
-CharacterSpec third() {
-  CharacterSpec ch;
+CharacterDesign third() {
+  CharacterDesign ch;
   ch.name = "gf";
   ch.image = "characters/gf";
   ch.icon = "gf";
@@ -354,7 +354,7 @@ CharacterSpec third() {
   return ch;
 }
 
-void writeCharacter(const OutputDir& out, const CharacterSpec& ch) {
+void writeCharacter(const OutputDir& out, const CharacterDesign& ch) {
   SpriteSheet sheet;
   for (const Anim& a : ch.anims) {
     for (const FigurePose& pose : a.frames) {
@@ -413,7 +413,7 @@ void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& 
 
 // The story menu's small version of a character: its idle (or dance) frames as "idle" and
 // one cheerful pose as "confirm", drawn smaller and facing the week list below.
-void writeMenuCharacter(const OutputDir& out, const CharacterSpec& ch, const std::vector<std::string>& idle,
+void writeMenuCharacter(const OutputDir& out, const CharacterDesign& ch, const std::vector<std::string>& idle,
                         const std::string& confirm, double scale) {
   constexpr int kW = 330, kH = 360;
   SpriteSheet sheet;

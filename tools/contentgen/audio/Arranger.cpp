@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kVoiceGap = 0.045f;  // singers breathe between notes, so every note is heard anew
 
-std::vector<Chord> chordsOf(const SectionSpec& section) {
+std::vector<Chord> chordsOf(const SectionSheet& section) {
   std::istringstream in(section.chords);
   std::vector<Chord> chords;
   std::string symbol;
@@ -42,22 +42,22 @@ struct Stems {
 class SectionPlayer {
  public:
   SectionPlayer(const Score& score, int section, Stems& out)
-      : score_(score), spec_(score.spec()), index_(section), section_(spec_.sections[section]),
+      : score_(score), sheet_(score.sheet()), index_(section), section_(sheet_.sections[section]),
         chords_(chordsOf(section_)), out_(out), rng_(0xC0FFEEull + section) {
-    const auto found = spec_.grooves.find(section_.groove);
-    if (found == spec_.grooves.end()) throw std::runtime_error(spec_.title + ": no groove " + section_.groove);
+    const auto found = sheet_.grooves.find(section_.groove);
+    if (found == sheet_.grooves.end()) throw std::runtime_error(sheet_.title + ": no groove " + section_.groove);
     groove_ = &found->second;
-    if (chords_.empty()) throw std::runtime_error(spec_.title + ": section without chords");
+    if (chords_.empty()) throw std::runtime_error(sheet_.title + ": section without chords");
   }
 
   void play() {
     drums(groove_->kick, Drum::Kick, 0.0f);
     drums(groove_->snare, Drum::Snare, 0.05f);
     drums(groove_->hat, Drum::HatClosed, 0.2f);
-    drums(groove_->perc, spec_.style.chip ? Drum::HatClosed : Drum::Shaker, -0.3f);
-    tones(groove_->bass, [&](char c, int unit) { return bassPitch(c, unit); }, spec_.style.bass, 0.0f, out_.bass);
+    drums(groove_->perc, sheet_.style.chip ? Drum::HatClosed : Drum::Shaker, -0.3f);
+    tones(groove_->bass, [&](char c, int unit) { return bassPitch(c, unit); }, sheet_.style.bass, 0.0f, out_.bass);
     comp();
-    tones(groove_->arp, [&](char c, int unit) { return arpPitch(c, unit); }, spec_.style.arp, spec_.style.arpPan, out_.arp);
+    tones(groove_->arp, [&](char c, int unit) { return arpPitch(c, unit); }, sheet_.style.arp, sheet_.style.arpPan, out_.arp);
   }
 
  private:
@@ -68,7 +68,7 @@ class SectionPlayer {
 
   void checkLength(const std::string& pattern) const {
     if (!pattern.empty() && int(pattern.size()) != score_.unitsPerSection())
-      throw std::runtime_error(spec_.title + ": groove " + section_.groove + " pattern '" + pattern + "' has the wrong length");
+      throw std::runtime_error(sheet_.title + ": groove " + section_.groove + " pattern '" + pattern + "' has the wrong length");
   }
 
   void drums(const std::string& pattern, Drum base, float pan) {
@@ -82,16 +82,16 @@ class SectionPlayer {
       Drums::Hit hit;
       hit.drum = drum;
       hit.start = score_.unitTime(index_, u);
-      hit.velocity = velocityOf(c) * (0.94f + 0.06f * float(rng_.uniform())) * spec_.style.drumLevel;
+      hit.velocity = velocityOf(c) * (0.94f + 0.06f * float(rng_.uniform())) * sheet_.style.drumLevel;
       hit.pan = pan;
       hit.seed = rng_.next();
-      Drums::play(out_.drums, hit, spec_.style.chip);
+      Drums::play(out_.drums, hit, sheet_.style.chip);
     }
   }
 
   int bassPitch(char c, int unit) const {
     const Chord& chord = chordAt(unit);
-    const int root = chord.rootFrom(spec_.style.bassLowest);
+    const int root = chord.rootFrom(sheet_.style.bassLowest);
     switch (c) {
       case 'r': return root;
       case 't': return root + chord.third();
@@ -99,13 +99,13 @@ class SectionPlayer {
       case 's': return root + 10;
       case 'o': return root + 12;
     }
-    throw std::runtime_error(spec_.title + ": bad bass step");
+    throw std::runtime_error(sheet_.title + ": bad bass step");
   }
 
   int arpPitch(char c, int unit) const {
-    const auto tones = chordAt(unit).voicing(spec_.style.compLowest + 12);
+    const auto tones = chordAt(unit).voicing(sheet_.style.compLowest + 12);
     const int n = c - '0';
-    if (n < 0 || n > 7) throw std::runtime_error(spec_.title + ": bad arpeggio step");
+    if (n < 0 || n > 7) throw std::runtime_error(sheet_.title + ": bad arpeggio step");
     return tones[n % 4 % tones.size()] + 12 * (n / 4);
   }
 
@@ -143,7 +143,7 @@ class SectionPlayer {
     eachNote(groove_->comp, [](char c) { return c == 'x' || c == 'X'; }, [&](char c, int u, int end) {
       const double start = score_.unitTime(index_, u);
       const double length = (score_.unitTime(index_, end) - start) * 0.9;
-      const auto notes = chordAt(u).voicing(spec_.style.compLowest);
+      const auto notes = chordAt(u).voicing(sheet_.style.compLowest);
       for (std::size_t k = 0; k < notes.size(); ++k) {
         NoteEvent note;
         note.start = start + 0.004 * k;  // a slight strum
@@ -152,15 +152,15 @@ class SectionPlayer {
         note.velocity = velocityOf(c) * (0.85f + 0.1f * float(rng_.uniform()));
         note.pan = (k % 2 ? 0.2f : -0.2f);
         note.seed = rng_.next();
-        Synth::play(out_.comp, spec_.style.comp, note);
+        Synth::play(out_.comp, sheet_.style.comp, note);
       }
     });
   }
 
   const Score& score_;
-  const SongSpec& spec_;
+  const SongSheet& sheet_;
   int index_;
-  const SectionSpec& section_;
+  const SectionSheet& section_;
   std::vector<Chord> chords_;
   const Groove* groove_ = nullptr;
   Stems& out_;
@@ -186,14 +186,14 @@ void playMelody(const std::vector<ScoreNote>& notes, const Style& style, Signal&
 }  // namespace
 
 Arranger::Result Arranger::renderOnce(const Score& score) {
-  const SongSpec& spec = score.spec();
+  const SongSheet& sheet = score.sheet();
   const std::size_t frames = Signal::framesFor(score.length());
   Result out{Signal(frames), Signal(frames)};
   Stems stems(frames);
   for (int s = 0; s < score.sectionCount(); ++s) SectionPlayer(score, s, stems).play();
-  playMelody(score.leads(), spec.style, stems.lead);
+  playMelody(score.leads(), sheet.style, stems.lead);
 
-  const Style& st = spec.style;
+  const Style& st = sheet.style;
   const std::pair<const Signal*, float> mix[] = {
       {&stems.drums, 1.0f}, {&stems.bass, 1.0f}, {&stems.comp, 1.0f}, {&stems.arp, 1.0f}, {&stems.lead, 1.0f}};
   for (const auto& [stem, gain] : mix) out.instrumental.mix(*stem, gain);
@@ -201,18 +201,18 @@ Arranger::Result Arranger::renderOnce(const Score& score) {
   stems.send.mix(stems.arp, 1.0f);
   stems.send.mix(stems.lead, 1.0f);
   stems.send.mix(stems.drums, 0.3f);
-  playMelody(score.vocals(), spec.style, out.voices);
+  playMelody(score.vocals(), sheet.style, out.voices);
   if (std::getenv("CONTENTGEN_STEMS")) {
     const char* names[] = {"drums", "bass", "comp", "arp", "lead"};
-    std::fprintf(stderr, "%s voices rms %.4f\n", spec.title.c_str(), out.voices.rms());
-    for (int i = 0; i < 5; ++i) std::fprintf(stderr, "%s %s rms %.4f peak %.3f\n", spec.title.c_str(), names[i], mix[i].first->rms(), mix[i].first->peak());
+    std::fprintf(stderr, "%s voices rms %.4f\n", sheet.title.c_str(), out.voices.rms());
+    for (int i = 0; i < 5; ++i) std::fprintf(stderr, "%s %s rms %.4f peak %.3f\n", sheet.title.c_str(), names[i], mix[i].first->rms(), mix[i].first->peak());
   }
   Reverb room(st.roomSize, st.damping);
   out.instrumental.mix(room.process(stems.send), st.reverbSend);
 
-  if (spec.style.voiceReverbSend > 0) {
-    Reverb vocalRoom(spec.style.roomSize * 0.6f, 0.5f);
-    out.voices.mix(vocalRoom.process(out.voices), spec.style.voiceReverbSend);
+  if (sheet.style.voiceReverbSend > 0) {
+    Reverb vocalRoom(sheet.style.roomSize * 0.6f, 0.5f);
+    out.voices.mix(vocalRoom.process(out.voices), sheet.style.voiceReverbSend);
   }
   // Both tracks are mastered to fixed peaks so every song plays at the same loudness.
   for (auto [track, target] : {std::pair{&out.instrumental, 0.82f}, std::pair{&out.voices, 0.72f}}) {
@@ -222,13 +222,13 @@ Arranger::Result Arranger::renderOnce(const Score& score) {
   return out;
 }
 
-Arranger::Result Arranger::render(const SongSpec& spec) {
-  if (!spec.loop) return renderOnce(Score(spec));
+Arranger::Result Arranger::render(const SongSheet& sheet) {
+  if (!sheet.loop) return renderOnce(Score(sheet));
   // Play the loop twice and keep the second pass: it starts with the first pass's tails.
-  SongSpec twice = spec;
-  twice.sections.insert(twice.sections.end(), spec.sections.begin(), spec.sections.end());
+  SongSheet twice = sheet;
+  twice.sections.insert(twice.sections.end(), sheet.sections.begin(), sheet.sections.end());
   twice.tail = 0;
-  const Score once(spec);
+  const Score once(sheet);
   const std::size_t loopFrames = Signal::framesFor(once.musicEnd());
   Result full = renderOnce(Score(twice));
   return {full.instrumental.slice(loopFrames, loopFrames), full.voices.slice(loopFrames, loopFrames)};

@@ -13,7 +13,7 @@ class Arranger {
     Signal instrumental;
     Signal voices;
   };
-  static Result render(const SongSpec& spec);
+  static Result render(const SongSheet& sheet);
 
  private:
   static Result renderOnce(const Score& score);

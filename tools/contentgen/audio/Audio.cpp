@@ -63,8 +63,8 @@ void addSongJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs)
   const std::string mod = "mods/revel/";
   for (const auto& entry : SongBook::songs()) {
     jobs.push_back([&out, entry, mod] {
-      const Score score(entry.spec);
-      const auto rendered = Arranger::render(entry.spec);
+      const Score score(entry.sheet);
+      const auto rendered = Arranger::render(entry.sheet);
       const std::string folder = mod + "songs/" + entry.folder + "/";
       writeOgg(out, folder + "Inst.ogg", rendered.instrumental);
       writeOgg(out, folder + "Voices.ogg", rendered.voices);
@@ -79,7 +79,7 @@ void addSongJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs)
 
 void addMusicJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs) {
   for (const auto& track : MusicBook::tracks())
-    jobs.push_back([&out, track] { writeOgg(out, track.path, Arranger::render(track.spec).instrumental); });
+    jobs.push_back([&out, track] { writeOgg(out, track.path, Arranger::render(track.sheet).instrumental); });
   // The effects are short: one job for all of them.
   jobs.push_back([&out] {
     for (const auto& effect : SoundEffects::all()) writeOgg(out, effect.path, effect.render());

@@ -44,19 +44,19 @@ std::vector<int> ChartBuilder::lanes(const Score& score) {
 }
 
 double ChartBuilder::sustainMs(const Score& score, const ScoreNote& note) {
-  if (note.units < score.spec().unitsPerBeat) return 0;
+  if (note.units < score.sheet().unitsPerBeat) return 0;
   const double stepMs = 60000.0 / score.sectionBpm(note.section) / 4.0;
   return roundMs(std::max(0.0, note.length * 1000.0 - stepMs - 45.0));
 }
 
 bool ChartBuilder::keeps(const Score& score, const ScoreNote& note, Difficulty difficulty) {
-  if (difficulty == Difficulty::Hard || note.units >= score.spec().unitsPerBeat) return true;
-  const auto& grid = difficulty == Difficulty::Easy ? score.spec().easyUnits : score.spec().normalUnits;
-  return std::find(grid.begin(), grid.end(), note.unit % score.spec().unitsPerBeat) != grid.end();
+  if (difficulty == Difficulty::Hard || note.units >= score.sheet().unitsPerBeat) return true;
+  const auto& grid = difficulty == Difficulty::Easy ? score.sheet().easyUnits : score.sheet().normalUnits;
+  return std::find(grid.begin(), grid.end(), note.unit % score.sheet().unitsPerBeat) != grid.end();
 }
 
 nlohmann::ordered_json ChartBuilder::build(const Score& score, Difficulty difficulty) {
-  const SongSpec& spec = score.spec();
+  const SongSheet& sheet = score.sheet();
   const auto laneOf = lanes(score);
   std::vector<nlohmann::ordered_json> sectionNotes(score.sectionCount(), nlohmann::ordered_json::array());
   const auto& notes = score.vocals();
@@ -67,13 +67,13 @@ nlohmann::ordered_json ChartBuilder::build(const Score& score, Difficulty diffic
   }
 
   auto sections = nlohmann::ordered_json::array();
-  double bpm = spec.bpm;
+  double bpm = sheet.bpm;
   for (int s = 0; s < score.sectionCount(); ++s) {
     const bool change = score.sectionBpm(s) != bpm;
     bpm = score.sectionBpm(s);
     sections.push_back({{"sectionNotes", sectionNotes[s]},
-                        {"sectionBeats", spec.beatsPerSection},
-                        {"mustHitSection", spec.sections[s].singer == Singer::Player},
+                        {"sectionBeats", sheet.beatsPerSection},
+                        {"mustHitSection", sheet.sections[s].singer == Singer::Player},
                         {"gfSection", false},
                         {"typeOfSection", 0},
                         {"bpm", bpm},
@@ -85,19 +85,19 @@ nlohmann::ordered_json ChartBuilder::build(const Score& score, Difficulty diffic
   auto events = nlohmann::ordered_json::array();
   int lastSung = -1;
   for (int s = 0; s < score.sectionCount(); ++s)
-    if (spec.sections[s].singer != Singer::None) lastSung = s;
+    if (sheet.sections[s].singer != Singer::None) lastSung = s;
   for (int s = 1; s < score.sectionCount(); ++s) {
     const double at = roundMs(score.sectionStart(s) * 1000.0);
-    if (spec.sections[s].bpm > 0) events.push_back({at, {{"Add Camera Zoom", "0.05", "0.04"}}});
+    if (sheet.sections[s].bpm > 0) events.push_back({at, {{"Add Camera Zoom", "0.05", "0.04"}}});
     if (s == lastSung + 1) events.push_back({at, {{"Hey!", "", "0.8"}}});
   }
-  const double speed = difficulty == Difficulty::Easy ? spec.speedEasy
-                       : difficulty == Difficulty::Hard ? spec.speedHard
-                                                        : spec.speedNormal;
-  nlohmann::ordered_json song{{"song", spec.title},
+  const double speed = difficulty == Difficulty::Easy ? sheet.speedEasy
+                       : difficulty == Difficulty::Hard ? sheet.speedHard
+                                                        : sheet.speedNormal;
+  nlohmann::ordered_json song{{"song", sheet.title},
                               {"notes", sections},
                               {"events", events},
-                              {"bpm", spec.bpm},
+                              {"bpm", sheet.bpm},
                               {"needsVoices", true},
                               {"speed", speed},
                               {"player1", "bf"},

@@ -6,7 +6,7 @@
 namespace contentgen::audio {
 namespace {
 
-using S = SectionSpec;
+using S = SectionSheet;
 
 Style band() {
   Style st;
@@ -36,8 +36,8 @@ Style lounge() {
   return st;
 }
 
-SongSpec loop(const char* title, double bpm, Style style) {
-  SongSpec s;
+SongSheet loop(const char* title, double bpm, Style style) {
+  SongSheet s;
   s.title = title;
   s.bpm = bpm;
   s.loop = true;
@@ -59,8 +59,8 @@ const Groove kBrushArp{"X.......x.......", "........o.......", "", "x.o.x.o.x.o.
 }  // namespace
 
 // Bright and bouncy in F; the title screen's logo bumps on its beats.
-SongSpec MusicBook::menuTheme() {
-  SongSpec s = loop("Murkle Fest", MenuTempo::bpm, band());
+SongSheet MusicBook::menuTheme() {
+  SongSheet s = loop("Murkle Fest", MenuTempo::bpm, band());
   s.grooves["a"] = kBounce;
   s.grooves["b"] = kBounceArp;
   s.sections = {
@@ -85,8 +85,8 @@ SongSpec MusicBook::menuTheme() {
 }
 
 // The pause tunes: slow keys and brushes, quiet enough to talk over.
-SongSpec MusicBook::breakfast() {
-  SongSpec s = loop("Breakfast", 80, lounge());
+SongSheet MusicBook::breakfast() {
+  SongSheet s = loop("Breakfast", 80, lounge());
   s.grooves["a"] = kBrush;
   s.grooves["b"] = kBrushArp;
   s.sections = {
@@ -102,8 +102,8 @@ SongSpec MusicBook::breakfast() {
   return s;
 }
 
-SongSpec MusicBook::teaTime() {
-  SongSpec s = loop("Tea Time", 86, lounge());
+SongSheet MusicBook::teaTime() {
+  SongSheet s = loop("Tea Time", 86, lounge());
   s.swing = 0.15;
   s.style.lead = PatchBook::whistle();
   s.style.lead.gain = 0.22f;
@@ -122,8 +122,8 @@ SongSpec MusicBook::teaTime() {
   return s;
 }
 
-SongSpec MusicBook::murklePause() {
-  SongSpec s = loop("Murkle Pause", 96, band());
+SongSheet MusicBook::murklePause() {
+  SongSheet s = loop("Murkle Pause", 96, band());
   s.grooves["a"] = {"X.......X.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "", "r---f---r---o---",
                     "", "0.1.2.1.0.1.2.1."};
   s.sections = {
@@ -140,8 +140,8 @@ SongSpec MusicBook::murklePause() {
 }
 
 // A slow minor lament that loops while the player lies defeated.
-SongSpec MusicBook::gameOver() {
-  SongSpec s = loop("Game Over", 100, lounge());
+SongSheet MusicBook::gameOver() {
+  SongSheet s = loop("Game Over", 100, lounge());
   s.style.lead = PatchBook::whistle();
   s.style.lead.gain = 0.24f;
   s.grooves["a"] = {"X.......X.......", "........x.......", "x...x...x...x...", "", "r-------f-------",
@@ -160,8 +160,8 @@ SongSpec MusicBook::gameOver() {
 }
 
 // The retry: a rising run into a bright, ringing chord.
-SongSpec MusicBook::gameOverEnd() {
-  SongSpec s;
+SongSheet MusicBook::gameOverEnd() {
+  SongSheet s;
   s.title = "Game Over End";
   s.bpm = 100;
   s.tail = 2.5;
@@ -181,8 +181,8 @@ SongSpec MusicBook::gameOverEnd() {
 
 // The options music: a breezy loop in C. Track 1 is the full band; 2 is keys and bells,
 // 3 the console version, 4 a half-time groove with a plucked lead.
-SongSpec MusicBook::settings(int variant) {
-  SongSpec s = loop("Settings", 110, variant == 2 ? lounge() : band());
+SongSheet MusicBook::settings(int variant) {
+  SongSheet s = loop("Settings", 110, variant == 2 ? lounge() : band());
   s.grooves["a"] = variant == 4 ? Groove{"X.......X.....x.", "........X.......", "x...x...x...x...", "",
                                          "r-----r-f-----o-", "x--.....x--.....", "0.2.1.3.0.2.1.3."}
                  : variant == 2 ? kBrushArp
@@ -198,8 +198,8 @@ SongSpec MusicBook::settings(int variant) {
 }
 
 // The calibration beat: a plain kick on every beat, so a delay is easy to hear.
-SongSpec MusicBook::offsetBeat() {
-  SongSpec s = loop("Offset", 128, band());
+SongSheet MusicBook::offsetBeat() {
+  SongSheet s = loop("Offset", 128, band());
   s.style.drumLevel = 0.45f;
   s.grooves["a"] = {"X...X...X...X...", "....x.......x...", "..x...x...x...x.", "", "r.r.r.r.r.r.r.r.",
                     "x...x...x...x...", ""};
@@ -208,16 +208,16 @@ SongSpec MusicBook::offsetBeat() {
   return s;
 }
 
-SongSpec MusicBook::chipVersion(SongSpec spec) {
-  spec.style.chip = true;
-  spec.style.lead = PatchBook::chipLead();
-  spec.style.bass = PatchBook::chipBass();
-  spec.style.comp = PatchBook::chipComp();
-  spec.style.arp = PatchBook::chipComp();
-  spec.style.arp.gain = 0.06f;
-  spec.style.reverbSend = 0.08f;
-  spec.style.bassLowest = 33;
-  return spec;
+SongSheet MusicBook::chipVersion(SongSheet sheet) {
+  sheet.style.chip = true;
+  sheet.style.lead = PatchBook::chipLead();
+  sheet.style.bass = PatchBook::chipBass();
+  sheet.style.comp = PatchBook::chipComp();
+  sheet.style.arp = PatchBook::chipComp();
+  sheet.style.arp.gain = 0.06f;
+  sheet.style.reverbSend = 0.08f;
+  sheet.style.bassLowest = 33;
+  return sheet;
 }
 
 std::vector<MusicBook::Track> MusicBook::tracks() {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SongSpec.h"
+#include "audio/SongSheet.h"
 
 namespace contentgen::audio {
 
@@ -13,22 +13,22 @@ class MusicBook {
  public:
   struct Track {
     std::string path;  // relative to the game folder
-    SongSpec spec;
+    SongSheet sheet;
   };
   static std::vector<Track> tracks();
 
-  static SongSpec menuTheme();
-  static SongSpec breakfast();
-  static SongSpec teaTime();
-  static SongSpec murklePause();
-  static SongSpec gameOver();
-  static SongSpec gameOverEnd();
+  static SongSheet menuTheme();
+  static SongSheet breakfast();
+  static SongSheet teaTime();
+  static SongSheet murklePause();
+  static SongSheet gameOver();
+  static SongSheet gameOverEnd();
   // The four options tracks share their sections and length, so the options screens can
   // swap between them at the same time position; variant is 1 to 4.
-  static SongSpec settings(int variant);
-  static SongSpec offsetBeat();
+  static SongSheet settings(int variant);
+  static SongSheet offsetBeat();
   // The same music for the pixel screens: console squares and stepped noise drums.
-  static SongSpec chipVersion(SongSpec spec);
+  static SongSheet chipVersion(SongSheet sheet);
 };
 
 }  // namespace contentgen::audio

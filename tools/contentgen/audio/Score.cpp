@@ -7,26 +7,26 @@
 
 namespace contentgen::audio {
 
-Score::Score(const SongSpec& spec) : spec_(spec) {
-  if (spec.sections.empty()) throw std::runtime_error(spec.title + ": no sections");
-  double bpm = spec.bpm;
+Score::Score(const SongSheet& sheet) : sheet_(sheet) {
+  if (sheet.sections.empty()) throw std::runtime_error(sheet.title + ": no sections");
+  double bpm = sheet.bpm;
   double t = 0;
-  for (const SectionSpec& s : spec.sections) {
+  for (const SectionSheet& s : sheet.sections) {
     if (s.bpm > 0) bpm = s.bpm;
     starts_.push_back(t);
     bpms_.push_back(bpm);
-    t += spec.beatsPerSection * 60.0 / bpm;
+    t += sheet.beatsPerSection * 60.0 / bpm;
   }
   starts_.push_back(t);
 
   int phrase = -1;
   Singer previous = Singer::None;
-  for (int i = 0; i < int(spec.sections.size()); ++i) {
-    const SectionSpec& s = spec.sections[i];
+  for (int i = 0; i < int(sheet.sections.size()); ++i) {
+    const SectionSheet& s = sheet.sections[i];
     if (s.singer != Singer::None && s.singer != previous) ++phrase;
     previous = s.singer;
     if (!s.voice.empty()) {
-      if (s.singer == Singer::None) throw std::runtime_error(spec.title + ": a sung section needs a singer");
+      if (s.singer == Singer::None) throw std::runtime_error(sheet.title + ": a sung section needs a singer");
       readMelody(i, s.voice, s.singer, phrase, vocals_);
     }
     if (!s.lead.empty()) readMelody(i, s.lead, Singer::None, -1, leads_);
@@ -34,9 +34,9 @@ Score::Score(const SongSpec& spec) : spec_(spec) {
 }
 
 double Score::unitTime(int section, int unit) const {
-  const double unitBeats = 1.0 / spec_.unitsPerBeat;
+  const double unitBeats = 1.0 / sheet_.unitsPerBeat;
   double beats = unit * unitBeats;
-  if (unit % 2 == 1 && unit < unitsPerSection()) beats += spec_.swing * unitBeats;
+  if (unit % 2 == 1 && unit < unitsPerSection()) beats += sheet_.swing * unitBeats;
   return starts_[section] + beats * 60.0 / bpms_[section];
 }
 
@@ -48,7 +48,7 @@ void Score::readMelody(int section, const std::string& text, Singer singer, int 
   while (in >> token) {
     if (token == "|") continue;
     const auto colon = token.find(':');
-    if (colon == std::string::npos) throw std::runtime_error(spec_.title + ": bad melody token " + token);
+    if (colon == std::string::npos) throw std::runtime_error(sheet_.title + ": bad melody token " + token);
     const int units = std::stoi(token.substr(colon + 1));
     const std::string name = token.substr(0, colon);
     if (name != "r") {
@@ -66,7 +66,7 @@ void Score::readMelody(int section, const std::string& text, Singer singer, int 
     unit += units;
   }
   if (unit != unitsPerSection())
-    throw std::runtime_error(spec_.title + ": section " + std::to_string(section) + " melody has " +
+    throw std::runtime_error(sheet_.title + ": section " + std::to_string(section) + " melody has " +
                              std::to_string(unit) + " units, not " + std::to_string(unitsPerSection()));
 }
 

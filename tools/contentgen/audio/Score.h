@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "audio/SongSpec.h"
+#include "audio/SongSheet.h"
 
 namespace contentgen::audio {
 
@@ -16,23 +16,23 @@ struct ScoreNote {
   int phrase = -1;  // consecutive sections of one singer form one phrase
 };
 
-// A song spec laid out in time: section starts under the tempo map, and every melody note
+// A song sheet laid out in time: section starts under the tempo map, and every melody note
 // with its time. The voices track and the charts are both made from this, so the charted
 // notes are exactly the sung ones.
 class Score {
  public:
-  explicit Score(const SongSpec& spec);
+  explicit Score(const SongSheet& sheet);
 
-  const SongSpec& spec() const { return spec_; }
-  int sectionCount() const { return int(spec_.sections.size()); }
+  const SongSheet& sheet() const { return sheet_; }
+  int sectionCount() const { return int(sheet_.sections.size()); }
   double sectionStart(int section) const { return starts_[section]; }
   double sectionBpm(int section) const { return bpms_[section]; }
-  int unitsPerSection() const { return spec_.beatsPerSection * spec_.unitsPerBeat; }
+  int unitsPerSection() const { return sheet_.beatsPerSection * sheet_.unitsPerBeat; }
   // Time of a grid unit of a section (swing applied to odd units); unit may equal the
   // section's unit count, which is the start of the next section.
   double unitTime(int section, int unit) const;
   double musicEnd() const { return starts_.back(); }
-  double length() const { return musicEnd() + spec_.tail; }
+  double length() const { return musicEnd() + sheet_.tail; }
 
   const std::vector<ScoreNote>& vocals() const { return vocals_; }
   const std::vector<ScoreNote>& leads() const { return leads_; }
@@ -40,7 +40,7 @@ class Score {
  private:
   void readMelody(int section, const std::string& text, Singer singer, int phrase, std::vector<ScoreNote>& out);
 
-  SongSpec spec_;
+  SongSheet sheet_;
   std::vector<double> starts_;  // one more than the sections: the end
   std::vector<double> bpms_;
   std::vector<ScoreNote> vocals_;

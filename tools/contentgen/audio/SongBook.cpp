@@ -13,8 +13,8 @@ constexpr Singer kPlayer = Singer::Player;
 // A quick jig in D major, in 6/8: each beat is a dotted quarter of three eighths, a
 // section two bars. The singers trade four-bar phrases, then two-bar ones when the band
 // speeds up for the chase.
-SongSpec SongBook::gribbleJig() {
-  SongSpec s;
+SongSheet SongBook::gribbleJig() {
+  SongSheet s;
   s.title = "Gribble Jig";
   s.bpm = 112;
   s.unitsPerBeat = 3;
@@ -82,46 +82,46 @@ SongSpec SongBook::gribbleJig() {
 
   s.sections = {
       // Intro: the whistle plays the tune over a light band.
-      SectionSpec::played("D G", "intro", "A5:2 F#5:1 A5:2 D6:1 | B5:2 G5:1 B5:2 D6:1"),
-      SectionSpec::played("D A", "intro", "A5:1 B5:1 A5:1 F#5:2 E5:1 | E5:2 F#5:1 E5:3"),
-      SectionSpec::played("D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
-      SectionSpec::played("A D", "fill", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:3 r:3"),
+      SectionSheet::played("D G", "intro", "A5:2 F#5:1 A5:2 D6:1 | B5:2 G5:1 B5:2 D6:1"),
+      SectionSheet::played("D A", "intro", "A5:1 B5:1 A5:1 F#5:2 E5:1 | E5:2 F#5:1 E5:3"),
+      SectionSheet::played("D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
+      SectionSheet::played("A D", "fill", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:3 r:3"),
       // First verse: call and answer.
-      SectionSpec::sung(kOpp, "D G", "jig", "A4:2 F#4:1 A4:2 D5:1 | B4:2 G4:1 B4:2 D5:1"),
-      SectionSpec::sung(kOpp, "D A", "jig", "A4:1 B4:1 A4:1 F#4:2 E4:1 | E4:2 F#4:1 E4:3"),
-      SectionSpec::sung(kPlayer, "D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
-      SectionSpec::sung(kPlayer, "A D", "jig", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:6"),
-      SectionSpec::sung(kOpp, "Bm G", "jig", "F#4:1 G4:1 A4:1 B4:2 A4:1 | G4:2 B4:1 D5:3"),
-      SectionSpec::sung(kOpp, "Em A", "jig", "E5:2 D5:1 B4:2 G4:1 | A4:3 E4:2 C#4:1"),
-      SectionSpec::sung(kPlayer, "Bm G", "jig", "B4:1 C#5:1 D5:1 F#5:2 E5:1 | D5:2 B4:1 G5:3"),
-      SectionSpec::sung(kPlayer, "A D", "jig", "F#5:1 G5:1 F#5:1 E5:2 C#5:1 | D5:3 r:3"),
+      SectionSheet::sung(kOpp, "D G", "jig", "A4:2 F#4:1 A4:2 D5:1 | B4:2 G4:1 B4:2 D5:1"),
+      SectionSheet::sung(kOpp, "D A", "jig", "A4:1 B4:1 A4:1 F#4:2 E4:1 | E4:2 F#4:1 E4:3"),
+      SectionSheet::sung(kPlayer, "D G", "jig", "D5:2 F#5:1 A5:2 F#5:1 | G5:2 B5:1 G5:2 D5:1"),
+      SectionSheet::sung(kPlayer, "A D", "jig", "E5:1 F#5:1 E5:1 C#5:2 A4:1 | D5:6"),
+      SectionSheet::sung(kOpp, "Bm G", "jig", "F#4:1 G4:1 A4:1 B4:2 A4:1 | G4:2 B4:1 D5:3"),
+      SectionSheet::sung(kOpp, "Em A", "jig", "E5:2 D5:1 B4:2 G4:1 | A4:3 E4:2 C#4:1"),
+      SectionSheet::sung(kPlayer, "Bm G", "jig", "B4:1 C#5:1 D5:1 F#5:2 E5:1 | D5:2 B4:1 G5:3"),
+      SectionSheet::sung(kPlayer, "A D", "jig", "F#5:1 G5:1 F#5:1 E5:2 C#5:1 | D5:3 r:3"),
       // Break: the second strain on the whistle, harp under it.
-      SectionSpec::played("Em A", "jig2", "B5:2 A5:1 G5:2 E5:1 | C#5:1 D5:1 E5:1 A5:3"),
-      SectionSpec::played("D Bm", "jig2", "F#5:2 E5:1 D5:2 A4:1 | B4:1 C#5:1 D5:1 F#5:3"),
-      SectionSpec::played("G A", "jig2", "G5:2 F#5:1 E5:2 D5:1 | E5:1 F#5:1 G5:1 A5:2 G5:1"),
-      SectionSpec::played("D D", "fill", "F#5:3 D5:2 A4:1 | D5:6"),
+      SectionSheet::played("Em A", "jig2", "B5:2 A5:1 G5:2 E5:1 | C#5:1 D5:1 E5:1 A5:3"),
+      SectionSheet::played("D Bm", "jig2", "F#5:2 E5:1 D5:2 A4:1 | B4:1 C#5:1 D5:1 F#5:3"),
+      SectionSheet::played("G A", "jig2", "G5:2 F#5:1 E5:2 D5:1 | E5:1 F#5:1 G5:1 A5:2 G5:1"),
+      SectionSheet::played("D D", "fill", "F#5:3 D5:2 A4:1 | D5:6"),
       // Second verse.
-      SectionSpec::sung(kOpp, "G D", "jig", "D5:3 B4:2 G4:1 | A4:3 F#4:2 D4:1"),
-      SectionSpec::sung(kOpp, "Em A", "jig", "E4:1 G4:1 B4:1 E5:2 D5:1 | C#5:3 A4:3"),
-      SectionSpec::sung(kPlayer, "G D", "jig", "G5:3 D5:2 B4:1 | A5:3 F#5:2 D5:1"),
-      SectionSpec::sung(kPlayer, "A D", "jig", "E5:1 F#5:1 G5:1 A5:2 G5:1 | F#5:6"),
-      SectionSpec::sung(kOpp, "Bm F#m", "jig", "B4:2 A4:1 B4:2 D5:1 | C#5:2 A4:1 F#4:3"),
-      SectionSpec::sung(kOpp, "G A", "jig", "G4:1 A4:1 B4:1 D5:1 B4:1 G4:1 | A4:6"),
-      SectionSpec::sung(kPlayer, "Bm G", "jig", "F#5:2 E5:1 F#5:2 A5:1 | G5:2 F#5:1 D5:3"),
-      SectionSpec::sung(kPlayer, "A D", "fill", "E5:1 F#5:1 G5:1 E5:2 C#5:1 | D5:6"),
+      SectionSheet::sung(kOpp, "G D", "jig", "D5:3 B4:2 G4:1 | A4:3 F#4:2 D4:1"),
+      SectionSheet::sung(kOpp, "Em A", "jig", "E4:1 G4:1 B4:1 E5:2 D5:1 | C#5:3 A4:3"),
+      SectionSheet::sung(kPlayer, "G D", "jig", "G5:3 D5:2 B4:1 | A5:3 F#5:2 D5:1"),
+      SectionSheet::sung(kPlayer, "A D", "jig", "E5:1 F#5:1 G5:1 A5:2 G5:1 | F#5:6"),
+      SectionSheet::sung(kOpp, "Bm F#m", "jig", "B4:2 A4:1 B4:2 D5:1 | C#5:2 A4:1 F#4:3"),
+      SectionSheet::sung(kOpp, "G A", "jig", "G4:1 A4:1 B4:1 D5:1 B4:1 G4:1 | A4:6"),
+      SectionSheet::sung(kPlayer, "Bm G", "jig", "F#5:2 E5:1 F#5:2 A5:1 | G5:2 F#5:1 D5:3"),
+      SectionSheet::sung(kPlayer, "A D", "fill", "E5:1 F#5:1 G5:1 E5:2 C#5:1 | D5:6"),
       // The chase: faster, two-bar turns.
-      SectionSpec::sung(kOpp, "D A", "chase", "A4:1 B4:1 A4:1 F#4:1 E4:1 D4:1 | E4:1 F#4:1 G4:1 A4:3", 126),
-      SectionSpec::sung(kPlayer, "D A", "chase", "A5:1 B5:1 A5:1 F#5:1 E5:1 D5:1 | E5:1 F#5:1 G5:1 A5:3"),
-      SectionSpec::sung(kOpp, "G D", "chase", "B4:2 D5:1 B4:2 G4:1 | A4:2 F#4:1 D4:3"),
-      SectionSpec::sung(kPlayer, "G A", "chase", "B5:2 G5:1 D5:2 B4:1 | C#5:2 E5:1 A5:3"),
-      SectionSpec::sung(kOpp, "Bm G", "chase", "F#4:1 A4:1 D5:1 F#4:1 A4:1 D5:1 | G4:1 B4:1 D5:1 B4:3"),
-      SectionSpec::sung(kPlayer, "Em A", "chase", "E5:1 G5:1 B5:1 E5:1 G5:1 B5:1 | A5:2 G5:1 E5:3"),
-      SectionSpec::sung(kOpp, "D G", "chase", "D5:2 C#5:1 D5:2 A4:1 | B4:2 A4:1 G4:3"),
-      SectionSpec::sung(kPlayer, "A D", "chase", "E5:1 F#5:1 G5:1 E5:1 C#5:1 A4:1 | D5:6"),
+      SectionSheet::sung(kOpp, "D A", "chase", "A4:1 B4:1 A4:1 F#4:1 E4:1 D4:1 | E4:1 F#4:1 G4:1 A4:3", 126),
+      SectionSheet::sung(kPlayer, "D A", "chase", "A5:1 B5:1 A5:1 F#5:1 E5:1 D5:1 | E5:1 F#5:1 G5:1 A5:3"),
+      SectionSheet::sung(kOpp, "G D", "chase", "B4:2 D5:1 B4:2 G4:1 | A4:2 F#4:1 D4:3"),
+      SectionSheet::sung(kPlayer, "G A", "chase", "B5:2 G5:1 D5:2 B4:1 | C#5:2 E5:1 A5:3"),
+      SectionSheet::sung(kOpp, "Bm G", "chase", "F#4:1 A4:1 D5:1 F#4:1 A4:1 D5:1 | G4:1 B4:1 D5:1 B4:3"),
+      SectionSheet::sung(kPlayer, "Em A", "chase", "E5:1 G5:1 B5:1 E5:1 G5:1 B5:1 | A5:2 G5:1 E5:3"),
+      SectionSheet::sung(kOpp, "D G", "chase", "D5:2 C#5:1 D5:2 A4:1 | B4:2 A4:1 G4:3"),
+      SectionSheet::sung(kPlayer, "A D", "chase", "E5:1 F#5:1 G5:1 E5:1 C#5:1 A4:1 | D5:6"),
       // Outro and the last chord.
-      SectionSpec::played("D G", "chase", "A5:1 F#5:1 D5:1 A5:1 F#5:1 D5:1 | B5:2 G5:1 D5:3"),
-      SectionSpec::played("A D", "fill", "C#5:1 E5:1 A5:1 E5:1 C#5:1 A4:1 | D5:6"),
-      SectionSpec::played("D", "end", "D6:9 r:3"),
+      SectionSheet::played("D G", "chase", "A5:1 F#5:1 D5:1 A5:1 F#5:1 D5:1 | B5:2 G5:1 D5:3"),
+      SectionSheet::played("A D", "fill", "C#5:1 E5:1 A5:1 E5:1 C#5:1 A4:1 | D5:6"),
+      SectionSheet::played("D", "end", "D6:9 r:3"),
   };
   return s;
 }
@@ -129,8 +129,8 @@ SongSpec SongBook::gribbleJig() {
 // A slow, swung groove in E minor with warm keys and a round bass; the singers take
 // two-bar turns with long held notes, ornamenting them with quick turns in the second
 // verse, then one-bar turns before the outro.
-SongSpec SongBook::plushmire() {
-  SongSpec s;
+SongSheet SongBook::plushmire() {
+  SongSheet s;
   s.title = "Plushmire";
   s.bpm = 92;
   s.unitsPerBeat = 4;
@@ -196,38 +196,38 @@ SongSpec SongBook::plushmire() {
                           "X---------------", ""};
 
   s.sections = {
-      SectionSpec::played("Em9", "mireIntro", "r:4 E5:4 G5:4 B5:4"),
-      SectionSpec::played("Cmaj7", "mireIntro", "A5:6 G5:2 E5:8"),
-      SectionSpec::played("Am9", "mire", "r:4 C5:4 E5:4 A5:4"),
-      SectionSpec::played("B7sus4 B7", "mireFill", "F#5:8 D#5:8"),
-      SectionSpec::sung(kOpp, "Em9", "mire", "r:2 B3:2 D4:2 E4:4 D4:2 G4:4"),
-      SectionSpec::sung(kOpp, "Cmaj7", "mire", "E4:3 D4:3 B3:2 E4:8"),
-      SectionSpec::sung(kPlayer, "Am9", "mire", "r:2 E5:2 G5:2 A5:4 G5:2 E5:4"),
-      SectionSpec::sung(kPlayer, "B7", "mire", "F#5:3 E5:3 D#5:2 B4:8"),
-      SectionSpec::sung(kOpp, "Em9", "mire", "r:2 G4:2 F#4:2 E4:2 D4:2 E4:2 G4:4"),
-      SectionSpec::sung(kOpp, "Cmaj7", "mire", "A4:6 G4:2 E4:8"),
-      SectionSpec::sung(kPlayer, "Am7", "mire", "r:2 C5:2 D5:2 E5:2 G5:4 E5:4"),
-      SectionSpec::sung(kPlayer, "D", "mire", "F#5:4 E5:2 D5:2 E5:8"),
-      SectionSpec::played("Cmaj7", "mire2", "G5:3 A5:3 B5:2 D6:4 B5:4"),
-      SectionSpec::played("D", "mire2", "A5:3 F#5:3 D5:2 A5:8"),
-      SectionSpec::played("Em9", "mire2", "G5:2 F#5:2 E5:2 D5:2 E5:8"),
-      SectionSpec::played("Em9", "mireFill", "r:16"),
-      SectionSpec::sung(kOpp, "Cmaj7", "mire2", "E4:2 D4:1 E4:1 G4:4 B4:4 A4:1 G4:1 A4:2"),
-      SectionSpec::sung(kOpp, "D", "mire2", "F#4:2 E4:1 F#4:1 A4:4 D4:8"),
-      SectionSpec::sung(kPlayer, "Em9", "mire2", "B5:2 A5:1 B5:1 A5:2 G5:2 E5:4 D5:1 E5:1 D5:2"),
-      SectionSpec::sung(kPlayer, "Em9", "mire2", "E5:12 r:4"),
-      SectionSpec::sung(kOpp, "Am9", "mire2", "C4:1 D4:1 E4:2 A4:4 G4:1 A4:1 G4:1 E4:1 D4:4"),
-      SectionSpec::sung(kOpp, "B7", "mire2", "D#4:6 F#4:2 B3:8"),
-      SectionSpec::sung(kPlayer, "Cmaj7", "mire2", "G5:1 A5:1 G5:1 A5:1 B5:4 A5:2 G5:1 A5:1 E5:4"),
-      SectionSpec::sung(kPlayer, "B7", "mireFill", "F#5:6 D#5:2 B4:8"),
-      SectionSpec::sung(kOpp, "Em9", "mire", "E4:2 G4:1 A4:1 B4:2 D5:2 B4:2 A4:1 B4:1 G4:4"),
-      SectionSpec::sung(kPlayer, "Em9", "mire", "E5:2 G5:1 A5:1 B5:2 A5:2 G5:2 F#5:1 G5:1 E5:4"),
-      SectionSpec::sung(kOpp, "Cmaj7", "mire", "E4:1 F#4:1 G4:2 C5:4 B4:8"),
-      SectionSpec::sung(kPlayer, "Cmaj7 B7", "mireFill", "G5:1 A5:1 G5:1 F#5:1 E5:4 D#5:8"),
-      SectionSpec::played("Am9", "mire2", "E5:4 A5:4 C6:4 B5:4"),
-      SectionSpec::played("B7", "mire2", "A5:4 F#5:4 D#5:8"),
-      SectionSpec::played("Em9", "mire", "E5:16"),
-      SectionSpec::played("Em9", "mireEnd", "r:16"),
+      SectionSheet::played("Em9", "mireIntro", "r:4 E5:4 G5:4 B5:4"),
+      SectionSheet::played("Cmaj7", "mireIntro", "A5:6 G5:2 E5:8"),
+      SectionSheet::played("Am9", "mire", "r:4 C5:4 E5:4 A5:4"),
+      SectionSheet::played("B7sus4 B7", "mireFill", "F#5:8 D#5:8"),
+      SectionSheet::sung(kOpp, "Em9", "mire", "r:2 B3:2 D4:2 E4:4 D4:2 G4:4"),
+      SectionSheet::sung(kOpp, "Cmaj7", "mire", "E4:3 D4:3 B3:2 E4:8"),
+      SectionSheet::sung(kPlayer, "Am9", "mire", "r:2 E5:2 G5:2 A5:4 G5:2 E5:4"),
+      SectionSheet::sung(kPlayer, "B7", "mire", "F#5:3 E5:3 D#5:2 B4:8"),
+      SectionSheet::sung(kOpp, "Em9", "mire", "r:2 G4:2 F#4:2 E4:2 D4:2 E4:2 G4:4"),
+      SectionSheet::sung(kOpp, "Cmaj7", "mire", "A4:6 G4:2 E4:8"),
+      SectionSheet::sung(kPlayer, "Am7", "mire", "r:2 C5:2 D5:2 E5:2 G5:4 E5:4"),
+      SectionSheet::sung(kPlayer, "D", "mire", "F#5:4 E5:2 D5:2 E5:8"),
+      SectionSheet::played("Cmaj7", "mire2", "G5:3 A5:3 B5:2 D6:4 B5:4"),
+      SectionSheet::played("D", "mire2", "A5:3 F#5:3 D5:2 A5:8"),
+      SectionSheet::played("Em9", "mire2", "G5:2 F#5:2 E5:2 D5:2 E5:8"),
+      SectionSheet::played("Em9", "mireFill", "r:16"),
+      SectionSheet::sung(kOpp, "Cmaj7", "mire2", "E4:2 D4:1 E4:1 G4:4 B4:4 A4:1 G4:1 A4:2"),
+      SectionSheet::sung(kOpp, "D", "mire2", "F#4:2 E4:1 F#4:1 A4:4 D4:8"),
+      SectionSheet::sung(kPlayer, "Em9", "mire2", "B5:2 A5:1 B5:1 A5:2 G5:2 E5:4 D5:1 E5:1 D5:2"),
+      SectionSheet::sung(kPlayer, "Em9", "mire2", "E5:12 r:4"),
+      SectionSheet::sung(kOpp, "Am9", "mire2", "C4:1 D4:1 E4:2 A4:4 G4:1 A4:1 G4:1 E4:1 D4:4"),
+      SectionSheet::sung(kOpp, "B7", "mire2", "D#4:6 F#4:2 B3:8"),
+      SectionSheet::sung(kPlayer, "Cmaj7", "mire2", "G5:1 A5:1 G5:1 A5:1 B5:4 A5:2 G5:1 A5:1 E5:4"),
+      SectionSheet::sung(kPlayer, "B7", "mireFill", "F#5:6 D#5:2 B4:8"),
+      SectionSheet::sung(kOpp, "Em9", "mire", "E4:2 G4:1 A4:1 B4:2 D5:2 B4:2 A4:1 B4:1 G4:4"),
+      SectionSheet::sung(kPlayer, "Em9", "mire", "E5:2 G5:1 A5:1 B5:2 A5:2 G5:2 F#5:1 G5:1 E5:4"),
+      SectionSheet::sung(kOpp, "Cmaj7", "mire", "E4:1 F#4:1 G4:2 C5:4 B4:8"),
+      SectionSheet::sung(kPlayer, "Cmaj7 B7", "mireFill", "G5:1 A5:1 G5:1 F#5:1 E5:4 D#5:8"),
+      SectionSheet::played("Am9", "mire2", "E5:4 A5:4 C6:4 B5:4"),
+      SectionSheet::played("B7", "mire2", "A5:4 F#5:4 D#5:8"),
+      SectionSheet::played("Em9", "mire", "E5:16"),
+      SectionSheet::played("Em9", "mireEnd", "r:16"),
   };
   return s;
 }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SongSpec.h"
+#include "audio/SongSheet.h"
 
 namespace contentgen::audio {
 
@@ -11,10 +11,10 @@ class SongBook {
  public:
   struct Entry {
     std::string folder;  // file form of the title: songs/<folder>/, data/<folder>/
-    SongSpec spec;
+    SongSheet sheet;
   };
-  static SongSpec gribbleJig();
-  static SongSpec plushmire();
+  static SongSheet gribbleJig();
+  static SongSheet plushmire();
   static std::vector<Entry> songs();
 };
 

@@ -20,7 +20,7 @@ struct Groove {
 
 // One section of a song: 'beatsPerSection' beats. Melodies are "NOTE:UNITS" tokens
 // ("F#4:2", "r:1" for a rest, "|" is only a visual bar line) filling the section exactly.
-struct SectionSpec {
+struct SectionSheet {
   std::string chords;  // chord symbols spread evenly over the section
   std::string groove;
   Singer singer = Singer::None;
@@ -28,10 +28,10 @@ struct SectionSpec {
   std::string lead;   // played by the lead instrument
   double bpm = 0;     // above 0: the tempo changes at the start of this section
 
-  static SectionSpec sung(Singer who, const char* chords, const char* groove, const char* voice, double bpm = 0) {
+  static SectionSheet sung(Singer who, const char* chords, const char* groove, const char* voice, double bpm = 0) {
     return {chords, groove, who, voice, "", bpm};
   }
-  static SectionSpec played(const char* chords, const char* groove, const char* lead) {
+  static SectionSheet played(const char* chords, const char* groove, const char* lead) {
     return {chords, groove, Singer::None, "", lead, 0};
   }
 };
@@ -48,7 +48,7 @@ struct Style {
   float leadPan = 0.15f, arpPan = -0.25f;
 };
 
-struct SongSpec {
+struct SongSheet {
   std::string title;
   double bpm = 120;
   int beatsPerSection = 4;
@@ -58,7 +58,7 @@ struct SongSpec {
   bool loop = false;  // render as a seamless loop of exactly the sections' length
   Style style;
   std::map<std::string, Groove> grooves;
-  std::vector<SectionSpec> sections;
+  std::vector<SectionSheet> sections;
   // Chart difficulty: the grid units within a beat where easier charts keep notes (notes a
   // beat long or longer are always kept), and the scroll speeds.
   std::vector<int> normalUnits, easyUnits;
