@@ -1929,26 +1929,15 @@ void PlayState::moveCamera(bool isDad) {
   auto mid = boyfriend->getMidpoint();
   camFollow->setPosition(mid->x - 100 - (element(boyfriend->cameraPosition, 0) - element(boyfriendCameraOffset.get(), 0)),
                          mid->y - 100 + element(boyfriend->cameraPosition, 1) + element(boyfriendCameraOffset.get(), 1));
-  auto* cam = flixel::FlxG::camera();
-  if (backend::Paths::formatToSongPath(songField("song").toString()) == "tutorial" && !cameraTwn && cam &&
-      cam->getZoom() != 1) {
-    flixel::tweens::TweenOptions o;
-    o.ease = flixel::tweens::FlxEase::elasticInOut;
-    o.onComplete = Dynamic(runtime::makeFunction([this](runtime::Args) {
-      cameraTwn.reset();
-      return Dynamic();
-    }));
-    auto values = runtime::make<runtime::Anon>();
-    values->setField("zoom", Dynamic(1));
-    cameraTwn = flixel::tweens::FlxTween::tween(cam, Dynamic(values), Conductor::stepCrochet * 4 / 1000, o);
-    trackTween(cameraTwn);
-  }
+  tweenTutorialZoom(1);
 }
 
-void PlayState::tweenCamIn() {
+void PlayState::tweenCamIn() { tweenTutorialZoom(1.3); }
+
+void PlayState::tweenTutorialZoom(double zoom) {
   auto* cam = flixel::FlxG::camera();
   if (backend::Paths::formatToSongPath(songField("song").toString()) != "tutorial" || cameraTwn || !cam ||
-      cam->getZoom() == 1.3)
+      cam->getZoom() == zoom)
     return;
   flixel::tweens::TweenOptions o;
   o.ease = flixel::tweens::FlxEase::elasticInOut;
@@ -1957,7 +1946,7 @@ void PlayState::tweenCamIn() {
     return Dynamic();
   }));
   auto values = runtime::make<runtime::Anon>();
-  values->setField("zoom", Dynamic(1.3));
+  values->setField("zoom", Dynamic(zoom));
   cameraTwn = flixel::tweens::FlxTween::tween(cam, Dynamic(values), Conductor::stepCrochet * 4 / 1000, o);
   trackTween(cameraTwn);
 }

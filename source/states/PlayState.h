@@ -277,6 +277,8 @@ class PlayState : public backend::MusicBeatState {
   // Pauses or resumes the song's own timers and tweens and those scripts made, while a
   // sub-state covers the song.
   void setTimedActive(bool active);
+  // In the tutorial the camera eases to this zoom when the focus changes side.
+  void tweenTutorialZoom(double zoom);
   void buildHud();
   void spawnNotes();
   void noteWalk();
