@@ -4,7 +4,9 @@
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -493,4 +495,59 @@ TEST(ContentManifest, NoFrameIsCutAtItsEdge) {
     }
     for (const std::string& prefix : cut) ADD_FAILURE() << sheet << ": frames of \"" << prefix << "\" reach an edge";
   }
+}
+
+// The title screen's jingles: each plays out in full before the title shows (the delayed
+// one within its 3.2-second timer), as loud as the menu's own confirm sound, and ends
+// quietly instead of in a click.
+TEST(ContentManifest, TitleJinglesFitTheirTimersAtTheMenuLevel) {
+  struct Decoded {
+    double seconds = 0, rmsDb = -200;
+    float tailPeak = 1;
+  };
+  auto decode = [](const fs::path& file) {
+    Decoded d;
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) return d;
+    d.seconds = ov_time_total(&vf, -1);
+    const int rate = ov_info(&vf, -1)->rate;
+    std::vector<float> mono;
+    float** pcm;
+    int section;
+    long n;
+    double sum = 0;
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0) {
+      for (long i = 0; i < n; ++i) {
+        const float s = (pcm[0][i] + pcm[1][i]) / 2;
+        mono.push_back(s);
+        sum += double(s) * s;
+      }
+    }
+    ov_clear(&vf);
+    if (mono.empty()) return d;
+    d.rmsDb = 10 * std::log10(sum / mono.size());
+    d.tailPeak = 0;
+    for (size_t i = mono.size() - std::min<size_t>(mono.size(), rate / 200); i < mono.size(); ++i)
+      d.tailPeak = std::max(d.tailPeak, std::fabs(mono[i]));
+    return d;
+  };
+  const Decoded confirm = decode(kGame / "assets/sounds/confirmMenu.ogg");
+  ASSERT_GT(confirm.seconds, 0);
+  struct Case {
+    const char* key;
+    double shortest, longest;
+  };
+  std::set<std::string> bytes;
+  for (const Case& c : {Case{"jingleMurkle", 1.5, 3.0}, Case{"jingleBopkin", 1.5, 3.0}, Case{"jingleRevel", 1.5, 3.0},
+                        Case{"jingleGribble", 2.5, 3.2}}) {
+    SCOPED_TRACE(c.key);
+    const fs::path file = kGame / "assets/sounds" / (std::string(c.key) + ".ogg");
+    const Decoded d = decode(file);
+    EXPECT_GE(d.seconds, c.shortest);
+    EXPECT_LE(d.seconds, c.longest);
+    EXPECT_NEAR(d.rmsDb, confirm.rmsDb, 4.0);
+    EXPECT_LT(d.tailPeak, 0.02f);
+    bytes.insert(readText(file));
+  }
+  EXPECT_EQ(bytes.size(), 4u) << "each word has a tune of its own";
 }

@@ -1,6 +1,8 @@
 #include "audio/SoundEffects.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "audio/Drums.h"
 #include "audio/PatchBook.h"
@@ -19,7 +21,7 @@ struct Tone {
 
 // Renders tones and drum hits into a clip of the given length, with a touch of room, and
 // brings its peak to the given level so effects sit together at equal volume.
-Signal clip(double seconds, std::initializer_list<Tone> tones, std::initializer_list<Drums::Hit> hits = {},
+Signal clip(double seconds, const std::vector<Tone>& tones, const std::vector<Drums::Hit>& hits = {},
             float peak = 0.8f, float room = 0.12f, bool chip = false) {
   Signal dry(Signal::framesFor(seconds));
   std::uint64_t seed = 7;
@@ -124,6 +126,115 @@ Signal click() { return clip(0.1, {{0, 0.02, 88, PatchBook::blip(), 0.6f}}, {hit
 
 Signal typeBlip() { return clip(0.07, {{0, 0.03, 72, PatchBook::chipLead()}}, {}, 0.45f, 0, true); }
 
+// The title screen's jingles, each a little tune written in beats: a lead over a chord
+// part and a bass line, with a few drum hits.
+struct Step {
+  double beat, beats;
+  float pitch;
+};
+struct Beat {
+  Drum drum;
+  double beat;
+  float velocity = 1;
+};
+struct Tune {
+  double seconds, bpm;
+  Patch lead, chords, bass;
+  std::vector<Step> melody, harmony, bassLine;
+  std::vector<Beat> drums;
+  bool chip = false;
+};
+
+Signal jingle(const Tune& tune) {
+  const double beat = 60.0 / tune.bpm;
+  std::vector<Tone> tones;
+  auto voice = [&](const Patch& patch, const std::vector<Step>& steps, float velocity) {
+    for (const Step& s : steps) tones.push_back({s.beat * beat, s.beats * beat, s.pitch, patch, velocity});
+  };
+  voice(tune.lead, tune.melody, 1);
+  voice(tune.chords, tune.harmony, 0.8f);
+  voice(tune.bass, tune.bassLine, 0.9f);
+  std::vector<Drums::Hit> hits;
+  for (const Beat& d : tune.drums) hits.push_back(hit(d.drum, d.beat * beat, d.velocity));
+  Signal out = clip(tune.seconds, tones, hits, 0.8f, tune.chip ? 0.0f : 0.15f, tune.chip);
+  // The room's tail is cut where the clip ends: fade it so the cut does not click.
+  const std::size_t fade = std::min(out.frames(), Signal::framesFor(0.08));
+  for (std::size_t i = 0; i < fade; ++i) {
+    const float g = float(i) / float(fade);
+    const std::size_t f = out.frames() - 1 - i;
+    out.left()[f] *= g;
+    out.right()[f] *= g;
+  }
+  return out;
+}
+
+// A chord of the given pitches, all starting on one beat.
+std::vector<Step> chord(double beat, double beats, std::initializer_list<float> pitches) {
+  std::vector<Step> steps;
+  for (float p : pitches) steps.push_back({beat, beats, p});
+  return steps;
+}
+
+std::vector<Step> join(std::initializer_list<std::vector<Step>> parts) {
+  std::vector<Step> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// A whistled run up the C major chord that lands an octave up.
+Signal jingleMurkle() {
+  return jingle({2.5, 150, PatchBook::whistle(), PatchBook::squareComp(), PatchBook::roundBass(),
+                 {{0, 0.5, 72}, {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 0.5, 84}, {2, 0.5, 83}, {2.5, 0.5, 79}, {3, 1.8, 84}},
+                 join({chord(0, 1, {64, 67, 72}), chord(2, 0.9, {62, 67, 71}), chord(3, 1.8, {64, 67, 72})}),
+                 {{0, 0.9, 48}, {1.5, 0.4, 43}, {2, 0.9, 43}, {3, 1.8, 48}},
+                 {{Drum::Kick, 0}, {Drum::Clap, 1, 0.7f}, {Drum::Kick, 2}, {Drum::Clap, 2.5f, 0.5f}, {Drum::Crash, 3, 0.5f}}});
+}
+
+// Bouncy off-beat mallets in G over a plucked bass.
+Signal jingleBopkin() {
+  return jingle({2.5, 132, PatchBook::vibes(), PatchBook::electricKeys(), PatchBook::pluckBass(),
+                 {{0, 0.25, 67}, {0.5, 0.25, 67}, {0.75, 0.5, 71}, {1.5, 0.25, 74}, {2, 0.5, 76}, {2.5, 0.25, 74}, {3, 1.4, 79}},
+                 join({chord(0.5, 1, {59, 62, 67}), chord(2, 0.9, {60, 64, 67}), chord(3, 1.4, {62, 67, 71})}),
+                 {{0, 0.4, 43}, {1, 0.4, 50}, {2, 0.4, 48}, {2.5, 0.4, 50}, {3, 1.2, 43}},
+                 {{Drum::Kick, 0},
+                  {Drum::HatClosed, 0.5f, 0.5f},
+                  {Drum::Snare, 1, 0.7f},
+                  {Drum::HatClosed, 1.5f, 0.5f},
+                  {Drum::Kick, 2},
+                  {Drum::HatClosed, 2.5f, 0.5f},
+                  {Drum::Snare, 3, 0.7f},
+                  {Drum::HatOpen, 3, 0.4f}}});
+}
+
+// A bell fanfare in F with a snare pickup into the last chord.
+Signal jingleRevel() {
+  Patch lead = PatchBook::bell();
+  lead.envelope = Envelope(0.002f, 0.7f, 0.15f, 0.3f);
+  return jingle({2.9, 120, lead, PatchBook::harp(), PatchBook::roundBass(),
+                 {{0, 0.5, 77}, {0.5, 0.5, 81}, {1, 0.5, 84}, {1.5, 1, 89}, {2.5, 0.5, 88}, {3, 1.6, 89}},
+                 join({chord(0, 1.4, {65, 69, 72}), chord(1.5, 1, {65, 70, 74}), chord(3, 1.6, {69, 72, 77})}),
+                 {{0, 1.4, 41}, {1.5, 1, 46}, {3, 1.6, 41}},
+                 {{Drum::Kick, 0},
+                  {Drum::Tom, 1.5f, 0.6f},
+                  {Drum::Snare, 2.5f, 0.4f},
+                  {Drum::Snare, 2.75f, 0.6f},
+                  {Drum::Crash, 3, 0.6f},
+                  {Drum::Kick, 3}}});
+}
+
+// A wiggling console tune that climbs to its end just before the title shows.
+Signal jingleGribble() {
+  return jingle({3.0, 144, PatchBook::chipLead(), PatchBook::chipComp(), PatchBook::chipBass(),
+                 {{0, 0.5, 64}, {0.5, 0.5, 63}, {1, 0.5, 64}, {1.5, 0.5, 67}, {2, 0.5, 66}, {2.5, 0.5, 67},
+                  {3, 0.5, 71}, {3.5, 0.5, 72}, {4, 0.5, 76}, {5, 1.3, 84}},
+                 join({chord(0, 0.4, {60, 64}), chord(1, 0.4, {60, 64}), chord(2, 0.4, {59, 62}), chord(3, 0.4, {59, 62}),
+                       chord(5, 1.3, {64, 67, 72})}),
+                 {{0, 0.4, 48}, {1, 0.4, 55}, {2, 0.4, 43}, {3, 0.4, 55}, {4, 0.4, 43}, {5, 1.3, 48}},
+                 {{Drum::Kick, 0}, {Drum::Snare, 1, 0.6f}, {Drum::Kick, 2}, {Drum::Snare, 3, 0.6f},
+                  {Drum::Snare, 4, 0.5f}, {Drum::Snare, 4.5f, 0.7f}, {Drum::Crash, 5, 0.6f}, {Drum::Kick, 5}},
+                 true});
+}
+
 }  // namespace
 
 const std::vector<SoundEffects::Effect>& SoundEffects::all() {
@@ -150,6 +261,10 @@ const std::vector<SoundEffects::Effect>& SoundEffects::all() {
       {"assets/sounds/dialogueClose.ogg", close},
       {"assets/sounds/clickText.ogg", click},
       {"assets/sounds/pixelText.ogg", typeBlip},
+      {"assets/sounds/jingleMurkle.ogg", jingleMurkle},
+      {"assets/sounds/jingleBopkin.ogg", jingleBopkin},
+      {"assets/sounds/jingleRevel.ogg", jingleRevel},
+      {"assets/sounds/jingleGribble.ogg", jingleGribble},
   };
   return effects;
 }
