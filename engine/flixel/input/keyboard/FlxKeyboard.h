@@ -9,6 +9,7 @@
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/util/FlxSignal.h"
 #include "runtime/Dynamic.h"
+#include "runtime/TypedArray.h"
 
 namespace flixel::input::keyboard {
 
@@ -43,6 +44,9 @@ class FlxKeyboard : public runtime::Object {
   static std::vector<int> codesOf(const runtime::Dynamic& list);
 
   bool enabled = true;
+  // Keys whose system action (a browser's focus change on TAB, say) the game keeps to
+  // itself. The desktop platform binds no action to a key, so it is a setting only.
+  runtime::Ref<runtime::TypedArray<int>> preventDefaultKeys = runtime::make<runtime::TypedArray<int>>();
   runtime::Ref<FlxInputList> pressedList;
   runtime::Ref<FlxInputList> justPressedList;
   runtime::Ref<FlxInputList> justReleasedList;

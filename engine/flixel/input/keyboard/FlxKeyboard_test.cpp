@@ -108,6 +108,20 @@ TEST_F(KeyboardTest, AnyAndNoneInKeyLists) {
   EXPECT_EQ(callOn(keys, "anyPressed", {array({Dynamic("NOPE")})}), Dynamic(false));
 }
 
+TEST_F(KeyboardTest, PreventDefaultKeysAreReadAndWrittenByName) {
+  using runtime::testing::array;
+  Dynamic keys(FlxG::keys);
+  Dynamic held = keys.get("preventDefaultKeys");
+  ASSERT_TRUE(held.as<runtime::ArrayBase>());
+  // A script assigns a list of names or codes; the list it read before sees the change.
+  keys.set("preventDefaultKeys", array({Dynamic("TAB"), Dynamic(FlxKey::ENTER)}));
+  EXPECT_EQ(FlxG::keys->preventDefaultKeys->items, (std::vector<int>{FlxKey::TAB, FlxKey::ENTER}));
+  EXPECT_EQ(held.as<runtime::ArrayBase>()->length(), 2);
+  keys.set("preventDefaultKeys", Dynamic());
+  EXPECT_TRUE(FlxG::keys->preventDefaultKeys->items.empty());
+  EXPECT_TRUE(keys.get("preventDefaultKeys").as<runtime::ArrayBase>()) << "null leaves an empty list, not none";
+}
+
 TEST_F(KeyboardTest, DisabledKeyboardAndStateSwitchesForgetHeldKeys) {
   keyDown(SDLK_RETURN);
   step();
