@@ -239,19 +239,33 @@ void FlxSprite::drawMatrix(const FlxCamera& camera, openfl::geom::Matrix& m) con
   m.translate(px + origin->x, py + origin->y);
 }
 
-bool FlxSprite::isOnScreen(FlxCamera* camera) const {
-  if (!camera || !frame_) return false;
+bool FlxSprite::viewCorners(const FlxCamera& camera, float corners[8], float uv[8]) const {
+  float pos[8];
+  if (!frame_ || !frame_->quad(checkFlipX(), checkFlipY(), clipRect_.get(), pos, uv)) return false;
   openfl::geom::Matrix m;
-  drawMatrix(*camera, m);
-  float pos[8], uv[8];
-  if (!frame_->quad(false, false, nullptr, pos, uv)) return false;
+  drawMatrix(camera, m);
+  for (int i = 0; i < 4; ++i) {
+    corners[i * 2] = float(m.transformX(pos[i * 2], pos[i * 2 + 1]));
+    corners[i * 2 + 1] = float(m.transformY(pos[i * 2], pos[i * 2 + 1]));
+  }
+  return true;
+}
+
+bool FlxSprite::isOnScreen(FlxCamera* camera) const {
+  if (!camera) camera = dynamic_cast<FlxCamera*>(getCamera());
+  if (!camera) return false;
+  if (!frame_) return FlxObject::isOnScreen(camera);
+  float v[8], uv[8];
+  if (!viewCorners(*camera, v, uv)) return false;
+  // Into camera pixels, then the camera's own culling test.
+  openfl::geom::Matrix m;
+  camera->viewMatrix(m);
   double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
   for (int i = 0; i < 4; ++i) {
-    double vx = m.transformX(pos[i * 2], pos[i * 2 + 1]), vy = m.transformY(pos[i * 2], pos[i * 2 + 1]);
-    l = std::min(l, vx), r = std::max(r, vx), t = std::min(t, vy), b = std::max(b, vy);
+    const double cx = m.transformX(v[i * 2], v[i * 2 + 1]), cy = m.transformY(v[i * 2], v[i * 2 + 1]);
+    l = std::min(l, cx), r = std::max(r, cx), t = std::min(t, cy), b = std::max(b, cy);
   }
-  const double vl = camera->viewLeft() - camera->scroll->x, vt = camera->viewTop() - camera->scroll->y;
-  return r > vl && l < vl + camera->viewWidth() && b > vt && t < vt + camera->viewHeight();
+  return r > 0 && b > 0 && l < camera->getWidth() && t < camera->getHeight();
 }
 
 void FlxSprite::draw() {
@@ -271,14 +285,7 @@ bool FlxSprite::quadFor(const FlxCamera& camera, Quad& q) {
   const openfl::geom::ColorTransform& ct = *colorTransform;
   q.alpha = float(ct.alphaMultiplier);
   if (q.alpha <= 0) return false;
-  float pos[8];
-  if (!frame_->quad(checkFlipX(), checkFlipY(), clipRect_.get(), pos, q.uv)) return false;
-  openfl::geom::Matrix m;
-  drawMatrix(camera, m);
-  for (int i = 0; i < 4; ++i) {
-    q.corners[i * 2] = float(m.transformX(pos[i * 2], pos[i * 2 + 1]));
-    q.corners[i * 2 + 1] = float(m.transformY(pos[i * 2], pos[i * 2 + 1]));
-  }
+  if (!viewCorners(camera, q.corners, q.uv)) return false;
   const float multiplier[4] = {float(ct.redMultiplier), float(ct.greenMultiplier), float(ct.blueMultiplier), 1.0f};
   const float offsets[4] = {float(ct.redOffset), float(ct.greenOffset), float(ct.blueOffset), float(ct.alphaOffset)};
   std::copy(multiplier, multiplier + 4, q.multiplier);
@@ -365,5 +372,7 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
                 return Dynamic();
               })
       .method("getGraphicMidpoint", [](FlxSprite& s, flixel::math::FlxPoint* p) { return s.getGraphicMidpoint(p); })
+      .method("isOnScreen",
+              [](FlxSprite& s, runtime::Object* camera) { return s.isOnScreen(dynamic_cast<flixel::FlxCamera*>(camera)); })
       .method("graphicLoaded", &FlxSprite::graphicLoaded);
 }

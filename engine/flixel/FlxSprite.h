@@ -76,7 +76,10 @@ class FlxSprite : public FlxObject {
   // Scales to the size; 0 for one side keeps the aspect ratio.
   void setGraphicSize(double width = 0, double height = 0);
   runtime::Ref<math::FlxPoint> getGraphicMidpoint(math::FlxPoint* point = nullptr) const;
-  bool isOnScreen(FlxCamera* camera) const;
+  // Whether the sprite shows on the camera (null: its first camera), judged by the
+  // bounds it is drawn with (offset, origin, scale, rotation, flips, clip rectangle, the
+  // camera's zoom and angle), as the camera culls; without a frame, by the hit box.
+  virtual bool isOnScreen(FlxCamera* camera = nullptr) const;
   // Called once a picture is loaded (subclasses react to new frames).
   virtual void graphicLoaded() {}
 
@@ -92,6 +95,9 @@ class FlxSprite : public FlxObject {
     float multiplier[4], offset[4];
   };
   bool quadFor(const FlxCamera& camera, Quad& out);
+  // The current frame's corners and texture coordinates as drawn, in view space; false
+  // when nothing shows.
+  bool viewCorners(const FlxCamera& camera, float corners[8], float uv[8]) const;
   bool checkFlipX() const;
   bool checkFlipY() const;
 

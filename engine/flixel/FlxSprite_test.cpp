@@ -291,4 +291,50 @@ TEST_F(SpriteTest, ScriptsSetBlendColourAndSizeByName) {
   EXPECT_EQ(s.get("frameWidth").toInt(), 10);
 }
 
+// Asked from a script, isOnScreen judges what is drawn, not the hit box: each case has
+// the two disagree, except the plain control and the edge.
+TEST_F(SpriteTest, IsOnScreenJudgesTheDrawnBoundsAsTheCameraCulls) {
+  using runtime::testing::callOn;
+  struct Case {
+    const char* what;
+    int w, h;
+    double x, y, scale, angle, offsetX, zoom;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"plain, on screen", 20, 10, 0, 0, 1, 0, 0, 1, true},
+      {"touching the right edge only", 20, 10, 1280, 0, 1, 0, 0, 1, false},
+      {"scaled up in from beyond the right edge", 20, 10, 1290, 100, 3, 0, 0, 1, true},
+      {"scaled down away from the right edge", 20, 10, 1275, 100, 0.2, 0, 0, 1, false},
+      {"turned down into view from above", 100, 10, 300, -20, 1, 90, 0, 1, true},
+      {"turned away from the left edge", 100, 10, -95, 300, 1, 90, 0, 1, false},
+      {"drawn left of its hit box by its offset", 20, 10, 1285, 100, 1, 0, 10, 1, true},
+      {"outside a zoomed camera's view", 20, 10, 1000, 360, 1, 0, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlxG::camera()->setZoom(c.zoom);
+    Dynamic s = runtime::testing::construct("flixel.FlxSprite", {Dynamic(c.x), Dynamic(c.y)});
+    callOn(s, "makeGraphic", {Dynamic(c.w), Dynamic(c.h)});
+    callOn(s.get("scale"), "set", {Dynamic(c.scale), Dynamic(c.scale)});
+    s.set("angle", Dynamic(c.angle));
+    s.get("offset").set("x", Dynamic(c.offsetX));
+    EXPECT_EQ(callOn(s, "isOnScreen").asBool(), c.expected);
+    // Drawing agrees: the camera keeps the quad exactly when the sprite is on screen.
+    drawFrame({s.as<FlxSprite>()});
+    EXPECT_EQ(FlxG::camera()->batch().quadCount(), c.expected ? 2 : 1);
+  }
+}
+
+TEST_F(SpriteTest, IsOnScreenAsksTheCameraGivenOrTheSpritesOwn) {
+  using runtime::testing::callOn;
+  auto small = runtime::make<FlxCamera>(0, 0, 100, 100);
+  Dynamic s = runtime::testing::construct("flixel.FlxSprite", {Dynamic(150), Dynamic(0)});
+  callOn(s, "makeGraphic", {Dynamic(20), Dynamic(20)});
+  EXPECT_TRUE(callOn(s, "isOnScreen").asBool());
+  EXPECT_FALSE(callOn(s, "isOnScreen", {Dynamic(small.get())}).asBool());
+  s.set("camera", Dynamic(small.get()));
+  EXPECT_FALSE(callOn(s, "isOnScreen").asBool());
+}
+
 }  // namespace

@@ -106,3 +106,27 @@ TEST_F(ScriptAccessTest, AScriptCannotPointASaveOutsideTheSaveFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptAccessTest, TheUntypedSpriteAndPlainGroupNamesAreTheTypedClasses) {
+  Dynamic got = run(R"(
+    import flixel.FlxSprite;
+    import flixel.group.FlxSpriteGroup;
+    import flixel.group.FlxTypedSpriteGroup;
+    import flixel.group.FlxGroup;
+    import flixel.group.FlxTypedGroup;
+    import Std;
+    import Type;
+    var g = new FlxSpriteGroup(10, 20);
+    g.add(new FlxSprite(1, 1));
+    g.alpha = 0.25;
+    [g.members[0].x, g.members[0].alpha, Std.isOfType(g, FlxSpriteGroup), Std.isOfType(g, FlxTypedSpriteGroup),
+     Type.getClassName(Type.getClass(g)), Type.getClassName(Type.resolveClass("flixel.group.FlxSpriteGroup")),
+     Std.isOfType(new FlxTypedGroup(), FlxGroup)];
+  )");
+  EXPECT_EQ(got.toString(),
+            "[11,0.25,true,true,flixel.group.FlxTypedSpriteGroup,flixel.group.FlxTypedSpriteGroup,true]");
+}
+
+}  // namespace

@@ -10,8 +10,16 @@ Registry& Registry::instance() {
 }
 
 const ClassInfo* Registry::findClass(std::string_view dotted) const {
-  auto it = classes_.find(std::string(dotted));
-  return it == classes_.end() ? nullptr : it->second.get();
+  const std::string key(dotted);
+  auto it = classes_.find(key);
+  if (it != classes_.end()) return it->second.get();
+  auto alias = aliases_.find(key);
+  return alias == aliases_.end() ? nullptr : alias->second;
+}
+
+void Registry::alias(std::string_view dotted, const ClassInfo* cls) {
+  aliases_[std::string(dotted)] = cls;
+  ++generation_;
 }
 
 const EnumInfo* Registry::findEnum(std::string_view dotted) const {

@@ -20,6 +20,9 @@ class Registry {
   // Returns the class with that name, creating it on first use (so registration order
   // across files never matters).
   ClassInfo* declareClass(std::string_view dotted, const ClassInfo* super);
+  // A second name for a class (the language's typedefs): found, created and type-checked
+  // as the class itself, which keeps its own name.
+  void alias(std::string_view dotted, const ClassInfo* cls);
   EnumInfo* declareEnum(std::string_view dotted);
   // The same, giving the enum these constructors unless it has some already.
   EnumInfo* declareEnum(std::string_view dotted, std::vector<EnumInfo::Constructor> constructors);
@@ -32,6 +35,7 @@ class Registry {
  private:
   std::unordered_map<std::string, std::unique_ptr<ClassInfo>> classes_;
   std::unordered_map<std::string, std::unique_ptr<EnumInfo>> enums_;
+  std::unordered_map<std::string, const ClassInfo*> aliases_;
   unsigned generation_ = 0;
 };
 

@@ -334,11 +334,8 @@ VORTA_REGISTER(flixel::group::FlxGroup, "flixel.group.FlxTypedGroup", flixel::Fl
 }
 
 // Scripts also name the group of plain members "flixel.group.FlxGroup" (in the
-// language, an alias of FlxTypedGroup): the same class under that name, whose
-// instances are FlxTypedGroup groups.
+// language, a shorthand for FlxTypedGroup): the same class under a second name.
 static const bool vortaGroupAlias = [] {
-  auto* info = runtime::Registry::instance().declareClass("flixel.group.FlxGroup",
-                                                          flixel::group::FlxGroup::staticClass());
-  runtime::ClassBuilder<flixel::group::FlxGroup>(*info).ctor<int>();
+  runtime::Registry::instance().alias("flixel.group.FlxGroup", flixel::group::FlxGroup::staticClass());
   return true;
 }();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "flixel/FlxCamera.h"
 #include "runtime/ClassBuilder.h"
 
 namespace flixel::group {
@@ -11,12 +12,13 @@ using runtime::Ref;
 
 FlxSpriteGroup::FlxSpriteGroup(double x, double y, int maxSize)
     : FlxSprite(x, y), group(runtime::make<FlxTypedGroup<FlxSprite>>(maxSize)) {
-  remember();
+  mirror_ = current();
 }
 
-void FlxSpriteGroup::remember() {
-  mirror_ = Mirror{x, y, angle, scrollFactor->x, scrollFactor->y, scale->x, scale->y, flipX, flipY, antialiasing,
-                   visible};
+FlxSpriteGroup::Mirror FlxSpriteGroup::current() const {
+  auto pair = [](const Ref<math::FlxPoint>& p) { return p ? Pair{p->x, p->y} : Pair{}; };
+  return Mirror{x,     y,     angle,        pair(scrollFactor), pair(scale), pair(offset), pair(origin),
+                flipX, flipY, antialiasing, visible,            exists,      active};
 }
 
 void FlxSpriteGroup::forEachMember(const std::function<void(FlxSprite&)>& fn) {
@@ -26,26 +28,45 @@ void FlxSpriteGroup::forEachMember(const std::function<void(FlxSprite&)>& fn) {
 
 void FlxSpriteGroup::sync() {
   if (!group) return;
-  const Mirror m = mirror_;
-  remember();
-  const double dx = x - m.x, dy = y - m.y, da = angle - m.angle;
-  const bool scroll = scrollFactor->x != m.scrollX || scrollFactor->y != m.scrollY;
-  const bool scaled = scale->x != m.scaleX || scale->y != m.scaleY;
-  if (dx == 0 && dy == 0 && da == 0 && !scroll && !scaled && flipX == m.flipX && flipY == m.flipY &&
-      antialiasing == m.antialiasing && visible == m.visible)
-    return;
+  const Mirror was = mirror_;
+  mirror_ = current();
+  const Mirror& now = mirror_;
+  if (now == was) return;
+  const double dx = now.x - was.x, dy = now.y - was.y, da = now.angle - was.angle;
+  auto point = [](const Ref<math::FlxPoint>& p, const Pair& before, const Pair& after) {
+    if (p && after != before) p->set(after.x, after.y);
+  };
+  auto flag = [](bool& b, bool before, bool after) {
+    if (after != before) b = after;
+  };
   // Nested groups pass the change on to their own members when they next sync.
   forEachMember([&](FlxSprite& s) {
     s.x += dx;
     s.y += dy;
     s.angle += da;
-    if (scroll) s.scrollFactor->set(scrollFactor->x, scrollFactor->y);
-    if (scaled) s.scale->set(scale->x, scale->y);
-    if (flipX != m.flipX) s.flipX = flipX;
-    if (flipY != m.flipY) s.flipY = flipY;
-    if (antialiasing != m.antialiasing) s.antialiasing = antialiasing;
-    if (visible != m.visible) s.visible = visible;
+    point(s.scrollFactor, was.scrollFactor, now.scrollFactor);
+    point(s.scale, was.scale, now.scale);
+    point(s.offset, was.offset, now.offset);
+    point(s.origin, was.origin, now.origin);
+    flag(s.flipX, was.flipX, now.flipX);
+    flag(s.flipY, was.flipY, now.flipY);
+    flag(s.antialiasing, was.antialiasing, now.antialiasing);
+    flag(s.visible, was.visible, now.visible);
+    flag(s.exists, was.exists, now.exists);
+    flag(s.active, was.active, now.active);
   });
+}
+
+bool FlxSpriteGroup::isOnScreen(FlxCamera* camera) const {
+  // Passing on pending changes first alters nothing the group shows, only brings the
+  // members up to date with it.
+  const_cast<FlxSpriteGroup*>(this)->sync();
+  if (!group) return false;
+  FlxCamera* own = camera ? camera : dynamic_cast<FlxCamera*>(getCamera());
+  for (auto& m : group->members->items)
+    if (auto* s = dynamic_cast<FlxSprite*>(m.get()))
+      if (s->exists && s->isOnScreen(camera || !s->hasOwnCameras() ? own : nullptr)) return true;
+  return false;
 }
 
 void FlxSpriteGroup::update(double elapsed) {
@@ -161,19 +182,16 @@ double FlxSpriteGroup::getHeight() const {
 }
 
 void FlxSpriteGroup::setX(double value) {
-  sync();
   x = value;
   sync();
 }
 
 void FlxSpriteGroup::setY(double value) {
-  sync();
   y = value;
   sync();
 }
 
 void FlxSpriteGroup::setAngle(double value) {
-  sync();
   angle = value;
   sync();
 }
@@ -220,6 +238,31 @@ void FlxSpriteGroup::setCameras(const Ref<runtime::ArrayBase>& cameras) {
 
 }  // namespace flixel::group
 
+namespace {
+
+using flixel::group::FlxSpriteGroup;
+
+// A field of the group as scripts write it: the write reaches the members at once.
+template <class C, class M>
+auto readField(M C::*field) {
+  return [field](FlxSpriteGroup& g) { return g.*field; };
+}
+template <class C, class M>
+auto passedOn(M C::*field) {
+  return [field](FlxSpriteGroup& g, M value) {
+    g.*field = value;
+    g.sync();
+  };
+}
+
+// The members as scripts reach them: brought up to date with the group first.
+flixel::group::FlxTypedGroup<flixel::FlxSprite>* reached(FlxSpriteGroup& g) {
+  g.sync();
+  return g.group.get();
+}
+
+}  // namespace
+
 VORTA_REGISTER(flixel::group::FlxSpriteGroup, "flixel.group.FlxTypedSpriteGroup", flixel::FlxSprite) {
   using flixel::FlxSprite;
   using flixel::group::FlxSpriteGroup;
@@ -228,33 +271,53 @@ VORTA_REGISTER(flixel::group::FlxSpriteGroup, "flixel.group.FlxTypedSpriteGroup"
      auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
      return Dynamic(new FlxSpriteGroup(at(0).toFloat(), at(1).toFloat(), at(2).toInt()));
    })
-      .readonly("group", &FlxSpriteGroup::group)
-      .prop("members", [](FlxSpriteGroup& g) { return g.group ? Dynamic(g.group->members) : Dynamic(); })
+      .prop("group", [](FlxSpriteGroup& g) { return Dynamic(reached(g)); })
+      .prop("members", [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->members) : Dynamic(); })
       .prop("length", &FlxSpriteGroup::length)
       .field("directAlpha", &FlxSpriteGroup::directAlpha)
-      .prop("x", [](FlxSpriteGroup& g) { return g.x; }, &FlxSpriteGroup::setX)
-      .prop("y", [](FlxSpriteGroup& g) { return g.y; }, &FlxSpriteGroup::setY)
-      .prop("angle", [](FlxSpriteGroup& g) { return g.angle; }, &FlxSpriteGroup::setAngle)
+      .prop("x", readField(&FlxSpriteGroup::x), passedOn(&FlxSpriteGroup::x))
+      .prop("y", readField(&FlxSpriteGroup::y), passedOn(&FlxSpriteGroup::y))
+      .prop("angle", readField(&FlxSpriteGroup::angle), passedOn(&FlxSpriteGroup::angle))
+      .prop("flipX", readField(&FlxSpriteGroup::flipX), passedOn(&FlxSpriteGroup::flipX))
+      .prop("flipY", readField(&FlxSpriteGroup::flipY), passedOn(&FlxSpriteGroup::flipY))
+      .prop("antialiasing", readField(&FlxSpriteGroup::antialiasing), passedOn(&FlxSpriteGroup::antialiasing))
+      .prop("visible", readField(&FlxSpriteGroup::visible), passedOn(&FlxSpriteGroup::visible))
+      .prop("exists", readField(&FlxSpriteGroup::exists), passedOn(&FlxSpriteGroup::exists))
+      .prop("active", readField(&FlxSpriteGroup::active), passedOn(&FlxSpriteGroup::active))
       .prop("width", &FlxSpriteGroup::getWidth, [](FlxSpriteGroup&, double) {})
       .prop("height", &FlxSpriteGroup::getHeight, [](FlxSpriteGroup&, double) {})
       .prop("blend", [](FlxSpriteGroup& g) { return openfl::display::BlendModes::toString(g.blend); },
             [](FlxSpriteGroup& g, const Dynamic& v) { g.setBlend(openfl::display::BlendModes::fromDynamic(v)); })
       .prop("cameras", &FlxSpriteGroup::getCameras, &FlxSpriteGroup::setCameras)
+      .prop("camera", &FlxSpriteGroup::getCamera,
+            [](FlxSpriteGroup& g, runtime::Object* camera) {
+              auto list = runtime::make<runtime::Array>();
+              if (camera) list->push(Dynamic(camera));
+              g.setCameras(list);
+            })
       .method("add", [](FlxSpriteGroup& g, FlxSprite* s) { return g.add(s); })
       .method("insert", [](FlxSpriteGroup& g, int at, FlxSprite* s) { return g.insert(at, s); })
       .method("remove", [](FlxSpriteGroup& g, FlxSprite* s, bool splice) { return g.remove(s, splice); })
       .method("replace", [](FlxSpriteGroup& g, FlxSprite* a, FlxSprite* s) { return g.replace(a, s); })
       .method("clear", &FlxSpriteGroup::clear)
       .method("forEach", [](FlxSpriteGroup& g, Dynamic fn) {
+        reached(g);
         g.forEachMember([&](FlxSprite& s) { runtime::invoke(fn, Dynamic(&s)); });
       })
       .method("forEachAlive", [](FlxSpriteGroup& g, Dynamic fn) {
+        reached(g);
         g.forEachMember([&](FlxSprite& s) {
           if (s.exists && s.alive) runtime::invoke(fn, Dynamic(&s));
         });
       })
       .method("countLiving", [](FlxSpriteGroup& g) { return g.group ? g.group->countLiving() : -1; })
       .method("countDead", [](FlxSpriteGroup& g) { return g.group ? g.group->countDead() : -1; })
-      .method("getFirstAlive", [](FlxSpriteGroup& g) { return g.group ? Dynamic(g.group->getFirstAlive()) : Dynamic(); })
-      .method("getFirstDead", [](FlxSpriteGroup& g) { return g.group ? Dynamic(g.group->getFirstDead()) : Dynamic(); });
+      .method("getFirstAlive", [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->getFirstAlive()) : Dynamic(); })
+      .method("getFirstDead", [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->getFirstDead()) : Dynamic(); });
 }
+
+// The language's shorthand for a group of plain sprites names this same class.
+static const bool vortaSpriteGroupAlias = [] {
+  runtime::Registry::instance().alias("flixel.group.FlxSpriteGroup", flixel::group::FlxSpriteGroup::staticClass());
+  return true;
+}();
