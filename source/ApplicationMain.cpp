@@ -13,10 +13,12 @@
 #include "lime/app/Backend.h"
 #include "lime/system/System.h"
 #include "lime/ui/WindowAttributes.h"
+#include "lime/utils/Assets.h"
 #include "openfl/Lib.h"
 #include "openfl/events/Event.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
 
 using runtime::Dynamic;
 
@@ -74,6 +76,7 @@ int ApplicationMain::create(const Dynamic& config) {
   lime::system::System::parseArguments(attributes);
   if (!app->createWindow(attributes)) throw std::runtime_error("The game window could not be opened");
 
+  preload();
   start();
   int code = 0;
   try {
@@ -86,6 +89,16 @@ int ApplicationMain::create(const Dynamic& config) {
   backend::DiscordClient::windowClosed();
   if (auto* game = flixel::FlxG::game()) game->destroy();
   return code;
+}
+
+void ApplicationMain::preload() {
+  // Libraries open from their manifests in a moment, so the first screen waits for all.
+  for (const auto& library : ManifestResources::preloadLibraries) library->load();
+  for (const std::string& name : ManifestResources::preloadLibraryNames)
+    lime::utils::Assets::loadLibrary(name)->onError(Dynamic(runtime::makeFunction([](runtime::Args a) {
+      runtime::trace(runtime::detail::argAt(a, 0).toString());
+      return Dynamic();
+    })));
 }
 
 void ApplicationMain::start() {

@@ -14,6 +14,8 @@ class ApplicationMain {
   // Builds the application and its window, starts the game and runs the loop; returns
   // the loop's exit code.
   static int create(const runtime::Dynamic& config = {});
+  // Every library of ManifestResources loaded; a library that cannot be is traced.
+  static void preload();
   // Once the window is ready: the root display object and the first screen.
   static void start();
 

@@ -2,16 +2,18 @@
 
 #include "backend/Records.h"
 #include "lime/text/Font.h"
+#include "lime/utils/Assets.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
 using runtime::Dynamic;
 
 Dynamic ManifestResources::rootPath;
+std::vector<runtime::Ref<lime::utils::AssetLibrary>> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
-std::map<std::string, std::string> ManifestResources::libraryPaths;
 
 void ManifestResources::init(const Dynamic& config) {
+  preloadLibraries.clear();
   preloadLibraryNames.clear();
   rootPath = Dynamic();
   runtime::Object* record = config.asObject();
@@ -28,17 +30,20 @@ void ManifestResources::init(const Dynamic& config) {
   lime::text::Font::registerFont("Pixel Arial 11 Bold", root + "assets/fonts/pixel.otf");
   lime::text::Font::registerFont("VCR OSD Mono", root + "assets/fonts/vcr.ttf");
 
-  // Every library is read from its folder on demand, so none is registered before
-  // this point and all five are listed for loading.
-  for (const char* library : {"videos", "songs", "shared", "week_assets", "default"}) {
-    libraryPaths[library] = root + "manifest/" + library + ".json";
-    preloadLibraryNames.push_back(library);
+  const char* const libraries[] = {"videos", "songs", "shared", "week_assets", "default"};
+  for (const char* library : libraries)
+    lime::utils::Assets::libraryPaths->set(Dynamic(library), Dynamic(root + "manifest/" + library + ".json"));
+  for (const char* library : libraries) {
+    if (auto registered = lime::utils::Assets::getLibrary(library))
+      preloadLibraries.push_back(registered);
+    else
+      preloadLibraryNames.push_back(library);
   }
 }
 
 VORTA_REGISTER_STATIC(ManifestResources, "ManifestResources") {
   b.staticField("rootPath", &ManifestResources::rootPath)
-      .staticProp("preloadLibraries", [] { return Dynamic(runtime::make<runtime::Array>()); })
+      .staticProp("preloadLibraries", [] { return Dynamic(runtime::Array::from(ManifestResources::preloadLibraries)); })
       .staticProp("preloadLibraryNames",
                   [] { return Dynamic(runtime::Array::from(ManifestResources::preloadLibraryNames)); })
       .staticMethod("init", [](Dynamic config) { ManifestResources::init(config); });

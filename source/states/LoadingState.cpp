@@ -1,12 +1,21 @@
 #include "states/LoadingState.h"
 
+#include <cmath>
+
+#include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/StageData.h"
+#include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/util/FlxTimer.h"
+#include "lime/utils/Assets.h"
+#include "openfl/utils/Assets.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
+#include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 
 namespace states {
@@ -14,13 +23,143 @@ namespace states {
 using runtime::Dynamic;
 
 namespace {
+Dynamic currentChart() { return backend::Records::classStatic("states.PlayState", "SONG"); }
+
+std::string songKey(const Dynamic& chart, const char* part) {
+  return backend::Paths::formatToSongPath(backend::Records::text(chart, "song")) + "/" + part;
+}
+
 Dynamic currentSongSound(const char* part) {
-  Dynamic chart = backend::Records::classStatic("states.PlayState", "SONG");
+  Dynamic chart = currentChart();
   if (!chart.asObject()) return {};
-  const std::string song = backend::Paths::formatToSongPath(backend::Records::text(chart, "song"));
-  return backend::Paths::returnSound("songs", song + "/" + part);
+  return backend::Paths::returnSound("songs", songKey(chart, part));
+}
+
+// The file a chart's sound is read from, mods first, as the sound cache knows it; empty
+// when there is none, since a load that cannot start would keep the screen up for good.
+std::string songFile(const Dynamic& chart, const char* part) {
+  const std::string relative = "songs/" + songKey(chart, part) + "." + backend::Paths::SOUND_EXT;
+  for (const std::string& file : {backend::Paths::modFolders(relative), backend::Paths::getPath(relative, "SOUND")})
+    if (openfl::utils::Assets::exists(file)) return openfl::utils::Assets::getPath(file);
+  runtime::trace("There is no " + relative + " to load");
+  return {};
+}
+
+Dynamic call(std::function<void(const Dynamic&)> fn) {
+  return Dynamic(runtime::makeFunction([fn = std::move(fn)](runtime::Args a) {
+    fn(runtime::detail::argAt(a, 0));
+    return Dynamic();
+  }));
 }
 }  // namespace
+
+LoadingState::LoadingState(runtime::Ref<flixel::FlxState> target, bool stopMusic, Dynamic directory)
+    : target(std::move(target)), stopMusic(stopMusic), directory(std::move(directory)) {}
+
+void LoadingState::create() {
+  using flixel::FlxG;
+  const bool smooth = backend::ClientPrefs::data->antialiasing;
+  auto background = runtime::make<flixel::FlxSprite>(0, 0);
+  background->makeGraphic(FlxG::width, FlxG::height, static_cast<int>(0xFFCAFF4D));
+  background->antialiasing = smooth;
+  add(background.get());
+
+  // Straight from the game's own folder: a mod cannot replace this picture.
+  bopkay = runtime::make<flixel::FlxSprite>(0, 0);
+  bopkay->loadGraphic(Dynamic(backend::Paths::getPath("images/bopkay.png", "IMAGE")));
+  bopkay->setGraphicSize(0, FlxG::height);
+  bopkay->updateHitbox();
+  add(bopkay.get());
+  bopkay->antialiasing = smooth;
+  bopkay->scrollFactor->set(0, 0);
+  bopkay->screenCenter();
+
+  loadBar = runtime::make<flixel::FlxSprite>(0, FlxG::height - 20);
+  loadBar->makeGraphic(FlxG::width, 10, static_cast<int>(0xFFFF16D2));
+  loadBar->screenCenter(0x01);
+  add(loadBar.get());
+
+  runtime::Ref<LoadingState> self(this);
+  initSongsManifest()
+      ->onComplete(call([self](const Dynamic&) { self->startLoading(); }))
+      ->onError(call([self](const Dynamic& error) {
+        // Without the song library the sounds still load from their files.
+        runtime::trace(error.toString());
+        self->startLoading();
+      }));
+}
+
+void LoadingState::startLoading() {
+  runtime::Ref<LoadingState> self(this);
+  callbacks = runtime::make<MultiCallback>(Dynamic(runtime::makeFunction([self](runtime::Args) {
+    self->onLoad();
+    return Dynamic();
+  })));
+  Dynamic introComplete = callbacks->add("introComplete");
+  Dynamic chart = currentChart();
+  if (chart.asObject()) {
+    if (std::string inst = songFile(chart, "Inst"); !inst.empty()) checkLoadSong(inst);
+    if (backend::Records::flag(chart.asObject()->getField("needsVoices")))
+      if (std::string voices = songFile(chart, "Voices"); !voices.empty()) checkLoadSong(voices);
+  }
+  checkLibrary("shared");
+  const std::string folder = directory.isNull() ? std::string() : directory.toString();
+  if (!folder.empty() && folder != "shared") checkLibrary("week_assets");
+
+  flixel::FlxG::camera()->fade(flixel::FlxG::camera()->bgColor, 0.5, true);
+  runtime::make<flixel::util::FlxTimer>()->start(0.5 + MIN_TIME, [introComplete](flixel::util::FlxTimer&) {
+    runtime::invoke(introComplete);
+  });
+}
+
+void LoadingState::checkLibrary(const std::string& name) {
+  const bool registered = openfl::utils::Assets::hasLibrary(name);
+  runtime::trace("Library " + name + " registered: " + (registered ? "true" : "false"));
+  if (registered) return;
+  if (!lime::utils::Assets::libraryPaths->exists(Dynamic(name))) throw runtime::ScriptError("Missing library: " + name);
+  Dynamic fire = callbacks->add("library:" + name);
+  // A library that cannot be opened is reported and counted as done: the target then
+  // finds its files missing one by one instead of the screen staying up for good.
+  openfl::utils::Assets::loadLibrary(name)
+      ->onComplete(call([fire](const Dynamic&) { runtime::invoke(fire); }))
+      ->onError(call([fire](const Dynamic& error) {
+        runtime::trace(error.toString());
+        runtime::invoke(fire);
+      }));
+}
+
+void LoadingState::checkLoadSong(const std::string& id) {
+  if (openfl::utils::Assets::hasCachedSound(id)) return;
+  Dynamic fire = callbacks->add("song:" + id);
+  openfl::utils::Assets::loadSound(id)->onComplete(call([fire](const Dynamic&) { runtime::invoke(fire); }));
+}
+
+void LoadingState::update(double elapsed) {
+  MusicBeatState::update(elapsed);
+  const double aim = flixel::FlxG::width * 0.88;
+  bopkay->setGraphicSize(std::trunc(aim + 0.9 * (bopkay->getWidth() - aim)));
+  bopkay->updateHitbox();
+  if (get_controls()->ACCEPT()) {
+    bopkay->setGraphicSize(std::trunc(bopkay->getWidth() + 60));
+    bopkay->updateHitbox();
+  }
+  if (callbacks) {
+    targetShit = 1 - static_cast<double>(callbacks->numRemaining) / callbacks->length;
+    loadBar->scale->x += 0.5 * (targetShit - loadBar->scale->x);
+  }
+}
+
+void LoadingState::onLoad() {
+  if (stopMusic && flixel::FlxG::sound->music) flixel::FlxG::sound->music->stop();
+  MusicBeatState::switchState(target);
+}
+
+void LoadingState::destroy() {
+  MusicBeatState::destroy();
+  callbacks = nullptr;
+}
+
+runtime::Ref<lime::app::Future> LoadingState::initSongsManifest() { return lime::utils::Assets::openLibrary("songs"); }
 
 runtime::Ref<flixel::FlxState> LoadingState::getNextState(const runtime::Ref<flixel::FlxState>& target,
                                                           bool stopMusic) {
@@ -47,7 +186,26 @@ VORTA_REGISTER(states::LoadingState, "states.LoadingState", backend::MusicBeatSt
   using states::LoadingState;
   using runtime::Dynamic;
   auto screenOf = [](const Dynamic& v) { return runtime::Ref<flixel::FlxState>(v.as<flixel::FlxState>()); };
-  b.staticMethod("getNextState",
+  b.ctor([screenOf](runtime::Args a) {
+     using runtime::detail::argAt;
+     return Dynamic(static_cast<runtime::Object*>(
+         new LoadingState(screenOf(argAt(a, 0)), argAt(a, 1).truthy(), argAt(a, 2))));
+   })
+      .field("target", &LoadingState::target)
+      .field("stopMusic", &LoadingState::stopMusic)
+      .field("directory", &LoadingState::directory)
+      .field("callbacks", &LoadingState::callbacks)
+      .field("targetShit", &LoadingState::targetShit)
+      .field("bopkay", &LoadingState::bopkay)
+      .field("loadBar", &LoadingState::loadBar)
+      .method("create", [](LoadingState& s) { s.create(); })
+      .method("checkLoadSong", [](LoadingState& s, const std::string& id) { s.checkLoadSong(id); })
+      .method("checkLibrary", [](LoadingState& s, const std::string& name) { s.checkLibrary(name); })
+      .method("update", [](LoadingState& s, double e) { s.update(e); })
+      .method("onLoad", [](LoadingState& s) { s.onLoad(); })
+      .method("destroy", [](LoadingState& s) { s.destroy(); })
+      .staticMethod("initSongsManifest", [] { return LoadingState::initSongsManifest(); })
+      .staticMethod("getNextState",
                  [screenOf](Dynamic target, Dynamic stopMusic) {
                    return Dynamic(static_cast<runtime::Object*>(
                        LoadingState::getNextState(screenOf(target), stopMusic.truthy()).get()));

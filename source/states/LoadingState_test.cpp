@@ -2,15 +2,54 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_keycode.h>
+
+#include "ManifestResources.h"
+#include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "backend/Song.h"
 #include "backend/StageData.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "lime/utils/Assets.h"
+#include "openfl/utils/Assets.h"
 #include "states/MenuGame.h"
+#include "tests/runtime/ScriptCalls.h"
 
 namespace {
 
 using states::LoadingState;
 
+using runtime::Dynamic;
+
 class LoadingStep : public states::testing::MenuGame {};
+
+// The preloading screen scripts may put in front of a screen. Each test starts with the
+// manifests registered by name and no library opened yet.
+class LoadingScreen : public states::testing::MenuGame {
+ protected:
+  static constexpr const char* kLibraries[] = {"videos", "songs", "shared", "week_assets", "default"};
+  void SetUp() override {
+    MenuGame::SetUp();
+    ManifestResources::init();
+    forgetLibraries();
+    openfl::utils::Assets::clearCachedSounds();
+  }
+  void TearDown() override {
+    forgetLibraries();
+    openfl::utils::Assets::clearCachedSounds();
+    MenuGame::TearDown();
+  }
+  static void forgetLibraries() {
+    for (const char* name : kLibraries) lime::utils::Assets::registerLibrary(name, nullptr);
+  }
+  LoadingState* loading() const { return screen<LoadingState>(); }
+  static std::vector<std::string> fired(const LoadingState& s) {
+    std::vector<std::string> ids;
+    for (const Dynamic& id : s.callbacks->getFired()->toVector()) ids.push_back(id.toString());
+    return ids;
+  }
+};
 
 TEST_F(LoadingStep, ThePendingFolderIsUsedOnceAndTheScreenPassesThrough) {
   struct Case {
@@ -26,6 +65,103 @@ TEST_F(LoadingStep, ThePendingFolderIsUsedOnceAndTheScreenPassesThrough) {
     EXPECT_FALSE(backend::StageData::forceNextDirectory);
     EXPECT_TRUE(traced(std::string("Setting asset folder to ") + (c.pending && !c.pending->empty() ? *c.pending : "shared")));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadingScreen, WithEverythingReadyItWaitsOnlyForItsIntro) {
+  for (const char* name : kLibraries) lime::utils::Assets::loadLibrary(name);
+  auto target = runtime::make<flixel::FlxState>();
+  start(runtime::make<LoadingState>(target, false, Dynamic("shared")));
+  ASSERT_TRUE(loading());
+  ASSERT_TRUE(loading()->callbacks);
+  EXPECT_EQ(loading()->callbacks->length, 1);
+  EXPECT_EQ(loading()->bopkay->getHeight(), 720);
+  EXPECT_EQ(loading()->loadBar->y, 700);
+  seconds(1.4);
+  EXPECT_EQ(loading()->callbacks->numRemaining, 1);
+  EXPECT_LT(loading()->loadBar->scale->x, 0.01);  // shrunk towards the share done: none
+  seconds(0.2);
+  EXPECT_EQ(fired(*loading()), std::vector<std::string>{"0:introComplete"});
+  seconds(2);  // through the outgoing wipe
+  EXPECT_EQ(flixel::FlxG::state(), target.get());
+}
+
+TEST_F(LoadingScreen, CountsTheChartSoundsAndTheLibrariesItStillHasToLoad) {
+  backend::Mods::currentModDirectory = "revel";
+  states::PlayState::SONG = backend::Song::loadFromJson("gribble-jig", "gribble-jig");
+  ASSERT_TRUE(states::PlayState::SONG.asObject());
+  flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
+  start(runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), true, Dynamic("week1")));
+  ASSERT_TRUE(loading());
+  // The song library was opened on the way, without being loaded.
+  ASSERT_TRUE(lime::utils::Assets::hasLibrary("songs"));
+  EXPECT_FALSE(lime::utils::Assets::getLibrary("songs")->loaded);
+  EXPECT_EQ(fired(*loading()),
+            (std::vector<std::string>{"1:song:mods/revel/songs/gribble-jig/Inst.ogg",
+                                      "2:song:mods/revel/songs/gribble-jig/Voices.ogg", "3:library:shared",
+                                      "4:library:week_assets"}));
+  EXPECT_TRUE(openfl::utils::Assets::hasCachedSound("mods/revel/songs/gribble-jig/Voices.ogg"));
+  EXPECT_TRUE(lime::utils::Assets::getLibrary("week_assets")->loaded);
+  EXPECT_TRUE(traced("Library shared registered: false"));
+  seconds(1.4);
+  EXPECT_GT(loading()->loadBar->scale->x, 0.75);  // four of five done
+  // The music plays on until the very end.
+  ASSERT_TRUE(flixel::FlxG::sound->music);
+  EXPECT_TRUE(flixel::FlxG::sound->music->getPlaying());
+  seconds(0.2);
+  EXPECT_TRUE(!flixel::FlxG::sound->music || !flixel::FlxG::sound->music->getPlaying());
+}
+
+TEST_F(LoadingScreen, TheWeekLibraryIsLeftAloneForTheSharedFolder) {
+  for (const Dynamic& directory : {Dynamic(), Dynamic(""), Dynamic("shared"), Dynamic("week7")}) {
+    forgetLibraries();
+    start(runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), false, directory));
+    ASSERT_TRUE(loading());
+    EXPECT_EQ(lime::utils::Assets::hasLibrary("week_assets"), directory.toString() == "week7") << directory.toString();
+    EXPECT_EQ(loading()->callbacks->length, directory.toString() == "week7" ? 3 : 2);
+  }
+}
+
+TEST_F(LoadingScreen, ALibraryWithoutAManifestIsAnError) {
+  lime::utils::Assets::libraryPaths->remove(Dynamic("week_assets"));
+  auto s = runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), false, Dynamic("week2"));
+  EXPECT_EQ(runtime::testing::scriptErrorOf([&] { s->create(); }), "Missing library: week_assets");
+  ManifestResources::init();
+}
+
+TEST_F(LoadingScreen, ThePictureEasesToMostOfTheScreenAndJumpsOnAccept) {
+  start(runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), false, Dynamic()));
+  ASSERT_TRUE(loading());
+  step(40);
+  const double settled = loading()->bopkay->getWidth();
+  EXPECT_GE(settled, 1117);
+  EXPECT_LE(settled, 1126);
+  keyDown(SDLK_RETURN);
+  step();
+  EXPECT_NEAR(loading()->bopkay->getWidth(), std::trunc(1126.4 + 0.9 * (settled - 1126.4)) + 60, 1);
+  keyUp(SDLK_RETURN);
+  step(60);
+  EXPECT_EQ(loading()->bopkay->getWidth(), 1126);  // from above it settles on the aim
+}
+
+TEST_F(LoadingScreen, MadeByNameItTakesItsArgumentsFromAList) {
+  Dynamic made = runtime::testing::construct("states.LoadingState", {Dynamic("no screen"), Dynamic(1)});
+  auto* s = made.as<LoadingState>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->target);
+  EXPECT_TRUE(s->stopMusic);
+  EXPECT_TRUE(s->directory.isNull());
+  // The song library opens by name; a manifest that is gone says so.
+  Dynamic future = runtime::testing::callStatic("states.LoadingState", "initSongsManifest");
+  EXPECT_TRUE(future.asObject()->getField("isComplete").truthy());
+  forgetLibraries();
+  lime::utils::Assets::libraryPaths->set(Dynamic("songs"), Dynamic("manifest/none.json"));
+  future = runtime::testing::callStatic("states.LoadingState", "initSongsManifest");
+  EXPECT_EQ(future.asObject()->getField("error").toString(), "There is no asset library with an ID of \"songs\"");
+  ManifestResources::init();
 }
 
 }  // namespace

@@ -38,6 +38,63 @@ std::optional<std::string> Assets::getText(std::string_view id) {
   return text.str();
 }
 
+namespace {
+std::map<std::string, runtime::Ref<AssetLibrary>, std::less<>>& libraries() {
+  static std::map<std::string, runtime::Ref<AssetLibrary>, std::less<>> registered;
+  return registered;
+}
+}  // namespace
+
+runtime::Ref<AssetLibrary> Assets::getLibrary(std::string_view name) {
+  if (name.empty()) name = "default";
+  auto it = libraries().find(name);
+  return it == libraries().end() ? nullptr : it->second;
+}
+
+void Assets::registerLibrary(std::string_view name, const runtime::Ref<AssetLibrary>& library) {
+  if (library)
+    libraries()[std::string(name)] = library;
+  else if (auto it = libraries().find(name); it != libraries().end())
+    libraries().erase(it);
+}
+
+runtime::Ref<app::Future> Assets::openLibrary(const std::string& name) {
+  using runtime::Dynamic;
+  if (auto library = getLibrary(name)) return app::Future::withValue(Dynamic(library));
+
+  namespace fs = std::filesystem;
+  std::string path = name;
+  std::string root;
+  if (Dynamic registered = libraryPaths->get(Dynamic(name)); registered.isString()) {
+    path = registered.toString();
+    root = fs::path(path).parent_path().string();
+  } else if (name.ends_with(".bundle")) {
+    root = name;
+    path = name + "/library.json";
+  } else {
+    root = fs::path(name).parent_path().string();
+  }
+  // Files here are never served stale, so the path needs no cache-breaking suffix.
+  const std::string quoted = "\"" + name + "\"";
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec))
+    return app::Future::withError(Dynamic("There is no asset library with an ID of " + quoted));
+  auto manifest = AssetManifest::loadFromFile(path, root);
+  if (!manifest) return app::Future::withError(Dynamic("Cannot parse asset manifest for library " + quoted));
+  auto library = AssetLibrary::fromManifest(manifest);
+  if (!library) return app::Future::withError(Dynamic("Cannot open library " + quoted));
+  if (library->name.empty()) library->name = name;
+  registerLibrary(name, library);
+  return app::Future::withValue(Dynamic(library));
+}
+
+runtime::Ref<app::Future> Assets::loadLibrary(const std::string& name) {
+  auto opened = openLibrary(name);
+  if (opened->isComplete)
+    if (auto* library = opened->value.as<AssetLibrary>()) return library->load();
+  return opened;
+}
+
 }  // namespace lime::utils
 
 VORTA_REGISTER_STATIC(lime::utils::Assets, "lime.utils.Assets") {
@@ -46,6 +103,13 @@ VORTA_REGISTER_STATIC(lime::utils::Assets, "lime.utils.Assets") {
   b.staticProp("cache", [] { return Assets::cache; })
       .staticProp("libraryPaths", [] { return Assets::libraryPaths; })
       .staticMethod("exists", [](const std::string& id) { return Assets::exists(id); })
+      .staticMethod("getLibrary", [](const std::string& name) { return Assets::getLibrary(name); })
+      .staticMethod("hasLibrary", [](const std::string& name) { return Assets::hasLibrary(name); })
+      .staticMethod("registerLibrary",
+                    [](const std::string& name, const runtime::Ref<lime::utils::AssetLibrary>& library) {
+                      Assets::registerLibrary(name, library);
+                    })
+      .staticMethod("loadLibrary", [](const std::string& name) { return Assets::loadLibrary(name); })
       .staticMethod("getText", [](const std::string& id) {
         auto text = Assets::getText(id);
         return text ? Dynamic(*text) : Dynamic();

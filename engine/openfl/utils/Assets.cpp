@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "lime/utils/Assets.h"
 #include "runtime/ClassBuilder.h"
 
 namespace openfl::utils {
@@ -34,6 +35,14 @@ runtime::Ref<lime::app::Future> Assets::loadSound(std::string_view id, bool useC
   return lime::app::Future::withValue(runtime::Dynamic(getSound(id, useCache)));
 }
 
+runtime::Ref<lime::utils::AssetLibrary> Assets::getLibrary(std::string_view name) {
+  return lime::utils::Assets::getLibrary(name);
+}
+
+runtime::Ref<lime::app::Future> Assets::loadLibrary(const std::string& name) {
+  return lime::utils::Assets::loadLibrary(name);
+}
+
 bool Assets::hasCachedSound(std::string_view id) { return sounds().find(id) != sounds().end(); }
 
 void Assets::cacheSound(std::string_view id, const runtime::Ref<media::Sound>& sound) {
@@ -55,6 +64,10 @@ VORTA_REGISTER_STATIC(openfl::utils::Assets, "openfl.utils.Assets") {
   using openfl::utils::Assets;
   b.staticMethod("exists", [](const std::string& id) { return Assets::exists(id); })
       .staticMethod("getPath", [](const std::string& id) { return Assets::getPath(id); })
+      .staticMethod("getLibrary", [](const std::string& name) { return Assets::getLibrary(name); })
+      .staticMethod("hasLibrary", [](const std::string& name) { return Assets::hasLibrary(name); })
+      .staticMethod("loadLibrary", [](const std::string& name) { return Assets::loadLibrary(name); })
+      .staticMethod("hasCachedSound", [](const std::string& id) { return Assets::hasCachedSound(id); })
       .staticMethod("getSound", [](runtime::Args a) {
         return runtime::Dynamic(Assets::getSound(runtime::fromDynamic<std::string>(runtime::detail::argAt(a, 0)),
                                                  a.size() < 2 || a[1].truthy()));

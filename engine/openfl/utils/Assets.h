@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lime/app/Future.h"
+#include "lime/utils/AssetLibrary.h"
 #include "openfl/media/Sound.h"
 #include "runtime/Ref.h"
 
@@ -23,6 +24,11 @@ class Assets {
   static runtime::Ref<media::Sound> getSound(std::string_view id, bool useCache = true);
   // The same as a future, complete when it returns (loading here does not wait).
   static runtime::Ref<lime::app::Future> loadSound(std::string_view id, bool useCache = true);
+
+  // The libraries are the platform's own: registered from their manifests at start-up.
+  static runtime::Ref<lime::utils::AssetLibrary> getLibrary(std::string_view name);
+  static bool hasLibrary(std::string_view name) { return getLibrary(name) != nullptr; }
+  static runtime::Ref<lime::app::Future> loadLibrary(const std::string& name);
 
   static bool hasCachedSound(std::string_view id);
   static void cacheSound(std::string_view id, const runtime::Ref<media::Sound>& sound);
