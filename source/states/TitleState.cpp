@@ -120,6 +120,7 @@ void TitleState::create() {
   backend::Mods::loadTopMod();
   FlxG::fixedTimestep = false;
   if (FlxG::game()) FlxG::game()->focusLostFramerate = 60;
+  if (FlxG::keys) FlxG::keys->preventDefaultKeys->items = {Key::TAB};
 
   titleTextColors->items = {static_cast<int>(0xFF33FFFF), static_cast<int>(0xFF3333CC)};
   titleTextAlphas->items = {1, 0.64};

@@ -6,10 +6,13 @@
 #include <fstream>
 
 #include "backend/Conductor.h"
+#include "flixel/input/keyboard/FlxKey.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "states/MenuGame.h"
 #include "states/StoryMenuState.h"
+#include "tests/runtime/ScriptCalls.h"
 
 namespace {
 
@@ -121,6 +124,120 @@ TEST_F(TitleScreen, AMissingOrBrokenLayoutFallsBackToTheDefaults) {
   EXPECT_EQ(title()->logoBl->x, 0);
   EXPECT_EQ(title()->titleText->y, 0);
 }
+
+TEST_F(TitleScreen, CreationKeepsOnlyTabFromTheSystem) {
+  answeredFlashing();
+  flixel::FlxG::keys->preventDefaultKeys->items = {flixel::input::keyboard::FlxKey::ESCAPE};
+  TitleState::initialized = true;
+  start(runtime::make<TitleState>());
+  EXPECT_EQ(flixel::FlxG::keys->preventDefaultKeys->items, std::vector<int>{flixel::input::keyboard::FlxKey::TAB});
+}
+
+// The jingle a player's save word plays when the intro is skipped with the flag set.
+struct JingleCase {
+  const char* saved;  // the word under "vortaDevsEasterEgg"; null: nothing saved
+  enum Kind { NoMatch, Played, Delayed } kind;
+};
+
+void PrintTo(const JingleCase& c, std::ostream* os) { *os << (c.saved ? c.saved : "(nothing saved)"); }
+
+class TitleJingle : public TitleScreen, public ::testing::WithParamInterface<JingleCase> {
+ protected:
+  // The one sound playing besides the music.
+  flixel::sound::FlxSound* jingle() {
+    flixel::sound::FlxSound* found = nullptr;
+    for (auto& s : flixel::FlxG::sound->list->members->items) {
+      auto* sound = dynamic_cast<flixel::sound::FlxSound*>(s.get());
+      if (sound && sound != flixel::FlxG::sound->music.get() && sound->getPlaying()) {
+        EXPECT_FALSE(found) << "more than one sound playing";
+        found = sound;
+      }
+    }
+    return found;
+  }
+  // Seconds stepped until the screen stops transitioning, at most `limit`.
+  double secondsTransitioning(double limit) {
+    int frames = 0;
+    while (title()->transitioning && frames < limit * 60) {
+      step();
+      ++frames;
+    }
+    return frames / 60.0;
+  }
+};
+
+TEST_P(TitleJingle, SkippingTheIntroPlaysTheSavedWordsJingle) {
+  const JingleCase c = GetParam();
+  answeredFlashing();
+  if (c.saved) {
+    flixel::FlxG::save->data.asObject()->setField("vortaDevsEasterEgg", Dynamic(std::string(c.saved)));
+    flixel::FlxG::save->flush();
+  }
+  // No code of the game sets the flag: it is set by name, as a script would.
+  runtime::ClassValue::find("states.TitleState")->setField("playJingle", Dynamic(true));
+  start(runtime::make<TitleState>());
+  seconds(1.4);  // the intro built, its music running, its first beat not yet come
+  ASSERT_TRUE(coverShown());
+  tap(SDLK_RETURN);
+  EXPECT_TRUE(title()->skippedIntro);
+  EXPECT_FALSE(TitleState::playJingle);
+  auto* music = flixel::FlxG::sound->music.get();
+  ASSERT_TRUE(music);
+
+  if (c.kind == JingleCase::NoMatch) {
+    EXPECT_FALSE(title()->transitioning);
+    EXPECT_FALSE(coverShown());
+    EXPECT_FALSE(jingle());
+    EXPECT_LT(music->getTime(), 100);  // the menu music starts over with its fade
+    tap(SDLK_RETURN);
+    EXPECT_TRUE(title()->transitioning) << "accept leaves as usual";
+    return;
+  }
+
+  EXPECT_TRUE(title()->transitioning);
+  auto* sound = jingle();
+  ASSERT_TRUE(sound) << "no jingle playing";
+  EXPECT_DOUBLE_EQ(sound->getVolume(), 1);
+  const double length = sound->getLength() / 1000;
+  EXPECT_GE(length, 1.5);
+  EXPECT_LE(length, 3.0);
+  tap(SDLK_RETURN);  // ignored while the jingle plays
+  EXPECT_EQ(title()->titleText->animation->getName(), "idle");
+
+  if (c.kind == JingleCase::Delayed) {
+    // The cover stays until the timer ends; the music runs on untouched.
+    EXPECT_TRUE(coverShown());
+    const double heldFor = secondsTransitioning(5) + 3 / 60.0;
+    EXPECT_NEAR(heldFor, 3.2, 0.1);
+    EXPECT_FALSE(coverShown());
+    EXPECT_GT(flixel::FlxG::sound->music->getTime(), 1000) << "the timer leaves the music alone";
+  } else {
+    EXPECT_FALSE(coverShown());
+    // Held until the jingle has finished, then the menu music starts over and fades in.
+    const double heldFor = secondsTransitioning(5) + 3 / 60.0;
+    EXPECT_NEAR(heldFor, length, 0.1);
+    music = flixel::FlxG::sound->music.get();
+    ASSERT_TRUE(music);
+    EXPECT_LT(music->getTime(), 100);
+    EXPECT_LT(music->getVolume(), 0.1);
+    seconds(2);
+    EXPECT_GT(music->getVolume(), 0.2);
+  }
+  EXPECT_FALSE(title()->transitioning);
+  tap(SDLK_RETURN);
+  EXPECT_TRUE(title()->transitioning) << "accept leaves once the jingle is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveWords, TitleJingle,
+                         ::testing::Values(JingleCase{"bopkin", JingleCase::Played},
+                                           JingleCase{"Murkle", JingleCase::Played},
+                                           JingleCase{"REVEL", JingleCase::Played},
+                                           JingleCase{"gRiBbLe", JingleCase::Delayed},
+                                           JingleCase{"nobody", JingleCase::NoMatch},
+                                           JingleCase{nullptr, JingleCase::NoMatch}),
+                         [](const ::testing::TestParamInfo<JingleCase>& info) {
+                           return std::string(info.param.saved ? info.param.saved : "nothingSaved");
+                         });
 
 TEST_F(TitleScreen, IntroTextLinesSplitAtEverySeparator) {
   answeredFlashing();
