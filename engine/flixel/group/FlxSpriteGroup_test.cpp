@@ -205,8 +205,8 @@ TEST(SpriteGroup, WhatAScriptSetsOnTheGroupReachesEveryMember) {
        [](const Dynamic& g) { g.set("offset", runtime::testing::construct("flixel.math.FlxPoint", {Dynamic(9), Dynamic(8)})); },
        readField("offset.x"), "9"},
       {"camera",
-       [](const Dynamic& g) { g.set("camera", Dynamic(runtime::make<flixel::FlxCamera>())); },
-       [](const Dynamic& m) { return Dynamic(m.get("cameras").get("length")); }, "1"},
+       [](const Dynamic& g) { g.set("camera", Dynamic(runtime::make<flixel::FlxCamera>(0, 0, 123, 45))); },
+       readField("camera.width"), "123"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
