@@ -336,6 +336,15 @@ const Dynamic* Interp::globalSlot(ExprId node, Symbol name) {
 
 Dynamic Interp::readGlobal(ExprId node, Symbol name) { return *globalSlot(node, name); }
 
+inline const Dynamic* Interp::readLeaf(ExprId e, bool isConst) {
+  cur_ = e;
+  curProgram_ = ctx_;
+  if (isConst) return &consts_[e];
+  Symbol name = steps_[e].sym;
+  if (LocalEntry* l = findLocal(name)) return &l->r;
+  return globalSlot(e, name);
+}
+
 Dynamic Interp::resolve(Symbol name) {
   if (LocalEntry* l = findLocal(name)) return l->r;
   if (Variables::Slot* s = variables_->lookup(name)) return s->value;
@@ -344,7 +353,7 @@ Dynamic Interp::resolve(Symbol name) {
 }
 
 Dynamic Interp::evalIdent(ExprId e) {
-  Symbol name = ctx_->nodeSymbol(e);
+  Symbol name = steps_[e].sym;
   if (routeAllNames_) return resolve(name);
   if (LocalEntry* l = findLocal(name)) return l->r;
   return readGlobal(e, name);
@@ -410,7 +419,7 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
       in.stack_ = std::move(stack);
       in.base_ = base;
       in.depth = depth;
-      in.ctx_ = ctx;
+      in.enter(ctx);
       in.ctxHold_ = std::move(hold);
     }
   } outer{*this, busy_ > 0, {}, base_, depth, ctx_, nullptr};
@@ -424,7 +433,7 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
   base_ = 0;
   sig_ = Stop::None;
   ctxHold_ = program;
-  ctx_ = program.get();
+  enter(program.get());
   Dynamic r = exprReturn(root);
   if (root == program->root()) checkPlacement(*program);
   return r;
@@ -463,7 +472,7 @@ Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
   // A body that is a single return of a value (the usual short function) gives that
   // value without going through the return signal.
   Dynamic v;
-  ExprId value = e >= 0 && ctx_->tree().kind(e) == ExprKind::EReturn ? ctx_->tree().child(e) : kNoExpr;
+  ExprId value = e >= 0 && steps_[e].kind == ExprKind::EReturn ? steps_[e].a : kNoExpr;
   if (value >= 0) {
     cur_ = e;
     curProgram_ = ctx_;
@@ -501,7 +510,7 @@ struct Interp::CallFrame {
     if (in.ctx_ != ctx) {
       // The node entered last stays the callee's; keep its program alive.
       if (in.curProgram_ != ctx) in.curHold_ = in.ctxHold_;
-      in.ctx_ = ctx;
+      in.enter(ctx);
       in.ctxHold_ = std::move(hold);
     }
   }
@@ -547,7 +556,7 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
   if (ctx_ != &prog) {
     frame.hold = std::move(ctxHold_);
     ctxHold_ = f.program;
-    ctx_ = &prog;
+    enter(&prog);
   }
   std::size_t newBase = stack_.size();
   stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
@@ -567,11 +576,10 @@ Dynamic Interp::expr(ExprId e, std::uint8_t outer) { return eval(e, outer); }
 // evalNode.
 Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
   if (e < 0) return Dynamic();
-  const Expr& n = ctx_->tree().node(e);
   cur_ = e;
   curProgram_ = ctx_;
-  switch (n.kind) {
-    case ExprKind::EConst: return ctx_->constant(e);
+  switch (steps_[e].kind) {
+    case ExprKind::EConst: return consts_[e];
     case ExprKind::EIdent: return evalIdent(e);
     case ExprKind::EBinop: return evalBinop(e);
     case ExprKind::EBlock: return evalBlock(e);
@@ -601,21 +609,18 @@ Dynamic Interp::evalBlock(ExprId e) {
 }
 
 Dynamic Interp::evalIf(ExprId e) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  bool ternary = t.kind(e) == ExprKind::ETernary;
-  ExprId thenE = t.thenBranch(e), elseE = t.elseBranch(e);
-  bool c = evalTruth(t.cond(e));
+  const Program::Step& s = steps_[e];
+  bool c = evalTruth(s.a);
   if (sig_ != Stop::None) [[unlikely]]
     return Dynamic();
   // A ternary passes its branches no modifier; an if passes each its own.
-  ExprId chosen = c ? thenE : elseE;
+  ExprId chosen = c ? s.b : s.c;
   if (chosen < 0) return Dynamic();
-  return eval(chosen, ternary ? 0 : p.declModifier(chosen));
+  return eval(chosen, s.kind == ExprKind::ETernary ? 0 : steps_[chosen].mod);
 }
 
 Dynamic Interp::evalReturn(ExprId e) {
-  ExprId v = ctx_->tree().child(e);
+  ExprId v = steps_[e].a;
   if (v >= 0) {
     Dynamic r = eval(v, 0);
     if (sig_ != Stop::None) [[unlikely]]
@@ -720,6 +725,16 @@ class Temp {
   bool used_ = false;
 };
 
+}  // namespace
+
+struct Interp::Operands {
+  Temp lv, rv;
+  const Dynamic* a = nullptr;
+  const Dynamic* b = nullptr;
+};
+
+namespace {
+
 // The value of a number (the caller checked the kind).
 inline double num(const Dynamic& v) { return v.isInt() ? double(v.asInt()) : v.asFloat(); }
 
@@ -755,86 +770,162 @@ inline bool numEq(const Dynamic& a, const Dynamic& b) {
 }  // namespace
 
 ExprId Interp::unwrap(ExprId e) const {
-  const Tree& t = ctx_->tree();
-  // Parentheses around a declaration pass it their modifier, so those stay.
-  while (e >= 0 && t.kind(e) == ExprKind::EParent) {
-    ExprId inner = t.child(e);
-    if (inner < 0 || t.kind(inner) == ExprKind::EVar || t.kind(inner) == ExprKind::EFinal) break;
-    e = inner;
-  }
-  return e;
+  return e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
 }
 
 const Dynamic* Interp::peek(ExprId e) { return peekLeaf(unwrap(e)); }
 
 const Dynamic* Interp::peekLeaf(ExprId e) {
-  const Expr& n = ctx_->tree().node(e);
-  if (n.kind == ExprKind::EConst) {
-    cur_ = e;
-    curProgram_ = ctx_;
-    return &ctx_->constant(e);
+  ExprKind k = steps_[e].kind;
+  if (k == ExprKind::EConst) return readLeaf(e, true);
+  if (k != ExprKind::EIdent || routeAllNames_) return nullptr;
+  return readLeaf(e, false);
+}
+
+namespace {
+
+// The comparison operators, with the number fast paths; the general rules are
+// Operators'.
+inline bool compare(Op op, const Dynamic& a, const Dynamic& b) {
+  bool nums = a.isNumber() && b.isNumber();
+  switch (op) {
+    case Op::Eq: return nums ? numEq(a, b) : Operators::equals(a, b);
+    case Op::NotEq: return !(nums ? numEq(a, b) : Operators::equals(a, b));
+    case Op::Lt: return nums ? numLess(a, b) : Operators::less(a, b);
+    case Op::Le: return nums ? numLessEq(a, b) : Operators::lessEq(a, b);
+    case Op::Gt: return nums ? numLess(b, a) : Operators::less(b, a);
+    default: return nums ? numLessEq(b, a) : Operators::lessEq(b, a);  // Ge
   }
-  if (n.kind != ExprKind::EIdent || routeAllNames_) return nullptr;
-  cur_ = e;
-  curProgram_ = ctx_;
-  Symbol name = ctx_->nodeSymbol(e);
-  if (LocalEntry* l = findLocal(name)) return &l->r;
-  return globalSlot(e, name);
+}
+
+inline bool isComparison(Op op) {
+  return op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq;
+}
+
+// The remainder of two numbers. Whole operands (the usual counters and indices) take
+// the integer remainder, which is what fmod gives them, exactly: both carry the
+// dividend's sign, and a zero result boxes to the Int 0 either way.
+inline double modNumbers(double x, double y) {
+  constexpr double kExact = 9007199254740992.0;  // 2^53: every whole double below is exact
+  if (y != 0 && x > -kExact && x < kExact && y > -kExact && y < kExact) {
+    auto xi = std::int64_t(x), yi = std::int64_t(y);
+    if (double(xi) == x && double(yi) == y) return double(xi % yi);
+  }
+  return std::fmod(x, y);
+}
+
+inline Dynamic numMod(const Dynamic& a, const Dynamic& b) {
+  if (a.isInt() && b.isInt() && b.asInt() != 0)
+    return Operators::box(double(std::int64_t(a.asInt()) % std::int64_t(b.asInt())));
+  return Operators::box(modNumbers(num(a), num(b)));
+}
+
+}  // namespace
+
+inline bool Interp::numberOperand(ExprId e, double& out) {
+  switch (steps_[e].kind) {
+    case ExprKind::EConst:
+      cur_ = e;
+      out = num(consts_[e]);
+      return true;
+    case ExprKind::EIdent: {
+      const Dynamic* v = readLeaf(e, false);
+      if (!v->isNumber()) return false;
+      out = num(*v);
+      return true;
+    }
+    default: return evalNumber(e, out);
+  }
+}
+
+bool Interp::evalNumber(ExprId e, double& out) {
+  const Program::Step& s = steps_[e];
+  double x, y;
+  if (!numberOperand(s.a, x) || !numberOperand(s.b, y)) return false;
+  double r;
+  switch (Op(s.op)) {
+    case Op::Add: r = x + y; break;
+    case Op::Sub: r = x - y; break;
+    case Op::Mul: r = x * y; break;
+    case Op::Div: r = x / y; break;
+    default: r = modNumbers(x, y); break;
+  }
+  // What boxing would make of the value: a zero of either sign becomes the Int 0 (adding
+  // +0 turns -0 into +0 and keeps every other value).
+  out = r + 0.0;
+  return true;
+}
+
+bool Interp::operands(const Program::Step& s, Operands& o) {
+  // Leaf operands (constants and names) are read in place instead of copied; the left
+  // one only when the right one is a leaf too, so nothing can change it in between.
+  bool rConst = (s.leaves & Program::Step::kBConst) != 0;
+  bool rLeaf = rConst || ((s.leaves & Program::Step::kBName) && !routeAllNames_);
+  bool lConst = (s.leaves & Program::Step::kAConst) != 0;
+  if (rLeaf && (lConst || ((s.leaves & Program::Step::kAName) && !routeAllNames_))) {
+    o.a = readLeaf(s.a, lConst);
+  } else {
+    o.a = o.lv.set(eval(s.a, 0));
+    if (sig_ != Stop::None) [[unlikely]]
+      return false;
+  }
+  if (rLeaf) {
+    o.b = readLeaf(s.b, rConst);
+  } else {
+    o.b = o.rv.set(eval(s.b, 0));
+    if (sig_ != Stop::None) [[unlikely]]
+      return false;
+  }
+  return true;
 }
 
 bool Interp::evalTruth(ExprId e) {
-  const Tree& t = ctx_->tree();
   e = unwrap(e);
-  if (t.kind(e) == ExprKind::EBinop) {
-    Op op = t.op(e);
-    if (op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq) {
-      ExprId l = unwrap(t.left(e)), r = unwrap(t.right(e));
-      if (leafNode(l) && leafNode(r)) {
-        cur_ = e;
-        curProgram_ = ctx_;
-        const Dynamic* a = peekLeaf(l);
-        const Dynamic* b = peekLeaf(r);
-        if (a->isNumber() && b->isNumber()) {
-          switch (op) {
-            case Op::Lt: return numLess(*a, *b);
-            case Op::Le: return numLessEq(*a, *b);
-            case Op::Gt: return numLess(*b, *a);
-            case Op::Ge: return numLessEq(*b, *a);
-            case Op::Eq: return numEq(*a, *b);
-            default: return !numEq(*a, *b);
-          }
-        }
-      }
+  const Program::Step& s = steps_[e];
+  if (s.kind == ExprKind::EBinop && isComparison(Op(s.op))) {
+    // A comparison decides the condition without making its Bool value.
+    cur_ = e;
+    curProgram_ = ctx_;
+    constexpr std::uint8_t kLeaves = Program::Step::kAConst | Program::Step::kAName;
+    if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2)) && !routeAllNames_) {
+      const Dynamic* a = readLeaf(s.a, (s.leaves & Program::Step::kAConst) != 0);
+      const Dynamic* b = readLeaf(s.b, (s.leaves & Program::Step::kBConst) != 0);
+      return compare(Op(s.op), *a, *b);
     }
+    Operands o;
+    if (!operands(s, o)) return false;
+    return compare(Op(s.op), *o.a, *o.b);
   }
   Dynamic v = eval(e, 0);
   return Operators::isTrue(v);
 }
 
 bool Interp::leafNode(ExprId e) const {
-  ExprKind k = ctx_->tree().kind(e);
+  ExprKind k = steps_[e].kind;
   return k == ExprKind::EConst || (k == ExprKind::EIdent && !routeAllNames_);
 }
 
 Dynamic Interp::evalBinop(ExprId e) {
-  const Tree& t = ctx_->tree();
-  Op op = t.op(e);
-  ExprId l = t.left(e), r = t.right(e);
+  const Program::Step& s = steps_[e];
+  Op op = Op(s.op);
   // Operators that evaluate their operands themselves.
   switch (op) {
     case Op::BoolOr: {
-      HS_EVAL(x, l);
+      HS_EVAL(x, s.a);
       if (Operators::isTrue(x)) return Dynamic(true);
-      HS_EVAL(y, r);
+      HS_EVAL(y, s.b);
       return Dynamic(Operators::isTrue(y));
     }
     case Op::BoolAnd: {
-      HS_EVAL(x, l);
+      HS_EVAL(x, s.a);
       if (!Operators::isTrue(x)) return Dynamic(false);
-      HS_EVAL(y, r);
+      HS_EVAL(y, s.b);
       return Dynamic(Operators::isTrue(y));
     }
-    case Op::Assign: return assign(l, r);
+    case Op::Assign: {
+      const Expr& n = ctx_->tree().node(e);
+      return assign(n.a, n.b);
+    }
     case Op::AddAssign: return evalAssignOp(e, &Operators::add);
     case Op::SubAssign: return evalAssignOp(e, &Operators::sub);
     case Op::MulAssign: return evalAssignOp(e, &Operators::mul);
@@ -853,29 +944,16 @@ Dynamic Interp::evalBinop(ExprId e) {
       raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
       return Dynamic();
   }
-  // Both operands, left first. Leaf operands (constants and names) are read in place
-  // instead of copied; the left one only when the right one is a leaf too, so nothing
-  // can change it in between.
-  Temp lv, rv;
-  const Dynamic* a;
-  const Dynamic* b;
-  ExprId ur = unwrap(r);
-  bool rLeaf = leafNode(ur);
-  ExprId ul = unwrap(l);
-  if (rLeaf && leafNode(ul)) {
-    a = peekLeaf(ul);
-  } else {
-    a = lv.set(eval(ul, 0));
-    if (sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+  if ((s.leaves & Program::Step::kArith) && !routeAllNames_) {
+    // Arithmetic on names and numbers: worked out on plain numbers, boxed once. Int
+    // operands give the same values this way, since every result is boxed from a double.
+    double r;
+    if (evalNumber(e, r)) return Operators::box(r);
   }
-  if (rLeaf) {
-    b = peekLeaf(ur);
-  } else {
-    b = rv.set(eval(ur, 0));
-    if (sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-  }
+  Operands o;
+  if (!operands(s, o)) return Dynamic();
+  const Dynamic* a = o.a;
+  const Dynamic* b = o.b;
   bool nums = a->isNumber() && b->isNumber();
   switch (op) {
     case Op::Add: return nums ? numAdd(*a, *b) : Operators::add(*a, *b);
@@ -887,29 +965,25 @@ Dynamic Interp::evalBinop(ExprId e) {
       }
       return nums ? Operators::box(num(*a) * num(*b)) : Operators::mul(*a, *b);
     case Op::Div: return nums ? Operators::box(num(*a) / num(*b)) : Operators::div(*a, *b);
-    case Op::Mod: return nums ? Operators::box(std::fmod(num(*a), num(*b))) : Operators::mod(*a, *b);
+    case Op::Mod: return nums ? numMod(*a, *b) : Operators::mod(*a, *b);
     case Op::And: return Operators::bitAnd(*a, *b);
     case Op::Or: return Operators::bitOr(*a, *b);
     case Op::Xor: return Operators::bitXor(*a, *b);
     case Op::Shl: return Operators::shl(*a, *b);
     case Op::Shr: return Operators::shr(*a, *b);
     case Op::UShr: return Operators::ushr(*a, *b);
-    case Op::Eq: return Dynamic(nums ? numEq(*a, *b) : Operators::equals(*a, *b));
-    case Op::NotEq: return Dynamic(!(nums ? numEq(*a, *b) : Operators::equals(*a, *b)));
-    case Op::Lt: return Dynamic(nums ? numLess(*a, *b) : Operators::less(*a, *b));
-    case Op::Le: return Dynamic(nums ? numLessEq(*a, *b) : Operators::lessEq(*a, *b));
-    case Op::Gt: return Dynamic(nums ? numLess(*b, *a) : Operators::less(*b, *a));
-    case Op::Ge: return Dynamic(nums ? numLessEq(*b, *a) : Operators::lessEq(*b, *a));
+    case Op::Eq: case Op::NotEq: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
+      return Dynamic(compare(op, *a, *b));
     case Op::Interval: return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
     default: return Dynamic();
   }
 }
 
 Dynamic Interp::evalUnop(ExprId e) {
-  const Tree& t = ctx_->tree();
-  Op op = t.op(e);
-  bool prefix = t.unopPrefix(e);
-  ExprId operand = t.child(e);
+  const Program::Step& s = steps_[e];
+  Op op = Op(s.op);
+  bool prefix = (s.leaves & Program::Step::kPrefix) != 0;
+  ExprId operand = s.a;
   switch (op) {
     case Op::Not: {
       HS_EVAL(v, operand);
@@ -936,23 +1010,23 @@ Dynamic Interp::evalUnop(ExprId e) {
 
 Dynamic Interp::evalCall(ExprId e) {
   const Program& p = *ctx_;
-  const Tree& t = p.tree();
+  const Program::Step& s = steps_[e];
   ArgList list;
-  for (ExprId a : t.items(e)) {
+  for (ExprId a : p.tree().items(e)) {
     HS_EVAL(v, a);
     list.push(std::move(v));
   }
-  ExprId callee = t.child(e);
-  if (callee >= 0 && t.kind(callee) == ExprKind::EField) {
-    HS_EVAL(o, t.child(callee));
-    Symbol name = p.nodeSymbol(callee);
+  ExprId callee = s.a;
+  if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
+    HS_EVAL(o, steps_[callee].a);
+    Symbol name = steps_[callee].sym;
     if (o.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
     return fcall(o, name, list.args());
   }
-  ExprId inner = unwrap(callee);
-  if (leafNode(inner)) {
+  bool isConst = (s.leaves & Program::Step::kBConst) != 0;
+  if (isConst || ((s.leaves & Program::Step::kBName) && !routeAllNames_)) {
     // A function called by name is read in place; call() holds it for the call.
-    const Dynamic* fn = peekLeaf(inner);
+    const Dynamic* fn = readLeaf(s.b, isConst);
     return call(Dynamic(), *fn, list.args());
   }
   HS_EVAL(fn, callee);

@@ -133,6 +133,7 @@ class Interp : public runtime::Object {
  private:
   friend class ScriptFunction;
   struct CallFrame;
+  struct Operands;
 
   runtime::Dynamic eval(ExprId e, std::uint8_t outer);
   runtime::Dynamic evalNode(ExprId e, std::uint8_t outer);
@@ -175,6 +176,20 @@ class Interp : public runtime::Object {
   const runtime::Dynamic* peek(ExprId e);
   bool leafNode(ExprId e) const;  // e already unwrapped
   const runtime::Dynamic* peekLeaf(ExprId e);
+  // A leaf known to be a constant or a name, read in place; sets curExpr.
+  const runtime::Dynamic* readLeaf(ExprId e, bool isConst);
+  // The value of arithmetic marked Program::Step::kArith on plain numbers; false when a
+  // name does not hold a number (nothing has changed then: the caller evaluates again).
+  bool evalNumber(ExprId e, double& out);
+  bool numberOperand(ExprId e, double& out);
+  // Both operands of a binary operator, left first (false when a signal stopped it).
+  bool operands(const Program::Step& s, Operands& o);
+  // Makes a program the one being walked.
+  void enter(const Program* p) {
+    ctx_ = p;
+    steps_ = p ? p->steps() : nullptr;
+    consts_ = p ? p->constants() : nullptr;
+  }
   // The node inside any parentheses.
   ExprId unwrap(ExprId e) const;
   // Whether a condition's value counts as true (numbers compared without boxing).
@@ -192,6 +207,8 @@ class Interp : public runtime::Object {
 
   // The program being walked, and the node entered last (which error positions use).
   const Program* ctx_ = nullptr;
+  const Program::Step* steps_ = nullptr;  // ctx_'s
+  const runtime::Dynamic* consts_ = nullptr;  // ctx_'s
   const Program* curProgram_ = nullptr;
   ExprId cur_ = kNoExpr;
   // Keeps the programs above alive between runs.

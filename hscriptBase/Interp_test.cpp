@@ -90,6 +90,40 @@ TEST(InterpTest, Arithmetic) {
   });
 }
 
+// Arithmetic made only of names and numbers is worked out on plain numbers; it must give
+// what the general rules give, kind included. Reading each name through an array
+// ([a][0]) makes the same expression go the general way.
+TEST(InterpTest, ArithmeticOnNamesFollowsTheGeneralRules) {
+  const char* values[] = {"0", "1", "-1", "255", "256", "3", "-7", "65536", "2147483647", "-2147483648",
+                          "0.5", "-2.5", "1e300", "0 / 0", "'4'", "null", "true", "[2]"};
+  const char* shapes[] = {"a OP b", "(a OP b) OP a", "a OP (b OP 2)", "b OP a OP 255 OP b"};
+  const char* ops[] = {"+", "-", "*", "/", "%"};
+  auto with = [](std::string shape, const std::string& op, const std::string& a, const std::string& b) {
+    for (std::size_t at; (at = shape.find("OP")) != std::string::npos;) shape.replace(at, 2, op);
+    std::string out;
+    for (char c : shape) out += c == 'a' ? a : c == 'b' ? b : std::string(1, c);
+    return out;
+  };
+  for (const char* x : values)
+    for (const char* y : values)
+      for (const char* shape : shapes)
+        for (const char* op : ops) {
+          std::string prefix = std::string("var a = ") + x + "; var b = " + y + "; ";
+          std::string direct = with(shape, op, "a", "b");
+          std::string general = with(shape, op, "[a][0]", "[b][0]");
+          EXPECT_EQ(run(prefix + direct), run(prefix + general)) << prefix + direct;
+        }
+  expectTable({
+      {"var z = 0; var m = -1; 1 / (z * m)", "Float:Infinity"},
+      {"var m = -1; var t = 3; t * m + 3", "Int:0"},
+      {"var big = 65536; var i = 1000; (big + i * 3) % 65536", "Float:3000"},
+      {"var x = 7.5; x % 2", "Float:1.5"},
+      {"var x = -7; x % 0", "Float:NaN"},
+      {"var s = 'p'; var i = 2; s + i * 3", "String:p6"},
+      {"var i = 2; i * missing", "error test:1: Unknown variable: missing"},
+  });
+}
+
 TEST(InterpTest, EqualityOrderingAndTruth) {
   expectTable({
       {"true == 1", "Bool:true"},

@@ -2,19 +2,41 @@
 
 namespace hscriptBase {
 
+namespace {
+
+// The node inside any parentheses; parentheses around a declaration stay, as they pass
+// it their modifier.
+ExprId unwrapped(const Tree& t, ExprId e) {
+  while (e >= 0 && t.kind(e) == ExprKind::EParent) {
+    ExprId inner = t.child(e);
+    if (inner < 0 || t.kind(inner) == ExprKind::EVar || t.kind(inner) == ExprKind::EFinal) break;
+    e = inner;
+  }
+  return e;
+}
+
+std::uint8_t leafBits(const Tree& t, ExprId e, std::uint8_t constBit, std::uint8_t nameBit) {
+  if (e < 0) return 0;
+  ExprKind k = t.kind(e);
+  return k == ExprKind::EConst ? constBit : k == ExprKind::EIdent ? nameBit : 0;
+}
+
+}  // namespace
+
 Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::move(tree)), root_(root) {
   const Tree& t = *tree_;
   names_.resize(t.nameCount());
   for (std::size_t i = 0; i < names_.size(); ++i) names_[i] = Names::intern(t.text(NameId(i)));
   std::size_t n = t.size();
-  nodeSym_.assign(n, kNoSymbol);
+  steps_.resize(n);
   consts_.resize(n);
-  declMod_.assign(n, 0);
   caches_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     auto id = ExprId(i);
-    ExprKind k = t.kind(id);
-    switch (k) {
+    const Expr& node = t.node(id);
+    Step& s = steps_[i];
+    s = Step{node.kind, node.op, 0, 0, kNoExpr, kNoExpr, kNoExpr, kNoSymbol};
+    switch (node.kind) {
       case ExprKind::EConst: {
         Const c = t.constant(id);
         switch (c.kind) {
@@ -25,12 +47,77 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         break;
       }
       case ExprKind::EVar:
-      case ExprKind::EFinal: declMod_[i] = t.modifier(id).encode(); break;
+      case ExprKind::EFinal: s.mod = t.modifier(id).encode(); break;
+      case ExprKind::EBinop:
+        s.a = unwrapped(t, t.left(id));
+        s.b = unwrapped(t, t.right(id));
+        s.leaves = leafBits(t, s.a, Step::kAConst, Step::kAName) | leafBits(t, s.b, Step::kBConst, Step::kBName);
+        break;
+      case ExprKind::EUnop:
+        s.a = t.child(id);
+        if (t.unopPrefix(id)) s.leaves = Step::kPrefix;
+        break;
+      case ExprKind::EIf:
+      case ExprKind::ETernary:
+        s.a = unwrapped(t, t.cond(id));
+        s.b = t.thenBranch(id);
+        s.c = t.elseBranch(id);
+        break;
+      case ExprKind::ECall:
+        s.a = t.child(id);
+        s.b = unwrapped(t, s.a);
+        s.leaves = leafBits(t, s.b, Step::kBConst, Step::kBName);
+        break;
+      case ExprKind::EParent: s.a = unwrapped(t, id); break;
+      case ExprKind::EReturn:
+      case ExprKind::EField:
+      case ExprKind::EThrow:
+      case ExprKind::EMeta:
+      case ExprKind::ECheckType: s.a = t.child(id); break;
+      case ExprKind::EWhile:
+      case ExprKind::EDoWhile:
+        s.a = t.cond(id);
+        s.b = t.body(id);
+        break;
+      case ExprKind::EArray:
+        s.a = t.left(id);
+        s.b = t.right(id);
+        break;
       default: break;
     }
     NameId name = t.name(id);
-    if (name >= 0) nodeSym_[i] = symbol(name);
+    if (name >= 0) s.sym = symbol(name);
   }
+  // Arithmetic on numbers and names, from the leaves up (a node's operands may have been
+  // made after it when the parser rebalanced operators).
+  std::vector<std::uint8_t> state(n, 0);  // 0 unknown, 1 being decided, 2 decided
+  auto arith = [&](auto& self, ExprId id) -> bool {
+    if (id < 0) return false;
+    Step& s = steps_[std::size_t(id)];
+    std::uint8_t& st = state[std::size_t(id)];
+    if (st == 2) return (s.leaves & Step::kArith) != 0;
+    if (st == 1) return false;
+    st = 1;
+    bool yes = false;
+    switch (s.kind) {
+      case ExprKind::EConst: yes = consts_[std::size_t(id)].isNumber(); break;
+      case ExprKind::EIdent: yes = true; break;
+      case ExprKind::EParent: yes = s.a != id && self(self, s.a); break;
+      case ExprKind::EBinop:
+        switch (Op(s.op)) {
+          case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod:
+            yes = self(self, s.a) && self(self, s.b);
+            break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+    if (yes) s.leaves |= Step::kArith;
+    st = 2;
+    return yes;
+  };
+  for (std::size_t i = 0; i < n; ++i) arith(arith, ExprId(i));
   // A block passes on the modifier of its first direct declaration.
   for (std::size_t i = 0; i < n; ++i) {
     auto id = ExprId(i);
@@ -39,7 +126,7 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
       if (c < 0) continue;
       ExprKind k = t.kind(c);
       if (k == ExprKind::EVar || k == ExprKind::EFinal) {
-        declMod_[i] = t.modifier(c).encode();
+        steps_[i].mod = t.modifier(c).encode();
         break;
       }
     }

@@ -25,11 +25,40 @@ class Program {
 
   Symbol symbol(NameId n) const { return n < 0 ? kNoSymbol : names_[std::size_t(n)]; }
   // The symbol of a node's name (EIdent, EField, EVar, EFunction, EFor, ETry, ENew...).
-  Symbol nodeSymbol(ExprId id) const { return nodeSym_[std::size_t(id)]; }
+  Symbol nodeSymbol(ExprId id) const { return steps_[std::size_t(id)].sym; }
   const runtime::Dynamic& constant(ExprId id) const { return consts_[std::size_t(id)]; }
   // The encoded modifier (Modifier::encode) a node passes to the declaration it holds:
   // its own for EVar/EFinal, that of a block's first declaration, else 0.
-  std::uint8_t declModifier(ExprId id) const { return id < 0 ? 0 : declMod_[std::size_t(id)]; }
+  std::uint8_t declModifier(ExprId id) const { return id < 0 ? 0 : steps_[std::size_t(id)].mod; }
+
+  // What the interpreter's hot paths read of a node, decoded once so that a step does
+  // not go through the tree's accessors and look through parentheses every time:
+  //   EBinop         a, b: the operands inside any parentheses
+  //   EUnop          a: the operand; kPrefix
+  //   EIf, ETernary  a: the condition inside any parentheses; b, c: the branches
+  //   ECall          a: the callee as written; b: the callee inside any parentheses
+  //   EParent        a: the node inside all parentheses, or itself when they hold a
+  //                  declaration (whose modifier they pass on)
+  //   EReturn, EField, EThrow, EMeta, ECheckType   a: the child
+  //   EWhile, EDoWhile  a: the condition; b: the body
+  //   EArray         a: the container; b: the index
+  // The leaf bits say which of a and b are constants or names. kArith marks arithmetic
+  // made only of number constants, names and + - * / % (parentheses looked through):
+  // reading it has no effect, so it can be worked out on plain numbers and, should a
+  // name not hold a number, worked out again by the general rules.
+  struct Step {
+    static constexpr std::uint8_t kAConst = 1, kAName = 2, kBConst = 4, kBName = 8, kPrefix = 16, kArith = 32;
+    ExprKind kind;
+    std::uint8_t op;
+    std::uint8_t leaves;
+    std::uint8_t mod;
+    ExprId a;
+    ExprId b;
+    ExprId c;
+    Symbol sym;
+  };
+  const Step* steps() const { return steps_.data(); }
+  const runtime::Dynamic* constants() const { return consts_.data(); }
 
   // Where a name node found its global last time.
   struct GlobalCache {
@@ -42,9 +71,8 @@ class Program {
   std::shared_ptr<const Tree> tree_;
   ExprId root_;
   std::vector<Symbol> names_;
-  std::vector<Symbol> nodeSym_;
+  std::vector<Step> steps_;
   std::vector<runtime::Dynamic> consts_;
-  std::vector<std::uint8_t> declMod_;
   mutable std::vector<GlobalCache> caches_;
 };
 
