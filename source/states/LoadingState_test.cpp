@@ -129,6 +129,7 @@ TEST_F(LoadingScreen, ALibraryWithoutAManifestIsAnError) {
   lime::utils::Assets::libraryPaths->remove(Dynamic("week_assets"));
   auto s = runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), false, Dynamic("week2"));
   EXPECT_EQ(runtime::testing::scriptErrorOf([&] { s->create(); }), "Missing library: week_assets");
+  s->destroy();  // never switched to, so nothing else puts it away
   ManifestResources::init();
 }
 
