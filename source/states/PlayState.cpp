@@ -239,7 +239,7 @@ double PlayState::set_playbackRate(double value) {
     }
   }
   playbackRate = value;
-
+  flixel::animation::FlxAnimationController::globalSpeed = value;
   Conductor::safeZoneOffset = numberSetting("safeFrames") / 60 * 1000 * value;
   setOnScripts("playbackRate", Dynamic(value));
   return value;
@@ -2034,6 +2034,7 @@ void PlayState::destroy() {
     openfl::Lib::stage()->removeEventListener(openfl::events::KeyboardEvent::KEY_UP, keyUpListener_);
   keyDownListener_ = keyUpListener_ = Dynamic();
 
+  flixel::animation::FlxAnimationController::globalSpeed = 1;
   if (flixel::FlxG::sound->music) flixel::FlxG::sound->music->setPitch(1);
   // Tweens, timers and the music's end call-back hold this state: they go first.
   forgetTimed();

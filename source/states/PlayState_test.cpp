@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backend/Records.h"
+#include "flixel/animation/FlxAnimationController.h"
 #include "states/PlayFixture.h"
 
 namespace {
@@ -279,6 +280,16 @@ TEST_F(PlayStateTest, LeavingMidSongCancelsItsTweensAndTimers) {
   // Nothing the play state started is left to call back into it.
   frames(120);
   EXPECT_EQ(PlayState::instance, nullptr);
+}
+
+TEST_F(PlayStateTest, ThePlaybackRateSpeedsUpEveryAnimationUntilTheStateGoes) {
+  modifier("songspeed", Dynamic(1.5));
+  Ref<PlayState> p = play("tiny");
+  EXPECT_DOUBLE_EQ(p->playbackRate, 1.5);
+  EXPECT_DOUBLE_EQ(flixel::animation::FlxAnimationController::globalSpeed, 1.5);
+  flixel::FlxG::switchState(runtime::make<flixel::FlxState>());
+  frames(2);
+  EXPECT_DOUBLE_EQ(flixel::animation::FlxAnimationController::globalSpeed, 1);
 }
 
 TEST_F(PlayStateTest, KillNotesEmptiesBothQueues) {

@@ -62,10 +62,12 @@ void FlxAnimationController::detach() {
   scriptFinishCallback = runtime::Dynamic();
 }
 
+double FlxAnimationController::globalSpeed = 1;
+
 void FlxAnimationController::update(double elapsed) {
   if (cur_) {
     runtime::Ref<FlxAnimation> keep = cur_;
-    keep->update(elapsed);
+    keep->update(elapsed * globalSpeed);
   }
 }
 
@@ -316,7 +318,8 @@ VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxA
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   auto num = runtime::detail::numberArg;
   auto flag = runtime::detail::flagArg;
-  b.method("add",
+  b.staticField("globalSpeed", &FlxAnimationController::globalSpeed)
+      .method("add",
            [=](FlxAnimationController& c, Args a) {
              c.add(at(a, 0).toString(), ints(at(a, 1)), num(a, 2, 30), flag(a, 3, true), flag(a, 4, false),
                    flag(a, 5, false));

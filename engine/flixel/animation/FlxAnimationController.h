@@ -26,6 +26,10 @@ class FlxAnimationController : public runtime::Object {
 
   void update(double elapsed);
 
+  // Every frame animation runs this many times as fast (the play state sets it to the
+  // song's playback rate).
+  static double globalSpeed;
+
   void add(const std::string& name, const std::vector<int>& frames, double frameRate = 30, bool looped = true,
            bool flipX = false, bool flipY = false);
   // Frames whose name starts with the prefix, in the order of their numeric suffix.

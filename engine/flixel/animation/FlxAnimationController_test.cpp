@@ -6,6 +6,7 @@
 #include "flixel/FlxSprite.h"
 #include "flixel/graphics/frames/FlxAtlasFrames.h"
 #include "openfl/display/BitmapData.h"
+#include "runtime/ClassValue.h"
 #include "runtime/Trace.h"
 #include "tests/runtime/ScriptCalls.h"
 
@@ -134,6 +135,21 @@ TEST_F(AnimationTest, LoopingAnimationWrapsAndNeverFinishes) {
   EXPECT_EQ(anim->curAnim()->curFrame(), 1);
   EXPECT_FALSE(anim->curAnim()->finished);
   EXPECT_EQ(finishes, 0);
+}
+
+TEST_F(AnimationTest, TheGlobalSpeedScalesEveryAnimationsClock) {
+  anim->addByPrefix("idle", "idle", 10, true);
+  anim->play("idle");
+  // Set by name, as the play state's scripts may.
+  runtime::ClassValue::find("flixel.animation.FlxAnimationController")->setField("globalSpeed", Dynamic(2.0));
+  advance(0.1);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 2);
+  FlxAnimationController::globalSpeed = 0.5;
+  advance(0.1);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 2);
+  advance(0.1);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 0);
+  FlxAnimationController::globalSpeed = 1;
 }
 
 TEST_F(AnimationTest, PlayArgumentsForceReverseAndStartFrame) {
