@@ -71,6 +71,16 @@ class ArgList {
     heap_.push_back(std::move(v));
     ++n_;
   }
+  // Evaluates straight into the next slot (make returns the value).
+  template <class Make>
+  void emplace(Make&& make) {
+    if (heap_.empty() && n_ < kInline) {
+      new (slot(n_)) Dynamic(make());
+      ++n_;
+      return;
+    }
+    push(make());
+  }
   Args args() const { return heap_.empty() ? Args(slot(0), n_) : Args(heap_.data(), heap_.size()); }
 
  private:
@@ -165,6 +175,7 @@ struct Interp::Busy {
 
 Interp::Interp() : variables_(runtime::make<Variables>()), link_(std::make_shared<InterpLink>()) {
   link_->interp = this;
+  stackLimit_ = stackLimit();
   stack_.reserve(64);
   const auto& builtins = runtime::BuiltinClasses::get();
   Variables& v = *variables_;
@@ -285,11 +296,7 @@ std::string Interp::modifierText(std::uint8_t code) const {
   }
 }
 
-void Interp::checkStack() {
-  char here;
-  if (depth >= kMaxCallDepth || reinterpret_cast<std::uintptr_t>(&here) < stackLimit())
-    throw makeError(ErrorDef::make(ErrorKind::ECustom, "Stack overflow"));
-}
+void Interp::stackOverflow() { throw makeError(ErrorDef::make(ErrorKind::ECustom, "Stack overflow")); }
 
 // ---------------------------------------------------------------------------------
 // Scopes
@@ -471,28 +478,28 @@ void Interp::checkPlacement(const Program& program) {
 Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
   // A body that is a single return of a value (the usual short function) gives that
   // value without going through the return signal.
-  Dynamic v;
   ExprId value = e >= 0 && steps_[e].kind == ExprKind::EReturn ? steps_[e].a : kNoExpr;
   if (value >= 0) {
     cur_ = e;
     curProgram_ = ctx_;
-    v = eval(value, 0);
-    if (sig_ == Stop::None) return v;
-  } else {
-    v = eval(e, outer);
   }
+  Dynamic v = value >= 0 ? eval(value, 0) : eval(e, outer);
+  if (sig_ != Stop::None) [[unlikely]]
+    takeSignal(v);
+  return v;
+}
+
+void Interp::takeSignal(Dynamic& v) {
   switch (sig_) {
-    case Stop::None: return v;
-    case Stop::SReturn: {
+    case Stop::None: return;
+    case Stop::SReturn:
       sig_ = Stop::None;
-      Dynamic r = std::move(returnValue);
+      v = std::move(returnValue);
       returnValue = Dynamic();
-      return r;
-    }
+      return;
     case Stop::SBreak: sig_ = Stop::None; throw runtime::ScriptError("Invalid break");
     case Stop::SContinue: sig_ = Stop::None; throw runtime::ScriptError("Invalid continue");
   }
-  return v;
 }
 
 // Puts the caller's scope back however the call ends.
@@ -516,42 +523,49 @@ struct Interp::CallFrame {
   }
 };
 
-Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
-  checkStack();
-  Busy busy(*this);
-  const Program& prog = *f.program;
-  const Tree& t = prog.tree();
-  auto params = t.functionArgs(f.node);
+Args Interp::fitArguments(const ScriptFunction& f, Args args, std::vector<Dynamic>& rebuilt) {
+  std::span<const FunctionArg> params = f.args;
   std::size_t count = args.size();
-  std::optional<std::vector<Dynamic>> rebuiltHolder;
-  if (count != params.size()) {
-    std::vector<Dynamic>& rebuilt = rebuiltHolder.emplace();
-    if (int(count) < f.minArgs) {
-      std::string msg = "Invalid number of parameters. Got " + std::to_string(count) + ", required " +
-                        std::to_string(f.minArgs);
-      if (f.name != kNoSymbol) msg += " for function '" + Names::text(f.name) + "'";
-      raise(ErrorDef::make(ErrorKind::ECustom, msg));
-    }
-    std::size_t extra = count > std::size_t(f.minArgs) ? count - std::size_t(f.minArgs) : 0;
-    std::size_t pos = 0;
-    rebuilt.reserve(params.size());
-    for (const FunctionArg& p : params) {
-      if (p.opt) {
-        if (extra > 0) {
-          rebuilt.push_back(pos < count ? args[pos] : Dynamic());
-          ++pos;
-          --extra;
-        } else {
-          rebuilt.emplace_back();
-        }
-      } else {
+  if (int(count) < f.minArgs) {
+    std::string msg = "Invalid number of parameters. Got " + std::to_string(count) + ", required " +
+                      std::to_string(f.minArgs);
+    if (f.name != kNoSymbol) msg += " for function '" + Names::text(f.name) + "'";
+    raise(ErrorDef::make(ErrorKind::ECustom, msg));
+  }
+  std::size_t extra = count > std::size_t(f.minArgs) ? count - std::size_t(f.minArgs) : 0;
+  std::size_t pos = 0;
+  rebuilt.reserve(params.size());
+  for (const FunctionArg& p : params) {
+    if (p.opt) {
+      if (extra > 0) {
         rebuilt.push_back(pos < count ? args[pos] : Dynamic());
         ++pos;
+        --extra;
+      } else {
+        rebuilt.emplace_back();
       }
+    } else {
+      rebuilt.push_back(pos < count ? args[pos] : Dynamic());
+      ++pos;
     }
-    args = Args(rebuilt.data(), rebuilt.size());
   }
+  return Args(rebuilt.data(), rebuilt.size());
+}
 
+Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
+  checkStack();
+  if (args.size() != f.args.size()) [[unlikely]] {
+    std::vector<Dynamic> rebuilt;
+    Args fitted = fitArguments(f, args, rebuilt);
+    return enterFunction(f, fitted);
+  }
+  return enterFunction(f, args);
+}
+
+Dynamic Interp::enterFunction(ScriptFunction& f, Args args) {
+  Busy busy(*this);
+  const Program& prog = *f.program;
+  std::span<const FunctionArg> params = f.args;
   CallFrame frame{*this, ctx_, nullptr, base_, stack_.size(), depth};
   if (ctx_ != &prog) {
     frame.hold = std::move(ctxHold_);
@@ -559,9 +573,9 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
     enter(&prog);
   }
   std::size_t newBase = stack_.size();
-  stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
+  if (!f.captured.empty()) stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
   for (std::size_t i = 0; i < params.size(); ++i)
-    declareLocal(prog.symbol(params[i].name), LocalEntry::make(i < args.size() ? args[i] : Dynamic()));
+    declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
   base_ = newBase;
   ++depth;
   return exprReturn(f.body, prog.declModifier(f.body));
@@ -593,18 +607,22 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
 }
 
 Dynamic Interp::evalBlock(ExprId e) {
-  auto items = ctx_->tree().items(e);
-  if (items.empty()) return Dynamic();
+  const std::int32_t* list = lists_ + steps_[e].c;
+  std::int32_t n = list[0];
+  if (n == 0) return Dynamic();
+  const std::int32_t* items = list + 1;
   std::size_t mark = stack_.size();
-  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+  for (std::int32_t i = 0; i + 1 < n; ++i) {
     eval(items[i], 0);
     if (sig_ != Stop::None) [[unlikely]]
       return Dynamic();
   }
-  Dynamic last = eval(items.back(), 0);
-  if (sig_ != Stop::None) [[unlikely]]
-    return Dynamic();
-  restoreTo(mark);
+  Dynamic last = eval(items[n - 1], 0);
+  if (sig_ != Stop::None) [[unlikely]] {
+    last = Dynamic();
+    return last;
+  }
+  if (stack_.size() > mark) restoreTo(mark);
   return last;
 }
 
@@ -708,13 +726,11 @@ class Temp {
   ~Temp() {
     if (used_) v_.~Dynamic();
   }
-  const Dynamic* set(Dynamic&& v) {
-    if (used_) {
-      v_ = std::move(v);
-    } else {
-      new (&v_) Dynamic(std::move(v));
-      used_ = true;
-    }
+  // Constructs the value in place from what make returns (once per temporary).
+  template <class Make>
+  const Dynamic* emplace(Make&& make) {
+    new (&v_) Dynamic(make());
+    used_ = true;
     return &v_;
   }
 
@@ -822,38 +838,37 @@ inline Dynamic numMod(const Dynamic& a, const Dynamic& b) {
 
 }  // namespace
 
-inline bool Interp::numberOperand(ExprId e, double& out) {
+inline Interp::Number Interp::numberOperand(ExprId e) {
   switch (steps_[e].kind) {
     case ExprKind::EConst:
       cur_ = e;
-      out = num(consts_[e]);
-      return true;
+      return {num(consts_[e]), true};
     case ExprKind::EIdent: {
       const Dynamic* v = readLeaf(e, false);
-      if (!v->isNumber()) return false;
-      out = num(*v);
-      return true;
+      if (!v->isNumber()) return {0, false};
+      return {num(*v), true};
     }
-    default: return evalNumber(e, out);
+    default: return evalNumber(e);
   }
 }
 
-bool Interp::evalNumber(ExprId e, double& out) {
+Interp::Number Interp::evalNumber(ExprId e) {
   const Program::Step& s = steps_[e];
-  double x, y;
-  if (!numberOperand(s.a, x) || !numberOperand(s.b, y)) return false;
+  Number x = numberOperand(s.a);
+  if (!x.ok) return x;
+  Number y = numberOperand(s.b);
+  if (!y.ok) return y;
   double r;
   switch (Op(s.op)) {
-    case Op::Add: r = x + y; break;
-    case Op::Sub: r = x - y; break;
-    case Op::Mul: r = x * y; break;
-    case Op::Div: r = x / y; break;
-    default: r = modNumbers(x, y); break;
+    case Op::Add: r = x.value + y.value; break;
+    case Op::Sub: r = x.value - y.value; break;
+    case Op::Mul: r = x.value * y.value; break;
+    case Op::Div: r = x.value / y.value; break;
+    default: r = modNumbers(x.value, y.value); break;
   }
   // What boxing would make of the value: a zero of either sign becomes the Int 0 (adding
   // +0 turns -0 into +0 and keeps every other value).
-  out = r + 0.0;
-  return true;
+  return {r + 0.0, true};
 }
 
 bool Interp::operands(const Program::Step& s, Operands& o) {
@@ -865,14 +880,14 @@ bool Interp::operands(const Program::Step& s, Operands& o) {
   if (rLeaf && (lConst || ((s.leaves & Program::Step::kAName) && !routeAllNames_))) {
     o.a = readLeaf(s.a, lConst);
   } else {
-    o.a = o.lv.set(eval(s.a, 0));
+    o.a = o.lv.emplace([&] { return eval(s.a, 0); });
     if (sig_ != Stop::None) [[unlikely]]
       return false;
   }
   if (rLeaf) {
     o.b = readLeaf(s.b, rConst);
   } else {
-    o.b = o.rv.set(eval(s.b, 0));
+    o.b = o.rv.emplace([&] { return eval(s.b, 0); });
     if (sig_ != Stop::None) [[unlikely]]
       return false;
   }
@@ -947,8 +962,8 @@ Dynamic Interp::evalBinop(ExprId e) {
   if ((s.leaves & Program::Step::kArith) && !routeAllNames_) {
     // Arithmetic on names and numbers: worked out on plain numbers, boxed once. Int
     // operands give the same values this way, since every result is boxed from a double.
-    double r;
-    if (evalNumber(e, r)) return Operators::box(r);
+    Number r = evalNumber(e);
+    if (r.ok) return Operators::box(r.value);
   }
   Operands o;
   if (!operands(s, o)) return Dynamic();
@@ -1009,12 +1024,13 @@ Dynamic Interp::evalUnop(ExprId e) {
 }
 
 Dynamic Interp::evalCall(ExprId e) {
-  const Program& p = *ctx_;
   const Program::Step& s = steps_[e];
   ArgList list;
-  for (ExprId a : p.tree().items(e)) {
-    HS_EVAL(v, a);
-    list.push(std::move(v));
+  const std::int32_t* args = lists_ + s.c;
+  for (std::int32_t i = 1, n = args[0]; i <= n; ++i) {
+    list.emplace([&] { return eval(args[i], 0); });
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
   }
   ExprId callee = s.a;
   if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
@@ -1025,8 +1041,13 @@ Dynamic Interp::evalCall(ExprId e) {
   }
   bool isConst = (s.leaves & Program::Step::kBConst) != 0;
   if (isConst || ((s.leaves & Program::Step::kBName) && !routeAllNames_)) {
-    // A function called by name is read in place; call() holds it for the call.
+    // A function called by name is read in place and held for the call. (The class-mode
+    // interpreter, which has calls of its own, routes names through resolve() instead.)
     const Dynamic* fn = readLeaf(s.b, isConst);
+    if (ScriptFunction* f = ownFunction(*fn)) {
+      Ref<ScriptFunction> keep(f);
+      return callFunction(*f, list.args());
+    }
     return call(Dynamic(), *fn, list.args());
   }
   HS_EVAL(fn, callee);
@@ -1210,8 +1231,8 @@ Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
   if (flag && name != kNoSymbol && (findLocal(name) || variables_->has(name)))
     raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
 
-  auto fn = runtime::make<ScriptFunction>(link_, ctxHold_ && ctxHold_.get() == ctx_ ? ctxHold_ : nullptr, e);
-  if (!fn->program) fn->program = std::shared_ptr<const Program>(ctxHold_, ctx_);
+  auto fn = runtime::make<ScriptFunction>(
+      link_, ctxHold_ && ctxHold_.get() == ctx_ ? ctxHold_ : std::shared_ptr<const Program>(ctxHold_, ctx_), e);
   fn->name = name;
   auto params = t.functionArgs(e);
   fn->params = int(params.size());
@@ -1381,13 +1402,23 @@ Dynamic Interp::fcall(const Dynamic& o, Symbol field, Args args) {
   return o.call(Names::text(field), args);
 }
 
+ScriptFunction* Interp::ownFunction(const Dynamic& fn) const {
+  runtime::Object* o = fn.asObject();
+  if (!o || typeid(*o) != typeid(ScriptFunction)) return nullptr;
+  auto* f = static_cast<ScriptFunction*>(o);
+  return f->link.get() == link_.get() ? f : nullptr;
+}
+
 Dynamic Interp::call(const Dynamic&, const Dynamic& fn, Args args) {
+  if (ScriptFunction* f = ownFunction(fn)) {
+    Ref<ScriptFunction> keep(f);
+    return callFunction(*f, args);
+  }
   runtime::Object* o = fn.asObject();
   if (o && typeid(*o) == typeid(ScriptFunction)) {
-    auto* f = static_cast<ScriptFunction*>(o);
-    Ref<ScriptFunction> keep(f);
-    if (f->link.get() == link_.get()) return callFunction(*f, args);
-    return f->call(args);
+    // A function of another interpreter runs there.
+    Ref<runtime::Object> keep(o);
+    return static_cast<ScriptFunction*>(o)->call(args);
   }
   // fn may live in a table the call itself changes.
   Dynamic hold = fn;
@@ -1429,6 +1460,15 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
   const Program& p = *ctx_;
   const Tree& t = p.tree();
   HS_EVAL(v, value);
+  if (target >= 0 && steps_[target].kind == ExprKind::EIdent) {
+    // The usual case, a plain local (not final, untyped, no function binding), is stored
+    // in place; the rest goes through the checks below.
+    LocalEntry* l = findLocal(steps_[target].sym);
+    if (l && (l->flags & (LocalEntry::kFinal | LocalEntry::kHasDynamic)) == 0 && !l->t) {
+      l->r = std::move(v);
+      return l->r;
+    }
+  }
   switch (target < 0 ? ExprKind::EConst : t.kind(target)) {
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(target);
@@ -1555,11 +1595,17 @@ Dynamic Interp::increment(ExprId e, bool prefix, int step) {
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(e);
       LocalRef l(findLocal(name));
-      if (l.get() && l->r.isNumber()) {
+      if (l.get() && l->r.isInt()) {
         // The usual counter: stepped in place.
-        Dynamic old = l->r;
-        l->r = l->r.isInt() ? numAdd(l->r, Dynamic(step)) : Operators::box(l->r.asFloat() + step);
-        return prefix ? l->r : old;
+        int old = l->r.asInt();
+        std::int64_t now = std::int64_t(old) + step;
+        l->r = now >= -1 && now <= 255 ? Dynamic(int(now)) : Dynamic(double(now));
+        return prefix ? l->r : Dynamic(old);
+      }
+      if (l.get() && l->r.isFloat()) {
+        double old = l->r.asFloat();
+        l->r = Operators::box(old + step);
+        return prefix ? l->r : Dynamic(old);
       }
       Dynamic old = l.get() ? l->r : resolve(name);
       Dynamic now = stepped(old, step);

@@ -180,8 +180,13 @@ class Interp : public runtime::Object {
   const runtime::Dynamic* readLeaf(ExprId e, bool isConst);
   // The value of arithmetic marked Program::Step::kArith on plain numbers; false when a
   // name does not hold a number (nothing has changed then: the caller evaluates again).
-  bool evalNumber(ExprId e, double& out);
-  bool numberOperand(ExprId e, double& out);
+  // (Returned in registers: the value and whether there is one.)
+  struct Number {
+    double value;
+    bool ok;
+  };
+  Number evalNumber(ExprId e);
+  Number numberOperand(ExprId e);
   // Both operands of a binary operator, left first (false when a signal stopped it).
   bool operands(const Program::Step& s, Operands& o);
   // Makes a program the one being walked.
@@ -189,6 +194,7 @@ class Interp : public runtime::Object {
     ctx_ = p;
     steps_ = p ? p->steps() : nullptr;
     consts_ = p ? p->constants() : nullptr;
+    lists_ = p ? p->lists() : nullptr;
   }
   // The node inside any parentheses.
   ExprId unwrap(ExprId e) const;
@@ -197,18 +203,34 @@ class Interp : public runtime::Object {
   void checkTyped(const CType* t, const runtime::Dynamic& v, Symbol name);
   bool typeAccepts(const std::string& declared, const runtime::Dynamic& v, std::string& actual);
   std::string modifierText(std::uint8_t code) const;
-  void checkStack();
+  // fn as a function value of this interpreter, or null.
+  ScriptFunction* ownFunction(const runtime::Dynamic& fn) const;
+  void checkStack() {
+    char here;
+    if (depth >= kMaxCallDepth || reinterpret_cast<std::uintptr_t>(&here) < stackLimit_) [[unlikely]]
+      stackOverflow();
+  }
+  [[noreturn]] void stackOverflow();
+  // After a body: turns a return signal into the value; break or continue outside a loop
+  // is an error.
+  void takeSignal(runtime::Dynamic& v);
+  // The arguments of a call whose count differs from the declaration's: optional
+  // parameters filled from the left, missing ones null (too few required: an error).
+  runtime::Dynamic enterFunction(ScriptFunction& f, runtime::Args args);
+  runtime::Args fitArguments(const ScriptFunction& f, runtime::Args args, std::vector<runtime::Dynamic>& rebuilt);
 
   runtime::Ref<Variables> variables_;
   std::unordered_set<Symbol> dynamicFuncs_;
   std::vector<LocalSlot> stack_;
   std::size_t base_ = 0;
+  std::uintptr_t stackLimit_ = 0;  // lowest usable address of the C++ stack
   Stop sig_ = Stop::None;
 
   // The program being walked, and the node entered last (which error positions use).
   const Program* ctx_ = nullptr;
   const Program::Step* steps_ = nullptr;  // ctx_'s
   const runtime::Dynamic* consts_ = nullptr;  // ctx_'s
+  const std::int32_t* lists_ = nullptr;  // ctx_'s
   const Program* curProgram_ = nullptr;
   ExprId cur_ = kNoExpr;
   // Keeps the programs above alive between runs.

@@ -250,6 +250,15 @@ TEST(InterpTest, LiteralsSwitchTryAndThrow) {
       {"var a = [1, 2, 3]; a[1.9] = 7; a", "Array:[1,7,3]"},
       {"var a = [2.7]; var old = a[0]++; [old, a[0]]", "Array:[2,3]"},
       {"var s = 'ab'; s++; s", "String:ab1"},
+      {"var i = 255; i++", "Int:255"},
+      {"var i = 255; i++; i", "Float:256"},
+      {"var i = 256; i--; i", "Int:255"},
+      {"var i = -1; --i", "Float:-2"},
+      {"var f = 1.5; f++", "Float:1.5"},
+      {"var f = -1.5; ++f", "Float:-0.5"},
+      {"var f = -0.5; ++f", "Float:0.5"},
+      {"var f = 0.5; --f; ++f", "Float:0.5"},
+      {"var f = 1.0; --f", "Int:0"},
       {"var log = ''; function v(x) { log += x; return x; } switch (2) { case v(1), v(2): 'first'; case v(2): 'second'; } + log",
        "String:first12"},
       {"switch (3) { case 1: 'a'; default: 'd'; }", "String:d"},
@@ -288,6 +297,7 @@ TEST(InterpTest, TypeChecks) {
   in->typecheck = true;
   EXPECT_EQ(run("var x:Int = 'a'", in.get()), "error test:1: String should be Int for variable \"x\".");
   EXPECT_EQ(run("var y:Float = 1; y = 2.5; y", in.get()), "Float:2.5");
+  EXPECT_EQ(run("var z:Int = 1; z = 'a'", in.get()), "error test:1: String should be Int for variable \"z\".");
   in->variables().put(Names::intern("g"), Dynamic(1));
   EXPECT_EQ(run("g = 2; g = null; g", in.get()), "null:null");
   in->variables().put(Names::intern("g"), Dynamic(1));

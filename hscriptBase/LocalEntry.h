@@ -2,6 +2,7 @@
 // One local variable: its value and the flags of its declaration. Shared by reference
 // between the scope that declared it and every function value that captured it, so an
 // assignment on one side is seen on the other.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -22,9 +23,46 @@ struct LocalEntry {
   std::uint8_t flags = 0;
   int refs = 0;
 
-  static LocalEntry* make(runtime::Dynamic value, std::uint8_t flags = 0, const CType* type = nullptr);
+  static LocalEntry* make(runtime::Dynamic value, std::uint8_t flags = 0, const CType* type = nullptr) {
+    LocalEntry* e = take();
+    e->r = std::move(value);
+    e->flags = flags;
+    e->t = type;
+    return e;
+  }
+  // A parameter's entry, holding a copy of the argument.
+  static LocalEntry* copyOf(const runtime::Dynamic& value) {
+    LocalEntry* e = take();
+    e->r.~Dynamic();  // null: taken entries hold no value
+    new (&e->r) runtime::Dynamic(value);
+    e->flags = 0;
+    e->t = nullptr;
+    return e;
+  }
   void retain() noexcept { ++refs; }
-  void release() noexcept;
+  void release() noexcept {
+    if (--refs == 0) recycle();
+  }
+
+ private:
+  // Every call makes an entry per parameter, so entries come from a free list rather
+  // than the general allocator. Sanitizer builds use plain new/delete so that misuse is
+  // still caught.
+#if defined(__SANITIZE_ADDRESS__)
+  static LocalEntry* take() { return new LocalEntry(); }
+  void recycle() noexcept { delete this; }
+#else
+  static constexpr std::size_t kKept = 4096;
+  static inline LocalEntry* free_[kKept];
+  static inline std::size_t freeCount_ = 0;
+  static LocalEntry* take() {
+    if (freeCount_ == 0) return new LocalEntry();
+    LocalEntry* e = free_[--freeCount_];
+    e->refs = 0;
+    return e;
+  }
+  void recycle() noexcept;
+#endif
 };
 
 // Holding reference to a LocalEntry.

@@ -23,6 +23,13 @@ std::uint8_t leafBits(const Tree& t, ExprId e, std::uint8_t constBit, std::uint8
 
 }  // namespace
 
+std::int32_t Program::addList(std::span<const std::int32_t> items) {
+  auto at = std::int32_t(lists_.size());
+  lists_.push_back(std::int32_t(items.size()));
+  lists_.insert(lists_.end(), items.begin(), items.end());
+  return at;
+}
+
 Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::move(tree)), root_(root) {
   const Tree& t = *tree_;
   names_.resize(t.nameCount());
@@ -67,7 +74,9 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         s.a = t.child(id);
         s.b = unwrapped(t, s.a);
         s.leaves = leafBits(t, s.b, Step::kBConst, Step::kBName);
+        s.c = addList(t.items(id));
         break;
+      case ExprKind::EBlock: s.c = addList(t.items(id)); break;
       case ExprKind::EParent: s.a = unwrapped(t, id); break;
       case ExprKind::EReturn:
       case ExprKind::EField:

@@ -5,6 +5,7 @@
 // function value made from the tree.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "hscriptBase/Names.h"
@@ -33,10 +34,12 @@ class Program {
 
   // What the interpreter's hot paths read of a node, decoded once so that a step does
   // not go through the tree's accessors and look through parentheses every time:
+  //   EBlock         c: its statements, as a list (see list())
   //   EBinop         a, b: the operands inside any parentheses
   //   EUnop          a: the operand; kPrefix
   //   EIf, ETernary  a: the condition inside any parentheses; b, c: the branches
-  //   ECall          a: the callee as written; b: the callee inside any parentheses
+  //   ECall          a: the callee as written; b: the callee inside any parentheses;
+  //                  c: the arguments, as a list
   //   EParent        a: the node inside all parentheses, or itself when they hold a
   //                  declaration (whose modifier they pass on)
   //   EReturn, EField, EThrow, EMeta, ECheckType   a: the child
@@ -58,6 +61,8 @@ class Program {
     Symbol sym;
   };
   const Step* steps() const { return steps_.data(); }
+  // A list of a Step: its length, then its items.
+  const std::int32_t* lists() const { return lists_.data(); }
   const runtime::Dynamic* constants() const { return consts_.data(); }
 
   // Where a name node found its global last time.
@@ -68,10 +73,13 @@ class Program {
   GlobalCache& globalCache(ExprId id) const { return caches_[std::size_t(id)]; }
 
  private:
+  std::int32_t addList(std::span<const std::int32_t> items);
+
   std::shared_ptr<const Tree> tree_;
   ExprId root_;
   std::vector<Symbol> names_;
   std::vector<Step> steps_;
+  std::vector<std::int32_t> lists_;
   std::vector<runtime::Dynamic> consts_;
   mutable std::vector<GlobalCache> caches_;
 };

@@ -6,7 +6,10 @@ namespace hscriptBase {
 
 ScriptFunction::ScriptFunction(std::shared_ptr<InterpLink> link_, std::shared_ptr<const Program> program_, ExprId node_)
     : link(std::move(link_)), program(std::move(program_)), node(node_) {
-  if (program) body = program->tree().body(node);
+  if (program) {
+    body = program->tree().body(node);
+    args = program->tree().functionArgs(node);
+  }
   if (link && link->interp) link->interp->linkFunction(this);
 }
 

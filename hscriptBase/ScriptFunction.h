@@ -3,6 +3,7 @@
 // locals it captured when it was made, and a link to the interpreter that runs it. To the
 // game it is a plain callable taking any number of arguments.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "hscriptBase/LocalEntry.h"
@@ -31,7 +32,8 @@ class ScriptFunction : public runtime::Function {
   std::shared_ptr<InterpLink> link;
   std::shared_ptr<const Program> program;
   ExprId node;
-  ExprId body;
+  ExprId body = kNoExpr;
+  std::span<const FunctionArg> args;  // the declaration's, in the program's tree
   Symbol name = kNoSymbol;
   int params = 0;
   int minArgs = 0;
