@@ -205,8 +205,16 @@ NameId Tree::varSetter(ExprId id) const {
 
 ExprId Tree::mkUnary(ExprKind kind, ExprId e, Pos p) { return add(kind, 0, 0, e, 0, p.pmin, p.pmax, p.line); }
 
+Tree::ListRef Tree::listRef(std::span<const ExprId> items) {
+  if (items.empty()) return {-1, 0};
+  if (items.size() == 1) return {items[0], kOneItem};
+  return {addList(items), 0};
+}
+
 ExprId Tree::mkList(ExprKind kind, std::span<const ExprId> items, Pos p) {
-  return add(kind, 0, 0, addList(items), 0, p.pmin, p.pmax, p.line);
+  ListRef l = listRef(items);
+  if (l.flags & kOneItem) return add(kind, 0, kOneItem, -1, l.value, p.pmin, p.pmax, p.line);
+  return add(kind, 0, 0, l.value, 0, p.pmin, p.pmax, p.line);
 }
 
 ExprId Tree::mkField(ExprId e, NameId name, Pos p) { return add(ExprKind::EField, 0, 0, e, name, p.pmin, p.pmax, p.line); }
@@ -220,17 +228,19 @@ ExprId Tree::mkUnop(Op op, bool prefix, ExprId e, Pos p) {
 }
 
 ExprId Tree::mkCall(ExprId callee, std::span<const ExprId> args, Pos p) {
-  return add(ExprKind::ECall, 0, 0, callee, addList(args), p.pmin, p.pmax, p.line);
+  ListRef l = listRef(args);
+  return add(ExprKind::ECall, 0, l.flags, callee, l.value, p.pmin, p.pmax, p.line);
 }
 
 ExprId Tree::mkIf(ExprKind kind, ExprId c, ExprId t, ExprId e, Pos p) {
+  if (kind == ExprKind::EIf && e == kNoExpr) return add(kind, 0, kThenOnly, c, t, p.pmin, p.pmax, p.line);
   return add(kind, 0, 0, c, addPool({t, e}), p.pmin, p.pmax, p.line);
 }
 
 ExprId Tree::mkLoop(ExprKind kind, ExprId c, ExprId body, Pos p) { return add(kind, 0, 0, c, body, p.pmin, p.pmax, p.line); }
 
 ExprId Tree::mkFor(NameId var, ExprId it, ExprId body, Pos p) {
-  return add(ExprKind::EFor, 0, 0, addPool({var, it, body}), 0, p.pmin, p.pmax, p.line);
+  return add(ExprKind::EFor, 0, 0, addPool({var, it}), body, p.pmin, p.pmax, p.line);
 }
 
 ExprId Tree::mkCoalesce(ExprId l, ExprId r, bool assign, Pos p) {
@@ -253,7 +263,8 @@ std::span<const FunctionArg> Tree::functionArgs(ExprId id) const {
 ExprId Tree::mkArray(ExprId e, ExprId index, Pos p) { return add(ExprKind::EArray, 0, 0, e, index, p.pmin, p.pmax, p.line); }
 
 ExprId Tree::mkNew(NameId cls, std::span<const ExprId> args, Pos p) {
-  return add(ExprKind::ENew, 0, 0, cls, addList(args), p.pmin, p.pmax, p.line);
+  ListRef l = listRef(args);
+  return add(ExprKind::ENew, 0, l.flags, cls, l.value, p.pmin, p.pmax, p.line);
 }
 
 ExprId Tree::mkTry(ExprId body, NameId var, TypeId type, ExprId catchBody, Pos p) {
@@ -344,21 +355,9 @@ ExprId Tree::body(ExprId id) const {
   const Expr& e = node(id);
   switch (e.kind) {
     case ExprKind::EWhile:
-    case ExprKind::EDoWhile: return e.b;
-    case ExprKind::EFor: return pool_[std::size_t(e.a) + 2];
+    case ExprKind::EDoWhile:
+    case ExprKind::EFor: return e.b;
     default: return e.a;  // EFunction, ETry
-  }
-}
-
-std::span<const std::int32_t> Tree::items(ExprId id) const {
-  const Expr& e = node(id);
-  switch (e.kind) {
-    case ExprKind::EBlock:
-    case ExprKind::EArrayDecl: return listAt(e.a);
-    case ExprKind::ECall:
-    case ExprKind::ENew: return listAt(e.b);
-    case ExprKind::EMeta: return listAt(pool_[std::size_t(e.b)]);
-    default: return {};
   }
 }
 
@@ -383,7 +382,7 @@ void Tree::shrink() {
   lineBase_.shrink_to_fit();
   pminBase_.shrink_to_fit();
   pminStep_.shrink_to_fit();
-  nameIndex_ = {};
+  std::unordered_map<std::string_view, NameId>().swap(nameIndex_);
   aside_.shrink_to_fit();
   pool_.shrink_to_fit();
   types_.shrink_to_fit();

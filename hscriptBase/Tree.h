@@ -100,6 +100,11 @@ class Tree {
   static constexpr std::uint16_t kInterpFirst = 4;   // the first "+" of one interpolated string
   static constexpr std::uint16_t kVarFull = 2;       // EVar/EFinal: fields kept in the pool
   static constexpr std::uint16_t kCompr = 1;         // EBlock: made from an array comprehension
+  // Compact forms (the accessors hide them): a list of one item (EBlock, EArrayDecl,
+  // ECall, ENew) keeps the item in b instead of the pool, and an empty one has no pool
+  // entry; an if without else keeps its branch in b.
+  static constexpr std::uint16_t kOneItem = 2;
+  static constexpr std::uint16_t kThenOnly = 1;      // EIf
 
   Tree();
 
@@ -184,10 +189,22 @@ class Tree {
   ExprId right(ExprId id) const { return node(id).b; }
   bool unopPrefix(ExprId id) const { return hasFlag(id, kFlag); }
   bool coalesceAssign(ExprId id) const { return hasFlag(id, kFlag); }
-  std::span<const std::int32_t> items(ExprId id) const;
+  std::span<const std::int32_t> items(ExprId id) const {
+    const Expr& e = node(id);
+    switch (e.kind) {
+      case ExprKind::EBlock:
+      case ExprKind::EArrayDecl: return e.bits & kOneItem ? std::span<const std::int32_t>(&e.b, 1) : listAt(e.a);
+      case ExprKind::ECall:
+      case ExprKind::ENew: return e.bits & kOneItem ? std::span<const std::int32_t>(&e.b, 1) : listAt(e.b);
+      case ExprKind::EMeta: return listAt(pool_[std::size_t(e.b)]);
+      default: return {};
+    }
+  }
   ExprId cond(ExprId id) const { return node(id).a; }
-  ExprId thenBranch(ExprId id) const { return pool_[std::size_t(node(id).b)]; }
-  ExprId elseBranch(ExprId id) const { return pool_[std::size_t(node(id).b) + 1]; }
+  ExprId thenBranch(ExprId id) const {
+    return thenOnly(id) ? node(id).b : pool_[std::size_t(node(id).b)];
+  }
+  ExprId elseBranch(ExprId id) const { return thenOnly(id) ? kNoExpr : pool_[std::size_t(node(id).b) + 1]; }
   ExprId body(ExprId id) const;
   ExprId iterated(ExprId id) const { return pool_[std::size_t(node(id).a) + 1]; }
   std::span<const FunctionArg> functionArgs(ExprId id) const;
@@ -223,6 +240,14 @@ class Tree {
 
  private:
   bool accessorsWritten(ExprId id) const;
+  bool thenOnly(ExprId id) const { return kind(id) == ExprKind::EIf && hasFlag(id, kThenOnly); }
+  // The list operand of a list kind: -1 (empty), the one item (flagged kOneItem), or a
+  // pool list.
+  struct ListRef {
+    std::int32_t value;
+    std::uint16_t flags;
+  };
+  ListRef listRef(std::span<const ExprId> items);
   std::span<const std::int32_t> listAt(std::int32_t offset) const {
     if (offset < 0) return {};
     auto n = std::size_t(pool_[std::size_t(offset)]);
