@@ -7,6 +7,7 @@
 #include "flixel/FlxG.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/String.h"
+#include "runtime/StringTools.h"
 
 namespace objects {
 
@@ -54,10 +55,7 @@ std::string Alphabet::set_text(const std::string& value) {
 }
 
 void Alphabet::setAlignmentFromString(const std::string& align) {
-  std::string lower = AlphaCharacter::lowerCase(std::string(runtime::String(align).view()));
-  const auto first = lower.find_first_not_of(" \t\r\n");
-  const auto last = lower.find_last_not_of(" \t\r\n");
-  lower = first == std::string::npos ? "" : lower.substr(first, last - first + 1);
+  const std::string lower(runtime::StringTools::trim(runtime::String(AlphaCharacter::lowerCase(align))).view());
   if (lower == "center" || lower == "centered")
     set_alignment(Alignment::CENTERED);
   else if (lower == "right")
@@ -188,15 +186,8 @@ void Alphabet::createLetters(const std::string& value) {
     letter->parent = this;
     letter->setupAlphaCharacter(xPos, rows * Y_PER_ROW * scale->y, ch, bold);
     letter->row = rows;
-    const Dynamic entry = AlphaCharacter::entryOf(lower);
-    double nudgeX = 0;
-    if (auto* o = entry.asObject()) {
-      const char* key = bold ? "offsetsBold" : "offsets";
-      if (o->hasField(key))
-        if (auto* values = o->getField(key).as<runtime::ArrayBase>()) nudgeX = values->at(0).toFloat();
-    }
     const double gap = bold ? 0 : 2;
-    xPos += letter->getWidth() + (nudgeX + gap) * scale->x;
+    xPos += letter->getWidth() + (letter->letterOffset->items[0] + gap) * scale->x;
     if (static_cast<int>(rowWidths.size()) <= rows) rowWidths.resize(rows + 1, 0);
     rowWidths[rows] = xPos;
     add(letter.get());

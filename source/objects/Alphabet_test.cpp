@@ -4,6 +4,9 @@
 
 #include "flixel/animation/FlxAnimation.h"
 #include "runtime/Registry.h"
+#include "runtime/String.h"
+#include "runtime/StringMethods.h"
+#include "tests/runtime/ScriptCalls.h"
 #include "states/MenuGame.h"
 
 namespace {
@@ -189,6 +192,88 @@ TEST_F(Alphabets, ScriptsMakeTextsAndSetThemByName) {
   EXPECT_EQ(text->letters->length(), 1);
   made.asObject()->setField("alignment", made.asObject()->getField("alignment"));
   EXPECT_EQ(text->alignment, Alignment::LEFT);
+}
+
+}  // namespace
+
+namespace {
+
+using objects::AlphaCharacter;
+using objects::Alphabet;
+using runtime::Dynamic;
+
+class AlphabetFont : public states::testing::MenuGame {};
+
+// Every character of the table, in both faces and in upper case where it has one, finds
+// its own glyph in the font atlas instead of falling back to the question mark.
+TEST_F(AlphabetFont, EveryCharacterOfTheTableHasItsGlyph) {
+  for (const Dynamic& key : AlphaCharacter::allLetters->keyList()) {
+    const std::string lower = key.toString();
+    const Dynamic entry = AlphaCharacter::allLetters->get(key);
+    runtime::Object* o = entry.asObject();
+    const std::string glyph = o && o->hasField("anim") ? o->getField("anim").toString() : lower;
+    const std::string upper(runtime::stringToUpperCase(runtime::String(lower)).view());
+    struct Face {
+      std::string text;
+      bool bold;
+      std::string anim;
+    };
+    std::vector<Face> faces = {{lower, true, glyph + " bold"}};
+    if (AlphaCharacter::isTypeAlphabet(lower)) {
+      faces.push_back({lower, false, glyph + " lowercase"});
+      if (upper != lower && AlphaCharacter::lowerCase(upper) == lower) faces.push_back({upper, false, glyph + " uppercase"});
+    } else {
+      faces.push_back({lower, false, glyph + " normal"});
+    }
+    for (const Face& f : faces) {
+      AlphaCharacter letter;
+      letter.setupAlphaCharacter(0, 0, f.text, f.bold);
+      ASSERT_TRUE(letter.animation->curAnim()) << f.text;
+      EXPECT_EQ(letter.animation->curAnim()->name, f.anim) << f.text << " bold " << f.bold;
+    }
+  }
+}
+
+// The members the font's classes list for scripts, in their order, after the engine's.
+TEST_F(AlphabetFont, ScriptsSeeTheFieldsInTheirOrder) {
+  struct Case {
+    const char* cls;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"objects.Alphabet",
+       {"text", "bold", "letters", "isMenuItem", "targetY", "changeX", "changeY", "alignment", "scaleX", "scaleY",
+        "rows", "distancePerItem", "startPosition"}},
+      {"objects.TypedAlphabet", {"finishedText", "delay", "sound", "volume", "_curLetter", "_timeToUpdate"}},
+      {"objects.AlphaCharacter",
+       {"image", "parent", "alignOffset", "letterOffset", "row", "rowWidth", "character", "curLetter"}},
+  };
+  for (const Case& c : cases) {
+    const auto* cls = runtime::Registry::instance().findClass(c.cls);
+    ASSERT_TRUE(cls) << c.cls;
+    std::vector<std::string> names = cls->instanceFieldNames();
+    // Right after the base class's members.
+    const size_t base = cls->super()->instanceFieldNames().size();
+    ASSERT_GE(names.size(), base + c.fields.size()) << c.cls;
+    std::vector<std::string> own(names.begin() + base, names.begin() + base + c.fields.size());
+    EXPECT_EQ(own, c.fields) << c.cls;
+  }
+}
+
+TEST_F(AlphabetFont, ABoldWrittenByNameWaitsForTheNextText) {
+  Dynamic made = runtime::testing::construct("objects.Alphabet", {Dynamic(0), Dynamic(0), Dynamic("ab")});
+  auto* text = made.as<Alphabet>();
+  ASSERT_TRUE(text);
+  made.asObject()->setField("bold", Dynamic(false));
+  EXPECT_EQ(text->letters->items.at(0)->animation->curAnim()->name, "a bold");
+  made.asObject()->setField("text", Dynamic("ab"));
+  EXPECT_EQ(text->letters->items.at(0)->animation->curAnim()->name, "a lowercase");
+  runtime::testing::callOn(made, "setAlignmentFromString", {Dynamic(" RIGHT\v")});
+  EXPECT_EQ(text->alignment, objects::Alignment::RIGHT);
+  runtime::testing::callOn(made, "setAlignmentFromString", {Dynamic("\tcentered\n")});
+  EXPECT_EQ(text->alignment, objects::Alignment::CENTERED);
+  runtime::testing::callOn(made, "setAlignmentFromString", {Dynamic()});
+  EXPECT_EQ(text->alignment, objects::Alignment::LEFT);
 }
 
 }  // namespace

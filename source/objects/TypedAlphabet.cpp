@@ -84,13 +84,14 @@ VORTA_REGISTER(objects::TypedAlphabet, "objects.TypedAlphabet", objects::Alphabe
          argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), argAt(a, 2).isNull() ? "" : argAt(a, 2).toString(),
          argAt(a, 3).isNull() ? 0.05 : argAt(a, 3).toFloat(), argAt(a, 4).truthy())));
    })
-      .field("onFinish", &TypedAlphabet::onFinish)
       .field("finishedText", &TypedAlphabet::finishedText)
       .field("delay", &TypedAlphabet::delay)
       .field("sound", &TypedAlphabet::sound)
       .field("volume", &TypedAlphabet::volume)
       .field("_curLetter", &TypedAlphabet::_curLetter)
       .field("_timeToUpdate", &TypedAlphabet::_timeToUpdate)
+      // Readable and writable by name; listed after the fields scripts see in order.
+      .field("onFinish", &TypedAlphabet::onFinish)
       .method("finishText", &TypedAlphabet::finishText)
       .method("resetDialogue", &TypedAlphabet::resetDialogue)
       .method("showCharacterUpTo", &TypedAlphabet::showCharacterUpTo);

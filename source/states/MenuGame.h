@@ -3,6 +3,7 @@
 // game's generated assets and mods (linked, so nothing a test writes lands there), a
 // fresh save folder, the settings loaded, the content statics reset, and helpers to
 // tap keys, step seconds and read the current screen.
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxState.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "openfl/media/Sound.h"
 #include "tests/support/ContentFolder.h"
 #include "states/FlashingState.h"
 #include "states/MainMenuState.h"
@@ -84,6 +88,18 @@ class MenuGame : public ShellGame {
   std::string screenName() const {
     auto* s = flixel::FlxG::state();
     return s ? std::string(s->classInfo()->name()) : std::string();
+  }
+  // The managed sounds whose file name holds key that play now at the given volume.
+  static int playing(std::string_view key, double volume) {
+    int count = 0;
+    const auto& list = *flixel::FlxG::sound->list;
+    for (int i = 0; i < list.length(); ++i) {
+      const auto* s = list.member(i);
+      if (s && s->exists && s->getPlaying() && s->getSound() && s->getSound()->path().find(key) != std::string::npos &&
+          std::abs(s->getVolume() - volume) < 1e-9)
+        ++count;
+    }
+    return count;
   }
   bool traced(std::string_view part) const {
     for (const auto& line : traces)

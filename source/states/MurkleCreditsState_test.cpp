@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
 #include "states/MenuGame.h"
 
@@ -68,6 +69,59 @@ TEST_F(Credits, AcceptOpensTheLinkAfterTheFlash) {
   tap(SDLK_ESCAPE);
   seconds(1);
   EXPECT_EQ(screenName(), "states.MainMenuState");
+}
+
+TEST_F(Credits, TheBarFlashesOnlyWhenFlashingLightsAreAllowed) {
+  for (bool flashing : {true, false}) {
+    backend::ClientPrefs::data->flashing = flashing;
+    opened.clear();
+    start(runtime::make<MurkleCreditsState>());
+    seconds(1);
+    auto* bar = credits()->selected->member(1);
+    tap(SDLK_RETURN);
+    bool shown = false;
+    for (int frame = 0; frame < 60; ++frame) {
+      step();
+      shown = shown || bar->visible;
+    }
+    EXPECT_EQ(shown, flashing) << flashing;
+    seconds(0.2);
+    EXPECT_FALSE(bar->visible) << flashing;
+    EXPECT_EQ(opened.size(), 1u) << flashing;
+    game->destroy();
+    game.reset();
+  }
+}
+
+TEST_F(Credits, UpAndDownInOneFrameGoThereAndBack) {
+  start(runtime::make<MurkleCreditsState>());
+  seconds(1);
+  auto* s = credits();
+  auto bothKeys = [this] {
+    keyDown(SDLK_UP);
+    keyDown(SDLK_DOWN);
+    step();
+    keyUp(SDLK_UP);
+    keyUp(SDLK_DOWN);
+  };
+  runtime::Ref<flixel::group::FlxSpriteGroup> first = s->selected;
+  bothKeys();
+  EXPECT_EQ(s->selectInt, 0);
+  EXPECT_EQ(s->selected, first);
+  EXPECT_TRUE(s->tops->items.empty());
+  EXPECT_EQ(s->bottoms->length(), 13);
+  // Both arrows were bumped and are on their way back.
+  EXPECT_LT(s->upArrow->y, 0);
+  EXPECT_GT(s->downArrow->y, 0);
+  seconds(1);
+  for (int i = 0; i < 13; ++i) tap(SDLK_UP);
+  seconds(1);
+  ASSERT_EQ(s->selectInt, 13);
+  bothKeys();
+  // On the last card only the move back happens.
+  EXPECT_EQ(s->selectInt, 12);
+  EXPECT_EQ(s->upArrow->y, 0);
+  EXPECT_GT(s->downArrow->y, 0);
 }
 
 TEST_F(Credits, TheBrowserGetsTheAddressAsOneArgumentNeverAShell) {
