@@ -75,7 +75,9 @@ TEST_F(Alphabets, NormalTextWrapsOnlyAtSpaces) {
   for (auto& letter : wrapped.letters->items) EXPECT_LT(letter->x, 832 + 200);
   // The first letter of a new row starts at the row start, its spaces dropped.
   for (size_t i = 1; i < wrapped.letters->items.size(); ++i)
-    if (wrapped.letters->items[i]->row != wrapped.letters->items[i - 1]->row) EXPECT_EQ(wrapped.letters->items[i]->x, 0);
+    if (wrapped.letters->items[i]->row != wrapped.letters->items[i - 1]->row) {
+      EXPECT_EQ(wrapped.letters->items[i]->x, 0);
+    }
   Alphabet boldWords(0, 0, words, true);
   EXPECT_EQ(boldWords.rows, 1);
 }

@@ -84,7 +84,9 @@ TEST_F(Characters, MissingOrBrokenFilesLoadTheDefaultButKeepTheName) {
     EXPECT_EQ(ch->imageFile, "characters/DUO") << c.name;
     EXPECT_TRUE(ch->hasMissAnimations) << c.name;  // bf's file
     EXPECT_EQ(!traces.empty(), c.traced) << c.name;
-    if (std::string(c.name) == "broken") EXPECT_TRUE(traced({"broken.json", "JSON Data"}));
+    if (std::string(c.name) == "broken") {
+      EXPECT_TRUE(traced({"broken.json", "JSON Data"}));
+    }
   }
 }
 

@@ -152,7 +152,9 @@ TEST_F(MenuCharacters, MissingBrokenOrUnsafeFilesShowTheDefaultCharacter) {
     EXPECT_TRUE(c.visible) << name;
     EXPECT_TRUE(c.hasConfirmAnimation) << name << ": bf's file";
     EXPECT_EQ(anim(c), "idle") << name;
-    if (std::string(name) != "nobody") EXPECT_FALSE(traces.empty()) << name;
+    if (std::string(name) != "nobody") {
+      EXPECT_FALSE(traces.empty()) << name;
+    }
     c.changeCharacter(Dynamic("dad"));
   }
   // Asking again for a name shown through the default does not read anything.

@@ -41,8 +41,12 @@ TEST_F(GeneratedObjects, CharactersFindEveryAnimationTheirFilesName) {
       ASSERT_NE(found, nullptr) << anim;
       EXPECT_GT(found->numFrames(), 0) << anim;
     }
-    if (name == "bf") EXPECT_TRUE(ch->hasMissAnimations);
-    if (name == "gf") EXPECT_TRUE(ch->danceIdle);
+    if (name == "bf") {
+      EXPECT_TRUE(ch->hasMissAnimations);
+    }
+    if (name == "gf") {
+      EXPECT_TRUE(ch->danceIdle);
+    }
   }
 }
 
