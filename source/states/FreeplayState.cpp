@@ -68,6 +68,10 @@ SongMetadata* FreeplayState::selected() const {
   return curSelected >= 0 && curSelected < songs->length() ? songs->items[curSelected].get() : nullptr;
 }
 
+objects::HealthIcon* FreeplayState::iconAt(int index) const {
+  return index >= 0 && index < iconArray->length() ? iconArray->items[index].get() : nullptr;
+}
+
 int FreeplayState::difficultyCount() const { return backend::Difficulty::list ? backend::Difficulty::list->length() : 0; }
 
 std::string FreeplayState::difficultyAt(int index) const {
@@ -200,15 +204,18 @@ void FreeplayState::changeSelection(int change, bool playSound) {
   if (song.color != intendedColor) {
     if (colorTween) colorTween->cancel();
     intendedColor = song.color;
-    Ref<FreeplayState> self(this);
+    // A plain pointer: the screen holds the tween, and a tween only finishes inside the
+    // tween manager, which lets go of it when the screen goes.
+    FreeplayState* self = this;
     flixel::tweens::TweenOptions options;
     options.onComplete = MenuKit::callback([self] { self->colorTween.reset(); });
     colorTween = flixel::tweens::FlxTween::color(bg.get(), 1, bg->getColor(), intendedColor, options);
   }
-  for (int i = 0; i < count; ++i) {
-    iconArray->items[i]->setAlpha(i == curSelected ? 1 : 0.6);
+  // Icons and rows each by their own list: a script may add songs after the screen is built.
+  for (int i = 0; i < iconArray->length(); ++i)
+    if (auto& icon = iconArray->items[i]) icon->setAlpha(i == curSelected ? 1 : 0.6);
+  for (int i = 0; grpSongs && i < grpSongs->length(); ++i)
     if (auto* row = grpSongs->member(i)) row->setAlpha(row->targetY == curSelected ? 1 : 0.6);
-  }
 
   backend::Mods::currentModDirectory = song.folder;
   PlayState::storyWeek = song.week;
@@ -260,7 +267,7 @@ void FreeplayState::updateTexts(double elapsed) {
   lerpSelected += std::clamp(elapsed * 9.6, 0.0, 1.0) * (curSelected - lerpSelected);
   for (int i : _lastVisibles->items) {
     if (auto* row = grpSongs->member(i)) row->visible = row->active = false;
-    if (i < iconArray->length()) iconArray->items[i]->visible = iconArray->items[i]->active = false;
+    if (auto* icon = iconAt(i)) icon->visible = icon->active = false;
   }
   _lastVisibles->items.clear();
   const double count = songs->length();
@@ -272,7 +279,7 @@ void FreeplayState::updateTexts(double elapsed) {
     row->visible = row->active = true;
     row->x = (row->targetY - lerpSelected) * row->distancePerItem->x + row->startPosition->x;
     row->y = (row->targetY - lerpSelected) * 1.3 * row->distancePerItem->y + row->startPosition->y;
-    iconArray->items[i]->visible = iconArray->items[i]->active = true;
+    if (auto* icon = iconAt(i)) icon->visible = icon->active = true;
     _lastVisibles->items.push_back(i);
   }
 }
