@@ -87,6 +87,29 @@ TEST_F(AchievementPopups, DestroyedWhileShownNeverReports) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(AchievementPopups, ReplacingTheTweenByNameLeavesTheFadeRunning) {
+  auto popup = shown("ur_bad");
+  int calls = 0;
+  popup->onFinish = counter(calls);
+  seconds(1);
+  Dynamic self(static_cast<runtime::Object*>(popup.get()));
+  self.set("alphaTween", Dynamic());
+  EXPECT_FALSE(popup->alphaTween);
+  seconds(2.7);  // 3.7 s
+  EXPECT_EQ(popup->getAlpha(), 0);
+  EXPECT_EQ(calls, 1);
+
+  // Destroying a pop-up whose tween reference was dropped cannot stop that tween; the
+  // fade then runs on over the destroyed box and must not trip over it.
+  auto dropped = shown("ur_good");
+  dropped->alphaTween.reset();
+  seconds(1);
+  flixel::FlxG::state()->remove(dropped.get());
+  dropped->destroy();
+  seconds(3);
+  EXPECT_FALSE(dropped->exists);
+}
+
 TEST_F(AchievementPopups, BoxLayoutFromTheAchievementList) {
   auto popup = shown("ur_bad");
   ASSERT_EQ(popup->length(), 4);

@@ -21,7 +21,10 @@ MenuCharacter::MenuCharacter(double x, const Dynamic& character) : FlxSprite(x, 
 
 std::optional<MenuCharacterFile> MenuCharacter::findFile(const std::string& name) {
   const std::string relative = "images/menucharacters/" + name + ".json";
-  const std::string fallback = "assets/images/menucharacters/" + DEFAULT_CHARACTER + ".json";
+  const std::string defaultRelative = "images/menucharacters/" + DEFAULT_CHARACTER + ".json";
+  // Scripts may set the default; it stays a file name like any other.
+  const std::string fallback =
+      backend::SafePath::check(defaultRelative, "default menu character") ? "assets/" + defaultRelative : std::string();
   std::string path;
   // Week files written by mods name these characters, so the name must stay a file name.
   if (backend::SafePath::check(relative, "menu character")) {
@@ -30,6 +33,7 @@ std::optional<MenuCharacterFile> MenuCharacter::findFile(const std::string& name
   }
   if (path.empty() || !backend::GameFiles::exists(path)) path = fallback;
   for (const std::string& file : {path, fallback}) {
+    if (file.empty()) break;
     std::string error;
     try {
       if (auto record = MenuCharacterFile::parse(backend::GameFiles::readText(file), error)) return record;

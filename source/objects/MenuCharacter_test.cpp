@@ -173,6 +173,58 @@ TEST_F(MenuCharacters, MissingBrokenOrUnsafeFilesShowTheDefaultCharacter) {
   EXPECT_TRUE(c.visible);
 }
 
+TEST_F(MenuCharacters, ModFilesComeBeforeTheGamesOwn) {
+  // dad's own file has no confirm of its own; the mod's dad wears bf's sheet, which has.
+  const std::string modDad =
+      "{\"image\": \"menu_bf\", \"scale\": 1, \"position\": [0, 0], \"idle_anim\": \"bf menu idle\", "
+      "\"confirm_anim\": \"bf menu confirm\"}";
+  struct Case {
+    const char* folder;
+    const char* currentMod;
+  };
+  for (const Case& c : {Case{"mods/fixture", "fixture"}, Case{"mods", ""}}) {
+    std::filesystem::create_directories(folder_ / c.folder / "images/menucharacters");
+    std::ofstream(folder_ / c.folder / "images/menucharacters/dad.json") << modDad;
+    backend::Mods::currentModDirectory = c.currentMod;
+    MenuCharacter dad(0, Dynamic("dad"));
+    EXPECT_TRUE(dad.hasConfirmAnimation) << c.folder;
+    std::filesystem::remove(folder_ / c.folder / "images/menucharacters/dad.json");
+  }
+  MenuCharacter own(0, Dynamic("dad"));
+  EXPECT_FALSE(own.hasConfirmAnimation);
+}
+
+TEST_F(MenuCharacters, ScriptsChooseTheDefaultCharacter) {
+  const auto* cls = runtime::Registry::instance().findClass("objects.MenuCharacter");
+  ASSERT_TRUE(cls);
+  const runtime::Member* fallback = cls->findStatic("DEFAULT_CHARACTER");
+  ASSERT_TRUE(fallback && fallback->set);
+  struct Restore {
+    ~Restore() { MenuCharacter::DEFAULT_CHARACTER = "bf"; }
+  } restore;
+
+  fallback->set(nullptr, Dynamic("dad"));
+  MenuCharacter c(0, Dynamic("nobody"));
+  EXPECT_TRUE(c.visible);
+  EXPECT_FALSE(c.hasConfirmAnimation) << "dad's file, not bf's";
+  EXPECT_EQ(c.character.toString(), "nobody");
+
+  // A default that leaves the characters' folder is not read, even when a file waits
+  // there: nothing is shown.
+  std::ofstream(folder_ / "outside.json") << "{\"image\": \"menu_bf\", \"idle_anim\": \"bf menu idle\"}";
+  std::string climb;
+  for (int i = 0; i < 40; ++i) climb += "../";
+  fallback->set(nullptr, Dynamic(climb + (folder_ / "outside").relative_path().string()));
+  traces.clear();
+  c.changeCharacter(Dynamic("someone"));
+  EXPECT_FALSE(c.visible);
+  EXPECT_TRUE(traced("default menu character"));
+  // Names that have a file of their own do not need the default.
+  c.changeCharacter(Dynamic("gf"));
+  EXPECT_TRUE(c.visible);
+  EXPECT_TRUE(c.hasConfirmAnimation);
+}
+
 TEST_F(MenuCharacters, ScriptsMakeAndChangeThemByName) {
   const auto* cls = runtime::Registry::instance().findClass("objects.MenuCharacter");
   ASSERT_TRUE(cls);
