@@ -2,6 +2,7 @@
 
 #include "backend/CoolUtil.h"
 #include "backend/Paths.h"
+#include "backend/Records.h"
 #include "flixel/FlxG.h"
 #include "flixel/effects/FlxFlicker.h"
 #include "runtime/ClassBuilder.h"
@@ -11,6 +12,7 @@
 namespace states {
 
 using flixel::FlxG;
+using runtime::Dynamic;
 using runtime::Ref;
 
 namespace {
@@ -18,7 +20,7 @@ namespace {
 constexpr const char* kFolder = "murkleMenus/credits/";
 std::string art(const std::string& name) { return kFolder + name; }
 
-Ref<MurkleCreditsState::EntryList> shippedCredits() {
+Ref<runtime::ArrayBase> shippedCredits() {
   // Portrait, name, role, description, link.
   const std::vector<std::vector<std::string>> rows = {
       {"11", "Wendel Quarry", "Director / Artist", "Drew the swamp first\nand the frogs second.", "https://murklefest.example.org/wendel"},
@@ -36,12 +38,8 @@ Ref<MurkleCreditsState::EntryList> shippedCredits() {
       {"3", "Nell Cattail", "Charter", "Placed every note\nof both songs.", "https://murklefest.example.org/nell"},
       {"2", "Bodhi Tadpole", "Miscellaneous", "Testing, snacks\nand good cheer.", "https://murklefest.example.org/bodhi"},
   };
-  auto list = runtime::make<MurkleCreditsState::EntryList>();
-  for (const auto& row : rows) {
-    auto entry = runtime::make<MurkleCreditsState::Entry>();
-    entry->items = row;
-    list->items.push_back(entry);
-  }
+  auto list = runtime::make<runtime::Array>();
+  for (const auto& row : rows) list->push(Dynamic(backend::Records::stringList(row).get()));
   return list;
 }
 
@@ -55,12 +53,13 @@ Ref<flixel::FlxSprite> cardPicture(const std::string& key) {
 
 }  // namespace
 
-Ref<MurkleCreditsState::EntryList> MurkleCreditsState::creditsPoop = shippedCredits();
+Ref<runtime::ArrayBase> MurkleCreditsState::creditsPoop = shippedCredits();
 
-std::string MurkleCreditsState::entryText(int entry, int element) const {
-  if (!creditsPoop || entry < 0 || entry >= creditsPoop->length()) return {};
-  const auto& row = creditsPoop->items[entry];
-  return row && element < row->length() ? row->items[element] : std::string();
+// A missing list, entry or element reads as empty text.
+std::string MurkleCreditsState::entryText(int entry, int element) {
+  if (!creditsPoop) return {};
+  const std::vector<std::string> row = backend::Records::strings(creditsPoop->at(entry));
+  return element >= 0 && element < static_cast<int>(row.size()) ? row[element] : std::string();
 }
 
 Ref<flixel::text::FlxText> MurkleCreditsState::cardText(double x, double y, const std::string& text, int size,
@@ -143,6 +142,8 @@ void MurkleCreditsState::update(double elapsed) {
     }
     if (controls->ACCEPT()) {
       const std::string link = entryText(selectInt, 4);
+      // An entry with no link at all (a short or emptied list) is treated as "none"
+      // rather than sending the browser to a bare "http://".
       if (link != "none" && !link.empty()) {
         controlsEnabled = false;
         if (MenuKit::flashingLights() && selected && selected->length() > 1)

@@ -18,8 +18,6 @@ class MurkleCreditsState : public backend::MusicBeatState {
 
   using Card = flixel::group::FlxSpriteGroup;
   using CardList = runtime::TypedArray<runtime::Ref<Card>>;
-  using Entry = runtime::TypedArray<std::string>;
-  using EntryList = runtime::TypedArray<runtime::Ref<Entry>>;
 
   MurkleCreditsState() = default;
 
@@ -27,7 +25,9 @@ class MurkleCreditsState : public backend::MusicBeatState {
   void update(double elapsed) override;
   void animateArrow(const std::string& direction);
 
-  static runtime::Ref<EntryList> creditsPoop;
+  // One list of five texts per contributor: portrait number, name, role, description,
+  // link ("none" for no link). Any list a script puts here is read as it is.
+  static runtime::Ref<runtime::ArrayBase> creditsPoop;
 
   runtime::Ref<CardList> tops;
   runtime::Ref<Card> selected;
@@ -47,7 +47,7 @@ class MurkleCreditsState : public backend::MusicBeatState {
   bool controlsEnabled = false;
 
  private:
-  std::string entryText(int entry, int element) const;
+  static std::string entryText(int entry, int element);
   runtime::Ref<flixel::text::FlxText> cardText(double x, double y, const std::string& text, int size, int color);
   // Slides the card on screen away and the last card of `from` in; the card that left
   // joins `to`.

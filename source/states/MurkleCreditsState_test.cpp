@@ -3,11 +3,14 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
+#include "backend/Records.h"
+#include "runtime/Registry.h"
 #include "states/MenuGame.h"
 
 namespace {
@@ -23,15 +26,34 @@ class Credits : public states::testing::MenuGame {
     backend::CoolUtil::openLink = [this](const std::string& link) { opened.push_back(link); };
   }
   void TearDown() override {
+    MurkleCreditsState::creditsPoop = shipped_;
     backend::CoolUtil::openLink = saved_;
     MenuGame::TearDown();
   }
   MurkleCreditsState* credits() { return screen<MurkleCreditsState>(); }
+  // The list as a script writes it: plain lists of plain values, set by name.
+  static void scriptWrites(std::vector<std::vector<std::string>> rows) {
+    auto list = runtime::make<runtime::Array>();
+    for (const auto& row : rows) {
+      auto entry = runtime::make<runtime::Array>();
+      for (const auto& text : row) entry->push(runtime::Dynamic(text));
+      list->push(runtime::Dynamic(entry.get()));
+    }
+    const auto* cls = runtime::Registry::instance().findClass("states.MurkleCreditsState");
+    cls->findStatic("creditsPoop")->set(nullptr, runtime::Dynamic(list.get()));
+  }
+  static std::string nameOn(flixel::group::FlxSpriteGroup& card) {
+    return dynamic_cast<flixel::text::FlxText&>(*card.member(3)).getText();
+  }
+  static std::string entry(int index, int element) {
+    return backend::Records::strings(MurkleCreditsState::creditsPoop->at(index)).at(element);
+  }
   const std::function<void(const std::string&)>& saved() const { return saved_; }
   std::vector<std::string> opened;
 
  private:
   std::function<void(const std::string&)> saved_;
+  runtime::Ref<runtime::ArrayBase> shipped_ = MurkleCreditsState::creditsPoop;
 };
 
 TEST_F(Credits, CardsSlideInOrderAndStopAtBothEnds) {
@@ -63,7 +85,7 @@ TEST_F(Credits, AcceptOpensTheLinkAfterTheFlash) {
   tap(SDLK_ESCAPE);  // not read during the wait
   seconds(1.2);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], MurkleCreditsState::creditsPoop->items[1]->items[4]);
+  EXPECT_EQ(opened[0], entry(1, 4));
   EXPECT_TRUE(credits()->controlsEnabled);
   EXPECT_EQ(screenName(), "states.MurkleCreditsState");
   tap(SDLK_ESCAPE);
@@ -142,6 +164,94 @@ TEST_F(Credits, TheBrowserGetsTheAddressAsOneArgumentNeverAShell) {
   for (std::string line; std::getline(in, line);) args.push_back(line);
   EXPECT_EQ(args, (std::vector<std::string>{"http://murklefest.example.org/a b;touch pwned"}));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "pwned"));
+}
+
+TEST_F(Credits, CardsAreBuiltFromTheLastEntryWithTheFirstOnTop) {
+  start(runtime::make<MurkleCreditsState>());
+  auto* s = credits();
+  EXPECT_EQ(nameOn(*s->selected), entry(0, 1));
+  EXPECT_EQ(nameOn(*s->bottoms->items.back()), entry(1, 1));
+  EXPECT_EQ(nameOn(*s->bottoms->items.front()), entry(13, 1));
+  EXPECT_EQ(s->bottoms->items.back()->y, 720);
+  // The first card was added last, so it is drawn above every other card.
+  const auto& members = s->members->items;
+  const auto at = [&](flixel::FlxBasic* b) { return std::find(members.begin(), members.end(), b) - members.begin(); };
+  for (auto& card : s->bottoms->items) EXPECT_LT(at(card.get()), at(s->selected.get()));
+  // Bar, hidden highlighted bar, portrait, then name, role and description.
+  auto& card = *s->selected;
+  ASSERT_EQ(card.length(), 6);
+  EXPECT_FALSE(card.member(1)->visible);
+  EXPECT_NE(card.member(2)->getGraphic()->key.find("ports/" + entry(0, 0)), std::string::npos);
+  struct Text {
+    int member;
+    double x, y;
+    int size;
+    uint32_t color;
+  };
+  for (const Text& t : {Text{3, 830, 180, 50, 0xFF00FFBB}, Text{4, 588, 235, 50, 0xFFFFFFFF},
+                        Text{5, 588, 303, 28, 0xFFFFFFFF}}) {
+    auto& text = dynamic_cast<flixel::text::FlxText&>(*card.member(t.member));
+    EXPECT_EQ(text.x, t.x) << t.member;
+    EXPECT_EQ(text.y, t.y) << t.member;
+    EXPECT_EQ(text.getFieldWidth(), 1280 - t.x) << t.member;
+    EXPECT_EQ(text.getAlignment(), "center") << t.member;
+    EXPECT_EQ(text.getFontSize(), t.size) << t.member;
+    EXPECT_EQ(static_cast<uint32_t>(text.getColor()) & 0xFFFFFF, t.color & 0xFFFFFF) << t.member;
+    EXPECT_EQ(text.getText(), entry(0, t.member - 2)) << t.member;
+  }
+}
+
+TEST_F(Credits, TheArrowBumpShowsTheLitPictureForAMoment) {
+  start(runtime::make<MurkleCreditsState>());
+  seconds(1);
+  tap(SDLK_UP);
+  auto* arrow = credits()->upArrow.get();
+  EXPECT_NE(arrow->getGraphic()->key.find("up arrow selected"), std::string::npos);
+  seconds(0.2);
+  EXPECT_EQ(arrow->getGraphic()->key.find("selected"), std::string::npos);
+  EXPECT_NE(arrow->getGraphic()->key.find("up arrow"), std::string::npos);
+}
+
+TEST_F(Credits, AListWrittenByAScriptIsTheOneShown) {
+  scriptWrites({{"1", "Ann", "Coder", "Lines", "https://murklefest.example.org/ann"},
+                {"2", "Bo", "Artist", "Paint", "none"},
+                {"3", "Cy"}});  // no link at all
+  struct Case {
+    int card;
+    bool opens;
+  };
+  start(runtime::make<MurkleCreditsState>());
+  seconds(1);
+  auto* s = credits();
+  ASSERT_EQ(s->listLength, 3);
+  for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
+    while (s->selectInt < c.card) tap(SDLK_UP);
+    seconds(1);
+    opened.clear();
+    tap(SDLK_RETURN);
+    // A card without a link only says no: no wait, no flash, no browser.
+    EXPECT_EQ(s->controlsEnabled, !c.opens) << c.card;
+    EXPECT_EQ(playing("cancelMenu", 1) > 0, !c.opens) << c.card;
+    seconds(1.2);
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.card;
+    EXPECT_FALSE(s->selected->member(1)->visible) << c.card;
+  }
+  EXPECT_EQ(nameOn(*s->selected), "Cy");
+}
+
+TEST_F(Credits, AnEmptyListShowsNoCardsAndBackStillLeaves) {
+  scriptWrites({});
+  start(runtime::make<MurkleCreditsState>());
+  seconds(1);
+  auto* s = credits();
+  EXPECT_EQ(s->listLength, 0);
+  for (int key : {SDLK_UP, SDLK_DOWN, SDLK_RETURN}) tap(key);
+  seconds(1.2);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(s->controlsEnabled);
+  tap(SDLK_ESCAPE);
+  seconds(1);
+  EXPECT_EQ(screenName(), "states.MainMenuState");
 }
 
 }  // namespace
