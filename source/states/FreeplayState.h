@@ -73,6 +73,7 @@ class FreeplayState : public backend::MusicBeatState {
 
  private:
   SongMetadata* selected() const;
+  objects::HealthIcon* iconAt(int index) const;
   int difficultyCount() const;
   std::string difficultyAt(int index) const;
   int difficultyIndex(const std::string& name, const runtime::ArrayBase* list) const;
