@@ -6,6 +6,10 @@
 #include "backend/Paths.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/text/FlxText.h"
+#include "lime/app/Application.h"
+#include "runtime/Registry.h"
+#include "states/FreeplayState.h"
 #include "states/MenuGame.h"
 
 namespace {
@@ -126,6 +130,90 @@ TEST_F(MainMenu, BackAndAcceptInOneFrameBothRun) {
   EXPECT_EQ(menu()->menuItems->member(2)->getAlpha(), 1);
   seconds(2);
   EXPECT_NE(screenName(), "states.MainMenuState");
+}
+
+TEST_F(MainMenu, TheVersionLinesNameTheEngineAndTheGame) {
+  lime::app::Application::current()->meta["version"] = "0.2.8";
+  start(runtime::make<MainMenuState>());
+  lime::app::Application::current()->meta.erase("version");
+  std::vector<flixel::text::FlxText*> lines;
+  for (auto& member : menu()->members->items)
+    if (auto* text = dynamic_cast<flixel::text::FlxText*>(member.get())) lines.push_back(text);
+  ASSERT_EQ(lines.size(), 2u);
+  const std::pair<const char*, double> wanted[] = {{"Vorta Engine v0.7.1h", 676}, {"Bopkin Nights v0.2.8", 696}};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& line = *lines[i];
+    EXPECT_EQ(line.getText(), wanted[i].first);
+    EXPECT_EQ(line.x, 12);
+    EXPECT_EQ(line.y, wanted[i].second);
+    EXPECT_EQ(line.getFontSize(), 16);
+    EXPECT_EQ(line.getFont(), "VCR OSD Mono");
+    EXPECT_EQ(line.getBorderStyle(), flixel::text::FlxTextBorderStyle::OUTLINE);
+    EXPECT_EQ(line.scrollFactor->y, 0);
+  }
+}
+
+TEST_F(MainMenu, UpAndDownTogetherPlayBothSounds) {
+  start(runtime::make<MainMenuState>());
+  seconds(1);
+  keyDown(SDLK_UP);
+  keyDown(SDLK_DOWN);
+  step();
+  EXPECT_EQ(playing("scrollMenu", 1), 2);
+  EXPECT_EQ(MainMenuState::curSelected, 0);
+}
+
+TEST_F(MainMenu, TheFreePlayVoicesFadeInWithTheMusicOnly) {
+  for (double music : {0.5, 0.9}) {
+    start(runtime::make<MainMenuState>());
+    flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"), music);
+    auto voices = runtime::make<flixel::sound::FlxSound>();
+    voices->setVolume(0.3);
+    states::FreeplayState::vocals = voices;
+    step();
+    states::FreeplayState::vocals.reset();
+    EXPECT_NEAR(voices->getVolume(), music < 0.8 ? 0.3 + 0.5 / 60 : 0.3, 1e-9) << music;
+    game->destroy();
+    game.reset();
+  }
+}
+
+TEST_F(MainMenu, OptionsInABuildWithoutTheHubComeBackToTheMenu) {
+  if (runtime::Registry::instance().findClass("options.OptionsState")) GTEST_SKIP() << "this build has the options";
+  MainMenuState::curSelected = 1;
+  start(runtime::make<MainMenuState>());
+  seconds(1);
+  tap(SDLK_RETURN);
+  seconds(2.5);
+  ASSERT_EQ(screenName(), "states.MainMenuState");
+  EXPECT_TRUE(traced("The options are not in this build"));
+  EXPECT_FALSE(menu()->selectedSomethin);  // a new menu, open to input
+  EXPECT_EQ(MainMenuState::curSelected, 1);
+}
+
+// Scripts and the save read these members by name, in this order.
+TEST(MenuScreens, ListTheirMembersInDeclarationOrder) {
+  struct Case {
+    const char* cls;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"states.MainMenuState",
+       {"menuItems", "camGame", "camAchievement", "optionShit", "unselectButts", "selectButts", "buttYs", "magenta",
+        "camFollow", "camFollowPoses", "selectedSomethin"}},
+      {"states.MurkleCreditsState",
+       {"tops", "selected", "bottoms", "bg", "downArrow", "upArrow", "bar", "barSelect", "creditPoop", "port",
+        "listLength", "selectInt", "nameText", "roleText", "bodyText", "controlsEnabled"}},
+      {"states.OutdatedState", {"warnText"}},
+  };
+  for (const Case& c : cases) {
+    const auto* cls = runtime::Registry::instance().findClass(c.cls);
+    ASSERT_TRUE(cls) << c.cls;
+    const std::vector<std::string> names = cls->instanceFieldNames();
+    const size_t base = cls->super()->instanceFieldNames().size();
+    ASSERT_EQ(names.size(), base + c.fields.size()) << c.cls;
+    EXPECT_EQ(std::vector<std::string>(names.begin() + base, names.end()), c.fields) << c.cls;
+  }
 }
 
 }  // namespace

@@ -43,4 +43,25 @@ TEST_F(OutdatedNotice, ShownAgainInTheSameRunItCanStillBeLeft) {
   EXPECT_EQ(screenName(), "states.MainMenuState");
 }
 
+TEST_F(OutdatedNotice, BackLeavesWithoutOpeningThePage) {
+  std::vector<std::string> opened;
+  auto saved = backend::CoolUtil::openLink;
+  backend::CoolUtil::openLink = [&](const std::string& link) { opened.push_back(link); };
+  start(runtime::make<OutdatedState>());
+  auto* notice = screen<OutdatedState>();
+  EXPECT_EQ(notice->warnText->getText(), OutdatedState::noticeText());
+  EXPECT_DOUBLE_EQ(notice->warnText->y, (720 - notice->warnText->getHeight()) * 0.5);
+  seconds(1);
+  tap(SDLK_ESCAPE);
+  EXPECT_TRUE(OutdatedState::leftState);
+  EXPECT_EQ(playing("cancelMenu", 1), 1);
+  seconds(0.5);
+  EXPECT_GT(notice->warnText->getAlpha(), 0);
+  EXPECT_LT(notice->warnText->getAlpha(), 1);
+  seconds(1.5);
+  EXPECT_EQ(screenName(), "states.MainMenuState");
+  EXPECT_TRUE(opened.empty());
+  backend::CoolUtil::openLink = saved;
+}
+
 }  // namespace
