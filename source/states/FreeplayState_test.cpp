@@ -11,6 +11,7 @@
 #include "backend/Records.h"
 #include "states/MenuGame.h"
 #include "states/StoryMenuState.h"
+#include "tests/runtime/ScriptCalls.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class SongList : public states::testing::MenuGame {
     std::string difficulties{};
     bool startUnlocked = true;
     std::string weekBefore{};
+    std::string colour = "[1, 2, 3]";  // of every song of the week; empty for none
   };
   // A mod of our own in place of the linked game mods, with the given weeks in order;
   // none of the songs has a chart.
@@ -44,7 +46,9 @@ class SongList : public states::testing::MenuGame {
     std::ofstream order(folder_ / "mods/tiny/weeks/weekList.txt");
     for (const Week& w : weeks) {
       std::string list;
-      for (const auto& s : w.songs) list += std::string(list.empty() ? "" : ",") + "[\"" + s + "\", \"dad\", [1, 2, 3]]";
+      for (const auto& s : w.songs)
+        list += std::string(list.empty() ? "" : ",") + "[\"" + s + "\", \"dad\"" +
+                (w.colour.empty() ? "" : ", " + w.colour) + "]";
       std::ofstream(folder_ / "mods/tiny/weeks" / (w.name + ".json"))
           << "{\"songs\": [" << list << "], \"startUnlocked\": " << (w.startUnlocked ? "true" : "false")
           << ", \"weekBefore\": \"" << w.weekBefore << "\", \"difficulties\": \"" << w.difficulties << "\"}";
@@ -282,4 +286,129 @@ TEST_F(SongList, SpacePreviewsTheSongOnceAndTheVoicesOutliveTheList) {
   EXPECT_TRUE(flixel::FlxG::sound->music->getPlaying());
 }
 
+TEST_F(SongList, SongColoursFallBackAndClampAndTheBackgroundFadesBetweenThem) {
+  ownWeeks({Week{"w1", {"Bright"}, "", true, "", "[300, -5, 128]"}, Week{"w2", {"Short"}, "", true, "", "[10, 20]"},
+            Week{"w3", {"Plain"}, "", true, "", ""}, Week{"w4", {"Twin"}, "", true, "", "[255, 0, 128]"}});
+  start(runtime::make<FreeplayState>());
+  ASSERT_EQ(names(), (std::vector<std::string>{"Bright", "Short", "Plain", "Twin"}));
+  const int bright = static_cast<int>(0xFFFF0080), fallback = static_cast<int>(0xFF9271FD);
+  std::vector<int> colours;
+  for (const auto& song : list()->songs->items) colours.push_back(song->color);
+  EXPECT_EQ(colours, (std::vector<int>{bright, fallback, fallback, bright}));
+  auto tint = [&] { return list()->bg->getColor() & 0xFFFFFF; };
+  EXPECT_EQ(tint(), bright & 0xFFFFFF);  // opened in the colour, without a fade
+  EXPECT_FALSE(list()->colorTween);
+
+  tap(SDLK_DOWN);
+  ASSERT_TRUE(list()->colorTween);
+  EXPECT_EQ(list()->intendedColor, fallback);
+  auto fading = list()->colorTween;
+  tap(SDLK_DOWN);  // the same colour: the fade goes on
+  EXPECT_EQ(list()->colorTween, fading);
+  seconds(1);
+  EXPECT_FALSE(list()->colorTween);
+  EXPECT_EQ(tint(), fallback & 0xFFFFFF);
+  tap(SDLK_DOWN);
+  seconds(0.3);
+  tap(SDLK_UP);  // turned back part-way: a new fade from the colour on show
+  ASSERT_TRUE(list()->colorTween);
+  EXPECT_NE(tint(), fallback & 0xFFFFFF);
+  EXPECT_NE(tint(), bright & 0xFFFFFF);
+  seconds(1);
+  EXPECT_EQ(tint(), fallback & 0xFFFFFF);
+}
+
+TEST_F(SongList, OnlyTheRowsNearTheScrolledPlaceAreShown) {
+  std::vector<std::string> many;
+  for (char c = 'A'; c <= 'L'; ++c) many.emplace_back(1, c);
+  ownMod(many);
+  FreeplayState::curSelected = 6;
+  start(runtime::make<FreeplayState>());
+  auto shown = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < list()->grpSongs->length(); ++i) {
+      const auto* row = list()->grpSongs->member(i);
+      const auto& icon = list()->iconArray->items[i];
+      EXPECT_EQ(row->visible, icon->visible) << i;
+      EXPECT_EQ(row->active, row->visible) << i;
+      EXPECT_EQ(icon->active, icon->visible) << i;
+      if (row->visible) rows.push_back(i);
+    }
+    return rows;
+  };
+  EXPECT_EQ(shown(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(list()->_lastVisibles->items, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+  const auto* selectedRow = list()->grpSongs->member(6);
+  EXPECT_EQ(selectedRow->x, 90);
+  EXPECT_EQ(selectedRow->y, 320);
+  EXPECT_DOUBLE_EQ(list()->grpSongs->member(7)->y, 476);  // 156 px a row
+  EXPECT_DOUBLE_EQ(list()->grpSongs->member(4)->x, 50);
+  EXPECT_EQ(selectedRow->getAlpha(), 1);
+  EXPECT_EQ(list()->iconArray->items[6]->getAlpha(), 1);
+  EXPECT_DOUBLE_EQ(list()->grpSongs->member(5)->getAlpha(), 0.6);
+  EXPECT_DOUBLE_EQ(list()->iconArray->items[5]->getAlpha(), 0.6);
+
+  keyDown(SDLK_DOWN);
+  step();
+  keyUp(SDLK_DOWN);
+  // The list scrolls 9.6 / 60 of the way a frame.
+  EXPECT_NEAR(list()->lerpSelected, 6.16, 1e-9);
+  EXPECT_NEAR(list()->grpSongs->member(7)->x, 90 + 20 * 0.84, 1e-9);
+  EXPECT_NEAR(list()->grpSongs->member(7)->y, 320 + 156 * 0.84, 1e-9);
+  tap(SDLK_END);
+  seconds(2);
+  EXPECT_EQ(shown(), (std::vector<int>{7, 8, 9, 10, 11}));  // the ones shown before are hidden again
+}
+
+TEST_F(SongList, TheWheelMovesBySteps) {
+  ownMod({"A", "B", "C", "D"});
+  start(runtime::make<FreeplayState>());
+  seconds(2);  // the opening sound is over
+  push(lime::app::InputEvent::Type::MouseWheel, 0, 0, 0, 1);
+  step();
+  EXPECT_EQ(FreeplayState::curSelected, 3);  // wheel up goes up the list, past the top to the end
+  EXPECT_EQ(playing("scrollMenu", 0.2), 1);
+  EXPECT_EQ(playing("scrollMenu", 0.4), 0);
+  keyDown(SDLK_LSHIFT);
+  step();
+  push(lime::app::InputEvent::Type::MouseWheel, 0, 0, 0, -1);
+  step();
+  EXPECT_EQ(FreeplayState::curSelected, 0);  // three down from the end: past it, so the first
+}
+
+TEST_F(SongList, TheScoreBoxRunsFromBesideTheScoreToTheRightEdge) {
+  backend::Highscore::saveScore("Gribble Jig", 123456789, 1, 0.5);
+  start(runtime::make<FreeplayState>());
+  for (int frames : {0, 120}) {
+    step(frames + 1);
+    SCOPED_TRACE(list()->scoreText->getText());
+    const auto& box = *list()->scoreBG;
+    const double W = flixel::FlxG::width;
+    // The box is a one-pixel graphic stretched about its middle.
+    const double left = box.x + 0.5 - box.scale->x / 2, right = box.x + 0.5 + box.scale->x / 2;
+    EXPECT_NEAR(list()->scoreText->x + list()->scoreText->getWidth(), W - 6, 1e-9);
+    EXPECT_NEAR(left, list()->scoreText->x - 6, 1);
+    EXPECT_NEAR(right, W, 1);
+    EXPECT_NEAR(list()->diffText->x + list()->diffText->getWidth() / 2, (left + right) / 2, 1);
+  }
+  EXPECT_EQ(list()->scoreText->getText(), "PERSONAL BEST: 123456789 (50.00%)");
+}
+
+TEST_F(SongList, ASongAddedByAScriptAfterTheBuildIsListedWithoutARow) {
+  start(runtime::make<FreeplayState>());
+  ASSERT_EQ(list()->songs->length(), 2);
+  backend::Mods::currentModDirectory = "tiny";
+  runtime::testing::callOn(runtime::Dynamic(list()), "addSong",
+                           {runtime::Dynamic("Late"), runtime::Dynamic(0), runtime::Dynamic("dad"),
+                            runtime::Dynamic(static_cast<int>(0xFF000000))});
+  ASSERT_EQ(names(), (std::vector<std::string>{"Gribble Jig", "Plushmire", "Late"}));
+  EXPECT_EQ(list()->songs->items[2]->folder, "tiny");
+  tap(SDLK_UP);  // past the top: the late song, which has no row or icon to light up
+  EXPECT_EQ(FreeplayState::curSelected, 2);
+  for (const auto& icon : list()->iconArray->items) EXPECT_DOUBLE_EQ(icon->getAlpha(), 0.6);
+  seconds(0.5);
+  tap(SDLK_UP);
+  EXPECT_EQ(FreeplayState::curSelected, 1);
+  EXPECT_EQ(list()->iconArray->items[1]->getAlpha(), 1);
+}
 }  // namespace

@@ -117,7 +117,7 @@ void LoadingState::checkLibrary(const std::string& name) {
   runtime::trace("Library " + name + " registered: " + (registered ? "true" : "false"));
   if (registered) return;
   if (!lime::utils::Assets::libraryPaths->exists(Dynamic(name))) throw runtime::ScriptError("Missing library: " + name);
-  Dynamic fire = callbacks->add("library:" + name);
+  Dynamic fire = counter().add("library:" + name);
   // A library that cannot be opened is reported and counted as done: the target then
   // finds its files missing one by one instead of the screen staying up for good.
   openfl::utils::Assets::loadLibrary(name)
@@ -130,20 +130,29 @@ void LoadingState::checkLibrary(const std::string& name) {
 
 void LoadingState::checkLoadSong(const std::string& id) {
   if (openfl::utils::Assets::hasCachedSound(id)) return;
-  Dynamic fire = callbacks->add("song:" + id);
+  Dynamic fire = counter().add("song:" + id);
   openfl::utils::Assets::loadSound(id)->onComplete(call([fire](const Dynamic&) { runtime::invoke(fire); }));
+}
+
+MultiCallback& LoadingState::counter() const {
+  // Scripts may call the checks on a screen that has not started loading yet.
+  if (!callbacks) throw runtime::ScriptError("The loading screen has no loads to count before it is created");
+  return *callbacks;
 }
 
 void LoadingState::update(double elapsed) {
   MusicBeatState::update(elapsed);
-  const double aim = flixel::FlxG::width * 0.88;
-  bopkay->setGraphicSize(std::trunc(aim + 0.9 * (bopkay->getWidth() - aim)));
-  bopkay->updateHitbox();
-  if (get_controls()->ACCEPT()) {
-    bopkay->setGraphicSize(std::trunc(bopkay->getWidth() + 60));
+  // A script may update the screen before it is built, or take its parts away.
+  if (bopkay) {
+    const double aim = flixel::FlxG::width * 0.88;
+    bopkay->setGraphicSize(std::trunc(aim + 0.9 * (bopkay->getWidth() - aim)));
     bopkay->updateHitbox();
+    if (get_controls()->ACCEPT()) {
+      bopkay->setGraphicSize(std::trunc(bopkay->getWidth() + 60));
+      bopkay->updateHitbox();
+    }
   }
-  if (callbacks) {
+  if (callbacks && loadBar) {
     targetShit = 1 - static_cast<double>(callbacks->numRemaining) / callbacks->length;
     loadBar->scale->x += 0.5 * (targetShit - loadBar->scale->x);
   }

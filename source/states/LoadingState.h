@@ -54,6 +54,7 @@ class LoadingState : public backend::MusicBeatState {
 
  private:
   void startLoading();
+  MultiCallback& counter() const;
 };
 
 }  // namespace states

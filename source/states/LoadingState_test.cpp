@@ -67,6 +67,47 @@ TEST_F(LoadingStep, ThePendingFolderIsUsedOnceAndTheScreenPassesThrough) {
   }
 }
 
+TEST_F(LoadingStep, TheMusicStopsOnlyWhenAskedAndOnlyWhenThereIsAny) {
+  start(runtime::make<flixel::FlxState>());
+  struct Case {
+    bool stopMusic, music, playsAfter;
+  };
+  for (const Case& c : {Case{false, true, true}, Case{true, true, false}, Case{true, false, false}}) {
+    if (c.music)
+      flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
+    else if (flixel::FlxG::sound->music)
+      flixel::FlxG::sound->music->stop();
+    auto target = runtime::make<flixel::FlxState>();
+    EXPECT_EQ(LoadingState::getNextState(target, c.stopMusic).get(), target.get());
+    const auto& music = flixel::FlxG::sound->music;
+    EXPECT_EQ(music && music->getPlaying(), c.playsAfter) << c.stopMusic << c.music;
+    EXPECT_EQ(backend::Paths::currentLevel.value_or(""), "shared");
+  }
+}
+
+TEST_F(LoadingStep, ScriptsReachItByNameAndTheSwitchGetsTheVeryScreen) {
+  start(runtime::make<flixel::FlxState>());
+  flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
+  auto target = runtime::make<flixel::FlxState>();
+  // Left out, stopMusic counts as false.
+  backend::StageData::forceNextDirectory = "Week4";
+  Dynamic same = runtime::testing::callStatic("states.LoadingState", "getNextState", {Dynamic(target)});
+  EXPECT_EQ(same.as<flixel::FlxState>(), target.get());
+  EXPECT_TRUE(flixel::FlxG::sound->music->getPlaying());
+  EXPECT_EQ(backend::Paths::currentLevel.value_or(""), "week4");
+  // A null screen is passed on as it is, the pending folder consumed all the same.
+  backend::StageData::forceNextDirectory = "week5";
+  EXPECT_TRUE(runtime::testing::callStatic("states.LoadingState", "getNextState", {Dynamic(), Dynamic(false)}).isNull());
+  EXPECT_EQ(backend::Paths::currentLevel.value_or(""), "week5");
+  EXPECT_FALSE(backend::StageData::forceNextDirectory);
+
+  backend::StageData::forceNextDirectory = "week6";
+  runtime::testing::callStatic("states.LoadingState", "loadAndSwitchState", {Dynamic(target)});
+  EXPECT_EQ(backend::Paths::currentLevel.value_or(""), "week6");  // set before the wipe starts
+  seconds(1.5);
+  EXPECT_EQ(flixel::FlxG::state(), target.get());
+}
+
 }  // namespace
 
 namespace {
@@ -85,8 +126,39 @@ TEST_F(LoadingScreen, WithEverythingReadyItWaitsOnlyForItsIntro) {
   EXPECT_LT(loading()->loadBar->scale->x, 0.01);  // shrunk towards the share done: none
   seconds(0.2);
   EXPECT_EQ(fired(*loading()), std::vector<std::string>{"0:introComplete"});
+  runtime::Ref<LoadingState> left(loading());
   seconds(2);  // through the outgoing wipe
   EXPECT_EQ(flixel::FlxG::state(), target.get());
+  EXPECT_FALSE(left->callbacks);  // dropped with the screen
+}
+
+TEST_F(LoadingScreen, AChartWithoutVoicesCountsOnlyItsInstrumental) {
+  backend::Mods::currentModDirectory = "revel";
+  states::PlayState::SONG = backend::Song::loadFromJson("gribble-jig", "gribble-jig");
+  ASSERT_TRUE(states::PlayState::SONG.asObject());
+  states::PlayState::SONG.asObject()->setField("needsVoices", Dynamic(false));
+  start(runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), false, Dynamic()));
+  ASSERT_TRUE(loading());
+  EXPECT_EQ(fired(*loading()),
+            (std::vector<std::string>{"1:song:mods/revel/songs/gribble-jig/Inst.ogg", "2:library:shared"}));
+  EXPECT_FALSE(openfl::utils::Assets::hasCachedSound("mods/revel/songs/gribble-jig/Voices.ogg"));
+}
+
+TEST_F(LoadingScreen, ChecksAskedByAScriptBeforeTheScreenIsBuiltAreAnError) {
+  Dynamic made = runtime::testing::construct("states.LoadingState", {Dynamic(), Dynamic(false), Dynamic("week2")});
+  ASSERT_TRUE(made.as<LoadingState>());
+  EXPECT_EQ(runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLibrary", {Dynamic("shared")}); }),
+            "The loading screen has no loads to count before it is created");
+  EXPECT_EQ(
+      runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLoadSong", {Dynamic("nowhere.ogg")}); }),
+      "The loading screen has no loads to count before it is created");
+  // What needs no counting needs no counter, and a frame before the build is harmless.
+  lime::utils::Assets::loadLibrary("shared");
+  EXPECT_EQ(runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLibrary", {Dynamic("shared")}); }), "");
+  start(runtime::make<flixel::FlxState>());
+  runtime::testing::callOn(made, "update", {Dynamic(1.0 / 60)});
+  EXPECT_FALSE(made.as<LoadingState>()->callbacks);
+  made.as<LoadingState>()->destroy();
 }
 
 TEST_F(LoadingScreen, CountsTheChartSoundsAndTheLibrariesItStillHasToLoad) {

@@ -3,6 +3,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "backend/ClientPrefs.h"
 #include "backend/Highscore.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
@@ -86,6 +87,83 @@ TEST_F(OwnFreeplay, AMissingChartKeepsTheScreenAndItsControls) {
   tap(SDLK_ESCAPE);
   seconds(1);
   EXPECT_EQ(screenName(), "states.MainMenuState");
+}
+
+TEST_F(OwnFreeplay, ASwitchDuringASlideStartsBothSlidesAgainFromWhereTheBarsAre) {
+  start(runtime::make<MurkleFreeplayState>());
+  auto* s = freeplay();
+  EXPECT_EQ(playing("scrollMenu", 0.4), 1);  // once, for the opening selection
+  seconds(0.1);
+  const double partWay = s->sidebar1Group->x;
+  ASSERT_LT(partWay, 0);
+  ASSERT_GT(partWay, -s->sidebar1->getWidth());
+  tap(SDLK_RIGHT);
+  EXPECT_EQ(s->selectState, 2);
+  EXPECT_EQ(s->menuBars->member(1), s->sidebar2Group.get());  // the chosen bar on top
+  // Bar 1 turns back from where it was, without a jump.
+  EXPECT_GT(s->sidebar1Group->x, partWay);
+  EXPECT_LT(s->sidebar1Group->x, partWay / 2);
+  EXPECT_LT(s->sidebar2Group->x, 0);
+  seconds(0.93);
+  EXPECT_LT(s->sidebar1Group->x, 0);  // a whole second, not what was left of the first slide
+  seconds(0.1);
+  EXPECT_NEAR(s->sidebar1Group->x, 0, 1e-9);
+  EXPECT_NEAR(s->sidebar2Group->x, -s->sidebar2->getWidth(), 1e-9);
+}
+
+TEST_F(OwnFreeplay, PressesOfOneFrameAreTakenInTheirOrder) {
+  {
+    SCOPED_TRACE("a direction, then accept: the newly chosen song plays");
+    start(runtime::make<MurkleFreeplayState>());
+    keyDown(SDLK_LEFT);
+    keyDown(SDLK_RETURN);
+    step();
+    keyUp(SDLK_LEFT);
+    keyUp(SDLK_RETURN);
+    seconds(1.2);
+    ASSERT_TRUE(states::PlayState::SONG.asObject());
+    EXPECT_EQ(backend::Paths::formatToSongPath(backend::Records::text(states::PlayState::SONG, "song")), "plushmire");
+    game->destroy();
+    game.reset();
+  }
+  {
+    SCOPED_TRACE("back, then accept: both run, and the main menu wins");
+    states::PlayState::SONG = {};
+    start(runtime::make<MurkleFreeplayState>());
+    keyDown(SDLK_ESCAPE);
+    keyDown(SDLK_RETURN);
+    step();
+    keyUp(SDLK_ESCAPE);
+    keyUp(SDLK_RETURN);
+    EXPECT_FALSE(freeplay()->controlsEnabled);
+    EXPECT_FALSE(freeplay()->persistentUpdate);
+    EXPECT_EQ(playing("cancelMenu", 1), 1);
+    EXPECT_EQ(playing("confirmMenu", 1), 1);
+    seconds(1.5);
+    EXPECT_EQ(screenName(), "states.MainMenuState");
+    EXPECT_FALSE(states::PlayState::SONG.asObject());
+    EXPECT_EQ(backend::Mods::currentModDirectory, "revel");
+  }
+}
+
+TEST_F(OwnFreeplay, TheGoButtonFlickersOnlyWithFlashingLightsAndEndsHidden) {
+  for (bool flashing : {true, false}) {
+    start(runtime::make<MurkleFreeplayState>());
+    backend::ClientPrefs::data->flashing = flashing;
+    auto* s = freeplay();
+    tap(SDLK_RETURN);
+    int shown = 0;
+    for (int frame = 0; frame < 64; ++frame) {
+      shown += s->selectButt->visible;
+      step();
+    }
+    EXPECT_EQ(shown > 0, flashing);
+    EXPECT_LT(shown, 64);
+    step(4);  // past the 1.1 s
+    EXPECT_FALSE(s->selectButt->visible);
+    game->destroy();
+    game.reset();
+  }
 }
 
 // A player who presses each lane's key as its notes reach the receptors and holds it
