@@ -15,6 +15,7 @@
 
 namespace {
 
+using runtime::Dynamic;
 using states::FreeplayState;
 
 class SongList : public states::testing::MenuGame {
@@ -63,6 +64,23 @@ class SongList : public states::testing::MenuGame {
     return out;
   }
 };
+
+TEST_F(SongList, MadeByNameNothingIsBuiltBeforeItsCreate) {
+  Dynamic made = runtime::testing::construct("states.FreeplayState", {Dynamic(), Dynamic()});
+  ASSERT_TRUE(made.as<FreeplayState>());
+  auto field = [&](const char* name) { return made.asObject()->getField(name); };
+  struct Case {
+    const char* name;
+    int value;
+  };
+  for (const Case& c : {Case{"curDifficulty", -1}, Case{"instPlaying", -1}, Case{"_drawDistance", 4},
+                        Case{"lerpScore", 0}, Case{"intendedColor", 0}})
+    EXPECT_EQ(field(c.name).toInt(), c.value) << c.name;
+  for (const char* name : {"bg", "grpSongs", "scoreText", "diffText", "missingText", "selector", "colorTween"})
+    EXPECT_TRUE(field(name).isNull()) << name;
+  EXPECT_FALSE(field("curPlaying").truthy());
+  EXPECT_EQ(field("songs").toString(), "[]");
+}
 
 TEST_F(SongList, ListsTheUnlockedSongsWithTheirScores) {
   backend::Highscore::saveScore("Plushmire", 4321, 1, 0.955);

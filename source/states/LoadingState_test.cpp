@@ -4,6 +4,9 @@
 
 #include <SDL_keycode.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ManifestResources.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
@@ -202,6 +205,35 @@ TEST_F(LoadingScreen, ALibraryWithoutAManifestIsAnError) {
   auto s = runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), false, Dynamic("week2"));
   EXPECT_EQ(runtime::testing::scriptErrorOf([&] { s->create(); }), "Missing library: week_assets");
   s->destroy();  // never switched to, so nothing else puts it away
+  ManifestResources::init();
+}
+
+TEST_F(LoadingScreen, ASongLibraryThatCannotOpenIsReportedAndLoadingGoesOn) {
+  struct Case {
+    const char* manifest;  // written to the working folder; null for none
+    const char* error;
+  };
+  for (const Case& c : {Case{nullptr, "There is no asset library with an ID of \"songs\""},
+                        Case{"{not a manifest", "Cannot parse asset manifest for library \"songs\""}}) {
+    forgetLibraries();
+    std::filesystem::remove(folder_ / "songs-library.json");
+    if (c.manifest) std::ofstream(folder_ / "songs-library.json") << c.manifest;
+    lime::utils::Assets::libraryPaths->set(Dynamic("songs"), Dynamic("songs-library.json"));
+    Dynamic future = runtime::testing::callStatic("states.LoadingState", "initSongsManifest");
+    EXPECT_EQ(future.asObject()->getField("error").toString(), c.error);
+
+    auto target = runtime::make<flixel::FlxState>();
+    traces.clear();
+    start(runtime::make<LoadingState>(target, false, Dynamic()));
+    ASSERT_TRUE(loading());
+    EXPECT_TRUE(traced(c.error));
+    EXPECT_TRUE(loading()->callbacks);
+    EXPECT_FALSE(lime::utils::Assets::hasLibrary("songs"));
+    seconds(3.5);
+    EXPECT_EQ(flixel::FlxG::state(), target.get());
+    game->destroy();
+    game.reset();
+  }
   ManifestResources::init();
 }
 

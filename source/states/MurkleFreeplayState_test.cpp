@@ -12,6 +12,7 @@
 #include "objects/Note.h"
 #include "states/MenuGame.h"
 #include "states/PlayState.h"
+#include "tests/runtime/ScriptCalls.h"
 
 #include <array>
 
@@ -47,6 +48,20 @@ TEST_F(OwnFreeplay, OpensOnTheFirstSongWithRevelCurrentAndZeroScoresStored) {
   seconds(1.2);  // the bar of the chosen song slides in flush with the right edge
   EXPECT_NEAR(s->sidebar1Group->x, -s->sidebar1->getWidth(), 1);
   EXPECT_NEAR(s->sidebar2Group->x, 0, 1e-9);
+}
+
+TEST_F(OwnFreeplay, MadeByNameItWaitsWithItsControlsOffAndTheTwoTitles) {
+  Dynamic made = runtime::testing::construct("states.MurkleFreeplayState", {Dynamic(), Dynamic()});
+  ASSERT_TRUE(made.as<MurkleFreeplayState>());
+  auto field = [&](const char* name) { return made.asObject()->getField(name); };
+  EXPECT_EQ(field("selectState").toInt(), 0);
+  EXPECT_EQ(field("globalTweenCompleteTime").toFloat(), 1);
+  EXPECT_FALSE(field("controlsEnabled").truthy());
+  EXPECT_TRUE(field("bg").isNull());
+  EXPECT_EQ(field("songList").toString(), "[Gribble Jig,Plushmire]");
+  // Before its build, switching does nothing but the sound.
+  runtime::testing::callOn(made, "changeSelection");
+  EXPECT_EQ(field("selectState").toInt(), 0);
 }
 
 TEST_F(OwnFreeplay, LeftAndRightTogetherSwitchOnce) {
