@@ -39,7 +39,9 @@ Dynamic currentError() {
   }
 }
 
-void setMeta(lime::app::Application& app) {
+}  // namespace
+
+void ApplicationMain::setMeta(lime::app::Application& app) {
   app.meta["build"] = "26";
   app.meta["company"] = "MurkleCrew";
   app.meta["file"] = "MurkleFest";
@@ -47,8 +49,6 @@ void setMeta(lime::app::Application& app) {
   app.meta["packageName"] = "org.murklecrew.murklefest";
   app.meta["version"] = "0.2.8";
 }
-
-}  // namespace
 
 int ApplicationMain::main(int argc, char** argv) {
   lime::system::System::init(argc, argv);

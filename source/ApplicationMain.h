@@ -7,6 +7,10 @@
 
 #include "runtime/Dynamic.h"
 
+namespace lime::app {
+class Application;
+}
+
 class ApplicationMain {
  public:
   // The process entry (from the generated main of the game binary).
@@ -18,6 +22,8 @@ class ApplicationMain {
   static void preload();
   // Once the window is ready: the root display object and the first screen.
   static void start();
+  // The build meta: name, file, company, package, version and build number.
+  static void setMeta(lime::app::Application& app);
 
   // The uncaught-error listener (Main's crash handler); empty until it is installed.
   static std::function<void(const runtime::Dynamic& error)> uncaughtError;

@@ -58,7 +58,7 @@ TEST(ManifestResources, ThePreloaderOpensEveryLibraryOfTheGame) {
   config->setField("rootPath", runtime::Dynamic(VORTA_GAME_DIR));
   ManifestResources::init(runtime::Dynamic(config));
   ApplicationMain::preload();
-  for (const std::string& name : {"videos", "songs", "shared", "week_assets", "default"}) {
+  for (const char* name : {"videos", "songs", "shared", "week_assets", "default"}) {
     auto library = lime::utils::Assets::getLibrary(name);
     ASSERT_TRUE(library) << name;
     EXPECT_TRUE(library->loaded) << name;

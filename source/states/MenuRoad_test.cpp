@@ -14,6 +14,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/input/keyboard/FlxKeyboard.h"
+#include "lime/app/Application.h"
 #include "openfl/Lib.h"
 #include "openfl/render/PngCodec.h"
 #include "states/MenuGame.h"
@@ -36,6 +37,8 @@ class MenuRoad : public states::testing::MenuGame {
   void startGame() {
     backend::ClientPrefs::defaultKeys.reset();
     backend::Controls::instance.reset();
+    // The application carries the build meta the main menu's version line reads.
+    ApplicationMain::setMeta(*lime::app::Application::current());
     root_ = runtime::make<Main>();
     openfl::Lib::current()->addChild(root_.get());
     game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
