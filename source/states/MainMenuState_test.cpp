@@ -130,6 +130,8 @@ TEST_F(MainMenu, BackAndAcceptInOneFrameBothRun) {
   EXPECT_EQ(menu()->menuItems->member(2)->getAlpha(), 1);
   seconds(2);
   EXPECT_NE(screenName(), "states.MainMenuState");
+  // The title was asked for first; the flicker ends with the menu, so credits never follow.
+  EXPECT_EQ(screenName(), "states.TitleState");
 }
 
 TEST_F(MainMenu, TheVersionLinesNameTheEngineAndTheGame) {
