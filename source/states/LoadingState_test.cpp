@@ -111,6 +111,24 @@ TEST_F(LoadingStep, ScriptsReachItByNameAndTheSwitchGetsTheVeryScreen) {
   EXPECT_EQ(flixel::FlxG::state(), target.get());
 }
 
+TEST_F(LoadingStep, TheChartsSoundsAreFoundUnderItsNameInFileForm) {
+  EXPECT_TRUE(runtime::testing::callStatic("states.LoadingState", "getSongPath").isNull());  // no chart yet
+  backend::Mods::currentModDirectory = "revel";
+  states::PlayState::SONG = backend::Song::loadFromJson("plushmire", "plushmire");
+  ASSERT_TRUE(states::PlayState::SONG.asObject());
+  states::PlayState::SONG.asObject()->setField("song", Dynamic("PlushMire!"));
+  struct Case {
+    const char* call;
+    const char* file;
+  };
+  for (const Case& c : {Case{"getSongPath", "mods/revel/songs/plushmire/Inst.ogg"},
+                        Case{"getVocalPath", "mods/revel/songs/plushmire/Voices.ogg"}}) {
+    Dynamic sound = runtime::testing::callStatic("states.LoadingState", c.call);
+    ASSERT_TRUE(sound.as<openfl::media::Sound>()) << c.call;
+    EXPECT_TRUE(sound.as<openfl::media::Sound>()->path().ends_with(c.file)) << sound.as<openfl::media::Sound>()->path();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -124,6 +142,8 @@ TEST_F(LoadingScreen, WithEverythingReadyItWaitsOnlyForItsIntro) {
   EXPECT_EQ(loading()->callbacks->length, 1);
   EXPECT_EQ(loading()->bopkay->getHeight(), 720);
   EXPECT_EQ(loading()->loadBar->y, 700);
+  step();
+  EXPECT_FALSE(loading()->getSubState());  // no incoming wipe: it fades its camera in itself
   seconds(1.4);
   EXPECT_EQ(loading()->callbacks->numRemaining, 1);
   EXPECT_LT(loading()->loadBar->scale->x, 0.01);  // shrunk towards the share done: none
