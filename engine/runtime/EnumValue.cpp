@@ -21,7 +21,7 @@ bool EnumValue::sameAs(const EnumValue& o) const {
 }
 
 std::string EnumValue::toString() const {
-  std::string out = name();
+  std::string out = type->textPrefix + name();
   if (!params.empty()) {
     out += "(";
     for (size_t i = 0; i < params.size(); ++i) {

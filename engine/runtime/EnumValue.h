@@ -15,6 +15,9 @@ struct EnumInfo {
     int params = 0;
   };
   std::vector<Constructor> constructors;
+  // Put before a value's name in its text form, for enums whose values print as
+  // "Type.VALUE" (empty: the name alone).
+  std::string textPrefix;
   int indexOf(std::string_view ctor) const;
 };
 

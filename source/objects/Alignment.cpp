@@ -8,8 +8,12 @@ namespace objects {
 namespace {
 
 const runtime::EnumInfo* info() {
-  static const runtime::EnumInfo* e =
-      runtime::Registry::instance().declareEnum("objects.Alignment", {{"LEFT"}, {"CENTERED"}, {"RIGHT"}});
+  static const runtime::EnumInfo* e = [] {
+    runtime::EnumInfo* declared =
+        runtime::Registry::instance().declareEnum("objects.Alignment", {{"LEFT"}, {"CENTERED"}, {"RIGHT"}});
+    declared->textPrefix = "Alignment.";
+    return declared;
+  }();
   return e;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flixel/animation/FlxAnimation.h"
+#include "runtime/EnumType.h"
 #include "runtime/Registry.h"
 #include "runtime/String.h"
 #include "runtime/StringMethods.h"
@@ -276,6 +277,97 @@ TEST_F(AlphabetFont, ABoldWrittenByNameWaitsForTheNextText) {
   EXPECT_EQ(text->alignment, objects::Alignment::CENTERED);
   runtime::testing::callOn(made, "setAlignmentFromString", {Dynamic()});
   EXPECT_EQ(text->alignment, objects::Alignment::LEFT);
+}
+
+}  // namespace
+
+namespace {
+
+using objects::AlphaCharacter;
+using objects::Alphabet;
+using runtime::Dynamic;
+
+class AlphabetLayout : public states::testing::MenuGame {
+ protected:
+  static AlphaCharacter& at(Alphabet& text, int i) { return *text.letters->items.at(i); }
+};
+
+// A space moves the next letter by 28 × scaleX and every normal letter leaves a gap of
+// 2 × the group's scale, also when the text is laid out again at another scale.
+TEST_F(AlphabetLayout, SpacesAndGapsFollowTheScaleOfTheLayout) {
+  for (double scale : {1.0, 2.0, 0.5}) {
+    Alphabet tight(0, 0, "", false), spaced(0, 0, "", false);
+    tight.setScale(scale);
+    spaced.setScale(scale);
+    tight.set_text("ab");
+    spaced.set_text("a b");
+    const double wa = at(tight, 0).getWidth();
+    EXPECT_DOUBLE_EQ(wa, at(tight, 0).frameWidth * scale) << scale;
+    EXPECT_DOUBLE_EQ(at(tight, 1).x, wa + 2 * scale) << scale;
+    EXPECT_DOUBLE_EQ(at(spaced, 1).x - at(tight, 1).x, 28 * scale) << scale;
+    EXPECT_DOUBLE_EQ(at(tight, 1).y, 0) << scale;
+    Alphabet rows(0, 0, "", false);
+    rows.setScale(scale);
+    rows.set_text("a\nb");
+    EXPECT_DOUBLE_EQ(at(rows, 1).y, Alphabet::Y_PER_ROW * scale) << scale;
+  }
+}
+
+// set_scaleX and set_scaleY scale one axis by the ratio to the group's current scale.
+TEST_F(AlphabetLayout, OneAxisScalesByTheRatioToTheCurrentScale) {
+  Alphabet text(10, 20, "ab\ncd", false);
+  text.setScale(2);
+  std::vector<std::pair<double, double>> places;
+  for (auto& l : text.letters->items) places.emplace_back(l->x - 10, l->y - 20);
+  text.set_scaleX(3);
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_DOUBLE_EQ(at(text, int(i)).x - 10, places[i].first * 1.5) << i;
+    EXPECT_DOUBLE_EQ(at(text, int(i)).y - 20, places[i].second) << i;
+    EXPECT_EQ(at(text, int(i)).scale->x, 3);
+    EXPECT_EQ(at(text, int(i)).scale->y, 2);
+  }
+  text.set_scaleY(1);
+  for (size_t i = 0; i < places.size(); ++i) EXPECT_DOUBLE_EQ(at(text, int(i)).y - 20, places[i].second / 2) << i;
+  EXPECT_EQ(text.scale->x, 3);
+  EXPECT_EQ(text.scale->y, 1);
+  EXPECT_EQ(text.scaleY, 1);
+}
+
+// Scripts change the row distance for the texts laid out after the change.
+TEST_F(AlphabetLayout, RowDistanceWrittenByNameAppliesToLaterTexts) {
+  Alphabet before(0, 0, "a\nb", true);
+  auto cls = runtime::ClassValue::find("objects.Alphabet");
+  ASSERT_TRUE(cls);
+  cls->setField("Y_PER_ROW", Dynamic(100.0));
+  Alphabet after(0, 0, "a\nb", true);
+  const double read = cls->getField("Y_PER_ROW").toFloat();
+  Alphabet::Y_PER_ROW = 85;
+  EXPECT_EQ(read, 100);
+  EXPECT_DOUBLE_EQ(at(before, 1).y, 85);
+  EXPECT_DOUBLE_EQ(at(after, 1).y, 100);
+}
+
+// The alignment values print as "Alignment." and their name, and can be made by name
+// only without arguments.
+TEST_F(AlphabetLayout, AlignmentValuesByName) {
+  auto alignment = runtime::EnumType::find("objects.Alignment");
+  ASSERT_TRUE(alignment);
+  const Dynamic type(alignment);
+  for (const char* name : {"LEFT", "CENTERED", "RIGHT"}) {
+    Dynamic made = runtime::testing::callStatic("Type", "createEnum", {type, Dynamic(name), Dynamic()});
+    EXPECT_EQ(made.toString(), std::string("Alignment.") + name);
+    EXPECT_EQ(runtime::testing::callStatic("Std", "string", {made}).toString(), std::string("Alignment.") + name);
+  }
+  auto text = runtime::make<Alphabet>(0, 0, "ab", true);
+  text->set_alignment(objects::Alignment::RIGHT);
+  EXPECT_EQ(Dynamic(text).asObject()->getField("alignment").toString(), "Alignment.RIGHT");
+  for (const Dynamic& params : {Dynamic(), runtime::testing::array({Dynamic(1)})}) {
+    const Dynamic name = params.isNull() ? Dynamic("MIDDLE") : Dynamic("LEFT");
+    EXPECT_NE(runtime::testing::scriptErrorOf(
+                  [&] { runtime::testing::callStatic("Type", "createEnum", {type, name, params}); }),
+              "")
+        << name.toString();
+  }
 }
 
 }  // namespace
