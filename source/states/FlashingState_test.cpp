@@ -3,13 +3,27 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "backend/CustomFadeTransition.h"
+#include "flixel/text/FlxText.h"
+#include "runtime/String.h"
 #include "states/MenuGame.h"
 
 namespace {
 
 using states::FlashingState;
 
-class FlashingWarning : public states::testing::MenuGame {};
+class FlashingWarning : public states::testing::MenuGame {
+ protected:
+  // A first launch again: no save, the settings at their defaults, nothing answered.
+  void freshLaunch() {
+    resetMenus();
+    resetStore();
+    flixel::FlxG::save->destroy();
+    std::filesystem::remove(saveFile("bopkin"));
+    bindMainSave();
+    backend::ClientPrefs::loadPrefs();
+  }
+};
 
 TEST_F(FlashingWarning, ShownUntilAnsweredAndOnlyAcceptSaves) {
   struct Case {
@@ -18,12 +32,7 @@ TEST_F(FlashingWarning, ShownUntilAnsweredAndOnlyAcceptSaves) {
   };
   for (const Case& c : {Case{SDLK_RETURN, true}, Case{SDLK_SPACE, true}, Case{SDLK_ESCAPE, false},
                         Case{SDLK_BACKSPACE, false}}) {
-    resetMenus();
-    resetStore();
-    flixel::FlxG::save->destroy();
-    std::filesystem::remove(saveFile("bopkin"));
-    bindMainSave();
-    backend::ClientPrefs::loadPrefs();
+    freshLaunch();
     start(runtime::make<states::TitleState>());
     step();  // the switch happens at the start of the next frame
     ASSERT_EQ(screenName(), "states.FlashingState") << c.key;
@@ -51,6 +60,50 @@ TEST_F(FlashingWarning, AcceptAndBackTogetherCountAsBack) {
   EXPECT_EQ(screenName(), "states.TitleState");
   EXPECT_TRUE(backend::ClientPrefs::data->flashing);
   EXPECT_FALSE(flixel::FlxG::save->data.asObject()->hasField("flashing"));
+}
+
+// The warning comes and goes without the transition wipe, both after accept and after
+// back; its text stands centred on the screen's height.
+TEST_F(FlashingWarning, NoWipeOnTheWayInOrOut) {
+  for (int key : {SDLK_RETURN, SDLK_ESCAPE}) {
+    freshLaunch();
+    start(runtime::make<states::TitleState>());
+    bool wiped = false;
+    auto watch = [&](double s) {
+      for (int frame = 0; frame < s * 60; ++frame) {
+        step();
+        auto* state = flixel::FlxG::state();
+        wiped = wiped || (state && dynamic_cast<backend::CustomFadeTransition*>(state->getSubState()));
+      }
+    };
+    watch(0.2);
+    ASSERT_EQ(screenName(), "states.FlashingState") << key;
+    auto* warning = screen<FlashingState>();
+    ASSERT_TRUE(warning->warnText);
+    EXPECT_EQ(runtime::String(warning->warnText->getText()).length(), 183);
+    EXPECT_EQ(warning->warnText->x, 0);
+    EXPECT_DOUBLE_EQ(warning->warnText->y + warning->warnText->getHeight() / 2, 360);
+    tap(key);
+    watch(2);
+    EXPECT_EQ(screenName(), "states.TitleState") << key;
+    EXPECT_FALSE(wiped) << key;
+    game->destroy();
+    game.reset();
+  }
+}
+
+// A save whose answer was written as null has no answer yet.
+TEST_F(FlashingWarning, ANullAnswerInTheSaveIsNoAnswer) {
+  for (bool answered : {false, true}) {
+    freshLaunch();
+    flixel::FlxG::save->data.asObject()->setField("flashing", answered ? runtime::Dynamic(true) : runtime::Dynamic());
+    flixel::FlxG::save->flush();
+    start(runtime::make<states::TitleState>());
+    step();
+    EXPECT_EQ(screenName(), answered ? "states.TitleState" : "states.FlashingState") << answered;
+    game->destroy();
+    game.reset();
+  }
 }
 
 }  // namespace

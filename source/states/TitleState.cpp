@@ -67,10 +67,6 @@ Dynamic saveValue(const char* key) {
   runtime::Object* data = FlxG::save->data.asObject();
   return data && data->hasField(key) ? data->getField(key) : Dynamic();
 }
-bool saveHas(const char* key) {
-  runtime::Object* data = FlxG::save->data.asObject();
-  return data && data->hasField(key);
-}
 
 }  // namespace
 
@@ -81,6 +77,11 @@ std::string TitleState::updateVersion;
 Ref<TitleState::KeyList> TitleState::muteKeys = keyList({Key::ZERO});
 Ref<TitleState::KeyList> TitleState::volumeDownKeys = keyList({Key::NUMPADMINUS, Key::MINUS});
 Ref<TitleState::KeyList> TitleState::volumeUpKeys = keyList({Key::NUMPADPLUS, Key::PLUS});
+
+TitleState::TitleState() {
+  titleTextColors->items = {static_cast<int>(0xFF33FFFF), static_cast<int>(0xFF3333CC)};
+  titleTextAlphas->items = {1, 0.64};
+}
 
 Dynamic TitleState::readLayout() {
   std::optional<std::string> text = backend::Paths::getTextFromFile(kLayoutFile);
@@ -122,8 +123,6 @@ void TitleState::create() {
   if (FlxG::game()) FlxG::game()->focusLostFramerate = 60;
   if (FlxG::keys) FlxG::keys->preventDefaultKeys->items = {Key::TAB};
 
-  titleTextColors->items = {static_cast<int>(0xFF33FFFF), static_cast<int>(0xFF3333CC)};
-  titleTextAlphas->items = {1, 0.64};
   auto entries = getIntroTextShit();
   if (entries.empty()) {
     curWacky.reset();
@@ -147,7 +146,8 @@ void TitleState::create() {
     StoryMenuState::weekCompleted = Ref<runtime::haxe::ds::StringMap>(weeks);
   if (FlxG::mouse) FlxG::mouse->setVisible(false);
 
-  if (!saveHas("flashing") && !FlashingState::leftState) {
+  // A key holding null counts as no answer, as a save without it does.
+  if (saveValue("flashing").isNull() && !FlashingState::leftState) {
     Transitions::skipNextTransIn = true;
     Transitions::skipNextTransOut = true;
     MusicBeatState::switchState(runtime::make<FlashingState>());
@@ -216,7 +216,7 @@ void TitleState::startIntro() {
   credGroup->add(blackScreen.get());
 
   credTextShit = runtime::make<objects::Alphabet>(0, 0, "", true);
-  credTextShit->set_alignment(objects::Alignment::CENTERED);
+  credTextShit->screenCenter();
   credTextShit->visible = false;
 
   ngSpr = MenuKit::picture("murkleMenus/title/introBadge", 0, H * 0.52);

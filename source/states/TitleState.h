@@ -23,7 +23,7 @@ class TitleState : public backend::MusicBeatState {
   using KeyList = runtime::TypedArray<int>;
   using TextList = runtime::TypedArray<std::string>;
 
-  TitleState() = default;
+  TitleState();
 
   void create() override;
   void update(double elapsed) override;

@@ -6,6 +6,10 @@
 #include <fstream>
 
 #include "backend/Conductor.h"
+#include "backend/Mods.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/graphics/frames/FlxFrame.h"
+#include "openfl/display/BitmapData.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "flixel/input/keyboard/FlxKeyboard.h"
 #include "flixel/sound/FlxSound.h"
@@ -248,6 +252,127 @@ TEST_F(TitleScreen, IntroTextLinesSplitAtEverySeparator) {
   EXPECT_EQ(entries[0], (std::vector<std::string>{"welcome to the mire", "mind the puddles"}));
   ASSERT_TRUE(title()->curWacky);
   EXPECT_EQ(title()->curWacky->items.size(), 2u);
+}
+
+// The screen's own layout file in the mods folder, read before the game's.
+class TitleLayout : public TitleScreen {
+ protected:
+  void useLayout(const std::string& json) {
+    // The link to the game's mods goes (not what it points at), then our own folder.
+    if (std::filesystem::is_symlink(folder_ / "mods")) std::filesystem::remove(folder_ / "mods");
+    std::filesystem::create_directories(folder_ / "mods" / "images");
+    std::ofstream(folder_ / "mods" / "images" / "gfDanceTitle.json") << json;
+  }
+};
+
+TEST_F(TitleLayout, BackgroundIsTheNamedPictureOrBlackSizedToTheScreen) {
+  struct Case {
+    const char* json;
+    bool black;
+  };
+  for (const Case& c : {Case{R"({"bpm": 102, "backgroundSprite": "none"})", true},
+                        Case{R"({"bpm": 102, "backgroundSprite": ""})", true}, Case{R"({"bpm": 102})", true},
+                        Case{R"({"bpm": 102, "backgroundSprite": "murkleMenus/title/introBadge"})", false}}) {
+    resetMenus();
+    useLayout(c.json);
+    answeredFlashing();
+    TitleState::initialized = true;
+    start(runtime::make<TitleState>());
+    ASSERT_TRUE(title() && title()->logoBl) << c.json;
+    auto* bg = dynamic_cast<flixel::FlxSprite*>(title()->members->items.at(0).get());
+    ASSERT_TRUE(bg) << c.json;
+    if (c.black) {
+      EXPECT_EQ(bg->frameWidth, 1280) << c.json;
+      EXPECT_EQ(bg->frameHeight, 720) << c.json;
+      ASSERT_TRUE(bg->getPixels()) << c.json;
+      EXPECT_EQ(bg->getPixels()->getPixel32(640, 360), 0xFF000000u) << c.json;
+    } else {
+      EXPECT_EQ(bg->frameWidth, 420) << c.json;  // the picture itself, scaled up
+      EXPECT_DOUBLE_EQ(bg->scale->y, bg->scale->x) << c.json;
+    }
+    EXPECT_DOUBLE_EQ(bg->frameWidth * bg->scale->x, 1280) << c.json;
+    EXPECT_DOUBLE_EQ(bg->x + bg->getWidth() / 2, 640) << c.json;
+    EXPECT_DOUBLE_EQ(bg->y + bg->getHeight() / 2, 360) << c.json;
+    game->destroy();
+    game.reset();
+  }
+}
+
+// The start text's press shows its "enter" frames only with flashing lights on; the
+// title's white flash of four seconds comes either way.
+TEST_F(TitleScreen, PressFramesFollowTheFlashingSettingButTheFlashDoesNot) {
+  // Whether the white flash still runs: a flash without force is refused while it does.
+  auto flashRunning = [this] {
+    bool started = false;
+    flixel::FlxG::camera()->flash(0x00FFFFFF, 1e-6, Dynamic(runtime::makeFunction([&](runtime::Args) {
+                                    started = true;
+                                    return Dynamic();
+                                  })));
+    step();
+    return !started;
+  };
+  for (bool flashing : {true, false}) {
+    resetMenus();
+    answeredFlashing(flashing);
+    TitleState::initialized = TitleState::closedState = true;  // back from the main menu
+    start(runtime::make<TitleState>());
+    ASSERT_TRUE(title() && title()->titleText) << flashing;
+    EXPECT_EQ(backend::ClientPrefs::data->flashing, flashing);
+    EXPECT_TRUE(title()->newTitle);
+    seconds(3.8);
+    EXPECT_TRUE(flashRunning()) << flashing;
+    seconds(0.3);
+    EXPECT_FALSE(flashRunning()) << flashing;
+    tap(SDLK_RETURN);
+    ASSERT_EQ(title()->titleText->animation->getName(), "press");
+    const std::string frame = title()->titleText->getFrame()->name;
+    EXPECT_TRUE(frame.starts_with(flashing ? "enter" : "static")) << frame;
+    game->destroy();
+    game.reset();
+  }
+}
+
+TEST_F(TitleScreen, LeavingWithAnUpdateDueOpensTheOutdatedNotice) {
+  answeredFlashing();
+  TitleState::initialized = true;
+  start(runtime::make<TitleState>());
+  ASSERT_TRUE(title());
+  Dynamic(runtime::Ref<TitleState>(title())).asObject()->setField("mustUpdate", Dynamic(true));
+  tap(SDLK_RETURN);
+  EXPECT_TRUE(title()->transitioning);
+  seconds(2.5);
+  EXPECT_EQ(screenName(), "states.OutdatedState");
+  EXPECT_TRUE(TitleState::closedState);
+}
+
+// Intro lines from the game's file and the mods' files: each line once, blank lines
+// dropped, every "--" a split.
+TEST_F(TitleScreen, IntroTextMergesTheModsLinesOnce) {
+  std::filesystem::remove(folder_ / "mods");
+  std::filesystem::create_directories(folder_ / "mods" / "data");
+  std::filesystem::create_directories(folder_ / "mods" / "puddle" / "data");
+  std::ofstream(folder_ / "mods" / "data" / "introText.txt") << "one--two--three\n   \nsame--line\n";
+  std::ofstream(folder_ / "mods" / "puddle" / "data" / "introText.txt") << "  same--line  \nlone\nwelcome to the mire--mind the puddles\n";
+  backend::Mods::currentModDirectory = "puddle";
+  auto screen = runtime::make<TitleState>();
+  const auto entries = screen->getIntroTextShit();
+  backend::Mods::currentModDirectory.clear();
+  using Parts = std::vector<std::string>;
+  auto count = [&](const Parts& parts) { return std::count(entries.begin(), entries.end(), parts); };
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.front(), (Parts{"welcome to the mire", "mind the puddles"}));  // the game's own first
+  EXPECT_EQ(count(Parts{"welcome to the mire", "mind the puddles"}), 1);
+  EXPECT_EQ(count(Parts{"one", "two", "three"}), 1);
+  EXPECT_EQ(count(Parts{"same", "line"}), 1);
+  EXPECT_EQ(count(Parts{"lone"}), 1);
+  for (const Parts& parts : entries) {
+    ASSERT_FALSE(parts.empty());
+    EXPECT_FALSE(parts.size() == 1 && parts[0].find_first_not_of(' ') == std::string::npos);
+  }
+  const size_t own = entries.size() - 3;  // the three new lines come after the game's, in file order
+  EXPECT_EQ(entries[own], (Parts{"one", "two", "three"}));
+  EXPECT_EQ(entries[own + 1], (Parts{"same", "line"}));
+  EXPECT_EQ(entries[own + 2], (Parts{"lone"}));
 }
 
 }  // namespace
