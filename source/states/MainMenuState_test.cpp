@@ -3,7 +3,13 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "backend/Records.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
@@ -191,6 +197,19 @@ TEST_F(MainMenu, OptionsInABuildWithoutTheHubComeBackToTheMenu) {
   EXPECT_TRUE(traced("The options are not in this build"));
   EXPECT_FALSE(menu()->selectedSomethin);  // a new menu, open to input
   EXPECT_EQ(MainMenuState::curSelected, 1);
+}
+
+TEST_F(MainMenu, EachVisitRebuildsTheGlobalModsAndMakesTheTopModCurrent) {
+  namespace fs = std::filesystem;
+  fs::remove(folder_ / "mods");  // this test's own mods, not the game's
+  for (const char* mod : {"swamp", "bog", "fen"}) fs::create_directories(folder_ / "mods" / mod);
+  std::ofstream(folder_ / "mods" / "bog" / "pack.json") << R"({"runsGlobally": true})";
+  std::ofstream(folder_ / "mods" / "fen" / "pack.json") << R"({"runsGlobally": true})";
+  std::ofstream(folder_ / "modsList.txt") << "swamp|1\nbog|1\nfen|0\n";
+  backend::Mods::currentModDirectory = "fen";
+  start(runtime::make<MainMenuState>());
+  EXPECT_EQ(backend::Records::strings(backend::Mods::globalMods.get()), std::vector<std::string>{"bog"});
+  EXPECT_EQ(backend::Mods::currentModDirectory, "swamp");
 }
 
 // Scripts and the save read these members by name, in this order.
