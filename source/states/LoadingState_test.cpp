@@ -165,6 +165,12 @@ TEST_F(LoadingScreen, AChartWithoutVoicesCountsOnlyItsInstrumental) {
   EXPECT_EQ(fired(*loading()),
             (std::vector<std::string>{"1:song:mods/revel/songs/gribble-jig/Inst.ogg", "2:library:shared"}));
   EXPECT_FALSE(openfl::utils::Assets::hasCachedSound("mods/revel/songs/gribble-jig/Voices.ogg"));
+  // Loaded once, the sound and the library count no more.
+  game->destroy();
+  game.reset();
+  start(runtime::make<LoadingState>(runtime::make<flixel::FlxState>(), false, Dynamic()));
+  ASSERT_TRUE(loading());
+  EXPECT_EQ(loading()->callbacks->length, 1);
 }
 
 TEST_F(LoadingScreen, ChecksAskedByAScriptBeforeTheScreenIsBuiltAreAnError) {
