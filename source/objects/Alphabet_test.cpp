@@ -370,4 +370,30 @@ TEST_F(AlphabetLayout, AlignmentValuesByName) {
   }
 }
 
+// A letter given a new atlas keeps its glyph by name, takes its text's scale and drops
+// its alignment shift; with an atlas that has neither its glyph nor the question mark
+// it shows nothing and names its character in the trace.
+TEST_F(AlphabetLayout, ANewAtlasKeepsTheGlyphAndAMissingOneIsTraced) {
+  auto text = runtime::make<Alphabet>(0, 0, "xa", false);
+  text->set_alignment(objects::Alignment::CENTERED);
+  text->setScale(2);
+  AlphaCharacter& letter = at(*text, 1);
+  ASSERT_NE(letter.alignOffset, 0);
+  letter.scale->set(1, 1);
+  Dynamic(runtime::Ref<AlphaCharacter>(&letter)).asObject()->setField("image", Dynamic("alphabet"));
+  EXPECT_EQ(letter.image, "alphabet");
+  EXPECT_EQ(letter.alignOffset, 0);
+  EXPECT_EQ(letter.scale->x, 2);
+  ASSERT_TRUE(letter.animation->curAnim());
+  EXPECT_EQ(letter.animation->curAnim()->name, "a lowercase");
+
+  auto bare = runtime::make<AlphaCharacter>();
+  bare->set_image("logoBumpin");
+  traces.clear();
+  bare->setupAlphaCharacter(5, 6, std::string("Q"), false);
+  EXPECT_FALSE(bare->animation->curAnim());
+  EXPECT_EQ(bare->x, 5);
+  EXPECT_NE(std::find(traces.begin(), traces.end(), "Q"), traces.end());
+}
+
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(FlashingWarning, AcceptAndBackTogetherCountAsBack) {
 }
 
 // The warning comes and goes without the transition wipe, both after accept and after
-// back; its text stands centred on the screen's height.
+// back, each after its own effect; its text stands centred on the screen's height.
 TEST_F(FlashingWarning, NoWipeOnTheWayInOrOut) {
   for (int key : {SDLK_RETURN, SDLK_ESCAPE}) {
     freshLaunch();
@@ -83,8 +83,24 @@ TEST_F(FlashingWarning, NoWipeOnTheWayInOrOut) {
     EXPECT_EQ(runtime::String(warning->warnText->getText()).length(), 183);
     EXPECT_EQ(warning->warnText->x, 0);
     EXPECT_DOUBLE_EQ(warning->warnText->y + warning->warnText->getHeight() / 2, 360);
+    runtime::Ref<flixel::text::FlxText> text = warning->warnText;
     tap(key);
-    watch(2);
+    // Accept: a second of flicker ending hidden, then half a second; back: a second's fade.
+    int frames = 2;
+    while (screenName() == "states.FlashingState" && frames < 180) {
+      watch(1.0 / 60);
+      ++frames;
+    }
+    // The flicker's tenth-of-a-second steps may each end a frame late.
+    const int least = key == SDLK_RETURN ? 90 : 60;
+    EXPECT_GE(frames, least) << key;
+    EXPECT_LE(frames, least + 12) << key;
+    if (key == SDLK_RETURN) {
+      EXPECT_FALSE(text->visible);
+    } else {
+      EXPECT_EQ(text->getAlpha(), 0);
+    }
+    watch(1);
     EXPECT_EQ(screenName(), "states.TitleState") << key;
     EXPECT_FALSE(wiped) << key;
     game->destroy();

@@ -375,4 +375,32 @@ TEST_F(TitleScreen, IntroTextMergesTheModsLinesOnce) {
   EXPECT_EQ(entries[own + 2], (Parts{"lone"}));
 }
 
+// The intro line helpers scripts may call: lines centred on the screen, 60 pixels
+// apart from 200 down (plus the offset), kept in both groups until deleted.
+TEST_F(TitleScreen, CoolTextLinesStackUnderTheCoverUntilDeleted) {
+  answeredFlashing();
+  TitleState::initialized = true;
+  start(runtime::make<TitleState>());
+  ASSERT_TRUE(title() && title()->credGroup && title()->textGroup);
+  const Dynamic self{runtime::Ref<TitleState>(title())};
+  const int coverMembers = title()->credGroup->length();
+  runtime::testing::callOn(self, "createCoolText",
+                           {runtime::testing::array({Dynamic("mire"), Dynamic("murk")}), Dynamic(10)});
+  runtime::testing::callOn(self, "addMoreText", {Dynamic("moss")});
+  auto& lines = title()->textGroup->members->items;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(title()->credGroup->length(), coverMembers + 3);
+  const double tops[] = {210, 270, 320};
+  for (size_t i = 0; i < 3; ++i) {
+    auto* line = dynamic_cast<objects::Alphabet*>(lines[i].get());
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->bold);
+    EXPECT_DOUBLE_EQ(line->y, tops[i]) << i;
+    EXPECT_NEAR(line->x + line->getWidth() / 2, 640, 0.5) << i;
+  }
+  runtime::testing::callOn(self, "deleteCoolText");
+  EXPECT_EQ(title()->textGroup->length(), 0);
+  EXPECT_EQ(title()->credGroup->length(), coverMembers);
+}
+
 }  // namespace
