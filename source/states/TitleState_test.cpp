@@ -64,6 +64,11 @@ TEST_F(TitleScreen, AcceptSkipsTheCoverThenLeavesForTheMainMenuOnce) {
   EXPECT_TRUE(title()->skippedIntro);
   EXPECT_FALSE(title()->transitioning);
   EXPECT_FALSE(coverShown());
+  ASSERT_TRUE(flixel::FlxG::sound->music);
+  EXPECT_EQ(flixel::FlxG::sound->music->getVolume(), 0);
+  seconds(1.2);  // the next beat still brings the music in
+  EXPECT_GE(title()->sickBeats, 1);
+  EXPECT_GT(flixel::FlxG::sound->music->getVolume(), 0);
   tap(SDLK_RETURN);
   EXPECT_TRUE(title()->transitioning);
   tap(SDLK_RETURN);  // ignored while leaving
