@@ -16,6 +16,7 @@
 #include "openfl/media/Sound.h"
 #include "tests/support/ContentFolder.h"
 #include "states/FlashingState.h"
+#include "states/FreeplayState.h"
 #include "states/MainMenuState.h"
 #include "states/OutdatedState.h"
 #include "states/PlayState.h"
@@ -58,6 +59,9 @@ class MenuGame : public ShellGame {
     OutdatedState::leftState = false;
     MainMenuState::curSelected = 0;
     PlayState::SONG = {};
+    // No music or kept sound carries over from an earlier run in the same process.
+    FreeplayState::destroyFreeplayVocals();
+    if (flixel::FlxG::sound) flixel::FlxG::sound->destroy(true);
   }
   // The save as a player who answered the flashing-lights question left it.
   void answeredFlashing(bool on = true) {

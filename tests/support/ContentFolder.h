@@ -66,6 +66,7 @@ class ContentFolder : public ::testing::Test {
     backend::Difficulty::list = backend::Records::stringList({});
     backend::NoteTypesConfig::clearNoteTypesData();
     backend::Conductor::set_bpm(100);
+    backend::Conductor::songPosition = 0;
     backend::Conductor::bpmChangeMap = runtime::make<backend::Conductor::ChangeMap>();
     backend::Paths::currentTrackedAssets = runtime::make<backend::Paths::Map>();
     backend::Paths::currentTrackedSounds = runtime::make<backend::Paths::Map>();
