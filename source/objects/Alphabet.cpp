@@ -37,16 +37,7 @@ void Alphabet::destroy() {
 }
 
 std::string Alphabet::set_text(const std::string& value) {
-  std::string replaced;
-  replaced.reserve(value.size());
-  for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-      replaced += '\n';
-      ++i;
-    } else {
-      replaced += value[i];
-    }
-  }
+  const std::string replaced = runtime::StringTools::replace(runtime::String(value), "\\n", "\n");
   clearLetters();
   createLetters(replaced);
   updateAlignment();
