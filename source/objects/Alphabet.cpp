@@ -25,15 +25,16 @@ Alphabet::Alphabet(double x, double y, const std::string& value, bool isBold) : 
   set_text(value);
 }
 
-Alphabet::~Alphabet() {
-  for (auto& letter : letters->items)
-    if (letter && letter->parent == this) letter->parent = nullptr;
-}
+Alphabet::~Alphabet() { releaseLetters(); }
 
 void Alphabet::destroy() {
+  releaseLetters();
+  FlxSpriteGroup::destroy();
+}
+
+void Alphabet::releaseLetters() {
   for (auto& letter : letters->items)
     if (letter && letter->parent == this) letter->parent = nullptr;
-  FlxSpriteGroup::destroy();
 }
 
 std::string Alphabet::set_text(const std::string& value) {

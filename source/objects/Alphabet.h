@@ -61,6 +61,10 @@ class Alphabet : public flixel::group::FlxSpriteGroup {
   // Builds the group without laying out, for subclasses whose own set_text must run.
   struct NoLayout {};
   Alphabet(NoLayout, double x, double y, bool bold);
+
+ private:
+  // Letters that outlive the text (held by a script) no longer point back at it.
+  void releaseLetters();
 };
 
 }  // namespace objects
