@@ -40,7 +40,7 @@ void TypedAlphabet::playTypingSound() {
 
 void TypedAlphabet::finished() {
   finishedText = true;
-  if (auto* fn = onFinish.as<runtime::Function>()) fn->call({});
+  runtime::invoke(onFinish);
   _timeToUpdate = 0;
 }
 
