@@ -190,18 +190,17 @@ void SpriteSymbol::updateLayer(int layerIndex) {
   auto* elements = Records::get(keyframe, "elements").as<runtime::ArrayBase>();
   const int count = elements ? elements->length() : 0;
   // The sheet picture is held apart from the children, so children are symbols only.
-  const int first = 0;
   for (int i = 0; i < count; ++i) {
     Dynamic instance = Records::get(elements->at(i), "SYMBOL_Instance");
     if (instance.isNull()) continue;
     std::string wanted = Records::text(instance, "SYMBOL_name");
     if (!_library->hasSymbol(wanted)) wanted = SpriteAnimationLibrary::BITMAP_SYMBOL_NAME;
-    auto* old = layer->numChildren() > first + i ? dynamic_cast<SpriteSymbol*>(layer->getChildAt(first + i)) : nullptr;
+    auto* old = layer->numChildren() > i ? dynamic_cast<SpriteSymbol*>(layer->getChildAt(i)) : nullptr;
     SpriteSymbol* child = old;
     if (!old || old->_symbolName != wanted) {
-      if (layer->numChildren() > first + i) returnChild(*layer, first + i);
+      if (layer->numChildren() > i) returnChild(*layer, i);
       runtime::Ref<SpriteSymbol> taken = _library->getSymbol(wanted);
-      layer->addChildAt(taken.get(), first + i);
+      layer->addChildAt(taken.get(), i);
       child = taken.get();
     }
     child->setTransformationMatrix(Records::get(instance, "Matrix3D"));
@@ -219,7 +218,7 @@ void SpriteSymbol::updateLayer(int layerIndex) {
       child->set_currentFrame(frame);
     }
   }
-  while (layer->numChildren() > first + count) returnChild(*layer, first + count);
+  while (layer->numChildren() > count) returnChild(*layer, count);
 }
 
 void SpriteSymbol::nextFrame() {
