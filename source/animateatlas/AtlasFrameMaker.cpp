@@ -139,10 +139,8 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key,
   runtime::trace("Creating: " + listed + "]");
 
   auto collection = runtime::make<FlxFramesCollection>(sheet);
-  std::vector<std::vector<Ref<FlxFrame>>> baked;
-  for (const std::string& label : labels) baked.push_back(getFramesArray(*clip, label));
-  for (const auto& frames : baked)
-    for (const auto& frame : frames)
+  for (const std::string& label : labels)
+    for (const auto& frame : getFramesArray(*clip, label))
       if (!collection->exists(frame->name)) collection->pushFrame(frame);
   // The baked frames draw from their own pictures; the sheet is let go, and taken out of
   // the cache so a later load of the same atlas reads it anew.
