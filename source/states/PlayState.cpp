@@ -110,6 +110,16 @@ bool mayDance(Character* c, int beat, int interval) {
   return !name.empty() && !startsWith(name, "sing") && !c->stunned;
 }
 
+// The countdown's "ready", "set" and "go" pictures in the stage's UI style, and its four
+// sounds (before the style's suffix).
+std::vector<std::string> countdownImages() {
+  const std::string& ui = PlayState::stageUI;
+  if (ui == "normal") return {"ready", "set", "go"};
+  if (ui == "pixel") return {"pixelUI/ready-pixel", "pixelUI/set-pixel", "pixelUI/date-pixel"};
+  return {ui + "UI/ready", ui + "UI/set", ui + "UI/go"};
+}
+constexpr const char* kIntroSounds[] = {"intro3", "intro2", "intro1", "introGo"};
+
 const runtime::ClassInfo* classNamed(std::string_view name) { return runtime::Registry::instance().findClass(name); }
 
 // Switches to a screen by its class name; a screen not in this build is a trace line.
@@ -553,13 +563,8 @@ void PlayState::addBehindBF(flixel::FlxBasic* obj) { insert(indexOf(boyfriendGro
 void PlayState::addBehindDad(flixel::FlxBasic* obj) { insert(indexOf(dadGroup.get()), obj); }
 
 void PlayState::cacheCountdown() {
-  const std::vector<std::string> keys = stageUI == "normal"  ? std::vector<std::string>{"ready", "set", "go"}
-                                        : stageUI == "pixel" ? std::vector<std::string>{"pixelUI/ready-pixel", "pixelUI/set-pixel",
-                                                                                        "pixelUI/date-pixel"}
-                                                             : std::vector<std::string>{stageUI + "UI/ready", stageUI + "UI/set",
-                                                                                        stageUI + "UI/go"};
-  for (const auto& k : keys) backend::Paths::image(k);
-  for (const char* s : {"intro3", "intro2", "intro1", "introGo"}) backend::Paths::sound(s + introSoundsSuffix);
+  for (const auto& k : countdownImages()) backend::Paths::image(k);
+  for (const char* s : kIntroSounds) backend::Paths::sound(s + introSoundsSuffix);
 }
 
 void PlayState::cachePopUpScore() {
@@ -916,19 +921,14 @@ void PlayState::countdownTick(int counter, int loopsLeft) {
   }
   for (Character* c : {boyfriend.get(), dad.get()})
     if (c && mayDance(c, loopsLeft, c->danceEveryNumBeats)) c->dance();
-  const std::vector<std::string> keys = stageUI == "normal"  ? std::vector<std::string>{"ready", "set", "go"}
-                                        : stageUI == "pixel" ? std::vector<std::string>{"pixelUI/ready-pixel", "pixelUI/set-pixel",
-                                                                                        "pixelUI/date-pixel"}
-                                                             : std::vector<std::string>{stageUI + "UI/ready", stageUI + "UI/set",
-                                                                                        stageUI + "UI/go"};
+  const std::vector<std::string> keys = countdownImages();
   const bool aa = flagSetting("antialiasing") && !get_isPixelStage();
-  static const char* const kSounds[] = {"intro3", "intro2", "intro1", "introGo"};
   if (counter >= 1 && counter <= 3) {
     auto sprite = createCountdownSprite(keys[size_t(counter - 1)], aa);
     (counter == 1 ? countdownReady : counter == 2 ? countdownSet : countdownGo) = sprite;
   }
   if (counter >= 0 && counter <= 3)
-    flixel::FlxG::sound->play(backend::Paths::sound(kSounds[counter] + introSoundsSuffix), 0.6);
+    flixel::FlxG::sound->play(backend::Paths::sound(kIntroSounds[counter] + introSoundsSuffix), 0.6);
   notes->forEachAliveOf([&](Note* n) {
     if (n->mustPress || flagSetting("opponentStrums")) {
       n->copyAlpha = false;
