@@ -8,6 +8,7 @@
 #include "backend/Highscore.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "backend/Records.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -63,10 +64,7 @@ constexpr Jingle kJingles[] = {{"MURKLE", "jingleMurkle", false},
                                {"REVEL", "jingleRevel", false},
                                {"GRIBBLE", "jingleGribble", true}};
 
-Dynamic saveValue(const char* key) {
-  runtime::Object* data = FlxG::save->data.asObject();
-  return data && data->hasField(key) ? data->getField(key) : Dynamic();
-}
+Dynamic saveValue(const char* key) { return backend::Records::get(FlxG::save->data, key); }
 
 }  // namespace
 
@@ -101,9 +99,7 @@ Dynamic TitleState::readLayout() {
 }
 
 double TitleState::layoutNumber(const char* key) const {
-  runtime::Object* o = titleJSON.asObject();
-  if (!o || !o->hasField(key)) return 0;
-  Dynamic v = o->getField(key);
+  Dynamic v = backend::Records::get(titleJSON, key);
   return v.isNumber() ? v.toFloat() : 0;
 }
 
@@ -169,11 +165,7 @@ void TitleState::startIntro() {
 
   auto bg = runtime::make<flixel::FlxSprite>(0, 0);
   bg->antialiasing = MenuKit::antialiasing();
-  runtime::Object* layout = titleJSON.asObject();
-  const std::string bgKey =
-      layout && layout->hasField("backgroundSprite") && layout->getField("backgroundSprite").isString()
-          ? layout->getField("backgroundSprite").toString()
-          : std::string();
+  const std::string bgKey = backend::Records::text(titleJSON, "backgroundSprite");
   if (!bgKey.empty() && bgKey != "none")
     bg->loadGraphic(backend::Paths::image(bgKey));
   else
