@@ -31,6 +31,7 @@
 #include "openfl/events/KeyboardEvent.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
 #include "states/RatingRules.h"
@@ -45,6 +46,7 @@ using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
+using runtime::StringTools;
 
 int PlayState::STRUM_X = 42;
 int PlayState::STRUM_X_MIDDLESCROLL = -278;
@@ -99,15 +101,13 @@ Dynamic sectionAt(int index) {
   return sections && index >= 0 && index < sections->length() ? sections->at(index) : Dynamic();
 }
 
-bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
-
 std::string animName(Character* c) { return c && c->animation ? c->animation->getName() : std::string(); }
 
 // A character bops on a beat divisible by its interval; an interval of 0 never bops.
 bool mayDance(Character* c, int beat, int interval) {
   if (!c || interval <= 0 || beat % interval != 0) return false;
   std::string name = animName(c);
-  return !name.empty() && !startsWith(name, "sing") && !c->stunned;
+  return !name.empty() && !StringTools::startsWith(name, "sing") && !c->stunned;
 }
 
 // The countdown's "ready", "set" and "go" pictures in the stage's UI style, and its four
@@ -119,6 +119,14 @@ std::vector<std::string> countdownImages() {
   return {ui + "UI/ready", ui + "UI/set", ui + "UI/go"};
 }
 constexpr const char* kIntroSounds[] = {"intro3", "intro2", "intro1", "introGo"};
+
+// A sing animation (not a miss) held past the singer's hold time: the singer may dance.
+bool doneSinging(Character* c) {
+  std::string name = animName(c);
+  double pitch = flixel::FlxG::sound->music ? flixel::FlxG::sound->music->getPitch() : 1;
+  return !name.empty() && c->holdTimer > Conductor::stepCrochet * (0.0011 / pitch) * c->singDuration &&
+         StringTools::startsWith(name, "sing") && !StringTools::endsWith(name, "miss");
+}
 
 const runtime::ClassInfo* classNamed(std::string_view name) { return runtime::Registry::instance().findClass(name); }
 
@@ -394,7 +402,7 @@ void PlayState::create() {
     camX += mid->x + element(gf->cameraPosition, 0);
     camY += mid->y + element(gf->cameraPosition, 1);
   }
-  if (startsWith(dad->curCharacter, "gf")) {
+  if (StringTools::startsWith(dad->curCharacter, "gf")) {
     dad->setPosition(GF_X, GF_Y);
     if (gf) gf->visible = false;
   }
@@ -537,7 +545,7 @@ void PlayState::buildHud() {
 
 void PlayState::startCharacterPos(Character* c, bool gfCheck) {
   if (!c) return;
-  if (gfCheck && startsWith(c->curCharacter, "gf")) {
+  if (gfCheck && StringTools::startsWith(c->curCharacter, "gf")) {
     c->setPosition(GF_X, GF_Y);
     c->scrollFactor->set(0.95, 0.95);
     c->danceEveryNumBeats = 2;
@@ -1243,7 +1251,7 @@ void PlayState::update(double elapsed) {
                                        (flixel::FlxG::getUpdateFramerate() / 60.0),
                                    0.0, 1.0);
     std::string name = animName(boyfriend.get());
-    if (!startingSong && !endingSong && startsWith(name, "idle")) {
+    if (!startingSong && !endingSong && StringTools::startsWith(name, "idle")) {
       boyfriendIdleTime += elapsed;
       if (boyfriendIdleTime >= 0.15) boyfriendIdled = true;
     } else {
@@ -1308,12 +1316,8 @@ void PlayState::update(double elapsed) {
     if (!inCutscene) {
       if (!cpuControlled) {
         keysCheck();
-      } else if (boyfriend) {
-        std::string name = animName(boyfriend.get());
-        double pitch = flixel::FlxG::sound->music ? flixel::FlxG::sound->music->getPitch() : 1;
-        if (!name.empty() && boyfriend->holdTimer > Conductor::stepCrochet * (0.0011 / pitch) * boyfriend->singDuration &&
-            startsWith(name, "sing") && !(name.size() >= 4 && name.compare(name.size() - 4, 4, "miss") == 0))
-          boyfriend->dance();
+      } else if (boyfriend && doneSinging(boyfriend.get())) {
+        boyfriend->dance();
       }
       if (notes->length() > 0) {
         if (startedCountdown)
@@ -1562,12 +1566,7 @@ void PlayState::keysCheck() {
             n->canBeHit && n->mustPress && !n->tooLate && !n->wasGoodHit && !n->blockHit)
           goodNoteHit(n);
       });
-    std::string name = animName(boyfriend.get());
-    double pitch = flixel::FlxG::sound->music ? flixel::FlxG::sound->music->getPitch() : 1;
-    if (!(anyHeld && !endingSong) && !name.empty() &&
-        boyfriend->holdTimer > Conductor::stepCrochet * (0.0011 / pitch) * boyfriend->singDuration &&
-        startsWith(name, "sing") && !(name.size() >= 4 && name.compare(name.size() - 4, 4, "miss") == 0))
-      boyfriend->dance();
+    if (!(anyHeld && !endingSong) && doneSinging(boyfriend.get())) boyfriend->dance();
   }
   bool anyBlocked = false;
   for (int i = 0; i < 4; ++i) anyBlocked |= laneBlocked(i);
@@ -2082,7 +2081,7 @@ void PlayState::changeCharacter(int kind, const std::string& name) {
     if (swap(boyfriend, boyfriendMap.get(), 0)) iconP1->changeIcon(boyfriend->healthIcon.toString());
     setOnScripts("boyfriendName", Dynamic(boyfriend->curCharacter));
   } else if (kind == 1) {
-    auto isGfModel = [](const std::string& c) { return startsWith(c, "gf-") || c == "gf"; };
+    auto isGfModel = [](const std::string& c) { return StringTools::startsWith(c, "gf-") || c == "gf"; };
     const bool wasGf = isGfModel(dad->curCharacter);
     if (swap(dad, dadMap.get(), 1)) {
       if (gf) {
@@ -2111,7 +2110,7 @@ void PlayState::triggerEvent(const std::string& name, const std::string& value1,
     int target = who == "1" || who == "gf" || who == "girlfriend" ? 1 : who == "0" || who == "bf" || who == "boyfriend" ? 0 : 2;
     if (!n2 || *n2 <= 0) n2 = 0.6;
     if (target != 0) {
-      Character* c = startsWith(dad->curCharacter, "gf") ? dad.get() : gf.get();
+      Character* c = StringTools::startsWith(dad->curCharacter, "gf") ? dad.get() : gf.get();
       if (c) {
         c->playAnim("cheer", true);
         c->specialAnim = true;
