@@ -141,9 +141,6 @@ void FlxSprite::setFrame(FlxFrame* frame) {
       if (frames_->frames->items[k].get() == frame) i = int(k);
     frameIndex_ = std::max(0, i);
   }
-  // The frame size follows the frame shown, as the animations switch between frames of
-  // different sizes.
-  if (frame_) resetFrameSize();
   dirty = true;
 }
 
