@@ -1,8 +1,8 @@
 #include "hscriptBase/Error.h"
 
-#include "hscriptBase/Lexer.h"
-
 #include <array>
+
+#include "runtime/String.h"
 
 namespace hscriptBase {
 
@@ -16,10 +16,8 @@ constexpr std::array<int, kErrorKindCount> kFields = {1, 1, 1, 1, 0, 0, 1, 1, 1,
 
 // A character code as UTF-8 text; codes that are not characters show as U+FFFD.
 std::string codeText(std::int32_t code) {
-  auto c = std::uint32_t(code);
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
   std::string s;
-  Lexer::appendCodePoint(s, c);
+  runtime::utf8::append(s, std::uint32_t(code));
   return s;
 }
 

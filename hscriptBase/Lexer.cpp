@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "runtime/String.h"
+
 namespace hscriptBase {
 
 namespace {
@@ -56,7 +58,6 @@ std::u16string toUtf16(std::string_view s) {
   return out;
 }
 
-
 // Appends UTF-16 code units to UTF-8 text, pairing surrogates; a lone one becomes U+FFFD.
 struct Utf8Appender {
   std::string& out;
@@ -73,18 +74,18 @@ struct Utf8Appender {
     }
     if (u >= 0xDC00 && u <= 0xDFFF) {
       if (high) {
-        Lexer::appendCodePoint(out, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+        runtime::utf8::append(out, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
         high = 0;
       } else {
-        Lexer::appendCodePoint(out, 0xFFFD);
+        runtime::utf8::append(out, 0xFFFD);
       }
       return;
     }
     flush();
-    Lexer::appendCodePoint(out, u);
+    runtime::utf8::append(out, u);
   }
   void flush() {
-    if (high) Lexer::appendCodePoint(out, 0xFFFD);
+    if (high) runtime::utf8::append(out, 0xFFFD);
     high = 0;
   }
 };
@@ -535,24 +536,6 @@ bool Lexer::readNumberText(std::string_view text, Const& out) {
     return true;
   } catch (const Error&) {
     return false;
-  }
-}
-
-void Lexer::appendCodePoint(std::string& s, std::uint32_t c) {
-  if (c < 0x80) {
-    s += char(c);
-  } else if (c < 0x800) {
-    s += char(0xC0 | (c >> 6));
-    s += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += char(0xE0 | (c >> 12));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
-  } else {
-    s += char(0xF0 | (c >> 18));
-    s += char(0x80 | ((c >> 12) & 0x3F));
-    s += char(0x80 | ((c >> 6) & 0x3F));
-    s += char(0x80 | (c & 0x3F));
   }
 }
 

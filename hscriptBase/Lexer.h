@@ -57,8 +57,6 @@ class Lexer {
   // Reads a number the way the lexer does from the start of text (no blanks inside);
   // true when all of text was used. For the printer's float texts.
   static bool readNumberText(std::string_view text, Const& out);
-  // Appends a character code as UTF-8 (the caller gives a valid code).
-  static void appendCodePoint(std::string& s, std::uint32_t c);
 
  private:
   enum class Step { Token, Again };  // Again: a comment or directive was consumed
