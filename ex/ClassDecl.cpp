@@ -4,15 +4,16 @@
 
 namespace ex {
 
-std::string ClassDecl::packageText() const {
+std::string ClassDecl::dotted(const std::vector<std::string>& parts) {
   std::string out;
-  if (!pkg) return out;
-  for (const std::string& part : *pkg) {
+  for (const std::string& part : parts) {
     if (!out.empty()) out += '.';
     out += part;
   }
   return out;
 }
+
+std::string ClassDecl::packageText() const { return pkg ? dotted(*pkg) : std::string(); }
 
 std::string ClassDecl::fullName() const {
   if (!pkg) return name;

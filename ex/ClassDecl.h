@@ -37,6 +37,8 @@ class ClassDecl : public runtime::Object {
   std::string fullName() const;
   // The package joined with dots, or empty.
   std::string packageText() const;
+  // Path parts joined with dots ("a.b.C").
+  static std::string dotted(const std::vector<std::string>& parts);
   std::string toString() const override { return fullName(); }
 };
 

@@ -95,8 +95,7 @@ void InterpEx::registerModule(const hscriptBase::Module& module) {
     switch (d.kind) {
       case hscriptBase::ModuleDeclKind::DPackage: {
         currentPkg = std::make_shared<const std::vector<std::string>>(d.path);
-        std::string joined;
-        for (const std::string& part : d.path) joined += (joined.empty() ? "" : ".") + part;
+        std::string joined = ClassDecl::dotted(d.path);
         pkg = joined.empty() ? std::nullopt : std::optional<std::string>(joined);
         break;
       }
@@ -246,8 +245,7 @@ Dynamic InterpEx::cnew(Symbol className, Args args) {
     if (c.imports) {
       auto it = c.imports->find(name);
       if (it != c.imports->end()) {
-        std::string full;
-        for (const std::string& part : it->second) full += (full.empty() ? "" : ".") + part;
+        std::string full = ClassDecl::dotted(it->second);
         if (Ref<ClassDecl> decl = findScriptClassDescriptor(full)) return Dynamic(ScriptClass::create(decl, args));
         if (const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(full)) return cls->create(args);
       }

@@ -184,11 +184,7 @@ Dynamic ScriptClass::callFunction(const std::string& name, Args args) {
 
 void ScriptClass::createSuperClass(Args args) {
   Ref<ScriptClass> self(this);
-  std::string ext;
-  if (c_->extend) {
-    const hscriptBase::CType& e = *c_->extend;
-    for (const std::string& part : e.path) ext += (ext.empty() ? "" : ".") + part;
-  }
+  std::string ext = c_->extend ? ClassDecl::dotted(c_->extend->path) : std::string();
   if (c_->pkg && ext.find('.') == std::string::npos) ext = c_->packageText() + "." + ext;
   superClassName = ext;
   if (Ref<ClassDecl> decl = InterpEx::findScriptClassDescriptor(ext)) {
