@@ -22,6 +22,21 @@ runtime::Ref<FlxGraphic> graphicOf(const runtime::Dynamic& source, const char* w
   return g;
 }
 
+// The frames read before for this graphic from the same description (fresh false), or a new
+// collection remembered for it, to be filled by the caller: a sheet used by many sprites
+// is parsed once.
+runtime::Ref<FlxAtlasFrames> framesFor(const runtime::Ref<FlxGraphic>& graphic, const std::string& cacheKey,
+                                       bool& fresh) {
+  auto& cache = system::frontEnds::BitmapFrontEnd::instance();
+  fresh = false;
+  if (auto* known = dynamic_cast<FlxAtlasFrames*>(cache.findFrames(graphic.get(), cacheKey)))
+    return runtime::Ref<FlxAtlasFrames>(known);
+  auto frames = runtime::make<FlxAtlasFrames>(graphic);
+  cache.addFrames(graphic.get(), cacheKey, frames);
+  fresh = true;
+  return frames;
+}
+
 bool isTrue(const pugi::xml_attribute& a) {
   std::string v = a.as_string();
   return v == "true" || v == "1";
@@ -46,12 +61,9 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
   auto graphic = graphicOf(source, "FlxAtlasFrames.fromSparrow");
   if (!graphic) return nullptr;
   const std::string text = readDescription(description);
-  auto& cache = system::frontEnds::BitmapFrontEnd::instance();
-  const std::string cacheKey = "sparrow\n" + text;
-  if (auto* known = dynamic_cast<FlxAtlasFrames*>(cache.findFrames(graphic.get(), cacheKey)))
-    return runtime::Ref<FlxAtlasFrames>(known);
-  auto frames = runtime::make<FlxAtlasFrames>(graphic);
-  cache.addFrames(graphic.get(), cacheKey, frames);
+  bool fresh = false;
+  auto frames = framesFor(graphic, "sparrow\n" + text, fresh);
+  if (!fresh) return frames;
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_string(text.c_str());
   if (!parsed) {
@@ -96,12 +108,9 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const runtime
   auto graphic = graphicOf(source, "FlxAtlasFrames.fromSpriteSheetPacker");
   if (!graphic) return nullptr;
   const std::string text = readDescription(description);
-  auto& cache = system::frontEnds::BitmapFrontEnd::instance();
-  const std::string cacheKey = "packer\n" + text;
-  if (auto* known = dynamic_cast<FlxAtlasFrames*>(cache.findFrames(graphic.get(), cacheKey)))
-    return runtime::Ref<FlxAtlasFrames>(known);
-  auto frames = runtime::make<FlxAtlasFrames>(graphic);
-  cache.addFrames(graphic.get(), cacheKey, frames);
+  bool fresh = false;
+  auto frames = framesFor(graphic, "packer\n" + text, fresh);
+  if (!fresh) return frames;
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
