@@ -119,8 +119,8 @@ VORTA_REGISTER(flixel::effects::FlxFlicker, "flixel.effects.FlxFlicker", runtime
       .staticMethod("flicker",
                     [](Args a) {
                       auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-                      auto num = [&](size_t i, double d) { return at(i).isNull() ? d : at(i).toFloat(); };
-                      auto flag = [&](size_t i, bool d) { return at(i).isNull() ? d : at(i).truthy(); };
+                      auto num = [&](size_t i, double d) { return runtime::detail::numberArg(a, i, d); };
+                      auto flag = [&](size_t i, bool d) { return runtime::detail::flagArg(a, i, d); };
                       return Dynamic(FlxFlicker::flicker(at(0).as<FlxObject>(), num(1, 1), num(2, 0.04), flag(3, true),
                                                          flag(4, true), at(5), at(6)));
                     })
