@@ -545,11 +545,8 @@ VORTA_REGISTER_STATIC(hscriptBase::Tools, "hscriptBase.Tools") {
   b.staticProp(
        "keys", [] { return runtime::Array::from(hscriptBase::Tools::keys()); },
        [](const runtime::Dynamic& v) {
-         auto* list = v.as<runtime::ArrayBase>();
-         if (!list) throw runtime::ScriptError("Tools.keys must be an array");
-         std::vector<std::string> words;
-         for (const auto& w : list->toVector()) words.push_back(w.toString());
-         hscriptBase::Tools::keys() = std::move(words);
+         if (!v.as<runtime::ArrayBase>()) throw runtime::ScriptError("Tools.keys must be an array");
+         hscriptBase::Tools::keys() = runtime::ArrayBase::collect(v, &runtime::Dynamic::toString);
        })
       .staticMethod("getType",
                     [](const runtime::Dynamic& v, const runtime::Dynamic& full) {

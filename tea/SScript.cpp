@@ -685,9 +685,7 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .staticMethod("set_defaultClassSupport", [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultClassSupport(toOptBool(v))); })
       .staticMethod("get_BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
       .staticMethod("listScripts", [](const std::string& path, const runtime::Dynamic& exts) {
-        std::vector<std::string> e;
-        for (const runtime::Dynamic& x : hscriptBase::Interp::argList(exts)) e.push_back(x.toString());
-        auto hosts = SScript::listScripts(path, e);
+        auto hosts = SScript::listScripts(path, runtime::ArrayBase::collect(exts, &runtime::Dynamic::toString));
         auto out = runtime::make<runtime::Array>();
         for (auto& h : hosts) out->items.push_back(runtime::Dynamic(h));
         return out;
