@@ -284,12 +284,16 @@ ExprId Tools::map(Tree& t, ExprId e, const std::function<ExprId(ExprId)>& f) {
     t.markLiteral(r);
     // Operators rebalanced into the literal sit below it; find their copies by the same
     // path of children in the new tree.
+    auto children = [&](ExprId x) {
+      std::vector<ExprId> kids;
+      iter(t, x, [&](ExprId k) { kids.push_back(k); });
+      return kids;
+    };
     for (ExprId inserted : t.rotations(e)) {
       std::vector<std::size_t> path;
       std::function<bool(ExprId)> find = [&](ExprId x) {
         if (x == inserted) return true;
-        std::vector<ExprId> kids;
-        iter(t, x, [&](ExprId k) { kids.push_back(k); });
+        std::vector<ExprId> kids = children(x);
         for (std::size_t i = 0; i < kids.size(); ++i) {
           path.push_back(i);
           if (kids[i] != kNoExpr && find(kids[i])) return true;
@@ -300,8 +304,7 @@ ExprId Tools::map(Tree& t, ExprId e, const std::function<ExprId(ExprId)>& f) {
       if (!find(e)) continue;
       ExprId to = r;
       for (std::size_t i : path) {
-        std::vector<ExprId> kids;
-        iter(t, to, [&](ExprId k) { kids.push_back(k); });
+        std::vector<ExprId> kids = children(to);
         to = i < kids.size() ? kids[i] : kNoExpr;
         if (to == kNoExpr) break;
       }
