@@ -93,20 +93,22 @@ Dynamic AbstractScriptClass::fieldWrite(ScriptClass& o, const std::string& name,
 
 }  // namespace ex
 
+namespace {
+ex::ScriptClass& scriptClassOf(const runtime::Dynamic& o) {
+  auto* p = o.as<ex::ScriptClass>();
+  if (!p) throw runtime::ScriptError("Not a script class: " + o.toString());
+  return *p;
+}
+}  // namespace
+
 VORTA_REGISTER_STATIC(ex::AbstractScriptClass, "ex.AbstractScriptClass") {
   b.staticMethod("resolveField", [](const runtime::Dynamic& o, const std::string& name) {
-     auto* p = o.as<ex::ScriptClass>();
-     if (!p) throw runtime::ScriptError("Not a script class: " + o.toString());
-     return ex::AbstractScriptClass::resolveField(*p, name);
+     return ex::AbstractScriptClass::resolveField(scriptClassOf(o), name);
    })
       .staticMethod("fieldRead", [](const runtime::Dynamic& o, const std::string& name) {
-        auto* p = o.as<ex::ScriptClass>();
-        if (!p) throw runtime::ScriptError("Not a script class: " + o.toString());
-        return ex::AbstractScriptClass::fieldRead(*p, name);
+        return ex::AbstractScriptClass::fieldRead(scriptClassOf(o), name);
       })
       .staticMethod("fieldWrite", [](const runtime::Dynamic& o, const std::string& name, const runtime::Dynamic& v) {
-        auto* p = o.as<ex::ScriptClass>();
-        if (!p) throw runtime::ScriptError("Not a script class: " + o.toString());
-        return ex::AbstractScriptClass::fieldWrite(*p, name, v);
+        return ex::AbstractScriptClass::fieldWrite(scriptClassOf(o), name, v);
       });
 }
