@@ -122,15 +122,14 @@ void VideoHandler::pump() {
     finish();
     return;
   }
-  for (VideoStream::Event e : stream_->takeEvents()) {
-    // A file libvlc reads to its end without a single picture was no video either.
-    if (e == VideoStream::Event::Error || stream_->framesShown() == 0) {
-      fail("the video could not be decoded");
-      return;
-    }
+  // The first event ends playback, whichever it is.
+  const std::vector<VideoStream::Event> events = stream_->takeEvents();
+  if (events.empty()) return;
+  // A file libvlc reads to its end without a single picture was no video either.
+  if (events.front() == VideoStream::Event::Error || stream_->framesShown() == 0)
+    fail("the video could not be decoded");
+  else
     finish();
-    return;
-  }
 }
 
 void VideoHandler::showPicture(int width, int height) {
