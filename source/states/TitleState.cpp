@@ -224,25 +224,22 @@ void TitleState::startIntro() {
     initialized = true;
 }
 
-void TitleState::createCoolText(const std::vector<std::string>& texts, double offset) {
-  for (size_t i = 0; i < texts.size(); ++i) {
-    auto line = runtime::make<objects::Alphabet>(0, 0, texts[i], true);
-    line->screenCenter(0x01);
-    line->y += 200 + 60.0 * i + offset;
-    if (credGroup && textGroup) {
-      credGroup->add(line.get());
-      textGroup->add(line.get());
-    }
+void TitleState::addTextLine(const std::string& text, int row, double offset) {
+  auto line = runtime::make<objects::Alphabet>(0, 0, text, true);
+  line->screenCenter(0x01);
+  line->y += 200 + 60.0 * row + offset;
+  if (credGroup && textGroup) {
+    credGroup->add(line.get());
+    textGroup->add(line.get());
   }
 }
 
+void TitleState::createCoolText(const std::vector<std::string>& texts, double offset) {
+  for (size_t i = 0; i < texts.size(); ++i) addTextLine(texts[i], static_cast<int>(i), offset);
+}
+
 void TitleState::addMoreText(const std::string& text, double offset) {
-  if (!credGroup || !textGroup) return;
-  auto line = runtime::make<objects::Alphabet>(0, 0, text, true);
-  line->screenCenter(0x01);
-  line->y += 200 + 60.0 * textGroup->length() + offset;
-  credGroup->add(line.get());
-  textGroup->add(line.get());
+  if (credGroup && textGroup) addTextLine(text, textGroup->length(), offset);
 }
 
 void TitleState::deleteCoolText() {

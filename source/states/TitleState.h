@@ -72,6 +72,8 @@ class TitleState : public backend::MusicBeatState {
 
  private:
   double layoutNumber(const char* key) const;
+  // An intro line on the given row below the top of the text, in both text groups.
+  void addTextLine(const std::string& text, int row, double offset);
   void removeCover();
   void fadeInMenuMusic();
 };
