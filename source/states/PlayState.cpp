@@ -2133,17 +2133,7 @@ void PlayState::triggerEvent(const std::string& name, const std::string& value1,
       camHUD->setZoom(camHUD->getZoom() + *n2);
     }
   } else if (name == "Play Animation") {
-    Character* c = dad.get();
-    std::string who = EventValues::lower(value2);
-    if (who == "bf" || who == "boyfriend")
-      c = boyfriend.get();
-    else if (who == "gf" || who == "girlfriend")
-      c = gf.get();
-    else {
-      int n = static_cast<int>(std::floor(n2.value_or(0) + 0.5));
-      c = n == 1 ? boyfriend.get() : n == 2 ? gf.get() : dad.get();
-    }
-    if (c) {
+    if (Character* c = eventCharacter(value2, n2.value_or(0), true)) {
       c->playAnim(value1, true);
       c->specialAnim = true;
     }
