@@ -189,11 +189,9 @@ void TitleState::startIntro() {
   auto* startFrames =
       backend::Paths::getSparrowAtlas("murkleMenus/title/startTxt").as<flixel::graphics::frames::FlxFramesCollection>();
   if (startFrames) titleText->setFrames(Ref<flixel::graphics::frames::FlxFramesCollection>(startFrames));
-  bool hasStatic = false;
-  for (int i = 0; startFrames && i < startFrames->numFrames() && !hasStatic; ++i)
-    if (auto* f = startFrames->frames->items[i].get(); f && f->name.starts_with("static")) hasStatic = true;
-  newTitle = hasStatic;
   titleText->animation->addByPrefix("idle", "static", 24, true);
+  // Only a sheet with "static" frames gives an idle animation.
+  newTitle = titleText->animation->exists("idle");
   const bool pressFlashes = !newTitle || MenuKit::flashingLights();
   titleText->animation->addByPrefix("press", pressFlashes ? "enter" : "static", 24, false);
   titleText->animation->play("idle");
