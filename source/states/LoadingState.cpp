@@ -17,22 +17,20 @@
 #include "runtime/Function.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "states/PlayState.h"
 
 namespace states {
 
 using runtime::Dynamic;
 
 namespace {
-Dynamic currentChart() { return backend::Records::classStatic("states.PlayState", "SONG"); }
-
 std::string songKey(const Dynamic& chart, const char* part) {
   return backend::Paths::formatToSongPath(backend::Records::text(chart, "song")) + "/" + part;
 }
 
 Dynamic currentSongSound(const char* part) {
-  Dynamic chart = currentChart();
-  if (!chart.asObject()) return {};
-  return backend::Paths::returnSound("songs", songKey(chart, part));
+  if (!PlayState::SONG.asObject()) return {};
+  return backend::Paths::returnSound("songs", songKey(PlayState::SONG, part));
 }
 
 // The file a chart's sound is read from, mods first, as the sound cache knows it; empty
@@ -96,7 +94,7 @@ void LoadingState::startLoading() {
     return Dynamic();
   })));
   Dynamic introComplete = callbacks->add("introComplete");
-  Dynamic chart = currentChart();
+  Dynamic chart = PlayState::SONG;
   if (chart.asObject()) {
     if (std::string inst = songFile(chart, "Inst"); !inst.empty()) checkLoadSong(inst);
     if (backend::Records::flag(chart.asObject()->getField("needsVoices")))

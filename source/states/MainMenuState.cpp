@@ -14,15 +14,14 @@
 #include "flixel/text/FlxText.h"
 #include "lime/app/Application.h"
 #include "runtime/Anon.h"
-#include "backend/Records.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/Trace.h"
 #include "states/FreeplayState.h"
 #include "states/LoadingState.h"
 #include "states/MenuKit.h"
 #include "states/MurkleCreditsState.h"
 #include "states/MurkleFreeplayState.h"
+#include "states/PlayState.h"
 #include "states/TitleState.h"
 
 namespace states {
@@ -193,10 +192,7 @@ void MainMenuState::open(const std::string& entry) {
     FlxG::sound->playMusic(backend::Paths::music("murkleSettings1"));
     MusicBeatState::switchState(LoadingState::getNextState(hub, false));
     MenuKit::setStatic("options.OptionsState", "onPlayState", Dynamic(false));
-    Dynamic song = runtime::Registry::instance().findClass("states.PlayState")
-                       ? backend::Records::classStatic("states.PlayState", "SONG")
-                       : Dynamic();
-    if (auto* chart = song.asObject()) {
+    if (auto* chart = PlayState::SONG.asObject()) {
       chart->setField("arrowSkin", Dynamic(""));
       chart->setField("splashSkin", Dynamic(""));
     }
