@@ -155,6 +155,11 @@ SScriptX* SScriptX::set(const std::string& key, const Dynamic& value) {
 using tea::backend::SScriptX;
 
 VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) {
+  // Scripts name the current class, or give null for none.
+  auto setCurrentClass = [](SScriptX& x, const runtime::Dynamic& v) {
+    std::string n = v.isNull() ? std::string() : v.toString();
+    x.set_currentClass(v.isNull() ? nullptr : &n);
+  };
   b.ctor([](runtime::Args a) {
      std::string path = a.size() > 0 && !a[0].isNull() ? a[0].toString() : std::string();
      auto* owner = a.size() > 1 ? a[1].as<tea::SScript>() : nullptr;
@@ -168,10 +173,7 @@ VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) 
         return runtime::Dynamic(o);
       })
       .prop("currentClass", [](SScriptX& x) { return x.currentClass ? runtime::Dynamic(*x.currentClass) : runtime::Dynamic(); },
-            [](SScriptX& x, const runtime::Dynamic& v) {
-              std::string n = v.isNull() ? std::string() : v.toString();
-              x.set_currentClass(v.isNull() ? nullptr : &n);
-            })
+            setCurrentClass)
       .prop("currentScriptClass", [](SScriptX& x) { return runtime::Dynamic(x.currentScriptClass); })
       .prop("currentSuperClass", [](SScriptX& x) { return x.get_currentSuperClass(); })
       .field("scriptFile", &SScriptX::scriptFile)
@@ -189,9 +191,8 @@ VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) 
       .method("set", [](SScriptX& x, const std::string& k, const runtime::Dynamic& v) {
         return runtime::Dynamic(static_cast<runtime::Object*>(x.set(k, v)));
       })
-      .method("set_currentClass", [](SScriptX& x, const runtime::Dynamic& v) {
-        std::string n = v.isNull() ? std::string() : v.toString();
-        x.set_currentClass(v.isNull() ? nullptr : &n);
+      .method("set_currentClass", [setCurrentClass](SScriptX& x, const runtime::Dynamic& v) {
+        setCurrentClass(x, v);
         return v;
       })
       .method("get_currentSuperClass", [](SScriptX& x) { return x.get_currentSuperClass(); })
