@@ -128,6 +128,14 @@ bool doneSinging(Character* c) {
          StringTools::startsWith(name, "sing") && !StringTools::endsWith(name, "miss");
 }
 
+// The screen's stages that are built-in stage classes get the play state's hooks.
+template <class F>
+void eachBaseStage(backend::MusicBeatState& screen, F fn) {
+  screen.stagesFunc([&fn](flixel::FlxBasic& s) {
+    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) fn(*stage);
+  });
+}
+
 const runtime::ClassInfo* classNamed(std::string_view name) { return runtime::Registry::instance().findClass(name); }
 
 // Switches to a screen by its class name; a screen not in this build is a trace line.
@@ -406,9 +414,7 @@ void PlayState::create() {
     dad->setPosition(GF_X, GF_Y);
     if (gf) gf->visible = false;
   }
-  stagesFunc([](flixel::FlxBasic& s) {
-    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) stage->createPost();
-  });
+  eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.createPost(); });
   Conductor::songPosition = -5000 / Conductor::songPosition;
 
   buildHud();
@@ -749,9 +755,7 @@ void PlayState::eventPushed(EventNote* e) {
   eventPushedUnique(e);
   if (!eventsPushed) return;
   if (std::find(eventsPushed->items.begin(), eventsPushed->items.end(), e->event) != eventsPushed->items.end()) return;
-  stagesFunc([e](flixel::FlxBasic& s) {
-    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) stage->eventPushed(e);
-  });
+  eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.eventPushed(e); });
   eventsPushed->items.push_back(e->event);
 }
 
@@ -766,9 +770,7 @@ void PlayState::eventPushedUnique(EventNote* e) {
     precacheList->set(Dynamic(EventNote::text(e->value1)), Dynamic("sound"));
     backend::Paths::sound(EventNote::text(e->value1));
   }
-  stagesFunc([e](flixel::FlxBasic& s) {
-    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) stage->eventPushedUnique(e);
-  });
+  eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.eventPushedUnique(e); });
 }
 
 double PlayState::eventEarlyTrigger(EventNote* e) {
@@ -945,9 +947,7 @@ void PlayState::countdownTick(int counter, int loopsLeft) {
     }
   });
   const int tick = counter >= 0 && counter <= 4 ? counter : 0;
-  stagesFunc([tick, counter](flixel::FlxBasic& s) {
-    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) stage->countdownTick(backend::Countdown(tick), counter);
-  });
+  eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.countdownTick(backend::Countdown(tick), counter); });
   static const char* const kTicks[] = {"THREE", "TWO", "ONE", "GO", "START"};
   callOnLuas("onCountdownTick", list({Dynamic(counter)}));
   callOnHScript("onCountdownTick", list({Dynamic(kTicks[tick]), Dynamic(counter)}));
@@ -1954,9 +1954,7 @@ void PlayState::tweenTutorialZoom(double zoom) {
 // Sub-states, focus and tear-down.
 
 void PlayState::openSubState(flixel::FlxSubState* subState) {
-  stagesFunc([subState](flixel::FlxBasic& s) {
-    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) stage->openSubState(subState);
-  });
+  eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.openSubState(subState); });
   if (paused) {
     if (flixel::FlxG::sound->music) {
       flixel::FlxG::sound->music->pause();
@@ -1981,9 +1979,7 @@ void PlayState::setTimedActive(bool active) {
 }
 
 void PlayState::closeSubState() {
-  stagesFunc([](flixel::FlxBasic& s) {
-    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) stage->closeSubState();
-  });
+  eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.closeSubState(); });
   if (paused) {
     if (flixel::FlxG::sound->music && !startingSong) resyncVocals();
     setTimedActive(true);
@@ -2189,9 +2185,8 @@ void PlayState::triggerEvent(const std::string& name, const std::string& value1,
     if (!n2) n2 = 1;
     flixel::FlxG::sound->play(backend::Paths::sound(value1), *n2);
   }
-  stagesFunc([&](flixel::FlxBasic& s) {
-    if (auto* stage = dynamic_cast<backend::BaseStage*>(&s)) stage->eventCalled(name, value1, value2, n1, n2, strumTime);
-  });
+  eachBaseStage(*this,
+                [&](backend::BaseStage& stage) { stage.eventCalled(name, value1, value2, n1, n2, strumTime); });
   callOnScripts("onEvent", list({Dynamic(name), Dynamic(value1), Dynamic(value2), Dynamic(strumTime)}));
 }
 
