@@ -17,6 +17,7 @@
 #include "runtime/Function.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "states/MenuKit.h"
 #include "states/PlayState.h"
 
 namespace states {
@@ -57,8 +58,7 @@ LoadingState::LoadingState(runtime::Ref<flixel::FlxState> target, bool stopMusic
 void LoadingState::create() {
   using flixel::FlxG;
   const bool smooth = backend::ClientPrefs::data->antialiasing;
-  auto background = runtime::make<flixel::FlxSprite>(0, 0);
-  background->makeGraphic(FlxG::width, FlxG::height, static_cast<int>(0xFFCAFF4D));
+  auto background = MenuKit::solid(0, 0, FlxG::width, FlxG::height, static_cast<int>(0xFFCAFF4D));
   background->antialiasing = smooth;
   add(background.get());
 
@@ -72,8 +72,7 @@ void LoadingState::create() {
   bopkay->scrollFactor->set(0, 0);
   bopkay->screenCenter();
 
-  loadBar = runtime::make<flixel::FlxSprite>(0, FlxG::height - 20);
-  loadBar->makeGraphic(FlxG::width, 10, static_cast<int>(0xFFFF16D2));
+  loadBar = MenuKit::solid(0, FlxG::height - 20, FlxG::width, 10, static_cast<int>(0xFFFF16D2));
   loadBar->screenCenter(0x01);
   add(loadBar.get());
 
@@ -89,10 +88,7 @@ void LoadingState::create() {
 
 void LoadingState::startLoading() {
   runtime::Ref<LoadingState> self(this);
-  callbacks = runtime::make<MultiCallback>(Dynamic(runtime::makeFunction([self](runtime::Args) {
-    self->onLoad();
-    return Dynamic();
-  })));
+  callbacks = runtime::make<MultiCallback>(MenuKit::callback([self] { self->onLoad(); }));
   Dynamic introComplete = callbacks->add("introComplete");
   Dynamic chart = PlayState::SONG;
   if (chart.asObject()) {
