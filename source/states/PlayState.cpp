@@ -1852,7 +1852,6 @@ void PlayState::updateScore(bool miss) {
       return Dynamic();
     }));
     auto values = runtime::make<runtime::Anon>();
-    auto scale = runtime::make<runtime::Anon>();
     values->setField("scale.x", Dynamic(1));
     values->setField("scale.y", Dynamic(1));
     scoreTxtTween = flixel::tweens::FlxTween::tween(scoreTxt.get(), Dynamic(values), 0.2, o);
