@@ -21,7 +21,6 @@
 #include "flixel/tweens/misc/ColorTween.h"
 #include "flixel/util/FlxColor.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/Trace.h"
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
@@ -285,9 +284,8 @@ void FreeplayState::updateTexts(double elapsed) {
 }
 
 void FreeplayState::openByName(const char* className, runtime::Args args) {
-  const auto* cls = runtime::Registry::instance().findClass(className);
-  Dynamic made = cls && cls->canCreate() ? cls->create(args) : Dynamic();
-  if (auto* sub = made.as<flixel::FlxSubState>()) {
+  Ref<flixel::FlxState> made = MenuKit::screenNamed(className, args);
+  if (auto* sub = dynamic_cast<flixel::FlxSubState*>(made.get())) {
     persistentUpdate = false;
     openSubState(sub);
   } else {

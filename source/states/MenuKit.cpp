@@ -45,10 +45,10 @@ runtime::Ref<flixel::FlxSprite> MenuKit::solid(double x, double y, int width, in
   return sprite;
 }
 
-runtime::Ref<flixel::FlxState> MenuKit::screenNamed(std::string_view className) {
+runtime::Ref<flixel::FlxState> MenuKit::screenNamed(std::string_view className, runtime::Args args) {
   const auto* cls = runtime::Registry::instance().findClass(className);
   if (!cls || !cls->canCreate()) return {};
-  Dynamic made = cls->create({});
+  Dynamic made = cls->create(args);
   return runtime::Ref<flixel::FlxState>(made.as<flixel::FlxState>());
 }
 

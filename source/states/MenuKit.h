@@ -29,9 +29,10 @@ class MenuKit {
   static void show(flixel::FlxSprite& sprite, const std::string& key);
   static runtime::Ref<flixel::FlxSprite> solid(double x, double y, int width, int height, int color);
 
-  // A new screen of a class known only by name (built elsewhere); null when this build
-  // has none, so a menu entry can stay where it is instead of switching to nothing.
-  static runtime::Ref<flixel::FlxState> screenNamed(std::string_view className);
+  // A new screen (or sub-screen) of a class known only by name (built elsewhere), made
+  // with the given arguments; null when this build has none, so a menu entry can stay
+  // where it is instead of switching to nothing.
+  static runtime::Ref<flixel::FlxState> screenNamed(std::string_view className, runtime::Args args = {});
   // A class-wide value of a class known only by name; nothing when it is not there.
   static void setStatic(std::string_view className, std::string_view name, const runtime::Dynamic& value);
 
