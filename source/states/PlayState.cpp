@@ -939,11 +939,12 @@ void PlayState::countdownTick(int counter, int loopsLeft) {
   }
   if (counter >= 0 && counter <= 3)
     flixel::FlxG::sound->play(backend::Paths::sound(kIntroSounds[counter] + introSoundsSuffix), 0.6);
+  const bool showOpponent = flagSetting("opponentStrums"), middle = flagSetting("middleScroll");
   notes->forEachAliveOf([&](Note* n) {
-    if (n->mustPress || flagSetting("opponentStrums")) {
+    if (n->mustPress || showOpponent) {
       n->copyAlpha = false;
       n->setAlpha(n->multAlpha);
-      if (flagSetting("middleScroll") && !n->mustPress) n->setAlpha(n->getAlpha() * 0.35);
+      if (middle && !n->mustPress) n->setAlpha(n->getAlpha() * 0.35);
     }
   });
   const int tick = counter >= 0 && counter <= 4 ? counter : 0;
