@@ -136,6 +136,12 @@ void eachBaseStage(backend::MusicBeatState& screen, F fn) {
   });
 }
 
+// A picture of the score pop-up (a judgement, "combo", a digit) in the stage's UI style.
+std::string popUpImage(const std::string& key) {
+  const std::string prefix = PlayState::stageUI != "normal" ? PlayState::stageUI + "UI/" : "";
+  return prefix + key + (PlayState::get_isPixelStage() ? "-pixel" : "");
+}
+
 const runtime::ClassInfo* classNamed(std::string_view name) { return runtime::Registry::instance().findClass(name); }
 
 // Switches to a screen by its class name; a screen not in this build is a trace line.
@@ -582,11 +588,9 @@ void PlayState::cacheCountdown() {
 }
 
 void PlayState::cachePopUpScore() {
-  std::string prefix = stageUI != "normal" ? stageUI + "UI/" : "";
-  std::string suffix = get_isPixelStage() ? "-pixel" : "";
-  for (auto& r : ratingsData->items) backend::Paths::image(prefix + r->image + suffix);
-  backend::Paths::image(prefix + "combo" + suffix);  // made with every pop-up, shown or not
-  for (int i = 0; i < 10; ++i) backend::Paths::image(prefix + "num" + std::to_string(i) + suffix);
+  for (auto& r : ratingsData->items) backend::Paths::image(popUpImage(r->image));
+  backend::Paths::image(popUpImage("combo"));  // made with every pop-up, shown or not
+  for (int i = 0; i < 10; ++i) backend::Paths::image(popUpImage("num" + std::to_string(i)));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1742,8 +1746,6 @@ void PlayState::popUpScore(Note* note) {
   }
 
   // The pop-up: the judgement picture and the combo digits, thrown up and faded.
-  std::string prefix = stageUI != "normal" ? stageUI + "UI/" : "";
-  std::string suffix = get_isPixelStage() ? "-pixel" : "";
   const bool aa = stageUI != "normal" ? !get_isPixelStage() : flagSetting("antialiasing");
   const bool hide = flagSetting("hideHud");
   auto* offsets = setting("comboOffset").as<runtime::ArrayBase>();
@@ -1752,7 +1754,7 @@ void PlayState::popUpScore(Note* note) {
   auto& rnd = *flixel::FlxG::random;
   auto makePiece = [&](const std::string& image) {
     auto s = runtime::make<flixel::FlxSprite>();
-    s->loadGraphic(backend::Paths::image(prefix + image + suffix));
+    s->loadGraphic(backend::Paths::image(popUpImage(image)));
     s->setCameras(hud);
     s->screenCenter();
     s->antialiasing = aa;
