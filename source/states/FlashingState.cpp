@@ -1,7 +1,6 @@
 #include "states/FlashingState.h"
 
 #include "backend/ClientPrefs.h"
-#include "flixel/FlxG.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/effects/FlxFlicker.h"
 #include "runtime/ClassBuilder.h"
@@ -10,7 +9,6 @@
 
 namespace states {
 
-using flixel::FlxG;
 using Transitions = flixel::addons::transition::FlxTransitionableState;
 
 const char* const FlashingState::warning =
@@ -20,11 +18,7 @@ bool FlashingState::leftState = false;
 
 void FlashingState::create() {
   MusicBeatState::create();
-  add(MenuKit::solid(0, 0, FlxG::width, FlxG::height, static_cast<int>(0xFF000000)).get());
-  warnText = runtime::make<flixel::text::FlxText>(0, 0, FlxG::width, warning, 32);
-  warnText->setFormat("VCR OSD Mono", 32, static_cast<int>(0xFFFFFFFF), "center");
-  warnText->screenCenter(0x10);
-  add(warnText.get());
+  warnText = MenuKit::notice(*this, warning);
 }
 
 void FlashingState::update(double elapsed) {

@@ -45,6 +45,15 @@ runtime::Ref<flixel::FlxSprite> MenuKit::solid(double x, double y, int width, in
   return sprite;
 }
 
+runtime::Ref<flixel::text::FlxText> MenuKit::notice(flixel::FlxState& screen, const std::string& text) {
+  screen.add(solid(0, 0, flixel::FlxG::width, flixel::FlxG::height, static_cast<int>(0xFF000000)).get());
+  auto words = runtime::make<flixel::text::FlxText>(0, 0, flixel::FlxG::width, text, 32);
+  words->setFormat("VCR OSD Mono", 32, static_cast<int>(0xFFFFFFFF), "center");
+  words->screenCenter(0x10);
+  screen.add(words.get());
+  return words;
+}
+
 runtime::Ref<flixel::FlxState> MenuKit::screenNamed(std::string_view className, runtime::Args args) {
   const auto* cls = runtime::Registry::instance().findClass(className);
   if (!cls || !cls->canCreate()) return {};

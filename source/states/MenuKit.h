@@ -9,6 +9,7 @@
 
 #include "flixel/FlxSprite.h"
 #include "flixel/FlxState.h"
+#include "flixel/text/FlxText.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/FlxTween.h"
 
@@ -28,6 +29,9 @@ class MenuKit {
   // Replaces a sprite's picture, keeping its place and scale.
   static void show(flixel::FlxSprite& sprite, const std::string& key);
   static runtime::Ref<flixel::FlxSprite> solid(double x, double y, int width, int height, int color);
+  // A notice screen's black cover and its centred text, both added to the screen; the
+  // text is returned for the screen to fade or flicker.
+  static runtime::Ref<flixel::text::FlxText> notice(flixel::FlxState& screen, const std::string& text);
 
   // A new screen (or sub-screen) of a class known only by name (built elsewhere), made
   // with the given arguments; null when this build has none, so a menu entry can stay

@@ -1,15 +1,12 @@
 #include "states/OutdatedState.h"
 
 #include "backend/CoolUtil.h"
-#include "flixel/FlxG.h"
 #include "runtime/ClassBuilder.h"
 #include "states/MainMenuState.h"
 #include "states/MenuKit.h"
 #include "states/TitleState.h"
 
 namespace states {
-
-using flixel::FlxG;
 
 const char* const OutdatedState::releasePage = "https://vorta-engine.example.org/releases";
 bool OutdatedState::leftState = false;
@@ -24,11 +21,7 @@ void OutdatedState::create() {
   MusicBeatState::create();
   // Shown again in the same run, the notice must still answer its keys.
   leftState = false;
-  add(MenuKit::solid(0, 0, FlxG::width, FlxG::height, static_cast<int>(0xFF000000)).get());
-  warnText = runtime::make<flixel::text::FlxText>(0, 0, FlxG::width, noticeText(), 32);
-  warnText->setFormat("VCR OSD Mono", 32, static_cast<int>(0xFFFFFFFF), "center");
-  warnText->y = (FlxG::height - warnText->getHeight()) * 0.5;
-  add(warnText.get());
+  warnText = MenuKit::notice(*this, noticeText());
 }
 
 void OutdatedState::update(double elapsed) {
