@@ -95,12 +95,7 @@ void BaseStage::setEndCallback(const Dynamic& fn) {
 void BaseStage::precache(const std::string& key, const std::string& type) {
   if (auto* p = playState())
     if (auto* list = p->getField("precacheList").as<runtime::haxe::IMap>()) list->set(Dynamic(key), Dynamic(type));
-  if (type == "image")
-    Paths::image(key);
-  else if (type == "sound")
-    Paths::sound(key);
-  else if (type == "music")
-    Paths::music(key);
+  Paths::precache(key, type);
 }
 
 bool BaseStage::startCountdown() {

@@ -375,6 +375,15 @@ Dynamic Paths::soundRandom(std::string_view key, int min, int max, Optional libr
 
 Dynamic Paths::music(std::string_view key, Optional library) { return returnSound("music", key, library); }
 
+void Paths::precache(std::string_view key, std::string_view kind) {
+  if (kind == "image")
+    image(key);
+  else if (kind == "sound")
+    sound(key);
+  else if (kind == "music")
+    music(key);
+}
+
 Dynamic Paths::inst(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Inst"); }
 
 Dynamic Paths::voices(std::string_view song) { return returnSound("songs", formatToSongPath(song) + "/Voices"); }

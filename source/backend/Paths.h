@@ -105,6 +105,9 @@ class Paths {
   static runtime::Dynamic getSparrowAtlas(std::string_view key, Optional library = {}, bool allowGPU = true);
   static runtime::Dynamic getPackerAtlas(std::string_view key, Optional library = {}, bool allowGPU = true);
   static runtime::Dynamic getAtlas(std::string_view key, Optional library = {});
+  // Loads the key into its cache by kind ("image", "sound" or "music"; other kinds load
+  // nothing), so its first use does not read it from disk.
+  static void precache(std::string_view key, std::string_view kind);
   static void excludeAsset(std::string_view key);
   static void clearUnusedMemory();
   static void clearStoredMemory();

@@ -508,12 +508,8 @@ void PlayState::create() {
   callOnScripts("onCreatePost");
   cacheCountdown();
   cachePopUpScore();
-  for (const Dynamic& key : precacheList->keyList()) {
-    std::string k = key.toString(), t = precacheList->get(key).toString();
-    if (t == "image") backend::Paths::image(k);
-    else if (t == "sound") backend::Paths::sound(k);
-    else if (t == "music") backend::Paths::returnSound("music", k);
-  }
+  for (const Dynamic& key : precacheList->keyList())
+    backend::Paths::precache(key.toString(), precacheList->get(key).toString());
   MusicBeatState::create();
   backend::Paths::clearUnusedMemory();
 }
