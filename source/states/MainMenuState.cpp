@@ -112,9 +112,9 @@ void MainMenuState::changeItem(int change) {
     if (item->ID >= 0 && item->ID < static_cast<int>(keys.size())) MenuKit::show(*item, kFolder + keys[item->ID]);
     flixel::tweens::FlxTween::cancelTweensOf(item);
     MenuKit::tween(item, {{"x", chosen ? 0.0 : 60.0}}, 0.5, flixel::tweens::FlxEase::expoOut);
-    if (curSelected >= 0 && curSelected < static_cast<int>(camFollowPoses->items.size()))
-      camFollow->setPosition(FlxG::width / 2.0, camFollowPoses->items[curSelected]);
   }
+  if (count > 0 && curSelected >= 0 && curSelected < static_cast<int>(camFollowPoses->items.size()))
+    camFollow->setPosition(FlxG::width / 2.0, camFollowPoses->items[curSelected]);
 }
 
 void MainMenuState::update(double elapsed) {
