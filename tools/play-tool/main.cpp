@@ -10,6 +10,9 @@
 
 #include "PlayRun.h"
 
+constexpr const char* kUsage =
+    "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n";
+
 int main(int argc, char** argv) {
   playtool::Options options;
   std::string inputsFile;
@@ -28,12 +31,12 @@ int main(int argc, char** argv) {
     else if (arg == "--botplay") options.botplay = true;
     else if (arg == "--inputs") inputsFile = value();
     else {
-      std::cerr << "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n";
+      std::cerr << kUsage;
       return 2;
     }
   }
   if (options.game.empty() || options.song.empty()) {
-    std::cerr << "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n";
+    std::cerr << kUsage;
     return 2;
   }
   if (!inputsFile.empty()) {
