@@ -24,12 +24,17 @@ runtime::Ref<flixel::FlxSprite> MenuKit::picture(const std::string& key, double 
   return sprite;
 }
 
-runtime::Ref<flixel::FlxSprite> MenuKit::fullScreen(const std::string& key) {
+runtime::Ref<flixel::FlxSprite> MenuKit::screenWide(const std::string& key) {
   auto sprite = picture(key);
-  sprite->scrollFactor->set(0, 0);
   sprite->setGraphicSize(flixel::FlxG::width);
   sprite->updateHitbox();
   sprite->screenCenter();
+  return sprite;
+}
+
+runtime::Ref<flixel::FlxSprite> MenuKit::fullScreen(const std::string& key) {
+  auto sprite = screenWide(key);
+  sprite->scrollFactor->set(0, 0);
   return sprite;
 }
 

@@ -24,7 +24,9 @@ class MenuKit {
   static bool flashingLights();
 
   static runtime::Ref<flixel::FlxSprite> picture(const std::string& key, double x = 0, double y = 0);
-  // A picture fixed to the screen, scaled to the screen's width and centred on it.
+  // A picture scaled to the screen's width and centred on it.
+  static runtime::Ref<flixel::FlxSprite> screenWide(const std::string& key);
+  // The same, fixed to the screen.
   static runtime::Ref<flixel::FlxSprite> fullScreen(const std::string& key);
   // Replaces a sprite's picture, keeping its place and scale.
   static void show(flixel::FlxSprite& sprite, const std::string& key);

@@ -43,14 +43,6 @@ Ref<runtime::ArrayBase> shippedCredits() {
   return list;
 }
 
-Ref<flixel::FlxSprite> cardPicture(const std::string& key) {
-  auto sprite = MenuKit::picture(key);
-  sprite->setGraphicSize(FlxG::width);
-  sprite->updateHitbox();
-  sprite->screenCenter();
-  return sprite;
-}
-
 }  // namespace
 
 Ref<runtime::ArrayBase> MurkleCreditsState::creditsPoop = shippedCredits();
@@ -81,12 +73,12 @@ void MurkleCreditsState::create() {
   for (int i = 0; i < listLength; ++i) {
     const int e = listLength - 1 - i;
     creditPoop = runtime::make<Card>(0, 0, 6);
-    bar = cardPicture(art("bar"));
+    bar = MenuKit::screenWide(art("bar"));
     creditPoop->add(bar.get());
-    barSelect = cardPicture(art("bar selected"));
+    barSelect = MenuKit::screenWide(art("bar selected"));
     barSelect->visible = false;
     creditPoop->add(barSelect.get());
-    port = cardPicture(art("ports/" + entryText(e, 0)));
+    port = MenuKit::screenWide(art("ports/" + entryText(e, 0)));
     creditPoop->add(port.get());
     nameText = cardText(830, 180, entryText(e, 1), 50, static_cast<int>(0xFF00FFBB));
     creditPoop->add(nameText.get());
