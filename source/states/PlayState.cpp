@@ -142,6 +142,12 @@ std::string popUpImage(const std::string& key) {
   return prefix + key + (PlayState::get_isPixelStage() ? "-pixel" : "");
 }
 
+// Every note, shown or still to come, stretched for a new scroll speed or rate.
+void resizeNotes(PlayState& play, double ratio) {
+  play.notes->forEachOf([&](Note* n) { n->resizeByRatio(ratio); });
+  for (auto& n : play.unspawnNotes->items) n->resizeByRatio(ratio);
+}
+
 const runtime::ClassInfo* classNamed(std::string_view name) { return runtime::Registry::instance().findClass(name); }
 
 // Switches to a screen by its class name; a screen not in this build is a trace line.
@@ -250,10 +256,7 @@ void PlayState::forgetTimed() {
 double PlayState::set_songSpeed(double value) {
   if (generatedMusic && songSpeed != 0) {
     double ratio = value / songSpeed;
-    if (ratio != 1) {
-      notes->forEachOf([&](Note* n) { n->resizeByRatio(ratio); });
-      for (auto& n : unspawnNotes->items) n->resizeByRatio(ratio);
-    }
+    if (ratio != 1) resizeNotes(*this, ratio);
   }
   songSpeed = value;
   noteKillOffset = std::max(Conductor::stepCrochet, 350 / value * playbackRate);
@@ -265,10 +268,7 @@ double PlayState::set_playbackRate(double value) {
     if (vocals) vocals->setPitch(value);
     if (flixel::FlxG::sound->music) flixel::FlxG::sound->music->setPitch(value);
     double ratio = value != 0 ? playbackRate / value : 1;
-    if (ratio != 1) {
-      notes->forEachOf([&](Note* n) { n->resizeByRatio(ratio); });
-      for (auto& n : unspawnNotes->items) n->resizeByRatio(ratio);
-    }
+    if (ratio != 1) resizeNotes(*this, ratio);
   }
   playbackRate = value;
   flixel::animation::FlxAnimationController::globalSpeed = value;
