@@ -34,6 +34,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
+#include "states/MenuKit.h"
 #include "states/RatingRules.h"
 
 namespace states {
@@ -152,10 +153,8 @@ const runtime::ClassInfo* classNamed(std::string_view name) { return runtime::Re
 
 // Switches to a screen by its class name; a screen not in this build is a trace line.
 void switchByName(std::string_view name, runtime::Args args = {}) {
-  const auto* cls = classNamed(name);
-  Dynamic screen = cls && cls->canCreate() ? cls->create(args) : Dynamic();
-  if (auto* next = screen.as<flixel::FlxState>())
-    backend::MusicBeatState::switchState(Ref<flixel::FlxState>(next));
+  if (auto next = MenuKit::screenNamed(name, args))
+    backend::MusicBeatState::switchState(next);
   else
     runtime::trace(std::string("no screen ") + std::string(name) + " in this build; staying");
 }
