@@ -162,6 +162,8 @@ runtime::Ref<ClientPrefs::BindMap> ClientPrefs::builtInButtons() {
   return map;
 }
 
+bool ClientPrefs::smoothing() { return !data || data->antialiasing; }
+
 void ClientPrefs::loadDefaultKeys() {
   // Copies of the lists, not the lists themselves: rebinding edits live lists in place
   // and must never change what "reset" restores.

@@ -29,6 +29,9 @@ class ClientPrefs {
   static runtime::Ref<BindMap> builtInKeys();
   static runtime::Ref<BindMap> builtInButtons();
 
+  // The antialiasing setting; on while no settings are loaded.
+  static bool smoothing();
+
   static void loadDefaultKeys();
   static void loadPrefs();
   static void saveSettings();

@@ -69,7 +69,7 @@ AchievementPopup::AchievementPopup(const std::string& tag, const runtime::Ref<fl
 
   auto icon = runtime::make<flixel::FlxSprite>(background->x + 10, background->y + 10);
   icon->loadGraphic(backend::Paths::image("achievements/" + tag));
-  icon->antialiasing = !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing;
+  icon->antialiasing = backend::ClientPrefs::smoothing();
   icon->scrollFactor->set(0, 0);
   icon->setGraphicSize(static_cast<int>(icon->getWidth() * (2.0 / 3)));
   icon->updateHitbox();

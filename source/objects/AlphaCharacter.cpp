@@ -77,8 +77,6 @@ runtime::Ref<runtime::haxe::ds::StringMap> buildTable() {
   return table;
 }
 
-bool smoothing() { return !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing; }
-
 // The entry's field when the entry is there and has it.
 Dynamic entryField(const Dynamic& entry, const char* name) {
   runtime::Object* o = entry.asObject();
@@ -92,7 +90,7 @@ runtime::Ref<runtime::haxe::ds::StringMap> AlphaCharacter::allLetters = buildTab
 AlphaCharacter::AlphaCharacter() : FlxSprite(0, 0) {
   letterOffset->items = {0, 0};
   set_image("alphabet");
-  antialiasing = smoothing();
+  antialiasing = backend::ClientPrefs::smoothing();
 }
 
 std::string AlphaCharacter::lowerCase(const std::string& text) {

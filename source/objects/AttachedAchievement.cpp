@@ -8,7 +8,7 @@
 namespace objects {
 
 AttachedAchievement::AttachedAchievement(double x, double y, const std::string& name) : FlxSprite(x, y) {
-  antialiasing = !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing;
+  antialiasing = backend::ClientPrefs::smoothing();
   changeAchievement(name);
 }
 

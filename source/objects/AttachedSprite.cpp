@@ -22,7 +22,7 @@ AttachedSprite::AttachedSprite(const Dynamic& file, const Dynamic& anim, const D
   } else if (!file.isNull()) {
     loadGraphic(backend::Paths::image(file.toString()));
   }
-  antialiasing = !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing;
+  antialiasing = backend::ClientPrefs::smoothing();
   scrollFactor->set(0, 0);
 }
 

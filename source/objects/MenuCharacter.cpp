@@ -15,7 +15,7 @@ std::string MenuCharacter::DEFAULT_CHARACTER = "bf";
 
 MenuCharacter::MenuCharacter(double x, const Dynamic& character) : FlxSprite(x, 0) {
   hasConfirmAnimation = false;
-  antialiasing = !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing;
+  antialiasing = backend::ClientPrefs::smoothing();
   changeCharacter(character);
 }
 

@@ -22,7 +22,7 @@ MenuItem::MenuItem(double x, double y, const std::string& weekName) : FlxSprite(
     makeGraphic(1, 1, 0);
   else
     loadGraphic(picture);
-  antialiasing = !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing;
+  antialiasing = backend::ClientPrefs::smoothing();
 }
 
 void MenuItem::startFlashing() { isFlashing = true; }

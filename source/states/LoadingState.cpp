@@ -57,7 +57,7 @@ LoadingState::LoadingState(runtime::Ref<flixel::FlxState> target, bool stopMusic
 
 void LoadingState::create() {
   using flixel::FlxG;
-  const bool smooth = backend::ClientPrefs::data->antialiasing;
+  const bool smooth = backend::ClientPrefs::smoothing();
   auto background = MenuKit::solid(0, 0, FlxG::width, FlxG::height, static_cast<int>(0xFFCAFF4D));
   background->antialiasing = smooth;
   add(background.get());

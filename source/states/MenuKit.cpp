@@ -14,13 +14,12 @@ namespace states {
 
 using runtime::Dynamic;
 
-bool MenuKit::antialiasing() { return !backend::ClientPrefs::data || backend::ClientPrefs::data->antialiasing; }
 bool MenuKit::flashingLights() { return !backend::ClientPrefs::data || backend::ClientPrefs::data->flashing; }
 
 runtime::Ref<flixel::FlxSprite> MenuKit::picture(const std::string& key, double x, double y) {
   auto sprite = runtime::make<flixel::FlxSprite>(x, y);
   sprite->loadGraphic(backend::Paths::image(key));
-  sprite->antialiasing = antialiasing();
+  sprite->antialiasing = backend::ClientPrefs::smoothing();
   return sprite;
 }
 

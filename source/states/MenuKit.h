@@ -19,8 +19,7 @@ class MenuKit {
  public:
   using Done = std::function<void()>;
 
-  // The saved smoothing setting (on before the settings are loaded).
-  static bool antialiasing();
+  // The saved flashing-lights setting (on before the settings are loaded).
   static bool flashingLights();
 
   static runtime::Ref<flixel::FlxSprite> picture(const std::string& key, double x = 0, double y = 0);

@@ -164,7 +164,7 @@ void TitleState::startIntro() {
   persistentUpdate = true;
 
   auto bg = runtime::make<flixel::FlxSprite>(0, 0);
-  bg->antialiasing = MenuKit::antialiasing();
+  bg->antialiasing = backend::ClientPrefs::smoothing();
   const std::string bgKey = backend::Records::text(titleJSON, "backgroundSprite");
   if (!bgKey.empty() && bgKey != "none")
     bg->loadGraphic(backend::Paths::image(bgKey));
@@ -178,7 +178,7 @@ void TitleState::startIntro() {
   logoBl = runtime::make<flixel::FlxSprite>(layoutNumber("titlex"), layoutNumber("titley"));
   if (auto* frames = backend::Paths::getSparrowAtlas("logoBumpin").as<flixel::graphics::frames::FlxFramesCollection>())
     logoBl->setFrames(Ref<flixel::graphics::frames::FlxFramesCollection>(frames));
-  logoBl->antialiasing = MenuKit::antialiasing();
+  logoBl->antialiasing = backend::ClientPrefs::smoothing();
   logoBl->animation->addByPrefix("bump", "logo bumpin", 24, false);
   logoBl->animation->play("bump");
   logoBl->scale->set(0.7, 0.7);
