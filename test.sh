@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-jobs=$(nproc)
+jobs=${VORTA_JOBS:-$(nproc)}
 case "$mode" in
   normal)
     dir=build
