@@ -96,8 +96,21 @@ std::vector<std::string> ClassInfo::methodNames() const {
 }
 
 Dynamic ClassInfo::create(Args args) const {
-  if (!ctor_) return Dynamic();
-  return ctor_(args);
+  if (!ctor_.call) return Dynamic();
+  return ctor_.call(nullptr, args);
 }
 
+int Member::requiredCount() const {
+  int n = 0;
+  for (const ArgInfo& a : args) {
+    if (a.optional) break;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace runtime
+
+namespace runtime {
+const std::string& className(const ClassInfo* cls) { return cls->name(); }
 }  // namespace runtime
