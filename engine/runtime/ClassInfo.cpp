@@ -102,10 +102,8 @@ Dynamic ClassInfo::create(Args args) const {
 
 int Member::requiredCount() const {
   int n = 0;
-  for (const ArgInfo& a : args) {
-    if (a.optional) break;
-    ++n;
-  }
+  for (size_t i = 0; i < args.size(); ++i)
+    if (!args[i].optional) n = static_cast<int>(i) + 1;
   return n;
 }
 

@@ -9,6 +9,7 @@
 // message. Int and Float are accepted for each other (a Float truncates), numbers and
 // Bools for a String (their text form); nothing else crosses kinds.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -118,6 +119,18 @@ struct Convert<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   static T* from(const Dynamic& v) { return v.as<T>(); }
   static bool accepts(const Dynamic& v) { return v.isNull() || v.as<T>(); }
   static std::string expected() { return expectedClassName<T>(); }
+};
+
+// A value that may be absent: null reads as none.
+template <class T>
+struct Convert<std::optional<T>> {
+  static Dynamic to(const std::optional<T>& v) { return v ? Convert<T>::to(*v) : Dynamic(); }
+  static std::optional<T> from(const Dynamic& v) {
+    if (v.isNull()) return std::nullopt;
+    return Convert<T>::from(v);
+  }
+  static bool accepts(const Dynamic& v) { return Convert<T>::accepts(v); }
+  static std::string expected() { return Convert<T>::expected(); }
 };
 
 template <class T>
