@@ -39,7 +39,9 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 std::vector<Row> readManifest() {
-  const fs::path file = fs::path(__FILE__).parent_path() / "manifest.tsv";
+  // The source folder comes from the build: a shared compiler cache may hand out this
+  // file compiled with a relative __FILE__.
+  const fs::path file = fs::path(CONTENTGEN_SOURCE_DIR) / "manifest.tsv";
   std::ifstream in(file);
   EXPECT_TRUE(in.good()) << file;
   std::vector<Row> rows;
