@@ -39,9 +39,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 std::vector<Row> readManifest() {
-  // The source folder comes from the build: a shared compiler cache may hand out this
-  // file compiled with a relative __FILE__.
-  const fs::path file = fs::path(CONTENTGEN_SOURCE_DIR) / "manifest.tsv";
+  const fs::path file = fs::path(CONTENTGEN_DIR) / "manifest.tsv";
   std::ifstream in(file);
   EXPECT_TRUE(in.good()) << file;
   std::vector<Row> rows;
