@@ -1,43 +1,19 @@
 #include "states/Countdown.h"
 
-
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
-#include "backend/Difficulty.h"
-#include "backend/Highscore.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
-#include "backend/StageData.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxSubState.h"
-#include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
-#include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
-#include "openfl/Lib.h"
-#include "openfl/display/Stage.h"
-#include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
-#include "runtime/Trace.h"
-#include "states/EventValues.h"
-#include "states/MenuKit.h"
-#include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -129,8 +105,9 @@ bool Countdown::startCountdown(PlayState& p) {
   auto counter = std::make_shared<int>(0);
   p.startTimer = runtime::make<flixel::util::FlxTimer>();
   p.trackTimer(p.startTimer);
-  p.startTimer->start(Conductor::crochet / 1000 / p.playbackRate,
-                    [&p, counter](flixel::util::FlxTimer& t) { p.countdownTick((*counter)++, t.getLoopsLeft()); }, 5);
+  p.startTimer->start(
+      Conductor::crochet / 1000 / p.playbackRate,
+      [&p, counter](flixel::util::FlxTimer& t) { p.countdownTick((*counter)++, t.getLoopsLeft()); }, 5);
   return true;
 }
 
@@ -158,7 +135,8 @@ void Countdown::countdownTick(PlayState& p, int counter, int loopsLeft) {
     }
   });
   const int tick = counter >= 0 && counter <= 4 ? counter : 0;
-  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.countdownTick(backend::Countdown(tick), counter); });
+  PlayKit::eachBaseStage(*&p,
+                         [&](backend::BaseStage& stage) { stage.countdownTick(backend::Countdown(tick), counter); });
   static const char* const kTicks[] = {"THREE", "TWO", "ONE", "GO", "START"};
   p.callOnLuas("onCountdownTick", PlayKit::list({Dynamic(counter)}));
   p.callOnHScript("onCountdownTick", PlayKit::list({Dynamic(kTicks[tick]), Dynamic(counter)}));

@@ -1,43 +1,16 @@
 #include "states/NoteHits.h"
 
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 
-#include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
-#include "backend/Difficulty.h"
-#include "backend/Highscore.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
-#include "backend/StageData.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxSubState.h"
-#include "flixel/animation/FlxAnimationController.h"
-#include "flixel/math/FlxPoint.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "flixel/tweens/FlxEase.h"
-#include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
-#include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
-#include "openfl/Lib.h"
-#include "openfl/display/Stage.h"
-#include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
-#include "runtime/Trace.h"
-#include "states/EventValues.h"
-#include "states/MenuKit.h"
-#include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -55,8 +28,8 @@ using runtime::Ref;
 using runtime::StringTools;
 
 void NoteHits::noteHitHooks(PlayState& p, const char* hook, Note* note, const Dynamic& lane) {
-  Dynamic result = p.callOnLuas(hook, PlayKit::list({Dynamic(p.notes->indexOf(note)), lane, note->noteType_,
-                                          Dynamic(note->isSustainNote)}));
+  Dynamic result = p.callOnLuas(
+      hook, PlayKit::list({Dynamic(p.notes->indexOf(note)), lane, note->noteType_, Dynamic(note->isSustainNote)}));
   if (result != HookDispatch::Function_Stop() && result != HookDispatch::Function_StopHScript() &&
       result != HookDispatch::Function_StopAll())
     p.callOnHScript(hook, PlayKit::list({Dynamic(note)}));
@@ -68,13 +41,15 @@ void NoteHits::goodNoteHit(PlayState& p, Note* note) {
   Ref<Note> keep(note);
   note->wasGoodHit = true;
   const double hitVolume = PlayKit::numberSetting("hitsoundVolume");
-  if (hitVolume > 0 && !note->hitsoundDisabled) flixel::FlxG::sound->play(backend::Paths::sound(note->hitsound), hitVolume);
+  if (hitVolume > 0 && !note->hitsoundDisabled)
+    flixel::FlxG::sound->play(backend::Paths::sound(note->hitsound), hitVolume);
   const int lane = std::clamp(note->noteData, 0, 3);
   if (note->hitCausesMiss) {
     p.noteMiss(note);
     if (!Records::get(Dynamic(note->noteSplashData), "disabled").truthy() && !note->isSustainNote)
       p.spawnNoteSplashOnNote(note);
-    if (!note->noMissAnimation && note->getNoteType() == "Hurt Note" && p.boyfriend->animOffsets->exists(Dynamic("hurt"))) {
+    if (!note->noMissAnimation && note->getNoteType() == "Hurt Note" &&
+        p.boyfriend->animOffsets->exists(Dynamic("hurt"))) {
       p.boyfriend->playAnim("hurt", true);
       p.boyfriend->specialAnim = true;
     }
@@ -87,7 +62,8 @@ void NoteHits::goodNoteHit(PlayState& p, Note* note) {
   }
   p.health += note->hitHealth * p.healthGain;
   if (!note->noAnimation) {
-    std::string anim = p.singAnimations->items[size_t(std::min<int>(p.singAnimations->length() - 1, lane))] + note->animSuffix;
+    std::string anim =
+        p.singAnimations->items[size_t(std::min<int>(p.singAnimations->length() - 1, lane))] + note->animSuffix;
     Character* singer = note->gfNote ? p.gf.get() : p.boyfriend.get();
     const char* special = note->gfNote ? "cheer" : "hey";
     if (singer) {
@@ -153,8 +129,7 @@ void NoteHits::noteMiss(PlayState& p, Note* note) {
 void NoteHits::noteMissPress(PlayState& p, int direction) {
   if (PlayKit::flagSetting("ghostTapping")) return;
   p.noteMissCommon(direction);
-  flixel::FlxG::sound->play(backend::Paths::soundRandom("missnote", 1, 3),
-                            flixel::FlxG::random->floatRange(0.1, 0.2));
+  flixel::FlxG::sound->play(backend::Paths::soundRandom("missnote", 1, 3), flixel::FlxG::random->floatRange(0.1, 0.2));
   p.callOnScripts("noteMissPress", PlayKit::list({Dynamic(direction)}));
 }
 

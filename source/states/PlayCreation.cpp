@@ -1,43 +1,24 @@
 #include "states/PlayCreation.h"
 
-
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
 #include "backend/Difficulty.h"
-#include "backend/Highscore.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
 #include "backend/StageData.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxSubState.h"
-#include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "flixel/tweens/FlxEase.h"
-#include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
-#include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
 #include "openfl/Lib.h"
 #include "openfl/display/Stage.h"
 #include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "states/EventValues.h"
-#include "states/MenuKit.h"
-#include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -96,20 +77,24 @@ void PlayCreation::create(PlayState& p) {
   }
   if (PlayState::SONG.isNull()) {
     runtime::trace("no chart to play and no tutorial chart; an empty song is played");
-    PlayState::SONG = Dynamic(runtime::make<backend::Song>("tutorial", Dynamic(runtime::make<runtime::Array>()), 100.0));
+    PlayState::SONG =
+        Dynamic(runtime::make<backend::Song>("tutorial", Dynamic(runtime::make<runtime::Array>()), 100.0));
   }
   Conductor::mapBPMChanges(PlayState::SONG);
   Conductor::set_bpm(PlayKit::songField("bpm").toFloat());
 
   auto* difficulties = Records::classStatic("backend.Difficulty", "list").as<runtime::ArrayBase>();
-  p.storyDifficultyText = difficulties && PlayState::storyDifficulty >= 0 && PlayState::storyDifficulty < difficulties->length()
-                            ? difficulties->at(PlayState::storyDifficulty)
-                            : Dynamic();
-  p.detailsText = PlayState::isStoryMode ? "Story Mode: " + Records::text(Records::callStatic("backend.WeekData", "getCurrentWeek"),
-                                                             "weekName")
-                            : "Freeplay";
+  p.storyDifficultyText =
+      difficulties && PlayState::storyDifficulty >= 0 && PlayState::storyDifficulty < difficulties->length()
+          ? difficulties->at(PlayState::storyDifficulty)
+          : Dynamic();
+  p.detailsText =
+      PlayState::isStoryMode
+          ? "Story Mode: " + Records::text(Records::callStatic("backend.WeekData", "getCurrentWeek"), "weekName")
+          : "Freeplay";
   p.detailsPausedText = "Paused - " + p.detailsText;
-  if (PlayKit::classNamed("substates.GameOverSubstate")) Records::callStatic("substates.GameOverSubstate", "resetVariables");
+  if (PlayKit::classNamed("substates.GameOverSubstate"))
+    Records::callStatic("substates.GameOverSubstate", "resetVariables");
   p.songName = backend::Paths::formatToSongPath(PlayKit::songField("song").toString());
 
   // Stage.
@@ -135,7 +120,8 @@ void PlayCreation::create(PlayState& p) {
   p.GF_Y = PlayKit::element(Records::get(stageFile, "girlfriend"), 1);
   p.DAD_X = PlayKit::element(Records::get(stageFile, "opponent"), 0);
   p.DAD_Y = PlayKit::element(Records::get(stageFile, "opponent"), 1);
-  if (Records::get(stageFile, "camera_speed").isNumber()) p.cameraSpeed = Records::get(stageFile, "camera_speed").toFloat();
+  if (Records::get(stageFile, "camera_speed").isNumber())
+    p.cameraSpeed = Records::get(stageFile, "camera_speed").toFloat();
   auto offsetOf = [&](const char* key) {
     auto* v = Records::get(stageFile, key).as<runtime::ArrayBase>();
     return v ? Ref<runtime::ArrayBase>(v) : PlayKit::list({Dynamic(0), Dynamic(0)});
@@ -149,11 +135,12 @@ void PlayCreation::create(PlayState& p) {
   p.gfGroup = runtime::make<flixel::group::FlxSpriteGroup>(p.GF_X, p.GF_Y);
   // The built-in stage classes come with their own p.stages; a stage without one is its
   // stage file and scripts.
-  static const char* const kStages[][2] = {{"stage", "states.stages.StageWeek1"}, {"murkle", "states.stages.Murkle"},
-                                           {"uptown", "states.stages.Uptown"},    {"limo", "states.stages.Limo"},
-                                           {"mall", "states.stages.Mall"},        {"mallEvil", "states.stages.MallEvil"},
-                                           {"school", "states.stages.School"},    {"schoolEvil", "states.stages.SchoolEvil"},
-                                           {"tank", "states.stages.Tank"}};
+  static const char* const kStages[][2] = {
+      {"stage", "states.stages.StageWeek1"}, {"murkle", "states.stages.Murkle"},
+      {"uptown", "states.stages.Uptown"},    {"limo", "states.stages.Limo"},
+      {"mall", "states.stages.Mall"},        {"mallEvil", "states.stages.MallEvil"},
+      {"school", "states.stages.School"},    {"schoolEvil", "states.stages.SchoolEvil"},
+      {"tank", "states.stages.Tank"}};
   for (const auto& [name, cls] : kStages)
     if (PlayState::curStage == name)
       if (const auto* info = PlayKit::classNamed(cls); info && info->canCreate()) info->create({});
@@ -184,7 +171,8 @@ void PlayCreation::create(PlayState& p) {
   p.startCharacterPos(p.boyfriend.get());
   p.boyfriendGroup->add(p.boyfriend.get());
 
-  double camX = PlayKit::element(p.girlfriendCameraOffset.get(), 0), camY = PlayKit::element(p.girlfriendCameraOffset.get(), 1);
+  double camX = PlayKit::element(p.girlfriendCameraOffset.get(), 0),
+         camY = PlayKit::element(p.girlfriendCameraOffset.get(), 1);
   if (p.gf) {
     auto mid = p.gf->getMidpoint();
     camX += mid->x + PlayKit::element(p.gf->cameraPosition, 0);
@@ -251,8 +239,8 @@ void PlayCreation::create(PlayState& p) {
   if (PlayKit::flagSetting("downScroll")) p.botplayTxt->y = p.timeBar->y - 78;
   auto hud = PlayKit::list({Dynamic(p.camHUD)});
   for (flixel::FlxBasic* b : std::initializer_list<flixel::FlxBasic*>{
-           p.strumLineNotes.get(), p.grpNoteSplashes.get(), p.notes.get(), p.healthBar.get(), p.iconP1.get(), p.iconP2.get(),
-           p.scoreTxt.get(), p.botplayTxt.get(), p.timeBar.get(), p.timeTxt.get()})
+           p.strumLineNotes.get(), p.grpNoteSplashes.get(), p.notes.get(), p.healthBar.get(), p.iconP1.get(),
+           p.iconP2.get(), p.scoreTxt.get(), p.botplayTxt.get(), p.timeBar.get(), p.timeTxt.get()})
     b->setCameras(hud);
   p.startingSong = true;
 
@@ -272,13 +260,14 @@ void PlayCreation::create(PlayState& p) {
   p.precacheList->set(Dynamic("alphabet"), Dynamic("image"));
   p.resetRPC();
 
-  p.keyDownListener_ = openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_DOWN, [&p](openfl::events::Event& e) {
-    auto& k = static_cast<openfl::events::KeyboardEvent&>(e);
-    p.onKeyPress(k.keyCode, k.timestamp);
-  });
-  p.keyUpListener_ = openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_UP, [&p](openfl::events::Event& e) {
-    p.onKeyRelease(static_cast<openfl::events::KeyboardEvent&>(e).keyCode);
-  });
+  p.keyDownListener_ =
+      openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_DOWN, [&p](openfl::events::Event& e) {
+        auto& k = static_cast<openfl::events::KeyboardEvent&>(e);
+        p.onKeyPress(k.keyCode, k.timestamp);
+      });
+  p.keyUpListener_ = openfl::Lib::stage()->listen(
+      openfl::events::KeyboardEvent::KEY_UP,
+      [&p](openfl::events::Event& e) { p.onKeyRelease(static_cast<openfl::events::KeyboardEvent&>(e).keyCode); });
   p.callOnScripts("onCreatePost");
   p.cacheCountdown();
   p.cachePopUpScore();
@@ -290,14 +279,16 @@ void PlayCreation::buildHud(PlayState& p) {
   const bool showTime = PlayKit::setting("timeBarType").toString() != "Disabled";
   const bool down = PlayKit::flagSetting("downScroll");
   const std::string font = backend::Paths::font("vcr.ttf");
-  p.timeTxt = runtime::make<flixel::text::FlxText>(PlayState::STRUM_X + flixel::FlxG::width / 2.0 - 248, 19, 400, "", 32);
+  p.timeTxt =
+      runtime::make<flixel::text::FlxText>(PlayState::STRUM_X + flixel::FlxG::width / 2.0 - 248, 19, 400, "", 32);
   p.timeTxt->setFormat(font, 32, int(0xFFFFFFFF), "center", flixel::text::FlxTextBorderStyle::OUTLINE, 0xFF000000);
   p.timeTxt->scrollFactor->set(0, 0);
   p.timeTxt->setAlpha(0);
   p.timeTxt->setBorderSize(2);
   p.timeTxt->visible = p.updateTime = showTime;
   if (down) p.timeTxt->y = flixel::FlxG::height - 44;
-  if (PlayKit::setting("timeBarType").toString() == "Song Name") p.timeTxt->setText(PlayKit::songField("song").toString());
+  if (PlayKit::setting("timeBarType").toString() == "Song Name")
+    p.timeTxt->setText(PlayKit::songField("song").toString());
   p.timeBar = runtime::make<objects::HealthBar>(
       0, p.timeTxt->y + p.timeTxt->getHeight() / 4, "timeBar",
       runtime::makeFunction([&p](runtime::Args) { return Dynamic(p.songPercent); }), 0, 1);
@@ -335,8 +326,13 @@ void PlayCreation::startCharacterPos(PlayState& p, Character* c, bool gfCheck) {
 }
 
 void PlayCreation::addCharacterToList(PlayState& p, const std::string& name, int type) {
-  PlayState::Map* map = type == 0 ? p.boyfriendMap.get() : type == 1 ? p.dadMap.get() : type == 2 ? p.gfMap.get() : nullptr;
-  flixel::group::FlxSpriteGroup* layer = type == 0 ? p.boyfriendGroup.get() : type == 1 ? p.dadGroup.get() : p.gfGroup.get();
+  PlayState::Map* map = type == 0   ? p.boyfriendMap.get()
+                        : type == 1 ? p.dadMap.get()
+                        : type == 2 ? p.gfMap.get()
+                                    : nullptr;
+  flixel::group::FlxSpriteGroup* layer = type == 0   ? p.boyfriendGroup.get()
+                                         : type == 1 ? p.dadGroup.get()
+                                                     : p.gfGroup.get();
   if (!map || !layer || (type == 2 && !p.gf) || map->exists(Dynamic(name))) return;
   auto c = runtime::make<Character>(0, 0, name, type == 0);
   if (type == 2) c->scrollFactor->set(0.95, 0.95);

@@ -1,43 +1,19 @@
 #include "states/PlayEvents.h"
 
-
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
-#include "backend/Difficulty.h"
-#include "backend/Highscore.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
-#include "backend/Song.h"
-#include "backend/StageData.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxSubState.h"
-#include "flixel/animation/FlxAnimationController.h"
-#include "flixel/math/FlxPoint.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
-#include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
-#include "openfl/Lib.h"
-#include "openfl/display/Stage.h"
-#include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
-#include "states/MenuKit.h"
-#include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -101,13 +77,15 @@ void PlayEvents::changeCharacter(PlayState& p, int kind, const std::string& name
   p.reloadHealthBarColors();
 }
 
-void PlayEvents::triggerEvent(PlayState& p, const std::string& name, const std::string& value1, const std::string& value2,
-                             double strumTime) {
+void PlayEvents::triggerEvent(PlayState& p, const std::string& name, const std::string& value1,
+                              const std::string& value2, double strumTime) {
   std::optional<double> n1 = EventValues::number(value1), n2 = EventValues::number(value2);
   auto* cam = flixel::FlxG::camera();
   if (name == "Hey!") {
     std::string who = EventValues::lower(value1);
-    int target = who == "1" || who == "gf" || who == "girlfriend" ? 1 : who == "0" || who == "bf" || who == "boyfriend" ? 0 : 2;
+    int target = who == "1" || who == "gf" || who == "girlfriend"  ? 1
+                 : who == "0" || who == "bf" || who == "boyfriend" ? 0
+                                                                   : 2;
     if (!n2 || *n2 <= 0) n2 = 0.6;
     if (target != 0) {
       Character* c = StringTools::startsWith(p.dad->curCharacter, "gf") ? p.dad.get() : p.gf.get();
@@ -151,20 +129,24 @@ void PlayEvents::triggerEvent(PlayState& p, const std::string& name, const std::
       c->recalculateDanceIdle();
     }
   } else if (name == "Screen Shake") {
-    const std::pair<const std::string*, flixel::FlxCamera*> pairs[] = {{&value1, p.camGame.get()}, {&value2, p.camHUD.get()}};
+    const std::pair<const std::string*, flixel::FlxCamera*> pairs[] = {{&value1, p.camGame.get()},
+                                                                       {&value2, p.camHUD.get()}};
     for (const auto& [value, camera] : pairs) {
       auto [duration, intensity] = EventValues::pair(*value);
       if (camera && duration > 0 && intensity != 0) camera->shake(intensity, duration);
     }
   } else if (name == "Change Character") {
     std::string who = EventValues::lower(value1);
-    int kind = who == "gf" || who == "girlfriend" ? 2 : who == "dad" || who == "opponent" ? 1 : EventValues::leadingInt(value1);
+    int kind = who == "gf" || who == "girlfriend"  ? 2
+               : who == "dad" || who == "opponent" ? 1
+                                                   : EventValues::leadingInt(value1);
     p.changeCharacter(kind, value2);
   } else if (name == "Change Scroll Speed") {
     if (p.songSpeedType != "constant") {
       if (!n1) n1 = 1;
       if (!n2) n2 = 0;
-      double target = PlayKit::songField("speed").toFloat() * PlayKit::gameplay("scrollspeed", Dynamic(1.0)).toFloat() * *n1;
+      double target =
+          PlayKit::songField("speed").toFloat() * PlayKit::gameplay("scrollspeed", Dynamic(1.0)).toFloat() * *n1;
       if (*n2 <= 0) {
         p.set_songSpeed(target);
       } else {
@@ -189,8 +171,8 @@ void PlayEvents::triggerEvent(PlayState& p, const std::string& name, const std::
     if (!n2) n2 = 1;
     flixel::FlxG::sound->play(backend::Paths::sound(value1), *n2);
   }
-  PlayKit::eachBaseStage(*&p,
-                [&](backend::BaseStage& stage) { stage.eventCalled(name, value1, value2, n1, n2, strumTime); });
+  PlayKit::eachBaseStage(
+      *&p, [&](backend::BaseStage& stage) { stage.eventCalled(name, value1, value2, n1, n2, strumTime); });
   p.callOnScripts("onEvent", PlayKit::list({Dynamic(name), Dynamic(value1), Dynamic(value2), Dynamic(strumTime)}));
 }
 

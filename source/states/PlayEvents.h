@@ -23,7 +23,8 @@ class PlayEvents {
  public:
   static objects::Character* eventCharacter(PlayState& p, const std::string& who, double number, bool byNumber);
   static void changeCharacter(PlayState& p, int kind, const std::string& name);
-  static void triggerEvent(PlayState& p, const std::string& name, const std::string& value1, const std::string& value2, double strumTime);
+  static void triggerEvent(PlayState& p, const std::string& name, const std::string& value1, const std::string& value2,
+                           double strumTime);
 };
 
 }  // namespace states

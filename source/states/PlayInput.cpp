@@ -1,43 +1,14 @@
 #include "states/PlayInput.h"
 
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 
-#include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
-#include "backend/Difficulty.h"
-#include "backend/Highscore.h"
-#include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
-#include "backend/StageData.h"
-#include "flixel/FlxG.h"
-#include "flixel/FlxSubState.h"
 #include "flixel/animation/FlxAnimationController.h"
-#include "flixel/math/FlxPoint.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
-#include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "flixel/tweens/FlxEase.h"
-#include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
-#include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
-#include "openfl/Lib.h"
-#include "openfl/display/Stage.h"
-#include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
-#include "runtime/Trace.h"
-#include "states/EventValues.h"
-#include "states/MenuKit.h"
-#include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -88,13 +59,14 @@ void PlayInput::keyPressed(PlayState& p, int lane) {
           !n->wasGoodHit && !n->isSustainNote && !n->blockHit)
         candidates.emplace_back(n);
     });
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Ref<Note>& a, const Ref<Note>& b) { return PlayState::sortHitNotes(a.get(), b.get()) < 0; });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Ref<Note>& a, const Ref<Note>& b) {
+      return PlayState::sortHitNotes(a.get(), b.get()) < 0;
+    });
     if (!candidates.empty()) {
       std::vector<double> hitTimes;
       for (auto& c : candidates) {
-        bool stacked = std::all_of(hitTimes.begin(), hitTimes.end(),
-                                   [&](double t) { return std::abs(c->strumTime - t) < 1; });
+        bool stacked =
+            std::all_of(hitTimes.begin(), hitTimes.end(), [&](double t) { return std::abs(c->strumTime - t) < 1; });
         if (!hitTimes.empty() && !stacked) break;
         hitTimes.push_back(c->strumTime);
         p.goodNoteHit(c.get());
@@ -141,8 +113,8 @@ void PlayInput::keysCheck(PlayState& p) {
   if (p.startedCountdown && !p.boyfriend->stunned && p.generatedMusic) {
     if (p.notes->length() > 0)
       p.notes->forEachAliveOf([&](Note* n) {
-        if (!p.laneBlocked(n->noteData) && n->isSustainNote && n->noteData >= 0 && n->noteData < 4 && held[n->noteData] &&
-            n->canBeHit && n->mustPress && !n->tooLate && !n->wasGoodHit && !n->blockHit)
+        if (!p.laneBlocked(n->noteData) && n->isSustainNote && n->noteData >= 0 && n->noteData < 4 &&
+            held[n->noteData] && n->canBeHit && n->mustPress && !n->tooLate && !n->wasGoodHit && !n->blockHit)
           p.goodNoteHit(n);
       });
     if (!(anyHeld && !p.endingSong) && PlayKit::doneSinging(p.boyfriend.get())) p.boyfriend->dance();

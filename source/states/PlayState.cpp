@@ -38,8 +38,10 @@
 #include "states/RatingRules.h"
 #include "states/Countdown.h"
 #include "states/NoteHits.h"
+#include "states/PlayCamera.h"
 #include "states/PlayCreation.h"
 #include "states/PlayEvents.h"
+#include "states/PlayFrame.h"
 #include "states/PlayInput.h"
 #include "states/PlayKit.h"
 #include "states/ScorePopUp.h"
@@ -101,7 +103,8 @@ Dynamic PlayState::callOnScripts(const std::string& hook, const Ref<runtime::Arr
                                      [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
 }
 Dynamic PlayState::callOnLuas(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
-                              const std::vector<std::string>& exclusions, const Ref<runtime::ArrayBase>& excludeValues) {
+                              const std::vector<std::string>& exclusions,
+                              const Ref<runtime::ArrayBase>& excludeValues) {
   return HookDispatch::callOnLuas(luaArray.get(), hook, {args, ignoreStops, exclusions, excludeValues});
 }
 Dynamic PlayState::callOnHScript(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
@@ -110,14 +113,16 @@ Dynamic PlayState::callOnHScript(const std::string& hook, const Ref<runtime::Arr
   return HookDispatch::callOnHScript(hscriptArray.get(), hook, {args, ignoreStops, exclusions, excludeValues},
                                      [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
 }
-void PlayState::setOnScripts(const std::string& name, const Dynamic& value, const std::vector<std::string>& exclusions) {
+void PlayState::setOnScripts(const std::string& name, const Dynamic& value,
+                             const std::vector<std::string>& exclusions) {
   setOnLuas(name, value, exclusions);
   setOnHScript(name, value, exclusions);
 }
 void PlayState::setOnLuas(const std::string& name, const Dynamic& value, const std::vector<std::string>& exclusions) {
   HookDispatch::setOn(luaArray.get(), "scriptName", name, value, exclusions);
 }
-void PlayState::setOnHScript(const std::string& name, const Dynamic& value, const std::vector<std::string>& exclusions) {
+void PlayState::setOnHScript(const std::string& name, const Dynamic& value,
+                             const std::vector<std::string>& exclusions) {
   HookDispatch::setOn(hscriptArray.get(), "origin", name, value, exclusions);
 }
 
@@ -208,7 +213,9 @@ void PlayState::buildHud() { PlayCreation::buildHud(*this); }
 
 void PlayState::startCharacterPos(Character* c, bool gfCheck) { PlayCreation::startCharacterPos(*this, c, gfCheck); }
 
-void PlayState::addCharacterToList(const std::string& name, int type) { PlayCreation::addCharacterToList(*this, name, type); }
+void PlayState::addCharacterToList(const std::string& name, int type) {
+  PlayCreation::addCharacterToList(*this, name, type);
+}
 
 void PlayState::addBehindGF(flixel::FlxBasic* obj) { insert(indexOf(gfGroup.get()), obj); }
 void PlayState::addBehindBF(flixel::FlxBasic* obj) { insert(indexOf(boyfriendGroup.get()), obj); }
@@ -255,7 +262,9 @@ bool PlayState::startCountdown() { return Countdown::startCountdown(*this); }
 
 void PlayState::countdownTick(int counter, int loopsLeft) { Countdown::countdownTick(*this, counter, loopsLeft); }
 
-Ref<flixel::FlxSprite> PlayState::createCountdownSprite(const std::string& image, bool antialias) { return Countdown::createCountdownSprite(*this, image, antialias); }
+Ref<flixel::FlxSprite> PlayState::createCountdownSprite(const std::string& image, bool antialias) {
+  return Countdown::createCountdownSprite(*this, image, antialias);
+}
 
 void PlayState::startSong() { SongFlow::startSong(*this); }
 
@@ -287,7 +296,8 @@ void PlayState::resetRPC(bool showTime) {
     args.emplace_back(true);
     args.emplace_back(songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset"));
   }
-  if (PlayKit::classNamed("backend.DiscordClient")) Records::callStatic("backend.DiscordClient", "changePresence", args);
+  if (PlayKit::classNamed("backend.DiscordClient"))
+    Records::callStatic("backend.DiscordClient", "changePresence", args);
 }
 
 void PlayState::cancelMusicFadeTween() {
@@ -297,104 +307,7 @@ void PlayState::cancelMusicFadeTween() {
 // ---------------------------------------------------------------------------------------
 // Frame update.
 
-void PlayState::update(double elapsed) {
-  callOnScripts("onUpdate", PlayKit::list({Dynamic(elapsed)}));
-  auto* cam = flixel::FlxG::camera();
-  if (cam) cam->followLerp = 0;
-  if (!inCutscene && !paused) {
-    if (cam)
-      cam->followLerp = std::clamp(elapsed * 2.4 * cameraSpeed * playbackRate /
-                                       (flixel::FlxG::getUpdateFramerate() / 60.0),
-                                   0.0, 1.0);
-    std::string name = PlayKit::animName(boyfriend.get());
-    if (!startingSong && !endingSong && StringTools::startsWith(name, "idle")) {
-      boyfriendIdleTime += elapsed;
-      if (boyfriendIdleTime >= 0.15) boyfriendIdled = true;
-    } else {
-      boyfriendIdleTime = 0;
-    }
-  }
-  MusicBeatState::update(elapsed);
-  setOnScripts("curDecStep", Dynamic(curDecStep));
-  setOnScripts("curDecBeat", Dynamic(curDecBeat));
-  if (botplayTxt && botplayTxt->visible) {
-    botplaySine += 180 * elapsed;
-    botplayTxt->setAlpha(1 - std::sin(M_PI * botplaySine / 180));
-  }
-  auto* controls = get_controls();
-  if (controls && controls->justPressed("pause") && startedCountdown && canPause &&
-      callOnScripts("onPause", {}, true) != HookDispatch::Function_Stop())
-    openPauseMenu();
-  if (controls && controls->justPressed("debug_1") && !endingSong && !inCutscene) openChartEditor();
-
-  for (objects::HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
-    double f = std::clamp(1 - elapsed * 9 * playbackRate, 0.0, 1.0);
-    double s = 1 + (icon->scale->x - 1) * f;
-    icon->scale->set(s, s);
-    icon->updateHitbox();
-  }
-  if (health > 2) health = 2;
-  iconP1->x = healthBar->barCenter + (150 * iconP1->scale->x - 150) / 2 - 26;
-  iconP2->x = healthBar->barCenter - (150 * iconP2->scale->x) / 2 - 52;
-  iconP1->animation->setFrameIndex(healthBar->percent < 20 ? 1 : 0);
-  iconP2->animation->setFrameIndex(healthBar->percent > 80 ? 1 : 0);
-  if (controls && controls->justPressed("debug_2") && !endingSong && !inCutscene) openCharacterEditor();
-
-  if (startedCountdown && !paused) Conductor::songPosition += flixel::FlxG::elapsed * 1000 * playbackRate;
-  if (startingSong) {
-    if (startedCountdown && Conductor::songPosition >= 0)
-      startSong();
-    else if (!startedCountdown)
-      Conductor::songPosition = -Conductor::crochet * 5;
-  } else if (!paused && updateTime) {
-    double curTime = std::max(0.0, Conductor::songPosition - PlayKit::numberSetting("noteOffset"));
-    songPercent = songLength > 0 ? curTime / songLength : 0;
-    double calc = PlayKit::setting("timeBarType").toString() == "Time Elapsed" ? curTime : songLength - curTime;
-    int seconds = std::max(0, static_cast<int>(std::floor(calc / 1000)));
-    if (PlayKit::setting("timeBarType").toString() != "Song Name")
-      timeTxt->setText(std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60));
-    // Without an instrumental nothing calls the song's end: the clock does.
-    if (silentInstrumental && !endingSong && Conductor::songPosition >= songLength) finishSong();
-  }
-  if (camZooming && cam) {
-    double f = std::clamp(1 - elapsed * 3.125 * camZoomingDecay * playbackRate, 0.0, 1.0);
-    cam->setZoom(defaultCamZoom + (cam->getZoom() - defaultCamZoom) * f);
-    camHUD->setZoom(1 + (camHUD->getZoom() - 1) * f);
-  }
-  if (!PlayKit::flagSetting("noReset") && controls && controls->justPressed("reset") && canReset && !inCutscene &&
-      startedCountdown && !endingSong) {
-    health = 0;
-    runtime::trace("RESET = True");
-  }
-  doDeathCheck();
-  spawnNotes();
-  if (generatedMusic) {
-    if (!inCutscene) {
-      if (!cpuControlled) {
-        keysCheck();
-      } else if (boyfriend && PlayKit::doneSinging(boyfriend.get())) {
-        boyfriend->dance();
-      }
-      if (notes->length() > 0) {
-        if (startedCountdown)
-          noteWalk();
-        else
-          notes->forEachAliveOf([](Note* n) {
-            n->canBeHit = false;
-            n->wasGoodHit = false;
-          });
-      }
-    }
-    checkEventNote();
-  }
-  setOnScripts("cameraX", Dynamic(camFollow->x));
-  setOnScripts("cameraY", Dynamic(camFollow->y));
-  setOnScripts("botPlay", Dynamic(cpuControlled));
-  callOnScripts("onUpdatePost", PlayKit::list({Dynamic(elapsed)}));
-  frameClock_ = lime::app::Backend::instance().now();
-  framePosition_ = Conductor::songPosition;
-  frameReference_ = true;
-}
+void PlayState::update(double elapsed) { PlayFrame::update(*this, elapsed); }
 
 void PlayState::spawnNotes() { SongNotes::spawnNotes(*this); }
 
@@ -402,64 +315,11 @@ void PlayState::noteWalk() { SongNotes::noteWalk(*this); }
 
 void PlayState::checkEventNote() { SongNotes::checkEventNote(*this); }
 
-void PlayState::stepHit() {
-  if (!silentInstrumental && inst->getTime() >= -PlayKit::numberSetting("noteOffset")) {
-    const double target = Conductor::songPosition - Conductor::offset;
-    const double limit = 20 * playbackRate;
-    if (std::abs(inst->getTime() - target) > limit ||
-        (PlayKit::songField("needsVoices").truthy() && std::abs(vocals->getTime() - target) > limit))
-      resyncVocals();
-  }
-  MusicBeatState::stepHit();
-  if (curStep == lastStepHit) return;
-  lastStepHit = curStep;
-  setOnScripts("curStep", Dynamic(curStep));
-  callOnScripts("onStepHit");
-}
+void PlayState::stepHit() { PlayFrame::stepHit(*this); }
 
-void PlayState::beatHit() {
-  if (lastBeatHit >= curBeat) return;
-  if (generatedMusic) {
-    const bool down = PlayKit::flagSetting("downScroll");
-    notes->sort(flixel::util::FlxSort::byY, down ? flixel::util::FlxSort::ASCENDING : flixel::util::FlxSort::DESCENDING);
-  }
-  for (objects::HealthIcon* icon : {iconP1.get(), iconP2.get()}) {
-    icon->scale->set(1.2, 1.2);
-    icon->updateHitbox();
-  }
-  if (gf && PlayKit::mayDance(gf.get(), curBeat, static_cast<int>(std::floor(gf->danceEveryNumBeats * gfSpeed + 0.5))))
-    gf->dance();
-  for (Character* c : {boyfriend.get(), dad.get()})
-    if (c && PlayKit::mayDance(c, curBeat, c->danceEveryNumBeats)) c->dance();
-  MusicBeatState::beatHit();
-  lastBeatHit = curBeat;
-  setOnScripts("curBeat", Dynamic(curBeat));
-  callOnScripts("onBeatHit");
-}
+void PlayState::beatHit() { PlayFrame::beatHit(*this); }
 
-void PlayState::sectionHit() {
-  Dynamic section = PlayKit::sectionAt(curSection);
-  if (!section.isNull()) {
-    if (generatedMusic && !endingSong && !isCameraOnForcedPos) moveCameraSection();
-    auto* cam = flixel::FlxG::camera();
-    if (camZooming && cam && cam->getZoom() < 1.35 && PlayKit::flagSetting("camZooms")) {
-      cam->setZoom(cam->getZoom() + 0.015 * camZoomingMult);
-      camHUD->setZoom(camHUD->getZoom() + 0.03 * camZoomingMult);
-    }
-    if (Records::get(section, "changeBPM").truthy()) {
-      Conductor::set_bpm(Records::get(section, "bpm").toFloat());
-      setOnScripts("curBpm", Dynamic(Conductor::bpm));
-      setOnScripts("crochet", Dynamic(Conductor::crochet));
-      setOnScripts("stepCrochet", Dynamic(Conductor::stepCrochet));
-    }
-    setOnScripts("mustHitSection", Records::get(section, "mustHitSection"));
-    setOnScripts("altAnim", Records::get(section, "altAnim"));
-    setOnScripts("gfSection", Records::get(section, "gfSection"));
-  }
-  MusicBeatState::sectionHit();
-  setOnScripts("curSection", Dynamic(curSection));
-  callOnScripts("onSectionHit");
-}
+void PlayState::sectionHit() { PlayFrame::sectionHit(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Input.
@@ -495,7 +355,9 @@ void PlayState::keysCheck() { PlayInput::keysCheck(*this); }
 // ---------------------------------------------------------------------------------------
 // Hits and misses.
 
-void PlayState::noteHitHooks(const char* hook, Note* note, const Dynamic& lane) { NoteHits::noteHitHooks(*this, hook, note, lane); }
+void PlayState::noteHitHooks(const char* hook, Note* note, const Dynamic& lane) {
+  NoteHits::noteHitHooks(*this, hook, note, lane);
+}
 
 void PlayState::goodNoteHit(Note* note) { NoteHits::goodNoteHit(*this, note); }
 
@@ -509,7 +371,9 @@ void PlayState::noteMissCommon(int direction, Note* note) { NoteHits::noteMissCo
 
 void PlayState::spawnNoteSplashOnNote(Note* note) { NoteHits::spawnNoteSplashOnNote(*this, note); }
 
-void PlayState::spawnNoteSplash(double x, double y, int lane, Note* note) { NoteHits::spawnNoteSplash(*this, x, y, lane, note); }
+void PlayState::spawnNoteSplash(double x, double y, int lane, Note* note) {
+  NoteHits::spawnNoteSplash(*this, x, y, lane, note);
+}
 
 void PlayState::popUpScore(Note* note) { ScorePopUp::popUpScore(*this, note); }
 
@@ -531,57 +395,13 @@ void PlayState::reloadHealthBarColors() {
 // ---------------------------------------------------------------------------------------
 // Camera.
 
-void PlayState::moveCameraSection(const Dynamic& sectionIndex) {
-  int index = sectionIndex.isNull() ? curSection : sectionIndex.toInt();
-  if (index < 0) index = 0;
-  Dynamic section = PlayKit::sectionAt(index);
-  if (section.isNull() || !camFollow) return;
-  if (gf && Records::get(section, "gfSection").truthy()) {
-    auto mid = gf->getMidpoint();
-    camFollow->setPosition(mid->x + PlayKit::element(gf->cameraPosition, 0) + PlayKit::element(girlfriendCameraOffset.get(), 0),
-                           mid->y + PlayKit::element(gf->cameraPosition, 1) + PlayKit::element(girlfriendCameraOffset.get(), 1));
-    tweenCamIn();
-    callOnScripts("onMoveCamera", PlayKit::list({Dynamic("gf")}));
-    return;
-  }
-  const bool isDad = !Records::get(section, "mustHitSection").truthy();
-  moveCamera(isDad);
-  callOnScripts("onMoveCamera", PlayKit::list({Dynamic(isDad ? "dad" : "boyfriend")}));
-}
+void PlayState::moveCameraSection(const Dynamic& sectionIndex) { PlayCamera::moveCameraSection(*this, sectionIndex); }
 
-void PlayState::moveCamera(bool isDad) {
-  if (!camFollow) return;
-  if (isDad) {
-    auto mid = dad->getMidpoint();
-    camFollow->setPosition(mid->x + 150 + PlayKit::element(dad->cameraPosition, 0) + PlayKit::element(opponentCameraOffset.get(), 0),
-                           mid->y - 100 + PlayKit::element(dad->cameraPosition, 1) + PlayKit::element(opponentCameraOffset.get(), 1));
-    tweenCamIn();
-    return;
-  }
-  auto mid = boyfriend->getMidpoint();
-  camFollow->setPosition(mid->x - 100 - (PlayKit::element(boyfriend->cameraPosition, 0) - PlayKit::element(boyfriendCameraOffset.get(), 0)),
-                         mid->y - 100 + PlayKit::element(boyfriend->cameraPosition, 1) + PlayKit::element(boyfriendCameraOffset.get(), 1));
-  tweenTutorialZoom(1);
-}
+void PlayState::moveCamera(bool isDad) { PlayCamera::moveCamera(*this, isDad); }
 
 void PlayState::tweenCamIn() { tweenTutorialZoom(1.3); }
 
-void PlayState::tweenTutorialZoom(double zoom) {
-  auto* cam = flixel::FlxG::camera();
-  if (backend::Paths::formatToSongPath(PlayKit::songField("song").toString()) != "tutorial" || cameraTwn || !cam ||
-      cam->getZoom() == zoom)
-    return;
-  flixel::tweens::TweenOptions o;
-  o.ease = flixel::tweens::FlxEase::elasticInOut;
-  o.onComplete = Dynamic(runtime::makeFunction([this](runtime::Args) {
-    cameraTwn.reset();
-    return Dynamic();
-  }));
-  auto values = runtime::make<runtime::Anon>();
-  values->setField("zoom", Dynamic(zoom));
-  cameraTwn = flixel::tweens::FlxTween::tween(cam, Dynamic(values), Conductor::stepCrochet * 4 / 1000, o);
-  trackTween(cameraTwn);
-}
+void PlayState::tweenTutorialZoom(double zoom) { PlayCamera::tweenTutorialZoom(*this, zoom); }
 
 // ---------------------------------------------------------------------------------------
 // Sub-states, focus and tear-down.
@@ -683,7 +503,9 @@ void PlayState::destroy() {
 // ---------------------------------------------------------------------------------------
 // Built-in events.
 
-Character* PlayState::eventCharacter(const std::string& who, double number, bool byNumber) { return PlayEvents::eventCharacter(*this, who, number, byNumber); }
+Character* PlayState::eventCharacter(const std::string& who, double number, bool byNumber) {
+  return PlayEvents::eventCharacter(*this, who, number, byNumber);
+}
 
 void PlayState::changeCharacter(int kind, const std::string& name) { PlayEvents::changeCharacter(*this, kind, name); }
 
@@ -822,7 +644,8 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("addTextToDebug", &PlayState::addTextToDebug)
       .method("reloadHealthBarColors", &PlayState::reloadHealthBarColors)
       .method("addCharacterToList", &PlayState::addCharacterToList)
-      .method("startCharacterPos", [](PlayState& p, objects::Character* c, bool check) { p.startCharacterPos(c, check); })
+      .method("startCharacterPos",
+              [](PlayState& p, objects::Character* c, bool check) { p.startCharacterPos(c, check); })
       .method("startVideo", &PlayState::startVideo)
       .method("startAndEnd", &PlayState::startAndEnd)
       .field("dialogueCount", &PlayState::dialogueCount)
@@ -850,10 +673,11 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("doDeathCheck", [](PlayState& p, bool skip) { return p.doDeathCheck(skip); })
       .method("checkEventNote", &PlayState::checkEventNote)
       .method("triggerEvent", &PlayState::triggerEvent)
-      .method("moveCameraSection", [](PlayState& p, runtime::Args a) {
-        p.moveCameraSection(runtime::detail::argAt(a, 0));
-        return Dynamic();
-      })
+      .method("moveCameraSection",
+              [](PlayState& p, runtime::Args a) {
+                p.moveCameraSection(runtime::detail::argAt(a, 0));
+                return Dynamic();
+              })
       .field("cameraTwn", &PlayState::cameraTwn)
       .method("moveCamera", &PlayState::moveCamera)
       .method("tweenCamIn", &PlayState::tweenCamIn)
@@ -870,35 +694,48 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("lastCombo", &PlayState::lastCombo)
       .field("lastScore", &PlayState::lastScore)
       .method("cachePopUpScore", &PlayState::cachePopUpScore)
-      .method("popUpScore", [](PlayState& p, objects::Note* n) { if (n) p.popUpScore(n); })
+      .method("popUpScore",
+              [](PlayState& p, objects::Note* n) {
+                if (n) p.popUpScore(n);
+              })
       .field("strumsBlocked", &PlayState::strumsBlocked)
       .method("keyPressed", &PlayState::keyPressed)
       .method("keyReleased", &PlayState::keyReleased)
       .method("keysCheck", &PlayState::keysCheck)
-      .method("noteMiss", [](PlayState& p, objects::Note* n) { if (n) p.noteMiss(n); })
-      .method("noteMissPress", [](PlayState& p, runtime::Args a) {
-        p.noteMissPress(runtime::detail::argAt(a, 0).isNull() ? 1 : runtime::detail::argAt(a, 0).toInt());
-        return Dynamic();
-      })
+      .method("noteMiss",
+              [](PlayState& p, objects::Note* n) {
+                if (n) p.noteMiss(n);
+              })
+      .method("noteMissPress",
+              [](PlayState& p, runtime::Args a) {
+                p.noteMissPress(runtime::detail::argAt(a, 0).isNull() ? 1 : runtime::detail::argAt(a, 0).toInt());
+                return Dynamic();
+              })
       .method("noteMissCommon", [](PlayState& p, int lane, objects::Note* n) { p.noteMissCommon(lane, n); })
-      .method("opponentNoteHit", [](PlayState& p, objects::Note* n) { if (n) p.opponentNoteHit(n); })
+      .method("opponentNoteHit",
+              [](PlayState& p, objects::Note* n) {
+                if (n) p.opponentNoteHit(n);
+              })
       .method("goodNoteHit", [](PlayState& p, objects::Note* n) { p.goodNoteHit(n); })
       .method("spawnNoteSplashOnNote", [](PlayState& p, objects::Note* n) { p.spawnNoteSplashOnNote(n); })
       .method("spawnNoteSplash",
               [](PlayState& p, double x, double y, int lane, objects::Note* n) { p.spawnNoteSplash(x, y, lane, n); })
       .field("lastStepHit", &PlayState::lastStepHit)
       .field("lastBeatHit", &PlayState::lastBeatHit)
-      .method("callOnScripts", [](PlayState& p, runtime::Args a) {
-        using runtime::detail::argAt;
-        return p.callOnScripts(argAt(a, 0).toString(), runtime::Ref<runtime::ArrayBase>(argAt(a, 1).as<runtime::ArrayBase>()),
-                               argAt(a, 2).truthy(), backend::Records::strings(argAt(a, 3)),
-                               runtime::Ref<runtime::ArrayBase>(argAt(a, 4).as<runtime::ArrayBase>()));
-      })
-      .method("setOnScripts", [](PlayState& p, runtime::Args a) {
-        using runtime::detail::argAt;
-        p.setOnScripts(argAt(a, 0).toString(), argAt(a, 1), backend::Records::strings(argAt(a, 2)));
-        return Dynamic();
-      })
+      .method("callOnScripts",
+              [](PlayState& p, runtime::Args a) {
+                using runtime::detail::argAt;
+                return p.callOnScripts(argAt(a, 0).toString(),
+                                       runtime::Ref<runtime::ArrayBase>(argAt(a, 1).as<runtime::ArrayBase>()),
+                                       argAt(a, 2).truthy(), backend::Records::strings(argAt(a, 3)),
+                                       runtime::Ref<runtime::ArrayBase>(argAt(a, 4).as<runtime::ArrayBase>()));
+              })
+      .method("setOnScripts",
+              [](PlayState& p, runtime::Args a) {
+                using runtime::detail::argAt;
+                p.setOnScripts(argAt(a, 0).toString(), argAt(a, 1), backend::Records::strings(argAt(a, 2)));
+                return Dynamic();
+              })
       .method("strumPlayAnim", &PlayState::strumPlayAnim)
       .field("ratingName", &PlayState::ratingName)
       .field("ratingPercent", &PlayState::ratingPercent)

@@ -45,6 +45,8 @@ class PlayState : public backend::MusicBeatState {
   friend class NoteHits;
   friend class ScorePopUp;
   friend class PlayEvents;
+  friend class PlayCamera;
+  friend class PlayFrame;
 
 
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;

@@ -1,42 +1,16 @@
 #include "states/ScorePopUp.h"
 
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 
-#include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
-#include "backend/Difficulty.h"
-#include "backend/Highscore.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
-#include "backend/Song.h"
-#include "backend/StageData.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxSubState.h"
-#include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
-#include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
-#include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
-#include "openfl/Lib.h"
-#include "openfl/display/Stage.h"
-#include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
-#include "runtime/Trace.h"
-#include "states/EventValues.h"
-#include "states/MenuKit.h"
 #include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
@@ -76,7 +50,8 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   }
 
   // The pop-up: the judgement picture and the p.combo digits, thrown up and faded.
-  const bool aa = PlayState::stageUI != "normal" ? !PlayState::get_isPixelStage() : PlayKit::flagSetting("antialiasing");
+  const bool aa =
+      PlayState::stageUI != "normal" ? !PlayState::get_isPixelStage() : PlayKit::flagSetting("antialiasing");
   const bool hide = PlayKit::flagSetting("hideHud");
   auto* offsets = PlayKit::setting("comboOffset").as<runtime::ArrayBase>();
   auto hud = PlayKit::list({Dynamic(p.camHUD)});
@@ -122,7 +97,8 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     p.lastRating = judgement;
   }
   const bool pixel = PlayState::get_isPixelStage();
-  for (auto& s : {judgement, comboSpr}) s->setGraphicSize(std::trunc(s->getWidth() * (pixel ? PlayState::daPixelZoom * 0.85 : 0.7)));
+  for (auto& s : {judgement, comboSpr})
+    s->setGraphicSize(std::trunc(s->getWidth() * (pixel ? PlayState::daPixelZoom * 0.85 : 0.7)));
   comboSpr->updateHitbox();
   judgement->updateHitbox();
   std::vector<int> digits;
@@ -173,9 +149,10 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
 void ScorePopUp::updateScore(PlayState& p, bool miss) {
   std::string text = p.ratingName;
   if (p.totalPlayed != 0)
-    text += " (" + RatingRules::percentText(p.ratingPercent) + "%) - " + (p.ratingFC.isNull() ? "" : p.ratingFC.toString());
+    text +=
+        " (" + RatingRules::percentText(p.ratingPercent) + "%) - " + (p.ratingFC.isNull() ? "" : p.ratingFC.toString());
   p.scoreTxt->setText("Score: " + std::to_string(p.songScore) + " | Misses: " + std::to_string(p.songMisses) +
-                    " | Rating: " + text);
+                      " | Rating: " + text);
   if (PlayKit::flagSetting("scoreZoom") && !miss && !p.cpuControlled) {
     if (p.scoreTxtTween) p.scoreTxtTween->cancel();
     p.scoreTxt->scale->set(1.075, 1.075);

@@ -1,43 +1,25 @@
 #include "states/SongFlow.h"
 
-
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
-#include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
 #include "backend/Difficulty.h"
 #include "backend/Highscore.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
-#include "backend/StageData.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSubState.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
 #include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
-#include "openfl/Lib.h"
-#include "openfl/display/Stage.h"
-#include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "states/EventValues.h"
-#include "states/MenuKit.h"
-#include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -75,7 +57,8 @@ void SongFlow::startSong(PlayState& p) {
     p.vocals->pause();
   }
   p.songLength = p.silentInstrumental ? p.chartEndTime() : p.inst->getLength();
-  for (flixel::FlxSprite* s : {static_cast<flixel::FlxSprite*>(p.timeBar.get()), static_cast<flixel::FlxSprite*>(p.timeTxt.get())}) {
+  for (flixel::FlxSprite* s :
+       {static_cast<flixel::FlxSprite*>(p.timeBar.get()), static_cast<flixel::FlxSprite*>(p.timeTxt.get())}) {
     flixel::tweens::TweenOptions o;
     o.ease = flixel::tweens::FlxEase::circOut;
     auto values = runtime::make<runtime::Anon>();
@@ -161,7 +144,8 @@ void SongFlow::finishSong(PlayState& p, bool ignoreNoteOffset) {
   } else {
     p.finishTimer = runtime::make<flixel::util::FlxTimer>();
     p.trackTimer(p.finishTimer);
-    p.finishTimer->start(offset / 1000, [&p](flixel::util::FlxTimer&) { p.runCallback(p.endCallback, "end call-back"); });
+    p.finishTimer->start(offset / 1000,
+                         [&p](flixel::util::FlxTimer&) { p.runCallback(p.endCallback, "end call-back"); });
   }
 }
 
@@ -191,7 +175,8 @@ bool SongFlow::endSong(PlayState& p) {
   if (!p.cpuControlled && !p.practiceMode && !PlayKit::gameplay("practice", Dynamic(false)).truthy() &&
       !PlayKit::gameplay("botplay", Dynamic(false)).truthy()) {
     double accuracy = std::isnan(p.ratingPercent) ? 0 : p.ratingPercent;
-    backend::Highscore::saveScore(PlayKit::songField("song").toString(), p.songScore, PlayState::storyDifficulty, accuracy);
+    backend::Highscore::saveScore(PlayKit::songField("song").toString(), p.songScore, PlayState::storyDifficulty,
+                                  accuracy);
   }
   p.set_playbackRate(1);
   if (PlayState::chartingMode) {
@@ -202,7 +187,8 @@ bool SongFlow::endSong(PlayState& p) {
   if (PlayState::isStoryMode) {
     PlayState::campaignScore += p.songScore;
     PlayState::campaignMisses += p.songMisses;
-    if (!PlayState::storyPlaylist->items.empty()) PlayState::storyPlaylist->items.erase(PlayState::storyPlaylist->items.begin());
+    if (!PlayState::storyPlaylist->items.empty())
+      PlayState::storyPlaylist->items.erase(PlayState::storyPlaylist->items.begin());
     if (PlayState::storyPlaylist->items.empty()) {
       flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
       PlayKit::switchByName("states.StoryMenuState");
@@ -245,11 +231,12 @@ bool SongFlow::doDeathCheck(PlayState& p, bool skipHealthCheck) {
   }
   const auto* cls = PlayKit::classNamed("substates.GameOverSubstate");
   auto pos = p.boyfriend->getScreenPosition();
-  Dynamic screen = cls && cls->canCreate()
-                       ? cls->create(std::vector<Dynamic>{Dynamic(pos->x - PlayKit::element(p.boyfriend->positionArray, 0)),
-                                                          Dynamic(pos->y - PlayKit::element(p.boyfriend->positionArray, 1)),
-                                                          Dynamic(p.camFollow->x), Dynamic(p.camFollow->y)})
-                       : Dynamic();
+  Dynamic screen =
+      cls && cls->canCreate()
+          ? cls->create(std::vector<Dynamic>{Dynamic(pos->x - PlayKit::element(p.boyfriend->positionArray, 0)),
+                                             Dynamic(pos->y - PlayKit::element(p.boyfriend->positionArray, 1)),
+                                             Dynamic(p.camFollow->x), Dynamic(p.camFollow->y)})
+          : Dynamic();
   if (auto* sub = screen.as<flixel::FlxSubState>())
     p.openSubState(sub);
   else
@@ -276,7 +263,8 @@ void SongFlow::openPauseMenu(PlayState& p) {
     });
   auto pos = p.boyfriend->getScreenPosition();
   const auto* cls = PlayKit::classNamed(p.useMurklePause ? "substates.MurklePauseSubState" : "substates.PauseSubState");
-  Dynamic screen = cls && cls->canCreate() ? cls->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)}) : Dynamic();
+  Dynamic screen =
+      cls && cls->canCreate() ? cls->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)}) : Dynamic();
   if (auto* sub = screen.as<flixel::FlxSubState>())
     p.openSubState(sub);
   else

@@ -1,43 +1,21 @@
 #include "states/SongNotes.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
-#include "backend/CoolUtil.h"
-#include "backend/Difficulty.h"
-#include "backend/Highscore.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
-#include "backend/StageData.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxSubState.h"
-#include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
-#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "flixel/tweens/FlxEase.h"
-#include "flixel/tweens/misc/VarTween.h"
-#include "flixel/util/FlxSort.h"
-#include "flixel/video/VideoHandler.h"
-#include "lime/app/Backend.h"
-#include "openfl/Lib.h"
-#include "openfl/display/Stage.h"
-#include "openfl/events/KeyboardEvent.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
-#include "states/MenuKit.h"
-#include "states/RatingRules.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -79,7 +57,8 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   if (!instSound.isNull()) p.inst->loadEmbedded(instSound);
   p.silentInstrumental = p.inst->getLength() <= 0;
   if (p.silentInstrumental)
-    runtime::trace("the instrumental of \"" + p.songName + "\" could not be loaded; the song plays silent on the frame clock");
+    runtime::trace("the instrumental of \"" + p.songName +
+                   "\" could not be loaded; the song plays silent on the frame clock");
   flixel::FlxG::sound->list->add(p.inst.get());
 
   p.notes = runtime::make<PlayState::NoteGroup>();
@@ -177,7 +156,8 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
         }
         place(head.get(), lane);
         if (p.noteTypes && !p.noteTypes->items.empty()) {
-          if (std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), head->getNoteType()) == p.noteTypes->items.end())
+          if (std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), head->getNoteType()) ==
+              p.noteTypes->items.end())
             p.noteTypes->items.push_back(head->getNoteType());
         } else if (p.noteTypes) {
           p.noteTypes->items.push_back(head->getNoteType());
@@ -205,18 +185,19 @@ void SongNotes::makeEvent(PlayState& p, const Dynamic& entryValue, int index) {
     runtime::trace("a chart event without a name and values at index " + std::to_string(index) + "; skipped");
     return;
   }
-  auto e = runtime::make<EventNote>(entry->at(0).toFloat() + PlayKit::numberSetting("noteOffset"), triple->at(0).toString(),
-                                    triple->at(1), triple->at(2));
+  auto e = runtime::make<EventNote>(entry->at(0).toFloat() + PlayKit::numberSetting("noteOffset"),
+                                    triple->at(0).toString(), triple->at(1), triple->at(2));
   p.eventNotes->items.push_back(e);
   p.eventPushed(e.get());
   p.callOnScripts("onEventPushed", PlayKit::list({Dynamic(e->event), Dynamic(EventNote::text(e->value1)),
-                                       Dynamic(EventNote::text(e->value2)), Dynamic(e->strumTime)}));
+                                                  Dynamic(EventNote::text(e->value2)), Dynamic(e->strumTime)}));
 }
 
 void SongNotes::eventPushed(PlayState& p, EventNote* e) {
   p.eventPushedUnique(e);
   if (!p.eventsPushed) return;
-  if (std::find(p.eventsPushed->items.begin(), p.eventsPushed->items.end(), e->event) != p.eventsPushed->items.end()) return;
+  if (std::find(p.eventsPushed->items.begin(), p.eventsPushed->items.end(), e->event) != p.eventsPushed->items.end())
+    return;
   PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.eventPushed(e); });
   p.eventsPushed->items.push_back(e->event);
 }
@@ -224,7 +205,7 @@ void SongNotes::eventPushed(PlayState& p, EventNote* e) {
 void SongNotes::eventPushedUnique(PlayState& p, EventNote* e) {
   if (e->event == "Change Character") {
     std::string who = EventValues::lower(EventNote::text(e->value1));
-    int target = who == "gf" || who == "girlfriend" || who == "1"   ? 2
+    int target = who == "gf" || who == "girlfriend" || who == "1"  ? 2
                  : who == "dad" || who == "opponent" || who == "0" ? 1
                                                                    : EventValues::leadingInt(who);
     p.addCharacterToList(EventNote::text(e->value2), target);
@@ -237,9 +218,10 @@ void SongNotes::eventPushedUnique(PlayState& p, EventNote* e) {
 
 double SongNotes::eventEarlyTrigger(PlayState& p, EventNote* e) {
   Dynamic answer = p.callOnScripts("eventEarlyTrigger",
-                                 PlayKit::list({Dynamic(e->event), e->value1, e->value2, Dynamic(e->strumTime)}), true, {},
-                                 PlayKit::list({Dynamic(0)}));
-  if (!answer.isNull() && !(answer.isNumber() && answer.toFloat() == 0) && answer != HookDispatch::Function_Continue()) {
+                                   PlayKit::list({Dynamic(e->event), e->value1, e->value2, Dynamic(e->strumTime)}),
+                                   true, {}, PlayKit::list({Dynamic(0)}));
+  if (!answer.isNull() && !(answer.isNumber() && answer.toFloat() == 0) &&
+      answer != HookDispatch::Function_Continue()) {
     double ms = answer.isNumber() ? answer.toFloat() : std::atof(answer.toString().c_str());
     if (std::isfinite(ms)) return ms;
   }
@@ -301,12 +283,13 @@ void SongNotes::spawnNotes(PlayState& p) {
   double window = p.spawnTime * p.playbackRate;
   if (p.songSpeed < 1) window /= p.songSpeed;
   if (p.unspawnNotes->items.front()->getMultSpeed() < 1) window /= p.unspawnNotes->items.front()->getMultSpeed();
-  while (!p.unspawnNotes->items.empty() && p.unspawnNotes->items.front()->strumTime - Conductor::songPosition < window) {
+  while (!p.unspawnNotes->items.empty() &&
+         p.unspawnNotes->items.front()->strumTime - Conductor::songPosition < window) {
     Ref<Note> n = p.unspawnNotes->items.front();
     p.notes->insert(0, n.get());
     n->spawned = true;
     p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData), n->noteType_,
-                                    Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
+                                               Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
     p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
     p.unspawnNotes->items.pop_front();
   }
@@ -325,7 +308,8 @@ void SongNotes::noteWalk(PlayState& p) {
     }
     n->followStrumNote(strum, fakeCrochet, p.songSpeed / p.playbackRate);
     if (n->mustPress) {
-      if (p.cpuControlled && !n->blockHit && n->canBeHit && (n->isSustainNote || n->strumTime <= Conductor::songPosition))
+      if (p.cpuControlled && !n->blockHit && n->canBeHit &&
+          (n->isSustainNote || n->strumTime <= Conductor::songPosition))
         p.goodNoteHit(n);
     } else if (n->wasGoodHit && !n->hitByOpponent && !n->ignoreNote) {
       p.opponentNoteHit(n);
