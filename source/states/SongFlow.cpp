@@ -21,8 +21,16 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 
+#include "backend/CustomFadeTransition.h"
+#include "backend/DiscordClient.h"
+#include "backend/Mods.h"
+#include "backend/WeekData.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/util/FlxSave.h"
+#include "states/LoadingState.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
+#include "states/StoryMenuState.h"
 
 namespace states {
 
@@ -190,9 +198,7 @@ bool SongFlow::endSong(PlayState& p) {
     if (!PlayState::storyPlaylist->items.empty())
       PlayState::storyPlaylist->items.erase(PlayState::storyPlaylist->items.begin());
     if (PlayState::storyPlaylist->items.empty()) {
-      flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
-      PlayKit::switchByName("states.StoryMenuState");
-      PlayState::changedDifficulty = false;
+      finishWeek(p);
     } else {
       std::string suffix = backend::Difficulty::getFilePath(PlayState::storyDifficulty);
       std::string next = PlayState::storyPlaylist->items.front();
@@ -200,17 +206,48 @@ bool SongFlow::endSong(PlayState& p) {
       runtime::trace(backend::Paths::formatToSongPath(next) + suffix);
       PlayState::prevCamFollow = p.camFollow;
       PlayState::SONG = backend::Song::loadFromJson(next + suffix, next);
+      flixel::addons::transition::FlxTransitionableState::skipNextTransIn = true;
+      flixel::addons::transition::FlxTransitionableState::skipNextTransOut = true;
       if (flixel::FlxG::sound->music) flixel::FlxG::sound->music->stop();
-      PlayKit::switchByName("states.PlayState");
+      PlayState::cancelMusicFadeTween();
+      backend::MusicBeatState::switchState(LoadingState::getNextState(runtime::make<PlayState>(), false));
     }
   } else {
     runtime::trace("WENT BACK TO FREEPLAY??");
+    backend::Mods::loadTopMod();
+    backend::DiscordClient::resetClientID();
+    if (flixel::addons::transition::FlxTransitionableState::skipNextTransIn)
+      backend::CustomFadeTransition::nextCamera = nullptr;
     PlayKit::switchByName("states.MurkleFreeplayState");
     flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
     PlayState::changedDifficulty = false;
   }
   p.transitioning = true;
   return true;
+}
+
+void SongFlow::finishWeek(PlayState& p) {
+  backend::Mods::loadTopMod();
+  flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
+  backend::DiscordClient::resetClientID();
+  PlayState::cancelMusicFadeTween();
+  if (flixel::addons::transition::FlxTransitionableState::skipNextTransIn)
+    backend::CustomFadeTransition::nextCamera = nullptr;
+  backend::MusicBeatState::switchState(runtime::make<StoryMenuState>());
+  // A week played in practice or by the bot doesn't count as finished.
+  if (!PlayKit::gameplay("practice", Dynamic(false)).truthy() &&
+      !PlayKit::gameplay("botplay", Dynamic(false)).truthy()) {
+    auto* list = backend::WeekData::weeksList.get();
+    if (list && PlayState::storyWeek >= 0 && PlayState::storyWeek < list->length())
+      StoryMenuState::weekCompleted->set(list->at(PlayState::storyWeek), Dynamic(true));
+    backend::Highscore::saveWeekScore(backend::WeekData::getWeekFileName().value_or(""), PlayState::campaignScore,
+                                      PlayState::storyDifficulty);
+    if (auto* data = flixel::FlxG::save->data.asObject()) {
+      data->setField("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
+      flixel::FlxG::save->flush();
+    }
+  }
+  PlayState::changedDifficulty = false;
 }
 
 bool SongFlow::doDeathCheck(PlayState& p, bool skipHealthCheck) {

@@ -29,6 +29,8 @@ class SongFlow {
   static void resyncVocals(PlayState& p);
   static void finishSong(PlayState& p, bool ignoreNoteOffset);
   static bool endSong(PlayState& p);
+  // The last song of a story week is over: back to the story menu, the week marked done.
+  static void finishWeek(PlayState& p);
   static bool doDeathCheck(PlayState& p, bool skipHealthCheck);
   static void openPauseMenu(PlayState& p);
   static void openChartEditor(PlayState& p);
