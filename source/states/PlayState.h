@@ -31,11 +31,24 @@
 #include "states/DequeList.h"
 #include "states/EventNote.h"
 #include "states/HookDispatch.h"
+#include "vortalua/DebugLuaText.h"
 
 namespace states {
 
 class PlayState : public backend::MusicBeatState {
   VORTA_CLASS(PlayState)
+  // The units that hold the play state's work.
+  friend class PlayCreation;
+  friend class SongNotes;
+  friend class Countdown;
+  friend class SongFlow;
+  friend class PlayInput;
+  friend class NoteHits;
+  friend class ScorePopUp;
+  friend class PlayEvents;
+  friend class PlayCamera;
+  friend class PlayFrame;
+
 
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
@@ -238,7 +251,7 @@ class PlayState : public backend::MusicBeatState {
   double boyfriendIdleTime = 0;
   bool boyfriendIdled = false;
   runtime::Ref<runtime::Array> luaArray = runtime::make<runtime::Array>();
-  runtime::Ref<flixel::group::FlxGroup> luaDebugGroup;
+  runtime::Ref<flixel::group::FlxTypedGroup<vortalua::DebugLuaText>> luaDebugGroup;
   std::string introSoundsSuffix;
   runtime::Ref<StringList> keysArray;
   runtime::Ref<Map> precacheList = runtime::make<Map>();

@@ -39,8 +39,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 std::vector<Row> readManifest() {
-  // Not __FILE__: a shared compiler cache may make it relative to the build folder.
-  const fs::path file = fs::path(CONTENTGEN_SOURCE_DIR) / "manifest.tsv";
+  const fs::path file = fs::path(CONTENTGEN_DIR) / "manifest.tsv";
   std::ifstream in(file);
   EXPECT_TRUE(in.good()) << file;
   std::vector<Row> rows;
