@@ -172,7 +172,7 @@ void PlayEvents::triggerEvent(PlayState& p, const std::string& name, const std::
     flixel::FlxG::sound->play(backend::Paths::sound(value1), *n2);
   }
   PlayKit::eachBaseStage(
-      *&p, [&](backend::BaseStage& stage) { stage.eventCalled(name, value1, value2, n1, n2, strumTime); });
+      p, [&](backend::BaseStage& stage) { stage.eventCalled(name, value1, value2, n1, n2, strumTime); });
   p.callOnScripts("onEvent", PlayKit::list({Dynamic(name), Dynamic(value1), Dynamic(value2), Dynamic(strumTime)}));
 }
 

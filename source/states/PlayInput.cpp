@@ -34,7 +34,7 @@ void PlayInput::onKeyPress(PlayState& p, int keyCode, double timestamp) {
   if (controls && controls->controllerMode) return;
   if (lane < 0) return;
   // The press is judged at the song position of its own moment: the position of the
-  // last p.update moved on by the time between that p.update and the event.
+  // last update moved on by the time between that update and the event.
   const double saved = Conductor::songPosition;
   if (p.frameReference_ && timestamp > 0 && p.startedCountdown && !p.paused && !p.startingSong)
     Conductor::songPosition = p.framePosition_ + (timestamp - p.frameClock_) * 1000 * p.playbackRate;

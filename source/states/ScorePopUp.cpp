@@ -49,7 +49,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     }
   }
 
-  // The pop-up: the judgement picture and the p.combo digits, thrown up and faded.
+  // The pop-up: the judgement picture and the combo digits, thrown up and faded.
   const bool aa =
       PlayState::stageUI != "normal" ? !PlayState::get_isPixelStage() : PlayKit::flagSetting("antialiasing");
   const bool hide = PlayKit::flagSetting("hideHud");

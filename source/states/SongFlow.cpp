@@ -51,7 +51,7 @@ void SongFlow::startSong(PlayState& p) {
   flixel::FlxG::sound->list->remove(p.inst.get(), true);
   flixel::FlxG::sound->music = p.inst;
   p.inst->setVolume(1);
-  // A silent song has no end of music to wait for: the frame p.update ends it.
+  // A silent song has no end of music to wait for: the frame update ends it.
   if (!p.silentInstrumental) {
     p.inst->play();
     p.inst->setPitch(p.playbackRate);

@@ -198,7 +198,7 @@ void SongNotes::eventPushed(PlayState& p, EventNote* e) {
   if (!p.eventsPushed) return;
   if (std::find(p.eventsPushed->items.begin(), p.eventsPushed->items.end(), e->event) != p.eventsPushed->items.end())
     return;
-  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.eventPushed(e); });
+  PlayKit::eachBaseStage(p, [&](backend::BaseStage& stage) { stage.eventPushed(e); });
   p.eventsPushed->items.push_back(e->event);
 }
 
@@ -213,7 +213,7 @@ void SongNotes::eventPushedUnique(PlayState& p, EventNote* e) {
     p.precacheList->set(Dynamic(EventNote::text(e->value1)), Dynamic("sound"));
     backend::Paths::sound(EventNote::text(e->value1));
   }
-  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.eventPushedUnique(e); });
+  PlayKit::eachBaseStage(p, [&](backend::BaseStage& stage) { stage.eventPushedUnique(e); });
 }
 
 double SongNotes::eventEarlyTrigger(PlayState& p, EventNote* e) {
