@@ -10,6 +10,7 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "runtime/StringTools.h"
 
+#include "states/Judgement.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 
@@ -37,7 +38,7 @@ void PlayInput::onKeyPress(PlayState& p, int keyCode, double timestamp) {
   // last update moved on by the time between that update and the event.
   const double saved = Conductor::songPosition;
   if (p.frameReference_ && timestamp > 0 && p.startedCountdown && !p.paused && !p.startingSong)
-    Conductor::songPosition = p.framePosition_ + (timestamp - p.frameClock_) * 1000 * p.playbackRate;
+    Conductor::songPosition = Judgement::pressPosition(p.framePosition_, p.frameClock_, timestamp, p.playbackRate);
   p.keyPressed(lane);
   Conductor::songPosition = saved;
 }
@@ -55,7 +56,9 @@ void PlayInput::keyPressed(PlayState& p, int lane) {
   if (p.notes->length() > 0 && !p.boyfriend->stunned && p.generatedMusic && !p.endingSong) {
     std::vector<Ref<Note>> candidates;
     p.notes->forEachAliveOf([&](Note* n) {
-      if (n->noteData == lane && !p.laneBlocked(n->noteData) && n->canBeHit && n->mustPress && !n->tooLate &&
+      if (n->noteData == lane && !p.laneBlocked(n->noteData) && n->mustPress && !n->tooLate &&
+          Judgement::hittable(n->strumTime, Conductor::songPosition, Conductor::safeZoneOffset, n->earlyHitMult,
+                              n->lateHitMult) &&
           !n->wasGoodHit && !n->isSustainNote && !n->blockHit)
         candidates.emplace_back(n);
     });
