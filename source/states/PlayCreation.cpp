@@ -43,7 +43,7 @@ void PlayCreation::create(PlayState& p) {
   const Dynamic stageFile = buildStage(p);
   const auto cameraStart = makeCharacters(p, stageFile);
   completeStage(p);
-  p.buildHud();
+  buildHud(p);
   p.generateSong(PlayKit::songField("song").toString());
   aimCamera(p, cameraStart);
   buildHealthHud(p);

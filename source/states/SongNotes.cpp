@@ -18,6 +18,7 @@
 #include "states/EventValues.h"
 
 #include "states/ChartNotes.h"
+#include "states/PlayEvents.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 
@@ -180,11 +181,9 @@ void SongNotes::eventPushed(PlayState& p, EventNote* e) {
 
 void SongNotes::eventPushedUnique(PlayState& p, EventNote* e) {
   if (e->event == "Change Character") {
-    std::string who = EventValues::lower(EventNote::text(e->value1));
-    int target = who == "gf" || who == "girlfriend" || who == "1"  ? 2
-                 : who == "dad" || who == "opponent" || who == "0" ? 1
-                                                                   : EventValues::leadingInt(who);
-    p.addCharacterToList(EventNote::text(e->value2), target);
+    // The same reading as when the event fires, so the preloaded character is the one
+    // the event switches to.
+    p.addCharacterToList(EventNote::text(e->value2), PlayEvents::characterKind(EventNote::text(e->value1)));
   } else if (e->event == "Play Sound") {
     p.precacheList->set(Dynamic(EventNote::text(e->value1)), Dynamic("sound"));
     backend::Paths::sound(EventNote::text(e->value1));
@@ -211,7 +210,7 @@ void SongNotes::KillNotes(PlayState& p) {
       p.notes->members->removeAt(0);
       continue;
     }
-    p.removeNote(n.get());
+    removeNote(p, n.get());
   }
   p.unspawnNotes = runtime::make<PlayState::NoteQueue>();
   p.eventNotes = runtime::make<PlayState::EventQueue>();
@@ -233,7 +232,7 @@ void SongNotes::clearNotesBefore(PlayState& p, double time) {
     Ref<Note> n(p.notes->member(i));
     if (n && n->strumTime - 350 < time) {
       n->ignoreNote = true;
-      p.removeNote(n.get());
+      removeNote(p, n.get());
     }
   }
 }
@@ -295,7 +294,7 @@ void SongNotes::noteWalk(PlayState& p) {
     if (Conductor::songPosition - n->strumTime > p.noteKillOffset) {
       if (n->mustPress && !p.cpuControlled && !n->ignoreNote && !p.endingSong && (n->tooLate || !n->wasGoodHit))
         p.noteMiss(n);
-      p.removeNote(n);
+      removeNote(p, n);
     }
   });
 }
