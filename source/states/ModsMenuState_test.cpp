@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "backend/Mods.h"
+#include "flixel/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Function.h"
 #include "states/MenuGame.h"
 #include "states/TitleState.h"
@@ -27,6 +28,11 @@ class ModsMenu : public states::testing::MenuGame {
     std::filesystem::create_directories(folder_ / "mods");
   }
   ModsMenuState* menu() { return screen<ModsMenuState>(); }
+  // Opens the menu and waits for the fade-in, which holds the menu's own update.
+  void open() {
+    start(runtime::make<ModsMenuState>());
+    seconds(1);
+  }
   // Mod folders with these pack files ("" for none), and the list that orders them.
   void mods(const std::vector<std::pair<std::string, std::string>>& folders, const std::string& list) {
     for (const auto& [name, pack] : folders) {
@@ -97,7 +103,7 @@ TEST_F(ModsMenu, RowsMoveAsTheButtonsSayAndTheSelectionFollows) {
   for (const Case& c : cases) {
     mods({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}}, "a|1\nb|1\nc|0\nd|1");
     ModsMenuState::curSelected = c.selected;
-    start(runtime::make<ModsMenuState>());
+    open();
     auto* m = menu();
     auto& button = std::string(c.button) == "up" ? *m->buttonUp : std::string(c.button) == "down" ? *m->buttonDown
                                                                                                     : *m->buttonTop;
@@ -113,7 +119,7 @@ TEST_F(ModsMenu, RowsMoveAsTheButtonsSayAndTheSelectionFollows) {
 TEST_F(ModsMenu, ThreeRowsStandWhereTheSelectionPutsThem) {
   mods({{"a", ""}, {"b", ""}, {"c", ""}}, "a|1\nb|1\nc|1");
   ModsMenuState::curSelected = 1;
-  start(runtime::make<ModsMenuState>());
+  open();
   EXPECT_DOUBLE_EQ(menu()->mods->items[0]->alphabet->y, -25);
   EXPECT_DOUBLE_EQ(menu()->mods->items[1]->alphabet->y, 200);
   EXPECT_DOUBLE_EQ(menu()->mods->items[2]->alphabet->y, 650);
@@ -125,12 +131,12 @@ TEST_F(ModsMenu, ThreeRowsStandWhereTheSelectionPutsThem) {
 
 TEST_F(ModsMenu, LeavingWritesTheWorkingListAndDropsFoldersThatAreGone) {
   mods({{"a", ""}, {"b", ""}}, "a|1\ngone|1\nb|1");
-  start(runtime::make<ModsMenuState>());
+  open();
   ASSERT_EQ(order(), (std::vector<std::string>{"a", "b"}));
   tap(SDLK_DOWN);
   click(*menu()->buttonToggle);
   EXPECT_EQ(menu()->buttonToggle->getText(), "OFF");
-  EXPECT_EQ(listFile(), "a|1\ngone|1\nb|1");  // nothing is written before leaving
+  EXPECT_EQ(listFile(), "a|1\nb|1");  // the edit is not written before leaving
   tap(SDLK_ESCAPE);
   EXPECT_EQ(listFile(), "a|1\nb|0");
   seconds(1);
@@ -139,7 +145,7 @@ TEST_F(ModsMenu, LeavingWritesTheWorkingListAndDropsFoldersThatAreGone) {
 
 TEST_F(ModsMenu, AFolderNameThatWouldBreakTheListIsLeftOutOfIt) {
   mods({{"a", ""}}, "a|1");
-  start(runtime::make<ModsMenuState>());
+  open();
   auto odd = runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic("x|1\ny"), Dynamic(true)});
   menu()->modsList->items.push_back(Dynamic(odd));
   EXPECT_EQ(menu()->listText(), "a|1");
@@ -148,7 +154,7 @@ TEST_F(ModsMenu, AFolderNameThatWouldBreakTheListIsLeftOutOfIt) {
 
 TEST_F(ModsMenu, AListThatCannotBeWrittenIsReportedAndKeptWhole) {
   mods({{"a", ""}, {"b", ""}}, "a|1\nb|1");
-  start(runtime::make<ModsMenuState>());
+  open();
   click(*menu()->buttonDisableAll);
   std::filesystem::create_directories(folder_ / "modsList.txt.tmp");  // the temporary file can't be made
   EXPECT_FALSE(menu()->saveTxt());
@@ -158,23 +164,26 @@ TEST_F(ModsMenu, AListThatCannotBeWrittenIsReportedAndKeptWhole) {
 
 TEST_F(ModsMenu, ARestartingModSendsTheGameBackToItsFirstScreen) {
   mods({{"a", ""}, {"big", R"({"restart": true, "description": "Big"})"}}, "a|1\nbig|1");
-  start(runtime::make<ModsMenuState>());
+  open();
   tap(SDLK_DOWN);
   EXPECT_EQ(menu()->descriptionTxt->getText(), "Big (This Mod will restart the game!)");
   click(*menu()->buttonToggle);
   click(*menu()->buttonToggle);
   EXPECT_TRUE(menu()->needaReset);  // it stays raised even though the flag is back
   states::TitleState::initialized = true;
+  int resets = 0;
+  auto handle = flixel::FlxG::signals->postGameReset->add([&](runtime::Args) { ++resets; });
   tap(SDLK_ESCAPE);
   tap(SDLK_ESCAPE);
   EXPECT_FALSE(states::TitleState::initialized);
   seconds(1.5);
-  EXPECT_NE(screenName(), "states.ModsMenuState");
-  EXPECT_NE(screenName(), "states.MainMenuState");
+  EXPECT_EQ(resets, 1);  // once, though back was pressed twice
+  flixel::FlxG::signals->postGameReset->remove(handle);
+  EXPECT_EQ(listFile(), "a|1\nbig|1");
 }
 
 TEST_F(ModsMenu, NoModsShowsTheMessageAndHidesTheButtons) {
-  start(runtime::make<ModsMenuState>());
+  open();
   EXPECT_EQ(menu()->mods->length(), 0);
   EXPECT_TRUE(menu()->noModsTxt->visible);
   EXPECT_FALSE(menu()->buttonToggle->visible);
