@@ -171,7 +171,7 @@ Dynamic PlayCreation::buildStage(PlayState& p) {
   p.add(p.gfGroup.get());
   p.add(p.dadGroup.get());
   p.add(p.boyfriendGroup.get());
-  p.luaDebugGroup = runtime::make<flixel::group::FlxGroup>();
+  p.luaDebugGroup = runtime::make<flixel::group::FlxTypedGroup<vortalua::DebugLuaText>>();
   p.luaDebugGroup->setCameras(PlayKit::list({Dynamic(p.camOther)}));
   p.add(p.luaDebugGroup.get());
   return stageFile;
