@@ -670,10 +670,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("checkEventNote", &PlayState::checkEventNote)
       .method("triggerEvent", &PlayState::triggerEvent)
       .method("moveCameraSection",
-              [](PlayState& p, runtime::Args a) {
-                p.moveCameraSection(runtime::detail::argAt(a, 0));
-                return Dynamic();
-              })
+              &PlayState::moveCameraSection, runtime::arg("sec") = nullptr)
       .field("cameraTwn", &PlayState::cameraTwn)
       .method("moveCamera", &PlayState::moveCamera)
       .method("tweenCamIn", &PlayState::tweenCamIn)
@@ -703,10 +700,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
                 if (n) p.noteMiss(n);
               })
       .method("noteMissPress",
-              [](PlayState& p, runtime::Args a) {
-                p.noteMissPress(runtime::detail::argAt(a, 0).isNull() ? 1 : runtime::detail::argAt(a, 0).toInt());
-                return Dynamic();
-              })
+              &PlayState::noteMissPress, runtime::arg("direction") = 1)
       .method("noteMissCommon", [](PlayState& p, int lane, objects::Note* n) { p.noteMissCommon(lane, n); })
       .method("opponentNoteHit",
               [](PlayState& p, objects::Note* n) {
@@ -719,19 +713,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("lastStepHit", &PlayState::lastStepHit)
       .field("lastBeatHit", &PlayState::lastBeatHit)
       .method("callOnScripts",
-              [](PlayState& p, runtime::Args a) {
-                using runtime::detail::argAt;
-                return p.callOnScripts(argAt(a, 0).toString(),
-                                       runtime::Ref<runtime::ArrayBase>(argAt(a, 1).as<runtime::ArrayBase>()),
-                                       argAt(a, 2).truthy(), backend::Records::strings(argAt(a, 3)),
-                                       runtime::Ref<runtime::ArrayBase>(argAt(a, 4).as<runtime::ArrayBase>()));
-              })
+              &PlayState::callOnScripts, runtime::arg("funcToCall"), runtime::arg("args") = nullptr,
+              runtime::arg("ignoreStops") = false, runtime::arg("exclusions") = nullptr,
+              runtime::arg("excludeValues") = nullptr)
       .method("setOnScripts",
-              [](PlayState& p, runtime::Args a) {
-                using runtime::detail::argAt;
-                p.setOnScripts(argAt(a, 0).toString(), argAt(a, 1), backend::Records::strings(argAt(a, 2)));
-                return Dynamic();
-              })
+              &PlayState::setOnScripts, runtime::arg("variable"), runtime::arg("arg"),
+              runtime::arg("exclusions") = nullptr)
       .method("strumPlayAnim", &PlayState::strumPlayAnim)
       .field("ratingName", &PlayState::ratingName)
       .field("ratingPercent", &PlayState::ratingPercent)
@@ -739,8 +726,5 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("RecalculateRating", [](PlayState& p, bool bad) { p.RecalculateRating(bad); })
       .method("fullComboUpdate", &PlayState::fullComboUpdate)
       .field("runtimeShaders", &PlayState::runtimeShaders)
-      .method("getLuaObject", [](PlayState& p, runtime::Args a) {
-        using runtime::detail::argAt;
-        return p.getLuaObject(argAt(a, 0).toString(), argAt(a, 1).isNull() ? true : argAt(a, 1).truthy());
-      });
+      .method("getLuaObject", &PlayState::getLuaObject, runtime::arg("tag"), runtime::arg("text") = true);
 }
