@@ -92,8 +92,6 @@ FlxInputText::~FlxInputText() {
 
 double FlxInputText::getHeight() const { return std::max(FlxText::getHeight(), getFontSize() + 2 * kPad + 1); }
 
-void FlxInputText::setWidth(double w) { fieldWidth_ = std::max(1.0, w); }
-
 void FlxInputText::setHasFocus(bool on) {
   if (on == hasFocus_) return;
   hasFocus_ = on;
@@ -310,6 +308,7 @@ VORTA_REGISTER(flixel::addons::ui::FlxInputText, "flixel.addons.ui.FlxInputText"
   b.ctor(&FlxInputText::fromScript<FlxInputText>)
       .prop("text", [](FlxInputText& t) { return t.getText(); },
             [](FlxInputText& t, const Dynamic& v) { t.setInputText(v.isNull() ? std::string() : v.toString()); })
+      .prop("fieldWidth", &FlxInputText::getFieldWidth, &FlxInputText::setFieldWidth)
       .prop("hasFocus", &FlxInputText::getHasFocus, &FlxInputText::setHasFocus)
       .prop("caretIndex", &FlxInputText::getCaretIndex, &FlxInputText::setCaretIndex)
       .field("callback", &FlxInputText::callback)
