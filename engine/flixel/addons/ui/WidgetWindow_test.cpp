@@ -6,9 +6,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
+#include "flixel/ui/FileDialogSubState.h"
+#include "openfl/net/FileReference.h"
 #include "openfl/render/PngCodec.h"
 #include "openfl/render/RenderContext.h"
 #include "tests/support/GLWindow.h"
@@ -86,6 +90,14 @@ class WidgetWindowTest : public ::testing::Test {
   static int pageX(double x) { return static_cast<int>(660 + x); }
   static int pageY(double y) { return static_cast<int>(25 + 20 + y); }
 
+  void photograph(const char* name) {
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(openfl::render::RenderContext::instance().readPixels(nullptr, 0, 0, 1280, 720, pixels));
+    std::string error;
+    const auto shot = std::filesystem::current_path() / name;
+    ASSERT_TRUE(openfl::render::PngCodec::encodeFile(shot.string(), 1280, 720, pixels.data(), error)) << error;
+  }
+
   SDL_Window* window = nullptr;
   runtime::Ref<WidgetShowcase> screen;
   runtime::Ref<flixel::FlxGame> game;
@@ -145,11 +157,7 @@ TEST_F(WidgetWindowTest, EveryWidgetAnswersMouseAndKeyboardAndShows) {
   click(pageX(40), pageY(158));
   frames(2);
 
-  std::vector<uint32_t> pixels;
-  ASSERT_TRUE(openfl::render::RenderContext::instance().readPixels(nullptr, 0, 0, 1280, 720, pixels));
-  std::string error;
-  const auto shot = std::filesystem::current_path() / "widgets.png";
-  ASSERT_TRUE(openfl::render::PngCodec::encodeFile(shot.string(), 1280, 720, pixels.data(), error)) << error;
+  photograph("widgets.png");
   // The tick shows in the box, the panel behind the page, the open list in white.
   EXPECT_TRUE(nearRGB(screenRGB(pageX(200), pageY(300)), 0x3B4150, 8));
   EXPECT_TRUE(nearRGB(screenRGB(pageX(60), pageY(150 + 20 * 5 + 3)), 0xFFFFFF, 8));
@@ -162,6 +170,58 @@ TEST_F(WidgetWindowTest, EveryWidgetAnswersMouseAndKeyboardAndShows) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), "enter_input_text"), ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "change_numeric_stepper"), ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "change_slider"), ids.end());
+}
+
+// An open list covers what was added to the page after it.
+TEST_F(WidgetWindowTest, AnOpenListDrawsOverThePage) {
+  auto page = runtime::make<flixel::addons::ui::FlxUI>();
+  auto names = runtime::make<runtime::Array>();
+  for (const char* n : {"a", "b", "c", "d"}) names->push(runtime::Dynamic(n));
+  auto list = runtime::make<flixel::addons::ui::FlxUIDropDownMenu>(
+      100, 400, runtime::Dynamic(flixel::addons::ui::FlxUIDropDownMenu::makeStrIdLabelArray(runtime::Dynamic(names))));
+  auto red = runtime::make<flixel::FlxSprite>(100, 420);
+  red->makeGraphic(200, 100, int(0xFFFF0000));
+  page->add(list.get());
+  page->add(red.get());
+  screen->add(page.get());
+  frames(2);
+  EXPECT_TRUE(nearRGB(screenRGB(150, 450), 0xFF0000, 8));
+  click(110, 405);
+  frames(1);
+  EXPECT_TRUE(nearRGB(screenRGB(150, 452), 0xFFFFFF, 8)) << std::hex << screenRGB(150, 452);
+}
+
+// The engine's own save dialog over the screen, typed into and photographed.
+TEST_F(WidgetWindowTest, TheEnginesSaveDialogShowsOverTheScreen) {
+  ::setenv("VORTA_FILE_DIALOG", "engine", 1);
+  const auto folder = std::filesystem::temp_directory_path() / ("vorta-window-dialog-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "weeks");
+  std::ofstream(folder / "week1.json") << "{}";
+  std::ofstream(folder / "notes.txt") << "";
+  flixel::ui::FileDialogSubState::lastFolder = folder.string();
+  auto file = runtime::make<openfl::net::FileReference>();
+  std::vector<std::string> log;
+  for (const char* type : {"complete", "cancel", "ioError"})
+    file->listen(type, [&](openfl::events::Event& e) { log.push_back(e.type); });
+  file->save(runtime::Dynamic("{\n\t\"weekName\": \"x\"\n}"), "week2.json");
+  frames(3);
+  auto* dialog = dynamic_cast<flixel::ui::FileDialogSubState*>(screen->getSubState());
+  ASSERT_NE(dialog, nullptr);
+  key(SDLK_BACKSPACE);
+  key(SDLK_BACKSPACE);
+  key(SDLK_BACKSPACE);
+  key(SDLK_BACKSPACE);
+  key(SDLK_BACKSPACE);
+  text("-new.json");
+  frames(2);
+  photograph("dialog.png");
+  key(SDLK_RETURN);
+  frames(2);
+  EXPECT_EQ(log, std::vector<std::string>{"complete"});
+  EXPECT_TRUE(std::filesystem::exists(folder / "week2-new.json"));
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  ::unsetenv("VORTA_FILE_DIALOG");
 }
 
 }  // namespace
