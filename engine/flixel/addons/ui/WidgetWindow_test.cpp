@@ -28,6 +28,9 @@ class WidgetWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     VORTA_NEED_GL_WINDOW();
+    // Without a window manager the window's focus comes and goes as it likes; the game
+    // must not pause for it here.
+    flixel::FlxG::autoPause = false;
     window = SDL_GL_GetCurrentWindow();
     screen = runtime::make<WidgetShowcase>();
     auto first = screen;
