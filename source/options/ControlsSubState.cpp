@@ -7,8 +7,6 @@
 #include "backend/InputFormatter.h"
 #include "backend/Paths.h"
 #include "flixel/FlxG.h"
-#include "flixel/addons/display/FlxBackdrop.h"
-#include "flixel/addons/display/FlxGridOverlay.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/input/gamepad/FlxGamepad.h"
 #include "flixel/input/gamepad/FlxGamepadInputID.h"
@@ -20,6 +18,7 @@
 #include "flixel/tweens/misc/ColorTween.h"
 #include "flixel/tweens/misc/VarTween.h"
 #include "objects/AlphaCharacter.h"
+#include "options/OptionsBackdrop.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "states/MenuKit.h"
@@ -107,16 +106,7 @@ void removeAndDestroy(flixel::FlxState& from, runtime::Ref<flixel::FlxSprite>& s
 }  // namespace
 
 ControlsSubState::ControlsSubState() : options(rowTable()) {
-  bg = MenuKit::screenWide("murkleMenus/options/optionsBW");
-  bg->setColor(keyboardColor);
-  add(bg.get());
-
-  auto grid = runtime::make<flixel::addons::display::FlxBackdrop>(Dynamic(
-      flixel::addons::display::FlxGridOverlay::createGrid(80, 80, 160, 160, true, 0x33FFFFFF, 0x00000000).get()));
-  grid->velocity->set(40, 40);
-  grid->setAlpha(0);
-  MenuKit::tween(grid.get(), {{"alpha", 1}}, 0.5, flixel::tweens::FlxEase::quadOut);
-  add(grid.get());
+  bg = OptionsBackdrop::add(*this, keyboardColor);
 
   grpDisplay = runtime::make<flixel::group::FlxTypedGroup<objects::Alphabet>>();
   add(grpDisplay.get());

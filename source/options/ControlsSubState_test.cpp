@@ -13,7 +13,7 @@
 #include "flixel/input/gamepad/FlxGamepadModel.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "options/OptionsState.h"
-#include "states/MenuGame.h"
+#include "options/OptionsGame.h"
 
 namespace {
 
@@ -23,25 +23,11 @@ using flixel::input::keyboard::FlxKey;
 using options::ControlsSubState;
 using options::OptionsState;
 
-class Controls : public states::testing::MenuGame {
+class Controls : public options::testing::OptionsGame {
  protected:
-  void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
-    OptionsState::onPlayState = false;
-  }
-  ControlsSubState* open() {
-    OptionsState::curSelected = 1;
-    start(runtime::make<OptionsState>());
-    seconds(1);
-    tap(SDLK_RETURN);
-    seconds(0.3);
-    return menu();
-  }
-  ControlsSubState* menu() {
-    auto* hub = screen<OptionsState>();
-    return hub ? dynamic_cast<ControlsSubState*>(hub->getSubState()) : nullptr;
-  }
+  // Past the menu's first tenth of a second, which ignores input.
+  ControlsSubState* open() { return openCategory<ControlsSubState>(1, 18); }
+  ControlsSubState* menu() { return overlay<ControlsSubState>(); }
   static std::vector<int> keysOf(const char* action) { return codes(*ClientPrefs::keyBinds, action); }
   static std::vector<int> buttonsOf(const char* action) { return codes(*ClientPrefs::gamepadBinds, action); }
   static std::vector<int> codes(ClientPrefs::BindMap& map, const char* action) {
@@ -81,12 +67,7 @@ TEST_F(Controls, AKeyPressedDuringARebindTakesTheColumnAndIsSaved) {
   EXPECT_EQ(bindText(0), "J");
   tap(SDLK_ESCAPE);
   ASSERT_EQ(menu(), nullptr);
-  // A fresh start reads the new binding back.
-  game->destroy();
-  game.reset();
-  resetStore();
-  bindMainSave();
-  ClientPrefs::loadPrefs();
+  restart();  // a fresh start reads the new binding back
   EXPECT_EQ(keysOf("note_left"), (std::vector<int>{FlxKey::J, FlxKey::LEFT}));
 }
 

@@ -12,7 +12,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "openfl/media/Sound.h"
 #include "options/OptionsState.h"
-#include "states/MenuGame.h"
+#include "options/OptionsGame.h"
 
 namespace {
 
@@ -20,13 +20,8 @@ using backend::ClientPrefs;
 using options::NoteOffsetState;
 using options::OptionsState;
 
-class Calibration : public states::testing::MenuGame {
+class Calibration : public options::testing::OptionsGame {
  protected:
-  void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
-    OptionsState::onPlayState = false;
-  }
   NoteOffsetState* open() {
     start(runtime::make<NoteOffsetState>());
     seconds(1);
@@ -141,11 +136,7 @@ TEST_F(Calibration, BackGoesToTheHubWhichSavesTheChanges) {
   seconds(1.5);
   ASSERT_EQ(screenName(), "options.OptionsState");
   EXPECT_NE(flixel::FlxG::sound->music->getSound()->path().find("murkleSettings1"), std::string::npos);
-  game->destroy();
-  game.reset();
-  resetStore();
-  bindMainSave();
-  ClientPrefs::loadPrefs();
+  restart();
   EXPECT_EQ(ClientPrefs::data->noteOffset, 1);
 }
 

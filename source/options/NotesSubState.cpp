@@ -7,8 +7,6 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Paths.h"
 #include "flixel/FlxG.h"
-#include "flixel/addons/display/FlxBackdrop.h"
-#include "flixel/addons/display/FlxGridOverlay.h"
 #include "flixel/addons/display/shapes/FlxShapeCircle.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -25,6 +23,7 @@
 #include "lime/system/Clipboard.h"
 #include "objects/AlphaCharacter.h"
 #include "openfl/display/BitmapData.h"
+#include "options/OptionsBackdrop.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
@@ -86,16 +85,7 @@ bool shiftOrShoulder() {
 }  // namespace
 
 NotesSubState::NotesSubState() : allowedTypeKeys(typeKeys()) {
-  auto bg = MenuKit::screenWide("murkleMenus/options/optionsBW");
-  bg->setColor(static_cast<int>(0xFFFDA071));
-  add(bg.get());
-
-  auto grid = runtime::make<flixel::addons::display::FlxBackdrop>(Dynamic(
-      flixel::addons::display::FlxGridOverlay::createGrid(80, 80, 160, 160, true, 0x33FFFFFF, 0x00000000).get()));
-  grid->velocity->set(40, 40);
-  grid->setAlpha(0);
-  MenuKit::tween(grid.get(), {{"alpha", 1}}, 0.5, flixel::tweens::FlxEase::quadOut);
-  add(grid.get());
+  OptionsBackdrop::add(*this, static_cast<int>(0xFFFDA071));
 
   modeBG = MenuKit::solid(215, 85, 315, 115, kBlack);
   modeBG->visible = false;

@@ -13,7 +13,7 @@
 #include "lime/system/Clipboard.h"
 #include "objects/Note.h"
 #include "options/OptionsState.h"
-#include "states/MenuGame.h"
+#include "options/OptionsGame.h"
 #include "states/PlayState.h"
 
 namespace {
@@ -22,25 +22,10 @@ using backend::ClientPrefs;
 using options::NotesSubState;
 using options::OptionsState;
 
-class NoteColors : public states::testing::MenuGame {
+class NoteColors : public options::testing::OptionsGame {
  protected:
-  void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
-    OptionsState::onPlayState = false;
-  }
-  NotesSubState* open() {
-    OptionsState::curSelected = 0;
-    start(runtime::make<OptionsState>());
-    seconds(1);
-    tap(SDLK_RETURN);
-    step(2);
-    return editor();
-  }
-  NotesSubState* editor() {
-    auto* hub = screen<OptionsState>();
-    return hub ? dynamic_cast<NotesSubState*>(hub->getSubState()) : nullptr;
-  }
+  NotesSubState* open() { return openCategory<NotesSubState>(0, 2); }
+  NotesSubState* editor() { return overlay<NotesSubState>(); }
   void click(double x, double y) {
     push(lime::app::InputEvent::Type::MouseMove, 0, 0, x, y);
     step();
@@ -135,11 +120,7 @@ TEST_F(NoteColors, EditedColoursAreSavedWhenTheEditorClosesAndSurviveARestart) {
   ClientPrefs::data->arrowRGB->at(1).as<runtime::ArrayBase>()->setAt(2, runtime::Dynamic(static_cast<int>(0xFF123456)));
   tap(SDLK_ESCAPE);
   ASSERT_EQ(editor(), nullptr);
-  game->destroy();
-  game.reset();
-  resetStore();
-  bindMainSave();
-  ClientPrefs::loadPrefs();
+  restart();
   EXPECT_EQ(colour(ClientPrefs::data->arrowRGB, 1, 2), static_cast<int>(0xFF123456));
 }
 
