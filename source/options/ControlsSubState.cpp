@@ -396,6 +396,9 @@ void ControlsSubState::bindingFrame(double elapsed) {
   if (taken == FlxKey::NONE) return;
   runtime::ArrayBase* list = pageList(action);
   if (!list) return;
+  // A second column written into an empty list leaves no phantom code 0 (a key or the
+  // A button) before it: the gap is no binding, which the clean-up below removes.
+  for (int i = list->length(); i < column; ++i) list->setAt(i, Dynamic(FlxKey::NONE));
   list->setAt(column, Dynamic(taken));
   // The two columns of one action never hold the same code.
   const Dynamic other = list->at(1 - column);

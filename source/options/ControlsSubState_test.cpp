@@ -135,4 +135,19 @@ TEST_F(Controls, APadPluggedInWhileTheMenuIsOpenRebindsOnTheGamepadPage) {
   EXPECT_EQ(keysOf("note_left"), (std::vector<int>{FlxKey::A, FlxKey::LEFT}));
 }
 
+TEST_F(Controls, ASecondColumnBoundIntoAnEmptyListLeavesNoPhantomBinding) {
+  ASSERT_TRUE(open());
+  ClientPrefs::gamepadBinds->set(runtime::Dynamic("note_left"), runtime::Dynamic(runtime::make<runtime::Array>().get()));
+  tap(SDLK_LCTRL);  // the gamepad page
+  tap(SDLK_RIGHT);  // the second column
+  tap(SDLK_RETURN);
+  plug(32, flixel::input::gamepad::FlxGamepadModel::XINPUT);
+  step();
+  buttonDown(32, SDL_CONTROLLER_BUTTON_Y);
+  step();
+  buttonUp(32, SDL_CONTROLLER_BUTTON_Y);
+  step();
+  EXPECT_EQ(buttonsOf("note_left"), std::vector<int>{FlxGamepadInputID::Y});
+}
+
 }  // namespace

@@ -21,6 +21,10 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
+#include "lime/app/Backend.h"
+#include "openfl/Lib.h"
+#include "openfl/display/Stage.h"
+#include "openfl/events/KeyboardEvent.h"
 #include "options/OptionsState.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -182,6 +186,15 @@ void NoteOffsetState::create() {
 
   updateMode();
   _lastControllerMode = true;
+
+  keyDownListener_ = openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_DOWN, [this](openfl::events::Event& e) {
+    auto& key = static_cast<openfl::events::KeyboardEvent&>(e);
+    if (!onComboMenu && heldSince_ == 0 && key.timestamp > 0 && isDelayKey(key.keyCode)) heldSince_ = key.timestamp;
+  });
+  keyUpListener_ = openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_UP, [this](openfl::events::Event& e) {
+    auto& key = static_cast<openfl::events::KeyboardEvent&>(e);
+    if (!onComboMenu && isDelayKey(key.keyCode)) releasedAt_ = key.timestamp;
+  });
 
   backend::Conductor::set_bpm(128);
   FlxG::sound->playMusic(backend::Paths::music("offsetSong"), 1, true);
@@ -397,18 +410,59 @@ void NoteOffsetState::delayKeys(double elapsed, int step) {
   if (controls->UI_LEFT() || controls->UI_RIGHT()) {
     holdTime += elapsed;
     if (controls->UI_LEFT()) direction = -1;
+    holdDirection_ = direction;
   }
+  const bool stamped = heldSince_ > 0;
   if (controls->UI_LEFT_R() || controls->UI_RIGHT_R()) {
+    // The release's own time finishes a stamped hold.
+    if (stamped && releasedAt_ > heldSince_) addHeld(releasedAt_ - heldSince_, holdDirection_, step);
     holdTime = 0;
+    holdAdded_ = 0;
+    heldSince_ = releasedAt_ = 0;
   } else if (holdTime > 0.5) {
-    barPercent = std::clamp(barPercent + 100 * step * elapsed * direction, double(delayMin), double(delayMax));
-    updateNoteDelay();
+    if (stamped) {
+      addHeld(lime::app::Backend::instance().now() - heldSince_, direction, step);
+    } else {
+      // A gamepad's presses carry no stamp: the frame's time it is.
+      barPercent = std::clamp(barPercent + 100 * step * elapsed * direction, double(delayMin), double(delayMax));
+      updateNoteDelay();
+    }
   }
   if (controls->RESET()) {
     holdTime = 0;
+    holdAdded_ = 0;
+    heldSince_ = 0;  // the rest of a hold still going on is timed by frames
     barPercent = 0;
     updateNoteDelay();
   }
+}
+
+bool NoteOffsetState::isDelayKey(int keyCode) {
+  for (const char* action : {"ui_left", "ui_right"}) {
+    auto* codes = backend::ClientPrefs::keyBinds ? backend::ClientPrefs::keyBinds->get(Dynamic(action)).as<runtime::ArrayBase>()
+                                                 : nullptr;
+    for (int i = 0; codes && i < codes->length(); ++i)
+      if (codes->at(i).toInt() == keyCode) return true;
+  }
+  return false;
+}
+
+void NoteOffsetState::addHeld(double heldSeconds, double direction, int step) {
+  const double past = std::max(0.0, heldSeconds - 0.5);
+  barPercent = std::clamp(barPercent + 100 * step * (past - holdAdded_) * direction, double(delayMin), double(delayMax));
+  holdAdded_ = past;
+  updateNoteDelay();
+}
+
+void NoteOffsetState::destroy() {
+  for (auto* listener : {&keyDownListener_, &keyUpListener_}) {
+    if (listener->isNull()) continue;
+    openfl::Lib::stage()->removeEventListener(listener == &keyDownListener_ ? openfl::events::KeyboardEvent::KEY_DOWN
+                                                                            : openfl::events::KeyboardEvent::KEY_UP,
+                                              *listener);
+    *listener = Dynamic();
+  }
+  MusicBeatState::destroy();
 }
 
 void NoteOffsetState::leave() {

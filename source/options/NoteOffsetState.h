@@ -29,6 +29,7 @@ class NoteOffsetState : public backend::MusicBeatState {
   void create() override;
   void update(double elapsed) override;
   void beatHit() override;
+  void destroy() override;
 
   void createTexts();
   void reloadTexts();
@@ -71,9 +72,20 @@ class NoteOffsetState : public backend::MusicBeatState {
   void comboKeys(int step);
   void comboPointer(double elapsed, bool& stickMoved);
   void delayKeys(double elapsed, int step);
+  // Adds the part of a hold past its first half second not yet added.
+  void addHeld(double heldSeconds, double direction, int step);
+  // Whether a keyboard key is bound to UI left or right.
+  static bool isDelayKey(int keyCode);
   void leave();
   // The mouse, or in controller mode the pointer, on the HUD camera.
   std::pair<double, double> pointerOnHud() const;
+  // A held delay key is timed by the keys' own timestamps where the platform gives them,
+  // so the delay moves by how long the key was really held, to the millisecond.
+  runtime::Dynamic keyDownListener_, keyUpListener_;
+  double heldSince_ = 0;  // stamp of the press that began the hold; 0: none
+  double releasedAt_ = 0;
+  double holdAdded_ = 0;  // seconds of the hold past the half second already added
+  double holdDirection_ = 1;
   runtime::Ref<flixel::text::FlxText> hudText(double x, double y, double width, int size, const std::string& align,
                                               bool border);
 };
