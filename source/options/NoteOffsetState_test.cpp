@@ -144,22 +144,23 @@ TEST_F(Calibration, AHeldKeyMovesTheDelayByHowLongItWasReallyHeld) {
   NoteOffsetState* s = open();
   ASSERT_TRUE(s);
   tap(SDLK_RETURN);
-  // Presses stamped between frames, as the window system delivers them.
-  auto stamped = [](lime::app::InputEvent::Type type, double at) {
+  // The headless clock stamps each event as it is queued: the press and the release
+  // land between frames.
+  auto key = [](lime::app::InputEvent::Type type) {
     lime::app::InputEvent e;
     e.type = type;
     e.code = SDLK_RIGHT;
-    e.time = at;
     backend().push(e);
   };
-  const double pressed = backend().now() + 0.0037, held = 1.2345;
-  stamped(lime::app::InputEvent::Type::KeyDown, pressed);
-  for (int frame = 0; frame < 74; ++frame) {
+  const double held = 1.2345;
+  backend().advanceClock(0.0037);
+  key(lime::app::InputEvent::Type::KeyDown);
+  for (int frame = 0; frame < 73; ++frame) {
     backend().advanceClock(1.0 / 60);
     step();
   }
-  stamped(lime::app::InputEvent::Type::KeyUp, pressed + held);
-  backend().advanceClock(1.0 / 60);
+  backend().advanceClock(held - 73.0 / 60);
+  key(lime::app::InputEvent::Type::KeyUp);
   step();
   // One step on the press, then 100 ms a second for all of the hold past half a second.
   EXPECT_NEAR(s->barPercent, 1 + 100 * (held - 0.5), 1e-6);
