@@ -165,7 +165,7 @@ bool SongFlow::endSong(PlayState& p) {
       if (n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
     });
     for (auto& n : p.unspawnNotes->items)
-      if (n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
+      if (n && n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
     if (p.doDeathCheck()) return false;
   }
   p.timeBar->visible = false;
