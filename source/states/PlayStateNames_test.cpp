@@ -21,10 +21,11 @@ class PlayStateNames : public states::testing::PlayFixture {};
 TEST_F(PlayStateNames, TheMembersOfTheScriptInterfaceAnswerByName) {
   Ref<PlayState> p = play("tiny");
   Dynamic self(static_cast<runtime::Object*>(p.get()));
-  for (const char* name : {"generateSong", "makeEvent", "eventPushed", "eventPushedUnique", "eventEarlyTrigger",
-                           "callOnLuas", "callOnHScript", "setOnLuas", "setOnHScript", "createCountdownSprite",
-                           "addBehindGF", "addBehindBF", "addBehindDad", "resetRPC", "openChartEditor",
-                           "openCharacterEditor", "onKeyPress", "onKeyRelease", "unspawnNotes", "eventNotes"})
+  for (const char* name :
+       {"generateSong",        "makeEvent",     "eventPushed",  "eventPushedUnique", "eventEarlyTrigger",
+        "callOnLuas",          "callOnHScript", "setOnLuas",    "setOnHScript",      "createCountdownSprite",
+        "addBehindGF",         "addBehindBF",   "addBehindDad", "resetRPC",          "openChartEditor",
+        "openCharacterEditor", "onKeyPress",    "onKeyRelease", "unspawnNotes",      "eventNotes"})
     EXPECT_FALSE(p->getField(name).isNull()) << name;
   // The two lists of the chart's types and events are made while the chart is read and
   // let go once their scripts are started.
@@ -34,7 +35,8 @@ TEST_F(PlayStateNames, TheMembersOfTheScriptInterfaceAnswerByName) {
 
   // A chart event entry made into a queued event by name.
   const int queued = p->eventNotes->length();
-  callOn(self, "makeEvent", {runtime::Json::parse(R"([100, [["Hey!", "bf", ""], ["Play Sound", "x", ""]]])"), Dynamic(1)});
+  callOn(self, "makeEvent",
+         {runtime::Json::parse(R"([100, [["Hey!", "bf", ""], ["Play Sound", "x", ""]]])"), Dynamic(1)});
   ASSERT_EQ(p->eventNotes->length(), queued + 1);
   EXPECT_EQ(p->eventNotes->items.back()->event, "Play Sound");
   EXPECT_DOUBLE_EQ(callOn(self, "eventEarlyTrigger", {Dynamic(p->eventNotes->items.back())}).toFloat(), 0);

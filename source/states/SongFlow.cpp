@@ -29,21 +29,16 @@
 #include "flixel/util/FlxSave.h"
 #include "states/LoadingState.h"
 #include "states/PlayKit.h"
-#include "states/SongNotes.h"
 #include "states/PlayState.h"
+#include "states/SongNotes.h"
 #include "states/StoryMenuState.h"
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
-using backend::Records;
-using objects::Character;
 using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
-using runtime::Ref;
-using runtime::StringTools;
 
 void SongFlow::startSong(PlayState& p) {
   p.startingSong = false;

@@ -4,20 +4,8 @@
 // death check, and the pause and editor screens opened from the song.
 #include <string>
 
-#include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
-
-namespace objects {
-class Character;
-class Note;
-}  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
-
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class SongFlow {

@@ -24,7 +24,6 @@
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Records;
 using objects::Character;
@@ -32,7 +31,6 @@ using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
-using runtime::StringTools;
 
 void SongNotes::generateSong(PlayState& p, const std::string&) {
   p.songSpeed = PlayKit::songField("speed").toFloat();
