@@ -415,29 +415,16 @@ void PlayState::openSubState(flixel::FlxSubState* subState) {
       flixel::FlxG::sound->music->pause();
       vocals->pause();
     }
-    setTimedActive(false);
+    SongFlow::setTimedActive(*this, false);
   }
   MusicBeatState::openSubState(subState);
-}
-
-void PlayState::setTimedActive(bool active) {
-  for (auto* t : {startTimer.get(), finishTimer.get()})
-    if (t && !t->finished) t->active = active;
-  if (songSpeedTween) songSpeedTween->active = active;
-  for (Character* c : {boyfriend.get(), gf.get(), dad.get()})
-    if (c)
-      if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = active;
-  for (const Dynamic& v : modchartTweens->valueList())
-    if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = active;
-  for (const Dynamic& v : modchartTimers->valueList())
-    if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = active;
 }
 
 void PlayState::closeSubState() {
   PlayKit::eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.closeSubState(); });
   if (paused) {
     if (flixel::FlxG::sound->music && !startingSong) resyncVocals();
-    setTimedActive(true);
+    SongFlow::setTimedActive(*this, true);
     paused = false;
     callOnScripts("onResume");
     resetRPC(startTimer && startTimer->finished);

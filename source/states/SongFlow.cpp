@@ -28,6 +28,7 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/util/FlxSave.h"
 #include "states/LoadingState.h"
+#include "flixel/util/FlxTimer.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/SongNotes.h"
@@ -319,6 +320,19 @@ void SongFlow::openCharacterEditor(PlayState& p) {
   p.paused = true;
   PlayState::cancelMusicFadeTween();
   PlayKit::switchByName("states.editors.CharacterEditorState", std::vector<Dynamic>{PlayKit::songField("player2")});
+}
+
+void SongFlow::setTimedActive(PlayState& p, bool active) {
+  for (auto* t : {p.startTimer.get(), p.finishTimer.get()})
+    if (t && !t->finished) t->active = active;
+  if (p.songSpeedTween) p.songSpeedTween->active = active;
+  for (Character* c : {p.boyfriend.get(), p.gf.get(), p.dad.get()})
+    if (c)
+      if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = active;
+  for (const Dynamic& v : p.modchartTweens->valueList())
+    if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = active;
+  for (const Dynamic& v : p.modchartTimers->valueList())
+    if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = active;
 }
 
 }  // namespace states

@@ -23,6 +23,9 @@ class SongFlow {
   static void openPauseMenu(PlayState& p);
   static void openChartEditor(PlayState& p);
   static void openCharacterEditor(PlayState& p);
+  // Pauses or resumes the song's own timers and tweens and those scripts made, while a
+  // sub-state covers the song.
+  static void setTimedActive(PlayState& p, bool active);
 };
 
 }  // namespace states
