@@ -326,7 +326,7 @@ void SongFlow::setTimedActive(PlayState& p, bool active) {
   for (auto* t : {p.startTimer.get(), p.finishTimer.get()})
     if (t && !t->finished) t->active = active;
   if (p.songSpeedTween) p.songSpeedTween->active = active;
-  for (Character* c : {p.boyfriend.get(), p.gf.get(), p.dad.get()})
+  for (objects::Character* c : {p.boyfriend.get(), p.gf.get(), p.dad.get()})
     if (c)
       if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = active;
   for (const Dynamic& v : p.modchartTweens->valueList())
