@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
@@ -150,6 +151,18 @@ void resizeNotes(PlayState& play, double ratio) {
 }
 
 const runtime::ClassInfo* classNamed(std::string_view name) { return runtime::Registry::instance().findClass(name); }
+
+// One trace line per missing screen, however often the player asks for it.
+void traceMissingOnce(std::string_view name, std::string_view outcome) {
+  static std::set<std::string, std::less<>> traced;
+  if (traced.insert(std::string(name)).second)
+    runtime::trace("no screen " + std::string(name) + " in this build; " + std::string(outcome));
+}
+
+bool screenExists(std::string_view name) {
+  const auto* cls = classNamed(name);
+  return cls && cls->canCreate();
+}
 
 // Switches to a screen by its class name; a screen not in this build is a trace line.
 void switchByName(std::string_view name, runtime::Args args = {}) {
@@ -334,6 +347,8 @@ void PlayState::create() {
                                                              "weekName")
                             : "Freeplay";
   detailsPausedText = "Paused - " + detailsText;
+  for (const char* menu : {"substates.PauseSubState", "substates.MurklePauseSubState"})
+    MenuKit::setStatic(menu, "songName", Dynamic());
   if (classNamed("substates.GameOverSubstate")) Records::callStatic("substates.GameOverSubstate", "resetVariables");
   songName = backend::Paths::formatToSongPath(songField("song").toString());
 
@@ -1117,7 +1132,7 @@ bool PlayState::endSong() {
     backend::Highscore::saveScore(songField("song").toString(), songScore, storyDifficulty, accuracy);
   }
   set_playbackRate(1);
-  if (chartingMode) {
+  if (chartingMode && screenExists("states.editors.ChartingState")) {
     openChartEditor();
     return false;
   }
@@ -1152,6 +1167,11 @@ bool PlayState::endSong() {
 
 bool PlayState::doDeathCheck(bool skipHealthCheck) {
   if (!(((skipHealthCheck && instakillOnMiss) || health <= 0) && !practiceMode && !isDead)) return false;
+  // Without a game-over screen the song plays on rather than freezing with no way out.
+  if (!screenExists("substates.GameOverSubstate")) {
+    traceMissingOnce("substates.GameOverSubstate", "the song plays on");
+    return false;
+  }
   if (callOnScripts("onGameOver", {}, true) == HookDispatch::Function_Stop()) return false;
   boyfriend->stunned = true;
   ++deathCounter;
@@ -1166,22 +1186,22 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
   for (const Dynamic& v : modchartTimers->valueList()) {
     if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = true;
   }
-  const auto* cls = classNamed("substates.GameOverSubstate");
   auto pos = boyfriend->getScreenPosition();
-  Dynamic screen = cls && cls->canCreate()
-                       ? cls->create(std::vector<Dynamic>{Dynamic(pos->x - element(boyfriend->positionArray, 0)),
-                                                          Dynamic(pos->y - element(boyfriend->positionArray, 1)),
-                                                          Dynamic(camFollow->x), Dynamic(camFollow->y)})
-                       : Dynamic();
-  if (auto* sub = screen.as<flixel::FlxSubState>())
-    openSubState(sub);
-  else
-    runtime::trace("the player died; no game-over screen in this build");
+  Dynamic screen = classNamed("substates.GameOverSubstate")
+                       ->create(std::vector<Dynamic>{Dynamic(pos->x - element(boyfriend->positionArray, 0)),
+                                                     Dynamic(pos->y - element(boyfriend->positionArray, 1)),
+                                                     Dynamic(camFollow->x), Dynamic(camFollow->y)});
+  if (auto* sub = screen.as<flixel::FlxSubState>()) openSubState(sub);
   isDead = true;
   return true;
 }
 
 void PlayState::openPauseMenu() {
+  const char* menu = useMurklePause ? "substates.MurklePauseSubState" : "substates.PauseSubState";
+  if (!screenExists(menu)) {
+    traceMissingOnce(menu, "the song plays on");
+    return;
+  }
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
   persistentUpdate = false;
   persistentDraw = true;
@@ -1198,15 +1218,18 @@ void PlayState::openPauseMenu() {
       }
     });
   auto pos = boyfriend->getScreenPosition();
-  const auto* cls = classNamed(useMurklePause ? "substates.MurklePauseSubState" : "substates.PauseSubState");
-  Dynamic screen = cls && cls->canCreate() ? cls->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)}) : Dynamic();
-  if (auto* sub = screen.as<flixel::FlxSubState>())
-    openSubState(sub);
-  else
-    runtime::trace("no pause menu in this build");
+  Dynamic screen = classNamed(menu)->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)});
+  if (auto* sub = screen.as<flixel::FlxSubState>()) openSubState(sub);
+  std::vector<Dynamic> presence{Dynamic(detailsPausedText), Dynamic(songField("song").toString() + " (Normal)"),
+                                Dynamic(iconP2 ? iconP2->getCharacter() : std::string())};
+  if (classNamed("backend.DiscordClient")) Records::callStatic("backend.DiscordClient", "changePresence", presence);
 }
 
 void PlayState::openChartEditor() {
+  if (!screenExists("states.editors.ChartingState")) {
+    traceMissingOnce("states.editors.ChartingState", "the song plays on");
+    return;
+  }
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
   persistentUpdate = false;
   paused = true;
@@ -1216,6 +1239,10 @@ void PlayState::openChartEditor() {
 }
 
 void PlayState::openCharacterEditor() {
+  if (!screenExists("states.editors.CharacterEditorState")) {
+    traceMissingOnce("states.editors.CharacterEditorState", "the song plays on");
+    return;
+  }
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
   persistentUpdate = false;
   paused = true;
