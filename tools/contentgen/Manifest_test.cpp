@@ -39,7 +39,9 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 std::vector<Row> readManifest() {
-  const fs::path file = fs::path(__FILE__).parent_path() / "manifest.tsv";
+  // Not beside __FILE__: with a compiler cache the file name may be relative to some
+  // other folder than the one the test runs in.
+  const fs::path file = fs::path(VORTA_SOURCE_DIR) / "tools/contentgen/manifest.tsv";
   std::ifstream in(file);
   EXPECT_TRUE(in.good()) << file;
   std::vector<Row> rows;

@@ -1,0 +1,156 @@
+// The game-over screen over a lost song on the headless backend: death, the camera and
+// music timeline, retry, back, and the chart's own names for its assets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "backend/Records.h"
+#include "flixel/FlxCamera.h"
+#include "openfl/media/Sound.h"
+#include "states/MurkleFreeplayState.h"
+#include "states/PlayFixture.h"
+#include "substates/GameOverSubstate.h"
+
+namespace {
+
+using runtime::Dynamic;
+using runtime::Ref;
+using states::PlayState;
+using substates::GameOverSubstate;
+
+class GameOverTest : public states::testing::PlayFixture {
+ protected:
+  // A song of the game's own mod, lost at one second in.
+  Ref<PlayState> lost() {
+    backend::Mods::currentModDirectory = "revel";
+    Ref<PlayState> p = play("gribble-jig");
+    until(1000);
+    p->health = 0;
+    frame();
+    frame();  // the screen opens at the start of the next frame
+    return p;
+  }
+  void tap(int key) {
+    keyDown(key);
+    frame();
+    keyUp(key);
+    frame();
+  }
+  static std::string musicFile() {
+    auto* music = flixel::FlxG::sound->music.get();
+    return music && music->getSound() ? music->getSound()->path() : std::string();
+  }
+  // The managed sounds playing now whose file name holds the key.
+  static int playing(std::string_view key) {
+    int n = 0;
+    for (auto& s : flixel::FlxG::sound->list->members->items) {
+      auto* sound = dynamic_cast<flixel::sound::FlxSound*>(s.get());
+      n += sound && sound->getPlaying() && sound->getSound() && sound->getSound()->path().find(key) != std::string::npos;
+    }
+    return n;
+  }
+  template <class T>
+  T* untilScreen(const flixel::FlxState* old = nullptr, int limit = 400) {
+    for (int i = 0; i < limit; ++i) {
+      auto* s = dynamic_cast<T*>(flixel::FlxG::state());
+      if (s && s != old) return s;
+      frame();
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(GameOverTest, HealthAtZeroOpensTheScreenThatPlaysTheDeathThenLoops) {
+  Ref<PlayState> p = lost();
+  auto* over = dynamic_cast<GameOverSubstate*>(p->getSubState());
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(GameOverSubstate::instance, over);
+  EXPECT_TRUE(p->isDead);
+  EXPECT_EQ(PlayState::deathCounter, 1);
+  EXPECT_EQ(over->boyfriend->curCharacter, "bf-dead");
+  EXPECT_EQ(over->boyfriend->animation->getName(), "firstDeath");
+  EXPECT_EQ(playing("bkn_loss_sfx"), 1);
+  EXPECT_FALSE(p->inst->getPlaying());
+  EXPECT_FALSE(over->isFollowingAlready);
+  // The camera turns onto the body from frame 12 of the first death on.
+  for (int i = 0; i < 120 && !over->isFollowingAlready; ++i) frame();
+  ASSERT_TRUE(over->isFollowingAlready);
+  EXPECT_GE(over->boyfriend->animation->curAnim()->curFrame(), 12);
+  EXPECT_EQ(flixel::FlxG::camera()->target.get(), over->camFollow.get());
+  for (int i = 0; i < 120 && !over->startedDeath; ++i) frame();
+  ASSERT_TRUE(over->startedDeath);
+  EXPECT_NE(musicFile().find("gameOver"), std::string::npos) << musicFile();
+  frame();
+  EXPECT_EQ(over->boyfriend->animation->getName(), "deathLoop");
+  EXPECT_NEAR(flixel::FlxG::camera()->followLerp, 0.01, 1e-9);
+}
+
+TEST_F(GameOverTest, RetryConfirmsOnceThenBuildsAFreshSong) {
+  Ref<PlayState> p = lost();
+  auto* over = dynamic_cast<GameOverSubstate*>(p->getSubState());
+  ASSERT_NE(over, nullptr);
+  tap(SDLK_RETURN);
+  tap(SDLK_RETURN);  // a second press changes nothing
+  EXPECT_TRUE(over->isEnding);
+  EXPECT_EQ(over->boyfriend->animation->getName(), "deathConfirm");
+  EXPECT_EQ(playing("gameOverEnd"), 1);
+  EXPECT_EQ(flixel::FlxG::sound->music ? flixel::FlxG::sound->music->getPlaying() : false, false);
+  auto* fresh = untilScreen<PlayState>(p.get());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->isDead);
+  EXPECT_EQ(GameOverSubstate::instance, nullptr);
+  EXPECT_EQ(PlayState::deathCounter, 1);
+  until(500);
+  EXPECT_GT(position(), 400);
+}
+
+TEST_F(GameOverTest, BackLeavesForTheGamesOwnFreePlayEvenDuringTheRetryWait) {
+  for (bool retryFirst : {false, true}) {
+    Ref<PlayState> p = lost();
+    ASSERT_NE(dynamic_cast<GameOverSubstate*>(p->getSubState()), nullptr);
+    if (retryFirst) tap(SDLK_RETURN);
+    tap(SDLK_ESCAPE);
+    ASSERT_NE(untilScreen<states::MurkleFreeplayState>(), nullptr) << retryFirst;
+    EXPECT_EQ(PlayState::deathCounter, 0);
+    EXPECT_NE(musicFile().find("freakyMenu"), std::string::npos) << musicFile();
+    // The retry's fade, had it begun, does not start the song again afterwards.
+    frames(240);
+    EXPECT_NE(dynamic_cast<states::MurkleFreeplayState*>(flixel::FlxG::state()), nullptr) << retryFirst;
+    game->destroy();
+    game.reset();
+  }
+}
+
+TEST_F(GameOverTest, TheChartNamesTheScreensAssetsUnlessBlank) {
+  struct Case {
+    const char* value;
+    const char* expected;
+  } cases[] = {{"   ", "bf-dead"}, {"", "bf-dead"}, {" pico-dead ", " pico-dead "}, {"pico-dead", "pico-dead"}};
+  PlayState::SONG = backend::Song::loadFromJson("tiny", "tiny");
+  for (const Case& c : cases) {
+    PlayState::SONG.asObject()->setField("gameOverChar", Dynamic(c.value));
+    PlayState::SONG.asObject()->setField("gameOverLoop", Dynamic());
+    GameOverSubstate::resetVariables();
+    EXPECT_EQ(GameOverSubstate::characterName, c.expected) << '"' << c.value << '"';
+    EXPECT_EQ(GameOverSubstate::loopSoundName, "gameOver");
+  }
+}
+
+TEST_F(GameOverTest, ADeadCharacterWithoutItsSheetStillReachesTheLoopAndRetries) {
+  backend::Mods::currentModDirectory = "revel";
+  Ref<PlayState> p = play("gribble-jig");
+  GameOverSubstate::characterName = "nobody-dead";
+  until(1000);
+  p->health = 0;
+  frames(2);
+  auto* over = dynamic_cast<GameOverSubstate*>(p->getSubState());
+  ASSERT_NE(over, nullptr);
+  EXPECT_TRUE(over->startedDeath);
+  EXPECT_NE(musicFile().find("gameOver"), std::string::npos) << musicFile();
+  EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                          [](const std::string& l) { return l.find("no firstDeath animation") != std::string::npos; }));
+  tap(SDLK_RETURN);
+  EXPECT_NE(untilScreen<PlayState>(p.get()), nullptr);
+}
+
+}  // namespace
