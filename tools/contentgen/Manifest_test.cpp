@@ -39,9 +39,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 std::vector<Row> readManifest() {
-  // Not beside __FILE__: with a compiler cache the file name may be relative to some
-  // other folder than the one the test runs in.
-  const fs::path file = fs::path(VORTA_SOURCE_DIR) / "tools/contentgen/manifest.tsv";
+  const fs::path file = fs::path(CONTENTGEN_DIR) / "manifest.tsv";
   std::ifstream in(file);
   EXPECT_TRUE(in.good()) << file;
   std::vector<Row> rows;
