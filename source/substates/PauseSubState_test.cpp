@@ -14,9 +14,11 @@
 #include "openfl/media/Sound.h"
 #include "states/MainMenuState.h"
 #include "states/MurkleFreeplayState.h"
+#include "states/StoryMenuState.h"
 #include "states/PlayFixture.h"
 #include "substates/MurklePauseSubState.h"
 #include "substates/PauseSubState.h"
+#include "substates/SongExit.h"
 
 namespace {
 
@@ -139,14 +141,20 @@ TEST_F(PauseTest, ExitGoesToTheGamesOwnFreePlayWithTheMenuMusic) {
   EXPECT_NE(musicFile().find("freakyMenu"), std::string::npos) << musicFile();
 }
 
-TEST_F(PauseTest, TheGenericMenuLeavesAStorySongForTheMainMenuWhenThereIsNoStoryMenu) {
+TEST_F(PauseTest, TheGenericMenuLeavesAStorySongForTheStoryMenu) {
   PlayState::isStoryMode = true;
   Ref<PlayState> p = revelSong(1000);
   p->useMurklePause = false;
   ASSERT_NE(dynamic_cast<PauseSubState*>(pauseAt("Exit to menu")), nullptr);
   tap(SDLK_RETURN);
+  EXPECT_NE(untilScreen<states::StoryMenuState>(), nullptr);
+}
+
+TEST_F(PauseTest, LeavingForAScreenThisBuildLacksGoesToTheMainMenu) {
+  revelSong(1000);
+  substates::SongExit::toMenu("states.NoSuchFreeplay");
   EXPECT_NE(untilScreen<states::MainMenuState>(), nullptr);
-  EXPECT_TRUE(traced("no screen states.StoryMenuState in this build; going to the main menu"));
+  EXPECT_TRUE(traced("no screen states.NoSuchFreeplay in this build; going to the main menu"));
 }
 
 TEST_F(PauseTest, TheGenericMenuListsItsRowsByModeAndDifficulties) {
