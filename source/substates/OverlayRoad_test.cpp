@@ -21,8 +21,10 @@
 #include "states/MenuGame.h"
 #include "states/PlayState.h"
 #include "substates/GameOverSubstate.h"
+#include "substates/GameplayChangersSubstate.h"
 #include "substates/MurklePauseSubState.h"
 #include "substates/PauseSubState.h"
+#include "substates/ResetScoreSubState.h"
 #include "tests/support/GLWindow.h"
 
 namespace {
@@ -200,6 +202,28 @@ TEST_F(OverlayRoad, PauseGameOverAndTheFreePlayOverlays) {
   ASSERT_TRUE(within(4, [&] { return screenName() == "states.FreeplayState"; }));
   seconds(1.5);
   shot("overlay-freeplay-list");
+
+  press(SDLK_LCTRL);
+  step();
+  ASSERT_NE(dynamic_cast<substates::GameplayChangersSubstate*>(overlay()), nullptr);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  press(SDLK_DOWN);
+  press(SDLK_RIGHT);  // the playback rate a step up
+  seconds(0.5);
+  EXPECT_GT(lit(shot("overlay-modifiers")), 20000);
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(within(1, [&] { return overlay() == nullptr; }));
+  EXPECT_DOUBLE_EQ(backend::ClientPrefs::getGameplaySetting("songspeed").toFloat(), 1.05);
+
+  press(SDLK_r);
+  step();
+  ASSERT_NE(dynamic_cast<substates::ResetScoreSubState*>(overlay()), nullptr);
+  seconds(0.6);
+  EXPECT_GT(lit(shot("overlay-reset-score")), 20000);
+  press(SDLK_ESCAPE);
+  ASSERT_TRUE(within(1, [&] { return overlay() == nullptr; }));
+  EXPECT_EQ(screenName(), "states.FreeplayState");
 }
 
 }  // namespace

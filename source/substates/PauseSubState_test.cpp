@@ -12,6 +12,7 @@
 #include "flixel/tweens/misc/NumTween.h"
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/media/Sound.h"
+#include "options/OptionsState.h"
 #include "states/MainMenuState.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/StoryMenuState.h"
@@ -295,19 +296,31 @@ TEST_F(PauseTest, EndSongFinishesAtOnce) {
   EXPECT_EQ(p->unspawnNotes->length(), 0);
 }
 
-TEST_F(PauseTest, OptionsWithoutAnOptionsMenuTracesAndStays) {
+TEST_F(PauseTest, OptionsOpensTheHubWithThePauseTrackAndBackComesToTheSong) {
+  options::OptionsState::onPlayState = false;
   Ref<PlayState> p = revelSong(1000);
   p->useMurklePause = false;
-  auto* m = pauseAt("Options");
-  ASSERT_NE(m, nullptr);
+  ASSERT_NE(pauseAt("Options"), nullptr);
   tap(SDLK_RETURN);
-  frames(3);
-  if (flixel::FlxG::state() != p.get()) GTEST_SKIP() << "this build has an options menu";
-  EXPECT_EQ(p->getSubState(), m);
+  EXPECT_TRUE(options::OptionsState::onPlayState);
+  ASSERT_NE(untilScreen<options::OptionsState>(), nullptr);
+  EXPECT_EQ(PlayState::instance, nullptr);
+  EXPECT_NE(musicFile().find("tea-time"), std::string::npos) << musicFile();
+  frames(90);  // the hub's wipe in
+  tap(SDLK_ESCAPE);
+  EXPECT_NE(untilScreen<PlayState>(), nullptr) << flixel::FlxG::state()->classInfo()->name();
+  options::OptionsState::onPlayState = false;
+}
+
+TEST_F(PauseTest, OptionsWithTheTrackSetToNoneStartsNoMusic) {
+  setting("pauseMusic", Dynamic("None"));
+  Ref<PlayState> p = revelSong(1000);
+  p->useMurklePause = false;
+  ASSERT_NE(pauseAt("Options"), nullptr);
   tap(SDLK_RETURN);
-  EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
-                          [](const std::string& l) { return l.find("no options menu") != std::string::npos; }),
-            2);
+  ASSERT_NE(untilScreen<options::OptionsState>(), nullptr);
+  EXPECT_EQ(musicFile().find("none"), std::string::npos) << musicFile();
+  options::OptionsState::onPlayState = false;
 }
 
 TEST_F(PauseTest, TheGameMenuShowsTheSongsCharactersAndSlidesItsRowsIn) {
