@@ -6,10 +6,9 @@
 
 #include "backend/Records.h"
 #include "flixel/FlxCamera.h"
-#include "openfl/media/Sound.h"
 #include "states/MurkleFreeplayState.h"
-#include "states/PlayFixture.h"
 #include "substates/GameOverSubstate.h"
+#include "tests/support/SongOverlays.h"
 
 namespace {
 
@@ -18,27 +17,15 @@ using runtime::Ref;
 using states::PlayState;
 using substates::GameOverSubstate;
 
-class GameOverTest : public states::testing::PlayFixture {
+class GameOverTest : public states::testing::SongOverlays {
  protected:
   // A song of the game's own mod, lost at one second in.
   Ref<PlayState> lost() {
-    backend::Mods::currentModDirectory = "revel";
-    Ref<PlayState> p = play("gribble-jig");
-    until(1000);
+    Ref<PlayState> p = revelSong(1000);
     p->health = 0;
     frame();
     frame();  // the screen opens at the start of the next frame
     return p;
-  }
-  void tap(int key) {
-    keyDown(key);
-    frame();
-    keyUp(key);
-    frame();
-  }
-  static std::string musicFile() {
-    auto* music = flixel::FlxG::sound->music.get();
-    return music && music->getSound() ? music->getSound()->path() : std::string();
   }
   // The managed sounds playing now whose file name holds the key.
   static int playing(std::string_view key) {
@@ -48,15 +35,6 @@ class GameOverTest : public states::testing::PlayFixture {
       n += sound && sound->getPlaying() && sound->getSound() && sound->getSound()->path().find(key) != std::string::npos;
     }
     return n;
-  }
-  template <class T>
-  T* untilScreen(const flixel::FlxState* old = nullptr, int limit = 400) {
-    for (int i = 0; i < limit; ++i) {
-      auto* s = dynamic_cast<T*>(flixel::FlxG::state());
-      if (s && s != old) return s;
-      frame();
-    }
-    return nullptr;
   }
 };
 
@@ -137,18 +115,15 @@ TEST_F(GameOverTest, TheChartNamesTheScreensAssetsUnlessBlank) {
 }
 
 TEST_F(GameOverTest, ADeadCharacterWithoutItsSheetStillReachesTheLoopAndRetries) {
-  backend::Mods::currentModDirectory = "revel";
-  Ref<PlayState> p = play("gribble-jig");
+  Ref<PlayState> p = revelSong(1000);
   GameOverSubstate::characterName = "nobody-dead";
-  until(1000);
   p->health = 0;
   frames(2);
   auto* over = dynamic_cast<GameOverSubstate*>(p->getSubState());
   ASSERT_NE(over, nullptr);
   EXPECT_TRUE(over->startedDeath);
   EXPECT_NE(musicFile().find("gameOver"), std::string::npos) << musicFile();
-  EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
-                          [](const std::string& l) { return l.find("no firstDeath animation") != std::string::npos; }));
+  EXPECT_TRUE(traced("no firstDeath animation"));
   tap(SDLK_RETURN);
   EXPECT_NE(untilScreen<PlayState>(p.get()), nullptr);
 }

@@ -151,41 +151,18 @@ struct MurklePauseSubStateFields {};
 
 VORTA_REGISTER(substates::MurklePauseSubState, "substates.MurklePauseSubState", backend::MusicBeatSubstate) {
   using substates::MurklePauseSubState;
-  using substates::PauseMenu;
-  b.ctor<double, double>()
-      .field("grpMenuShit", &PauseMenu::grpMenuShit)
-      .field("menuItems", &PauseMenu::menuItems)
-      .field("menuItemsOG", &PauseMenu::menuItemsOG)
-      .field("difficultyChoices", &PauseMenu::difficultyChoices)
-      .field("curSelected", &PauseMenu::curSelected)
-      .field("pauseMusic", &PauseMenu::pauseMusic)
-      .field("practiceText", &PauseMenu::practiceText)
-      .field("skipTimeText", &PauseMenu::skipTimeText)
-      .field("skipTimeTracker", &PauseMenu::skipTimeTracker)
-      .field("curTime", &PauseMenu::curTime)
-      .field("missingTextBG", &PauseMenu::missingTextBG)
-      .field("missingText", &PauseMenu::missingText)
-      .field("unselectButts", &MurklePauseSubState::unselectButts)
+  b.ctor<double, double>();
+  substates::PauseMenu::bind(b);
+  b.field("unselectButts", &MurklePauseSubState::unselectButts)
       .field("selectButts", &MurklePauseSubState::selectButts)
       .field("infoBoxStuff", &MurklePauseSubState::infoBoxStuff)
       .field("tweenMenuContents", &MurklePauseSubState::tweenMenuContents)
       .field("tweenPoopTime", &MurklePauseSubState::tweenPoopTime)
       .field("tweenPoopModifier1", &MurklePauseSubState::tweenPoopModifier1)
       .field("tweenPoopModifier2", &MurklePauseSubState::tweenPoopModifier2)
-      .field("holdTime", &PauseMenu::holdTime)
-      .field("cantUnpause", &PauseMenu::cantUnpause)
-      .method("update", [](MurklePauseSubState& s, double elapsed) { s.update(elapsed); })
-      .method("destroy", [](MurklePauseSubState& s) { s.destroy(); })
-      .method("regenMenu", [](MurklePauseSubState& s) { s.regenMenu(); })
-      .method("changeSelection", [](MurklePauseSubState& s, int change) { s.changeSelection(change); })
-      .method("deleteSkipTimeText", &PauseMenu::deleteSkipTimeText)
-      .method("updateSkipTimeText", &PauseMenu::updateSkipTimeText)
-      .method("updateSkipTextStuff", &PauseMenu::updateSkipTextStuff)
       .method("tweenPoop", [](MurklePauseSubState&, flixel::FlxSprite* object, std::string side, double time) {
         MurklePauseSubState::tweenPoop(object, side, time);
-      })
-      .staticField("songName", &MurklePauseSubState::songName)
-      .staticMethod("restartSong", [](bool noTrans) { PauseMenu::restartSong(noTrans); });
+      });
 }
 
 VORTA_REGISTER_STATIC(substates::MurklePauseSubStateFields, "substates._MurklePauseSubState.MurklePauseSubState_Fields_") {

@@ -10,92 +10,21 @@
 
 #include <filesystem>
 
-#include "ApplicationMain.h"
-#include "Main.h"
 #include "flixel/FlxG.h"
-#include "flixel/input/keyboard/FlxKey.h"
-#include "flixel/input/keyboard/FlxKeyboard.h"
-#include "lime/app/Application.h"
-#include "openfl/Lib.h"
-#include "openfl/render/PngCodec.h"
-#include "states/MenuGame.h"
 #include "states/PlayState.h"
 #include "substates/GameOverSubstate.h"
 #include "substates/GameplayChangersSubstate.h"
 #include "substates/MurklePauseSubState.h"
 #include "substates/PauseSubState.h"
 #include "substates/ResetScoreSubState.h"
-#include "tests/support/GLWindow.h"
+#include "tests/support/WindowRoad.h"
 
 namespace {
 
 using states::PlayState;
 
-class OverlayRoad : public states::testing::MenuGame {
+class OverlayRoad : public states::testing::WindowRoad {
  protected:
-  void TearDown() override {
-    if (root_) openfl::Lib::current()->removeChild(root_.get());
-    game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
-    ApplicationMain::uncaughtError = {};
-    Main::fpsVar.reset();
-    backend::ClientPrefs::defaultKeys.reset();
-    MenuGame::TearDown();
-  }
-  void startGame() {
-    backend::ClientPrefs::defaultKeys.reset();
-    backend::Controls::instance.reset();
-    ApplicationMain::setMeta(*lime::app::Application::current());
-    root_ = runtime::make<Main>();
-    openfl::Lib::current()->addChild(root_.get());
-    game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
-    flixel::FlxG::autoPause = false;
-    SDL_SetEventFilter(
-        [](void*, SDL_Event* e) {
-          return e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                     ? 0
-                     : 1;
-        },
-        nullptr);
-  }
-  // A key pressed and let go through the window system, pressed again when another
-  // window took the focus (and the key) before the frame saw it. An overlay that opened
-  // or closed saw the key: opening one lets go of the keys, which is no lost press.
-  void press(SDL_Keycode key) {
-    const flixel::FlxSubState* before = overlay();
-    for (int tries = 0; tries < 5; ++tries) {
-      push(SDL_KEYDOWN, key);
-      step();
-      if (flixel::FlxG::keys->pressed(flixel::input::keyboard::FlxKey::ANY) || overlay() != before) break;
-    }
-    push(SDL_KEYUP, key);
-    step();
-  }
-  static void push(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
-  }
-  std::vector<uint32_t> shot(const std::string& name) {
-    std::vector<uint32_t> pixels;
-    EXPECT_TRUE(openfl::render::RenderContext::instance().readPixels(nullptr, 0, 0, 1280, 720, pixels));
-    std::string error;
-    const auto file = std::filesystem::path(VORTA_GAME_DIR).parent_path() / (name + ".png");
-    EXPECT_TRUE(openfl::render::PngCodec::encodeFile(file.string(), 1280, 720, pixels.data(), error)) << error;
-    return pixels;
-  }
-  static int lit(const std::vector<uint32_t>& pixels) {
-    int n = 0;
-    for (uint32_t p : pixels) n += ((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) > 60;
-    return n;
-  }
-  flixel::FlxSubState* overlay() const {
-    auto* s = flixel::FlxG::state();
-    return s ? s->getSubState() : nullptr;
-  }
   // Seconds of frames until the condition holds; false when it never did.
   template <class F>
   bool within(double s, F done) {
@@ -110,7 +39,6 @@ class OverlayRoad : public states::testing::MenuGame {
     press(SDLK_RETURN);
     return within(4, [&] { return screenName() == "states.PlayState"; });
   }
-  runtime::Ref<Main> root_;
 };
 
 TEST_F(OverlayRoad, PauseGameOverAndTheFreePlayOverlays) {

@@ -10,6 +10,7 @@
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/text/FlxText.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/TypedArray.h"
 
 namespace substates {
@@ -31,6 +32,10 @@ class PauseMenu : public backend::MusicBeatSubstate {
 
   // Restarts the current song; without the transition the reload shows no wipe.
   static void restartSong(bool noTrans = false);
+
+  // The members both menus show scripts, bound on a menu's class.
+  template <class T>
+  static void bind(runtime::ClassBuilder<T>& b);
 
   runtime::Ref<Rows> grpMenuShit;
   runtime::Ref<StringList> menuItems = runtime::make<StringList>();
@@ -74,5 +79,32 @@ class PauseMenu : public backend::MusicBeatSubstate {
   void options();
   void exitToMenu();
 };
+
+template <class T>
+void PauseMenu::bind(runtime::ClassBuilder<T>& b) {
+  b.field("grpMenuShit", &PauseMenu::grpMenuShit)
+      .field("menuItems", &PauseMenu::menuItems)
+      .field("menuItemsOG", &PauseMenu::menuItemsOG)
+      .field("difficultyChoices", &PauseMenu::difficultyChoices)
+      .field("curSelected", &PauseMenu::curSelected)
+      .field("pauseMusic", &PauseMenu::pauseMusic)
+      .field("practiceText", &PauseMenu::practiceText)
+      .field("skipTimeText", &PauseMenu::skipTimeText)
+      .field("skipTimeTracker", &PauseMenu::skipTimeTracker)
+      .field("curTime", &PauseMenu::curTime)
+      .field("missingTextBG", &PauseMenu::missingTextBG)
+      .field("missingText", &PauseMenu::missingText)
+      .field("holdTime", &PauseMenu::holdTime)
+      .field("cantUnpause", &PauseMenu::cantUnpause)
+      .method("update", [](T& s, double elapsed) { s.update(elapsed); })
+      .method("destroy", [](T& s) { s.destroy(); })
+      .method("regenMenu", [](T& s) { s.regenMenu(); })
+      .method("changeSelection", [](T& s, int change) { s.changeSelection(change); })
+      .method("deleteSkipTimeText", &PauseMenu::deleteSkipTimeText)
+      .method("updateSkipTimeText", &PauseMenu::updateSkipTimeText)
+      .method("updateSkipTextStuff", &PauseMenu::updateSkipTextStuff)
+      .staticField("songName", &T::songName)
+      .staticMethod("restartSong", [](bool noTrans) { PauseMenu::restartSong(noTrans); });
+}
 
 }  // namespace substates

@@ -136,30 +136,6 @@ void PauseSubState::changeSelection(int change) {
 }  // namespace substates
 
 VORTA_REGISTER(substates::PauseSubState, "substates.PauseSubState", backend::MusicBeatSubstate) {
-  using substates::PauseMenu;
-  using substates::PauseSubState;
-  b.ctor<double, double>()
-      .field("grpMenuShit", &PauseMenu::grpMenuShit)
-      .field("menuItems", &PauseMenu::menuItems)
-      .field("menuItemsOG", &PauseMenu::menuItemsOG)
-      .field("difficultyChoices", &PauseMenu::difficultyChoices)
-      .field("curSelected", &PauseMenu::curSelected)
-      .field("pauseMusic", &PauseMenu::pauseMusic)
-      .field("practiceText", &PauseMenu::practiceText)
-      .field("skipTimeText", &PauseMenu::skipTimeText)
-      .field("skipTimeTracker", &PauseMenu::skipTimeTracker)
-      .field("curTime", &PauseMenu::curTime)
-      .field("missingTextBG", &PauseMenu::missingTextBG)
-      .field("missingText", &PauseMenu::missingText)
-      .field("holdTime", &PauseMenu::holdTime)
-      .field("cantUnpause", &PauseMenu::cantUnpause)
-      .method("update", [](PauseSubState& s, double elapsed) { s.update(elapsed); })
-      .method("destroy", [](PauseSubState& s) { s.destroy(); })
-      .method("regenMenu", [](PauseSubState& s) { s.regenMenu(); })
-      .method("changeSelection", [](PauseSubState& s, int change) { s.changeSelection(change); })
-      .method("deleteSkipTimeText", &PauseMenu::deleteSkipTimeText)
-      .method("updateSkipTimeText", &PauseMenu::updateSkipTimeText)
-      .method("updateSkipTextStuff", &PauseMenu::updateSkipTextStuff)
-      .staticField("songName", &PauseSubState::songName)
-      .staticMethod("restartSong", [](bool noTrans) { PauseMenu::restartSong(noTrans); });
+  b.ctor<double, double>();
+  substates::PauseMenu::bind(b);
 }

@@ -2,7 +2,6 @@
 // entry's effect, and what restarting and leaving leave behind.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "backend/Difficulty.h"
 #include "backend/Records.h"
@@ -11,15 +10,14 @@
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/tweens/misc/NumTween.h"
 #include "flixel/util/FlxTimerManager.h"
-#include "openfl/media/Sound.h"
 #include "options/OptionsState.h"
 #include "states/MainMenuState.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/StoryMenuState.h"
-#include "states/PlayFixture.h"
 #include "substates/MurklePauseSubState.h"
 #include "substates/PauseSubState.h"
 #include "substates/SongExit.h"
+#include "tests/support/SongOverlays.h"
 
 namespace {
 
@@ -30,27 +28,14 @@ using substates::MurklePauseSubState;
 using substates::PauseMenu;
 using substates::PauseSubState;
 
-class PauseTest : public states::testing::PlayFixture {
+class PauseTest : public states::testing::SongOverlays {
  protected:
   void SetUp() override {
-    PlayFixture::SetUp();
+    SongOverlays::SetUp();
     if (IsSkipped()) return;
     backend::Difficulty::resetList();
     flixel::addons::transition::FlxTransitionableState::skipNextTransIn = false;
     flixel::addons::transition::FlxTransitionableState::skipNextTransOut = false;
-  }
-  // A song of the game's own mod, with its music, played up to the given time.
-  Ref<PlayState> revelSong(double upTo) {
-    backend::Mods::currentModDirectory = "revel";
-    Ref<PlayState> p = play("gribble-jig");
-    until(upTo);
-    return p;
-  }
-  void tap(int key) {
-    keyDown(key);
-    frame();
-    keyUp(key);
-    frame();
   }
   PauseMenu* menu() const {
     return PlayState::instance ? dynamic_cast<PauseMenu*>(PlayState::instance->getSubState()) : nullptr;
@@ -62,23 +47,6 @@ class PauseTest : public states::testing::PlayFixture {
     if (!m) return nullptr;
     for (int i = 0; i < 12 && m->menuItems->items[m->curSelected] != row; ++i) tap(SDLK_DOWN);
     return m->menuItems->items[m->curSelected] == row ? m : nullptr;
-  }
-  // Frames until the current screen is a new one of the class (at most 5 s).
-  template <class T>
-  T* untilScreen(const flixel::FlxState* old = nullptr) {
-    for (int i = 0; i < 300; ++i) {
-      auto* s = dynamic_cast<T*>(flixel::FlxG::state());
-      if (s && s != old) return s;
-      frame();
-    }
-    return nullptr;
-  }
-  bool traced(std::string_view part) const {
-    return std::any_of(traces.begin(), traces.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-  }
-  static std::string musicFile() {
-    auto* music = flixel::FlxG::sound->music.get();
-    return music && music->getSound() ? music->getSound()->path() : std::string();
   }
 };
 
