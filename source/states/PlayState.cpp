@@ -438,6 +438,11 @@ void PlayState::setTimedActive(bool active) {
     if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = active;
   for (const Dynamic& v : modchartTimers->valueList())
     if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = active;
+  // The song's own tweens and timers (pop-ups, camera, score) stand still with it.
+  for (auto& t : tweens_)
+    if (t) t->active = active;
+  for (auto& t : timers_)
+    if (t && !t->finished) t->active = active;
 }
 
 void PlayState::closeSubState() {

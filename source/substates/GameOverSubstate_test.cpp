@@ -99,6 +99,30 @@ TEST_F(GameOverTest, BackLeavesForTheGamesOwnFreePlayEvenDuringTheRetryWait) {
   }
 }
 
+TEST_F(GameOverTest, OnTheWarStageAVoiceLineTalksOverTheQuietLoop) {
+  backend::Paths::setCurrentLevel("shared");  // as the loading step leaves it for a song
+  for (const char* stage : {"tank", "Tank"}) {
+    backend::Mods::currentModDirectory = "revel";
+    PlayState::SONG = backend::Song::loadFromJson("gribble-jig", "gribble-jig");
+    PlayState::SONG.asObject()->setField("stage", Dynamic(stage));
+    auto p = runtime::make<PlayState>();
+    start(p);
+    until(1000);
+    p->health = 0;
+    frames(2);
+    auto* over = dynamic_cast<GameOverSubstate*>(p->getSubState());
+    ASSERT_NE(over, nullptr) << stage;
+    for (int i = 0; i < 120 && !over->startedDeath; ++i) frame();
+    const bool war = std::string(stage) == "tank";
+    EXPECT_EQ(over->playingDeathSound, war) << stage;
+    EXPECT_EQ(playing("gormGameover/gormGameover-"), war ? 1 : 0) << stage;
+    EXPECT_NEAR(flixel::FlxG::sound->music->getVolume(), war ? 0.2 : 1, 1e-9) << stage;
+    game->destroy();
+    game.reset();
+  }
+  backend::Paths::currentLevel.reset();
+}
+
 TEST_F(GameOverTest, TheChartNamesTheScreensAssetsUnlessBlank) {
   struct Case {
     const char* value;

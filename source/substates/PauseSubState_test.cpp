@@ -80,6 +80,25 @@ TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromTheSameSpot) {
   EXPECT_NEAR(position(), resumedAt + 1000.0 * 31 / 60, 1000.0 / 60 + 1);
 }
 
+TEST_F(PauseTest, TheSongsOwnPopUpsStandStillUnderTheMenu) {
+  Ref<PlayState> p = revelSong(0);
+  // A press on the first note of the chart makes a judgement pop-up that fades out.
+  const auto& pending = p->unspawnNotes->items;
+  auto first = std::find_if(pending.begin(), pending.end(), [](auto& n) { return n->mustPress && !n->isSustainNote; });
+  ASSERT_NE(first, pending.end());
+  tapAt((*first)->strumTime, (*first)->noteData);
+  ASSERT_TRUE(p->lastRating);
+  for (int i = 0; i < 120 && p->lastRating->getAlpha() > 0.9; ++i) frame();
+  ASSERT_LT(p->lastRating->getAlpha(), 0.9) << "the fade has begun";
+  tap(SDLK_RETURN);
+  ASSERT_NE(menu(), nullptr);
+  const double alpha = p->lastRating->getAlpha();
+  const double y = p->lastRating->y;
+  frames(60);
+  EXPECT_DOUBLE_EQ(p->lastRating->getAlpha(), alpha);
+  EXPECT_DOUBLE_EQ(p->lastRating->y, y);
+}
+
 TEST_F(PauseTest, RestartBuildsAFreshSongAndLeavesNothingOfTheOldOneRunning) {
   PlayState* old = revelSong(1500).get();
   ASSERT_NE(pauseAt("Restart Song"), nullptr);
