@@ -81,6 +81,7 @@ TEST_F(PauseTest, PausingFreezesTheSongAndResumingGoesOnFromTheSameSpot) {
 }
 
 TEST_F(PauseTest, TheSongsOwnPopUpsStandStillUnderTheMenu) {
+  setting("comboStacking", Dynamic(false));  // the play state then keeps the last judgement
   Ref<PlayState> p = revelSong(0);
   // A press on the first note of the chart makes a judgement pop-up that fades out.
   const auto& pending = p->unspawnNotes->items;
@@ -331,6 +332,34 @@ TEST_F(PauseTest, TheGameMenuShowsTheSongsCharactersAndSlidesItsRowsIn) {
   EXPECT_EQ(m->grpMenuShit->length(), 4);
   tap(SDLK_UP);
   EXPECT_EQ(m->curSelected, 3);
+}
+
+TEST_F(PauseTest, AnEmptiedListAndASelectionOutOfRangeAreNoErrors) {
+  Ref<PlayState> p = revelSong(1000);
+  p->useMurklePause = false;
+  tap(SDLK_RETURN);
+  PauseMenu* m = menu();
+  ASSERT_NE(m, nullptr);
+  m->curSelected = 42;  // as a script may leave it
+  tap(SDLK_RETURN);     // names no row: nothing happens
+  EXPECT_EQ(p->getSubState(), m);
+  m->menuItems->items.clear();
+  m->regenMenu();
+  for (int key : {SDLK_UP, SDLK_DOWN, SDLK_RETURN}) tap(key);
+  EXPECT_EQ(m->curSelected, 0);
+  EXPECT_EQ(p->getSubState(), m);
+}
+
+TEST_F(PauseTest, AMissingPauseTrackIsSilenceAndTheMenuWorks) {
+  setting("pauseMusic", Dynamic("No Such Track"));
+  Ref<PlayState> p = revelSong(1000);
+  tap(SDLK_RETURN);
+  ASSERT_NE(menu(), nullptr);
+  frames(30);
+  tap(SDLK_RETURN);  // Resume
+  frame();
+  EXPECT_EQ(p->getSubState(), nullptr);
+  EXPECT_FALSE(p->paused);
 }
 
 TEST_F(PauseTest, EditorKeysWithoutEditorsLeaveTheSongRunningAndTraceOnce) {
