@@ -389,6 +389,9 @@ void PlayState::create() {
   luaDebugGroup = runtime::make<flixel::group::FlxGroup>();
   luaDebugGroup->setCameras(list({Dynamic(camOther)}));
   add(luaDebugGroup.get());
+  startScriptFolders("scripts/");
+  startLuasNamed("stages/" + curStage + ".lua");
+  startHScriptsNamed("stages/" + curStage + ".hx");
 
   // Characters.
   if (!Records::get(stageFile, "hide_girlfriend").truthy()) {
@@ -401,13 +404,16 @@ void PlayState::create() {
     startCharacterPos(gf.get());
     gf->scrollFactor->set(0.95, 0.95);
     gfGroup->add(gf.get());
+    startCharacterScripts(gf->curCharacter);
   }
   dad = runtime::make<Character>(0, 0, songField("player2").toString());
   startCharacterPos(dad.get(), true);
   dadGroup->add(dad.get());
+  startCharacterScripts(dad->curCharacter);
   boyfriend = runtime::make<Character>(0, 0, songField("player1").toString(), true);
   startCharacterPos(boyfriend.get());
   boyfriendGroup->add(boyfriend.get());
+  startCharacterScripts(boyfriend->curCharacter);
 
   double camX = element(girlfriendCameraOffset.get(), 0), camY = element(girlfriendCameraOffset.get(), 1);
   if (gf) {
@@ -481,6 +487,13 @@ void PlayState::create() {
     b->setCameras(hud);
   startingSong = true;
 
+  for (const char* ext : {".lua", ".hx"}) {
+    const bool lua = ext[1] == 'l';
+    for (const auto& name : noteTypes->items)
+      lua ? startLuasNamed("custom_notetypes/" + name + ext) : startHScriptsNamed("custom_notetypes/" + name + ext);
+    for (const auto& name : eventsPushed->items)
+      lua ? startLuasNamed("custom_events/" + name + ext) : startHScriptsNamed("custom_events/" + name + ext);
+  }
   noteTypes.reset();
   eventsPushed.reset();
   if (eventNotes->length() > 1) {
@@ -488,6 +501,7 @@ void PlayState::create() {
     std::stable_sort(eventNotes->items.begin(), eventNotes->items.end(),
                      [](const Ref<EventNote>& a, const Ref<EventNote>& b) { return a->strumTime < b->strumTime; });
   }
+  startScriptFolders("data/" + songName + "/");
 
   runCallback(startCallback, "start call-back");
   RecalculateRating();
@@ -571,6 +585,7 @@ void PlayState::addCharacterToList(const std::string& name, int type) {
   layer->add(c.get());
   startCharacterPos(c.get(), type == 1);
   c->setAlpha(0.00001);
+  startCharacterScripts(c->curCharacter);
 }
 
 void PlayState::addBehindGF(flixel::FlxBasic* obj) { insert(indexOf(gfGroup.get()), obj); }
@@ -1996,19 +2011,7 @@ void PlayState::onFocusLost() { MusicBeatState::onFocusLost(); }
 
 void PlayState::destroy() {
   if (isDestroyed()) return;
-  const int luas = luaArray->length();
-  for (int i = 0; i < luas && luaArray->length() > 0; ++i) {
-    Dynamic script = luaArray->at(0);
-    if (auto* s = script.asObject()) {
-      Dynamic args[2] = {Dynamic("onDestroy"), Dynamic(runtime::make<runtime::Array>())};
-      try {
-        s->callMethod("call", runtime::Args(args, 2));
-        s->callMethod("stop", {});
-      } catch (...) {
-      }
-    }
-    if (luaArray->length() > 0 && luaArray->at(0).asObject() == script.asObject()) luaArray->removeAt(0);
-  }
+  stopLuas();
   luaArray = runtime::make<runtime::Array>();
   for (int i = 0; i < hscriptArray->length(); ++i)
     if (auto* s = hscriptArray->at(i).asObject()) {

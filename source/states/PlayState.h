@@ -142,6 +142,15 @@ class PlayState : public backend::MusicBeatState {
                     const std::vector<std::string>& exclusions = {});
   void addTextToDebug(const std::string& text, int color);
   runtime::Dynamic getLuaObject(const std::string& tag, bool text = true);
+  // Script files, found in the mod folders, then under "assets/" (PlayStateScripts.cpp).
+  bool startLuasNamed(const std::string& luaFile);
+  bool startHScriptsNamed(const std::string& scriptFile);
+  void startCharacterScripts(const std::string& name);
+  void initHScript(const std::string& file);
+  // Every ".lua" and ".hx" file of the script folders of a sub-folder ("scripts/").
+  void startScriptFolders(const std::string& sub);
+  // Stops every Lua script, calling "onDestroy" first.
+  void stopLuas();
 
   // Property setters.
   double set_songSpeed(double value);
