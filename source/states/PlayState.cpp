@@ -9,20 +9,26 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/CoolUtil.h"
+#include "backend/CustomFadeTransition.h"
 #include "backend/Difficulty.h"
+#include "backend/DiscordClient.h"
 #include "backend/Highscore.h"
+#include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
 #include "backend/StageData.h"
+#include "backend/WeekData.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSubState.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
+#include "flixel/util/FlxSave.h"
 #include "flixel/util/FlxSort.h"
 #include "flixel/video/VideoHandler.h"
 #include "lime/app/Backend.h"
@@ -34,8 +40,10 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
+#include "states/LoadingState.h"
 #include "states/MenuKit.h"
 #include "states/RatingRules.h"
+#include "states/StoryMenuState.h"
 
 namespace states {
 
@@ -1142,9 +1150,7 @@ bool PlayState::endSong() {
     campaignMisses += songMisses;
     if (!storyPlaylist->items.empty()) storyPlaylist->items.erase(storyPlaylist->items.begin());
     if (storyPlaylist->items.empty()) {
-      flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
-      switchByName("states.StoryMenuState");
-      changedDifficulty = false;
+      finishWeek();
     } else {
       std::string suffix = backend::Difficulty::getFilePath(storyDifficulty);
       std::string next = storyPlaylist->items.front();
@@ -1152,17 +1158,47 @@ bool PlayState::endSong() {
       runtime::trace(backend::Paths::formatToSongPath(next) + suffix);
       prevCamFollow = camFollow;
       SONG = backend::Song::loadFromJson(next + suffix, next);
+      flixel::addons::transition::FlxTransitionableState::skipNextTransIn = true;
+      flixel::addons::transition::FlxTransitionableState::skipNextTransOut = true;
       if (flixel::FlxG::sound->music) flixel::FlxG::sound->music->stop();
-      switchByName("states.PlayState");
+      cancelMusicFadeTween();
+      backend::MusicBeatState::switchState(LoadingState::getNextState(runtime::make<PlayState>(), false));
     }
   } else {
     runtime::trace("WENT BACK TO FREEPLAY??");
+    backend::Mods::loadTopMod();
+    backend::DiscordClient::resetClientID();
+    if (flixel::addons::transition::FlxTransitionableState::skipNextTransIn)
+      backend::CustomFadeTransition::nextCamera = nullptr;
     switchByName("states.MurkleFreeplayState");
     flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
     changedDifficulty = false;
   }
   transitioning = true;
   return true;
+}
+
+void PlayState::finishWeek() {
+  backend::Mods::loadTopMod();
+  flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
+  backend::DiscordClient::resetClientID();
+  cancelMusicFadeTween();
+  if (flixel::addons::transition::FlxTransitionableState::skipNextTransIn)
+    backend::CustomFadeTransition::nextCamera = nullptr;
+  backend::MusicBeatState::switchState(runtime::make<StoryMenuState>());
+  // A week played in practice or by the bot doesn't count as finished.
+  if (!gameplay("practice", Dynamic(false)).truthy() && !gameplay("botplay", Dynamic(false)).truthy()) {
+    auto* list = backend::WeekData::weeksList.get();
+    if (list && storyWeek >= 0 && storyWeek < list->length())
+      StoryMenuState::weekCompleted->set(list->at(storyWeek), Dynamic(true));
+    backend::Highscore::saveWeekScore(backend::WeekData::getWeekFileName().value_or(""), campaignScore,
+                                      storyDifficulty);
+    if (auto* data = flixel::FlxG::save->data.asObject()) {
+      data->setField("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
+      flixel::FlxG::save->flush();
+    }
+  }
+  changedDifficulty = false;
 }
 
 bool PlayState::doDeathCheck(bool skipHealthCheck) {

@@ -283,6 +283,8 @@ class PlayState : public backend::MusicBeatState {
   bool silentInstrumental = false;
 
  private:
+  // The last song of a story week is over: back to the story menu, the week marked done.
+  void finishWeek();
   // Pauses or resumes the song's own timers and tweens and those scripts made, while a
   // sub-state covers the song.
   void setTimedActive(bool active);
