@@ -217,10 +217,12 @@ void PlayState::addTextToDebug(const std::string& text, int color) {
 }
 
 Dynamic PlayState::getLuaObject(const std::string& tag, bool text) {
-  if (modchartSprites->exists(Dynamic(tag))) return modchartSprites->get(Dynamic(tag));
-  if (text && modchartTexts->exists(Dynamic(tag))) return modchartTexts->get(Dynamic(tag));
-  if (variables->exists(Dynamic(tag))) {
-    Dynamic v = variables->get(Dynamic(tag));
+  // Scripts look names up here on every object path: one key, and empty maps skipped.
+  const Dynamic key(tag);
+  if (modchartSprites->size() > 0 && modchartSprites->exists(key)) return modchartSprites->get(key);
+  if (text && modchartTexts->size() > 0 && modchartTexts->exists(key)) return modchartTexts->get(key);
+  if (variables->size() > 0 && variables->exists(key)) {
+    Dynamic v = variables->get(key);
     return v.as<flixel::FlxSprite>() ? v : Dynamic();
   }
   return Dynamic();

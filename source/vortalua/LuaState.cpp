@@ -2,6 +2,9 @@
 
 #include <luajit.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "vortalua/BopkinLua.h"
 #include "vortalua/LuaSandbox.h"
 
@@ -13,9 +16,24 @@ char kOwnerKey;
 }  // namespace
 
 long LuaState::instructionBudget = 250'000'000;
+size_t LuaState::memoryLimit = size_t(1) << 30;
+
+void* LuaState::allocate(void* self, void* block, size_t oldSize, size_t newSize) {
+  auto* state = static_cast<LuaState*>(self);
+  if (newSize == 0) {
+    state->used_ -= std::min(state->used_, oldSize);
+    std::free(block);
+    return nullptr;
+  }
+  if (newSize > oldSize && state->used_ + (newSize - oldSize) > memoryLimit) return nullptr;
+  void* grown = std::realloc(block, newSize);
+  if (grown) state->used_ = state->used_ - std::min(state->used_, oldSize) + newSize;
+  return grown;
+}
 
 LuaState::LuaState(BopkinLua* owner) : owner_(owner) {
-  L_ = luaL_newstate();
+  L_ = lua_newstate(&LuaState::allocate, this);
+  if (!L_) L_ = luaL_newstate();
   if (!L_) {
     closed_ = true;
     return;

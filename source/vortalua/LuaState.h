@@ -37,6 +37,8 @@ class LuaState : public runtime::Object {
   // kHookStep). Tests lower it.
   static long instructionBudget;
   static constexpr int kHookStep = 10000;
+  // Memory one state may hold; past it allocations fail as "not enough memory".
+  static size_t memoryLimit;
 
   // The state's owner, found from any of its threads (coroutines have their own
   // lua_State but share the registry).
@@ -44,6 +46,7 @@ class LuaState : public runtime::Object {
 
  private:
   static void countHook(lua_State* L, lua_Debug* ar);
+  static void* allocate(void* self, void* block, size_t oldSize, size_t newSize);
   void closeNow();
 
   lua_State* L_ = nullptr;
@@ -52,6 +55,7 @@ class LuaState : public runtime::Object {
   bool closed_ = false;
   bool closeWanted_ = false;
   long steps_ = 0;
+  size_t used_ = 0;
   std::string running_;
   std::string name_;
 };

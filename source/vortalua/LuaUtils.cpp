@@ -35,11 +35,6 @@ namespace {
 // write: a typo such as list[1e9] must not allocate gigabytes.
 constexpr int kMaxGrowth = 1 << 16;
 
-PlayState& game() {
-  if (!PlayState::instance) throw runtime::ScriptError("no song is being played");
-  return *PlayState::instance;
-}
-
 std::string lower(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -126,6 +121,11 @@ void removeFromTree(flixel::group::FlxGroup* group, flixel::FlxBasic* object, in
 
 }  // namespace
 
+PlayState& LuaUtils::game() {
+  if (!PlayState::instance) throw runtime::ScriptError("no song is being played");
+  return *PlayState::instance;
+}
+
 std::vector<std::string> LuaUtils::split(std::string_view path) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -151,8 +151,8 @@ Dynamic LuaUtils::getObjectDirectly(const std::string& name, bool includeTexts, 
 }
 
 Dynamic LuaUtils::getVarInArray(const Dynamic& target, std::string_view element, bool useMaps) {
-  auto parts = pieces(element);
-  if (parts.size() > 1) {
+  if (element.find('[') != std::string_view::npos) {
+    auto parts = pieces(element);
     Dynamic value = startOfWalk(target, parts[0]);
     for (size_t i = 1; i < parts.size(); ++i) value = vortalua::element(value, indexOf(parts[i]));
     return value;

@@ -24,10 +24,17 @@ class FlxText;
 }
 }  // namespace flixel
 
+namespace states {
+class PlayState;
+}
+
 namespace vortalua {
 
 class LuaUtils {
  public:
+  // The play state the script functions act on; a script error when no song is played.
+  static states::PlayState& game();
+
   // Object paths.
   static runtime::Dynamic getObjectDirectly(const std::string& name, bool includeTexts = true, bool useMaps = false);
   static runtime::Dynamic getTargetInstance();

@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kRed = int(0xFFFF0000);
 
-PlayState& game() {
-  if (!PlayState::instance) throw runtime::ScriptError("no song is being played");
-  return *PlayState::instance;
-}
-
 std::string trim(const std::string& text) {
   const char* blanks = " \t\r\n";
   auto first = text.find_first_not_of(blanks);
@@ -57,7 +52,7 @@ Dynamic groupNamed(const std::string& path) {
 
 // Inserts below the lowest of the three characters (or the dead player).
 void insertBehindCharacters(flixel::FlxBasic* object) {
-  PlayState& p = game();
+  PlayState& p = LuaUtils::game();
   Dynamic target = LuaUtils::getTargetInstance();
   if (p.isDead) {
     if (auto* screen = target.as<flixel::group::FlxGroup>()) {
@@ -179,7 +174,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
               })
       .global("callMethod",
               [](const LuaArgs& a) {
-                return callMethodFromObject(Dynamic(static_cast<runtime::Object*>(&game())), a.text(0),
+                return callMethodFromObject(Dynamic(static_cast<runtime::Object*>(&LuaUtils::game())), a.text(0),
                                             argumentList(a, 1));
               })
       .global("callMethodFromClass",
@@ -191,7 +186,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 std::string name = trim(a.text(0));
                 name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 if (p.variables->exists(Dynamic(name))) {
                   BopkinLua::luaTrace("createInstance: Variable " + name +
                                           " is already being used and cannot be replaced!",
@@ -214,7 +209,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 return Dynamic(true);
               })
       .global("addInstance", [](const LuaArgs& a) {
-        PlayState& p = game();
+        PlayState& p = LuaUtils::game();
         const std::string name = a.text(0);
         if (!p.variables->exists(Dynamic(name))) {
           BopkinLua::luaTrace("addInstance: Can't add what doesn't exist~ (" + name + ")", false, false, kRed);

@@ -8,6 +8,7 @@
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/FunctionTable.h"
+#include "vortalua/LuaUtils.h"
 #include "vortalua/LuaValue.h"
 
 namespace vortalua {
@@ -17,15 +18,10 @@ using states::PlayState;
 
 namespace {
 
-PlayState& game() {
-  if (!PlayState::instance) throw runtime::ScriptError("no song is being played");
-  return *PlayState::instance;
-}
-
 // The running scripts started from `path`, in start order.
 std::vector<runtime::Ref<BopkinLua>> running(const std::string& path) {
   std::vector<runtime::Ref<BopkinLua>> out;
-  for (const Dynamic& v : game().luaArray->items)
+  for (const Dynamic& v : LuaUtils::game().luaArray->items)
     if (auto* s = v.as<BopkinLua>(); s && s->scriptName == path) out.emplace_back(s);
   return out;
 }
@@ -54,14 +50,14 @@ void ScriptFunctions::implement(FunctionTable& table) {
                                         const std::vector<std::string>&, const runtime::Ref<runtime::ArrayBase>&);
   auto setOn = [self](SetOn op) {
     return [self, op](const LuaArgs& a) {
-      (game().*op)(a.text(0), a.value(1), exclusions(a.list(3), a.flag(2, false), self));
+      (LuaUtils::game().*op)(a.text(0), a.value(1), exclusions(a.list(3), a.flag(2, false), self));
       return Dynamic();
     };
   };
   auto callOn = [self](CallOn op) {
     return [self, op](const LuaArgs& a) {
       auto* excludeValues = a.list(5);
-      (game().*op)(a.text(0), a.listOrEmpty(1), a.flag(2, false), exclusions(a.list(4), a.flag(3, true), self),
+      (LuaUtils::game().*op)(a.text(0), a.listOrEmpty(1), a.flag(2, false), exclusions(a.list(4), a.flag(3, true), self),
                    runtime::Ref<runtime::ArrayBase>(excludeValues));
       return Dynamic(true);
     };
@@ -70,7 +66,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
       .global("getRunningScripts",
               [](const LuaArgs&) {
                 auto names = runtime::make<runtime::Array>();
-                for (const Dynamic& v : game().luaArray->items)
+                for (const Dynamic& v : LuaUtils::game().luaArray->items)
                   if (auto* s = v.as<BopkinLua>()) names->items.push_back(Dynamic(s->scriptName));
                 return Dynamic(names);
               })
@@ -120,10 +116,10 @@ void ScriptFunctions::implement(FunctionTable& table) {
               })
       .global("setVar",
               [](const LuaArgs& a) {
-                game().variables->set(Dynamic(a.text(0)), a.value(1));
+                LuaUtils::game().variables->set(Dynamic(a.text(0)), a.value(1));
                 return a.value(1);
               })
-      .global("getVar", [](const LuaArgs& a) { return game().variables->get(Dynamic(a.text(0))); })
+      .global("getVar", [](const LuaArgs& a) { return LuaUtils::game().variables->get(Dynamic(a.text(0))); })
       .global("addLuaScript",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
@@ -146,12 +142,12 @@ void ScriptFunctions::implement(FunctionTable& table) {
                   return Dynamic();
                 }
                 if (!a.flag(1, false))
-                  for (const Dynamic& v : game().hscriptArray->items)
+                  for (const Dynamic& v : LuaUtils::game().hscriptArray->items)
                     if (auto* o = v.asObject(); o && o->getField("origin").toString() == *path) {
                       BopkinLua::luaTrace("addHScript: The script \"" + *path + "\" is already running!");
                       return Dynamic();
                     }
-                game().initHScript(*path);
+                LuaUtils::game().initHScript(*path);
                 return Dynamic();
               })
       .global("removeLuaScript",
@@ -171,7 +167,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
               })
       .global("debugPrint",
               [](const LuaArgs& a) {
-                game().addTextToDebug(a.missing(0) ? std::string() : a.value(0).toString(),
+                LuaUtils::game().addTextToDebug(a.missing(0) ? std::string() : a.value(0).toString(),
                                       int(backend::CoolUtil::colorFromString(a.text(1, "WHITE"))));
                 return Dynamic();
               })

@@ -23,6 +23,7 @@
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/FunctionTable.h"
+#include "vortalua/LuaUtils.h"
 
 namespace vortalua {
 
@@ -32,11 +33,6 @@ using states::PlayState;
 namespace {
 
 constexpr int kRed = int(0xFFFF0000);
-
-PlayState& game() {
-  if (!PlayState::instance) throw runtime::ScriptError("no song is being played");
-  return *PlayState::instance;
-}
 
 void stopFollowing() {
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
@@ -51,7 +47,7 @@ bool exists(const std::string& path) {
 using Counter = int PlayState::*;
 FunctionTable::Body counter(Counter field, bool add) {
   return [field, add](const LuaArgs& a) {
-    PlayState& p = game();
+    PlayState& p = LuaUtils::game();
     const int value = a.integer(0);
     p.*field = add ? static_cast<int>(static_cast<long long>(p.*field) + value) : value;
     p.RecalculateRating();
@@ -65,7 +61,7 @@ void SongFunctions::implement(FunctionTable& table) {
   table
       .global("loadSong",
               [](const LuaArgs& a) {
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 std::string name = a.text(0);
                 if (name.empty()) name = backend::Records::text(PlayState::SONG, "song");
                 int difficulty = a.integer(1, -1);
@@ -85,16 +81,16 @@ void SongFunctions::implement(FunctionTable& table) {
                 stopFollowing();
                 return Dynamic();
               })
-      .global("startCountdown", [](const LuaArgs&) { return Dynamic(game().startCountdown()); })
+      .global("startCountdown", [](const LuaArgs&) { return Dynamic(LuaUtils::game().startCountdown()); })
       .global("endSong",
               [](const LuaArgs&) {
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 p.KillNotes();
                 return Dynamic(p.endSong());
               })
       .global("restartSong",
               [](const LuaArgs& a) {
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 p.persistentUpdate = false;
                 stopFollowing();
                 Dynamic skip(a.flag(0, false));
@@ -107,7 +103,7 @@ void SongFunctions::implement(FunctionTable& table) {
       .global("exitSong",
               [](const LuaArgs& a) {
                 using flixel::addons::transition::FlxTransitionableState;
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 if (a.flag(0, false)) {
                   FlxTransitionableState::skipNextTransIn = true;
                   FlxTransitionableState::skipNextTransOut = true;
@@ -130,12 +126,12 @@ void SongFunctions::implement(FunctionTable& table) {
       .global("getSongPosition", [](const LuaArgs&) { return Dynamic(backend::Conductor::songPosition); })
       .global("triggerEvent",
               [](const LuaArgs& a) {
-                game().triggerEvent(a.text(0), a.text(1), a.text(2), backend::Conductor::songPosition);
+                LuaUtils::game().triggerEvent(a.text(0), a.text(1), a.text(2), backend::Conductor::songPosition);
                 return Dynamic(true);
               })
       .global("startDialogue",
               [](const LuaArgs& a) {
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 const std::string folder = backend::Paths::formatToSongPath(backend::Records::text(PlayState::SONG, "song"));
                 const std::string relative = "data/" + folder + "/" + a.text(0) + ".json";
                 std::string path = backend::Paths::modFolders(relative);
@@ -166,7 +162,7 @@ void SongFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 if (exists(backend::Paths::video(name))) {
-                  game().startVideo(name);
+                  LuaUtils::game().startVideo(name);
                   return Dynamic(true);
                 }
                 BopkinLua::luaTrace("startVideo: Video file not found: " + name, false, false, kRed);
@@ -178,32 +174,32 @@ void SongFunctions::implement(FunctionTable& table) {
       .global("setScore", counter(&PlayState::songScore, false))
       .global("setMisses", counter(&PlayState::songMisses, false))
       .global("setHits", counter(&PlayState::songHits, false))
-      .global("getScore", [](const LuaArgs&) { return Dynamic(game().songScore); })
-      .global("getMisses", [](const LuaArgs&) { return Dynamic(game().songMisses); })
-      .global("getHits", [](const LuaArgs&) { return Dynamic(game().songHits); })
+      .global("getScore", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songScore); })
+      .global("getMisses", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songMisses); })
+      .global("getHits", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songHits); })
       .global("setHealth",
               [](const LuaArgs& a) {
-                game().health = a.number(0);
+                LuaUtils::game().health = a.number(0);
                 return Dynamic();
               })
       .global("addHealth",
               [](const LuaArgs& a) {
-                game().health += a.number(0);
+                LuaUtils::game().health += a.number(0);
                 return Dynamic();
               })
-      .global("getHealth", [](const LuaArgs&) { return Dynamic(game().health); })
+      .global("getHealth", [](const LuaArgs&) { return Dynamic(LuaUtils::game().health); })
       .global("setRatingPercent",
               [](const LuaArgs& a) {
-                game().ratingPercent = a.number(0);
+                LuaUtils::game().ratingPercent = a.number(0);
                 return Dynamic();
               })
       .global("setRatingName",
               [](const LuaArgs& a) {
-                game().ratingName = a.text(0);
+                LuaUtils::game().ratingName = a.text(0);
                 return Dynamic();
               })
       .global("setRatingFC", [](const LuaArgs& a) {
-        game().ratingFC = a.textValue(0);
+        LuaUtils::game().ratingFC = a.textValue(0);
         return Dynamic();
       });
 }

@@ -23,11 +23,6 @@ namespace {
 // Graphics larger than this are refused by every graphics card the game runs on.
 constexpr int kMaxTextureSize = 8192;
 
-PlayState& game() {
-  if (!PlayState::instance) throw runtime::ScriptError("no song is being played");
-  return *PlayState::instance;
-}
-
 std::string withoutDots(std::string tag) {
   tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
   return tag;
@@ -64,7 +59,7 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 auto sprite = makeSprite(a, tag);
                 const std::string image = a.text(1);
                 if (!image.empty()) sprite->loadGraphic(backend::Paths::image(image));
-                game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
+                LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
                 return Dynamic();
               })
       .global("makeAnimatedLuaSprite",
@@ -72,7 +67,7 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 std::string tag;
                 auto sprite = makeSprite(a, tag);
                 LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4, "sparrow"));
-                game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
+                LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
                 return Dynamic();
               })
       .global("makeGraphic",
@@ -102,7 +97,7 @@ void SpriteFunctions::implement(FunctionTable& table) {
               })
       .global("addLuaSprite",
               [](const LuaArgs& a) {
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 auto* sprite = p.modchartSprites->get(Dynamic(a.text(0))).as<flixel::FlxSprite>();
                 if (!sprite) return Dynamic();
                 auto* target = LuaUtils::getTargetInstance().as<flixel::group::FlxGroup>();
@@ -118,7 +113,7 @@ void SpriteFunctions::implement(FunctionTable& table) {
               })
       .global("removeLuaSprite",
               [](const LuaArgs& a) {
-                PlayState& p = game();
+                PlayState& p = LuaUtils::game();
                 const std::string tag = a.text(0);
                 auto* sprite = p.modchartSprites->get(Dynamic(tag)).as<flixel::FlxSprite>();
                 if (!sprite) return Dynamic();
@@ -130,10 +125,10 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 return Dynamic();
               })
       .global("luaSpriteExists",
-              [](const LuaArgs& a) { return Dynamic(game().modchartSprites->exists(Dynamic(a.text(0)))); })
-      .global("luaTextExists", [](const LuaArgs& a) { return Dynamic(game().modchartTexts->exists(Dynamic(a.text(0)))); })
+              [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartSprites->exists(Dynamic(a.text(0)))); })
+      .global("luaTextExists", [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartTexts->exists(Dynamic(a.text(0)))); })
       .global("luaSoundExists",
-              [](const LuaArgs& a) { return Dynamic(game().modchartSounds->exists(Dynamic(a.text(0)))); })
+              [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartSounds->exists(Dynamic(a.text(0)))); })
       .global("addAnimationByPrefix",
               [](const LuaArgs& a) {
                 Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);

@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kRed = int(0xFFFF0000);
 
-PlayState& game() {
-  if (!PlayState::instance) throw runtime::ScriptError("no song is being played");
-  return *PlayState::instance;
-}
-
 runtime::Ref<runtime::Array> list(std::initializer_list<Dynamic> items) {
   return runtime::make<runtime::Array>(std::vector<Dynamic>(items));
 }
@@ -66,7 +61,7 @@ Dynamic completion(std::string tag, std::initializer_list<Dynamic> hookArgs) {
 void noteTween(const LuaArgs& a, const char* field) {
   const std::string tag = a.text(0);
   LuaUtils::cancelTween(tag);
-  PlayState& p = game();
+  PlayState& p = LuaUtils::game();
   const int count = p.strumLineNotes ? p.strumLineNotes->length() : 0;
   if (count == 0) throw runtime::ScriptError("Mod by 0 Error.");
   const int index = std::max(0, a.integer(1)) % count;
@@ -131,7 +126,7 @@ void TweenFunctions::implement(FunctionTable& table) {
                 auto* object = target.asObject();
                 if (!object) throw runtime::ScriptError("startTween: " + path + " is not an object");
                 auto tween = flixel::tweens::FlxTween::tween(object, a.value(2), a.number(3), options);
-                game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
+                LuaUtils::game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
                 return Dynamic();
               })
       .global("doTweenX", oldTween("x", "doTweenX"))
@@ -154,7 +149,7 @@ void TweenFunctions::implement(FunctionTable& table) {
                 options.ease = LuaUtils::getTweenEaseByString(a.text(4));
                 options.onComplete = completion(tag, {Dynamic(tag), Dynamic(path)});
                 auto tween = flixel::tweens::FlxTween::color(sprite, a.number(3), from, to, options);
-                game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
+                LuaUtils::game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
                 return Dynamic();
               })
       .global("noteTweenX", noteTweenOf("x"))
@@ -180,7 +175,7 @@ void TweenFunctions::implement(FunctionTable& table) {
                   if (t.finished) forget(*p->modchartTimers, tag, &t);
                   hook("onTimerCompleted", {Dynamic(tag), Dynamic(t.loops), Dynamic(t.loops - t.getElapsedLoops())});
                 }, loops);
-                game().modchartTimers->set(Dynamic(tag), Dynamic(timer));
+                LuaUtils::game().modchartTimers->set(Dynamic(tag), Dynamic(timer));
                 return Dynamic();
               })
       .global("cancelTimer", [](const LuaArgs& a) {
@@ -201,7 +196,7 @@ void TweenFunctions::objectTween(const std::string& tag, const std::string& vars
   options.ease = LuaUtils::getTweenEaseByString(ease.isNull() ? "" : ease.toString());
   options.onComplete = completion(tag, {Dynamic(tag), Dynamic(vars)});
   auto tween = flixel::tweens::FlxTween::tween(object, tweenValue, duration, options);
-  game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
+  LuaUtils::game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
 }
 
 }  // namespace vortalua
