@@ -36,6 +36,18 @@ namespace states {
 
 class PlayState : public backend::MusicBeatState {
   VORTA_CLASS(PlayState)
+  // The units that hold the play state's work.
+  friend class PlayCreation;
+  friend class SongNotes;
+  friend class Countdown;
+  friend class SongFlow;
+  friend class PlayInput;
+  friend class NoteHits;
+  friend class ScorePopUp;
+  friend class PlayEvents;
+  friend class PlayCamera;
+  friend class PlayFrame;
+
 
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
@@ -283,8 +295,6 @@ class PlayState : public backend::MusicBeatState {
   bool silentInstrumental = false;
 
  private:
-  // The last song of a story week is over: back to the story menu, the week marked done.
-  void finishWeek();
   // Pauses or resumes the song's own timers and tweens and those scripts made, while a
   // sub-state covers the song.
   void setTimedActive(bool active);
