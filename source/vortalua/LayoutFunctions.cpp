@@ -168,10 +168,9 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 auto* s = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxSprite>();
                 auto* graphic = s ? s->getGraphic() : nullptr;
                 if (!graphic || !graphic->bitmap) return Dynamic(int(0xFF000000));
-                // A position outside the picture is held to its edge.
-                const int x = std::clamp(a.integer(1), 0, std::max(0, graphic->width() - 1));
-                const int y = std::clamp(a.integer(2), 0, std::max(0, graphic->height() - 1));
-                if (graphic->width() == 0 || graphic->height() == 0) return Dynamic(int(0xFF000000));
+                // A position outside the picture reads as opaque black, like a missing sprite.
+                const int x = a.integer(1), y = a.integer(2);
+                if (x < 0 || y < 0 || x >= graphic->width() || y >= graphic->height()) return Dynamic(int(0xFF000000));
                 return Dynamic(static_cast<int>(graphic->bitmap->getPixel32(x, y)));
               })
       .global("getMidpointX", pointOf([](flixel::FlxSprite& s) { return s.getMidpoint()->x; }))
