@@ -2,8 +2,8 @@
 // "assets/"), starting each path at most once, and the folders of global and song
 // scripts. Hooks reach the scripts through HookDispatch.
 #include <algorithm>
-#include <filesystem>
 
+#include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "runtime/Trace.h"
@@ -16,16 +16,11 @@ using runtime::Dynamic;
 
 namespace {
 
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
-}
-
 // The mod's copy of a relative path, else the game's; empty when neither exists.
 std::string resolve(const std::string& relative) {
   std::string path = backend::Paths::modFolders(relative);
-  if (!exists(path)) path = "assets/" + relative;
-  return exists(path) ? path : std::string();
+  if (!backend::GameFiles::exists(path)) path = "assets/" + relative;
+  return backend::GameFiles::exists(path) ? path : std::string();
 }
 
 bool luaRunning(const runtime::Array& scripts, const std::string& path) {
@@ -85,12 +80,8 @@ void PlayState::initHScript(const std::string& file) {
 }
 
 void PlayState::startScriptFolders(const std::string& sub) {
-  namespace fs = std::filesystem;
   for (const std::string& folder : scriptFolders(sub)) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) continue;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) names.push_back(entry.path().filename().string());
+    std::vector<std::string> names = backend::GameFiles::listDirectory(folder);
     // The listing order of the file system is arbitrary; by name it is the same on
     // every machine.
     std::sort(names.begin(), names.end());

@@ -1,14 +1,12 @@
 #include "vortalua/BopkinLua.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Difficulty.h"
 #include "backend/DiscordClient.h"
+#include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -213,7 +211,8 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
   state->enter(func);
   const int base = lua_gettop(L);
   try {
-    lua_getglobal(L, func.c_str());
+    std::optional<LuaState::HostSide> host(std::in_place, *state);
+    LuaValue::getGlobal(L, func);
     const int type = lua_type(L, -1);
     if (type != LUA_TFUNCTION) {
       if (type > LUA_TNIL)
@@ -222,7 +221,9 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
       const int count = args ? args->length() : 0;
       if (lua_checkstack(L, count + 2)) {
         for (int i = 0; i < count; ++i) LuaValue::push(L, args->at(i));
+        host.reset();
         const int status = lua_pcall(L, count, 1, 0);
+        host.emplace(*state);
         if (status != 0) {
           luaTrace("ERROR (" + func + "): " + getErrorMessage(status), false, false, kRed);
         } else {
@@ -244,8 +245,9 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
 void BopkinLua::set(const std::string& variable, const Dynamic& data) {
   lua_State* L = lua ? lua->L() : nullptr;
   if (!L) return;
+  LuaState::HostSide host(*lua);
   LuaValue::push(L, data);
-  lua_setglobal(L, variable.c_str());
+  LuaValue::setGlobal(L, variable);
 }
 
 void BopkinLua::stop() {
@@ -267,13 +269,12 @@ void BopkinLua::stop() {
 }
 
 std::optional<std::string> BopkinLua::findScript(std::string file, const std::string& ext) {
-  namespace fs = std::filesystem;
+  using backend::GameFiles;
   if (!runtime::StringTools::endsWith(file, ext)) file += ext;
-  std::error_code ec;
-  if (fs::exists(file, ec)) return file;
+  if (GameFiles::exists(file)) return file;
   std::string modded = backend::Paths::modFolders(file);
-  if (fs::exists(modded, ec)) return modded;
-  if (fs::exists("assets/" + file, ec)) return "assets/" + file;
+  if (GameFiles::exists(modded)) return modded;
+  if (GameFiles::exists("assets/" + file)) return "assets/" + file;
   return std::nullopt;
 }
 
@@ -308,7 +309,8 @@ bool BopkinLua::getBool(const std::string& variable) {
   BopkinLua* script = lastCalledScript;
   lua_State* L = script && script->lua ? script->lua->L() : nullptr;
   if (!L) return false;
-  lua_getglobal(L, variable.c_str());
+  LuaState::HostSide host(*script->lua);
+  LuaValue::getGlobal(L, variable);
   Dynamic value = LuaValue::read(L, -1, nullptr);
   lua_pop(L, 1);
   return value.toString() == "true";
@@ -317,8 +319,11 @@ bool BopkinLua::getBool(const std::string& variable) {
 void BopkinLua::luaTrace(const std::string& text, bool ignoreCheck, bool deprecated, int color) {
   if (!ignoreCheck && !getBool("luaDebugMode")) return;
   if (deprecated && !getBool("luaDeprecatedWarnings")) return;
-  if (states::PlayState* game = states::PlayState::instance) game->addTextToDebug(text, color);
-  runtime::trace(text);
+  // The play state's debug list writes the trace line itself.
+  if (states::PlayState* game = states::PlayState::instance)
+    game->addTextToDebug(text, color);
+  else
+    runtime::trace(text);
 }
 
 void BopkinLua::oldTweenFunction(const std::string& tag, const std::string& vars, const Dynamic& tweenValue,
@@ -327,7 +332,7 @@ void BopkinLua::oldTweenFunction(const std::string& tag, const std::string& vars
 }
 
 bool BopkinLua::initLuaShader(const std::string& name, int) {
-  namespace fs = std::filesystem;
+  using backend::GameFiles;
   if (!setting("shaders").truthy()) return false;
   if (runtimeShaders->exists(Dynamic(name))) {
     luaTrace("Shader " + name + " was already initialized!");
@@ -339,17 +344,9 @@ bool BopkinLua::initLuaShader(const std::string& name, int) {
   if (auto& globalMods = backend::Mods::globalMods)
     for (int i = 0; i < globalMods->length(); ++i)
       folders.insert(folders.begin(), "mods/" + globalMods->at(i).toString() + "/shaders/");
-  auto read = [](const std::string& path) -> Dynamic {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return Dynamic();
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Dynamic(text.str());
-  };
+  auto read = [](const std::string& path) { return GameFiles::exists(path) ? Dynamic(GameFiles::readText(path)) : Dynamic(); };
   for (const std::string& folder : folders) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) continue;
+    if (!GameFiles::isDirectory(folder)) continue;
     Dynamic frag = read(folder + name + ".frag"), vert = read(folder + name + ".vert");
     if (frag.isNull() && vert.isNull()) continue;
     runtimeShaders->set(Dynamic(name), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{frag, vert})));

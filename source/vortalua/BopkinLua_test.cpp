@@ -188,6 +188,20 @@ TEST_F(Bridge, AnEndlessHookIsEndedByItsBudget) {
   LuaState::instructionBudget = saved;
 }
 
+TEST_F(Bridge, AScriptCannotTakeAllTheMemory) {
+  const size_t saved = LuaState::memoryLimit;
+  LuaState::memoryLimit = 32u << 20;
+  auto s = run("greedy", R"(
+    luaDebugMode = true
+    function grow() local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 1000) .. i end end
+    function after() collectgarbage() return 'alive' end
+  )");
+  EXPECT_EQ(call(*s, "grow"), BopkinLua::Function_Continue);
+  EXPECT_TRUE(traced("not enough memory"));
+  EXPECT_EQ(call(*s, "after").toString(), "alive");
+  LuaState::memoryLimit = saved;
+}
+
 TEST_F(Bridge, TheSandboxKeepsScriptsInTheGameFolder) {
   auto s = run("sandbox", R"(
     function removed()

@@ -105,7 +105,7 @@ void CallbackHandler::bind(LuaState& state, const std::string& name) {
   lua_pushlightuserdata(L, &slot);
   lua_pushlightuserdata(L, &state);
   lua_pushcclosure(L, dispatch, 3);
-  lua_setglobal(L, name.c_str());
+  LuaValue::setGlobal(L, name);
 }
 
 }  // namespace vortalua

@@ -1,5 +1,7 @@
 #include "vortalua/LuaFunction.h"
 
+#include <optional>
+
 #include "runtime/Trace.h"
 #include "vortalua/LuaValue.h"
 
@@ -15,10 +17,14 @@ runtime::Dynamic LuaFunction::call(runtime::Args args) {
   runtime::Ref<LuaState> keep(state_);
   state_->enter("a function");
   const int base = lua_gettop(L);
+  std::optional<LuaState::HostSide> host(std::in_place, *state_);
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
   for (const auto& a : args) LuaValue::push(L, a);
   runtime::Dynamic result;
-  if (lua_pcall(L, static_cast<int>(args.size()), 1, 0) != 0) {
+  host.reset();
+  const int status = lua_pcall(L, static_cast<int>(args.size()), 1, 0);
+  host.emplace(*state_);
+  if (status != 0) {
     const char* message = lua_tostring(L, -1);
     runtime::trace(std::string("ERROR (") + state_->scriptName() + "): " + (message ? message : "Unknown Error"));
   } else {

@@ -25,7 +25,7 @@ void* LuaState::allocate(void* self, void* block, size_t oldSize, size_t newSize
     std::free(block);
     return nullptr;
   }
-  if (newSize > oldSize && state->used_ + (newSize - oldSize) > memoryLimit) return nullptr;
+  if (newSize > oldSize && state->hostSide_ == 0 && state->used_ + (newSize - oldSize) > memoryLimit) return nullptr;
   void* grown = std::realloc(block, newSize);
   if (grown) state->used_ = state->used_ - std::min(state->used_, oldSize) + newSize;
   return grown;

@@ -40,6 +40,19 @@ class LuaState : public runtime::Object {
   // Memory one state may hold; past it allocations fail as "not enough memory".
   static size_t memoryLimit;
 
+  // While one lives, the game's own pushes may pass the memory limit: outside a
+  // protected call a failed allocation could not be reported, only abort.
+  class HostSide {
+   public:
+    explicit HostSide(LuaState& state) : state_(state) { ++state_.hostSide_; }
+    ~HostSide() { --state_.hostSide_; }
+    HostSide(const HostSide&) = delete;
+    HostSide& operator=(const HostSide&) = delete;
+
+   private:
+    LuaState& state_;
+  };
+
   // The state's owner, found from any of its threads (coroutines have their own
   // lua_State but share the registry).
   static LuaState* of(lua_State* L);
@@ -56,6 +69,7 @@ class LuaState : public runtime::Object {
   bool closeWanted_ = false;
   long steps_ = 0;
   size_t used_ = 0;
+  int hostSide_ = 0;
   std::string running_;
   std::string name_;
 };

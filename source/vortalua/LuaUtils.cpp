@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <lua.hpp>
 
 #include "animateatlas/AtlasFrameMaker.h"
+#include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxSprite.h"
@@ -100,16 +98,19 @@ Dynamic startOfWalk(const Dynamic& target, std::string_view name) {
   return stored(name, value) ? value : member(target, name);
 }
 
-Dynamic readFrameList(const std::string& relative) {
-  namespace fs = std::filesystem;
+std::string readFrameList(const std::string& relative) {
   std::string path = backend::Paths::modFolders(relative);
-  std::error_code ec;
-  if (!fs::exists(path, ec)) path = backend::Paths::getPath(relative, "TEXT");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Dynamic();
-  std::stringstream text;
-  text << in.rdbuf();
-  return Dynamic(text.str());
+  if (!backend::GameFiles::exists(path)) path = backend::Paths::getPath(relative, "TEXT");
+  return backend::GameFiles::exists(path) ? backend::GameFiles::readText(path) : std::string();
+}
+
+// Takes a tag out of its map; the value it held, or null.
+Dynamic take(runtime::haxe::ds::StringMap& map, const std::string& tag) {
+  Dynamic key(tag);
+  if (!map.exists(key)) return Dynamic();
+  Dynamic value = map.get(key);
+  map.remove(key);
+  return value;
 }
 
 void removeFromTree(flixel::group::FlxGroup* group, flixel::FlxBasic* object, int depth) {
@@ -353,11 +354,9 @@ void LuaUtils::loadFrames(flixel::FlxSprite* sprite, const std::string& image, c
   } else if (key == "texture_noaa" || key == "textureatlas_noaa" || key == "tex_noaa") {
     sprite->setFrames(animateatlas::AtlasFrameMaker::construct(image, std::nullopt, true));
   } else if (key == "packer" || key == "packeratlas" || key == "pac") {
-    Dynamic list = readFrameList("images/" + image + ".txt");
-    sprite->setFrames(FlxAtlasFrames::fromSpriteSheetPacker(backend::Paths::image(image), list.isNull() ? "" : list.toString()));
+    sprite->setFrames(FlxAtlasFrames::fromSpriteSheetPacker(backend::Paths::image(image), readFrameList("images/" + image + ".txt")));
   } else {
-    Dynamic list = readFrameList("images/" + image + ".xml");
-    sprite->setFrames(FlxAtlasFrames::fromSparrow(backend::Paths::image(image), list.isNull() ? "" : list.toString()));
+    sprite->setFrames(FlxAtlasFrames::fromSparrow(backend::Paths::image(image), readFrameList("images/" + image + ".xml")));
   }
 }
 
@@ -419,24 +418,16 @@ Dynamic LuaUtils::tweenPrepare(const std::string& tag, const std::string& path) 
 }
 
 void LuaUtils::cancelTween(const std::string& tag) {
-  PlayState& p = game();
-  Dynamic key(tag);
-  if (!p.modchartTweens->exists(key)) return;
-  Dynamic tween = p.modchartTweens->get(key);
-  p.modchartTweens->remove(key);
-  if (auto* t = tween.as<flixel::tweens::FlxTween>()) {
+  Dynamic held = take(*game().modchartTweens, tag);
+  if (auto* t = held.as<flixel::tweens::FlxTween>()) {
     t->cancel();
     t->destroy();
   }
 }
 
 void LuaUtils::cancelTimer(const std::string& tag) {
-  PlayState& p = game();
-  Dynamic key(tag);
-  if (!p.modchartTimers->exists(key)) return;
-  Dynamic timer = p.modchartTimers->get(key);
-  p.modchartTimers->remove(key);
-  if (auto* t = timer.as<flixel::util::FlxTimer>()) {
+  Dynamic held = take(*game().modchartTimers, tag);
+  if (auto* t = held.as<flixel::util::FlxTimer>()) {
     t->cancel();
     t->destroy();
   }
@@ -454,21 +445,11 @@ void LuaUtils::removeEverywhere(flixel::FlxBasic* object) {
 }
 
 void LuaUtils::resetSpriteTag(const std::string& tag) {
-  PlayState& p = game();
-  Dynamic key(tag);
-  if (!p.modchartSprites->exists(key)) return;
-  Dynamic sprite = p.modchartSprites->get(key);
-  p.modchartSprites->remove(key);
-  removeEverywhere(sprite.as<flixel::FlxBasic>());
+  removeEverywhere(take(*game().modchartSprites, tag).as<flixel::FlxBasic>());
 }
 
 void LuaUtils::resetTextTag(const std::string& tag) {
-  PlayState& p = game();
-  Dynamic key(tag);
-  if (!p.modchartTexts->exists(key)) return;
-  Dynamic text = p.modchartTexts->get(key);
-  p.modchartTexts->remove(key);
-  removeEverywhere(text.as<flixel::FlxBasic>());
+  removeEverywhere(take(*game().modchartTexts, tag).as<flixel::FlxBasic>());
 }
 
 }  // namespace vortalua

@@ -101,6 +101,17 @@ void pushRecord(lua_State* L, runtime::Anon* record, int depth) {
 
 }  // namespace
 
+void LuaValue::getGlobal(lua_State* L, const std::string& name) {
+  lua_pushlstring(L, name.data(), name.size());
+  lua_rawget(L, LUA_GLOBALSINDEX);
+}
+
+void LuaValue::setGlobal(lua_State* L, const std::string& name) {
+  lua_pushlstring(L, name.data(), name.size());
+  lua_insert(L, -2);
+  lua_rawset(L, LUA_GLOBALSINDEX);
+}
+
 int LuaValue::toInt(double number) {
   if (std::isnan(number)) return 0;
   if (number >= 2147483647.0) return std::numeric_limits<int>::max();

@@ -6,6 +6,8 @@
 // at a depth limit, so a table that holds itself converts in bounded time.
 #include <lua.hpp>
 
+#include <string>
+
 #include "runtime/Dynamic.h"
 #include "vortalua/LuaState.h"
 
@@ -19,6 +21,10 @@ class LuaValue {
   static void push(lua_State* L, const runtime::Dynamic& value, int depth = 0);
   // The value at `index` (absolute or relative); functions become handles on `state`.
   static runtime::Dynamic read(lua_State* L, int index, LuaState* state, int depth = 0);
+  // Globals read and written raw: a script's metatable on _G never runs (and so never
+  // raises) outside a protected call.
+  static void getGlobal(lua_State* L, const std::string& name);
+  static void setGlobal(lua_State* L, const std::string& name);
   // A Lua number as a 32-bit integer: the fraction dropped, saturating at the ends of
   // the range, NaN giving 0.
   static int toInt(double number);

@@ -41,6 +41,13 @@ Dynamic classNamed(const std::string& name, const char* function) {
   return Dynamic(cls);
 }
 
+// The holder of a class member path's last element, walked from the class.
+Dynamic classHolder(const Dynamic& cls, const std::vector<std::string>& elements, bool maps) {
+  Dynamic value = cls;
+  for (size_t i = 0; i + 1 < elements.size(); ++i) value = LuaUtils::getVarInArray(value, elements[i], maps);
+  return value;
+}
+
 // The group named by a path: a dotted path walked whole, a plain name a member of the
 // target instance.
 Dynamic groupNamed(const std::string& path) {
@@ -94,9 +101,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 if (cls.isNull()) return Dynamic();
                 const bool maps = a.flag(2, false);
                 auto elements = LuaUtils::split(a.text(1));
-                Dynamic value = cls;
-                for (size_t i = 0; i + 1 < elements.size(); ++i) value = LuaUtils::getVarInArray(value, elements[i], maps);
-                return LuaUtils::getVarInArray(value, elements.back(), maps);
+                return LuaUtils::getVarInArray(classHolder(cls, elements, maps), elements.back(), maps);
               })
       .global("setPropertyFromClass",
               [](const LuaArgs& a) {
@@ -104,9 +109,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 if (cls.isNull()) return Dynamic();
                 const bool maps = a.flag(3, false);
                 auto elements = LuaUtils::split(a.text(1));
-                Dynamic value = cls;
-                for (size_t i = 0; i + 1 < elements.size(); ++i) value = LuaUtils::getVarInArray(value, elements[i], maps);
-                LuaUtils::setVarInArray(value, elements.back(), a.value(2), maps);
+                LuaUtils::setVarInArray(classHolder(cls, elements, maps), elements.back(), a.value(2), maps);
                 return a.value(2);
               })
       .global("getPropertyFromGroup",

@@ -91,7 +91,8 @@ void ScriptFunctions::implement(FunctionTable& table) {
                 auto scripts = running(*path);
                 lua_State* L = scripts.empty() || !scripts.front()->lua ? nullptr : scripts.front()->lua->L();
                 if (!L) return Dynamic();
-                lua_getglobal(L, a.text(1).c_str());
+                LuaState::HostSide host(*scripts.front()->lua);
+                LuaValue::getGlobal(L, a.text(1));
                 Dynamic value;
                 if (lua_isnumber(L, -1))
                   value = Dynamic(static_cast<double>(lua_tonumber(L, -1)));

@@ -1,10 +1,9 @@
 #include "vortalua/SongFunctions.h"
 
-#include <filesystem>
-
 #include "backend/Conductor.h"
 #include "backend/CustomFadeTransition.h"
 #include "backend/DiscordClient.h"
+#include "backend/GameFiles.h"
 #include "backend/Highscore.h"
 #include "backend/Mods.h"
 #include "backend/MusicBeatState.h"
@@ -36,11 +35,6 @@ constexpr int kRed = int(0xFFFF0000);
 
 void stopFollowing() {
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
-}
-
-bool exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
 }
 
 // The counters and the rating; the counters recalculate the rating when set.
@@ -135,9 +129,9 @@ void SongFunctions::implement(FunctionTable& table) {
                 const std::string folder = backend::Paths::formatToSongPath(backend::Records::text(PlayState::SONG, "song"));
                 const std::string relative = "data/" + folder + "/" + a.text(0) + ".json";
                 std::string path = backend::Paths::modFolders(relative);
-                if (!exists(path)) path = backend::Paths::getPath(relative, "TEXT");
+                if (!backend::GameFiles::exists(path)) path = backend::Paths::getPath(relative, "TEXT");
                 BopkinLua::luaTrace("startDialogue: Trying to load dialogue: " + path);
-                if (!exists(path)) {
+                if (!backend::GameFiles::exists(path)) {
                   BopkinLua::luaTrace("startDialogue: Dialogue file not found", false, false, kRed);
                   if (p.endingSong)
                     p.endSong();
@@ -161,7 +155,7 @@ void SongFunctions::implement(FunctionTable& table) {
       .global("startVideo",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
-                if (exists(backend::Paths::video(name))) {
+                if (backend::GameFiles::exists(backend::Paths::video(name))) {
                   LuaUtils::game().startVideo(name);
                   return Dynamic(true);
                 }

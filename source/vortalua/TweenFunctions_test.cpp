@@ -100,5 +100,11 @@ TEST_F(Tweens, NoteTweensWrapTheirIndexAndCancelFromTheirHook) {
   EXPECT_NE(log(*s).find("n"), std::string::npos);
 }
 
+TEST_F(Tweens, NoteTweensWithoutReceptorsFailAsModByZero) {
+  auto s = run("empty", "function go() local ok, e = pcall(noteTweenY, 't', 0, 1, 1) return e end");
+  playState()->strumLineNotes->members->clearAll();
+  EXPECT_NE(call(*s, "go").toString().find("CALLBACK ERROR! Mod by 0 Error."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vortalua::testing
