@@ -745,5 +745,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("getLuaObject", [](PlayState& p, runtime::Args a) {
         using runtime::detail::argAt;
         return p.getLuaObject(argAt(a, 0).toString(), argAt(a, 1).isNull() ? true : argAt(a, 1).truthy());
+      })
+      .method("startLuasNamed", &PlayState::startLuasNamed)
+      .method("startHScriptsNamed", &PlayState::startHScriptsNamed)
+      .method("startCharacterScripts", &PlayState::startCharacterScripts)
+      .method("initHScript", &PlayState::initHScript)
+      .method("initLuaShader", [](PlayState& p, runtime::Args a) {
+        return runtime::Dynamic(p.initLuaShader(runtime::detail::argAt(a, 0).toString()));
       });
 }

@@ -164,6 +164,8 @@ class PlayState : public backend::MusicBeatState {
   void startScriptFolders(const std::string& sub);
   // Stops every Lua script, calling "onDestroy" first.
   void stopLuas();
+  // Loads a run-time shader's sources from the mod folders into runtimeShaders.
+  bool initLuaShader(const std::string& name, int glslVersion = 120);
 
   // Property setters.
   double set_songSpeed(double value);

@@ -3,6 +3,7 @@
 // scripts. Hooks reach the scripts through HookDispatch.
 #include <algorithm>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
@@ -93,6 +94,15 @@ void PlayState::startScriptFolders(const std::string& sub) {
         initHScript(folder + name);
     }
   }
+}
+
+bool PlayState::initLuaShader(const std::string& name, int) {
+  if (!backend::ClientPrefs::data || !backend::ClientPrefs::data->getField("shaders").truthy()) return false;
+  if (runtimeShaders->exists(Dynamic(name))) return true;
+  Dynamic sources = vortalua::BopkinLua::findShaderSources(name);
+  if (sources.isNull()) return false;
+  runtimeShaders->set(Dynamic(name), sources);
+  return true;
 }
 
 void PlayState::stopLuas() {

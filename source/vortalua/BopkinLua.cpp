@@ -331,13 +331,8 @@ void BopkinLua::oldTweenFunction(const std::string& tag, const std::string& vars
   TweenFunctions::objectTween(tag, vars, tweenValue, duration, ease, funcName);
 }
 
-bool BopkinLua::initLuaShader(const std::string& name, int) {
+Dynamic BopkinLua::findShaderSources(const std::string& name) {
   using backend::GameFiles;
-  if (!setting("shaders").truthy()) return false;
-  if (runtimeShaders->exists(Dynamic(name))) {
-    luaTrace("Shader " + name + " was already initialized!");
-    return true;
-  }
   std::vector<std::string> folders{"mods/shaders/"};
   if (!backend::Mods::currentModDirectory.empty())
     folders.insert(folders.begin(), "mods/" + backend::Mods::currentModDirectory + "/shaders/");
@@ -348,12 +343,25 @@ bool BopkinLua::initLuaShader(const std::string& name, int) {
   for (const std::string& folder : folders) {
     if (!GameFiles::isDirectory(folder)) continue;
     Dynamic frag = read(folder + name + ".frag"), vert = read(folder + name + ".vert");
-    if (frag.isNull() && vert.isNull()) continue;
-    runtimeShaders->set(Dynamic(name), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{frag, vert})));
+    if (!frag.isNull() || !vert.isNull())
+      return Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{frag, vert}));
+  }
+  return Dynamic();
+}
+
+bool BopkinLua::initLuaShader(const std::string& name, int) {
+  if (!setting("shaders").truthy()) return false;
+  if (runtimeShaders->exists(Dynamic(name))) {
+    luaTrace("Shader " + name + " was already initialized!");
     return true;
   }
-  luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, kRed);
-  return false;
+  Dynamic sources = findShaderSources(name);
+  if (sources.isNull()) {
+    luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, kRed);
+    return false;
+  }
+  runtimeShaders->set(Dynamic(name), sources);
+  return true;
 }
 
 }  // namespace vortalua

@@ -43,6 +43,10 @@ class BopkinLua : public runtime::Object {
   // A function in the map shared by every script, bound in this state.
   void addCallback(const std::string& name, const runtime::Ref<runtime::Function>& func);
   bool initLuaShader(const std::string& name, int glslVersion = 120);
+  // [fragment source or null, vertex source or null] of a run-time shader from the mod
+  // folders' "shaders/" (global mods last-listed first, then the current mod, then
+  // "mods/shaders/"); null when no folder has either file.
+  static runtime::Dynamic findShaderSources(const std::string& name);
   void oldTweenFunction(const std::string& tag, const std::string& vars, const runtime::Dynamic& tweenValue,
                         double duration, const runtime::Dynamic& ease, const std::string& funcName);
 

@@ -251,3 +251,39 @@ TEST_F(Bridge, GlobalsDescribeTheSong) {
 
 }  // namespace
 }  // namespace vortalua::testing
+
+namespace vortalua::testing {
+namespace {
+
+class Shaders : public LuaFixture {
+ protected:
+  void SetUp() override {
+    LuaFixture::SetUp();
+    if (IsSkipped()) return;
+    play("tiny");
+    std::filesystem::create_directories(gameFolder() / "mods/playtest/shaders");
+    std::ofstream(gameFolder() / "mods/playtest/shaders/glow.frag") << "void main() {}";
+  }
+};
+
+TEST_F(Shaders, SourcesComeFromTheModFoldersOnlyWhileShadersAreOn) {
+  auto s = run("shader", "luaDebugMode = true");
+  setting("shaders", runtime::Dynamic(true));
+  EXPECT_TRUE(s->initLuaShader("glow"));
+  auto* pair = s->runtimeShaders->get(runtime::Dynamic("glow")).as<runtime::ArrayBase>();
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(pair->at(0).toString(), "void main() {}");
+  EXPECT_TRUE(pair->at(1).isNull());
+  call(*s, "noop");
+  EXPECT_TRUE(s->initLuaShader("glow"));
+  EXPECT_TRUE(traced("Shader glow was already initialized!"));
+  EXPECT_FALSE(s->initLuaShader("none"));
+  EXPECT_TRUE(traced("Missing shader none .frag AND .vert files!"));
+  EXPECT_TRUE(playState()->initLuaShader("glow"));
+  setting("shaders", runtime::Dynamic(false));
+  EXPECT_FALSE(playState()->initLuaShader("glow"));
+  EXPECT_FALSE(s->initLuaShader("glow"));
+}
+
+}  // namespace
+}  // namespace vortalua::testing
