@@ -80,6 +80,18 @@ void PlayState::initHScript(const std::string& file) {
   runtime::trace("interpreted script not started (no host yet): " + file);
 }
 
+void PlayState::startChartScripts() {
+  const std::pair<const char*, StringList*> kinds[] = {{"custom_notetypes/", noteTypes.get()},
+                                                       {"custom_events/", eventsPushed.get()}};
+  // Every Lua script first, then the interpreted ones.
+  for (const auto& [folder, names] : kinds)
+    if (names)
+      for (const auto& name : names->items) startLuasNamed(folder + name + ".lua");
+  for (const auto& [folder, names] : kinds)
+    if (names)
+      for (const auto& name : names->items) startHScriptsNamed(folder + name + ".hx");
+}
+
 void PlayState::startScriptFolders(const std::string& sub) {
   for (const std::string& folder : scriptFolders(sub)) {
     std::vector<std::string> names = backend::GameFiles::listDirectory(folder);
