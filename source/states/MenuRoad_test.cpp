@@ -234,3 +234,87 @@ TEST_F(MenuRoad, TheModsMenuTurnsAModOffForGood) {
   ASSERT_TRUE(mods);
   EXPECT_EQ(mods->buttonToggle->getText(), "OFF");
 }
+
+// Every options screen in the real window, reached from the main menu; downscroll is
+// turned on in the gameplay list, saved by the hub, and the next song shows it.
+TEST_F(MenuRoad, EveryOptionsScreenAndDownscrollInASong) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
+  VORTA_NEED_GL_WINDOW();
+  answeredFlashing();
+  startGame();
+  step(2);
+  backend::MusicBeatState::switchState(runtime::make<states::MainMenuState>());
+  seconds(2);
+  press(SDLK_DOWN);  // "options"
+  press(SDLK_RETURN);
+  seconds(3);
+  ASSERT_EQ(screenName(), "options.OptionsState");
+  EXPECT_GT(lit(shot("options-hub")), 200000);
+
+  // Each category in turn: open it, look at it, leave it.
+  auto visit = [&](const char* name, double wait) {
+    press(SDLK_RETURN);
+    seconds(wait);
+    EXPECT_GT(lit(shot(name)), 100000) << name;
+  };
+  visit("options-note-colors", 1);
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  visit("options-controls", 1);
+  press(SDLK_RETURN);  // a rebind starts...
+  seconds(0.5);
+  shot("options-controls-rebind");
+  push(SDL_KEYDOWN, SDLK_ESCAPE);  // ...and a held escape cancels it
+  seconds(0.8);
+  push(SDL_KEYUP, SDLK_ESCAPE);
+  step();
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  visit("options-combo", 2);
+  ASSERT_EQ(screenName(), "options.NoteOffsetState");
+  press(SDLK_RETURN);
+  seconds(2);
+  shot("options-delay");
+  press(SDLK_ESCAPE);
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "options.OptionsState");
+  press(SDLK_DOWN);
+  press(SDLK_RETURN);
+  seconds(0.5);
+  press(SDLK_DOWN);  // the anti-aliasing row shows the dancer
+  seconds(0.5);
+  shot("options-graphics");
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  visit("options-visuals", 1);
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  press(SDLK_RETURN);
+  seconds(0.5);
+  press(SDLK_RETURN);  // Downscroll on
+  seconds(0.5);
+  shot("options-gameplay");
+  EXPECT_TRUE(backend::ClientPrefs::data->downScroll);
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_ESCAPE);
+  seconds(2);
+  ASSERT_EQ(screenName(), "states.MainMenuState");
+  EXPECT_TRUE(flixel::FlxG::save->data.asObject()->getField("downScroll").truthy());
+
+  press(SDLK_UP);  // free play
+  press(SDLK_RETURN);
+  seconds(2.5);
+  press(SDLK_RETURN);
+  seconds(3);
+  ASSERT_EQ(screenName(), "states.PlayState");
+  seconds(2);
+  shot("options-song-downscroll");
+  auto* play = screen<states::PlayState>();
+  ASSERT_TRUE(play && play->playerStrums && play->playerStrums->length() == 4);
+  EXPECT_GT(play->playerStrums->member(0)->y, 400);
+}
