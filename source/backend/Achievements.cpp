@@ -8,6 +8,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 
 namespace backend {
@@ -82,6 +83,12 @@ runtime::Ref<runtime::ArrayBase> Achievements::achievementsStuff = makeTable();
 runtime::Ref<runtime::haxe::ds::StringMap> Achievements::achievementsMap =
     runtime::make<runtime::haxe::ds::StringMap>();
 int Achievements::henchmenDeath = 0;
+
+// A fresh launch has loaded no unlocks.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Achievements::achievementsMap = runtime::make<runtime::haxe::ds::StringMap>();
+  Achievements::henchmenDeath = 0;
+});
 
 void Achievements::unlockAchievement(std::string_view tag) {
   unlocked().set(Dynamic(std::string(tag)), Dynamic(true));

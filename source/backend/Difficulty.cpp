@@ -7,6 +7,7 @@
 #include "backend/Records.h"
 #include "backend/WeekData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 
 namespace backend {
 
@@ -14,6 +15,11 @@ using runtime::Dynamic;
 
 runtime::Ref<runtime::ArrayBase> Difficulty::defaultList = Records::stringList({"Easy", "Normal", "Hard"});
 runtime::Ref<runtime::ArrayBase> Difficulty::list = Records::stringList({});
+
+// A fresh launch has no difficulty list.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Difficulty::list = Records::stringList({});
+});
 std::string Difficulty::defaultDifficulty = "Normal";
 
 namespace {

@@ -7,6 +7,7 @@
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -22,6 +23,13 @@ runtime::Ref<runtime::ArrayBase> Mods::ignoreModFolders = Records::stringList(
      "images", "stages", "weeks", "fonts", "scripts", "achievements"});
 runtime::Ref<runtime::ArrayBase> Mods::globalMods = Records::stringList({});
 bool Mods::updatedOnState = false;
+
+// A fresh launch has no mod chosen and no global mods read.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Mods::currentModDirectory.clear();
+  Mods::globalMods = Records::stringList({});
+  Mods::updatedOnState = false;
+});
 
 namespace {
 

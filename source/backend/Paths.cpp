@@ -7,6 +7,7 @@
 #include "backend/Records.h"
 #include "backend/SafePath.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 
 namespace backend {
@@ -206,10 +207,24 @@ std::string Paths::modFolders(std::string_view key) {
 runtime::Ref<Paths::Map> Paths::currentTrackedAssets = runtime::make<Paths::Map>();
 runtime::Ref<Paths::Map> Paths::currentTrackedSounds = runtime::make<Paths::Map>();
 runtime::Ref<runtime::ArrayBase> Paths::localTrackedAssets = Records::stringList({});
-runtime::Ref<runtime::ArrayBase> Paths::dumpExclusions =
-    Records::stringList({std::string("assets/music/freakyMenu.") + SOUND_EXT,
-                         std::string("assets/shared/music/breakfast.") + SOUND_EXT,
-                         std::string("assets/shared/music/tea-time.") + SOUND_EXT});
+namespace {
+// The menu and pause music stay loaded when the caches are cleared.
+runtime::Ref<runtime::ArrayBase> keptMusic() {
+  return Records::stringList({std::string("assets/music/freakyMenu.") + Paths::SOUND_EXT,
+                              std::string("assets/shared/music/breakfast.") + Paths::SOUND_EXT,
+                              std::string("assets/shared/music/tea-time.") + Paths::SOUND_EXT});
+}
+}  // namespace
+runtime::Ref<runtime::ArrayBase> Paths::dumpExclusions = keptMusic();
+
+// A fresh launch has no level and nothing tracked.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Paths::currentLevel.reset();
+  Paths::currentTrackedAssets = runtime::make<Paths::Map>();
+  Paths::currentTrackedSounds = runtime::make<Paths::Map>();
+  Paths::localTrackedAssets = Records::stringList({});
+  Paths::dumpExclusions = keptMusic();
+});
 
 namespace {
 

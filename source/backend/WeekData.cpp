@@ -7,6 +7,7 @@
 #include "backend/Mods.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -18,6 +19,12 @@ using runtime::Dynamic;
 
 std::map<std::string, runtime::Ref<WeekData>> WeekData::weeksLoaded;
 runtime::Ref<runtime::ArrayBase> WeekData::weeksList = Records::stringList({});
+
+// A fresh launch has read no weeks.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  WeekData::weeksList = Records::stringList({});
+  WeekData::weeksLoaded.clear();
+});
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "lime/app/Application.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "states/FreeplayState.h"
 #include "states/LoadingState.h"
@@ -35,6 +36,11 @@ constexpr const char* kFolder = "murkleMenus/mainmenu/";
 }
 
 int MainMenuState::curSelected = 0;
+
+// A fresh launch starts on the first item.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  MainMenuState::curSelected = 0;
+});
 std::string MainMenuState::vortaEngineVersion = "0.7.1h";
 
 MainMenuState::MainMenuState() {

@@ -31,6 +31,7 @@
 #include "openfl/events/KeyboardEvent.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
+#include "runtime/Resettables.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
@@ -69,6 +70,17 @@ int PlayState::deathCounter = 0;
 double PlayState::daPixelZoom = 6;
 PlayState* PlayState::instance = nullptr;
 double PlayState::startOnTime = 0;
+
+// A fresh launch has no song chosen and no play state.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  PlayState::SONG = Dynamic();
+  PlayState::instance = nullptr;
+  PlayState::startOnTime = 0;
+  PlayState::isStoryMode = false;
+  PlayState::chartingMode = false;
+  PlayState::stageUI = "normal";
+  PlayState::deathCounter = 0;
+});
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "backend/DiscordClient.h"
 #include "flixel/util/FlxSave.h"
 #include "lime/app/Application.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -53,17 +54,8 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     unsetenv("XDG_DATA_HOME");
   }
 
-  // The store as start-up finds it: no records, the built-in bindings, defaults taken.
-  static void resetStore() {
-    using backend::ClientPrefs;
-    ClientPrefs::data.reset();
-    ClientPrefs::defaultData.reset();
-    ClientPrefs::keyBinds = ClientPrefs::builtInKeys();
-    ClientPrefs::gamepadBinds = ClientPrefs::builtInButtons();
-    ClientPrefs::loadDefaultKeys();
-    backend::Achievements::achievementsMap = runtime::make<runtime::haxe::ds::StringMap>();
-    backend::Achievements::henchmenDeath = 0;
-  }
+  // The store as start-up finds it, with every other static of the game.
+  static void resetStore() { runtime::Resettables::resetAll(); }
   // Binds the main save the way the title screen does.
   static void bindMainSave() { flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath()); }
   std::filesystem::path saveFile(const std::string& name) const {

@@ -10,6 +10,7 @@
 
 #include "ApplicationMain.h"
 #include "Main.h"
+#include "backend/Mods.h"
 #include "backend/Records.h"
 #include "flixel/FlxG.h"
 #include "flixel/input/keyboard/FlxKey.h"
@@ -17,7 +18,7 @@
 #include "lime/app/Application.h"
 #include "openfl/Lib.h"
 #include "openfl/render/PngCodec.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/PlayState.h"
 #include "tests/support/GLWindow.h"

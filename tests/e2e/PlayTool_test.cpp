@@ -7,7 +7,7 @@
 #include <string>
 
 #include "nlohmann/json.hpp"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 
