@@ -59,15 +59,7 @@ void FreeplayState::addSong(const std::string& songName, int weekNum, const std:
   songs->items.push_back(runtime::make<SongMetadata>(songName, weekNum, songCharacter, color));
 }
 
-bool FreeplayState::weekIsLocked(const std::string& name) const {
-  auto it = backend::WeekData::weeksLoaded.find(name);
-  if (it == backend::WeekData::weeksLoaded.end()) return false;
-  const backend::WeekData& week = *it->second;
-  const std::string before = week.weekBefore.isNull() ? "" : week.weekBefore.toString();
-  if (week.startUnlocked || before.empty()) return false;
-  Dynamic done = StoryMenuState::weekCompleted ? StoryMenuState::weekCompleted->get(Dynamic(before)) : Dynamic();
-  return !done.truthy();
-}
+bool FreeplayState::weekIsLocked(const std::string& name) const { return StoryMenuState::weekIsLocked(name); }
 
 SongMetadata* FreeplayState::selected() const {
   return curSelected >= 0 && curSelected < songs->length() ? songs->items[curSelected].get() : nullptr;

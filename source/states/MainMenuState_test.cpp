@@ -186,18 +186,6 @@ TEST_F(MainMenu, TheFreePlayVoicesFadeInWithTheMusicOnly) {
   }
 }
 
-TEST_F(MainMenu, OptionsInABuildWithoutTheHubComeBackToTheMenu) {
-  if (runtime::Registry::instance().findClass("options.OptionsState")) GTEST_SKIP() << "this build has the options";
-  MainMenuState::curSelected = 1;
-  start(runtime::make<MainMenuState>());
-  seconds(1);
-  tap(SDLK_RETURN);
-  seconds(2.5);
-  ASSERT_EQ(screenName(), "states.MainMenuState");
-  EXPECT_TRUE(traced("The options are not in this build"));
-  EXPECT_FALSE(menu()->selectedSomethin);  // a new menu, open to input
-  EXPECT_EQ(MainMenuState::curSelected, 1);
-}
 
 TEST_F(MainMenu, EachVisitRebuildsTheGlobalModsAndMakesTheTopModCurrent) {
   namespace fs = std::filesystem;

@@ -36,6 +36,18 @@ namespace states {
 
 class PlayState : public backend::MusicBeatState {
   VORTA_CLASS(PlayState)
+  // The units that hold the play state's work.
+  friend class PlayCreation;
+  friend class SongNotes;
+  friend class Countdown;
+  friend class SongFlow;
+  friend class PlayInput;
+  friend class NoteHits;
+  friend class ScorePopUp;
+  friend class PlayEvents;
+  friend class PlayCamera;
+  friend class PlayFrame;
+
 
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;

@@ -18,6 +18,8 @@
 #include "lime/app/Application.h"
 #include "openfl/Lib.h"
 #include "openfl/render/PngCodec.h"
+#include "states/MenuKit.h"
+#include "states/StoryMenuState.h"
 #include "tests/support/MenuGame.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/PlayState.h"
@@ -144,3 +146,45 @@ TEST_F(MenuRoad, FromTheTitleIntoASong) {
 }
 
 }  // namespace
+
+// The story menu, switched to by name as a script would, plays the game's own week to
+// its end with the bot at the keys; the week counts as done and the menu comes back.
+TEST_F(MenuRoad, TheStoryMenuPlaysAWeekToItsEnd) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
+  VORTA_NEED_GL_WINDOW();
+  answeredFlashing();
+  startGame();
+  step(2);
+  backend::MusicBeatState::switchState(states::MenuKit::screenNamed("states.StoryMenuState"));
+  seconds(2);
+  ASSERT_EQ(screenName(), "states.StoryMenuState");
+  EXPECT_GT(lit(shot("menus-story")), 200000);
+  const std::string week = screen<states::StoryMenuState>()->loadedWeeks->items[0]->fileName;
+  press(SDLK_RETURN);
+  // Each song is played by the bot for a few seconds and then ended as the pause menu's
+  // "End Song" ends it, which keeps the run short; the week's road is the same.
+  int songs = 0, playedFrames = 0;
+  for (int frame = 0; frame < 60 * 60 && !(songs == 2 && screenName() == "states.StoryMenuState"); ++frame) {
+    auto* play = screen<states::PlayState>();
+    if (play && !play->transitioning) {
+      play->cpuControlled = true;  // the bot plays, without the bot-play setting
+      // Notes left unplayed when a song is ended early cost health; practice keeps the
+      // player alive through that (the week still counts: the practice setting is off).
+      play->practiceMode = true;
+      if (++playedFrames == 60 * 4) {
+        play->finishSong(true);
+        ++songs;
+        playedFrames = 0;
+      }
+    }
+    step();
+  }
+  EXPECT_EQ(songs, 2);
+  ASSERT_EQ(screenName(), "states.StoryMenuState");
+  EXPECT_TRUE(states::StoryMenuState::weekCompleted->get(runtime::Dynamic(week)).truthy());
+  auto* saved = flixel::FlxG::save->data.asObject()->getField("weekCompleted").as<runtime::haxe::ds::StringMap>();
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->get(runtime::Dynamic(week)).truthy());
+  seconds(2);
+  shot("menus-story-after");
+}

@@ -39,7 +39,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 }
 
 std::vector<Row> readManifest() {
-  const fs::path file = fs::path(__FILE__).parent_path() / "manifest.tsv";
+  const fs::path file = fs::path(CONTENTGEN_DIR) / "manifest.tsv";
   std::ifstream in(file);
   EXPECT_TRUE(in.good()) << file;
   std::vector<Row> rows;

@@ -274,6 +274,21 @@ CharacterDesign playerDead() {
   return ch;
 }
 
+// The graphics options' preview dancer: the Flimbo kid idling, so smoothing shows on a
+// character at once.
+CharacterDesign mumbleton() {
+  CharacterDesign ch;
+  ch.name = "mumbleton";
+  ch.image = "characters/mumbleton";
+  ch.icon = "face";
+  ch.look = Cast::flimbo();
+  ch.facing = -1;
+  ch.flipX = true;
+  ch.barColour = {90, 170, 210};
+  ch.anims.push_back({"idle", "mumbleton idle", 24, false, idleFrames(restPose(false), 12, 10)});
+  return ch;
+}
+
 CharacterDesign opponent() {
   CharacterDesign ch;
   ch.name = "dad";
@@ -456,6 +471,7 @@ void Characters::generate(const OutputDir& out) {
   writeCharacter(out, playerDead());
   writeCharacter(out, opponent());
   writeCharacter(out, third());
+  writeCharacter(out, mumbleton());
   writeIcon(out, "bf", Cast::player(), 0.95, 88);
   writeIcon(out, "dad", Cast::opponent(), 0.74, 98);
   writeIcon(out, "gf", Cast::dancer(), 0.82, 86);

@@ -609,10 +609,13 @@ void MenuArt::storyMenu(const OutputDir& out) {
   }
   ui.write(out, "assets/images/campaign_menu_UI_assets");
   LetterStyle t;
-  t.size = 56;
+  // The track list starts 60 pixels below this label's top, so the label stays shorter.
+  t.size = 40;
   t.top = 0xFFE3F6;
   t.bottom = 0xE55777;
-  out.writeBytes("assets/images/Menu_Tracks.png", Lettering::fitted("TRACKS", t).png());
+  t.outlineWidth = 4;
+  t.shadow = 3;
+  out.writeBytes("assets/images/Menu_Tracks.png", Lettering::fitted("TRACKS", t, 2).png());
   Canvas stage(W, 386);
   backdrop(stage, 0x2A1A5E, 0x1B6A6A, 81);
   out.writeBytes("assets/images/menubackgrounds/menu_stage.png", stage.png());

@@ -1,0 +1,198 @@
+#include "states/ScorePopUp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/Paths.h"
+#include "backend/Records.h"
+#include "flixel/FlxG.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/tweens/misc/VarTween.h"
+#include "runtime/StringTools.h"
+#include "states/RatingRules.h"
+
+#include "states/PlayKit.h"
+#include "states/PlayState.h"
+
+namespace states {
+
+using backend::ClientPrefs;
+using backend::Conductor;
+using backend::Records;
+using objects::Character;
+using objects::Note;
+using objects::StrumNote;
+using runtime::Dynamic;
+using runtime::Ref;
+using runtime::StringTools;
+
+void ScorePopUp::popUpScore(PlayState& p, Note* note) {
+  const double error = std::abs(note->strumTime - Conductor::songPosition + PlayKit::numberSetting("ratingOffset"));
+  p.vocals->setVolume(1);
+  const double anchor = flixel::FlxG::width * 0.35;
+  backend::Rating* rating = Conductor::judgeNote(p.ratingsData->items, error / p.playbackRate);
+  if (!rating) return;
+  p.totalNotesHit += rating->ratingMod;
+  note->ratingMod = rating->ratingMod;
+  if (!note->ratingDisabled) ++rating->hits;
+  note->rating = rating->name;
+  if (rating->noteSplash && !Records::get(Dynamic(note->noteSplashData), "disabled").truthy())
+    p.spawnNoteSplashOnNote(note);
+  if (!p.practiceMode && !p.cpuControlled) {
+    p.songScore += rating->score;
+    if (!note->ratingDisabled) {
+      ++p.songHits;
+      ++p.totalPlayed;
+      p.RecalculateRating(false);
+    }
+  }
+
+  // The pop-up: the judgement picture and the p.combo digits, thrown up and faded.
+  const bool aa =
+      PlayState::stageUI != "normal" ? !PlayState::get_isPixelStage() : PlayKit::flagSetting("antialiasing");
+  const bool hide = PlayKit::flagSetting("hideHud");
+  auto* offsets = PlayKit::setting("comboOffset").as<runtime::ArrayBase>();
+  auto hud = PlayKit::list({Dynamic(p.camHUD)});
+  const double rate = p.playbackRate;
+  auto& rnd = *flixel::FlxG::random;
+  auto makePiece = [&](const std::string& image) {
+    auto s = runtime::make<flixel::FlxSprite>();
+    s->loadGraphic(backend::Paths::image(PlayKit::popUpImage(image)));
+    s->setCameras(hud);
+    s->screenCenter();
+    s->antialiasing = aa;
+    return s;
+  };
+  auto fade = [&](const Ref<flixel::FlxSprite>& s, double delay, Dynamic onComplete) {
+    flixel::tweens::TweenOptions o;
+    o.startDelay = delay;
+    o.onComplete = std::move(onComplete);
+    auto values = runtime::make<runtime::Anon>();
+    values->setField("alpha", Dynamic(0));
+    p.trackTween(flixel::tweens::FlxTween::tween(s.get(), Dynamic(values), 0.2 / rate, o));
+  };
+  auto judgement = makePiece(rating->image);
+  judgement->x = anchor - 40;
+  judgement->y -= 60;
+  judgement->acceleration->y = 550 * rate * rate;
+  judgement->velocity->y -= rnd.intRange(140, 175) * rate;
+  judgement->velocity->x -= rnd.intRange(0, 10) * rate;
+  judgement->visible = !hide && p.showRating;
+  judgement->x += PlayKit::element(offsets, 0);
+  judgement->y -= PlayKit::element(offsets, 1);
+  auto comboSpr = makePiece("combo");
+  comboSpr->x = anchor;
+  comboSpr->acceleration->y = rnd.intRange(200, 300) * rate * rate;
+  comboSpr->velocity->y -= rnd.intRange(140, 160) * rate;
+  comboSpr->visible = !hide && p.showCombo;
+  comboSpr->x += PlayKit::element(offsets, 0);
+  comboSpr->y -= PlayKit::element(offsets, 1) - 60;
+  comboSpr->velocity->x += rnd.intRange(1, 10) * rate;
+  p.insert(p.indexOf(p.strumLineNotes.get()), judgement.get());
+  const bool stacking = PlayKit::flagSetting("comboStacking");
+  if (!stacking) {
+    if (p.lastRating) p.lastRating->kill();
+    p.lastRating = judgement;
+  }
+  const bool pixel = PlayState::get_isPixelStage();
+  for (auto& s : {judgement, comboSpr})
+    s->setGraphicSize(std::trunc(s->getWidth() * (pixel ? PlayState::daPixelZoom * 0.85 : 0.7)));
+  comboSpr->updateHitbox();
+  judgement->updateHitbox();
+  std::vector<int> digits;
+  if (p.combo >= 1000) digits.push_back((p.combo / 1000) % 10);
+  digits.push_back((p.combo / 100) % 10);
+  digits.push_back((p.combo / 10) % 10);
+  digits.push_back(p.combo % 10);
+  if (p.showCombo) p.insert(p.indexOf(p.strumLineNotes.get()), comboSpr.get());
+  if (!stacking) {
+    if (p.lastCombo) p.lastCombo->kill();
+    p.lastCombo = comboSpr;
+  }
+  for (auto& s : p.lastScore->items)
+    if (s) s->kill();
+  p.lastScore->items.clear();
+  double maxX = 0;
+  const double crochet = Conductor::crochet;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    auto num = makePiece("num" + std::to_string(digits[i]));
+    num->x = anchor + 43 * double(i) - 90 + PlayKit::element(offsets, 2);
+    num->y += 80 - PlayKit::element(offsets, 3);
+    if (!stacking) p.lastScore->items.push_back(num);
+    num->setGraphicSize(std::trunc(num->getWidth() * (pixel ? PlayState::daPixelZoom : 0.5)));
+    num->updateHitbox();
+    num->acceleration->y = rnd.intRange(200, 300) * rate * rate;
+    num->velocity->y -= rnd.intRange(140, 160) * rate;
+    num->velocity->x = rnd.floatRange(-5, 5) * rate;
+    num->visible = !hide;
+    if (p.showComboNum) p.insert(p.indexOf(p.strumLineNotes.get()), num.get());
+    fade(num, crochet * 0.002 / rate, Dynamic(runtime::makeFunction([&p, num](runtime::Args) {
+           p.remove(num.get(), true);
+           num->destroy();
+           return Dynamic();
+         })));
+    maxX = std::max(maxX, num->x);
+  }
+  comboSpr->x = maxX + 50;
+  fade(judgement, crochet * 0.001 / rate, Dynamic());
+  fade(comboSpr, crochet * 0.002 / rate, Dynamic(runtime::makeFunction([&p, comboSpr, judgement](runtime::Args) {
+         p.remove(comboSpr.get(), true);
+         comboSpr->destroy();
+         p.remove(judgement.get(), true);
+         judgement->destroy();
+         return Dynamic();
+       })));
+}
+
+void ScorePopUp::updateScore(PlayState& p, bool miss) {
+  std::string text = p.ratingName;
+  if (p.totalPlayed != 0)
+    text +=
+        " (" + RatingRules::percentText(p.ratingPercent) + "%) - " + (p.ratingFC.isNull() ? "" : p.ratingFC.toString());
+  p.scoreTxt->setText("Score: " + std::to_string(p.songScore) + " | Misses: " + std::to_string(p.songMisses) +
+                      " | Rating: " + text);
+  if (PlayKit::flagSetting("scoreZoom") && !miss && !p.cpuControlled) {
+    if (p.scoreTxtTween) p.scoreTxtTween->cancel();
+    p.scoreTxt->scale->set(1.075, 1.075);
+    flixel::tweens::TweenOptions o;
+    o.onComplete = Dynamic(runtime::makeFunction([&p](runtime::Args) {
+      p.scoreTxtTween.reset();
+      return Dynamic();
+    }));
+    auto values = runtime::make<runtime::Anon>();
+    values->setField("scale.x", Dynamic(1));
+    values->setField("scale.y", Dynamic(1));
+    p.scoreTxtTween = flixel::tweens::FlxTween::tween(p.scoreTxt.get(), Dynamic(values), 0.2, o);
+    p.trackTween(p.scoreTxtTween);
+  }
+  p.callOnScripts("onUpdateScore", PlayKit::list({Dynamic(miss)}));
+}
+
+void ScorePopUp::RecalculateRating(PlayState& p, bool badHit) {
+  p.setOnScripts("score", Dynamic(p.songScore));
+  p.setOnScripts("misses", Dynamic(p.songMisses));
+  p.setOnScripts("hits", Dynamic(p.songHits));
+  p.setOnScripts("combo", Dynamic(p.combo));
+  Dynamic result = p.callOnScripts("onRecalculateRating", {}, true);
+  if (result != HookDispatch::Function_Stop()) {
+    p.ratingName = "?";
+    if (p.totalPlayed != 0) {
+      p.ratingPercent = std::clamp(p.totalNotesHit / p.totalPlayed, 0.0, 1.0);
+      p.ratingName = RatingRules::nameFor(p.ratingPercent, PlayState::ratingStuff.get());
+    }
+    p.runCallback(p.fullComboFunction, "full-combo function");
+  }
+  p.updateScore(badHit);
+  p.setOnScripts("rating", Dynamic(p.ratingPercent));
+  p.setOnScripts("ratingName", Dynamic(p.ratingName));
+  p.setOnScripts("ratingFC", p.ratingFC);
+}
+
+void ScorePopUp::fullComboUpdate(PlayState& p) {
+  auto hits = [&](int i) { return i < p.ratingsData->length() ? p.ratingsData->items[size_t(i)]->hits : 0; };
+  p.ratingFC = Dynamic(RatingRules::fullComboLabel(p.songMisses, hits(0), hits(1), hits(2), hits(3)));
+}
+
+}  // namespace states

@@ -1,0 +1,336 @@
+#include "states/SongNotes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "backend/BaseStage.h"
+#include "backend/ClientPrefs.h"
+#include "backend/Conductor.h"
+#include "backend/Paths.h"
+#include "backend/Records.h"
+#include "backend/Song.h"
+#include "flixel/FlxG.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/StringTools.h"
+#include "runtime/Trace.h"
+#include "states/EventValues.h"
+
+#include "states/PlayKit.h"
+#include "states/PlayState.h"
+
+namespace states {
+
+using backend::ClientPrefs;
+using backend::Conductor;
+using backend::Records;
+using objects::Character;
+using objects::Note;
+using objects::StrumNote;
+using runtime::Dynamic;
+using runtime::Ref;
+using runtime::StringTools;
+
+void SongNotes::generateSong(PlayState& p, const std::string&) {
+  p.songSpeed = PlayKit::songField("speed").toFloat();
+  p.songSpeedType = PlayKit::gameplay("scrolltype", Dynamic("multiplicative")).toString();
+  const double scroll = PlayKit::gameplay("scrollspeed", Dynamic(1.0)).toFloat();
+  if (p.songSpeedType == "multiplicative")
+    p.set_songSpeed(PlayKit::songField("speed").toFloat() * scroll);
+  else if (p.songSpeedType == "constant")
+    p.set_songSpeed(scroll);
+  else
+    p.set_songSpeed(p.songSpeed);
+  Conductor::set_bpm(PlayKit::songField("bpm").toFloat());
+  p.curSong = PlayKit::songField("song").toString();
+
+  p.vocals = runtime::make<flixel::sound::FlxSound>();
+  if (PlayKit::songField("needsVoices").truthy()) {
+    Dynamic voices = backend::Paths::voices(p.songName);
+    if (!voices.isNull()) p.vocals->loadEmbedded(voices);
+  }
+  p.vocals->setPitch(p.playbackRate);
+  flixel::FlxG::sound->list->add(p.vocals.get());
+  p.inst = runtime::make<flixel::sound::FlxSound>();
+  Dynamic instSound = backend::Paths::inst(p.songName);
+  if (!instSound.isNull()) p.inst->loadEmbedded(instSound);
+  p.silentInstrumental = p.inst->getLength() <= 0;
+  if (p.silentInstrumental)
+    runtime::trace("the instrumental of \"" + p.songName +
+                   "\" could not be loaded; the song plays silent on the frame clock");
+  flixel::FlxG::sound->list->add(p.inst.get());
+
+  p.notes = runtime::make<PlayState::NoteGroup>();
+  p.add(p.notes.get());
+
+  const std::string eventsFile = "data/" + p.songName + "/events.json";
+  if (backend::Paths::fileExists(eventsFile, "TEXT")) {
+    Dynamic eventsChart = backend::Song::loadFromJson("events", p.songName);
+    if (auto* entries = Records::get(eventsChart, "events").as<runtime::ArrayBase>())
+      for (int i = 0; i < entries->length(); ++i) {
+        auto* sub = Records::get(entries->at(i), "1").as<runtime::ArrayBase>();
+        auto* entry = entries->at(i).as<runtime::ArrayBase>();
+        sub = entry && entry->length() > 1 ? entry->at(1).as<runtime::ArrayBase>() : sub;
+        for (int j = 0; sub && j < sub->length(); ++j) p.makeEvent(entries->at(i), j);
+      }
+  }
+
+  const double stepCrochet = Conductor::stepCrochet;
+  const bool pixel = PlayState::get_isPixelStage();
+  const bool down = PlayKit::flagSetting("downScroll"), middle = PlayKit::flagSetting("middleScroll");
+  const double half = flixel::FlxG::width / 2.0;
+  auto* chartTypes = Records::classStatic("states.editors.ChartingState", "noteTypeList").as<runtime::ArrayBase>();
+  static const char* const kDefaultTypes[] = {"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"};
+  auto typeAt = [&](int i) -> Dynamic {
+    if (chartTypes) return i >= 0 && i < chartTypes->length() ? chartTypes->at(i) : Dynamic();
+    return i >= 0 && i < 6 ? Dynamic(kDefaultTypes[i]) : Dynamic();
+  };
+  auto place = [&](Note* n, int lane) {
+    if (n->mustPress)
+      n->x += half;
+    else if (middle) {
+      n->x += 310;
+      if (lane > 1) n->x += half + 25;
+    }
+  };
+
+  std::vector<Ref<Note>> made;
+  if (auto* sections = PlayKit::songField("notes").as<runtime::ArrayBase>()) {
+    for (int s = 0; s < sections->length(); ++s) {
+      Dynamic section = sections->at(s);
+      const bool mustHit = Records::get(section, "mustHitSection").truthy();
+      const bool gfSection = Records::get(section, "gfSection").truthy();
+      auto* entries = Records::get(section, "sectionNotes").as<runtime::ArrayBase>();
+      for (int k = 0; entries && k < entries->length(); ++k) {
+        auto* entry = entries->at(k).as<runtime::ArrayBase>();
+        if (!entry || entry->length() < 2) continue;
+        const double time = entry->at(0).toFloat();
+        const int chartLane = entry->at(1).toInt();
+        if (chartLane < 0 || chartLane > 7) {
+          runtime::trace("a note on lane " + std::to_string(chartLane) + " at " + entry->at(0).toString() +
+                         " ms is outside the chart's eight lanes; skipped");
+          continue;
+        }
+        const int lane = chartLane % 4;
+        const bool player = chartLane > 3 ? !mustHit : mustHit;
+        Note* previous = made.empty() ? nullptr : made.back().get();
+        auto head = runtime::make<Note>(time, lane, previous, false);
+        head->mustPress = player;
+        head->sustainLength = entry->at(2).toFloat();
+        head->gfNote = gfSection && chartLane < 4;
+        Dynamic type = entry->at(3);
+        head->set_noteType(type.isNull() ? std::string() : type.toString());
+        if (!type.isString()) {
+          Dynamic named = typeAt(type.toInt());
+          head->set_noteType(named.isNull() ? std::string() : named.toString());
+          if (named.isNull()) head->noteType_ = Dynamic();
+        }
+        head->scrollFactor->set(0, 0);
+        made.push_back(head);
+        const double count = stepCrochet > 0 ? head->sustainLength / stepCrochet : 0;
+        const int pieces = static_cast<int>(std::floor(count));
+        for (int k = 0; pieces > 0 && k <= pieces; ++k) {
+          Note* prev = made.back().get();
+          auto piece = runtime::make<Note>(time + stepCrochet * k, lane, prev, true);
+          piece->mustPress = player;
+          piece->gfNote = head->gfNote;
+          piece->set_noteType(head->getNoteType());
+          piece->scrollFactor->set(0, 0);
+          head->tail->items.push_back(piece);
+          piece->parent = head;
+          made.push_back(piece);
+          piece->correctionOffset = head->getHeight() / 2;
+          if (!pixel) {
+            if (prev->isSustainNote) {
+              if (prev->frameHeight > 0) prev->scale->y *= Note::SUSTAIN_SIZE / double(prev->frameHeight);
+              prev->scale->y /= p.playbackRate;
+              prev->updateHitbox();
+            }
+            if (down) piece->correctionOffset = 0;
+          } else if (prev->isSustainNote) {
+            prev->scale->y /= p.playbackRate;
+            prev->updateHitbox();
+          }
+          place(piece.get(), lane);
+        }
+        place(head.get(), lane);
+        if (p.noteTypes && !p.noteTypes->items.empty()) {
+          if (std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), head->getNoteType()) ==
+              p.noteTypes->items.end())
+            p.noteTypes->items.push_back(head->getNoteType());
+        } else if (p.noteTypes) {
+          p.noteTypes->items.push_back(head->getNoteType());
+        }
+      }
+    }
+  }
+  if (auto* entries = PlayKit::songField("events").as<runtime::ArrayBase>())
+    for (int i = 0; i < entries->length(); ++i) {
+      auto* entry = entries->at(i).as<runtime::ArrayBase>();
+      auto* sub = entry && entry->length() > 1 ? entry->at(1).as<runtime::ArrayBase>() : nullptr;
+      for (int j = 0; sub && j < sub->length(); ++j) p.makeEvent(entries->at(i), j);
+    }
+  std::stable_sort(made.begin(), made.end(),
+                   [](const Ref<Note>& a, const Ref<Note>& b) { return a->strumTime < b->strumTime; });
+  p.unspawnNotes->items.assign(made.begin(), made.end());
+  p.generatedMusic = true;
+}
+
+void SongNotes::makeEvent(PlayState& p, const Dynamic& entryValue, int index) {
+  auto* entry = entryValue.as<runtime::ArrayBase>();
+  auto* sub = entry && entry->length() > 1 ? entry->at(1).as<runtime::ArrayBase>() : nullptr;
+  auto* triple = sub ? sub->at(index).as<runtime::ArrayBase>() : nullptr;
+  if (!triple) {
+    runtime::trace("a chart event without a name and values at index " + std::to_string(index) + "; skipped");
+    return;
+  }
+  auto e = runtime::make<EventNote>(entry->at(0).toFloat() + PlayKit::numberSetting("noteOffset"),
+                                    triple->at(0).toString(), triple->at(1), triple->at(2));
+  p.eventNotes->items.push_back(e);
+  p.eventPushed(e.get());
+  p.callOnScripts("onEventPushed", PlayKit::list({Dynamic(e->event), Dynamic(EventNote::text(e->value1)),
+                                                  Dynamic(EventNote::text(e->value2)), Dynamic(e->strumTime)}));
+}
+
+void SongNotes::eventPushed(PlayState& p, EventNote* e) {
+  p.eventPushedUnique(e);
+  if (!p.eventsPushed) return;
+  if (std::find(p.eventsPushed->items.begin(), p.eventsPushed->items.end(), e->event) != p.eventsPushed->items.end())
+    return;
+  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.eventPushed(e); });
+  p.eventsPushed->items.push_back(e->event);
+}
+
+void SongNotes::eventPushedUnique(PlayState& p, EventNote* e) {
+  if (e->event == "Change Character") {
+    std::string who = EventValues::lower(EventNote::text(e->value1));
+    int target = who == "gf" || who == "girlfriend" || who == "1"  ? 2
+                 : who == "dad" || who == "opponent" || who == "0" ? 1
+                                                                   : EventValues::leadingInt(who);
+    p.addCharacterToList(EventNote::text(e->value2), target);
+  } else if (e->event == "Play Sound") {
+    p.precacheList->set(Dynamic(EventNote::text(e->value1)), Dynamic("sound"));
+    backend::Paths::sound(EventNote::text(e->value1));
+  }
+  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.eventPushedUnique(e); });
+}
+
+double SongNotes::eventEarlyTrigger(PlayState& p, EventNote* e) {
+  Dynamic answer = p.callOnScripts("eventEarlyTrigger",
+                                   PlayKit::list({Dynamic(e->event), e->value1, e->value2, Dynamic(e->strumTime)}),
+                                   true, {}, PlayKit::list({Dynamic(0)}));
+  if (!answer.isNull() && !(answer.isNumber() && answer.toFloat() == 0) &&
+      answer != HookDispatch::Function_Continue()) {
+    double ms = answer.isNumber() ? answer.toFloat() : std::atof(answer.toString().c_str());
+    if (std::isfinite(ms)) return ms;
+  }
+  return e->event == "Kill Henchmen" ? 280 : 0;
+}
+
+void SongNotes::KillNotes(PlayState& p) {
+  while (p.notes && p.notes->length() > 0) {
+    Ref<Note> n(p.notes->member(0));
+    if (!n) {
+      p.notes->members->removeAt(0);
+      continue;
+    }
+    p.removeNote(n.get());
+  }
+  p.unspawnNotes = runtime::make<PlayState::NoteQueue>();
+  p.eventNotes = runtime::make<PlayState::EventQueue>();
+}
+
+void SongNotes::clearNotesBefore(PlayState& p, double time) {
+  for (int i = p.unspawnNotes->length() - 1; i >= 0; --i) {
+    Ref<Note> n = p.unspawnNotes->items[size_t(i)];
+    if (n->strumTime - 350 < time) {
+      n->active = false;
+      n->visible = false;
+      n->ignoreNote = true;
+      n->kill();
+      p.unspawnNotes->items.erase(p.unspawnNotes->items.begin() + i);
+      n->destroy();
+    }
+  }
+  for (int i = p.notes->length() - 1; i >= 0; --i) {
+    Ref<Note> n(p.notes->member(i));
+    if (n && n->strumTime - 350 < time) {
+      n->ignoreNote = true;
+      p.removeNote(n.get());
+    }
+  }
+}
+
+void SongNotes::removeNote(PlayState& p, Note* note) {
+  Ref<Note> keep(note);
+  note->active = false;
+  note->visible = false;
+  note->kill();
+  p.notes->remove(note, true);
+  note->destroy();
+}
+
+double SongNotes::chartEndTime(const PlayState& p) {
+  double end = 0;
+  for (auto& n : p.unspawnNotes->items) end = std::max(end, n->strumTime);
+  for (auto& e : p.eventNotes->items) end = std::max(end, e->strumTime);
+  return end + Conductor::crochet * 2;
+}
+
+void SongNotes::spawnNotes(PlayState& p) {
+  if (p.unspawnNotes->items.empty()) return;
+  double window = p.spawnTime * p.playbackRate;
+  if (p.songSpeed < 1) window /= p.songSpeed;
+  if (p.unspawnNotes->items.front()->getMultSpeed() < 1) window /= p.unspawnNotes->items.front()->getMultSpeed();
+  while (!p.unspawnNotes->items.empty() &&
+         p.unspawnNotes->items.front()->strumTime - Conductor::songPosition < window) {
+    Ref<Note> n = p.unspawnNotes->items.front();
+    p.notes->insert(0, n.get());
+    n->spawned = true;
+    p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData), n->noteType_,
+                                               Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
+    p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
+    p.unspawnNotes->items.pop_front();
+  }
+}
+
+void SongNotes::noteWalk(PlayState& p) {
+  const double fakeCrochet = 60 / PlayKit::songField("bpm").toFloat() * 1000;
+  p.notes->forEachAliveOf([&](Note* n) {
+    if (n->isDestroyed()) return;
+    Ref<Note> keep(n);
+    PlayState::StrumGroup* group = n->mustPress ? p.playerStrums.get() : p.opponentStrums.get();
+    StrumNote* strum = group->member(n->noteData);
+    if (!strum) {
+      // A lane with no receptor (a script moved it away): the note cannot be placed.
+      return;
+    }
+    n->followStrumNote(strum, fakeCrochet, p.songSpeed / p.playbackRate);
+    if (n->mustPress) {
+      if (p.cpuControlled && !n->blockHit && n->canBeHit &&
+          (n->isSustainNote || n->strumTime <= Conductor::songPosition))
+        p.goodNoteHit(n);
+    } else if (n->wasGoodHit && !n->hitByOpponent && !n->ignoreNote) {
+      p.opponentNoteHit(n);
+    }
+    if (n->isDestroyed()) return;
+    if (n->isSustainNote && strum->sustainReduce) n->clipToStrumNote(strum);
+    if (Conductor::songPosition - n->strumTime > p.noteKillOffset) {
+      if (n->mustPress && !p.cpuControlled && !n->ignoreNote && !p.endingSong && (n->tooLate || !n->wasGoodHit))
+        p.noteMiss(n);
+      p.removeNote(n);
+    }
+  });
+}
+
+void SongNotes::checkEventNote(PlayState& p) {
+  while (!p.eventNotes->items.empty()) {
+    Ref<EventNote> e = p.eventNotes->items.front();
+    if (Conductor::songPosition < e->strumTime) return;
+    p.eventNotes->items.pop_front();
+    p.triggerEvent(e->event, EventNote::text(e->value1), EventNote::text(e->value2), e->strumTime);
+  }
+}
+
+}  // namespace states
