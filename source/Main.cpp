@@ -130,8 +130,10 @@ void Main::onCrash(const Dynamic& error) {
   const std::string report = CrashReport::build(CrashReport::lastThrowStack(), error.toString());
   // Whatever fails below, the process still ends with exit code 1.
   try {
-    CrashReport::write(path, report);
-    std::cout << report << '\n' << "Crash dump saved in " << CrashReport::normalise(path) << std::endl;
+    std::cout << report << '\n';
+    // Only a report that reached the disk is announced; a failed write has said why.
+    if (CrashReport::write(path, report)) std::cout << "Crash dump saved in " << CrashReport::normalise(path) << '\n';
+    std::cout << std::flush;
     lime::app::Backend::instance().showMessageBox("Error!", report);
     backend::DiscordClient::shutdown();
   } catch (...) {

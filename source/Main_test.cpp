@@ -259,6 +259,9 @@ TEST_F(Binary, ACrashThatCannotBeWrittenStillEndsWithOne) {
   Outcome r = run(dir_ / "work", {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
   EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
   EXPECT_NE(r.out.find("Uncaught Error: Forced crash after 3 frames"), std::string::npos) << r.out;
+  // It says the report was not written, and never that it was.
+  EXPECT_NE((r.out + r.err).find("Could not write the crash report"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.out.find("Crash dump saved"), std::string::npos) << r.out;
 }
 
 TEST_F(Binary, OpensItsWindowAndQuitsWhenItIsClosed) {

@@ -18,6 +18,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Convert.h"
+#include "runtime/FieldValue.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
 #include "runtime/ClassMacros.h"
@@ -107,7 +108,7 @@ class ClassBuilder {
     Member m = member(name, Member::Kind::Field);
     m.get = [ptr](Object* o) { return toDynamic(self(o)->*ptr); };
     if constexpr (!std::is_const_v<M>)
-      m.set = [ptr](Object* o, const Dynamic& v) { self(o)->*ptr = fromDynamic<M>(v); };
+      m.set = [ptr, name](Object* o, const Dynamic& v) { self(o)->*ptr = fieldValue<M>(v, name); };
     return addMember(std::move(m));
   }
   template <class C, class M>
@@ -126,7 +127,7 @@ class ClassBuilder {
   ClassBuilder& prop(const char* name, G getter, S setter) {
     Member m = property(name, getter);
     using V = std::tuple_element_t<setterValueIndex<S>(), typename detail::Signature<S>::Params>;
-    m.set = [setter](Object* o, const Dynamic& v) { std::invoke(setter, *self(o), fromDynamic<V>(v)); };
+    m.set = [setter, name](Object* o, const Dynamic& v) { std::invoke(setter, *self(o), fieldValue<V>(v, name)); };
     return addMember(std::move(m));
   }
 
@@ -159,7 +160,7 @@ class ClassBuilder {
   ClassBuilder& staticField(const char* name, V* ptr) {
     Member m = member(name, Member::Kind::Field);
     m.get = [ptr](Object*) { return toDynamic(*ptr); };
-    if constexpr (!std::is_const_v<V>) m.set = [ptr](Object*, const Dynamic& v) { *ptr = fromDynamic<V>(v); };
+    if constexpr (!std::is_const_v<V>) m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = fieldValue<V>(v, name); };
     return addStatic(std::move(m));
   }
   template <class G>
@@ -170,7 +171,7 @@ class ClassBuilder {
   ClassBuilder& staticProp(const char* name, G getter, S setter) {
     Member m = staticProperty(name, getter);
     using V = std::tuple_element_t<0, typename detail::Signature<S>::Params>;
-    m.set = [setter](Object*, const Dynamic& v) { setter(fromDynamic<V>(v)); };
+    m.set = [setter, name](Object*, const Dynamic& v) { setter(fieldValue<V>(v, name)); };
     return addStatic(std::move(m));
   }
   template <class F>

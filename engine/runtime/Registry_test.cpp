@@ -71,14 +71,9 @@ TEST(Registry, TypedWriteConversions) {
   EXPECT_EQ(s->count, -2);
   d.set("visible", Dynamic(0));
   EXPECT_FALSE(s->visible);
-  d.set("visible", Dynamic("no"));
-  EXPECT_TRUE(s->visible);
   d.set("x", Dynamic(7));
   EXPECT_EQ(d.get("x").kind(), Dynamic::Kind::Float);
   EXPECT_EQ(d.get("count").kind(), Dynamic::Kind::Int);
-  // An object of the wrong class becomes null.
-  d.set("child", Dynamic(new runtime::Array()));
-  EXPECT_FALSE(s->child);
   d.set("child", Dynamic(runtime::make<Circle>(1.0, 2.0)));
   ASSERT_TRUE(s->child);
   EXPECT_EQ(s->child->y, 2);
@@ -86,6 +81,60 @@ TEST(Registry, TypedWriteConversions) {
   EXPECT_EQ(s->alpha, 1);
   d.set("label", Dynamic(12));
   EXPECT_EQ(s->label, "12");
+  d.set("child", Dynamic());
+  EXPECT_FALSE(s->child);
+}
+
+// Text written by name into a number or a Bool is read as one (chart events and data
+// files only hold text); what can't be read, and an object of another class, is refused
+// and the member keeps its value.
+TEST(Registry, TextWritesConvertByTheMembersKindOrAreRefused) {
+  struct Case {
+    const char* member;
+    Dynamic value;
+    const char* expected;  // the member read back as text; null: refused
+  } cases[] = {
+      {"x", Dynamic("2"), "2"},          {"x", Dynamic(" -1.5 "), "-1.5"},  {"x", Dynamic("1e3"), "1000"},
+      {"x", Dynamic("abc"), nullptr},    {"x", Dynamic(""), nullptr},       {"x", Dynamic("0x10"), nullptr},
+      {"x", Dynamic("nan"), nullptr},    {"x", Dynamic("2abc"), nullptr},   {"count", Dynamic("7"), "7"},
+      {"count", Dynamic("2.9"), "2"},    {"count", Dynamic("many"), nullptr}, {"visible", Dynamic("false"), "false"},
+      {"visible", Dynamic("true"), "true"}, {"visible", Dynamic("no"), nullptr}, {"visible", Dynamic("0"), nullptr},
+      {"alpha", Dynamic("0.25"), "0.25"}, {"alpha", Dynamic("opaque"), nullptr},
+      {"child", Dynamic("oops"), nullptr}, {"child", Dynamic(new runtime::Array()), nullptr},
+      {"x", Dynamic(new runtime::Array()), nullptr}, {"made", Dynamic("4"), "4"}, {"made", Dynamic("x"), nullptr},
+  };
+  for (const Case& c : cases) {
+    auto s = runtime::make<Shape>();
+    s->child = runtime::make<Shape>();
+    const auto* cls = runtime::Registry::instance().findClass("test.Shape");
+    const bool isStatic = std::string(c.member) == "made";
+    auto read = [&] { return isStatic ? cls->findStatic("made")->get(nullptr) : Dynamic(s).get(c.member); };
+    auto write = [&] {
+      if (isStatic)
+        cls->findStatic("made")->set(nullptr, c.value);
+      else
+        Dynamic(s).set(c.member, c.value);
+    };
+    const Dynamic before = read();
+    if (c.expected) {
+      EXPECT_NO_THROW(write()) << c.member << " = " << c.value.toString();
+      EXPECT_EQ(read().toString(), c.expected) << c.member << " = " << c.value.toString();
+    } else {
+      EXPECT_THROW(write(), runtime::ScriptError) << c.member << " = " << c.value.toString();
+      EXPECT_TRUE(read() == before) << c.member << " = " << c.value.toString();
+    }
+  }
+  Shape::made = 3;
+}
+
+TEST(Registry, ARefusedWriteNamesTheMemberAndTheValue) {
+  Dynamic d(runtime::make<Shape>());
+  try {
+    d.set("count", Dynamic("oops"));
+    FAIL();
+  } catch (const runtime::ScriptError& e) {
+    EXPECT_EQ(e.value().toString(), "Cannot write \"oops\" into count: not a number");
+  }
 }
 
 TEST(Registry, UnknownWriteRaisesInvalidField) {

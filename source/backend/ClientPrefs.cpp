@@ -182,6 +182,7 @@ void ClientPrefs::loadDefaultKeys() {
 }
 
 void ClientPrefs::loadPrefs() {
+  const bool startUp = !data;
   if (!data) data = runtime::make<SaveVariables>();
   if (!defaultData) defaultData = runtime::make<SaveVariables>();
 
@@ -193,9 +194,10 @@ void ClientPrefs::loadPrefs() {
     if (field == "gameplaySettings" || !record || !record->hasField(field)) continue;
     data->setField(field, record->getField(field));
   }
-  // The unlocked achievements are written with the settings; reading them here keeps the
-  // next settings save from overwriting them with an empty set.
-  Achievements::loadAchievements();
+  // The unlocked achievements are written with the settings; reading them at start-up
+  // keeps the next settings save from overwriting them with an empty set. Only then:
+  // every title screen loads the settings again, and unlocks not saved yet must stay.
+  if (startUp) Achievements::loadAchievements();
 
   if (Main::fpsVar) Main::fpsVar->visible = data->showFPS;
   flixel::FlxG::autoPause = data->autoPause;

@@ -176,6 +176,18 @@ TEST_F(Settings, UnlockedAchievementsSurviveTheFirstSettingsSave) {
   EXPECT_EQ(backend::Achievements::henchmenDeath, 3);
 }
 
+// Every title screen loads the settings again; an unlock made since start-up and not
+// saved yet stays unlocked.
+TEST_F(Settings, LoadingTheSettingsAgainKeepsUnsavedUnlocks) {
+  writeFile(saveFile("bopkin"), R"({"achievementsMap": {"ur_good": true}})");
+  bindMainSave();
+  ClientPrefs::loadPrefs();
+  backend::Achievements::unlockAchievement("toastie");
+  ClientPrefs::loadPrefs();
+  EXPECT_TRUE(backend::Achievements::isAchievementUnlocked("toastie"));
+  EXPECT_TRUE(backend::Achievements::isAchievementUnlocked("ur_good"));
+}
+
 TEST_F(Settings, GameplaySettingFallsBackToTheDefaults) {
   bindMainSave();
   ClientPrefs::loadPrefs();

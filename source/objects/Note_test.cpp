@@ -5,6 +5,7 @@
 #include "backend/Conductor.h"
 #include "tests/support/GameplayFixture.h"
 #include "objects/StrumNote.h"
+#include "runtime/ScriptError.h"
 
 namespace {
 
@@ -294,8 +295,10 @@ TEST_F(Notes, ByNameAccessConvertsAndRefuses) {
   auto n = note(0, 0);
   n->setField("noteData", Dynamic(2.9));
   EXPECT_EQ(n->noteData, 2);
-  n->setField("prevNote", Dynamic("not a note"));
-  EXPECT_EQ(n->prevNote.get(), nullptr);
+  // A value of another kind is refused; the member keeps its note.
+  auto before = n->prevNote;
+  EXPECT_THROW(n->setField("prevNote", Dynamic("not a note")), runtime::ScriptError);
+  EXPECT_EQ(n->prevNote.get(), before.get());
   EXPECT_THROW(n->setField("noSuchMember", Dynamic(1)), std::exception);
   EXPECT_TRUE(n->getField("noSuchMember").isNull());
   n->setField("noteType", Dynamic("No Animation"));

@@ -125,7 +125,13 @@ void LoadingState::checkLibrary(const std::string& name) {
 void LoadingState::checkLoadSong(const std::string& id) {
   if (openfl::utils::Assets::hasCachedSound(id)) return;
   Dynamic fire = counter().add("song:" + id);
-  openfl::utils::Assets::loadSound(id)->onComplete(call([fire](const Dynamic&) { runtime::invoke(fire); }));
+  // A sound that fails to load counts as done too, or the screen would wait for good.
+  openfl::utils::Assets::loadSound(id)
+      ->onComplete(call([fire](const Dynamic&) { runtime::invoke(fire); }))
+      ->onError(call([fire](const Dynamic& error) {
+        runtime::trace(error.toString());
+        runtime::invoke(fire);
+      }));
 }
 
 MultiCallback& LoadingState::counter() const {

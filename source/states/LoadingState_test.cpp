@@ -216,6 +216,25 @@ TEST_F(LoadingScreen, CountsTheChartSoundsAndTheLibrariesItStillHasToLoad) {
   EXPECT_TRUE(!flixel::FlxG::sound->music || !flixel::FlxG::sound->music->getPlaying());
 }
 
+// A song file that can't be read (missing, or not a sound) counts as loaded, with a
+// trace line, so the screen still goes on to its target.
+TEST_F(LoadingScreen, ASoundThatFailsToLoadCountsAsDone) {
+  std::ofstream(folder_ / "broken.ogg") << "not a sound";
+  auto target = runtime::make<flixel::FlxState>();
+  start(runtime::make<LoadingState>(target, false, Dynamic()));
+  ASSERT_TRUE(loading());
+  const int before = loading()->callbacks->length;
+  const int waiting = loading()->callbacks->getUnfired()->length();
+  for (const char* id : {"broken.ogg", "missing.ogg"})
+    runtime::testing::callOn(Dynamic(loading()), "checkLoadSong", {Dynamic(id)});
+  EXPECT_EQ(loading()->callbacks->length, before + 2);
+  EXPECT_EQ(loading()->callbacks->getUnfired()->length(), waiting);
+  EXPECT_TRUE(traced("Could not load the sound broken.ogg"));
+  EXPECT_TRUE(traced("Could not load the sound missing.ogg"));
+  seconds(3.5);
+  EXPECT_EQ(flixel::FlxG::state(), target.get());
+}
+
 TEST_F(LoadingScreen, TheWeekLibraryIsLeftAloneForTheSharedFolder) {
   for (const Dynamic& directory : {Dynamic(), Dynamic(""), Dynamic("shared"), Dynamic("week7")}) {
     forgetLibraries();

@@ -148,7 +148,7 @@ void PlayCreation::create(PlayState& p) {
   p.add(p.gfGroup.get());
   p.add(p.dadGroup.get());
   p.add(p.boyfriendGroup.get());
-  p.luaDebugGroup = runtime::make<flixel::group::FlxGroup>();
+  p.luaDebugGroup = runtime::make<flixel::group::FlxTypedGroup<vortalua::DebugLuaText>>();
   p.luaDebugGroup->setCameras(PlayKit::list({Dynamic(p.camOther)}));
   p.add(p.luaDebugGroup.get());
 

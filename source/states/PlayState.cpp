@@ -139,9 +139,18 @@ void PlayState::setOnHScript(const std::string& name, const Dynamic& value,
 }
 
 void PlayState::addTextToDebug(const std::string& text, int color) {
-  // The debug lines of the script host come with it; until then the line is traced.
+  // Traced too, so a bug report carries what the player saw on screen.
   runtime::trace("[debug] " + text);
-  (void)color;
+  if (!luaDebugGroup) return;
+  vortalua::DebugLuaText* line = luaDebugGroup->recycle([] { return runtime::make<vortalua::DebugLuaText>(); });
+  line->setText(text);
+  line->setColor(color);
+  line->disableTime = 6;
+  line->setAlpha(1);
+  line->setPosition(10, 8 - line->getHeight());
+  const double push = line->getHeight() + 2;
+  luaDebugGroup->forEachAliveOf([push](vortalua::DebugLuaText* living) { living->y += push; });
+  luaDebugGroup->add(line);
 }
 
 Dynamic PlayState::getLuaObject(const std::string& tag, bool text) {

@@ -31,6 +31,7 @@
 #include "states/DequeList.h"
 #include "states/EventNote.h"
 #include "states/HookDispatch.h"
+#include "vortalua/DebugLuaText.h"
 
 namespace states {
 
@@ -250,7 +251,7 @@ class PlayState : public backend::MusicBeatState {
   double boyfriendIdleTime = 0;
   bool boyfriendIdled = false;
   runtime::Ref<runtime::Array> luaArray = runtime::make<runtime::Array>();
-  runtime::Ref<flixel::group::FlxGroup> luaDebugGroup;
+  runtime::Ref<flixel::group::FlxTypedGroup<vortalua::DebugLuaText>> luaDebugGroup;
   std::string introSoundsSuffix;
   runtime::Ref<StringList> keysArray;
   runtime::Ref<Map> precacheList = runtime::make<Map>();

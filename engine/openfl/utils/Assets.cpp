@@ -32,7 +32,10 @@ runtime::Ref<media::Sound> Assets::getSound(std::string_view id, bool useCache) 
 }
 
 runtime::Ref<lime::app::Future> Assets::loadSound(std::string_view id, bool useCache) {
-  return lime::app::Future::withValue(runtime::Dynamic(getSound(id, useCache)));
+  // The sound itself plays as silence; the future tells the loader it did not load.
+  auto sound = getSound(id, useCache);
+  if (!sound || !sound->valid()) return lime::app::Future::withError(runtime::Dynamic("Could not load the sound " + std::string(id)));
+  return lime::app::Future::withValue(runtime::Dynamic(sound));
 }
 
 runtime::Ref<lime::utils::AssetLibrary> Assets::getLibrary(std::string_view name) {

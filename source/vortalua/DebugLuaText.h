@@ -1,0 +1,21 @@
+#pragma once
+// One line of the play state's on-screen debug list: what scripts print and the errors
+// of events and scripts. It counts down `disableTime`, fades out over its last second
+// and kills itself once invisible or pushed below the screen, so the play state can
+// recycle it for the next message.
+#include "flixel/text/FlxText.h"
+
+namespace vortalua {
+
+class DebugLuaText : public flixel::text::FlxText {
+  VORTA_CLASS(DebugLuaText)
+
+  DebugLuaText();
+
+  void update(double elapsed) override;
+
+  // Seconds the line has left.
+  double disableTime = 6;
+};
+
+}  // namespace vortalua
