@@ -9,7 +9,7 @@
 #include "backend/Mods.h"
 #include "flixel/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Function.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "states/TitleState.h"
 
 namespace {
@@ -23,7 +23,6 @@ class ModsMenu : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
-    ModsMenuState::curSelected = 0;
     std::filesystem::remove_all(folder_ / "mods");
     std::filesystem::create_directories(folder_ / "mods");
   }
