@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

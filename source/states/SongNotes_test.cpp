@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "states/ChartNotes.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 
