@@ -243,7 +243,7 @@ void ClientPrefs::saveSettings() {
     for (const std::string& field : fields) record->setField(field, data->getField(field));
     record->setField("achievementsMap", Dynamic(Achievements::achievementsMap));
     record->setField("henchmenDeath", Dynamic(Achievements::henchmenDeath));
-    Records::callOn(save, "flush");
+    GameSave::flush(save);
   } else {
     runtime::trace("No save is bound; the settings are not saved");
   }

@@ -4,6 +4,7 @@
 
 #include "backend/CoolUtil.h"
 #include "backend/Paths.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
 #include "backend/WeekData.h"
 #include "runtime/ClassBuilder.h"
@@ -23,7 +24,7 @@ runtime::Ref<runtime::ArrayBase> Difficulty::list = Records::stringList({});
 std::string Difficulty::defaultDifficulty = "Normal";
 
 namespace {
-int storyDifficulty() { return Records::classStatic("states.PlayState", "storyDifficulty").toInt(); }
+int storyDifficulty() { return PlayStateView::current().storyDifficulty(); }
 }  // namespace
 
 std::optional<std::string> Difficulty::getString(std::optional<int> index) {

@@ -8,6 +8,7 @@
 #include "backend/Records.h"
 #include "backend/SafePath.h"
 #include "runtime/Resettables.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -33,12 +34,7 @@ bool Mods::updatedOnState = false;
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+using runtime::StringTools;
 
 bool isModFolder(const std::string& name) {
   std::string path = "mods/" + name;
@@ -56,7 +52,7 @@ bool acceptableModName(std::string_view name, std::string_view where) {
 
 }  // namespace
 
-bool Mods::isIgnoredFolder(std::string_view name) { return Records::contains(ignoreModFolders.get(), lower(name)); }
+bool Mods::isIgnoredFolder(std::string_view name) { return Records::contains(ignoreModFolders.get(), StringTools::lower(name)); }
 
 std::vector<std::string> Mods::globalModNames() { return Records::strings(globalMods.get()); }
 

@@ -5,6 +5,7 @@
 #include "backend/CoolUtil.h"
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
 #include "runtime/Resettables.h"
@@ -129,11 +130,11 @@ void WeekData::addWeek(std::string_view name, std::string_view path, std::string
                        int baseFolders) {
   if (weeksLoaded.count(std::string(name))) return;
   auto week = readWeek(name, path, sourceFolder, index >= baseFolders);
-  if (week) keep(week, Records::classStatic("states.PlayState", "isStoryMode").truthy());
+  if (week) keep(week, PlayStateView::current().isStoryMode());
 }
 
 std::optional<std::string> WeekData::getWeekFileName() {
-  int index = Records::classStatic("states.PlayState", "storyWeek").toInt();
+  int index = PlayStateView::current().storyWeek();
   if (!weeksList || index < 0 || index >= weeksList->length()) return std::nullopt;
   return weeksList->at(index).toString();
 }

@@ -13,6 +13,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
 #include "lime/app/Application.h"
+#include "options/OptionsState.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Resettables.h"
@@ -197,7 +198,7 @@ void MainMenuState::open(const std::string& entry) {
     FlxG::sound->setVolume(volume);
     FlxG::sound->playMusic(backend::Paths::music("murkleSettings1"));
     MusicBeatState::switchState(LoadingState::getNextState(hub, false));
-    MenuKit::setStatic("options.OptionsState", "onPlayState", Dynamic(false));
+    options::OptionsState::onPlayState = false;
     if (auto* chart = PlayState::SONG.asObject()) {
       chart->setField("arrowSkin", Dynamic(""));
       chart->setField("splashSkin", Dynamic(""));

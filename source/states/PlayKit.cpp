@@ -1,5 +1,7 @@
 #include "states/PlayKit.h"
 
+#include <set>
+
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Records.h"
@@ -81,7 +83,10 @@ void PlayKit::resizeNotes(PlayState& play, double ratio) {
 }
 
 const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {
-  return runtime::Registry::instance().findClass(name);
+  const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(name);
+  static std::set<std::string, std::less<>> reported;
+  if (!cls && reported.insert(std::string(name)).second) runtime::trace("no class " + std::string(name) + " in this build");
+  return cls;
 }
 
 void PlayKit::switchByName(std::string_view name, runtime::Args args) {

@@ -10,7 +10,9 @@
 #include "backend/Conductor.h"
 #include "backend/CoolUtil.h"
 #include "backend/Difficulty.h"
+#include "backend/DiscordClient.h"
 #include "backend/Highscore.h"
+#include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
@@ -322,8 +324,8 @@ void PlayState::resetRPC(bool showTime) {
     args.emplace_back(true);
     args.emplace_back(songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset"));
   }
-  if (PlayKit::classNamed("backend.DiscordClient"))
-    Records::callStatic("backend.DiscordClient", "changePresence", args);
+  backend::DiscordClient::changePresence(detailsText, state, icon, showTime,
+                                         showTime ? songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset") : 0);
 }
 
 void PlayState::cancelMusicFadeTween() {
@@ -509,7 +511,7 @@ void PlayState::destroy() {
     if (stage) stage->destroy();
   stages->items.clear();
   Note::globalRgbShaders = runtime::make<Note::PaletteList>();
-  Records::callStatic("backend.NoteTypesConfig", "clearNoteTypesData");
+  backend::NoteTypesConfig::clearNoteTypesData();
   if (instance == this) instance = nullptr;
   MusicBeatState::destroy();
 }
