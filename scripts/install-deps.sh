@@ -10,7 +10,7 @@ PACKAGES=(
   libpng-dev libfreetype-dev
   libluajit-5.1-dev libvlc-dev vlc-plugin-base
   libpcre2-dev nlohmann-json3-dev libpugixml-dev libfmt-dev
-  libcairo2-dev
+  libcairo2-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ffmpeg clang libclang-rt-14-dev lua5.1
   fonts-dejavu-core fonts-dotgothic16 fonts-comic-neue

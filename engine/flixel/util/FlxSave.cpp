@@ -1,9 +1,6 @@
 #include "flixel/util/FlxSave.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lime/app/Application.h"
+#include "lime/system/AtomicFile.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -202,56 +200,6 @@ std::string defaultPath() {
   return file.empty() ? company : company + "/" + file;
 }
 
-bool syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  ::fsync(fd);
-  ::close(fd);
-  return true;
-}
-
-// The whole text to `target` through a synced temporary file renamed over it.
-bool writeAtomically(const fs::path& target, const std::string& text, std::string& error) {
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  // Named for this process, so two copies of the game never write the same one.
-  fs::path temp = target;
-  temp += "." + std::to_string(::getpid()) + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  syncFolder(target.parent_path());
-  return true;
-}
-
 }  // namespace
 
 FlxSave::FlxSave() : data(runtime::make<runtime::Anon>()) {}
@@ -349,7 +297,7 @@ bool FlxSave::flush() {
   else
     text = "{}";
   std::string error;
-  if (!writeAtomically(file_, text, error)) {
+  if (!lime::system::AtomicFile::write(file_, text, error)) {
     runtime::trace("FlxSave: could not write " + file_ + ": " + error);
     return false;
   }
