@@ -124,8 +124,8 @@ VORTA_REGISTER(backend::BaseStage, "backend.BaseStage", flixel::FlxBasic) {
       .field("onPlayState", &BaseStage::onPlayState)
       .prop("paused", [](BaseStage& s) { return s.member("paused").truthy(); })
       .prop("songName", [](BaseStage& s) { return s.member("songName"); })
-      .prop("isStoryMode", [](BaseStage&) { return PlayStateView::current().isStoryMode(); })
-      .prop("seenCutscene", [](BaseStage&) { return PlayStateView::current().seenCutscene(); })
+      .prop("isStoryMode", [](BaseStage&) { return backend::PlayStateView::current().isStoryMode(); })
+      .prop("seenCutscene", [](BaseStage&) { return backend::PlayStateView::current().seenCutscene(); })
       .prop("inCutscene", [](BaseStage& s) { return s.member("inCutscene").truthy(); },
             [](BaseStage& s, bool v) { s.setMember("inCutscene", Dynamic(v)); })
       .prop("canPause", [](BaseStage& s) { return s.member("canPause").truthy(); },
