@@ -4,7 +4,6 @@
 // judged against the clock at the moment of each key event, hits, misses, score and
 // rating, the built-in events, the camera, and the song's end or the player's death.
 // Every moment is announced to the scripts through the hook dispatch.
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "runtime/Function.h"
 #include "runtime/TypedArray.h"
 #include "runtime/haxe/ds/StringMap.h"
+#include "states/DequeList.h"
 #include "states/EventNote.h"
 #include "states/HookDispatch.h"
 #include "vortalua/DebugLuaText.h"
@@ -53,8 +53,8 @@ class PlayState : public backend::MusicBeatState {
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
   using SplashGroup = flixel::group::FlxTypedGroup<objects::NoteSplash>;
-  using NoteQueue = runtime::TypedArray<runtime::Ref<objects::Note>, std::deque<runtime::Ref<objects::Note>>>;
-  using EventQueue = runtime::TypedArray<runtime::Ref<EventNote>, std::deque<runtime::Ref<EventNote>>>;
+  using NoteQueue = DequeList<runtime::Ref<objects::Note>>;
+  using EventQueue = DequeList<runtime::Ref<EventNote>>;
   using Map = runtime::haxe::ds::StringMap;
   using StringList = runtime::TypedArray<std::string>;
   using IntList = runtime::TypedArray<int>;
@@ -296,9 +296,6 @@ class PlayState : public backend::MusicBeatState {
   bool silentInstrumental = false;
 
  private:
-  // Pauses or resumes the song's own timers and tweens and those scripts made, while a
-  // sub-state covers the song.
-  void setTimedActive(bool active);
   // Every tween, timer and sound this state started, so tear-down cancels them before
   // the objects their call-backs touch are gone.
   void forgetTimed();

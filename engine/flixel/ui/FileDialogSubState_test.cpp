@@ -2,20 +2,20 @@
 // in a temporary folder.
 #include "flixel/ui/FileDialogSubState.h"
 
-#include "openfl/net/FileReference.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "flixel/input/mouse/FlxMouse.h"
-#include "flixel/ui/FileDialogSubState.h"
 #include "openfl/events/IOErrorEvent.h"
 #include "openfl/net/FileFilter.h"
+#include "openfl/net/FileReference.h"
 #include "tests/support/WidgetGame.h"
 
 namespace {
@@ -174,6 +174,26 @@ TEST_F(FileDialogTest, KeysWalkTheFolders) {
   tap(SDLK_RETURN);
   step(2);
   EXPECT_EQ(log, std::vector<std::string>{"select bopeebo.json"});
+}
+
+// A desktop dialog whose program cannot be started gives way to the engine's own.
+TEST_F(FileDialogTest, ADesktopDialogThatCannotStartFallsBackToTheEngines) {
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("VORTA_FILE_DIALOG", "zenity", 1);
+  ::setenv("PATH", (folder / "nothing-here").c_str(), 1);
+  auto file = watched();
+  file->browse();
+  for (int i = 0; i < 300 && !dialog(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    step();
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
+  ::setenv("VORTA_FILE_DIALOG", "engine", 1);
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_TRUE(log.empty());
+  tap(SDLK_ESCAPE);
+  step(2);
+  EXPECT_EQ(log, std::vector<std::string>{"cancel"});
 }
 
 }  // namespace

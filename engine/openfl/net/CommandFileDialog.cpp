@@ -108,7 +108,7 @@ void CommandFileDialog::show(const Request& request, Done done) {
     std::string output, error;
     int status = 0;
     if (!run(args, output, status, error)) {
-      result.kind = Result::Kind::Failed;
+      result.kind = Result::Kind::Unavailable;
       result.error = args[0] + ": " + error;
     } else if (status == 0) {
       while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();

@@ -19,7 +19,9 @@ class FileDialog {
     std::vector<std::string> extensions;  // without the dot; none: any file
   };
   struct Result {
-    enum class Kind { Chosen, Cancelled, Failed };
+    // Unavailable: the desktop's dialog could not be shown at all; the engine's own
+    // is shown in its place.
+    enum class Kind { Chosen, Cancelled, Failed, Unavailable };
     Kind kind = Kind::Cancelled;
     std::string path;   // the full path chosen
     std::string error;  // why it failed

@@ -18,7 +18,7 @@ namespace {
 
 struct Pending {
   runtime::Ref<FileReference> file;
-  bool save = false;
+  FileDialog::Request request;
   std::string text;
 };
 
@@ -70,9 +70,13 @@ void FileReference::save(const runtime::Dynamic& data, const std::string& defaul
 void FileReference::start(const FileDialog::Request& request, std::string text) {
   busy_ = true;
   const int id = ++nextId;
-  pending()[id] = Pending{runtime::Ref<FileReference>(this), request.save, std::move(text)};
+  pending()[id] = Pending{runtime::Ref<FileReference>(this), request, std::move(text)};
   listenForFrames();
-  FileDialog::pick()->show(request, [id](FileDialog::Result result) {
+  show(*FileDialog::pick(), id, request);
+}
+
+void FileReference::show(FileDialog& dialog, int id, const FileDialog::Request& request) {
+  dialog.show(request, [id](FileDialog::Result result) {
     std::lock_guard lock(answersMutex);
     answers.emplace_back(id, std::move(result));
   });
@@ -87,9 +91,13 @@ void FileReference::deliverAnswers() {
   for (auto& [id, result] : ready) {
     auto it = pending().find(id);
     if (it == pending().end()) continue;
+    if (result.kind == FileDialog::Result::Kind::Unavailable) {
+      show(*FileDialog::engineDialog(), id, it->second.request);
+      continue;
+    }
     Pending p = std::move(it->second);
     pending().erase(it);
-    p.file->answered(result, p.save, p.text);
+    p.file->answered(result, p.request.save, p.text);
   }
 }
 
@@ -98,7 +106,7 @@ void FileReference::answered(const FileDialog::Result& result, bool save, const 
   busy_ = false;
   auto send = [this](runtime::Ref<events::Event> e) { dispatchEvent(e.get()); };
   if (result.kind == FileDialog::Result::Kind::Cancelled) return send(runtime::make<events::Event>(events::Event::CANCEL));
-  if (result.kind == FileDialog::Result::Kind::Failed)
+  if (result.kind != FileDialog::Result::Kind::Chosen)
     return send(runtime::make<events::IOErrorEvent>(events::IOErrorEvent::IO_ERROR, false, false, result.error));
   path = result.path;
   name = std::filesystem::path(result.path).filename().string();

@@ -3,7 +3,8 @@
 // once a file is chosen (name and path then set), save() writes the text to the chosen
 // file through a temporary file renamed over it and raises "select" then "complete";
 // either raises "cancel" when the user backs out and "ioError" (with the reason in its
-// text) when the dialog or the write fails. The game keeps running while a dialog is
+// text) when the dialog or the write fails. A desktop dialog that cannot be shown gives
+// way to the engine's own. The game keeps running while a dialog is
 // open; the events arrive on the main thread, at the start of a later frame.
 #include <string>
 
@@ -31,6 +32,7 @@ class FileReference : public events::EventDispatcher {
 
  private:
   void start(const FileDialog::Request& request, std::string text);
+  static void show(FileDialog& dialog, int id, const FileDialog::Request& request);
   void answered(const FileDialog::Result& result, bool save, const std::string& text);
   bool busy_ = false;
 };

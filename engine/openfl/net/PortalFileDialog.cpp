@@ -66,8 +66,9 @@ GVariant* options(const FileDialog::Request& r, const std::string& token) {
 }
 
 FileDialog::Result ask(const FileDialog::Request& r, int serial) {
+  // A bus or portal that does not answer the request leaves the engine's own dialog.
   FileDialog::Result failed;
-  failed.kind = FileDialog::Result::Kind::Failed;
+  failed.kind = FileDialog::Result::Kind::Unavailable;
   GError* error = nullptr;
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
