@@ -90,6 +90,17 @@ const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {
   return cls;
 }
 
+bool PlayKit::screenExists(std::string_view name) {
+  const auto* cls = classNamed(name);
+  return cls && cls->canCreate();
+}
+
+void PlayKit::traceMissingOnce(std::string_view name, std::string_view outcome) {
+  static std::set<std::string, std::less<>> traced;
+  if (traced.insert(std::string(name)).second)
+    runtime::trace("no screen " + std::string(name) + " in this build; " + std::string(outcome));
+}
+
 void PlayKit::switchByName(std::string_view name, runtime::Args args) {
   if (auto next = MenuKit::screenNamed(name, args))
     backend::MusicBeatState::switchState(next);
