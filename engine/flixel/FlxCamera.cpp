@@ -367,19 +367,14 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
   using flixel::FlxCameraFollowStyle;
   using runtime::Args;
   using runtime::Dynamic;
+  using runtime::arg;
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = runtime::detail::numberArg;
-  auto color = [at](Args a, size_t i, uint32_t def) {
-    return at(a, i).isNull() ? int(def) : int(int64_t(at(a, i).toFloat()));
-  };
-  auto flag = runtime::detail::flagArg;
   auto bound = [](FlxCamera& c, double FlxCamera::*m) { return std::isnan(c.*m) ? Dynamic() : Dynamic(c.*m); };
   auto setBound = [](FlxCamera& c, double FlxCamera::*m, const Dynamic& v) {
     c.*m = v.isNull() ? std::numeric_limits<double>::quiet_NaN() : v.toFloat();
   };
-  b.ctor([num](Args a) {
-     return Dynamic(new FlxCamera(num(a, 0, 0), num(a, 1, 0), int(num(a, 2, 0)), int(num(a, 3, 0)), num(a, 4, 0)));
-   })
+  b.ctor<double, double, int, int, double>(arg("x") = 0, arg("y") = 0, arg("width") = 0, arg("height") = 0,
+                                           arg("zoom") = 0)
       .staticField("defaultZoom", &FlxCamera::defaultZoom)
       .field("x", &FlxCamera::x)
       .field("y", &FlxCamera::y)
@@ -419,11 +414,7 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
       .prop("_filters", [](FlxCamera& c) { return Dynamic(c.getFilters()); },
             [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
       .method("setFilters", [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
-      .method("follow",
-              [=](FlxCamera& c, Args a) {
-                c.follow(at(a, 0).as<flixel::FlxObject>(), FlxCameraFollowStyle(int(num(a, 1, 0))), num(a, 2, 1));
-                return Dynamic();
-              })
+      .method("follow", &FlxCamera::follow, arg("target"), arg("style") = FlxCameraFollowStyle::LOCKON, arg("lerp") = 1)
       .method("snapToTarget", &FlxCamera::snapToTarget)
       .method("focusOn",
               [](FlxCamera& c, runtime::Object* p) {
@@ -431,21 +422,12 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
               })
       .method("updateFollow", &FlxCamera::updateFollow)
       .method("updateScroll", &FlxCamera::updateScroll)
-      .method("shake",
-              [=](FlxCamera& c, Args a) {
-                c.shake(num(a, 0, 0.05), num(a, 1, 0.5), at(a, 2), flag(a, 3, true), int(num(a, 4, 0x11)));
-                return Dynamic();
-              })
-      .method("flash",
-              [=](FlxCamera& c, Args a) {
-                c.flash(color(a, 0, 0xFFFFFFFF), num(a, 1, 1), at(a, 2), flag(a, 3, false));
-                return Dynamic();
-              })
-      .method("fade",
-              [=](FlxCamera& c, Args a) {
-                c.fade(color(a, 0, 0xFF000000), num(a, 1, 1), flag(a, 2, false), at(a, 3), flag(a, 4, false));
-                return Dynamic();
-              })
+      .method("shake", &FlxCamera::shake, arg("intensity") = 0.05, arg("duration") = 0.5, arg("onComplete") = nullptr,
+              arg("force") = true, arg("axes") = 0x11)
+      .method("flash", &FlxCamera::flash, arg("color") = 0xFFFFFFFF, arg("duration") = 1, arg("onComplete") = nullptr,
+              arg("force") = false)
+      .method("fade", &FlxCamera::fade, arg("color") = 0xFF000000, arg("duration") = 1, arg("fadeIn") = false,
+              arg("onComplete") = nullptr, arg("force") = false)
       .method("stopFX", &FlxCamera::stopFX)
       .method("setScrollBounds",
               [=](FlxCamera& c, Args a) {
@@ -453,17 +435,13 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
                 c.setScrollBounds(v(0), v(1), v(2), v(3));
                 return Dynamic();
               })
-      .method("setScrollBoundsRect",
-              [=](FlxCamera& c, Args a) {
-                c.setScrollBoundsRect(num(a, 0, 0), num(a, 1, 0), num(a, 2, 0), num(a, 3, 0), flag(a, 4, false));
-                return Dynamic();
-              })
+      .method("setScrollBoundsRect", &FlxCamera::setScrollBoundsRect, arg("x") = 0, arg("y") = 0, arg("width") = 0,
+              arg("height") = 0, arg("updateWorld") = false)
       .method("setPosition", &FlxCamera::setPosition)
       .method("setSize", &FlxCamera::setSize)
-      .method("fill", [=](FlxCamera& c, Args a) {
-        c.fillCamera(color(a, 0, 0xFF000000), num(a, 2, 1));
-        return Dynamic();
-      });
+      .method(
+          "fill", [](FlxCamera& c, int color, bool, double alpha) { c.fillCamera(color, alpha); }, arg("color") = 0xFF000000,
+          arg("blendAlpha") = true, arg("fxAlpha") = 1);
 }
 
 VORTA_REGISTER_STATIC(flixel::FlxCameraFollowStyle, "flixel.FlxCameraFollowStyle") {

@@ -198,14 +198,17 @@ VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
       .staticMethod("switchState", [](flixel::FlxState* s) { FlxG::switchState(runtime::Ref<flixel::FlxState>(s)); })
       .staticMethod("resetState", &FlxG::resetState)
       .staticMethod("resetGame", &FlxG::resetGame)
-      .staticMethod("overlap", [](runtime::Args a) {
-        auto arg = [&](size_t i) { return runtime::detail::argAt(a, i); };
-        Dynamic notify = arg(2), process = arg(3);
-        std::function<void(FlxBasic*, FlxBasic*)> n;
-        std::function<bool(FlxBasic*, FlxBasic*)> p;
-        if (!notify.isNull()) n = [notify](FlxBasic* x, FlxBasic* y) { runtime::invoke(notify, Dynamic(x), Dynamic(y)); };
-        if (!process.isNull())
-          p = [process](FlxBasic* x, FlxBasic* y) { return runtime::invoke(process, Dynamic(x), Dynamic(y)).truthy(); };
-        return Dynamic(FlxG::overlap(arg(0).as<FlxBasic>(), arg(1).as<FlxBasic>(), n, p));
-      });
+      .staticMethod(
+          "overlap",
+          [](FlxBasic* objectOrGroup1, FlxBasic* objectOrGroup2, const Dynamic& notify, const Dynamic& process) {
+            std::function<void(FlxBasic*, FlxBasic*)> n;
+            std::function<bool(FlxBasic*, FlxBasic*)> p;
+            if (!notify.isNull())
+              n = [notify](FlxBasic* x, FlxBasic* y) { runtime::invoke(notify, Dynamic(x), Dynamic(y)); };
+            if (!process.isNull())
+              p = [process](FlxBasic* x, FlxBasic* y) { return runtime::invoke(process, Dynamic(x), Dynamic(y)).truthy(); };
+            return FlxG::overlap(objectOrGroup1, objectOrGroup2, n, p);
+          },
+          runtime::arg("objectOrGroup1") = nullptr, runtime::arg("objectOrGroup2") = nullptr,
+          runtime::arg("notifyCallback") = nullptr, runtime::arg("processCallback") = nullptr);
 }

@@ -274,16 +274,17 @@ void FlxGame::setDrawFramerate(int fps) {
 VORTA_REGISTER(flixel::FlxGame, "flixel.FlxGame", runtime::Object) {
   using flixel::FlxGame;
   using flixel::FlxState;
-  b.ctor([](runtime::Args a) {
-     auto arg = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     runtime::Dynamic initial = arg(2);
-     FlxGame::StateFactory factory;
-     if (initial.as<runtime::Function>())
-       factory = [initial] { return runtime::Ref<FlxState>(runtime::invoke(initial).as<FlxState>()); };
-     auto fps = [&](size_t i) { return arg(i).isNull() ? 60 : arg(i).toInt(); };
-     return runtime::Dynamic(new FlxGame(arg(0).toInt(), arg(1).toInt(), factory, fps(3), fps(4),
-                                         arg(5).isNull() || arg(5).truthy(), arg(6).truthy()));
-   })
+  using runtime::arg;
+  b.ctor(
+       [](int width, int height, const runtime::Dynamic& initialState, int updateFramerate, int drawFramerate,
+          bool skipSplash, bool startFullscreen) {
+         FlxGame::StateFactory factory;
+         if (initialState.as<runtime::Function>())
+           factory = [initialState] { return runtime::Ref<FlxState>(runtime::invoke(initialState).as<FlxState>()); };
+         return new FlxGame(width, height, factory, updateFramerate, drawFramerate, skipSplash, startFullscreen);
+       },
+       arg("gameWidth") = 0, arg("gameHeight") = 0, arg("initialState") = nullptr, arg("updateFramerate") = 60,
+       arg("drawFramerate") = 60, arg("skipSplash") = true, arg("startFullscreen") = false)
       .prop("ticks", &FlxGame::ticks)
       .prop("paused", &FlxGame::paused)
       .field("focusLostFramerate", &FlxGame::focusLostFramerate)

@@ -166,11 +166,7 @@ VORTA_REGISTER(flixel::FlxObject, "flixel.FlxObject", flixel::FlxBasic) {
       .method("getMidpoint", [](FlxObject& o, FlxPoint* p) { return o.getMidpoint(p); })
       .method("getScreenPosition",
               [](FlxObject& o, FlxPoint* p, runtime::Object* cam) { return o.getScreenPosition(p, cam); })
-      .method("screenCenter",
-              [](FlxObject& o, runtime::Args a) {
-                int axes = a.empty() || a[0].isNull() ? 0x11 : a[0].toInt();
-                return runtime::Dynamic(o.screenCenter(axes));
-              })
+      .method("screenCenter", &FlxObject::screenCenter, runtime::arg("axes") = 0x11)
       .method("overlaps", [](FlxObject& o, flixel::FlxBasic* other) { return o.overlaps(other); })
       .method("overlapsPoint",
               [](FlxObject& o, runtime::Object* p) {

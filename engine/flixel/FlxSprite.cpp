@@ -309,10 +309,8 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
   using flixel::graphics::frames::FlxFramesCollection;
   using runtime::Args;
   using runtime::Dynamic;
-  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  b.ctor([at](Args a) {
-     return Dynamic(new FlxSprite(at(a, 0).toFloat(), at(a, 1).toFloat(), at(a, 2)));
-   })
+  using runtime::arg;
+  b.ctor<double, double, const Dynamic&>(arg("x") = 0, arg("y") = 0, arg("simpleGraphic") = nullptr)
       .staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing)
       .field("frameWidth", &FlxSprite::frameWidth)
       .field("frameHeight", &FlxSprite::frameHeight)
@@ -342,32 +340,18 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
       .prop("frame", [](FlxSprite& s) { return Dynamic(s.getFrame()); },
             [](FlxSprite& s, FlxFrame* f) { s.setFrame(f); })
       .prop("numFrames", &FlxSprite::numFrames)
-      .method("loadGraphic",
-              [at](FlxSprite& s, Args a) {
-                return Dynamic(s.loadGraphic(at(a, 0), at(a, 1).truthy(), at(a, 2).toInt(), at(a, 3).toInt(),
-                                             at(a, 4).truthy(), at(a, 5).isNull() ? "" : at(a, 5).toString()));
-              })
-      .method("makeGraphic",
-              [at](FlxSprite& s, Args a) {
-                int color = at(a, 2).isNull() ? int(0xFFFFFFFF) : int(int64_t(at(a, 2).toFloat()));
-                return Dynamic(s.makeGraphic(at(a, 0).toInt(), at(a, 1).toInt(), color, at(a, 3).truthy(),
-                                             at(a, 4).isNull() ? "" : at(a, 4).toString()));
-              })
+      .method("loadGraphic", &FlxSprite::loadGraphic, arg("graphic"), arg("animated") = false, arg("frameWidth") = 0,
+              arg("frameHeight") = 0, arg("unique") = false, arg("key") = "")
+      .method("makeGraphic", &FlxSprite::makeGraphic, arg("width"), arg("height"), arg("color") = 0xFFFFFFFF,
+              arg("unique") = false, arg("key") = "")
       .method("loadGraphicFromSprite", [](FlxSprite& s, FlxSprite* o) { return Dynamic(s.loadGraphicFromSprite(o)); })
-      .method("setColorTransform",
-              [at](FlxSprite& s, Args a) {
-                auto n = [&](size_t i, double d) { return runtime::detail::numberArg(a, i, d); };
-                s.setColorTransform(n(0, 1), n(1, 1), n(2, 1), n(3, 1), n(4, 0), n(5, 0), n(6, 0), n(7, 0));
-                return Dynamic();
-              })
+      .method("setColorTransform", &FlxSprite::setColorTransform, arg("redMultiplier") = 1, arg("greenMultiplier") = 1,
+              arg("blueMultiplier") = 1, arg("alphaMultiplier") = 1, arg("redOffset") = 0, arg("greenOffset") = 0,
+              arg("blueOffset") = 0, arg("alphaOffset") = 0)
       .method("updateHitbox", &FlxSprite::updateHitbox)
       .method("centerOffsets", [](FlxSprite& s, bool adjust) { s.centerOffsets(adjust); })
       .method("centerOrigin", &FlxSprite::centerOrigin)
-      .method("setGraphicSize",
-              [at](FlxSprite& s, Args a) {
-                s.setGraphicSize(at(a, 0).toFloat(), at(a, 1).toFloat());
-                return Dynamic();
-              })
+      .method("setGraphicSize", &FlxSprite::setGraphicSize, arg("width") = 0, arg("height") = 0)
       .method("getGraphicMidpoint", [](FlxSprite& s, flixel::math::FlxPoint* p) { return s.getGraphicMidpoint(p); })
       .method("isOnScreen",
               [](FlxSprite& s, runtime::Object* camera) { return s.isOnScreen(dynamic_cast<flixel::FlxCamera*>(camera)); })

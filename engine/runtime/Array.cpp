@@ -184,9 +184,7 @@ VORTA_REGISTER(ArrayBase, "Array", Object) {
       .method("pop", &ArrayBase::pop)
       .method("shift", &ArrayBase::shift)
       .method("unshift", &ArrayBase::unshift)
-      .method("indexOf", [](ArrayBase& a, Args args) {
-        return Dynamic(a.indexOf(detail::argAt(args, 0), detail::argAt(args, 1).toInt()));
-      })
+      .method("indexOf", &ArrayBase::indexOf, arg("x"), arg("fromIndex") = 0)
       .method("lastIndexOf", [](ArrayBase& a, const Dynamic& v) { return a.lastIndexOf(v); })
       .method("contains", [](ArrayBase& a, const Dynamic& v) { return a.contains(v); })
       .method("remove", &ArrayBase::remove)
@@ -196,10 +194,9 @@ VORTA_REGISTER(ArrayBase, "Array", Object) {
       .method("toString", [](ArrayBase& a) { return a.toString(); })
       .method("concat", [](ArrayBase& a, const Dynamic& other) { return a.concat(other.as<ArrayBase>()); })
       .method("copy", &ArrayBase::copy)
-      .method("slice", [](ArrayBase& a, Args args) {
-        int end = args.size() > 1 && !args[1].isNull() ? args[1].toInt() : a.length();
-        return Dynamic(a.slice(detail::argAt(args, 0).toInt(), end));
-      })
+      .method(
+          "slice", [](ArrayBase& a, int pos, std::optional<int> end) { return a.slice(pos, end.value_or(a.length())); },
+          arg("pos"), arg("end") = nullptr)
       .method("splice", &ArrayBase::splice)
       .method("sort", [](ArrayBase& a, const Dynamic& fn) {
         Function& f = requireFunction(fn, "Array.sort");

@@ -89,4 +89,21 @@ Ref<Array> Array::from(const std::vector<T>& values) {
   return out;
 }
 
+// A list argument of a bound function: a script array read item by item (null reads as
+// an empty list); as a result, a new Array.
+template <class T>
+struct Convert<std::vector<T>> {
+  static Dynamic to(const std::vector<T>& v) {
+    std::vector<Dynamic> items;
+    items.reserve(v.size());
+    for (const T& x : v) items.push_back(toDynamic(x));
+    return Dynamic(make<Array>(std::move(items)));
+  }
+  static std::vector<T> from(const Dynamic& v) {
+    return ArrayBase::collect(v, [](const Dynamic& x) { return fromDynamic<T>(x); });
+  }
+  static bool accepts(const Dynamic& v) { return v.isNull() || v.as<ArrayBase>(); }
+  static std::string expected() { return "Array"; }
+};
+
 }  // namespace runtime

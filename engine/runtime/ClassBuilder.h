@@ -12,10 +12,13 @@
 // Classes reachable by scripts put VORTA_CLASS(Name) first in their body. Static holder
 // classes (no instances) use VORTA_REGISTER_STATIC and register statics only.
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "runtime/Arg.h"
+#include "runtime/ArgumentError.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Convert.h"
 #include "runtime/FieldValue.h"
@@ -65,15 +68,123 @@ struct Signature<R (C::*)(A...) const> : Signature<R (*)(A...)> {
   using Class = C;
 };
 
-// Calls fn with arguments converted from args (missing ones are null-converted).
-template <class R, class Params, class Fn, size_t... I>
-Dynamic callConverted(Fn&& fn, Args args, std::index_sequence<I...>) {
+template <class Tuple, size_t skip, class Seq>
+struct DropFront;
+template <class Tuple, size_t skip, size_t... I>
+struct DropFront<Tuple, skip, std::index_sequence<I...>> {
+  using type = std::tuple<std::tuple_element_t<I + skip, Tuple>...>;
+};
+// The parameters of a signature past the first `skip` (the object of a bound callable).
+template <class Params, size_t skip>
+using ScriptParams =
+    typename DropFront<Params, skip, std::make_index_sequence<std::tuple_size_v<Params> - skip>>::type;
+
+// Where a call is bound, for argument errors: the class's dotted name and the function.
+struct CallSite {
+  const std::string* cls;
+  const char* function;
+};
+
+// Stands in for the descriptor of an undescribed argument: no name, no default, and a
+// call that leaves it out reads it as null.
+struct Unnamed {};
+
+template <size_t I, class Descs>
+auto descriptorAt(const Descs& descs) {
+  if constexpr (std::tuple_size_v<Descs> == 0) {
+    return Unnamed{};
+  } else {
+    return std::get<I>(descs);
+  }
+}
+
+template <class D>
+const char* descriptorName(const D& d) {
+  if constexpr (std::is_same_v<D, Unnamed>) {
+    return nullptr;
+  } else {
+    return d.name;
+  }
+}
+
+// The default of an optional argument as the parameter's type.
+template <class P, class V>
+Bare<P> defaultAs(const V& value) {
+  if constexpr (std::is_same_v<V, std::nullptr_t>) {
+    return Bare<P>{};
+  } else {
+    return static_cast<Bare<P>>(value);
+  }
+}
+
+// Raises the argument error for argument i of a call, if it has one.
+template <class P, class D>
+void checkArgument(const CallSite& site, Args a, size_t i, const D& d) {
+  if (i >= a.size()) {
+    if constexpr (std::is_same_v<D, Arg>) throw ArgumentError::missing(*site.cls, site.function, i, d.name);
+    return;
+  }
+  if constexpr (isArgDefault<D>) {
+    if (a[i].isNull()) return;
+  }
+  if (!Convert<Bare<P>>::accepts(a[i]))
+    throw ArgumentError::wrongType(*site.cls, site.function, i, descriptorName(d), Convert<Bare<P>>::expected(), a[i]);
+}
+
+// Argument i converted to P (checked already): its default when optional and left out
+// or null, else the value, a left-out undescribed one reading as null.
+template <class P, class D>
+Bare<P> argument(Args a, size_t i, const D& d) {
+  if constexpr (isArgDefault<D>) {
+    if (i >= a.size() || a[i].isNull()) return defaultAs<P>(d.value);
+  }
+  return fromDynamic<P>(argAt(a, i));
+}
+
+// Checks every argument in order (so the first wrong one is the one reported), then
+// calls fn with them converted to Params.
+template <class R, class Params, class Fn, class Descs, size_t... I>
+Dynamic callChecked(const CallSite& site, Fn&& fn, Args a, const Descs& descs, std::index_sequence<I...>) {
+  (checkArgument<std::tuple_element_t<I, Params>>(site, a, I, descriptorAt<I>(descs)), ...);
   if constexpr (std::is_void_v<R>) {
-    fn(fromDynamic<std::tuple_element_t<I, Params>>(argAt(args, I))...);
+    fn(argument<std::tuple_element_t<I, Params>>(a, I, descriptorAt<I>(descs))...);
     return Dynamic();
   } else {
-    return toDynamic(fn(fromDynamic<std::tuple_element_t<I, Params>>(argAt(args, I))...));
+    return toDynamic(fn(argument<std::tuple_element_t<I, Params>>(a, I, descriptorAt<I>(descs))...));
   }
+}
+
+// The argument records of a binding's descriptors (none when undescribed).
+template <class Params, class... D, size_t... I>
+std::vector<ArgInfo> describe(std::index_sequence<I...>, const D&... descs) {
+  std::vector<ArgInfo> out;
+  auto add = [&out](const auto& d, auto index) {
+    using P = std::tuple_element_t<decltype(index)::value, Params>;
+    ArgInfo info;
+    info.name = d.name;
+    if constexpr (isArgDefault<Bare<decltype(d)>>) {
+      info.optional = true;
+      info.defaultValue = toDynamic(defaultAs<P>(d.value));
+    }
+    out.push_back(std::move(info));
+  };
+  (add(descs, std::integral_constant<size_t, I>()), ...);
+  return out;
+}
+
+// Fills a member's call record: arity, argument records and the checked call of fn,
+// whose script parameters are Params; invoke(fn, object, converted arguments...) calls it.
+template <class R, class Params, class Invoke, class... D>
+void bindCall(Member& m, const CallSite& site, Invoke invoke, const D&... descs) {
+  constexpr size_t n = std::tuple_size_v<Params>;
+  static_assert(sizeof...(D) == 0 || sizeof...(D) == n, "describe every argument of a binding, or none");
+  m.arity = static_cast<int>(n);
+  if constexpr (sizeof...(D) > 0) m.args = describe<Params>(std::make_index_sequence<n>(), descs...);
+  m.call = [invoke, site, ds = std::make_tuple(descs...)](Object* o, Args a) {
+    return callChecked<R, Params>(
+        site, [&](auto&&... xs) -> decltype(auto) { return invoke(o, std::forward<decltype(xs)>(xs)...); }, a, ds,
+        std::make_index_sequence<n>());
+  };
 }
 
 template <class T>
@@ -86,18 +197,29 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-  // Constructor taking converted arguments.
-  template <class... A>
-  ClassBuilder& ctor() {
+  // Constructor taking converted arguments, optionally described:
+  //   b.ctor<double, double>(arg("x") = 0, arg("y") = 0)
+  template <class... A, ArgDescriptor... D>
+  ClassBuilder& ctor(D... descs) {
     static_assert(detail::isObjectClass<T>);
-    info_.setConstructor([](Args args) {
-      return callNew<A...>(args, std::index_sequence_for<A...>());
-    });
-    return *this;
+    return setConstructor<Dynamic, std::tuple<A...>>(
+        [](Object*, auto&&... xs) { return Dynamic(static_cast<Object*>(new T(std::forward<decltype(xs)>(xs)...))); },
+        descs...);
   }
-  // Constructor written by hand (optional arguments with defaults, overloads).
+  // Constructor through a factory taking converted arguments and returning the object
+  // (for a class whose constructor needs more than its script arguments).
+  template <class F, ArgDescriptor... D>
+    requires(!std::is_invocable_v<F, Args> && !ArgDescriptor<F>)
+  ClassBuilder& ctor(F factory, D... descs) {
+    using S = detail::Signature<F>;
+    return setConstructor<typename S::Result, typename S::Params>(
+        [factory](Object*, auto&&... xs) { return factory(std::forward<decltype(xs)>(xs)...); }, descs...);
+  }
+  // Constructor written by hand (overloads, variadic calls).
   ClassBuilder& ctor(std::function<Dynamic(Args)> fn) {
-    info_.setConstructor(std::move(fn));
+    Member m = member("new", Member::Kind::Method);
+    m.call = [fn = std::move(fn)](Object*, Args a) { return fn(a); };
+    info_.setConstructor(std::move(m));
     return *this;
   }
 
@@ -131,26 +253,26 @@ class ClassBuilder {
     return addMember(std::move(m));
   }
 
-  // A method: a member function pointer, a callable whose first parameter is T&, or a
-  // hand-written callable (T&, Args) -> Dynamic for variadic calls.
-  template <class F>
-  ClassBuilder& method(const char* name, F fn) {
+  // A method: a member function pointer or a callable whose first parameter is T&, its
+  // script arguments converted and checked, optionally described by arg() descriptors;
+  // or a hand-written callable (T&, Args) -> Dynamic for variadic calls.
+  template <class F, ArgDescriptor... D>
+  ClassBuilder& method(const char* name, F fn, D... descs) {
     Member m = member(name, Member::Kind::Method);
     if constexpr (std::is_invocable_r_v<Dynamic, F, T&, Args> && !std::is_member_function_pointer_v<F>) {
+      static_assert(sizeof...(D) == 0, "a hand-written method reads its own arguments");
       m.call = [fn](Object* o, Args a) { return fn(*self(o), a); };
     } else {
       using S = detail::Signature<F>;
       // A member function's parameters are all script arguments; a callable's first is the object.
       constexpr bool bound = std::is_member_function_pointer_v<F>;
       static_assert(bound || S::arity >= 1, "a bound callable takes the object first");
-      constexpr size_t skip = bound ? 0 : 1;
-      m.arity = static_cast<int>(S::arity - skip);
-      m.call = [fn](Object* o, Args a) {
-        T* t = self(o);
-        return callAfterSelf<typename S::Result, typename S::Params, skip>(
-            [&](auto&&... xs) -> decltype(auto) { return std::invoke(fn, *t, std::forward<decltype(xs)>(xs)...); },
-            a, std::make_index_sequence<S::arity - skip>());
-      };
+      detail::bindCall<typename S::Result, detail::ScriptParams<typename S::Params, bound ? 0 : 1>>(
+          m, site(name),
+          [fn](Object* o, auto&&... xs) -> decltype(auto) {
+            return std::invoke(fn, *self(o), std::forward<decltype(xs)>(xs)...);
+          },
+          descs...);
     }
     return addMember(std::move(m));
   }
@@ -174,18 +296,17 @@ class ClassBuilder {
     m.set = [setter, name](Object*, const Dynamic& v) { setter(fieldValue<V>(v, name)); };
     return addStatic(std::move(m));
   }
-  template <class F>
-  ClassBuilder& staticMethod(const char* name, F fn) {
+  template <class F, ArgDescriptor... D>
+  ClassBuilder& staticMethod(const char* name, F fn, D... descs) {
     Member m = member(name, Member::Kind::Method);
     if constexpr (std::is_invocable_r_v<Dynamic, F, Args>) {
+      static_assert(sizeof...(D) == 0, "a hand-written function reads its own arguments");
       m.call = [fn](Object*, Args a) { return fn(a); };
     } else {
       using S = detail::Signature<std::decay_t<F>>;
-      m.arity = static_cast<int>(S::arity);
-      m.call = [fn](Object*, Args a) {
-        return detail::callConverted<typename S::Result, typename S::Params>(fn, a,
-                                                                             std::make_index_sequence<S::arity>());
-      };
+      detail::bindCall<typename S::Result, typename S::Params>(
+          m, site(name), [fn](Object*, auto&&... xs) -> decltype(auto) { return fn(std::forward<decltype(xs)>(xs)...); },
+          descs...);
     }
     return addStatic(std::move(m));
   }
@@ -235,14 +356,13 @@ class ClassBuilder {
   static constexpr size_t setterValueIndex() {
     return std::is_member_function_pointer_v<S> ? 0 : 1;
   }
-  template <class... A, size_t... I>
-  static Dynamic callNew([[maybe_unused]] Args args, std::index_sequence<I...>) {
-    return Dynamic(static_cast<Object*>(new T(fromDynamic<A>(detail::argAt(args, I))...)));
-  }
-  // Calls fn with the script arguments converted to the types of Params past the first `skip`.
-  template <class R, class Params, size_t skip, class F, size_t... I>
-  static Dynamic callAfterSelf(F&& fn, Args a, std::index_sequence<I...> seq) {
-    return detail::callConverted<R, std::tuple<std::tuple_element_t<I + skip, Params>...>>(std::forward<F>(fn), a, seq);
+  detail::CallSite site(const char* function) const { return detail::CallSite{&info_.name(), function}; }
+  template <class R, class Params, class Invoke, class... D>
+  ClassBuilder& setConstructor(Invoke invoke, const D&... descs) {
+    Member m = member("new", Member::Kind::Method);
+    detail::bindCall<R, Params>(m, site("new"), invoke, descs...);
+    info_.setConstructor(std::move(m));
+    return *this;
   }
 
   ClassInfo& info_;

@@ -96,8 +96,19 @@ std::vector<std::string> ClassInfo::methodNames() const {
 }
 
 Dynamic ClassInfo::create(Args args) const {
-  if (!ctor_) return Dynamic();
-  return ctor_(args);
+  if (!ctor_.call) return Dynamic();
+  return ctor_.call(nullptr, args);
 }
 
+int Member::requiredCount() const {
+  int n = 0;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (!args[i].optional) n = static_cast<int>(i) + 1;
+  return n;
+}
+
+}  // namespace runtime
+
+namespace runtime {
+const std::string& className(const ClassInfo* cls) { return cls->name(); }
 }  // namespace runtime

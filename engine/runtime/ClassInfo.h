@@ -12,6 +12,13 @@
 
 namespace runtime {
 
+// One described argument of a method or constructor (ClassBuilder's arg("name") = default).
+struct ArgInfo {
+  std::string name;
+  bool optional = false;
+  Dynamic defaultValue;  // the default as a script value, when optional
+};
+
 struct Member {
   enum class Kind { Field, Property, Method };
   std::string name;
@@ -19,9 +26,16 @@ struct Member {
   // Field/Property: read and (when not read-only) write. Statics get a null object.
   std::function<Dynamic(Object*)> get;
   std::function<void(Object*, const Dynamic&)> set;
-  // Method: call with converted arguments.
+  // Method (and constructor): call with converted arguments.
   std::function<Dynamic(Object*, Args)> call;
+  // Number of script parameters, or -1 for a hand-written variadic call.
   int arity = -1;
+  // The parameters' names and defaults, in order, when the binding describes them
+  // (empty otherwise). The interpreter and the Lua host both read them from here.
+  std::vector<ArgInfo> args;
+  // How many arguments a call must give: up to the last one without a default (none
+  // when undescribed: left-out arguments of an undescribed binding read as null).
+  int requiredCount() const;
 };
 
 class ClassInfo {
@@ -41,14 +55,16 @@ class ClassInfo {
   std::vector<std::string> staticNames() const;
   std::vector<std::string> methodNames() const;
 
-  bool canCreate() const { return static_cast<bool>(ctor_); }
+  bool canCreate() const { return static_cast<bool>(ctor_.call); }
   // Creates an instance; null when the class has no constructor.
   Dynamic create(Args args) const;
+  // The constructor's record ("new", its arity and described arguments).
+  const Member& constructor() const { return ctor_; }
 
   // Registration (ClassBuilder).
   Member& addMember(Member m);
   Member& addStatic(Member m);
-  void setConstructor(std::function<Dynamic(Args)> ctor) { ctor_ = std::move(ctor); }
+  void setConstructor(Member ctor) { ctor_ = std::move(ctor); }
 
  private:
   // Instance members of the class and its bases, looked up on every by-name access from
@@ -61,7 +77,7 @@ class ClassInfo {
   void flatten() const;
   std::string name_;
   const ClassInfo* super_;
-  std::function<Dynamic(Args)> ctor_;
+  Member ctor_;
   std::deque<Member> members_;
   std::deque<Member> statics_;
   std::unordered_map<std::string_view, const Member*> staticIndex_;

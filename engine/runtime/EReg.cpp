@@ -221,11 +221,7 @@ VORTA_REGISTER(runtime::EReg, "EReg", runtime::Object) {
   using runtime::String;
   b.ctor<std::string, std::string>()
       .method("match", &EReg::match)
-      .method("matchSub", [](EReg& r, runtime::Args a) {
-        const Dynamic& len = runtime::detail::argAt(a, 2);
-        return Dynamic(r.matchSub(runtime::fromDynamic<String>(runtime::detail::argAt(a, 0)),
-                                  runtime::detail::argAt(a, 1).toInt(), len.isNull() ? -1 : len.toInt()));
-      })
+      .method("matchSub", &EReg::matchSub, runtime::arg("s"), runtime::arg("pos"), runtime::arg("len") = -1)
       .method("matched", &EReg::matched)
       .method("matchedLeft", &EReg::matchedLeft)
       .method("matchedRight", &EReg::matchedRight)

@@ -3,7 +3,8 @@
 // member is read as one ("2", "false"), so chart events and settings files, whose values
 // are all text, can set them; a value that can't become the member's kind is refused
 // with a ScriptError naming the member, and the member keeps its value. Arguments are
-// not written through here: they keep the looser conversions of Convert<T>.
+// not written through here: ClassBuilder checks them with Convert<T>::accepts, which
+// takes no text for a number.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -44,6 +44,8 @@ template <>
 struct Convert<Ref<Function>> {
   static Dynamic to(const Ref<Function>& v) { return Dynamic(static_cast<Object*>(v.get())); }
   static Ref<Function> from(const Dynamic& v) { return Ref<Function>(v.as<Function>()); }
+  static bool accepts(const Dynamic& v) { return v.isNull() || v.as<Function>(); }
+  static std::string expected() { return "Function"; }
 };
 
 // Calls a Dynamic holding a Function with C++ arguments; a non-function does nothing

@@ -19,6 +19,7 @@ class Shape : public runtime::Object {
   double getAlpha() const { return alpha; }
   void setAlpha(double a) { alpha = a < 0 ? 0 : a > 1 ? 1 : a; }
   int add(int a, int b) { return a + b; }
+  void resize(double width, double height, bool keep) { x = width, y = height, visible = keep; }
   static int made;
   double alpha = 1;
 };
@@ -42,11 +43,42 @@ VORTA_REGISTER(Shape, "test.Shape", runtime::Object) {
       .field("child", &Shape::child)
       .prop("alpha", &Shape::getAlpha, &Shape::setAlpha)
       .method("add", &Shape::add)
+      .method("resize", &Shape::resize, runtime::arg("width"), runtime::arg("height") = 0, runtime::arg("keep") = true)
       .staticField("made", &Shape::made);
 }
 
 VORTA_REGISTER(Circle, "test.Circle", Shape) {
-  b.ctor<double, double>().field("radius", &Circle::radius);
+  b.ctor<double, double>(runtime::arg("x"), runtime::arg("y") = 0.5).field("radius", &Circle::radius);
+}
+
+// The Lua host binds from the same records as the interpreter: names, defaults, counts.
+TEST(Registry, DescribedArgumentsAreReadFromTheMethodRecord) {
+  const auto* cls = runtime::Registry::instance().findClass("test.Circle");
+  ASSERT_NE(cls, nullptr);
+  const runtime::Member* resize = cls->findMember("resize");
+  ASSERT_NE(resize, nullptr);
+  EXPECT_EQ(resize->arity, 3);
+  EXPECT_EQ(resize->requiredCount(), 1);
+  ASSERT_EQ(resize->args.size(), 3u);
+  EXPECT_EQ(resize->args[0].name, "width");
+  EXPECT_FALSE(resize->args[0].optional);
+  EXPECT_EQ(resize->args[1].name, "height");
+  EXPECT_TRUE(resize->args[1].optional);
+  EXPECT_TRUE(resize->args[1].defaultValue.isFloat());  // an Int default given for a Float parameter
+  EXPECT_EQ(resize->args[2].defaultValue.toString(), "true");
+
+  const runtime::Member& made = cls->constructor();
+  EXPECT_EQ(made.name, "new");
+  EXPECT_EQ(made.arity, 2);
+  EXPECT_EQ(made.requiredCount(), 1);
+  EXPECT_EQ(made.args[1].defaultValue.toFloat(), 0.5);
+  Dynamic one[] = {Dynamic(2)};
+  EXPECT_EQ(cls->create(one).get("y").toFloat(), 0.5);
+
+  const runtime::Member* add = cls->findMember("add");
+  EXPECT_EQ(add->arity, 2);
+  EXPECT_TRUE(add->args.empty());  // undescribed
+  EXPECT_EQ(add->requiredCount(), 0);
 }
 
 TEST(Registry, CreatesByDottedNameAndReadsFields) {

@@ -24,11 +24,6 @@ VORTA_REGISTER(runtime::StringBuf, "StringBuf", runtime::Object) {
       .prop("length", &StringBuf::length)
       .method("add", &StringBuf::add)
       .method("addChar", &StringBuf::addChar)
-      .method("addSub", [](StringBuf& sb, runtime::Args a) {
-        const runtime::Dynamic& len = runtime::detail::argAt(a, 2);
-        sb.addSub(runtime::fromDynamic<runtime::String>(runtime::detail::argAt(a, 0)),
-                  runtime::detail::argAt(a, 1).toInt(), len.isNull() ? std::nullopt : std::optional<int>(len.toInt()));
-        return runtime::Dynamic();
-      })
+      .method("addSub", &StringBuf::addSub, runtime::arg("s"), runtime::arg("pos"), runtime::arg("len") = nullptr)
       .method("toString", [](StringBuf& sb) { return sb.toString(); });
 }

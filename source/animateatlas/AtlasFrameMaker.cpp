@@ -157,16 +157,9 @@ VORTA_REGISTER(animateatlas::AtlasFrameMaker, "animateatlas.AtlasFrameMaker",
   using animateatlas::AtlasFrameMaker;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(new AtlasFrameMaker(
-         runtime::Ref<flixel::graphics::FlxGraphic>(argAt(a, 0).as<flixel::graphics::FlxGraphic>()))));
-   })
-      .staticMethod("construct",
-                    [](runtime::Args a) -> Dynamic {
-                      std::optional<std::vector<std::string>> labels;
-                      if (!argAt(a, 1).isNull()) labels = backend::Records::strings(argAt(a, 1));
-                      return Dynamic(AtlasFrameMaker::construct(argAt(a, 0).toString(), labels, argAt(a, 2).truthy()));
-                    })
+  b.ctor<const runtime::Ref<flixel::graphics::FlxGraphic>&>(runtime::arg("parent") = nullptr)
+      .staticMethod("construct", &AtlasFrameMaker::construct, runtime::arg("key"), runtime::arg("_excludeArray") = nullptr,
+                    runtime::arg("noAntialiasing") = false)
       .staticMethod("getFlxGraphic", [](std::string path) { return AtlasFrameMaker::getFlxGraphic(path); })
       .staticMethod("getFramesArray", [](Dynamic clip, std::string label) -> Dynamic {
         auto* c = clip.as<animateatlas::displayobject::SpriteMovieClip>();

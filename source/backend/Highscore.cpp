@@ -155,36 +155,25 @@ void Highscore::load() {
 
 VORTA_REGISTER_STATIC(backend::Highscore, "backend.Highscore") {
   using backend::Highscore;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
-  // Script calls may leave out the trailing arguments; they read as the defaults.
-  auto intOr = [](Args a, size_t i, int fallback) { return argAt(a, i).isNull() ? fallback : argAt(a, i).toInt(); };
   b.staticField("weekScores", &Highscore::weekScores)
       .staticField("songScores", &Highscore::songScores)
       .staticField("songRating", &Highscore::songRating)
-      .staticMethod("resetSong",
-                    [intOr](Args a) -> Dynamic {
-                      Highscore::resetSong(argAt(a, 0).toString(), intOr(a, 1, 0));
-                      return {};
-                    })
-      .staticMethod("resetWeek",
-                    [intOr](Args a) -> Dynamic {
-                      Highscore::resetWeek(argAt(a, 0).toString(), intOr(a, 1, 0));
-                      return {};
-                    })
+      .staticMethod(
+          "resetSong", [](const std::string& song, int diff) { Highscore::resetSong(song, diff); }, arg("song"),
+          arg("diff") = 0)
+      .staticMethod(
+          "resetWeek", [](const std::string& week, int diff) { Highscore::resetWeek(week, diff); }, arg("week"),
+          arg("diff") = 0)
       .staticMethod("formatSong", [](std::string name, int diff) { return Highscore::formatSong(name, diff); })
-      .staticMethod("saveScore",
-                    [intOr](Args a) -> Dynamic {
-                      double rating = argAt(a, 3).isNull() ? -1 : argAt(a, 3).toFloat();
-                      Highscore::saveScore(argAt(a, 0).toString(), intOr(a, 1, 0), intOr(a, 2, 0), rating);
-                      return {};
-                    })
-      .staticMethod("saveWeekScore",
-                    [intOr](Args a) -> Dynamic {
-                      Highscore::saveWeekScore(argAt(a, 0).toString(), intOr(a, 1, 0), intOr(a, 2, 0));
-                      return {};
-                    })
+      .staticMethod(
+          "saveScore",
+          [](const std::string& song, int score, int diff, double rating) { Highscore::saveScore(song, score, diff, rating); },
+          arg("song"), arg("score") = 0, arg("diff") = 0, arg("rating") = -1)
+      .staticMethod(
+          "saveWeekScore", [](const std::string& week, int score, int diff) { Highscore::saveWeekScore(week, score, diff); },
+          arg("week"), arg("score") = 0, arg("diff") = 0)
       .staticMethod("setScore", [](std::string key, int score) { Highscore::setScore(key, score); })
       .staticMethod("setWeekScore", [](std::string key, int score) { Highscore::setWeekScore(key, score); })
       .staticMethod("setRating", [](std::string key, double rating) { Highscore::setRating(key, rating); })

@@ -206,26 +206,24 @@ VORTA_REGISTER_STATIC(backend::Mods, "backend.Mods") {
       .staticMethod("getGlobalMods", &Mods::getGlobalMods)
       .staticMethod("pushGlobalMods", &Mods::pushGlobalMods)
       .staticMethod("getModDirectories", []() -> Dynamic { return Records::stringList(Mods::getModDirectories()); })
-      .staticMethod("mergeAllTextsNamed",
-                    [](Args a) -> Dynamic {
-                      auto folder = Records::optionalText(runtime::detail::argAt(a, 1));
-                      std::optional<std::string_view> view;
-                      if (folder) view = *folder;
-                      return Records::stringList(Mods::mergeAllTextsNamed(runtime::detail::argAt(a, 0).toString(), view,
-                                                                          runtime::detail::argAt(a, 2).truthy()));
-                    })
-      .staticMethod("directoriesWithFile",
-                    [](Args a) -> Dynamic {
-                      Dynamic include = runtime::detail::argAt(a, 2);
-                      return Records::stringList(Mods::directoriesWithFile(runtime::detail::argAt(a, 0).toString(),
-                                                                           runtime::detail::argAt(a, 1).toString(),
-                                                                           include.isNull() || include.truthy()));
-                    })
-      .staticMethod("getPack",
-                    [](Args a) -> Dynamic {
-                      auto folder = Records::optionalText(runtime::detail::argAt(a, 0));
-                      return folder ? Mods::getPack(*folder) : Mods::getPack();
-                    })
+      .staticMethod(
+          "mergeAllTextsNamed",
+          [](const std::string& path, const std::optional<std::string>& defaultDirectory, bool allowDuplicates) {
+            std::optional<std::string_view> folder;
+            if (defaultDirectory) folder = *defaultDirectory;
+            return Records::stringList(Mods::mergeAllTextsNamed(path, folder, allowDuplicates));
+          },
+          runtime::arg("path"), runtime::arg("defaultDirectory") = nullptr, runtime::arg("allowDuplicates") = false)
+      .staticMethod(
+          "directoriesWithFile",
+          [](const std::string& path, const std::string& fileToFind, bool mods) {
+            return Records::stringList(Mods::directoriesWithFile(path, fileToFind, mods));
+          },
+          runtime::arg("path"), runtime::arg("fileToFind"), runtime::arg("mods") = true)
+      .staticMethod(
+          "getPack",
+          [](const std::optional<std::string>& folder) { return folder ? Mods::getPack(*folder) : Mods::getPack(); },
+          runtime::arg("folder") = nullptr)
       .staticField("updatedOnState", &Mods::updatedOnState)
       .staticMethod("parseList", []() -> Dynamic { return parsedListRecord(Mods::parseList()); })
       .staticMethod("updateModList", &Mods::updateModList)

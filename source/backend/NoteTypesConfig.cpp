@@ -200,9 +200,10 @@ VORTA_REGISTER_STATIC(backend::NoteTypesConfig, "backend.NoteTypesConfig") {
                     [](Dynamic note, std::string name) { NoteTypesConfig::applyNoteTypeData(note, name); })
       .staticMethod("clearNoteTypesData", &NoteTypesConfig::clearNoteTypesData)
       .staticMethod("_interpretValue", [](std::string text) { return NoteTypesConfig::_interpretValue(text); })
-      .staticMethod("_propCheckArray", [](runtime::Args a) {
-        using runtime::detail::argAt;
-        return NoteTypesConfig::_propCheckArray(argAt(a, 0), argAt(a, 1).toString(), argAt(a, 2).truthy(),
-                                                argAt(a, 3));
-      });
+      .staticMethod(
+          "_propCheckArray",
+          [](const runtime::Dynamic& object, const std::string& piece, bool set, const runtime::Dynamic& value) {
+            return NoteTypesConfig::_propCheckArray(object, piece, set, value);
+          },
+          runtime::arg("obj"), runtime::arg("slice"), runtime::arg("setProp") = false, runtime::arg("valueToSet") = nullptr);
 }

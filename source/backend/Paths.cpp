@@ -474,43 +474,32 @@ void Paths::playSound(const Dynamic& sound, double volume) { engine.playSound(so
 
 namespace {
 
+using runtime::arg;
 using runtime::Args;
 using runtime::Dynamic;
-using runtime::detail::argAt;
+// Scripts pass an optional library or folder name as null.
+using OptionalText = std::optional<std::string>;
 
-// Script calls pass optional texts as null; this keeps the text alive for the view.
-struct OptionalArg {
-  explicit OptionalArg(const Dynamic& v) : has(!v.isNull()), text(has ? v.toString() : std::string()) {}
-  backend::Paths::Optional view() const { return has ? backend::Paths::Optional(text) : std::nullopt; }
-  bool has;
-  std::string text;
-};
-
-std::string str(Args a, size_t i) {
-  const Dynamic& v = argAt(a, i);
-  return v.isNull() ? std::string() : v.toString();
+backend::Paths::Optional view(const OptionalText& text) {
+  return text ? backend::Paths::Optional(*text) : std::nullopt;
 }
 
 // The accessors of the form (key, library?) -> path.
 template <std::string (*Fn)(std::string_view, backend::Paths::Optional)>
-Dynamic keyAndLibrary(Args a) {
-  OptionalArg library(argAt(a, 1));
-  return Dynamic(Fn(str(a, 0), library.view()));
+std::string keyAndLibrary(const std::string& key, const OptionalText& library) {
+  return Fn(key, view(library));
 }
 
 // The loaders of the form (key, library?) -> value.
 template <Dynamic (*Fn)(std::string_view, backend::Paths::Optional)>
-Dynamic loaderWithLibrary(Args a) {
-  OptionalArg library(argAt(a, 1));
-  return Fn(str(a, 0), library.view());
+Dynamic loaderWithLibrary(const std::string& key, const OptionalText& library) {
+  return Fn(key, view(library));
 }
 
 // The picture loaders (key, library?, allowGPU = true) -> value.
 template <Dynamic (*Fn)(std::string_view, backend::Paths::Optional, bool)>
-Dynamic imageLoader(Args a) {
-  OptionalArg library(argAt(a, 1));
-  const Dynamic& gpu = argAt(a, 2);
-  return Fn(str(a, 0), library.view(), gpu.isNull() || gpu.truthy());
+Dynamic imageLoader(const std::string& key, const OptionalText& library, bool allowGPU) {
+  return Fn(key, view(library), allowGPU);
 }
 
 }  // namespace
@@ -531,56 +520,61 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
         return {};
       })
       .staticMethod("setCurrentLevel", [](std::string name) { Paths::setCurrentLevel(name); })
-      .staticMethod("getPath",
-                    [](Args a) -> Dynamic {
-                      OptionalArg library(argAt(a, 2));
-                      std::string kind = argAt(a, 1).isNull() ? "TEXT" : str(a, 1);
-                      return Dynamic(Paths::getPath(str(a, 0), kind, library.view(), argAt(a, 3).truthy()));
-                    })
-      .staticMethod("getLibraryPath", &keyAndLibrary<&Paths::getLibraryPath>)
-      .staticMethod("getLibraryPathForce",
-                    [](Args a) -> Dynamic {
-                      OptionalArg level(argAt(a, 2));
-                      return Dynamic(Paths::getLibraryPathForce(str(a, 0), str(a, 1), level.view()));
-                    })
+      .staticMethod(
+          "getPath",
+          [](const std::string& file, const std::string& type, const OptionalText& library, bool modsAllowed) {
+            return Paths::getPath(file, type, view(library), modsAllowed);
+          },
+          arg("file"), arg("type") = "TEXT", arg("library") = nullptr, arg("modsAllowed") = false)
+      .staticMethod("getLibraryPath", &keyAndLibrary<&Paths::getLibraryPath>, arg("key"), arg("library") = nullptr)
+      .staticMethod(
+          "getLibraryPathForce",
+          [](const std::string& file, const std::string& library, const OptionalText& level) {
+            return Paths::getLibraryPathForce(file, library, view(level));
+          },
+          arg("file"), arg("library"), arg("level") = nullptr)
       .staticMethod("getPreloadPath", [](std::string file) { return Paths::getPreloadPath(file); })
-      .staticMethod("txt", &keyAndLibrary<&Paths::txt>)
-      .staticMethod("xml", &keyAndLibrary<&Paths::xml>)
-      .staticMethod("json", &keyAndLibrary<&Paths::json>)
-      .staticMethod("shaderFragment", &keyAndLibrary<&Paths::shaderFragment>)
-      .staticMethod("shaderVertex", &keyAndLibrary<&Paths::shaderVertex>)
-      .staticMethod("lua", &keyAndLibrary<&Paths::lua>)
+      .staticMethod("txt", &keyAndLibrary<&Paths::txt>, arg("key"), arg("library") = nullptr)
+      .staticMethod("xml", &keyAndLibrary<&Paths::xml>, arg("key"), arg("library") = nullptr)
+      .staticMethod("json", &keyAndLibrary<&Paths::json>, arg("key"), arg("library") = nullptr)
+      .staticMethod("shaderFragment", &keyAndLibrary<&Paths::shaderFragment>, arg("key"), arg("library") = nullptr)
+      .staticMethod("shaderVertex", &keyAndLibrary<&Paths::shaderVertex>, arg("key"), arg("library") = nullptr)
+      .staticMethod("lua", &keyAndLibrary<&Paths::lua>, arg("key"), arg("library") = nullptr)
       .staticMethod("video", [](std::string key) { return Paths::video(key); })
-      .staticMethod("sound", &loaderWithLibrary<&Paths::sound>)
-      .staticMethod("soundRandom",
-                    [](Args a) -> Dynamic {
-                      OptionalArg library(argAt(a, 3));
-                      return Paths::soundRandom(str(a, 0), argAt(a, 1).toInt(), argAt(a, 2).toInt(), library.view());
-                    })
-      .staticMethod("music", &loaderWithLibrary<&Paths::music>)
+      .staticMethod("sound", &loaderWithLibrary<&Paths::sound>, arg("key"), arg("library") = nullptr)
+      .staticMethod(
+          "soundRandom",
+          [](const std::string& key, int min, int max, const OptionalText& library) {
+            return Paths::soundRandom(key, min, max, view(library));
+          },
+          arg("key"), arg("min"), arg("max"), arg("library") = nullptr)
+      .staticMethod("music", &loaderWithLibrary<&Paths::music>, arg("key"), arg("library") = nullptr)
       .staticMethod("voices", [](std::string song) { return Paths::voices(song); })
       .staticMethod("inst", [](std::string song) { return Paths::inst(song); })
-      .staticMethod("image", &imageLoader<&Paths::image>)
-      .staticMethod("getTextFromFile",
-                    [](Args a) -> Dynamic {
-                      auto text = Paths::getTextFromFile(str(a, 0), argAt(a, 1).truthy());
-                      return text ? Dynamic(*text) : Dynamic();
-                    })
+      .staticMethod("image", &imageLoader<&Paths::image>, arg("key"), arg("library") = nullptr,
+                    arg("allowGPU") = true)
+      .staticMethod(
+          "getTextFromFile", [](const std::string& key, bool ignoreMods) { return Paths::getTextFromFile(key, ignoreMods); },
+          arg("key"), arg("ignoreMods") = false)
       .staticMethod("font", [](std::string key) { return Paths::font(key); })
-      .staticMethod("fileExists",
-                    [](Args a) -> Dynamic {
-                      OptionalArg library(argAt(a, 3));
-                      return Dynamic(Paths::fileExists(str(a, 0), str(a, 1), argAt(a, 2).truthy(), library.view()));
-                    })
-      .staticMethod("getAtlas", &loaderWithLibrary<&Paths::getAtlas>)
-      .staticMethod("getSparrowAtlas", &imageLoader<&Paths::getSparrowAtlas>)
-      .staticMethod("getPackerAtlas", &imageLoader<&Paths::getPackerAtlas>)
+      .staticMethod(
+          "fileExists",
+          [](const std::string& key, const std::string& type, bool ignoreMods, const OptionalText& library) {
+            return Paths::fileExists(key, type, ignoreMods, view(library));
+          },
+          arg("key"), arg("type") = "", arg("ignoreMods") = false, arg("library") = nullptr)
+      .staticMethod("getAtlas", &loaderWithLibrary<&Paths::getAtlas>, arg("key"), arg("library") = nullptr)
+      .staticMethod("getSparrowAtlas", &imageLoader<&Paths::getSparrowAtlas>, arg("key"), arg("library") = nullptr,
+                    arg("allowGPU") = true)
+      .staticMethod("getPackerAtlas", &imageLoader<&Paths::getPackerAtlas>, arg("key"), arg("library") = nullptr,
+                    arg("allowGPU") = true)
       .staticMethod("formatToSongPath", [](std::string name) { return Paths::formatToSongPath(name); })
-      .staticMethod("returnSound",
-                    [](Args a) -> Dynamic {
-                      OptionalArg library(argAt(a, 2));
-                      return Paths::returnSound(str(a, 0), str(a, 1), library.view());
-                    })
+      .staticMethod(
+          "returnSound",
+          [](const std::string& path, const std::string& key, const OptionalText& library) {
+            return Paths::returnSound(path, key, view(library));
+          },
+          arg("path"), arg("key"), arg("library") = nullptr)
       .staticMethod("mods", [](std::string key) { return Paths::mods(key); })
       .staticMethod("modsFont", [](std::string key) { return Paths::modsFont(key); })
       .staticMethod("modsJson", [](std::string key) { return Paths::modsJson(key); })

@@ -18,10 +18,7 @@ Section::Section(double sectionBeats)
 VORTA_REGISTER(backend::Section, "backend.Section", runtime::Object) {
   using backend::Section;
   using runtime::Dynamic;
-  b.ctor([](runtime::Args a) {
-     const Dynamic& beats = runtime::detail::argAt(a, 0);
-     return Dynamic(new Section(beats.isNull() ? 4 : beats.toFloat()));
-   })
+  b.ctor<double>(runtime::arg("sectionBeats") = 4)
       .field("sectionNotes", &Section::sectionNotes)
       .field("sectionBeats", &Section::sectionBeats)
       .field("gfSection", &Section::gfSection)

@@ -112,11 +112,8 @@ void AchievementPopup::destroy() {
 VORTA_REGISTER(objects::AchievementPopup, "objects.AchievementPopup", flixel::group::FlxSpriteGroup) {
   using objects::AchievementPopup;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     const runtime::Dynamic tag = argAt(a, 0);
-     return runtime::Dynamic(static_cast<runtime::Object*>(new AchievementPopup(
-         tag.isNull() ? std::string() : tag.toString(), runtime::Ref<flixel::FlxCamera>(argAt(a, 1).as<flixel::FlxCamera>()))));
-   })
+  b.ctor<const std::string&, const runtime::Ref<flixel::FlxCamera>&>(runtime::arg("achieve") = "",
+                                                                      runtime::arg("camera") = nullptr)
       .field("onFinish", &AchievementPopup::onFinish)
       .field("alphaTween", &AchievementPopup::alphaTween)
       .method("destroy", [](AchievementPopup& p) { p.destroy(); });

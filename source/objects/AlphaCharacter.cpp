@@ -207,14 +207,8 @@ VORTA_REGISTER(objects::AlphaCharacter, "objects.AlphaCharacter", flixel::FlxSpr
       .field("character", &AlphaCharacter::character)
       .field("curLetter", &AlphaCharacter::curLetter)
       .method("setupAlphaCharacter",
-              [](AlphaCharacter& c, runtime::Args a) {
-                std::optional<std::string> ch;
-                std::optional<bool> bold;
-                if (!argAt(a, 2).isNull()) ch = argAt(a, 2).toString();
-                if (!argAt(a, 3).isNull()) bold = argAt(a, 3).truthy();
-                c.setupAlphaCharacter(argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), ch, bold);
-                return Dynamic();
-              })
+              &AlphaCharacter::setupAlphaCharacter, runtime::arg("x"), runtime::arg("y"),
+              runtime::arg("character") = nullptr, runtime::arg("bold") = nullptr)
       .method("set_image", [](AlphaCharacter& c, std::string name) { return c.set_image(name); })
       .method("updateLetterOffset", [](AlphaCharacter& c) { c.updateLetterOffset(); })
       .method("updateHitbox", [](AlphaCharacter& c) { c.updateHitbox(); })

@@ -196,11 +196,8 @@ VORTA_REGISTER(objects::Alphabet, "objects.Alphabet", flixel::group::FlxSpriteGr
   using objects::Alphabet;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(
-         new Alphabet(argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), argAt(a, 2).isNull() ? "" : argAt(a, 2).toString(),
-                      argAt(a, 3).isNull() ? true : argAt(a, 3).truthy())));
-   })
+  b.ctor<double, double, const std::string&, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0,
+                                                   runtime::arg("text") = "", runtime::arg("bold") = true)
       .prop("text", [](Alphabet& t) { return t.text; }, [](Alphabet& t, std::string v) { t.set_text(v); })
       .field("bold", &Alphabet::bold)
       .field("letters", &Alphabet::letters)
@@ -223,22 +220,11 @@ VORTA_REGISTER(objects::Alphabet, "objects.Alphabet", flixel::group::FlxSpriteGr
       .method("set_text", [](Alphabet& t, std::string v) { return t.set_text(v); })
       .method("clearLetters", [](Alphabet& t) { t.clearLetters(); })
       .method("setScale",
-              [](Alphabet& t, runtime::Args a) {
-                std::optional<double> y;
-                if (!argAt(a, 1).isNull()) y = argAt(a, 1).toFloat();
-                t.setScale(argAt(a, 0).toFloat(), y);
-                return Dynamic();
-              })
+              &Alphabet::setScale, runtime::arg("newX"), runtime::arg("newY") = nullptr)
       .method("set_scaleX", [](Alphabet& t, double v) { return t.set_scaleX(v); })
       .method("set_scaleY", [](Alphabet& t, double v) { return t.set_scaleY(v); })
       .method("softReloadLetters",
-              [](Alphabet& t, runtime::Args a) {
-                const double rx = argAt(a, 0).isNull() ? 1 : argAt(a, 0).toFloat();
-                std::optional<double> ry;
-                if (!argAt(a, 1).isNull()) ry = argAt(a, 1).toFloat();
-                t.softReloadLetters(rx, ry);
-                return Dynamic();
-              })
+              &Alphabet::softReloadLetters, runtime::arg("ratioX") = 1, runtime::arg("ratioY") = nullptr)
       .method("snapToPosition", [](Alphabet& t) { t.snapToPosition(); })
       .method("createLetters", [](Alphabet& t, std::string v) { t.createLetters(v); })
       .staticField("Y_PER_ROW", &Alphabet::Y_PER_ROW);

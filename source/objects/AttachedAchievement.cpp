@@ -34,11 +34,7 @@ void AttachedAchievement::update(double elapsed) {
 VORTA_REGISTER(objects::AttachedAchievement, "objects.AttachedAchievement", flixel::FlxSprite) {
   using objects::AttachedAchievement;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     const runtime::Dynamic name = argAt(a, 2);
-     return runtime::Dynamic(static_cast<runtime::Object*>(new AttachedAchievement(
-         argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), name.isNull() ? std::string() : name.toString())));
-   })
+  b.ctor<double, double, const std::string&>(runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("name") = "")
       .field("sprTracker", &AttachedAchievement::sprTracker)
       .field("tag", &AttachedAchievement::tag)
       .method("changeAchievement", &AttachedAchievement::changeAchievement)

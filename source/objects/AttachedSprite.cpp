@@ -41,10 +41,9 @@ void AttachedSprite::update(double elapsed) {
 VORTA_REGISTER(objects::AttachedSprite, "objects.AttachedSprite", flixel::FlxSprite) {
   using objects::AttachedSprite;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return runtime::Dynamic(static_cast<runtime::Object*>(
-         new AttachedSprite(argAt(a, 0), argAt(a, 1), argAt(a, 2), argAt(a, 3).truthy())));
-   })
+  b.ctor<const runtime::Dynamic&, const runtime::Dynamic&, const runtime::Dynamic&, bool>(
+       runtime::arg("file") = nullptr, runtime::arg("anim") = nullptr, runtime::arg("library") = nullptr,
+       runtime::arg("loop") = false)
       .field("sprTracker", &AttachedSprite::sprTracker)
       .field("xAdd", &AttachedSprite::xAdd)
       .field("yAdd", &AttachedSprite::yAdd)

@@ -24,13 +24,9 @@ void AttachedText::update(double elapsed) {
 VORTA_REGISTER(objects::AttachedText, "objects.AttachedText", objects::Alphabet) {
   using objects::AttachedText;
   using runtime::detail::argAt;
-  auto numberOr = [](const runtime::Dynamic& v, double d) { return v.isNull() ? d : v.toFloat(); };
-  b.ctor([numberOr](runtime::Args a) {
-     const runtime::Dynamic text = argAt(a, 0);
-     return runtime::Dynamic(static_cast<runtime::Object*>(
-         new AttachedText(text.isNull() ? std::string() : text.toString(), argAt(a, 1).toFloat(),
-                          argAt(a, 2).toFloat(), argAt(a, 3).truthy(), numberOr(argAt(a, 4), 1))));
-   })
+  b.ctor<const std::string&, double, double, bool, double>(runtime::arg("text") = "", runtime::arg("offsetX") = 0,
+                                                           runtime::arg("offsetY") = 0, runtime::arg("bold") = false,
+                                                           runtime::arg("scale") = 1)
       .field("offsetX", &AttachedText::offsetX)
       .field("offsetY", &AttachedText::offsetY)
       .field("sprTracker", &AttachedText::sprTracker)

@@ -42,12 +42,9 @@ VORTA_REGISTER(objects::BGSprite, "objects.BGSprite", flixel::FlxSprite) {
   using objects::BGSprite;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  auto numberOr = [](const Dynamic& v, double d) { return v.isNull() ? d : v.toFloat(); };
-  b.ctor([numberOr](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(
-         new BGSprite(argAt(a, 0), argAt(a, 1).toFloat(), argAt(a, 2).toFloat(), numberOr(argAt(a, 3), 1),
-                      numberOr(argAt(a, 4), 1), argAt(a, 5), argAt(a, 6).truthy())));
-   })
+  b.ctor<const Dynamic&, double, double, double, double, const Dynamic&, bool>(
+       runtime::arg("image"), runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("scrollX") = 1,
+       runtime::arg("scrollY") = 1, runtime::arg("animArray") = nullptr, runtime::arg("loop") = false)
       .field("idleAnim", &BGSprite::idleAnim)
       .method("dance", [](BGSprite& s, bool force) { s.dance(force); });
 }

@@ -300,11 +300,8 @@ VORTA_REGISTER(objects::Character, "objects.Character", flixel::FlxSprite) {
   using objects::Character;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     const Dynamic& name = argAt(a, 2);
-     return Dynamic(static_cast<runtime::Object*>(new Character(
-         argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), name.isNull() ? "bf" : name.toString(), argAt(a, 3).truthy())));
-   })
+  b.ctor<double, double, const std::string&, bool>(runtime::arg("x"), runtime::arg("y"),
+                                                   runtime::arg("character") = "bf", runtime::arg("isPlayer") = false)
       .staticField("DEFAULT_CHARACTER", &Character::DEFAULT_CHARACTER)
       .field("animOffsets", &Character::animOffsets)
       .field("debugMode", &Character::debugMode)
@@ -335,16 +332,11 @@ VORTA_REGISTER(objects::Character, "objects.Character", flixel::FlxSprite) {
       .field("settingCharacterUp", &Character::settingCharacterUp)
       .method("dance", &Character::dance)
       .method("playAnim",
-              [](Character& c, runtime::Args a) {
-                c.playAnim(argAt(a, 0).toString(), argAt(a, 1).truthy(), argAt(a, 2).truthy(), argAt(a, 3).toInt());
-                return Dynamic();
-              })
+              &Character::playAnim, runtime::arg("animName"), runtime::arg("force") = false,
+              runtime::arg("reversed") = false, runtime::arg("frame") = 0)
       .method("sortAnims", [](Character&, Dynamic a, Dynamic b) { return Character::sortAnims(a, b); })
       .method("addOffset",
-              [](Character& c, runtime::Args a) {
-                c.addOffset(argAt(a, 0).toString(), argAt(a, 1).toFloat(), argAt(a, 2).toFloat());
-                return Dynamic();
-              })
+              &Character::addOffset, runtime::arg("name"), runtime::arg("x") = 0, runtime::arg("y") = 0)
       .method("quickAnimAdd", &Character::quickAnimAdd)
       .method("loadMappedAnims", &Character::loadMappedAnims)
       .method("recalculateDanceIdle", &Character::recalculateDanceIdle);

@@ -56,10 +56,7 @@ void CheckboxThingie::playWithOffset(const std::string& name, double ox, double 
 VORTA_REGISTER(objects::CheckboxThingie, "objects.CheckboxThingie", flixel::FlxSprite) {
   using objects::CheckboxThingie;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return runtime::Dynamic(static_cast<runtime::Object*>(
-         new CheckboxThingie(argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), argAt(a, 2).truthy())));
-   })
+  b.ctor<double, double, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("checked") = false)
       .field("sprTracker", &CheckboxThingie::sprTracker)
       .prop("daValue", [](CheckboxThingie& c) { return c.daValue; }, &CheckboxThingie::set_daValue)
       .field("copyAlpha", &CheckboxThingie::copyAlpha)

@@ -115,14 +115,9 @@ VORTA_REGISTER(objects::HealthBar, "objects.HealthBar", flixel::group::FlxSprite
   using runtime::Dynamic;
   using objects::HealthBar;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     const Dynamic& image = argAt(a, 2);
-     const Dynamic& boundY = argAt(a, 5);
-     return Dynamic(static_cast<runtime::Object*>(
-         new HealthBar(argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), image.isNull() ? "healthBar" : image.toString(),
-                       runtime::Ref<runtime::Function>(argAt(a, 3).as<runtime::Function>()), argAt(a, 4).toFloat(),
-                       boundY.isNull() ? 1.0 : boundY.toFloat())));
-   })
+  b.ctor<double, double, const std::string&, const runtime::Ref<runtime::Function>&, double, double>(
+       runtime::arg("x"), runtime::arg("y"), runtime::arg("image") = "healthBar", runtime::arg("valueFunction") = nullptr,
+       runtime::arg("boundX") = 0, runtime::arg("boundY") = 1)
       .field("leftBar", &HealthBar::leftBar)
       .field("rightBar", &HealthBar::rightBar)
       .field("bg", &HealthBar::bg)

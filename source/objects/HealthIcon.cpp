@@ -54,23 +54,14 @@ VORTA_REGISTER(objects::HealthIcon, "objects.HealthIcon", flixel::FlxSprite) {
   using runtime::Dynamic;
   using objects::HealthIcon;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     const Dynamic& name = argAt(a, 0);
-     const Dynamic& gpu = argAt(a, 2);
-     return Dynamic(static_cast<runtime::Object*>(new HealthIcon(
-         name.isNull() ? "bf" : name.toString(), argAt(a, 1).truthy(), gpu.isNull() || gpu.truthy())));
-   })
+  b.ctor<const std::string&, bool, bool>(runtime::arg("char") = "bf", runtime::arg("isPlayer") = false,
+                                         runtime::arg("allowGPU") = true)
       .field("sprTracker", &HealthIcon::sprTracker)
       .field("isOldIcon", &HealthIcon::isOldIcon)
       .field("isPlayer", &HealthIcon::isPlayer)
       .field("char", &HealthIcon::char_)
       .field("iconOffsets", &HealthIcon::iconOffsets)
-      .method("changeIcon",
-              [](HealthIcon& h, runtime::Args a) {
-                const Dynamic& gpu = argAt(a, 1);
-                h.changeIcon(argAt(a, 0).toString(), gpu.isNull() || gpu.truthy());
-                return Dynamic();
-              })
+      .method("changeIcon", &HealthIcon::changeIcon, runtime::arg("char"), runtime::arg("allowGPU") = true)
       .method("getCharacter", [](HealthIcon& h) { return h.getCharacter(); })
       .method("updateHitbox", [](HealthIcon& h) { h.updateHitbox(); });
 }

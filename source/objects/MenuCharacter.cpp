@@ -94,14 +94,9 @@ void MenuCharacter::changeCharacter(const Dynamic& requested) {
 VORTA_REGISTER(objects::MenuCharacter, "objects.MenuCharacter", flixel::FlxSprite) {
   using objects::MenuCharacter;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return runtime::Dynamic(static_cast<runtime::Object*>(new MenuCharacter(argAt(a, 0).toFloat(), argAt(a, 1))));
-   })
+  b.ctor<double, const runtime::Dynamic&>(runtime::arg("x") = 0, runtime::arg("character") = nullptr)
       .field("character", &MenuCharacter::character)
       .field("hasConfirmAnimation", &MenuCharacter::hasConfirmAnimation)
-      .method("changeCharacter", [](MenuCharacter& c, runtime::Args a) {
-        c.changeCharacter(argAt(a, 0));
-        return runtime::Dynamic();
-      })
+      .method("changeCharacter", &MenuCharacter::changeCharacter, runtime::arg("character") = nullptr)
       .staticField("DEFAULT_CHARACTER", &MenuCharacter::DEFAULT_CHARACTER);
 }

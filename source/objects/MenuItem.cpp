@@ -47,11 +47,8 @@ void MenuItem::update(double elapsed) {
 VORTA_REGISTER(objects::MenuItem, "objects.MenuItem", flixel::FlxSprite) {
   using objects::MenuItem;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     const runtime::Dynamic week = argAt(a, 2);
-     return runtime::Dynamic(static_cast<runtime::Object*>(
-         new MenuItem(argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), week.isNull() ? std::string() : week.toString())));
-   })
+  b.ctor<double, double, const std::string&>(runtime::arg("x") = 0, runtime::arg("y") = 0,
+                                             runtime::arg("weekName") = "")
       .field("targetY", &MenuItem::targetY)
       .field("flashingInt", &MenuItem::flashingInt)
       .field("isFlashing", &MenuItem::isFlashing)

@@ -427,11 +427,11 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
   using objects::StrumNote;
   using runtime::Args;
   using runtime::detail::argAt;
-  b.ctor([](Args a) {
-     return Dynamic(static_cast<runtime::Object*>(new Note(argAt(a, 0).toFloat(), argAt(a, 1).toInt(),
-                                                           argAt(a, 2).as<Note>(), argAt(a, 3).truthy(),
-                                                           argAt(a, 4).truthy(), argAt(a, 5))));
-   })
+  b.ctor<double, int, Note*, bool, bool, const Dynamic&>(runtime::arg("strumTime"), runtime::arg("noteData"),
+                                                         runtime::arg("prevNote") = nullptr,
+                                                         runtime::arg("sustainNote") = false,
+                                                         runtime::arg("inEditor") = false,
+                                                         runtime::arg("createdFrom") = nullptr)
       .staticField("globalRgbShaders", &Note::globalRgbShaders)
       .constant("SUSTAIN_SIZE", Dynamic(Note::SUSTAIN_SIZE))
       .staticField("swagWidth", &Note::swagWidth)
@@ -500,19 +500,12 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
       .field("correctionOffset", &Note::correctionOffset)
       .method("defaultRGB", &Note::defaultRGB)
       .method("reloadNote",
-              [](Note& n, Args a) {
-                n.reloadNote(argAt(a, 0).isNull() ? "" : argAt(a, 0).toString(),
-                             argAt(a, 1).isNull() ? "" : argAt(a, 1).toString());
-                return Dynamic();
-              })
+              &Note::reloadNote, runtime::arg("texture") = "", runtime::arg("postfix") = "")
       .method("loadNoteAnims", &Note::loadNoteAnims)
       .method("loadPixelNoteAnims", &Note::loadPixelNoteAnims)
       .method("followStrumNote",
-              [](Note& n, Args a) {
-                n.followStrumNote(argAt(a, 0).as<StrumNote>(), argAt(a, 1).toFloat(),
-                                  argAt(a, 2).isNull() ? 1.0 : argAt(a, 2).toFloat());
-                return Dynamic();
-              })
+              &Note::followStrumNote, runtime::arg("myStrum"), runtime::arg("fakeCrochet"),
+              runtime::arg("songSpeed") = 1)
       .method("clipToStrumNote", [](Note& n, StrumNote* s) { n.clipToStrumNote(s); })
       .method("resizeByRatio", &Note::resizeByRatio)
       .method("set_texture", &Note::set_texture)

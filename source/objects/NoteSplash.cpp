@@ -217,9 +217,7 @@ VORTA_REGISTER(objects::NoteSplash, "objects.NoteSplash", flixel::FlxSprite) {
   using objects::NoteSplash;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(new NoteSplash(argAt(a, 0).toFloat(), argAt(a, 1).toFloat())));
-   })
+  b.ctor<double, double>(runtime::arg("x") = 0, runtime::arg("y") = 0)
       .staticField("defaultNoteSplash", &NoteSplash::defaultNoteSplash)
       .staticField("configs", &NoteSplash::configs)
       .staticField("aliveTime", &NoteSplash::aliveTime)
@@ -232,15 +230,9 @@ VORTA_REGISTER(objects::NoteSplash, "objects.NoteSplash", flixel::FlxSprite) {
       .field("_configLoaded", &NoteSplash::_configLoaded)
       .field("idleAnim", &NoteSplash::idleAnim)
       .method("setupNoteSplash",
-              [](NoteSplash& s, runtime::Args a) {
-                s.setupNoteSplash(argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), argAt(a, 2).toInt(),
-                                  argAt(a, 3).as<Note>());
-                return Dynamic();
-              })
+              &NoteSplash::setupNoteSplash, runtime::arg("x"), runtime::arg("y"), runtime::arg("direction") = 0,
+              runtime::arg("note") = nullptr)
       .method("loadAnims", [](NoteSplash& s, std::string skin, Dynamic name) { return s.loadAnims(skin, name); })
-      .method("addAnimAndCheck", [](NoteSplash& s, runtime::Args a) {
-        const Dynamic& rate = argAt(a, 2);
-        return Dynamic(s.addAnimAndCheck(argAt(a, 0).toString(), argAt(a, 1).toString(),
-                                         rate.isNull() ? 24 : rate.toFloat(), argAt(a, 3).truthy()));
-      });
+      .method("addAnimAndCheck", &NoteSplash::addAnimAndCheck, runtime::arg("name"), runtime::arg("anim"),
+              runtime::arg("framerate") = 24, runtime::arg("loop") = false);
 }

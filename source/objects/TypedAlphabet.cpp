@@ -79,11 +79,9 @@ VORTA_REGISTER(objects::TypedAlphabet, "objects.TypedAlphabet", objects::Alphabe
   using objects::TypedAlphabet;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(new TypedAlphabet(
-         argAt(a, 0).toFloat(), argAt(a, 1).toFloat(), argAt(a, 2).isNull() ? "" : argAt(a, 2).toString(),
-         argAt(a, 3).isNull() ? 0.05 : argAt(a, 3).toFloat(), argAt(a, 4).truthy())));
-   })
+  b.ctor<double, double, const std::string&, double, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0,
+                                                           runtime::arg("text") = "", runtime::arg("delay") = 0.05,
+                                                           runtime::arg("bold") = false)
       .field("finishedText", &TypedAlphabet::finishedText)
       .field("delay", &TypedAlphabet::delay)
       .field("sound", &TypedAlphabet::sound)

@@ -69,13 +69,13 @@ void RGBShaderReference::cloneOriginal() {
 VORTA_REGISTER(shaders::RGBShaderReference, "shaders.RGBShaderReference", runtime::Object) {
   using shaders::RGBPalette;
   using shaders::RGBShaderReference;
-  b.ctor([](runtime::Args a) {
-     using runtime::detail::argAt;
-     auto* owner = argAt(a, 0).as<flixel::FlxSprite>();
-     auto* made = new RGBShaderReference(owner, runtime::Ref<RGBPalette>(argAt(a, 1).as<RGBPalette>()));
-     made->holdOwner(owner);
-     return runtime::Dynamic(static_cast<runtime::Object*>(made));
-   })
+  b.ctor(
+       [](flixel::FlxSprite* owner, const runtime::Ref<RGBPalette>& ref) {
+         auto* made = new RGBShaderReference(owner, ref);
+         made->holdOwner(owner);
+         return made;
+       },
+       runtime::arg("owner"), runtime::arg("ref"))
       .prop("r", [](RGBShaderReference& s) { return s.r; }, &RGBShaderReference::set_r)
       .prop("g", [](RGBShaderReference& s) { return s.g; }, &RGBShaderReference::set_g)
       .prop("b", [](RGBShaderReference& s) { return s.b; }, &RGBShaderReference::set_b)

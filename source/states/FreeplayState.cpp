@@ -460,11 +460,7 @@ VORTA_REGISTER(states::FreeplayState, "states.FreeplayState", backend::MusicBeat
       .method("weekIsLocked", &FreeplayState::weekIsLocked)
       .method("changeDiff", [](FreeplayState& s, int change) { s.changeDiff(change); })
       .method("changeSelection",
-              [](FreeplayState& s, runtime::Args a) {
-                const Dynamic sound = runtime::detail::argAt(a, 1);
-                s.changeSelection(runtime::detail::argAt(a, 0).toInt(), sound.isNull() || sound.truthy());
-                return Dynamic();
-              })
+              &FreeplayState::changeSelection, runtime::arg("change") = 0, runtime::arg("playSound") = true)
       .method("positionHighscore", &FreeplayState::positionHighscore)
       .method("_updateSongLastDifficulty", &FreeplayState::_updateSongLastDifficulty)
       .method("updateTexts", [](FreeplayState& s, double e) { s.updateTexts(e); })

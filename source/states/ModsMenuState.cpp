@@ -416,16 +416,9 @@ VORTA_REGISTER(states::ModsMenuState, "states.ModsMenuState", backend::MusicBeat
       .method("create", [](ModsMenuState& s) { s.create(); })
       .method("update", [](ModsMenuState& s, double e) { s.update(e); })
       .method("changeSelection",
-              [](ModsMenuState& s, runtime::Args a) {
-                s.changeSelection(runtime::detail::argAt(a, 0).toInt());
-                return runtime::Dynamic();
-              })
+              &ModsMenuState::changeSelection, runtime::arg("change") = 0)
       .method("updatePosition",
-              [](ModsMenuState& s, runtime::Args a) {
-                const runtime::Dynamic e = runtime::detail::argAt(a, 0);
-                s.updatePosition(e.isNull() ? -1 : e.toFloat());
-                return runtime::Dynamic();
-              })
+              &ModsMenuState::updatePosition, runtime::arg("elapsed") = -1)
       .method("makeSelectorGraphic", &ModsMenuState::makeSelectorGraphic)
       .method("drawCircleCornerOnSelector", &ModsMenuState::drawCircleCornerOnSelector)
       .method("setAllLabelsOffset",
@@ -433,10 +426,7 @@ VORTA_REGISTER(states::ModsMenuState, "states.ModsMenuState", backend::MusicBeat
                 if (button) ModsMenuState::setAllLabelsOffset(*button, x, y);
               })
       .method("moveMod",
-              [](ModsMenuState& s, runtime::Args a) {
-                s.moveMod(runtime::detail::argAt(a, 0).toInt(), runtime::detail::argAt(a, 1).truthy());
-                return runtime::Dynamic();
-              })
+              &ModsMenuState::moveMod, runtime::arg("change"), runtime::arg("skipResetCheck") = false)
       .method("updateButtonToggle", &ModsMenuState::updateButtonToggle)
       .method("saveTxt", [](ModsMenuState& s) { s.saveTxt(); });
 }

@@ -56,20 +56,14 @@ runtime::Ref<runtime::Array> MultiCallback::getUnfired() const {
 VORTA_REGISTER(states::MultiCallback, "states.MultiCallback", runtime::Object) {
   using runtime::Dynamic;
   using states::MultiCallback;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(
-         new MultiCallback(runtime::detail::argAt(a, 0), runtime::detail::argAt(a, 1))));
-   })
+  b.ctor<Dynamic, Dynamic>(runtime::arg("callback"), runtime::arg("logId") = nullptr)
       .field("callback", &MultiCallback::callback)
       .field("logId", &MultiCallback::logId)
       .field("length", &MultiCallback::length)
       .field("numRemaining", &MultiCallback::numRemaining)
       .field("unfired", &MultiCallback::unfired)
       .field("fired", &MultiCallback::fired)
-      .method("add", [](MultiCallback& m, runtime::Args a) {
-        const Dynamic& id = runtime::detail::argAt(a, 0);
-        return m.add(id.isNull() ? "untitled" : id.toString());
-      })
+      .method("add", &MultiCallback::add, runtime::arg("id") = "untitled")
       .method("log", [](MultiCallback& m, const std::string& message) { m.log(message); })
       .method("getFired", [](MultiCallback& m) { return m.getFired(); })
       .method("getUnfired", [](MultiCallback& m) { return m.getUnfired(); });

@@ -731,10 +731,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("checkEventNote", &PlayState::checkEventNote)
       .method("triggerEvent", &PlayState::triggerEvent)
       .method("moveCameraSection",
-              [](PlayState& p, runtime::Args a) {
-                p.moveCameraSection(runtime::detail::argAt(a, 0));
-                return Dynamic();
-              })
+              &PlayState::moveCameraSection, runtime::arg("sec") = nullptr)
       .field("cameraTwn", &PlayState::cameraTwn)
       .method("moveCamera", &PlayState::moveCamera)
       .method("tweenCamIn", &PlayState::tweenCamIn)
@@ -772,10 +769,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
                 if (n) p.noteMiss(n);
               })
       .method("noteMissPress",
-              [](PlayState& p, runtime::Args a) {
-                p.noteMissPress(runtime::detail::argAt(a, 0).isNull() ? 1 : runtime::detail::argAt(a, 0).toInt());
-                return Dynamic();
-              })
+              &PlayState::noteMissPress, runtime::arg("direction") = 1)
       .method("noteMissCommon", [](PlayState& p, int lane, objects::Note* n) { p.noteMissCommon(lane, n); })
       .method("opponentNoteHit",
               [](PlayState& p, objects::Note* n) {
@@ -800,8 +794,5 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("RecalculateRating", [](PlayState& p, bool bad) { p.RecalculateRating(bad); })
       .method("fullComboUpdate", &PlayState::fullComboUpdate)
       .field("runtimeShaders", &PlayState::runtimeShaders)
-      .method("getLuaObject", [](PlayState& p, runtime::Args a) {
-        using runtime::detail::argAt;
-        return p.getLuaObject(argAt(a, 0).toString(), argAt(a, 1).isNull() ? true : argAt(a, 1).truthy());
-      });
+      .method("getLuaObject", &PlayState::getLuaObject, runtime::arg("tag"), runtime::arg("text") = true);
 }

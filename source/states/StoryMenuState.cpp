@@ -434,15 +434,8 @@ VORTA_REGISTER(states::StoryMenuState, "states.StoryMenuState", backend::MusicBe
       .method("create", [](StoryMenuState& s) { s.create(); })
       .method("update", [](StoryMenuState& s, double e) { s.update(e); })
       .method("closeSubState", [](StoryMenuState& s) { s.closeSubState(); })
-      .method("changeWeek", [](StoryMenuState& s, runtime::Args a) {
-        s.changeWeek(runtime::detail::argAt(a, 0).toInt());
-        return runtime::Dynamic();
-      })
-      .method("changeDifficulty",
-              [](StoryMenuState& s, runtime::Args a) {
-                s.changeDifficulty(runtime::detail::argAt(a, 0).toInt());
-                return runtime::Dynamic();
-              })
+      .method("changeWeek", &StoryMenuState::changeWeek, runtime::arg("change") = 0)
+      .method("changeDifficulty", &StoryMenuState::changeDifficulty, runtime::arg("change") = 0)
       .method("updateText", &StoryMenuState::updateText)
       .method("selectWeek", &StoryMenuState::selectWeek)
       .method("weekIsLocked", [](StoryMenuState&, std::string name) { return StoryMenuState::weekIsLocked(name); });

@@ -393,13 +393,7 @@ VORTA_REGISTER(states::TitleState, "states.TitleState", backend::MusicBeatState)
                 return Dynamic(all);
               })
       .method("createCoolText",
-              [](TitleState& t, runtime::Args a) {
-                std::vector<std::string> texts;
-                if (auto* list = runtime::detail::argAt(a, 0).as<runtime::ArrayBase>())
-                  for (int i = 0; i < list->length(); ++i) texts.push_back(list->at(i).toString());
-                t.createCoolText(texts, runtime::detail::argAt(a, 1).toFloat());
-                return Dynamic();
-              })
+              &TitleState::createCoolText, runtime::arg("textArray"), runtime::arg("offset") = 0)
       .method("addMoreText",
               [](TitleState& t, std::string text, double offset) { t.addMoreText(text, offset); })
       .method("deleteCoolText", &TitleState::deleteCoolText)

@@ -311,47 +311,22 @@ VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxA
                runtime::Object) {
   using flixel::animation::FlxAnimation;
   using flixel::animation::FlxAnimationController;
-  using runtime::Args;
   using runtime::Dynamic;
-  auto ints = [](const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toInt); };
-  auto strings = [](const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toString); };
-  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = runtime::detail::numberArg;
-  auto flag = runtime::detail::flagArg;
+  using runtime::arg;
   b.staticField("globalSpeed", &FlxAnimationController::globalSpeed)
-      .method("add",
-           [=](FlxAnimationController& c, Args a) {
-             c.add(at(a, 0).toString(), ints(at(a, 1)), num(a, 2, 30), flag(a, 3, true), flag(a, 4, false),
-                   flag(a, 5, false));
-             return Dynamic();
-           })
-      .method("addByPrefix",
-              [=](FlxAnimationController& c, Args a) {
-                c.addByPrefix(at(a, 0).toString(), at(a, 1).toString(), num(a, 2, 30), flag(a, 3, true),
-                              flag(a, 4, false), flag(a, 5, false));
-                return Dynamic();
-              })
-      .method("addByIndices",
-              [=](FlxAnimationController& c, Args a) {
-                c.addByIndices(at(a, 0).toString(), at(a, 1).toString(), ints(at(a, 2)),
-                               at(a, 3).isNull() ? "" : at(a, 3).toString(), num(a, 4, 30), flag(a, 5, true),
-                               flag(a, 6, false), flag(a, 7, false));
-                return Dynamic();
-              })
-      .method("addByStringIndices",
-              [=](FlxAnimationController& c, Args a) {
-                c.addByStringIndices(at(a, 0).toString(), at(a, 1).toString(), strings(at(a, 2)),
-                                     at(a, 3).isNull() ? "" : at(a, 3).toString(), num(a, 4, 30), flag(a, 5, true),
-                                     flag(a, 6, false), flag(a, 7, false));
-                return Dynamic();
-              })
-      .method("append", [=](FlxAnimationController& c, const std::string& n, Dynamic f) { c.append(n, ints(f)); })
-      .method("play",
-              [=](FlxAnimationController& c, Args a) {
-                c.play(at(a, 0).isNull() ? "" : at(a, 0).toString(), flag(a, 1, false), flag(a, 2, false),
-                       at(a, 3).isNull() ? 0 : at(a, 3).toInt());
-                return Dynamic();
-              })
+      .method("add", &FlxAnimationController::add, arg("name"), arg("frames"), arg("frameRate") = 30,
+              arg("looped") = true, arg("flipX") = false, arg("flipY") = false)
+      .method("addByPrefix", &FlxAnimationController::addByPrefix, arg("name"), arg("prefix"), arg("frameRate") = 30,
+              arg("looped") = true, arg("flipX") = false, arg("flipY") = false)
+      .method("addByIndices", &FlxAnimationController::addByIndices, arg("name"), arg("prefix"), arg("indices"),
+              arg("postfix") = "", arg("frameRate") = 30, arg("looped") = true, arg("flipX") = false,
+              arg("flipY") = false)
+      .method("addByStringIndices", &FlxAnimationController::addByStringIndices, arg("name"), arg("prefix"),
+              arg("indices"), arg("postfix") = "", arg("frameRate") = 30, arg("looped") = true, arg("flipX") = false,
+              arg("flipY") = false)
+      .method("append", &FlxAnimationController::append, arg("name"), arg("frames"))
+      .method("play", &FlxAnimationController::play, arg("animName"), arg("force") = false, arg("reversed") = false,
+              arg("frame") = 0)
       .method("reset", &FlxAnimationController::reset)
       .method("finish", &FlxAnimationController::finish)
       .method("stop", &FlxAnimationController::stop)

@@ -116,14 +116,10 @@ VORTA_REGISTER(flixel::effects::FlxFlicker, "flixel.effects.FlxFlicker", runtime
       .field("completionCallback", &FlxFlicker::completionCallback)
       .field("progressCallback", &FlxFlicker::progressCallback)
       .method("stop", &FlxFlicker::stop)
-      .staticMethod("flicker",
-                    [](Args a) {
-                      auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-                      auto num = [&](size_t i, double d) { return runtime::detail::numberArg(a, i, d); };
-                      auto flag = [&](size_t i, bool d) { return runtime::detail::flagArg(a, i, d); };
-                      return Dynamic(FlxFlicker::flicker(at(0).as<FlxObject>(), num(1, 1), num(2, 0.04), flag(3, true),
-                                                         flag(4, true), at(5), at(6)));
-                    })
+      .staticMethod("flicker", &FlxFlicker::flicker, runtime::arg("object"), runtime::arg("duration") = 1,
+                    runtime::arg("interval") = 0.04, runtime::arg("endVisibility") = true,
+                    runtime::arg("forceRestart") = true, runtime::arg("completionCallback") = nullptr,
+                    runtime::arg("progressCallback") = nullptr)
       .staticMethod("isFlickering", [](FlxObject* o) { return FlxFlicker::isFlickering(o); })
       .staticMethod("stopFlickering", [](FlxObject* o) { FlxFlicker::stopFlickering(o); });
 }

@@ -152,8 +152,7 @@ runtime::Ref<frames::FlxFrame> FlxGraphic::imageFrame() {
 VORTA_REGISTER(flixel::graphics::FlxGraphic, "flixel.graphics.FlxGraphic", runtime::Object) {
   using flixel::graphics::FlxGraphic;
   using runtime::Dynamic;
-  auto optKey = [](runtime::Args a, size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toString() : std::string(); };
-  auto flag = runtime::detail::flagArg;
+  using runtime::arg;
   b.field("key", &FlxGraphic::key)
       .field("assetsKey", &FlxGraphic::assetsKey)
       .field("bitmap", &FlxGraphic::bitmap)
@@ -168,27 +167,18 @@ VORTA_REGISTER(flixel::graphics::FlxGraphic, "flixel.graphics.FlxGraphic", runti
       .method("incrementUseCount", &FlxGraphic::incrementUseCount)
       .method("decrementUseCount", &FlxGraphic::decrementUseCount)
       .method("destroy", &FlxGraphic::destroy)
-      .staticMethod("fromBitmapData",
-                    [=](runtime::Args a) {
-                      auto* bmp = a.empty() ? nullptr : a[0].as<openfl::display::BitmapData>();
-                      return Dynamic(FlxGraphic::fromBitmapData(runtime::Ref<openfl::display::BitmapData>(bmp),
-                                                                flag(a, 1, false), optKey(a, 2), flag(a, 3, true)));
-                    })
-      .staticMethod("fromAssetKey",
-                    [=](runtime::Args a) {
-                      return Dynamic(FlxGraphic::fromAssetKey(optKey(a, 0), flag(a, 1, false), optKey(a, 2),
-                                                              flag(a, 3, true)));
-                    })
-      .staticMethod("fromClass",
-                    [=](runtime::Args a) {
-                      Dynamic source = a.empty() ? Dynamic() : a[0];
-                      auto* c = source.as<runtime::ClassValue>();
-                      std::string name = c && c->info() ? c->info()->name() : source.toString();
-                      return Dynamic(FlxGraphic::fromClass(name, flag(a, 1, false), optKey(a, 2), flag(a, 3, true)));
-                    })
-      .staticMethod("fromRectangle", [=](runtime::Args a) {
-        auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-        return Dynamic(FlxGraphic::fromRectangle(at(0).toInt(), at(1).toInt(), int(int64_t(at(2).toFloat())),
-                                                 flag(a, 3, false), optKey(a, 4), flag(a, 5, true)));
-      });
+      .staticMethod("fromBitmapData", &FlxGraphic::fromBitmapData, arg("graphic"), arg("unique") = false,
+                    arg("key") = "", arg("cache") = true)
+      .staticMethod("fromAssetKey", &FlxGraphic::fromAssetKey, arg("source"), arg("unique") = false, arg("key") = "",
+                    arg("cache") = true)
+      .staticMethod(
+          "fromClass",
+          [](const Dynamic& source, bool unique, const std::string& key, bool cache) {
+            auto* c = source.as<runtime::ClassValue>();
+            std::string name = c && c->info() ? c->info()->name() : source.toString();
+            return FlxGraphic::fromClass(name, unique, key, cache);
+          },
+          arg("source"), arg("unique") = false, arg("key") = "", arg("cache") = true)
+      .staticMethod("fromRectangle", &FlxGraphic::fromRectangle, arg("width"), arg("height"), arg("color"),
+                    arg("unique") = false, arg("key") = "", arg("cache") = true);
 }

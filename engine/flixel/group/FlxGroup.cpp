@@ -297,26 +297,24 @@ VORTA_REGISTER(flixel::group::FlxGroup, "flixel.group.FlxTypedGroup", flixel::Fl
       .method("insert", [](FlxGroup& g, int pos, FlxBasic* o) { return g.insert(pos, o); })
       .method("remove", [](FlxGroup& g, FlxBasic* o, bool splice) { return g.remove(o, splice); })
       .method("replace", [](FlxGroup& g, FlxBasic* a, FlxBasic* b) { return g.replace(a, b); })
-      .method("recycle",
-              [](FlxGroup& g, runtime::Args a) {
-                runtime::Dynamic factory = a.size() > 0 ? a[0] : runtime::Dynamic();
-                bool force = a.size() > 1 && a[1].truthy();
-                bool revive = a.size() > 2 ? a[2].truthy() : true;
-                std::function<runtime::Ref<FlxBasic>()> make;
-                if (factory.as<runtime::Function>())
-                  make = [factory] { return runtime::Ref<FlxBasic>(runtime::invoke(factory).as<FlxBasic>()); };
-                return runtime::Dynamic(g.recycle(make, force, revive));
-              })
+      .method(
+          "recycle",
+          [](FlxGroup& g, const runtime::Dynamic& factory, bool force, bool revive) {
+            std::function<runtime::Ref<FlxBasic>()> make;
+            if (factory.as<runtime::Function>())
+              make = [factory] { return runtime::Ref<FlxBasic>(runtime::invoke(factory).as<FlxBasic>()); };
+            return g.recycle(make, force, revive);
+          },
+          runtime::arg("objectFactory") = nullptr, runtime::arg("force") = false, runtime::arg("revive") = true)
       .method("clear", &FlxGroup::clear)
-      .method("sort",
-              [](FlxGroup& g, runtime::Args a) {
-                runtime::Dynamic fn = a.size() > 0 ? a[0] : runtime::Dynamic();
-                int order = a.size() > 1 && !a[1].isNull() ? a[1].toInt() : -1;
-                g.sort([fn](int o, FlxBasic* x, FlxBasic* y) {
-                  return runtime::invoke(fn, o, runtime::Dynamic(x), runtime::Dynamic(y)).toInt();
-                }, order);
-                return runtime::Dynamic();
-              })
+      .method(
+          "sort",
+          [](FlxGroup& g, const runtime::Dynamic& fn, int order) {
+            g.sort([fn](int o, FlxBasic* x, FlxBasic* y) {
+              return runtime::invoke(fn, o, runtime::Dynamic(x), runtime::Dynamic(y)).toInt();
+            }, order);
+          },
+          runtime::arg("function"), runtime::arg("order") = -1)
       .method("getFirstAvailable", [](FlxGroup& g) { return g.getFirstAvailable(); })
       .method("getFirstExisting", &FlxGroup::getFirstExisting)
       .method("getFirstAlive", &FlxGroup::getFirstAlive)

@@ -267,10 +267,7 @@ VORTA_REGISTER(flixel::group::FlxSpriteGroup, "flixel.group.FlxTypedSpriteGroup"
   using flixel::FlxSprite;
   using flixel::group::FlxSpriteGroup;
   using runtime::Dynamic;
-  b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     return Dynamic(new FlxSpriteGroup(at(0).toFloat(), at(1).toFloat(), at(2).toInt()));
-   })
+  b.ctor<double, double, int>(runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("maxSize") = 0)
       .prop("group", [](FlxSpriteGroup& g) { return Dynamic(reached(g)); })
       .prop("members", [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->members) : Dynamic(); })
       .prop("length", &FlxSpriteGroup::length)

@@ -48,28 +48,20 @@ bool FlxMath::pointInCoordinates(double px, double py, double rx, double ry, dou
 
 VORTA_REGISTER_STATIC(flixel::math::FlxMath, "flixel.math.FlxMath") {
   using flixel::math::FlxMath;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  auto opt = [](Args a, size_t i) {
-    return i < a.size() && !a[i].isNull() ? std::optional<double>(a[i].toFloat()) : std::nullopt;
-  };
   b.constant("EPSILON", Dynamic(FlxMath::EPSILON))
       .constant("MAX_VALUE_INT", Dynamic(FlxMath::MAX_VALUE_INT))
       .constant("MIN_VALUE_INT", Dynamic(FlxMath::MIN_VALUE_INT))
       .constant("MAX_VALUE_FLOAT", Dynamic(1.79e+308))
       .constant("MIN_VALUE_FLOAT", Dynamic(0.0000000000000001))
       .staticMethod("lerp", &FlxMath::lerp)
-      .staticMethod("bound",
-                    [opt](Args a) { return Dynamic(FlxMath::bound(a.empty() ? 0 : a[0].toFloat(), opt(a, 1), opt(a, 2))); })
+      .staticMethod("bound", &FlxMath::bound, arg("value"), arg("min") = nullptr, arg("max") = nullptr)
       .staticMethod("roundDecimal", &FlxMath::roundDecimal)
       .staticMethod("remapToRange", &FlxMath::remapToRange)
       .staticMethod("wrap", &FlxMath::wrap)
       .staticMethod("inBounds", &FlxMath::inBounds)
-      .staticMethod("equal",
-                    [](Args a) {
-                      double d = a.size() > 2 && !a[2].isNull() ? a[2].toFloat() : FlxMath::EPSILON;
-                      return Dynamic(FlxMath::equal(a.size() > 0 ? a[0].toFloat() : 0, a.size() > 1 ? a[1].toFloat() : 0, d));
-                    })
+      .staticMethod("equal", &FlxMath::equal, arg("aValueA"), arg("aValueB"), arg("aDiff") = FlxMath::EPSILON)
       .staticMethod("signOf", &FlxMath::signOf)
       .staticMethod("isOdd", &FlxMath::isOdd)
       .staticMethod("isEven", &FlxMath::isEven)

@@ -115,12 +115,9 @@ VORTA_REGISTER(flixel::math::FlxPoint, "flixel.math.FlxPoint", flixel::math::Flx
                 WeakArgument used{o};
                 return o ? p.subtractPoint(*o) : &p;
               })
-      .method("scale",
-              [](FlxPoint& p, runtime::Args a) {
-                double sx = a.size() > 0 ? a[0].toFloat() : 1;
-                double sy = a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : sx;
-                return runtime::Dynamic(p.scale(sx, sy));
-              })
+      .method(
+          "scale", [](FlxPoint& p, double x, std::optional<double> y) { return p.scale(x, y.value_or(x)); },
+          runtime::arg("x"), runtime::arg("y") = nullptr)
       .method("copyFrom", [](FlxPoint& p, FlxBasePoint* o) {
                 WeakArgument used{o};
                 return o ? p.copyFrom(*o) : &p;

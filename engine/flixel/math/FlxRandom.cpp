@@ -23,7 +23,6 @@ std::vector<double> toFloats(const runtime::Dynamic& v) {
   return runtime::ArrayBase::collect(v, &runtime::Dynamic::toFloat);
 }
 
-std::vector<int> toInts(const runtime::Dynamic& v) { return runtime::ArrayBase::collect(v, &runtime::Dynamic::toInt); }
 }  // namespace
 
 FlxRandom::FlxRandom(int64_t seed) {
@@ -137,45 +136,19 @@ void FlxRandom::shuffleArray(runtime::ArrayBase* items) {
 VORTA_REGISTER(flixel::math::FlxRandom, "flixel.math.FlxRandom", runtime::Object) {
   using flixel::math::FlxRandom;
   using flixel::math::toFloats;
-  using flixel::math::toInts;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-     return Dynamic(new FlxRandom(a.empty() || a[0].isNull() ? -1 : a[0].toInt()));
-   })
+  b.ctor<int64_t>(arg("initialSeed") = -1)
       .prop("initialSeed", &FlxRandom::getInitialSeed, &FlxRandom::setInitialSeed)
       .prop("currentSeed", &FlxRandom::getCurrentSeed, &FlxRandom::setCurrentSeed)
       .method("resetInitialSeed", &FlxRandom::resetInitialSeed)
-      .method("int",
-              [](FlxRandom& r, Args a) {
-                int min = a.size() > 0 && !a[0].isNull() ? a[0].toInt() : 0;
-                int max = a.size() > 1 && !a[1].isNull() ? a[1].toInt() : 0x7FFFFFFF;
-                return Dynamic(r.intRange(min, max, a.size() > 2 ? toInts(a[2]) : std::vector<int>{}));
-              })
-      .method("float",
-              [](FlxRandom& r, Args a) {
-                double min = a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0;
-                double max = a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1;
-                return Dynamic(r.floatRange(min, max, a.size() > 2 ? toFloats(a[2]) : std::vector<double>{}));
-              })
-      .method("bool",
-              [](FlxRandom& r, Args a) { return Dynamic(r.boolChance(a.empty() || a[0].isNull() ? 50 : a[0].toFloat())); })
-      .method("sign",
-              [](FlxRandom& r, Args a) { return Dynamic(r.sign(a.empty() || a[0].isNull() ? 50 : a[0].toFloat())); })
-      .method("floatNormal",
-              [](FlxRandom& r, Args a) {
-                double mean = a.size() > 0 ? a[0].toFloat() : 0;
-                double dev = a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1;
-                return Dynamic(r.floatNormal(mean, dev));
-              })
+      .method("int", &FlxRandom::intRange, arg("min") = 0, arg("max") = 0x7FFFFFFF, arg("excludes") = nullptr)
+      .method("float", &FlxRandom::floatRange, arg("min") = 0, arg("max") = 1, arg("excludes") = nullptr)
+      .method("bool", &FlxRandom::boolChance, arg("chance") = 50)
+      .method("sign", &FlxRandom::sign, arg("chance") = 50)
+      .method("floatNormal", &FlxRandom::floatNormal, arg("mean") = 0, arg("stdDev") = 1)
       .method("weightedPick", [](FlxRandom& r, Dynamic w) { return r.weightedPick(toFloats(w)); })
-      .method("getObject",
-              [](FlxRandom& r, Args a) {
-                auto* items = a.size() > 0 ? a[0].as<runtime::ArrayBase>() : nullptr;
-                std::vector<double> w = a.size() > 1 ? toFloats(a[1]) : std::vector<double>{};
-                int start = a.size() > 2 ? a[2].toInt() : 0;
-                int end = a.size() > 3 && !a[3].isNull() ? a[3].toInt() : -1;
-                return r.getObject(items, w, start, end);
-              })
+      .method("getObject", &FlxRandom::getObject, arg("objects"), arg("weightsArray") = nullptr, arg("startIndex") = 0,
+              arg("endIndex") = -1)
       .method("shuffle", [](FlxRandom& r, runtime::ArrayBase* items) { r.shuffleArray(items); });
 }

@@ -255,7 +255,7 @@ VORTA_REGISTER(flixel::sound::FlxSound, "flixel.sound.FlxSound", flixel::FlxBasi
   using flixel::sound::FlxSound;
   using runtime::Args;
   using runtime::Dynamic;
-  auto arg = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
+  using runtime::arg;
   b.ctor<>()
       .field("looped", &FlxSound::looped)
       .field("loopTime", &FlxSound::loopTime)
@@ -280,28 +280,17 @@ VORTA_REGISTER(flixel::sound::FlxSound, "flixel.sound.FlxSound", flixel::FlxBasi
             [](FlxSound& s, flixel::sound::FlxSoundGroup* g) { s.setGroup(g); })
       .prop("_sound", [](FlxSound& s) { return Dynamic(static_cast<runtime::Object*>(s.getSound())); })
       .method("getActualVolume", &FlxSound::getActualVolume)
-      .method("loadEmbedded", [arg](FlxSound& s, Args a) {
-        return Dynamic(s.loadEmbedded(arg(a, 0), arg(a, 1).truthy(), arg(a, 2).truthy(), arg(a, 3)));
-      })
-      .method("loadStream", [arg](FlxSound& s, Args a) {
-        return Dynamic(s.loadStream(arg(a, 0).toString(), arg(a, 1).truthy(), arg(a, 2).truthy(), arg(a, 3)));
-      })
-      .method("play", [arg](FlxSound& s, Args a) {
-        std::optional<double> end;
-        if (!arg(a, 2).isNull()) end = arg(a, 2).toFloat();
-        return Dynamic(s.play(arg(a, 0).truthy(), arg(a, 1).isNull() ? 0.0 : arg(a, 1).toFloat(), end));
-      })
+      .method("loadEmbedded", &FlxSound::loadEmbedded, arg("embeddedSound"), arg("looped") = false,
+              arg("autoDestroy") = false, arg("onComplete") = nullptr)
+      .method("loadStream", &FlxSound::loadStream, arg("soundPath"), arg("looped") = false, arg("autoDestroy") = false,
+              arg("onComplete") = nullptr)
+      .method("play", &FlxSound::play, arg("forceRestart") = false, arg("startTime") = 0, arg("endTime") = nullptr)
       .method("pause", &FlxSound::pause)
       .method("resume", &FlxSound::resume)
       .method("stop", &FlxSound::stop)
-      .method("fadeIn", [arg](FlxSound& s, Args a) {
-        return Dynamic(s.fadeIn(arg(a, 0).isNull() ? 1.0 : arg(a, 0).toFloat(), arg(a, 1).isNull() ? 0.0 : arg(a, 1).toFloat(),
-                                arg(a, 2).isNull() ? 1.0 : arg(a, 2).toFloat(), arg(a, 3)));
-      })
-      .method("fadeOut", [arg](FlxSound& s, Args a) {
-        return Dynamic(s.fadeOut(arg(a, 0).isNull() ? 1.0 : arg(a, 0).toFloat(), arg(a, 1).isNull() ? 0.0 : arg(a, 1).toFloat(),
-                                 arg(a, 2)));
-      })
+      .method("fadeIn", &FlxSound::fadeIn, arg("duration") = 1, arg("from") = 0, arg("to") = 1,
+              arg("onComplete") = nullptr)
+      .method("fadeOut", &FlxSound::fadeOut, arg("duration") = 1, arg("to") = 0, arg("onComplete") = nullptr)
       .method("cancelFade", &FlxSound::cancelFade)
       .prop("fading", &FlxSound::fading);
 }

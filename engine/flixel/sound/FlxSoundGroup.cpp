@@ -56,10 +56,7 @@ void FlxSoundGroup::setVolume(double v) {
 VORTA_REGISTER(flixel::sound::FlxSoundGroup, "flixel.sound.FlxSoundGroup", runtime::Object) {
   using flixel::sound::FlxSound;
   using flixel::sound::FlxSoundGroup;
-  b.ctor([](runtime::Args a) {
-     double v = a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 1.0;
-     return runtime::Dynamic(static_cast<runtime::Object*>(new FlxSoundGroup(v)));
-   })
+  b.ctor<double>(runtime::arg("volume") = 1)
       .prop("volume", &FlxSoundGroup::getVolume, &FlxSoundGroup::setVolume)
       .prop("sounds", [](FlxSoundGroup& g) { return g.sounds; })
       .method("add", [](FlxSoundGroup& g, FlxSound* s) { return g.add(s); })

@@ -232,18 +232,14 @@ VORTA_REGISTER(flixel::text::FlxText, "flixel.text.FlxText", flixel::FlxSprite) 
   using flixel::text::FlxText;
   using runtime::Args;
   using runtime::Dynamic;
-  auto arg = [](Args a, size_t i) -> const Dynamic& { return runtime::detail::argAt(a, i); };
-  auto str = [arg](Args a, size_t i) { return arg(a, i).isNull() ? std::string() : arg(a, i).toString(); };
-  auto num = runtime::detail::numberArg;
+  using runtime::arg;
   // Colours are 32-bit words; scripts may hand them over as negative whole numbers.
   auto argb = [](const Dynamic& v, uint32_t dflt) {
     return v.isNull() ? dflt : static_cast<uint32_t>(static_cast<int64_t>(v.toFloat()));
   };
-  b.ctor([=](Args a) {
-     return Dynamic(static_cast<runtime::Object*>(new FlxText(num(a, 0, 0), num(a, 1, 0), num(a, 2, 0), str(a, 3),
-                                                              static_cast<int>(num(a, 4, 8)),
-                                                              arg(a, 5).isNull() || arg(a, 5).truthy())));
-   })
+  b.ctor<double, double, double, const std::string&, int, bool>(arg("x") = 0, arg("y") = 0, arg("fieldWidth") = 0,
+                                                                 arg("text") = "", arg("size") = 8,
+                                                                 arg("embeddedFont") = true)
       .field("embedded", &FlxText::embedded)
       .prop("text", [](FlxText& t) { return t.getText(); }, [](FlxText& t, const Dynamic& v) {
         t.setText(v.isNull() ? std::string() : v.toString());
@@ -270,16 +266,10 @@ VORTA_REGISTER(flixel::text::FlxText, "flixel.text.FlxText", flixel::FlxSprite) 
       .prop("borderQuality", &FlxText::getBorderQuality, &FlxText::setBorderQuality)
       .prop("textWidth", &FlxText::textWidth)
       .prop("textHeight", &FlxText::textHeight)
-      .method("setFormat", [=](FlxText& t, Args a) {
-        return Dynamic(t.setFormat(str(a, 0), static_cast<int>(num(a, 1, 8)), static_cast<int>(argb(arg(a, 2), 0xFFFFFFFF)),
-                                   str(a, 3), borderStyleFromDynamic(arg(a, 4)), argb(arg(a, 5), 0),
-                                   arg(a, 6).isNull() || arg(a, 6).truthy()));
-      })
-      .method("setBorderStyle", [=](FlxText& t, Args a) {
-        return Dynamic(t.setBorderStyles(borderStyleFromDynamic(arg(a, 0)), argb(arg(a, 1), 0), num(a, 2, 1), num(a, 3, 1)));
-      })
-      .method("drawFrame", [arg](FlxText& t, Args a) {
-        t.drawFrame(arg(a, 0).truthy());
-        return Dynamic();
-      });
+      .method("setFormat", &FlxText::setFormat, arg("font") = "", arg("size") = 8, arg("color") = 0xFFFFFFFF,
+              arg("alignment") = "", arg("borderStyle") = flixel::text::FlxTextBorderStyle::NONE, arg("borderColor") = 0,
+              arg("embeddedFont") = true)
+      .method("setBorderStyle", &FlxText::setBorderStyles, arg("style"), arg("color") = 0, arg("size") = 1,
+              arg("quality") = 1)
+      .method("drawFrame", &FlxText::drawFrame, arg("force") = false);
 }

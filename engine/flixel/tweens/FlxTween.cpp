@@ -194,9 +194,7 @@ using flixel::tweens::TweenOptions;
 using runtime::Args;
 using runtime::Dynamic;
 
-using runtime::detail::argAt;
-
-std::vector<std::string> fieldList(const Dynamic& v) { return runtime::ArrayBase::collect(v, &Dynamic::toString); }
+using runtime::arg;
 
 }  // namespace
 
@@ -228,35 +226,13 @@ VORTA_REGISTER(flixel::tweens::FlxTween, "flixel.tweens.FlxTween", runtime::Obje
       .constant("ONESHOT", Dynamic(FlxTween::ONESHOT))
       .constant("BACKWARD", Dynamic(FlxTween::BACKWARD))
       .staticProp("globalManager", [] { return Dynamic(&FlxTween::globalManager()); })
-      .staticMethod("tween",
-                    [](Args a) {
-                      return Dynamic(FlxTween::tween(argAt(a, 0).asObject(), argAt(a, 1), argAt(a, 2).isNull() ? 1.0 : argAt(a, 2).toFloat(),
-                                                     TweenOptions::from(argAt(a, 3))));
-                    })
-      .staticMethod("num",
-                    [](Args a) {
-                      return Dynamic(FlxTween::num(argAt(a, 0).toFloat(), argAt(a, 1).toFloat(),
-                                                   argAt(a, 2).isNull() ? 1.0 : argAt(a, 2).toFloat(),
-                                                   TweenOptions::from(argAt(a, 3)), argAt(a, 4)));
-                    })
-      .staticMethod("color",
-                    [](Args a) {
-                      return Dynamic(FlxTween::color(argAt(a, 0).asObject(), argAt(a, 1).isNull() ? 1.0 : argAt(a, 1).toFloat(),
-                                                     argAt(a, 2).toInt(), argAt(a, 3).toInt(), TweenOptions::from(argAt(a, 4))));
-                    })
-      .staticMethod("angle",
-                    [](Args a) {
-                      return Dynamic(FlxTween::angle(argAt(a, 0).asObject(), argAt(a, 1).toFloat(), argAt(a, 2).toFloat(),
-                                                     argAt(a, 3).isNull() ? 1.0 : argAt(a, 3).toFloat(),
-                                                     TweenOptions::from(argAt(a, 4))));
-                    })
-      .staticMethod("cancelTweensOf",
-                    [](Args a) {
-                      FlxTween::cancelTweensOf(argAt(a, 0).asObject(), fieldList(argAt(a, 1)));
-                      return Dynamic();
-                    })
-      .staticMethod("completeTweensOf", [](Args a) {
-        FlxTween::completeTweensOf(argAt(a, 0).asObject(), fieldList(argAt(a, 1)));
-        return Dynamic();
-      });
+      .staticMethod("tween", &FlxTween::tween, arg("object"), arg("values"), arg("duration") = 1, arg("options") = nullptr)
+      .staticMethod("num", &FlxTween::num, arg("fromValue"), arg("toValue"), arg("duration") = 1,
+                    arg("options") = nullptr, arg("tweenFunction") = nullptr)
+      .staticMethod("color", &FlxTween::color, arg("sprite"), arg("duration") = 1, arg("fromColor"), arg("toColor"),
+                    arg("options") = nullptr)
+      .staticMethod("angle", &FlxTween::angle, arg("sprite"), arg("fromAngle"), arg("toAngle"), arg("duration") = 1,
+                    arg("options") = nullptr)
+      .staticMethod("cancelTweensOf", &FlxTween::cancelTweensOf, arg("object"), arg("fieldPaths") = nullptr)
+      .staticMethod("completeTweensOf", &FlxTween::completeTweensOf, arg("object"), arg("fieldPaths") = nullptr);
 }

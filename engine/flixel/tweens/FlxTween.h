@@ -118,3 +118,12 @@ class FlxTween : public runtime::Object {
 };
 
 }  // namespace flixel::tweens
+
+// Bound functions take the options record as scripts write it: an object (or null).
+template <>
+struct runtime::Convert<flixel::tweens::TweenOptions> {
+  static Dynamic to(const flixel::tweens::TweenOptions&) { return Dynamic(); }
+  static flixel::tweens::TweenOptions from(const Dynamic& v) { return flixel::tweens::TweenOptions::from(v); }
+  static bool accepts(const Dynamic& v) { return v.isNull() || v.isObject(); }
+  static std::string expected() { return "options record"; }
+};

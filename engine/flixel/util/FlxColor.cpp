@@ -148,23 +148,12 @@ std::string FlxColor::toHexString(int c) {
 
 VORTA_REGISTER_STATIC(flixel::util::FlxColor, "flixel.util.FlxColor") {
   using flixel::util::FlxColor;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  auto argOr = runtime::detail::numberArg;
   for (const auto& n : flixel::util::kNames) b.constant(n.name, Dynamic(n.value));
-  b.staticMethod("fromRGB",
-                 [argOr](Args a) {
-                   return Dynamic(FlxColor::fromRGB(int(argOr(a, 0, 0)), int(argOr(a, 1, 0)), int(argOr(a, 2, 0)),
-                                                    int(argOr(a, 3, 255))));
-                 })
-      .staticMethod("fromRGBFloat",
-                    [argOr](Args a) {
-                      return Dynamic(FlxColor::fromRGBFloat(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 1)));
-                    })
-      .staticMethod("fromHSB",
-                    [argOr](Args a) {
-                      return Dynamic(FlxColor::fromHSB(argOr(a, 0, 0), argOr(a, 1, 0), argOr(a, 2, 0), argOr(a, 3, 1)));
-                    })
+  b.staticMethod("fromRGB", &FlxColor::fromRGB, arg("red"), arg("green"), arg("blue"), arg("alpha") = 255)
+      .staticMethod("fromRGBFloat", &FlxColor::fromRGBFloat, arg("red"), arg("green"), arg("blue"), arg("alpha") = 1)
+      .staticMethod("fromHSB", &FlxColor::fromHSB, arg("hue"), arg("saturation"), arg("brightness"), arg("alpha") = 1)
       .staticMethod("fromInt", [](double v) { return FlxColor::fromInt(static_cast<int64_t>(v)); })
       .staticMethod("fromString",
                     [](const Dynamic& text) {
@@ -172,11 +161,7 @@ VORTA_REGISTER_STATIC(flixel::util::FlxColor, "flixel.util.FlxColor") {
                       auto c = FlxColor::fromString(text.asString().view());
                       return c ? Dynamic(*c) : Dynamic();
                     })
-      .staticMethod("interpolate",
-                    [argOr](Args a) {
-                      int c1 = a.size() > 0 ? a[0].toInt() : 0, c2 = a.size() > 1 ? a[1].toInt() : 0;
-                      return Dynamic(FlxColor::interpolate(c1, c2, argOr(a, 2, 0.5)));
-                    })
+      .staticMethod("interpolate", &FlxColor::interpolate, arg("color1"), arg("color2"), arg("factor") = 0.5)
       .staticMethod("getRed", &FlxColor::red)
       .staticMethod("getGreen", &FlxColor::green)
       .staticMethod("getBlue", &FlxColor::blue)

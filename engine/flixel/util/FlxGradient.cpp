@@ -79,31 +79,9 @@ runtime::Ref<FlxSprite> FlxGradient::createGradientFlxSprite(int width, int heig
 
 VORTA_REGISTER_STATIC(flixel::util::FlxGradient, "flixel.util.FlxGradient") {
   using flixel::util::FlxGradient;
-  using runtime::Args;
-  using runtime::Dynamic;
-  // (width, height, colors, chunkSize = 1, rotation = 90, interpolate = true)
-  struct Call {
-    int width, height, chunk;
-    std::vector<int> colors;
-    double rotation;
-    bool interpolate;
-  };
-  auto read = [](Args a) {
-    auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-    Call c{at(0).toInt(), at(1).toInt(), at(3).isNull() ? 1 : at(3).toInt(),
-           runtime::ArrayBase::collect(at(2), [](const Dynamic& v) { return int(int64_t(v.toFloat())); }),
-           at(4).isNull() ? 90.0 : at(4).toFloat(), at(5).isNull() || at(5).truthy()};
-    return c;
-  };
-  b.staticMethod("createGradientBitmapData",
-                 [read](Args a) {
-                   Call c = read(a);
-                   return Dynamic(FlxGradient::createGradientBitmapData(c.width, c.height, c.colors, c.chunk,
-                                                                        c.rotation, c.interpolate));
-                 })
-      .staticMethod("createGradientFlxSprite", [read](Args a) {
-        Call c = read(a);
-        return Dynamic(
-            FlxGradient::createGradientFlxSprite(c.width, c.height, c.colors, c.chunk, c.rotation, c.interpolate));
-      });
+  using runtime::arg;
+  b.staticMethod("createGradientBitmapData", &FlxGradient::createGradientBitmapData, arg("width"), arg("height"),
+                 arg("colors"), arg("chunkSize") = 1, arg("rotation") = 90, arg("interpolate") = true)
+      .staticMethod("createGradientFlxSprite", &FlxGradient::createGradientFlxSprite, arg("width"), arg("height"),
+                    arg("colors"), arg("chunkSize") = 1, arg("rotation") = 90, arg("interpolate") = true);
 }

@@ -97,10 +97,8 @@ VORTA_REGISTER(flixel::util::FlxTimer, "flixel.util.FlxTimer", runtime::Object) 
   using flixel::util::FlxTimer;
   using runtime::Args;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-     auto* m = a.empty() ? nullptr : a[0].as<flixel::util::FlxTimerManager>();
-     return Dynamic(new FlxTimer(m));
-   })
+  using runtime::arg;
+  b.ctor<flixel::util::FlxTimerManager*>(arg("manager") = nullptr)
       .field("time", &FlxTimer::time)
       .field("loops", &FlxTimer::loops)
       .field("active", &FlxTimer::active)
@@ -113,15 +111,10 @@ VORTA_REGISTER(flixel::util::FlxTimer, "flixel.util.FlxTimer", runtime::Object) 
       .prop("progress", &FlxTimer::getProgress)
       .prop("manager", [](FlxTimer& t) { return Dynamic(static_cast<runtime::Object*>(t.manager())); })
       .staticProp("globalManager", [] { return Dynamic(&FlxTimer::globalManager()); })
-      .method("start",
-              [](FlxTimer& t, Args a) {
-                double time = a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 1;
-                Dynamic fn = a.size() > 1 ? a[1] : Dynamic();
-                int loops = a.size() > 2 && !a[2].isNull() ? a[2].toInt() : 1;
-                return Dynamic(t.start(time, fn, loops));
-              })
-      .method("reset",
-              [](FlxTimer& t, Args a) { return Dynamic(t.reset(a.empty() || a[0].isNull() ? -1 : a[0].toFloat())); })
+      .method(
+          "start", [](FlxTimer& t, double time, const Dynamic& onComplete, int loops) { return t.start(time, onComplete, loops); },
+          arg("time") = 1, arg("onComplete") = nullptr, arg("loops") = 1)
+      .method("reset", &FlxTimer::reset, arg("newTime") = -1)
       .method("cancel", &FlxTimer::cancel)
       .method("destroy", &FlxTimer::destroy);
 }

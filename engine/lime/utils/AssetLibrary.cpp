@@ -49,15 +49,13 @@ VORTA_REGISTER(lime::utils::AssetLibrary, "lime.utils.AssetLibrary", runtime::Ob
   b.ctor<>()
       .readonly("name", &AssetLibrary::name)
       .readonly("loaded", &AssetLibrary::loaded)
-      .method("exists", [](AssetLibrary& l, runtime::Args a) {
-        return l.exists(runtime::detail::argAt(a, 0).toString(),
-                        a.size() > 1 && !a[1].isNull() ? a[1].toString() : std::string());
-      })
+      .method(
+          "exists", [](AssetLibrary& l, const std::string& id, const std::string& type) { return l.exists(id, type); },
+          runtime::arg("id"), runtime::arg("type") = "")
       .method("getPath", [](AssetLibrary& l, const std::string& id) { return l.getPath(id); })
-      .method("list", [](AssetLibrary& l, runtime::Args a) {
-        return Dynamic(runtime::Array::from(
-            l.list(a.size() > 0 && !a[0].isNull() ? a[0].toString() : std::string())));
-      })
+      .method(
+          "list", [](AssetLibrary& l, const std::string& type) { return Dynamic(runtime::Array::from(l.list(type))); },
+          runtime::arg("type") = "")
       .method("load", [](AssetLibrary& l) { return l.load(); })
       .staticMethod("fromManifest", [](const runtime::Ref<lime::utils::AssetManifest>& m) {
         return AssetLibrary::fromManifest(m);

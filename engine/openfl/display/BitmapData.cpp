@@ -181,12 +181,8 @@ int32_t word(uint32_t v) { return static_cast<int32_t>(v); }
 }  // namespace
 
 VORTA_REGISTER(openfl::display::BitmapData, "openfl.display.BitmapData", runtime::Object) {
-  b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     bool transparent = at(2).isNull() ? true : at(2).truthy();
-     uint32_t fill = at(3).isNull() ? 0xFFFFFFFFu : uint32_t(int64_t(at(3).toFloat()));
-     return runtime::Dynamic(new BitmapData(at(0).toInt(), at(1).toInt(), transparent, fill));
-   })
+  b.ctor<int, int, bool, uint32_t>(runtime::arg("width"), runtime::arg("height"), runtime::arg("transparent") = true,
+                                   runtime::arg("fillColor") = 0xFFFFFFFF)
       .prop("width", &BitmapData::width)
       .prop("height", &BitmapData::height)
       .prop("transparent", &BitmapData::transparent)

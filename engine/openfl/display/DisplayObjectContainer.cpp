@@ -143,10 +143,8 @@ VORTA_REGISTER(openfl::display::DisplayObjectContainer, "openfl.display.DisplayO
       .method("addChildAt", [obj](DisplayObjectContainer& c, DisplayObject* d, int i) { return obj(c.addChildAt(d, i)); })
       .method("removeChild", [](DisplayObjectContainer& c, DisplayObject* d) { return c.removeChild(d); })
       .method("removeChildAt", [](DisplayObjectContainer& c, int i) { return c.removeChildAt(i); })
-      .method("removeChildren", [](DisplayObjectContainer& c, runtime::Args a) {
-        c.removeChildren(a.size() > 0 ? a[0].toInt() : 0, a.size() > 1 ? a[1].toInt() : 0x7FFFFFFF);
-        return Dynamic();
-      })
+      .method("removeChildren", &DisplayObjectContainer::removeChildren, runtime::arg("beginIndex") = 0,
+              runtime::arg("endIndex") = 0x7FFFFFFF)
       .method("getChildAt", [obj](DisplayObjectContainer& c, int i) { return obj(c.getChildAt(i)); })
       .method("getChildByName", [obj](DisplayObjectContainer& c, const std::string& n) { return obj(c.getChildByName(n)); })
       .method("getChildIndex", [](DisplayObjectContainer& c, DisplayObject* d) { return c.getChildIndex(d); })

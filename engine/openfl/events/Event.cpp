@@ -4,11 +4,8 @@
 
 VORTA_REGISTER(openfl::events::Event, "openfl.events.Event", runtime::Object) {
   using openfl::events::Event;
-  b.ctor([](runtime::Args a) {
-     auto arg = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     return runtime::Dynamic(static_cast<runtime::Object*>(
-         new Event(arg(0).isNull() ? "" : arg(0).toString(), arg(1).truthy(), arg(2).truthy())));
-   })
+  b.ctor<std::string, bool, bool>(runtime::arg("type"), runtime::arg("bubbles") = false,
+                                  runtime::arg("cancelable") = false)
       .readonly("type", &Event::type)
       .readonly("bubbles", &Event::bubbles)
       .readonly("cancelable", &Event::cancelable)

@@ -78,18 +78,12 @@ Dynamic EventDispatcher::listen(const std::string& type, std::function<void(Even
 VORTA_REGISTER(openfl::events::EventDispatcher, "openfl.events.EventDispatcher", runtime::Object) {
   using openfl::events::Event;
   using openfl::events::EventDispatcher;
-  using runtime::Args;
   using runtime::Dynamic;
-  auto arg = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   b.ctor<>()
-      .method("addEventListener", [arg](EventDispatcher& d, Args a) {
-        d.addEventListener(arg(a, 0).toString(), arg(a, 1), arg(a, 2).truthy(), arg(a, 3).toInt(), arg(a, 4).truthy());
-        return Dynamic();
-      })
-      .method("removeEventListener", [arg](EventDispatcher& d, Args a) {
-        d.removeEventListener(arg(a, 0).toString(), arg(a, 1), arg(a, 2).truthy());
-        return Dynamic();
-      })
+      .method("addEventListener", &EventDispatcher::addEventListener, runtime::arg("type"), runtime::arg("listener"),
+              runtime::arg("useCapture") = false, runtime::arg("priority") = 0, runtime::arg("useWeakReference") = false)
+      .method("removeEventListener", &EventDispatcher::removeEventListener, runtime::arg("type"),
+              runtime::arg("listener"), runtime::arg("useCapture") = false)
       .method("hasEventListener", [](EventDispatcher& d, const std::string& type) { return d.hasEventListener(type); })
       .method("dispatchEvent", [](EventDispatcher& d, Event* e) { return d.dispatchEvent(e); });
 }

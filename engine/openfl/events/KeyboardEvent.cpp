@@ -68,13 +68,11 @@ runtime::Ref<Event> KeyboardEvent::clone() const {
 
 VORTA_REGISTER(openfl::events::KeyboardEvent, "openfl.events.KeyboardEvent", openfl::events::Event) {
   using openfl::events::KeyboardEvent;
-  b.ctor([](runtime::Args a) {
-     auto arg = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     return runtime::Dynamic(static_cast<runtime::Object*>(
-         new KeyboardEvent(arg(0).isNull() ? "" : arg(0).toString(), arg(1).isNull() || arg(1).truthy(),
-                           arg(2).truthy(), arg(3).toInt(), arg(4).toInt(), arg(5).toInt(), arg(6).truthy(),
-                           arg(7).truthy(), arg(8).truthy())));
-   })
+  using runtime::arg;
+  b.ctor<std::string, bool, bool, int, int, int, bool, bool, bool>(
+       arg("type"), arg("bubbles") = true, arg("cancelable") = false, arg("charCodeValue") = 0,
+       arg("keyCodeValue") = 0, arg("keyLocationValue") = 0, arg("ctrlKeyValue") = false, arg("altKeyValue") = false,
+       arg("shiftKeyValue") = false)
       .field("charCode", &KeyboardEvent::charCode)
       .field("keyCode", &KeyboardEvent::keyCode)
       .field("keyLocation", &KeyboardEvent::keyLocation)

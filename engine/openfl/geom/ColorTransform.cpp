@@ -27,11 +27,10 @@ void ColorTransform::concat(const ColorTransform& s) {
 
 VORTA_REGISTER(openfl::geom::ColorTransform, "openfl.geom.ColorTransform", runtime::Object) {
   using openfl::geom::ColorTransform;
-  b.ctor([](runtime::Args args) {
-     auto num = [&](size_t i, double def) { return i < args.size() && !args[i].isNull() ? args[i].toFloat() : def; };
-     return runtime::Dynamic(new ColorTransform(num(0, 1), num(1, 1), num(2, 1), num(3, 1), num(4, 0), num(5, 0),
-                                                num(6, 0), num(7, 0)));
-   })
+  using runtime::arg;
+  b.ctor<double, double, double, double, double, double, double, double>(
+       arg("redMultiplier") = 1, arg("greenMultiplier") = 1, arg("blueMultiplier") = 1, arg("alphaMultiplier") = 1,
+       arg("redOffset") = 0, arg("greenOffset") = 0, arg("blueOffset") = 0, arg("alphaOffset") = 0)
       .field("redMultiplier", &ColorTransform::redMultiplier)
       .field("greenMultiplier", &ColorTransform::greenMultiplier)
       .field("blueMultiplier", &ColorTransform::blueMultiplier)

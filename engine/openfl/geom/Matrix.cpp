@@ -53,10 +53,9 @@ void Matrix::invert() {
 
 VORTA_REGISTER(openfl::geom::Matrix, "openfl.geom.Matrix", runtime::Object) {
   using openfl::geom::Matrix;
-  b.ctor([](runtime::Args args) {
-     auto num = [&](size_t i, double def) { return i < args.size() && !args[i].isNull() ? args[i].toFloat() : def; };
-     return runtime::Dynamic(new Matrix(num(0, 1), num(1, 0), num(2, 0), num(3, 1), num(4, 0), num(5, 0)));
-   })
+  b.ctor<double, double, double, double, double, double>(runtime::arg("a") = 1, runtime::arg("b") = 0,
+                                                         runtime::arg("c") = 0, runtime::arg("d") = 1,
+                                                         runtime::arg("tx") = 0, runtime::arg("ty") = 0)
       .field("a", &Matrix::a)
       .field("b", &Matrix::b)
       .field("c", &Matrix::c)

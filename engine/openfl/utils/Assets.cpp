@@ -71,12 +71,10 @@ VORTA_REGISTER_STATIC(openfl::utils::Assets, "openfl.utils.Assets") {
       .staticMethod("hasLibrary", [](const std::string& name) { return Assets::hasLibrary(name); })
       .staticMethod("loadLibrary", [](const std::string& name) { return Assets::loadLibrary(name); })
       .staticMethod("hasCachedSound", [](const std::string& id) { return Assets::hasCachedSound(id); })
-      .staticMethod("getSound", [](runtime::Args a) {
-        return runtime::Dynamic(Assets::getSound(runtime::fromDynamic<std::string>(runtime::detail::argAt(a, 0)),
-                                                 a.size() < 2 || a[1].truthy()));
-      })
-      .staticMethod("loadSound", [](runtime::Args a) {
-        return runtime::Dynamic(Assets::loadSound(runtime::fromDynamic<std::string>(runtime::detail::argAt(a, 0)),
-                                                  a.size() < 2 || a[1].truthy()));
-      });
+      .staticMethod(
+          "getSound", [](const std::string& id, bool useCache) { return Assets::getSound(id, useCache); },
+          runtime::arg("id"), runtime::arg("useCache") = true)
+      .staticMethod(
+          "loadSound", [](const std::string& id, bool useCache) { return Assets::loadSound(id, useCache); },
+          runtime::arg("id"), runtime::arg("useCache") = true);
 }

@@ -174,10 +174,8 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteAnimationLibrary, "animateatla
   using animateatlas::displayobject::SpriteAnimationLibrary;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(new SpriteAnimationLibrary(
-         argAt(a, 0), argAt(a, 1), runtime::Ref<openfl::display::BitmapData>(argAt(a, 2).as<openfl::display::BitmapData>()))));
-   })
+  b.ctor<const Dynamic&, const Dynamic&, const runtime::Ref<openfl::display::BitmapData>&>(
+       runtime::arg("animationData"), runtime::arg("atlasData"), runtime::arg("texture"))
       .staticField("STD_MATRIX3D_DATA", &SpriteAnimationLibrary::STD_MATRIX3D_DATA)
       .field("frameRate", &SpriteAnimationLibrary::frameRate)
       .field("smoothing", &SpriteAnimationLibrary::smoothing)

@@ -47,9 +47,7 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteMovieClip, "animateatlas.displ
   using animateatlas::displayobject::SpriteMovieClip;
   using animateatlas::displayobject::SpriteSymbol;
   using runtime::Dynamic;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(SpriteMovieClip::make(runtime::Ref<SpriteSymbol>(runtime::detail::argAt(a, 0).as<SpriteSymbol>())));
-   })
+  b.ctor(&SpriteMovieClip::make, runtime::arg("symbol"))
       .field("symbol", &SpriteMovieClip::symbol)
       .prop("_framerate", [](SpriteMovieClip& c) { return c._framerate ? Dynamic(*c._framerate) : Dynamic(); },
             [](SpriteMovieClip& c, Dynamic v) {

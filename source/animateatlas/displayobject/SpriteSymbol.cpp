@@ -340,10 +340,7 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteSymbol, "animateatlas.displayo
   using animateatlas::displayobject::SpriteSymbol;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(SpriteSymbol::make(argAt(a, 0), argAt(a, 1).as<SpriteAnimationLibrary>(),
-                                       runtime::Ref<openfl::display::BitmapData>(argAt(a, 2).as<openfl::display::BitmapData>())));
-   })
+  b.ctor(&SpriteSymbol::make, runtime::arg("data"), runtime::arg("library"), runtime::arg("texture"))
       .prop("currentFrame", &SpriteSymbol::get_currentFrame, &SpriteSymbol::set_currentFrame)
       .prop("currentLabel", &SpriteSymbol::get_currentLabel)
       .prop("type", [](SpriteSymbol& s) { return s._type; }, &SpriteSymbol::set_type)

@@ -65,11 +65,7 @@ void FPSCounter::__enterFrame(int deltaTime) {
 
 VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPSCounter", openfl::text::TextField) {
   using openfl::display::FPSCounter;
-  b.ctor([](runtime::Args a) {
-     auto num = [&](size_t i, double fallback) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback; };
-     return runtime::Dynamic(static_cast<runtime::Object*>(
-         new FPSCounter(num(0, 10), num(1, 10), static_cast<int>(num(2, 0)))));
-   })
+  b.ctor<double, double, int>(runtime::arg("x") = 10, runtime::arg("y") = 10, runtime::arg("color") = 0x000000)
       .field("currentFPS", &FPSCounter::currentFPS)
       .field("cacheCount", &FPSCounter::cacheCount)
       .field("currentTime", &FPSCounter::currentTime)

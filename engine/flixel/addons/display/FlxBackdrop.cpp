@@ -53,10 +53,9 @@ void FlxBackdrop::drawTo(FlxCamera& camera) {
 VORTA_REGISTER(flixel::addons::display::FlxBackdrop, "flixel.addons.display.FlxBackdrop", flixel::FlxSprite) {
   using flixel::addons::display::FlxBackdrop;
   using runtime::Dynamic;
-  b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     return Dynamic(new FlxBackdrop(at(0), at(1).isNull() ? 0x11 : at(1).toInt(), at(2).toFloat(), at(3).toFloat()));
-   })
+  using runtime::arg;
+  b.ctor<const Dynamic&, int, double, double>(arg("graphic") = nullptr, arg("repeatAxes") = 0x11, arg("spacingX") = 0,
+                                              arg("spacingY") = 0)
       .field("repeatAxes", &FlxBackdrop::repeatAxes)
       .field("spacing", &FlxBackdrop::spacing);
 }

@@ -48,21 +48,11 @@ runtime::Ref<FlxSprite> FlxGridOverlay::create(int cellWidth, int cellHeight, in
 
 VORTA_REGISTER_STATIC(flixel::addons::display::FlxGridOverlay, "flixel.addons.display.FlxGridOverlay") {
   using flixel::addons::display::FlxGridOverlay;
-  using runtime::Args;
-  using runtime::Dynamic;
-  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = runtime::detail::intArg;
-  auto color = [at](Args a, size_t i, int def) { return at(a, i).isNull() ? def : int(int64_t(at(a, i).toFloat())); };
-  auto flag = runtime::detail::flagArg;
-  b.staticMethod("createGrid",
-                 [=](Args a) {
-                   return Dynamic(FlxGridOverlay::createGrid(num(a, 0, 1), num(a, 1, 1), num(a, 2, -1), num(a, 3, -1),
-                                                             flag(a, 4, true), color(a, 5, FlxGridOverlay::kColor1),
-                                                             color(a, 6, FlxGridOverlay::kColor2)));
-                 })
-      .staticMethod("create", [=](Args a) {
-        return Dynamic(FlxGridOverlay::create(num(a, 0, 1), num(a, 1, 1), num(a, 2, -1), num(a, 3, -1),
-                                              flag(a, 4, false), flag(a, 5, true), color(a, 6, FlxGridOverlay::kColor1),
-                                              color(a, 7, FlxGridOverlay::kColor2)));
-      });
+  using runtime::arg;
+  b.staticMethod("createGrid", &FlxGridOverlay::createGrid, arg("cellWidth") = 1, arg("cellHeight") = 1,
+                 arg("width") = -1, arg("height") = -1, arg("alternate") = true, arg("color1") = FlxGridOverlay::kColor1,
+                 arg("color2") = FlxGridOverlay::kColor2)
+      .staticMethod("create", &FlxGridOverlay::create, arg("cellWidth") = 1, arg("cellHeight") = 1, arg("width") = -1,
+                    arg("height") = -1, arg("addLegend") = false, arg("alternate") = true,
+                    arg("color1") = FlxGridOverlay::kColor1, arg("color2") = FlxGridOverlay::kColor2);
 }

@@ -99,12 +99,10 @@ void FlxTrail::update(double elapsed) {
 VORTA_REGISTER(flixel::addons::effects::FlxTrail, "flixel.addons.effects.FlxTrail", flixel::group::FlxSpriteGroup) {
   using flixel::addons::effects::FlxTrail;
   using runtime::Dynamic;
-  b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     return Dynamic(new FlxTrail(at(0).as<flixel::FlxSprite>(), at(1), at(2).isNull() ? 10 : at(2).toInt(),
-                                 at(3).isNull() ? 3 : at(3).toInt(), at(4).isNull() ? 0.4 : at(4).toFloat(),
-                                 at(5).isNull() ? 0.05 : at(5).toFloat()));
-   })
+  using runtime::arg;
+  b.ctor<flixel::FlxSprite*, const Dynamic&, int, int, double, double>(arg("target"), arg("graphic") = nullptr,
+                                                                        arg("length") = 10, arg("delay") = 3,
+                                                                        arg("alpha") = 0.4, arg("diff") = 0.05)
       .field("target", &FlxTrail::target)
       .field("delay", &FlxTrail::delay)
       .field("xEnabled", &FlxTrail::xEnabled)

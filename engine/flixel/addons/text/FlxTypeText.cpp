@@ -196,24 +196,12 @@ void FlxTypeText::destroy() {
 VORTA_REGISTER(flixel::addons::text::FlxTypeText, "flixel.addons.text.FlxTypeText", flixel::text::FlxText) {
   using flixel::addons::text::FlxTypeText;
   using flixel::sound::FlxSound;
-  using runtime::Args;
   using runtime::Dynamic;
-  auto arg = [](Args a, size_t i) -> const Dynamic& { return runtime::detail::argAt(a, i); };
-  auto optional = [arg](Args a, size_t i) {
-    return arg(a, i).isNull() ? std::optional<double>() : std::optional<double>(arg(a, i).toFloat());
-  };
-  // Key lists from scripts: an array of key codes, or null for "keep the current ones".
-  auto keys = [arg](Args a, size_t i, std::vector<int>& out) -> const std::vector<int>* {
-    if (!arg(a, i).as<runtime::ArrayBase>()) return nullptr;
-    out = runtime::ArrayBase::collect(arg(a, i), &Dynamic::toInt);
-    return &out;
-  };
-  b.ctor([arg](Args a) {
-     auto num = [&](size_t i, double d) { return runtime::detail::numberArg(a, i, d); };
-     return Dynamic(static_cast<runtime::Object*>(
-         new FlxTypeText(num(0, 0), num(1, 0), num(2, 0), arg(a, 3).isNull() ? "" : arg(a, 3).toString(),
-                         static_cast<int>(num(4, 8)), arg(a, 5).isNull() || arg(a, 5).truthy())));
-   })
+  using Keys = std::optional<std::vector<int>>;
+  b.ctor<double, double, double, const std::string&, int, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0,
+                                                                 runtime::arg("width") = 0, runtime::arg("text") = "",
+                                                                 runtime::arg("size") = 8,
+                                                                 runtime::arg("embeddedFont") = true)
       .field("delay", &FlxTypeText::delay)
       .field("eraseDelay", &FlxTypeText::eraseDelay)
       .field("showCursor", &FlxTypeText::showCursor)
@@ -236,21 +224,23 @@ VORTA_REGISTER(flixel::addons::text::FlxTypeText, "flixel.addons.text.FlxTypeTex
         auto list = runtime::make<runtime::TypedArray<int>>();
         list->items = t.skipKeys;
         return list;
-      }, [keys](FlxTypeText& t, const Dynamic& v) {
-        std::vector<int> out;
-        Dynamic one[1] = {v};
-        t.skipKeys = keys(runtime::Args(one, 1), 0, out) ? out : std::vector<int>();
-      })
-      .method("start", [=](FlxTypeText& t, Args a) {
-        std::vector<int> k;
-        t.start(optional(a, 0), arg(a, 1).truthy(), arg(a, 2).truthy(), keys(a, 3, k), arg(a, 4));
-        return Dynamic();
-      })
-      .method("erase", [=](FlxTypeText& t, Args a) {
-        std::vector<int> k;
-        t.erase(optional(a, 0), arg(a, 1).truthy(), keys(a, 2, k), arg(a, 3));
-        return Dynamic();
-      })
+      }, [](FlxTypeText& t, const Dynamic& v) { t.skipKeys = runtime::ArrayBase::collect(v, &Dynamic::toInt); })
+      // A null key list keeps the current one.
+      .method(
+          "start",
+          [](FlxTypeText& t, std::optional<double> delay, bool forceRestart, bool autoErase, const Keys& skipKeys,
+             const Dynamic& onComplete) {
+            t.start(delay, forceRestart, autoErase, skipKeys ? &*skipKeys : nullptr, onComplete);
+          },
+          runtime::arg("delay") = nullptr, runtime::arg("forceRestart") = false, runtime::arg("autoErase") = false,
+          runtime::arg("skipKeys") = nullptr, runtime::arg("onComplete") = nullptr)
+      .method(
+          "erase",
+          [](FlxTypeText& t, std::optional<double> delay, bool forceRestart, const Keys& skipKeys, const Dynamic& onErased) {
+            t.erase(delay, forceRestart, skipKeys ? &*skipKeys : nullptr, onErased);
+          },
+          runtime::arg("eraseDelay") = nullptr, runtime::arg("forceRestart") = false, runtime::arg("skipKeys") = nullptr,
+          runtime::arg("onErased") = nullptr)
       .method("resetText", [](FlxTypeText& t, const std::string& s) { t.resetText(s); })
       .method("skip", &FlxTypeText::skip);
 }

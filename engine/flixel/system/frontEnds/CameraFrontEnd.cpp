@@ -152,42 +152,20 @@ system::frontEnds::CameraFrontEnd& FlxG::cameras() { return system::frontEnds::C
 VORTA_REGISTER(flixel::system::frontEnds::CameraFrontEnd, "flixel.system.frontEnds.CameraFrontEnd", runtime::Object) {
   using flixel::FlxCamera;
   using flixel::system::frontEnds::CameraFrontEnd;
-  using runtime::Args;
-  using runtime::Dynamic;
-  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = runtime::detail::numberArg;
-  auto flag = runtime::detail::flagArg;
-  auto color = [at](Args a, size_t i, uint32_t def) { return at(a, i).isNull() ? int(def) : int(int64_t(at(a, i).toFloat())); };
+  using runtime::arg;
   b.readonly("list", &CameraFrontEnd::list)
       .prop("defaults", [](CameraFrontEnd& c) { return c.defaults; })
       .prop("bgColor", &CameraFrontEnd::getBgColor, [](CameraFrontEnd& c, double v) { c.setBgColor(int(int64_t(v))); })
-      .method("add",
-              [=](CameraFrontEnd& c, Args a) { return Dynamic(c.add(at(a, 0).as<FlxCamera>(), flag(a, 1, true))); })
-      .method("remove",
-              [=](CameraFrontEnd& c, Args a) {
-                c.remove(at(a, 0).as<FlxCamera>(), flag(a, 1, true));
-                return Dynamic();
-              })
-      .method("reset",
-              [=](CameraFrontEnd& c, Args a) {
-                c.reset(at(a, 0).as<FlxCamera>());
-                return Dynamic();
-              })
-      .method("setDefaultDrawTarget", [](CameraFrontEnd& c, FlxCamera* cam, bool v) { c.setDefaultDrawTarget(cam, v); })
-      .method("flash",
-              [=](CameraFrontEnd& c, Args a) {
-                c.flash(color(a, 0, 0xFFFFFFFF), num(a, 1, 1), at(a, 2), flag(a, 3, false));
-                return Dynamic();
-              })
-      .method("fade",
-              [=](CameraFrontEnd& c, Args a) {
-                c.fade(color(a, 0, 0xFF000000), num(a, 1, 1), flag(a, 2, false), at(a, 3), flag(a, 4, false));
-                return Dynamic();
-              })
-      .method("shake", [=](CameraFrontEnd& c, Args a) {
-        c.shake(num(a, 0, 0.05), num(a, 1, 0.5), at(a, 2), flag(a, 3, true), int(num(a, 4, 0x11)));
-        return Dynamic();
-      });
+      .method("add", &CameraFrontEnd::add, arg("newCamera"), arg("defaultDrawTarget") = true)
+      .method("remove", &CameraFrontEnd::remove, arg("camera"), arg("destroy") = true)
+      .method("reset", &CameraFrontEnd::reset, arg("newCamera") = nullptr)
+      .method("setDefaultDrawTarget", &CameraFrontEnd::setDefaultDrawTarget, arg("camera"), arg("value"))
+      .method("flash", &CameraFrontEnd::flash, arg("color") = 0xFFFFFFFF, arg("duration") = 1,
+              arg("onComplete") = nullptr, arg("force") = false)
+      .method("fade", &CameraFrontEnd::fade, arg("color") = 0xFF000000, arg("duration") = 1, arg("fadeIn") = false,
+              arg("onComplete") = nullptr, arg("force") = false)
+      .method("shake", &CameraFrontEnd::shake, arg("intensity") = 0.05, arg("duration") = 0.5,
+              arg("onComplete") = nullptr, arg("force") = true, arg("axes") = 0x11);
 }
 
 VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {

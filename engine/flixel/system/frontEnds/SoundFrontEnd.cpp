@@ -172,9 +172,7 @@ VORTA_REGISTER(flixel::system::frontEnds::SoundFrontEnd, "flixel.system.frontEnd
   using flixel::system::frontEnds::SoundFrontEnd;
   using runtime::Args;
   using runtime::Dynamic;
-  auto arg = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
-  auto num = runtime::detail::numberArg;
-  auto flag = runtime::detail::flagArg;
+  using runtime::arg;
   // A script assigns a new key list: copy its codes (a null list means no keys).
   auto setKeys = [](SoundFrontEnd::KeyList& keys, runtime::ArrayBase* from) {
     keys.items.clear();
@@ -195,25 +193,21 @@ VORTA_REGISTER(flixel::system::frontEnds::SoundFrontEnd, "flixel.system.frontEnd
       .prop("muteKeys", [](SoundFrontEnd& f) { return f.muteKeys; },
             [=](SoundFrontEnd& f, runtime::ArrayBase* a) { setKeys(*f.muteKeys, a); })
       .field("soundTrayEnabled", &SoundFrontEnd::soundTrayEnabled)
-      .method("load", [=](SoundFrontEnd& f, Args a) {
-        Dynamic source = arg(a, 0).isNull() ? arg(a, 6) : arg(a, 0);  // the sound, else its URL
-        return Dynamic(f.load(source, num(a, 1, 1), flag(a, 2, false), arg(a, 3).as<FlxSoundGroup>(),
-                              flag(a, 4, false), flag(a, 5, false), arg(a, 7)));
-      })
-      .method("play", [=](SoundFrontEnd& f, Args a) {
-        return Dynamic(f.play(arg(a, 0), num(a, 1, 1), flag(a, 2, false), arg(a, 3).as<FlxSoundGroup>(),
-                              flag(a, 4, true), arg(a, 5)));
-      })
-      .method("playMusic", [=](SoundFrontEnd& f, Args a) {
-        f.playMusic(arg(a, 0), num(a, 1, 1), flag(a, 2, true), arg(a, 3).as<FlxSoundGroup>());
-        return Dynamic();
-      })
+      .method(
+          "load",
+          [](SoundFrontEnd& f, const Dynamic& sound, double volume, bool looped, FlxSoundGroup* group, bool autoDestroy,
+             bool autoPlay, const Dynamic& url, const Dynamic& onComplete) {
+            return f.load(sound.isNull() ? url : sound, volume, looped, group, autoDestroy, autoPlay, onComplete);
+          },
+          arg("embeddedSound") = nullptr, arg("volume") = 1, arg("looped") = false, arg("group") = nullptr,
+          arg("autoDestroy") = false, arg("autoPlay") = false, arg("url") = nullptr, arg("onComplete") = nullptr)
+      .method("play", &SoundFrontEnd::play, arg("embeddedSound"), arg("volume") = 1, arg("looped") = false,
+              arg("group") = nullptr, arg("autoDestroy") = true, arg("onComplete") = nullptr)
+      .method("playMusic", &SoundFrontEnd::playMusic, arg("embeddedMusic"), arg("volume") = 1, arg("looped") = true,
+              arg("group") = nullptr)
       .method("pause", &SoundFrontEnd::pause)
       .method("resume", &SoundFrontEnd::resume)
       .method("toggleMuted", &SoundFrontEnd::toggleMuted)
       .method("changeVolume", &SoundFrontEnd::changeVolume)
-      .method("destroy", [=](SoundFrontEnd& f, Args a) {
-        f.destroy(flag(a, 0, false));
-        return Dynamic();
-      });
+      .method("destroy", &SoundFrontEnd::destroy, arg("forceDestroy") = false);
 }

@@ -149,12 +149,9 @@ VORTA_REGISTER(flixel::addons::display::FlxRuntimeShader, "flixel.addons.display
   using flixel::addons::display::FlxRuntimeShader;
   using runtime::Dynamic;
   using runtime::detail::argAt;
-  auto text = [](const Dynamic& v) { return v.isNull() ? std::optional<std::string>() : v.toString(); };
-  b.ctor([text](runtime::Args a) {
-     const Dynamic& version = argAt(a, 2);
-     return Dynamic(static_cast<runtime::Object*>(new FlxRuntimeShader(
-         text(argAt(a, 0)), text(argAt(a, 1)), version.isNull() ? std::optional<int>() : version.toInt())));
-   })
+  b.ctor<const std::optional<std::string>&, const std::optional<std::string>&, std::optional<int>>(
+       runtime::arg("fragmentSource") = nullptr, runtime::arg("vertexSource") = nullptr,
+       runtime::arg("glslVersion") = nullptr)
       .staticField("PRAGMA_HEADER", &FlxRuntimeShader::PRAGMA_HEADER)
       .staticField("PRAGMA_BODY", &FlxRuntimeShader::PRAGMA_BODY)
       .staticField("PRAGMA_PRECISION", &FlxRuntimeShader::PRAGMA_PRECISION)

@@ -92,15 +92,15 @@ VORTA_REGISTER(flixel::addons::display::shapes::FlxShapeCircle, "flixel.addons.d
   using flixel::addons::display::shapes::FlxShapeCircle;
   using runtime::Dynamic;
   // new FlxShapeCircle(x, y, radius, lineStyle {thickness, color}, fillColor)
-  b.ctor([](runtime::Args a) {
-     auto at = [&](size_t i) { return runtime::detail::argAt(a, i); };
-     const Dynamic style = at(3);
-     const double thickness = style.isNull() ? 0 : style.get("thickness").toFloat();
-     const Dynamic lineColor = style.isNull() ? Dynamic() : style.get("color");
-     return Dynamic(new FlxShapeCircle(at(0).toFloat(), at(1).toFloat(), at(2).isNull() ? 1 : at(2).toFloat(),
-                                       thickness, lineColor.isNull() ? int(0xFF000000) : int(int64_t(lineColor.toFloat())),
-                                       at(4).isNull() ? int(0xFFFFFFFF) : int(int64_t(at(4).toFloat()))));
-   })
+  b.ctor(
+       [](double x, double y, double radius, const Dynamic& lineStyle, int fillColor) {
+         const double thickness = lineStyle.isNull() ? 0 : lineStyle.get("thickness").toFloat();
+         const Dynamic lineColor = lineStyle.isNull() ? Dynamic() : lineStyle.get("color");
+         return new FlxShapeCircle(x, y, radius, thickness, lineColor.isNull() ? int(0xFF000000) : lineColor.toInt(),
+                                   fillColor);
+       },
+       runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("radius") = 1, runtime::arg("lineStyle") = nullptr,
+       runtime::arg("fillColor") = 0xFFFFFFFF)
       .prop("radius", &FlxShapeCircle::getRadius, &FlxShapeCircle::setRadius)
       .prop("fillColor", &FlxShapeCircle::getFillColor,
             [](FlxShapeCircle& s, double c) { s.setFillColor(int(int64_t(c))); })
