@@ -17,7 +17,8 @@ class TypedArray : public ArrayBase {
   }
   void setAt(int index, const Dynamic& v) override {
     if (index < 0) return;
-    if (index >= length()) items.resize(index + 1);
+    checkGrowth(index);
+    if (index >= length()) items.resize(static_cast<size_t>(index) + 1);
     items[index] = Convert<T>::from(v);
   }
   void insertAt(int index, const Dynamic& v) override {
