@@ -132,7 +132,8 @@ TEST_F(ModList, NamesThatCannotBeStoredFaithfullyAreSkipped) {
 
 TEST_F(ModList, AFailedWriteIsReportedAndLeavesTheOldFile) {
   write("modsList.txt", "goodmod|0");
-  std::filesystem::create_directories("modsList.txt.tmp/blocker");
+  // The list is written as the saves are: through a temporary file named for the process.
+  std::filesystem::create_directories("modsList.txt." + std::to_string(::getpid()) + ".tmp/blocker");
   Mods::updateModList();
   EXPECT_EQ(read("modsList.txt"), "goodmod|0");
   EXPECT_TRUE(traced({"Could not write modsList.txt"}));

@@ -22,6 +22,7 @@
 #include "runtime/Json.h"
 #include "runtime/JsonText.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/AtomicFile.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
 
@@ -121,6 +122,28 @@ void writeMap(std::string& out, runtime::haxe::IMap& map, int depth) {
     }
   }
   out += intKeys ? "]}" : "}}";
+}
+
+// Whether the value nests deeper than the writer stores, counted as the writer counts.
+bool deeperThanStored(const Dynamic& v, int depth = 0) {
+  if (depth > kMaxDepth) return !v.isNull();  // the writer stores null there
+  runtime::Object* o = v.asObject();
+  if (!o || v.as<runtime::Function>()) return false;
+  if (auto* list = v.as<runtime::ArrayBase>()) {
+    for (int i = 0; i < list->length(); ++i)
+      if (deeperThanStored(list->at(i), depth + 1)) return true;
+    return false;
+  }
+  if (auto* map = v.as<runtime::haxe::IMap>()) {
+    for (const Dynamic& key : map->keyList())
+      if (deeperThanStored(map->get(key), depth + 1)) return true;
+    return false;
+  }
+  std::vector<std::string> names;
+  o->fieldNames(names);
+  for (const std::string& name : names)
+    if (deeperThanStored(o->getField(name), depth + 1)) return true;
+  return false;
 }
 
 void writeValue(std::string& out, const Dynamic& v, int depth) {
@@ -250,56 +273,6 @@ std::string defaultPath() {
   return file.empty() ? company : company + "/" + file;
 }
 
-bool syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  ::fsync(fd);
-  ::close(fd);
-  return true;
-}
-
-// The whole text to `target` through a synced temporary file renamed over it.
-bool writeAtomically(const fs::path& target, const std::string& text, std::string& error) {
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
-  // Named for this process, so two copies of the game never write the same one.
-  fs::path temp = target;
-  temp += "." + std::to_string(::getpid()) + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  syncFolder(target.parent_path());
-  return true;
-}
-
 }  // namespace
 
 FlxSave::FlxSave() : data(runtime::make<runtime::Anon>()) {}
@@ -319,13 +292,25 @@ std::string FlxSave::validate(const std::string& name) {
   return out;
 }
 
-std::string FlxSave::userDataFolder() {
+namespace {
+std::string userDataFolderFromEnvironment() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG base-directory rules say a relative value is invalid and to be ignored.
   if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share";
 }
+std::string& userDataRoot() {
+  static std::string root = userDataFolderFromEnvironment();
+  return root;
+}
+// Taken when the library loads, before any script runs.
+const std::string& kUserDataAtStart = userDataRoot();
+}  // namespace
+
+std::string FlxSave::userDataFolder() { return userDataRoot(); }
+
+void FlxSave::readUserDataFolder() { userDataRoot() = userDataFolderFromEnvironment(); }
 
 bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
   if (bound_) flush();  // the previous binding keeps what was set in it
@@ -347,6 +332,8 @@ bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
   file /= name + ".json";
   file_ = file.string();
   bound_ = true;
+  // A save cut short by a kill leaves its temporary file behind; clear those here.
+  runtime::sys::AtomicFile::removeStale(file.parent_path());
   registerExitFlush();
   openSaves().insert(this);
   load();
@@ -363,10 +350,16 @@ void FlxSave::load() {
   try {
     Dynamic read = runtime::Json::parse(buffer.str(), file_);
     if (read.as<runtime::Anon>()) {
-      data = revive(read);
-      return;
+      Dynamic revived = revive(read);
+      // Written back it would be cut short: refused whole, the file kept as it is.
+      if (!deeperThanStored(revived)) {
+        data = revived;
+        return;
+      }
+      reason = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    } else {
+      reason = "not a record of values";
     }
-    reason = "not a record of values";
   } catch (const runtime::JsonError& e) {
     reason = e.what();
   }
@@ -397,7 +390,7 @@ bool FlxSave::flush() {
   else
     text = "{}";
   std::string error;
-  if (!writeAtomically(file_, text, error)) {
+  if (!runtime::sys::AtomicFile::write(file_, text, error)) {
     runtime::trace("FlxSave: could not write " + file_ + ": " + error);
     return false;
   }
