@@ -11,6 +11,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/misc/VarTween.h"
+#include "runtime/Saturate.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
@@ -34,7 +35,7 @@ Character* PlayEvents::eventCharacter(PlayState& p, const std::string& who, doub
   std::string w = EventValues::lower(who);
   if (w == "bf" || w == "boyfriend") return p.boyfriend.get();
   if (w == "gf" || w == "girlfriend") return p.gf.get();
-  int n = byNumber ? static_cast<int>(std::floor(number + 0.5)) : EventValues::leadingInt(who);
+  int n = byNumber ? runtime::saturatingInt(std::floor(number + 0.5)) : EventValues::leadingInt(who);
   return n == 1 ? p.boyfriend.get() : n == 2 ? p.gf.get() : p.dad.get();
 }
 
@@ -102,7 +103,7 @@ void PlayEvents::triggerEvent(PlayState& p, const std::string& name, const std::
     }
   } else if (name == "Set GF Speed") {
     if (!n1 || *n1 < 1) n1 = 1;
-    p.gfSpeed = static_cast<int>(std::floor(*n1 + 0.5));
+    p.gfSpeed = runtime::saturatingInt(std::floor(*n1 + 0.5));
   } else if (name == "Add Camera Zoom") {
     if (PlayKit::flagSetting("camZooms") && cam && cam->getZoom() < 1.35) {
       if (!n1) n1 = 0.015;
