@@ -112,4 +112,57 @@ void BM_PlayStateSong(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayStateSong)->Arg(2500)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Loading a long chart: the play state's creation (chart to notes, the event queue, the
+// HUD), then the first seconds of the song. A million notes must load in a few seconds
+// and still play with short frames: nothing in loading or spawning may grow with the
+// chart's square.
+void BM_PlayStateLongChart(benchmark::State& state) {
+  const int noteCount = static_cast<int>(state.range(0));
+  if (!fs::exists(fs::path(VORTA_GAME_DIR) / "assets/images/noteSkins/NOTE_assets.png")) {
+    state.SkipWithError("the generated content is not built");
+    return;
+  }
+  setenv("VORTA_BACKEND", "headless", 0);
+  const fs::path previous = fs::current_path();
+  const fs::path root = makeGame(noteCount);
+  fs::current_path(root);
+  runtime::setTraceSink([](std::string_view) {});
+  backend::ClientPrefs::loadDefaultKeys();
+  backend::ClientPrefs::loadPrefs();
+  backend::Controls::instance = runtime::make<backend::Controls>();
+  backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
+  backend::Mods::currentModDirectory = "bench";
+  flixel::FlxG::fixedTimestep = true;
+  flixel::FlxG::autoPause = false;
+  double loadMs = 0, mean = 0, worst = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
+    auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::PlayState>(); });
+    loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    runtime::Ref<states::PlayState> play(states::PlayState::instance);
+    play->visible = false;
+    double total = 0;
+    worst = 0;
+    // The countdown and the first ten seconds of notes.
+    const int frames = 60 * 13;
+    for (int i = 0; i < frames; ++i) {
+      auto f0 = std::chrono::steady_clock::now();
+      game->step(1);
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+      total += ms;
+      worst = std::max(worst, ms);
+    }
+    mean = total / frames;
+    game->destroy();
+  }
+  state.counters["load_ms"] = loadMs;
+  state.counters["mean_ms"] = mean;
+  state.counters["worst_ms"] = worst;
+  runtime::setTraceSink({});
+  fs::current_path(previous);
+  fs::remove_all(root);
+}
+BENCHMARK(BM_PlayStateLongChart)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

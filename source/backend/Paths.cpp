@@ -1,6 +1,7 @@
 #include "backend/Paths.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
@@ -228,8 +229,17 @@ runtime::ArrayBase& keyList(runtime::Ref<runtime::ArrayBase>& list) {
 }
 bool holds(runtime::Ref<Paths::Map>& map, const std::string& key) { return tracked(map).exists(Dynamic(key)); }
 void markUsed(const std::string& key) { keyList(Paths::localTrackedAssets).push(Dynamic(key)); }
-bool keptOrUsed(const std::string& key) {
-  return Records::contains(Paths::localTrackedAssets.get(), key) || Records::contains(Paths::dumpExclusions.get(), key);
+// The keys a sweep keeps: those in use and those on the keep-list. The in-use list grows
+// by one entry per request (a long chart asks for its note sheet once per note), so a
+// sweep reads it into a set once rather than searching it once per cached key.
+std::unordered_set<std::string> keptOrUsed() {
+  std::unordered_set<std::string> keys;
+  for (const runtime::ArrayBase* list : {Paths::localTrackedAssets.get(), Paths::dumpExclusions.get()})
+    for (int i = 0, n = list ? list->length() : 0; i < n; ++i) {
+      Dynamic v = list->at(i);
+      if (v.isString()) keys.emplace(v.toString());
+    }
+  return keys;
 }
 
 bool cacheOnGPU() {
@@ -425,9 +435,10 @@ void Paths::excludeAsset(std::string_view key) {
 }
 
 void Paths::clearUnusedMemory() {
+  const auto kept = keptOrUsed();
   for (const Dynamic& k : tracked(currentTrackedAssets).keyList()) {
     std::string key = k.toString();
-    if (keptOrUsed(key)) continue;
+    if (kept.count(key)) continue;
     Dynamic graphic = tracked(currentTrackedAssets).get(k);
     if (graphic.isNull()) continue;
     engine.bitmapCacheRemove(key);
@@ -446,9 +457,10 @@ void Paths::clearStoredMemory() {
     engine.bitmapCacheRemove(key);
     releaseGraphic(graphic);
   }
+  const auto kept = keptOrUsed();
   for (const Dynamic& k : tracked(currentTrackedSounds).keyList()) {
     std::string key = k.toString();
-    if (keptOrUsed(key)) continue;
+    if (kept.count(key)) continue;
     engine.lowLevelClear(key);
     tracked(currentTrackedSounds).remove(k);
   }

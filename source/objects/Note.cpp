@@ -1,12 +1,15 @@
 #include "objects/Note.h"
 
 #include <cmath>
+#include <set>
 
 #include "backend/Conductor.h"
 #include "backend/CoolUtil.h"
 #include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "flixel/math/FlxRect.h"
 #include "objects/PlayStateLink.h"
 #include "objects/StrumNote.h"
@@ -33,6 +36,38 @@ bool truthySetting(const char* name) { return PlayStateLink::setting(name).truth
 
 // `disableNoteRGB` of the chart record.
 bool chartDisablesRGB() { return PlayStateLink::songField("disableNoteRGB").truthy(); }
+
+// The frames of the last note sheet read. A chart makes every note from the same sheet:
+// the picture is still asked for each time (so it counts as in use), but its frame list is
+// read and parsed once while the picture stays the same.
+struct SheetFrames {
+  std::string skin;
+  runtime::Ref<flixel::graphics::frames::FlxFramesCollection> frames;
+};
+SheetFrames& lastSheet() {
+  static SheetFrames sheet;
+  return sheet;
+}
+
+Dynamic sheetFrames(const std::string& skin) {
+  SheetFrames& last = lastSheet();
+  Dynamic graphic = backend::Paths::image(skin);
+  if (last.frames && last.skin == skin && last.frames->parent && last.frames->parent.get() == graphic.asObject() &&
+      !last.frames->parent->isDestroyed())
+    return Dynamic(last.frames);
+  Dynamic frames = backend::Paths::getSparrowAtlas(skin);
+  auto* collection = frames.as<flixel::graphics::frames::FlxFramesCollection>();
+  last.skin = skin;
+  last.frames = runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(collection);
+  return frames;
+}
+
+bool hasFramePrefix(const flixel::graphics::frames::FlxFramesCollection* frames, const std::string& prefix) {
+  if (!frames) return false;
+  for (const auto& f : frames->frames->items)
+    if (f && f->name.compare(0, prefix.size(), prefix) == 0) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -317,7 +352,7 @@ void Note::reloadNote(const std::string& texture, const std::string& postfix) {
       offsetX -= _lastNoteOffX;
     }
   } else {
-    Dynamic frames = backend::Paths::getSparrowAtlas(skin);
+    Dynamic frames = sheetFrames(skin);
     if (auto* collection = frames.as<flixel::graphics::frames::FlxFramesCollection>())
       setFrames(runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(collection));
     loadNoteAnims();
@@ -334,7 +369,17 @@ void Note::reloadNote(const std::string& texture, const std::string& postfix) {
 void Note::loadNoteAnims() {
   const std::string c = colorWord(noteData);
   if (isSustainNote) {
-    animation->addByPrefix("purpleholdend", "pruple end hold", 24, true);
+    // Old sheets name the first lane's end piece with this misspelling; a sheet without it
+    // is told once, not once per hold piece.
+    if (hasFramePrefix(getFrames(), "pruple end hold")) {
+      animation->addByPrefix("purpleholdend", "pruple end hold", 24, true);
+    } else {
+      static std::set<std::string> told;
+      auto* frames = getFrames();
+      const std::string sheet = frames && frames->parent ? frames->parent->key : std::string();
+      if (told.insert(sheet).second)
+        runtime::trace("the note sheet \"" + sheet + "\" has no \"pruple end hold\" frames");
+    }
     animation->addByPrefix(c + "holdend", c + " hold end", 24, true);
     animation->addByPrefix(c + "hold", c + " hold piece", 24, true);
   } else {

@@ -135,8 +135,7 @@ void Countdown::countdownTick(PlayState& p, int counter, int loopsLeft) {
     }
   });
   const int tick = counter >= 0 && counter <= 4 ? counter : 0;
-  PlayKit::eachBaseStage(*&p,
-                         [&](backend::BaseStage& stage) { stage.countdownTick(backend::Countdown(tick), counter); });
+  PlayKit::eachBaseStage(p, [&](backend::BaseStage& stage) { stage.countdownTick(backend::Countdown(tick), counter); });
   static const char* const kTicks[] = {"THREE", "TWO", "ONE", "GO", "START"};
   p.callOnLuas("onCountdownTick", PlayKit::list({Dynamic(counter)}));
   p.callOnHScript("onCountdownTick", PlayKit::list({Dynamic(kTicks[tick]), Dynamic(counter)}));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backend/Song.h"
 #include "objects/Character.h"
 #include "runtime/Array.h"
 #include "runtime/Json.h"
@@ -63,6 +64,26 @@ TEST_F(HostileNumbers, EventValuesOutOfRangeClamp) {
   p->triggerEvent("Set GF Speed", "1", "", position());
   frames(30);  // the beats after go on with a speed the bops can take
   EXPECT_FALSE(p->isDead);
+}
+
+TEST_F(HostileNumbers, ChartTemposSustainsAndSpeedsOutOfRangeAreRead) {
+  for (double hostile : {1e308, -1e9, std::nan(""), 1.0 / 0.0}) {
+    PlayState::SONG = backend::Song::loadFromJson("tiny", "tiny");
+    ASSERT_TRUE(PlayState::SONG.asObject());
+    auto* sections = PlayState::SONG.get("notes").as<runtime::ArrayBase>();
+    ASSERT_TRUE(sections && sections->length() > 0);
+    auto* notes = sections->at(0).get("sectionNotes").as<runtime::ArrayBase>();
+    ASSERT_TRUE(notes && notes->length() > 0);
+    notes->at(0).as<runtime::ArrayBase>()->setAt(2, Dynamic(hostile));  // the sustain
+    sections->at(0).set("bpm", Dynamic(hostile));
+    sections->at(0).set("changeBPM", Dynamic(true));
+    PlayState::SONG.set("speed", Dynamic(hostile));
+    start(runtime::make<PlayState>());
+    frames(5);
+    ASSERT_TRUE(PlayState::instance) << hostile;
+    game->destroy();
+    game.reset();
+  }
 }
 
 TEST_F(HostileNumbers, HealthBarColoursOutOfRangeClampToAChannel) {

@@ -19,6 +19,7 @@
 #include "openfl/render/PngCodec.h"
 #include "states/MenuGame.h"
 #include "states/MenuKit.h"
+#include "states/ModsMenuState.h"
 #include "states/StoryMenuState.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/PlayState.h"
@@ -186,4 +187,50 @@ TEST_F(MenuRoad, TheStoryMenuPlaysAWeekToItsEnd) {
   EXPECT_TRUE(saved->get(runtime::Dynamic(week)).truthy());
   seconds(2);
   shot("menus-story-after");
+}
+
+// The mods menu, switched to by name, lists the game's own mod; a click on its on/off
+// button and back write the list, which a new visit (as after a restart) reads again.
+TEST_F(MenuRoad, TheModsMenuTurnsAModOffForGood) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
+  VORTA_NEED_GL_WINDOW();
+  answeredFlashing();
+  startGame();
+  step(2);
+  auto open = [&] {
+    backend::MusicBeatState::switchState(states::MenuKit::screenNamed("states.ModsMenuState"));
+    seconds(2);
+    return screen<states::ModsMenuState>();
+  };
+  auto* mods = open();
+  ASSERT_TRUE(mods);
+  ASSERT_GE(mods->mods->length(), 1);
+  EXPECT_EQ(mods->mods->items[0]->folder, "revel");
+  EXPECT_GT(lit(shot("menus-mods")), 100000);
+  EXPECT_EQ(mods->buttonToggle->getText(), "ON");
+  // A click in the middle of the on/off button, through the window system.
+  const int x = static_cast<int>(mods->buttonToggle->x + 25), y = static_cast<int>(mods->buttonToggle->y + 25);
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+    step(2);
+  }
+  EXPECT_EQ(mods->buttonToggle->getText(), "OFF");
+  shot("menus-mods-off");
+  press(SDLK_ESCAPE);
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "states.MainMenuState");
+  mods = open();
+  ASSERT_TRUE(mods);
+  EXPECT_EQ(mods->buttonToggle->getText(), "OFF");
 }

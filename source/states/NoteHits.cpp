@@ -13,6 +13,7 @@
 #include "runtime/StringTools.h"
 
 #include "states/PlayKit.h"
+#include "states/SongNotes.h"
 #include "states/PlayState.h"
 
 namespace states {
@@ -53,7 +54,7 @@ void NoteHits::goodNoteHit(PlayState& p, Note* note) {
       p.boyfriend->playAnim("hurt", true);
       p.boyfriend->specialAnim = true;
     }
-    if (!note->isSustainNote) p.removeNote(note);
+    if (!note->isSustainNote) SongNotes::removeNote(p, note);
     return;
   }
   if (!note->isSustainNote) {
@@ -82,8 +83,8 @@ void NoteHits::goodNoteHit(PlayState& p, Note* note) {
     p.strumPlayAnim(false, lane, Conductor::stepCrochet * 1.25 / 1000 / p.playbackRate);
   }
   p.vocals->setVolume(1);
-  p.noteHitHooks("goodNoteHit", note, Dynamic(lane));
-  if (!note->isSustainNote && !note->isDestroyed()) p.removeNote(note);
+  noteHitHooks(p, "goodNoteHit", note, Dynamic(lane));
+  if (!note->isSustainNote && !note->isDestroyed()) SongNotes::removeNote(p, note);
 }
 
 void NoteHits::opponentNoteHit(PlayState& p, Note* note) {
@@ -109,8 +110,8 @@ void NoteHits::opponentNoteHit(PlayState& p, Note* note) {
   if (PlayKit::songField("needsVoices").truthy()) p.vocals->setVolume(1);
   p.strumPlayAnim(true, lane, Conductor::stepCrochet * 1.25 / 1000 / p.playbackRate);
   note->hitByOpponent = true;
-  p.noteHitHooks("opponentNoteHit", note, Dynamic(double(lane)));
-  if (!note->isSustainNote && !note->isDestroyed()) p.removeNote(note);
+  noteHitHooks(p, "opponentNoteHit", note, Dynamic(double(lane)));
+  if (!note->isSustainNote && !note->isDestroyed()) SongNotes::removeNote(p, note);
 }
 
 void NoteHits::noteMiss(PlayState& p, Note* note) {
@@ -121,9 +122,9 @@ void NoteHits::noteMiss(PlayState& p, Note* note) {
         std::abs(note->strumTime - m->strumTime) < 1)
       stacked.emplace_back(m);
   });
-  for (auto& m : stacked) p.removeNote(m.get());
+  for (auto& m : stacked) SongNotes::removeNote(p, m.get());
   p.noteMissCommon(note->noteData, note);
-  p.noteHitHooks("noteMiss", note, Dynamic(note->noteData));
+  noteHitHooks(p, "noteMiss", note, Dynamic(note->noteData));
 }
 
 void NoteHits::noteMissPress(PlayState& p, int direction) {

@@ -61,7 +61,7 @@ void PlayCamera::moveCamera(PlayState& p, bool isDad) {
           (PlayKit::element(p.boyfriend->cameraPosition, 0) - PlayKit::element(p.boyfriendCameraOffset.get(), 0)),
       mid->y - 100 + PlayKit::element(p.boyfriend->cameraPosition, 1) +
           PlayKit::element(p.boyfriendCameraOffset.get(), 1));
-  p.tweenTutorialZoom(1);
+  tweenTutorialZoom(p, 1);
 }
 
 void PlayCamera::tweenTutorialZoom(PlayState& p, double zoom) {

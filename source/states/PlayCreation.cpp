@@ -1,6 +1,7 @@
 #include "states/PlayCreation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
@@ -36,6 +37,23 @@ using runtime::Ref;
 using runtime::StringTools;
 
 void PlayCreation::create(PlayState& p) {
+  resetAndBind(p);
+  makeCameras(p);
+  readChart(p);
+  const Dynamic stageFile = buildStage(p);
+  const auto cameraStart = makeCharacters(p, stageFile);
+  completeStage(p);
+  buildHud(p);
+  p.generateSong(PlayKit::songField("song").toString());
+  aimCamera(p, cameraStart);
+  buildHealthHud(p);
+  queueEvents(p);
+  p.runCallback(p.startCallback, "start call-back");
+  p.RecalculateRating();
+  loadAssets(p);
+}
+
+void PlayCreation::resetAndBind(PlayState& p) {
   backend::Paths::clearStoredMemory();
   p.startCallback = Dynamic(runtime::makeFunction([&p](runtime::Args) { return Dynamic(p.startCountdown()); }));
   p.endCallback = Dynamic(runtime::makeFunction([&p](runtime::Args) { return Dynamic(p.endSong()); }));
@@ -55,7 +73,9 @@ void PlayCreation::create(PlayState& p) {
   p.instakillOnMiss = PlayKit::gameplay("instakill", Dynamic(false)).truthy();
   p.practiceMode = PlayKit::gameplay("practice", Dynamic(false)).truthy();
   p.cpuControlled = PlayKit::gameplay("botplay", Dynamic(false)).truthy();
+}
 
+void PlayCreation::makeCameras(PlayState& p) {
   p.camGame = runtime::make<flixel::FlxCamera>();
   p.camHUD = runtime::make<flixel::FlxCamera>();
   p.camOther = runtime::make<flixel::FlxCamera>();
@@ -67,7 +87,9 @@ void PlayCreation::create(PlayState& p) {
   p.grpNoteSplashes = runtime::make<PlayState::SplashGroup>();
   p.persistentUpdate = true;
   p.persistentDraw = true;
+}
 
+void PlayCreation::readChart(PlayState& p) {
   if (PlayState::SONG.isNull()) {
     try {
       PlayState::SONG = backend::Song::loadFromJson("tutorial", "");
@@ -96,8 +118,9 @@ void PlayCreation::create(PlayState& p) {
   if (PlayKit::classNamed("substates.GameOverSubstate"))
     Records::callStatic("substates.GameOverSubstate", "resetVariables");
   p.songName = backend::Paths::formatToSongPath(PlayKit::songField("song").toString());
+}
 
-  // Stage.
+Dynamic PlayCreation::buildStage(PlayState& p) {
   Dynamic stageName = PlayKit::songField("stage");
   if (stageName.isNull() || stageName.toString().empty()) {
     stageName = Dynamic(backend::StageData::vanillaSongStage(p.songName));
@@ -133,7 +156,7 @@ void PlayCreation::create(PlayState& p) {
   p.boyfriendGroup = runtime::make<flixel::group::FlxSpriteGroup>(p.BF_X, p.BF_Y);
   p.dadGroup = runtime::make<flixel::group::FlxSpriteGroup>(p.DAD_X, p.DAD_Y);
   p.gfGroup = runtime::make<flixel::group::FlxSpriteGroup>(p.GF_X, p.GF_Y);
-  // The built-in stage classes come with their own p.stages; a stage without one is its
+  // The built-in stage classes come with their own stages; a stage without one is its
   // stage file and scripts.
   static const char* const kStages[][2] = {
       {"stage", "states.stages.StageWeek1"}, {"murkle", "states.stages.Murkle"},
@@ -151,8 +174,10 @@ void PlayCreation::create(PlayState& p) {
   p.luaDebugGroup = runtime::make<flixel::group::FlxTypedGroup<vortalua::DebugLuaText>>();
   p.luaDebugGroup->setCameras(PlayKit::list({Dynamic(p.camOther)}));
   p.add(p.luaDebugGroup.get());
+  return stageFile;
+}
 
-  // Characters.
+std::pair<double, double> PlayCreation::makeCharacters(PlayState& p, const Dynamic& stageFile) {
   if (!Records::get(stageFile, "hide_girlfriend").truthy()) {
     Dynamic gfVersion = PlayKit::songField("gfVersion");
     if (gfVersion.isNull() || gfVersion.toString().empty()) {
@@ -182,14 +207,17 @@ void PlayCreation::create(PlayState& p) {
     p.dad->setPosition(p.GF_X, p.GF_Y);
     if (p.gf) p.gf->visible = false;
   }
-  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.createPost(); });
+  return {camX, camY};
+}
+
+void PlayCreation::completeStage(PlayState& p) {
+  PlayKit::eachBaseStage(p, [&](backend::BaseStage& stage) { stage.createPost(); });
   Conductor::songPosition = -5000 / Conductor::songPosition;
+}
 
-  p.buildHud();
-  p.generateSong(PlayKit::songField("song").toString());
-
+void PlayCreation::aimCamera(PlayState& p, std::pair<double, double> start) {
   p.camFollow = runtime::make<flixel::FlxObject>(0, 0, 1, 1);
-  p.camFollow->setPosition(camX, camY);
+  p.camFollow->setPosition(start.first, start.second);
   if (PlayState::prevCamFollow) {
     p.camFollow = PlayState::prevCamFollow;
     PlayState::prevCamFollow.reset();
@@ -202,7 +230,9 @@ void PlayCreation::create(PlayState& p) {
   }
   flixel::FlxG::worldBounds->set(0, 0, flixel::FlxG::width, flixel::FlxG::height);
   p.moveCameraSection();
+}
 
+void PlayCreation::buildHealthHud(PlayState& p) {
   p.healthBar = runtime::make<objects::HealthBar>(
       0, flixel::FlxG::height * (PlayKit::flagSetting("downScroll") ? 0.11 : 0.89), "healthBar",
       runtime::makeFunction([&p](runtime::Args) { return Dynamic(p.health); }), 0, 2);
@@ -243,7 +273,9 @@ void PlayCreation::create(PlayState& p) {
            p.iconP2.get(), p.scoreTxt.get(), p.botplayTxt.get(), p.timeBar.get(), p.timeTxt.get()})
     b->setCameras(hud);
   p.startingSong = true;
+}
 
+void PlayCreation::queueEvents(PlayState& p) {
   p.noteTypes.reset();
   p.eventsPushed.reset();
   if (p.eventNotes->length() > 1) {
@@ -251,10 +283,9 @@ void PlayCreation::create(PlayState& p) {
     std::stable_sort(p.eventNotes->items.begin(), p.eventNotes->items.end(),
                      [](const Ref<EventNote>& a, const Ref<EventNote>& b) { return a->strumTime < b->strumTime; });
   }
+}
 
-  p.runCallback(p.startCallback, "start call-back");
-  p.RecalculateRating();
-
+void PlayCreation::loadAssets(PlayState& p) {
   if (PlayKit::numberSetting("hitsoundVolume") > 0) p.precacheList->set(Dynamic("hitsound"), Dynamic("sound"));
   for (const char* s : {"missnote1", "missnote2", "missnote3"}) p.precacheList->set(Dynamic(s), Dynamic("sound"));
   p.precacheList->set(Dynamic("alphabet"), Dynamic("image"));

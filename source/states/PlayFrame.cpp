@@ -16,6 +16,7 @@
 #include "runtime/Trace.h"
 #include "states/Countdown.h"
 #include "states/PlayKit.h"
+#include "states/SongNotes.h"
 
 #include "states/PlayState.h"
 
@@ -101,7 +102,7 @@ void PlayFrame::update(PlayState& p, double elapsed) {
     runtime::trace("RESET = True");
   }
   p.doDeathCheck();
-  p.spawnNotes();
+  SongNotes::spawnNotes(p);
   if (p.generatedMusic) {
     if (!p.inCutscene) {
       if (!p.cpuControlled) {
@@ -111,7 +112,7 @@ void PlayFrame::update(PlayState& p, double elapsed) {
       }
       if (p.notes->length() > 0) {
         if (p.startedCountdown)
-          p.noteWalk();
+          SongNotes::noteWalk(p);
         else
           p.notes->forEachAliveOf([](Note* n) {
             n->canBeHit = false;

@@ -10,6 +10,7 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "runtime/StringTools.h"
 
+#include "states/Judgement.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 
@@ -34,10 +35,10 @@ void PlayInput::onKeyPress(PlayState& p, int keyCode, double timestamp) {
   if (controls && controls->controllerMode) return;
   if (lane < 0) return;
   // The press is judged at the song position of its own moment: the position of the
-  // last p.update moved on by the time between that p.update and the event.
+  // last update moved on by the time between that update and the event.
   const double saved = Conductor::songPosition;
   if (p.frameReference_ && timestamp > 0 && p.startedCountdown && !p.paused && !p.startingSong)
-    Conductor::songPosition = p.framePosition_ + (timestamp - p.frameClock_) * 1000 * p.playbackRate;
+    Conductor::songPosition = Judgement::pressPosition(p.framePosition_, p.frameClock_, timestamp, p.playbackRate);
   p.keyPressed(lane);
   Conductor::songPosition = saved;
 }
@@ -55,7 +56,9 @@ void PlayInput::keyPressed(PlayState& p, int lane) {
   if (p.notes->length() > 0 && !p.boyfriend->stunned && p.generatedMusic && !p.endingSong) {
     std::vector<Ref<Note>> candidates;
     p.notes->forEachAliveOf([&](Note* n) {
-      if (n->noteData == lane && !p.laneBlocked(n->noteData) && n->canBeHit && n->mustPress && !n->tooLate &&
+      if (n->noteData == lane && !laneBlocked(p, n->noteData) && n->mustPress && !n->tooLate &&
+          Judgement::hittable(n->strumTime, Conductor::songPosition, Conductor::safeZoneOffset, n->earlyHitMult,
+                              n->lateHitMult) &&
           !n->wasGoodHit && !n->isSustainNote && !n->blockHit)
         candidates.emplace_back(n);
     });
@@ -78,7 +81,7 @@ void PlayInput::keyPressed(PlayState& p, int lane) {
     if (!p.keysPressed->contains(Dynamic(lane))) p.keysPressed->items.push_back(lane);
   }
   StrumNote* s = p.playerStrums->member(lane);
-  if (!p.laneBlocked(lane) && s && s->animation->getName() != "confirm") {
+  if (!laneBlocked(p, lane) && s && s->animation->getName() != "confirm") {
     s->playAnim("pressed");
     s->resetAnim = 0;
   }
@@ -109,21 +112,21 @@ void PlayInput::keysCheck(PlayState& p) {
   }
   if (controls && controls->controllerMode && anyPressed)
     for (int i = 0; i < 4; ++i)
-      if (pressedNow[i] && !p.laneBlocked(i)) p.keyPressed(i);
+      if (pressedNow[i] && !laneBlocked(p, i)) p.keyPressed(i);
   if (p.startedCountdown && !p.boyfriend->stunned && p.generatedMusic) {
     if (p.notes->length() > 0)
       p.notes->forEachAliveOf([&](Note* n) {
-        if (!p.laneBlocked(n->noteData) && n->isSustainNote && n->noteData >= 0 && n->noteData < 4 &&
+        if (!laneBlocked(p, n->noteData) && n->isSustainNote && n->noteData >= 0 && n->noteData < 4 &&
             held[n->noteData] && n->canBeHit && n->mustPress && !n->tooLate && !n->wasGoodHit && !n->blockHit)
           p.goodNoteHit(n);
       });
     if (!(anyHeld && !p.endingSong) && PlayKit::doneSinging(p.boyfriend.get())) p.boyfriend->dance();
   }
   bool anyBlocked = false;
-  for (int i = 0; i < 4; ++i) anyBlocked |= p.laneBlocked(i);
+  for (int i = 0; i < 4; ++i) anyBlocked |= laneBlocked(p, i);
   if (((controls && controls->controllerMode) || anyBlocked) && anyReleased)
     for (int i = 0; i < 4; ++i)
-      if (released[i] || p.laneBlocked(i)) p.keyReleased(i);
+      if (released[i] || laneBlocked(p, i)) p.keyReleased(i);
 }
 
 bool PlayInput::laneBlocked(const PlayState& p, int lane) {

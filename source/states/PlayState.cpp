@@ -160,12 +160,19 @@ void PlayState::runCallback(const Dynamic& fn, const char* what) {
   }
 }
 
+// Finished ones are dropped as new ones come: a song keeps only what may still call back,
+// not every pop-up's tween and the sprites it holds.
 void PlayState::trackTween(const Ref<flixel::tweens::FlxTween>& tween) {
-  if (tween) tweens_.push_back(tween);
+  if (!tween) return;
+  std::erase_if(tweens_, [](const Ref<flixel::tweens::FlxTween>& t) { return !t || t->finished; });
+  tweens_.push_back(tween);
 }
 void PlayState::trackTimer(const Ref<flixel::util::FlxTimer>& timer) {
-  if (timer) timers_.push_back(timer);
+  if (!timer) return;
+  std::erase_if(timers_, [](const Ref<flixel::util::FlxTimer>& t) { return !t || t->finished; });
+  timers_.push_back(timer);
 }
+size_t PlayState::trackedTimed() const { return tweens_.size() + timers_.size(); }
 
 void PlayState::forgetTimed() {
   for (auto& t : tweens_)
@@ -187,6 +194,10 @@ void PlayState::forgetTimed() {
 // Properties.
 
 double PlayState::set_songSpeed(double value) {
+  // At a speed of nothing the notes stand still and the kill offset is endless: no note
+  // would ever pass. The speed keeps this far from zero, so unhit notes still miss.
+  constexpr double kMinSpeed = 0.1;
+  if (std::isnan(value) || std::abs(value) < kMinSpeed) value = kMinSpeed;
   if (generatedMusic && songSpeed != 0) {
     double ratio = value / songSpeed;
     if (ratio != 1) PlayKit::resizeNotes(*this, ratio);
@@ -219,8 +230,6 @@ void PlayState::create() {
   backend::Paths::clearUnusedMemory();
 }
 
-void PlayState::buildHud() { PlayCreation::buildHud(*this); }
-
 void PlayState::startCharacterPos(Character* c, bool gfCheck) { PlayCreation::startCharacterPos(*this, c, gfCheck); }
 
 void PlayState::addCharacterToList(const std::string& name, int type) {
@@ -251,10 +260,6 @@ double PlayState::eventEarlyTrigger(EventNote* e) { return SongNotes::eventEarly
 void PlayState::KillNotes() { SongNotes::KillNotes(*this); }
 
 void PlayState::clearNotesBefore(double time) { SongNotes::clearNotesBefore(*this, time); }
-
-void PlayState::removeNote(Note* note) { SongNotes::removeNote(*this, note); }
-
-double PlayState::chartEndTime() const { return SongNotes::chartEndTime(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Receptors, countdown and the song's start.
@@ -319,10 +324,6 @@ void PlayState::cancelMusicFadeTween() {
 
 void PlayState::update(double elapsed) { PlayFrame::update(*this, elapsed); }
 
-void PlayState::spawnNotes() { SongNotes::spawnNotes(*this); }
-
-void PlayState::noteWalk() { SongNotes::noteWalk(*this); }
-
 void PlayState::checkEventNote() { SongNotes::checkEventNote(*this); }
 
 void PlayState::stepHit() { PlayFrame::stepHit(*this); }
@@ -350,8 +351,6 @@ int PlayState::getKeyFromEvent(const std::vector<std::string>& actions, int key)
   return -1;
 }
 
-bool PlayState::laneBlocked(int lane) const { return PlayInput::laneBlocked(*this, lane); }
-
 void PlayState::onKeyPress(int keyCode, double timestamp) { PlayInput::onKeyPress(*this, keyCode, timestamp); }
 
 void PlayState::onKeyRelease(int keyCode) { PlayInput::onKeyRelease(*this, keyCode); }
@@ -364,10 +363,6 @@ void PlayState::keysCheck() { PlayInput::keysCheck(*this); }
 
 // ---------------------------------------------------------------------------------------
 // Hits and misses.
-
-void PlayState::noteHitHooks(const char* hook, Note* note, const Dynamic& lane) {
-  NoteHits::noteHitHooks(*this, hook, note, lane);
-}
 
 void PlayState::goodNoteHit(Note* note) { NoteHits::goodNoteHit(*this, note); }
 
@@ -409,9 +404,7 @@ void PlayState::moveCameraSection(const Dynamic& sectionIndex) { PlayCamera::mov
 
 void PlayState::moveCamera(bool isDad) { PlayCamera::moveCamera(*this, isDad); }
 
-void PlayState::tweenCamIn() { tweenTutorialZoom(1.3); }
-
-void PlayState::tweenTutorialZoom(double zoom) { PlayCamera::tweenTutorialZoom(*this, zoom); }
+void PlayState::tweenCamIn() { PlayCamera::tweenTutorialZoom(*this, 1.3); }
 
 // ---------------------------------------------------------------------------------------
 // Sub-states, focus and tear-down.
@@ -512,12 +505,6 @@ void PlayState::destroy() {
 
 // ---------------------------------------------------------------------------------------
 // Built-in events.
-
-Character* PlayState::eventCharacter(const std::string& who, double number, bool byNumber) {
-  return PlayEvents::eventCharacter(*this, who, number, byNumber);
-}
-
-void PlayState::changeCharacter(int kind, const std::string& name) { PlayEvents::changeCharacter(*this, kind, name); }
 
 void PlayState::triggerEvent(const std::string& name, const std::string& value1, const std::string& value2,
                              double strumTime) { PlayEvents::triggerEvent(*this, name, value1, value2, strumTime); }

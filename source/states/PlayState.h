@@ -282,6 +282,15 @@ class PlayState : public backend::MusicBeatState {
   runtime::Dynamic ratingFC;
   runtime::Ref<Map> runtimeShaders = runtime::make<Map>();
 
+  // A tween or timer the state started, cancelled at its tear-down unless finished; how
+  // many of them it still holds.
+  void trackTween(const runtime::Ref<flixel::tweens::FlxTween>& tween);
+  void trackTimer(const runtime::Ref<flixel::util::FlxTimer>& timer);
+  size_t trackedTimed() const;
+  // Calls a call-back member (startCallback, endCallback...); one that is not a function
+  // is a trace line.
+  void runCallback(const runtime::Dynamic& fn, const char* what);
+
   // Set when the instrumental could not be loaded: the song then runs on the frame
   // clock alone, ending once the clock passes the chart's last note.
   bool silentInstrumental = false;
@@ -290,23 +299,9 @@ class PlayState : public backend::MusicBeatState {
   // Pauses or resumes the song's own timers and tweens and those scripts made, while a
   // sub-state covers the song.
   void setTimedActive(bool active);
-  // In the tutorial the camera eases to this zoom when the focus changes side.
-  void tweenTutorialZoom(double zoom);
-  void buildHud();
-  void spawnNotes();
-  void noteWalk();
-  void removeNote(objects::Note* note);
-  void noteHitHooks(const char* hook, objects::Note* note, const runtime::Dynamic& lane);
-  void runCallback(const runtime::Dynamic& fn, const char* what);
-  objects::Character* eventCharacter(const std::string& who, double number, bool byNumber);
-  void changeCharacter(int kind, const std::string& name);
   // Every tween, timer and sound this state started, so tear-down cancels them before
   // the objects their call-backs touch are gone.
   void forgetTimed();
-  void trackTween(const runtime::Ref<flixel::tweens::FlxTween>& tween);
-  void trackTimer(const runtime::Ref<flixel::util::FlxTimer>& timer);
-  double chartEndTime() const;
-  bool laneBlocked(int lane) const;
 
   std::vector<runtime::Ref<flixel::tweens::FlxTween>> tweens_;
   std::vector<runtime::Ref<flixel::util::FlxTimer>> timers_;

@@ -13,6 +13,7 @@
 #include "runtime/StringTools.h"
 #include "states/RatingRules.h"
 
+#include "states/Judgement.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 
@@ -32,7 +33,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   const double error = std::abs(note->strumTime - Conductor::songPosition + PlayKit::numberSetting("ratingOffset"));
   p.vocals->setVolume(1);
   const double anchor = flixel::FlxG::width * 0.35;
-  backend::Rating* rating = Conductor::judgeNote(p.ratingsData->items, error / p.playbackRate);
+  backend::Rating* rating = Judgement::judge(p.ratingsData->items, error / p.playbackRate);
   if (!rating) return;
   p.totalNotesHit += rating->ratingMod;
   note->ratingMod = rating->ratingMod;
@@ -49,7 +50,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     }
   }
 
-  // The pop-up: the judgement picture and the p.combo digits, thrown up and faded.
+  // The pop-up: the judgement picture and the combo digits, thrown up and faded.
   const bool aa =
       PlayState::stageUI != "normal" ? !PlayState::get_isPixelStage() : PlayKit::flagSetting("antialiasing");
   const bool hide = PlayKit::flagSetting("hideHud");

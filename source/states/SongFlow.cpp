@@ -29,6 +29,7 @@
 #include "flixel/util/FlxSave.h"
 #include "states/LoadingState.h"
 #include "states/PlayKit.h"
+#include "states/SongNotes.h"
 #include "states/PlayState.h"
 #include "states/StoryMenuState.h"
 
@@ -51,7 +52,7 @@ void SongFlow::startSong(PlayState& p) {
   flixel::FlxG::sound->list->remove(p.inst.get(), true);
   flixel::FlxG::sound->music = p.inst;
   p.inst->setVolume(1);
-  // A silent song has no end of music to wait for: the frame p.update ends it.
+  // A silent song has no end of music to wait for: the frame update ends it.
   if (!p.silentInstrumental) {
     p.inst->play();
     p.inst->setPitch(p.playbackRate);
@@ -64,7 +65,7 @@ void SongFlow::startSong(PlayState& p) {
     p.inst->pause();
     p.vocals->pause();
   }
-  p.songLength = p.silentInstrumental ? p.chartEndTime() : p.inst->getLength();
+  p.songLength = p.silentInstrumental ? SongNotes::chartEndTime(p) : p.inst->getLength();
   for (flixel::FlxSprite* s :
        {static_cast<flixel::FlxSprite*>(p.timeBar.get()), static_cast<flixel::FlxSprite*>(p.timeTxt.get())}) {
     flixel::tweens::TweenOptions o;

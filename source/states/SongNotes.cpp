@@ -17,6 +17,8 @@
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
 
+#include "states/ChartNotes.h"
+#include "states/PlayEvents.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 
@@ -96,74 +98,49 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   };
 
   std::vector<Ref<Note>> made;
-  if (auto* sections = PlayKit::songField("notes").as<runtime::ArrayBase>()) {
-    for (int s = 0; s < sections->length(); ++s) {
-      Dynamic section = sections->at(s);
-      const bool mustHit = Records::get(section, "mustHitSection").truthy();
-      const bool gfSection = Records::get(section, "gfSection").truthy();
-      auto* entries = Records::get(section, "sectionNotes").as<runtime::ArrayBase>();
-      for (int k = 0; entries && k < entries->length(); ++k) {
-        auto* entry = entries->at(k).as<runtime::ArrayBase>();
-        if (!entry || entry->length() < 2) continue;
-        const double time = entry->at(0).toFloat();
-        const int chartLane = entry->at(1).toInt();
-        if (chartLane < 0 || chartLane > 7) {
-          runtime::trace("a note on lane " + std::to_string(chartLane) + " at " + entry->at(0).toString() +
-                         " ms is outside the chart's eight lanes; skipped");
-          continue;
-        }
-        const int lane = chartLane % 4;
-        const bool player = chartLane > 3 ? !mustHit : mustHit;
-        Note* previous = made.empty() ? nullptr : made.back().get();
-        auto head = runtime::make<Note>(time, lane, previous, false);
-        head->mustPress = player;
-        head->sustainLength = entry->at(2).toFloat();
-        head->gfNote = gfSection && chartLane < 4;
-        Dynamic type = entry->at(3);
-        head->set_noteType(type.isNull() ? std::string() : type.toString());
-        if (!type.isString()) {
-          Dynamic named = typeAt(type.toInt());
-          head->set_noteType(named.isNull() ? std::string() : named.toString());
-          if (named.isNull()) head->noteType_ = Dynamic();
-        }
-        head->scrollFactor->set(0, 0);
-        made.push_back(head);
-        const double count = stepCrochet > 0 ? head->sustainLength / stepCrochet : 0;
-        const int pieces = static_cast<int>(std::floor(count));
-        for (int k = 0; pieces > 0 && k <= pieces; ++k) {
-          Note* prev = made.back().get();
-          auto piece = runtime::make<Note>(time + stepCrochet * k, lane, prev, true);
-          piece->mustPress = player;
-          piece->gfNote = head->gfNote;
-          piece->set_noteType(head->getNoteType());
-          piece->scrollFactor->set(0, 0);
-          head->tail->items.push_back(piece);
-          piece->parent = head;
-          made.push_back(piece);
-          piece->correctionOffset = head->getHeight() / 2;
-          if (!pixel) {
-            if (prev->isSustainNote) {
-              if (prev->frameHeight > 0) prev->scale->y *= Note::SUSTAIN_SIZE / double(prev->frameHeight);
-              prev->scale->y /= p.playbackRate;
-              prev->updateHitbox();
-            }
-            if (down) piece->correctionOffset = 0;
-          } else if (prev->isSustainNote) {
-            prev->scale->y /= p.playbackRate;
-            prev->updateHitbox();
-          }
-          place(piece.get(), lane);
-        }
-        place(head.get(), lane);
-        if (p.noteTypes && !p.noteTypes->items.empty()) {
-          if (std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), head->getNoteType()) ==
-              p.noteTypes->items.end())
-            p.noteTypes->items.push_back(head->getNoteType());
-        } else if (p.noteTypes) {
-          p.noteTypes->items.push_back(head->getNoteType());
-        }
-      }
+  const double songLength = p.silentInstrumental ? 0 : p.inst->getLength();
+  for (const ChartNote& n : ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace)) {
+    Note* previous = made.empty() ? nullptr : made.back().get();
+    auto head = runtime::make<Note>(n.strumTime, n.lane, previous, false);
+    head->mustPress = n.mustPress;
+    head->sustainLength = n.sustainLength;
+    head->gfNote = n.gfNote;
+    head->set_noteType(n.type.isNull() ? std::string() : n.type.toString());
+    if (!n.type.isString()) {
+      head->set_noteType(n.namedType.isNull() ? std::string() : n.namedType.toString());
+      if (n.namedType.isNull()) head->noteType_ = Dynamic();
     }
+    head->scrollFactor->set(0, 0);
+    made.push_back(head);
+    const int pieces = ChartNotes::holdPieces(head->sustainLength, stepCrochet);
+    for (int k = 0; k < pieces; ++k) {
+      Note* prev = made.back().get();
+      auto piece = runtime::make<Note>(n.strumTime + stepCrochet * k, n.lane, prev, true);
+      piece->mustPress = n.mustPress;
+      piece->gfNote = head->gfNote;
+      piece->set_noteType(head->getNoteType());
+      piece->scrollFactor->set(0, 0);
+      head->tail->items.push_back(piece);
+      piece->parent = head;
+      made.push_back(piece);
+      piece->correctionOffset = head->getHeight() / 2;
+      if (!pixel) {
+        if (prev->isSustainNote) {
+          if (prev->frameHeight > 0) prev->scale->y *= Note::SUSTAIN_SIZE / double(prev->frameHeight);
+          prev->scale->y /= p.playbackRate;
+          prev->updateHitbox();
+        }
+        if (down) piece->correctionOffset = 0;
+      } else if (prev->isSustainNote) {
+        prev->scale->y /= p.playbackRate;
+        prev->updateHitbox();
+      }
+      place(piece.get(), n.lane);
+    }
+    place(head.get(), n.lane);
+    if (p.noteTypes && std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), head->getNoteType()) ==
+                           p.noteTypes->items.end())
+      p.noteTypes->items.push_back(head->getNoteType());
   }
   if (auto* entries = PlayKit::songField("events").as<runtime::ArrayBase>())
     for (int i = 0; i < entries->length(); ++i) {
@@ -198,22 +175,20 @@ void SongNotes::eventPushed(PlayState& p, EventNote* e) {
   if (!p.eventsPushed) return;
   if (std::find(p.eventsPushed->items.begin(), p.eventsPushed->items.end(), e->event) != p.eventsPushed->items.end())
     return;
-  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.eventPushed(e); });
+  PlayKit::eachBaseStage(p, [&](backend::BaseStage& stage) { stage.eventPushed(e); });
   p.eventsPushed->items.push_back(e->event);
 }
 
 void SongNotes::eventPushedUnique(PlayState& p, EventNote* e) {
   if (e->event == "Change Character") {
-    std::string who = EventValues::lower(EventNote::text(e->value1));
-    int target = who == "gf" || who == "girlfriend" || who == "1"  ? 2
-                 : who == "dad" || who == "opponent" || who == "0" ? 1
-                                                                   : EventValues::leadingInt(who);
-    p.addCharacterToList(EventNote::text(e->value2), target);
+    // The same reading as when the event fires, so the preloaded character is the one
+    // the event switches to.
+    p.addCharacterToList(EventNote::text(e->value2), PlayEvents::characterKind(EventNote::text(e->value1)));
   } else if (e->event == "Play Sound") {
     p.precacheList->set(Dynamic(EventNote::text(e->value1)), Dynamic("sound"));
     backend::Paths::sound(EventNote::text(e->value1));
   }
-  PlayKit::eachBaseStage(*&p, [&](backend::BaseStage& stage) { stage.eventPushedUnique(e); });
+  PlayKit::eachBaseStage(p, [&](backend::BaseStage& stage) { stage.eventPushedUnique(e); });
 }
 
 double SongNotes::eventEarlyTrigger(PlayState& p, EventNote* e) {
@@ -235,7 +210,7 @@ void SongNotes::KillNotes(PlayState& p) {
       p.notes->members->removeAt(0);
       continue;
     }
-    p.removeNote(n.get());
+    removeNote(p, n.get());
   }
   p.unspawnNotes = runtime::make<PlayState::NoteQueue>();
   p.eventNotes = runtime::make<PlayState::EventQueue>();
@@ -257,7 +232,7 @@ void SongNotes::clearNotesBefore(PlayState& p, double time) {
     Ref<Note> n(p.notes->member(i));
     if (n && n->strumTime - 350 < time) {
       n->ignoreNote = true;
-      p.removeNote(n.get());
+      removeNote(p, n.get());
     }
   }
 }
@@ -319,7 +294,7 @@ void SongNotes::noteWalk(PlayState& p) {
     if (Conductor::songPosition - n->strumTime > p.noteKillOffset) {
       if (n->mustPress && !p.cpuControlled && !n->ignoreNote && !p.endingSong && (n->tooLate || !n->wasGoodHit))
         p.noteMiss(n);
-      p.removeNote(n);
+      removeNote(p, n);
     }
   });
 }

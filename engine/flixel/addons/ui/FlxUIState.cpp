@@ -4,5 +4,6 @@
 
 VORTA_REGISTER(flixel::addons::ui::FlxUIState, "flixel.addons.ui.FlxUIState",
                flixel::addons::transition::FlxTransitionableState) {
-  b.ctor<>();
+  using flixel::addons::ui::FlxUIState;
+  b.ctor<>().method("getEvent", [](FlxUIState& s, runtime::Args a) { return s.getEventFromScript(a); });
 }

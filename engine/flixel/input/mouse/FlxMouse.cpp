@@ -58,6 +58,7 @@ void FlxMouse::wheelMoved(double steps) {
 }
 
 void FlxMouse::update() {
+  ++updates_;
   for (auto& b : buttons_) b.update();
   wheel = static_cast<int>(wheelPending_);
   wheelPending_ = 0;

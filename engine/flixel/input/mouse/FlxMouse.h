@@ -32,6 +32,8 @@ class FlxMouse : public runtime::Object {
   double worldX(runtime::Object* camera = nullptr) const;
   double worldY(runtime::Object* camera = nullptr) const;
   bool justMoved() const { return moved_; }
+  // Counts the updates the mouse has seen; never repeats, so it names one update.
+  unsigned long updateCount() const { return updates_; }
   // Whether the pointer is over an object (or any member of a group) as drawn by the
   // camera (scroll factors respected).
   bool overlaps(FlxBasic* basic, runtime::Object* camera = nullptr) const;
@@ -53,6 +55,7 @@ class FlxMouse : public runtime::Object {
   double lastX_ = 0, lastY_ = 0;
   double wheelPending_ = 0;
   bool moved_ = false;
+  unsigned long updates_ = 0;
   bool visible_ = true;
 };
 

@@ -1,0 +1,106 @@
+#include "flixel/addons/ui/FlxInputText.h"
+
+#include <gtest/gtest.h>
+
+#include "flixel/addons/ui/FlxUIInputText.h"
+#include "lime/system/Clipboard.h"
+#include "tests/support/WidgetGame.h"
+
+namespace {
+
+using flixel::addons::ui::FlxInputText;
+using flixel::addons::ui::FlxUIInputText;
+using runtime::Dynamic;
+
+class InputTextTest : public flixel::testing::WidgetGameTest {
+ protected:
+  void SetUp() override {
+    WidgetGameTest::SetUp();
+    field = runtime::make<FlxUIInputText>(100, 100, 150, "", 8);
+    field->callback = Dynamic(runtime::makeFunction([this](runtime::Args a) {
+      actions.push_back(a[1].toString() + ":" + a[0].toString());
+      return Dynamic();
+    }));
+    state->add(field.get());
+    step();
+  }
+  runtime::Ref<FlxUIInputText> field;
+  std::vector<std::string> actions;
+};
+
+TEST_F(InputTextTest, AClickGivesTheFocusAndAClickElsewhereTakesItAway) {
+  type("ignored");
+  EXPECT_EQ(field->getText(), "") << "no typing without the focus";
+  click(105, 104);
+  EXPECT_TRUE(field->getHasFocus());
+  EXPECT_TRUE(flixel::testing::HeadlessGameTest::backend().textInputActive());
+  click(500, 500);
+  EXPECT_FALSE(field->getHasFocus());
+  EXPECT_TRUE(state->events.empty());
+}
+
+TEST_F(InputTextTest, TypingEditsAtTheCaretInCharactersAndReportsEachChange) {
+  click(105, 104);
+  type("h\xC3\xA9llo");  // héllo: one two-byte character
+  EXPECT_EQ(field->getText(), "h\xC3\xA9llo");
+  EXPECT_EQ(field->getCaretIndex(), 5);
+  tap(SDLK_LEFT);
+  tap(SDLK_LEFT);
+  tap(SDLK_LEFT);
+  EXPECT_EQ(field->getCaretIndex(), 2);
+  tap(SDLK_BACKSPACE);  // takes the whole é
+  EXPECT_EQ(field->getText(), "hllo");
+  tap(SDLK_DELETE);
+  EXPECT_EQ(field->getText(), "hlo");
+  // A character outside the basic plane counts two UTF-16 units.
+  tap(SDLK_END);
+  type("\xF0\x9F\x8E\xB5");
+  EXPECT_EQ(field->getCaretIndex(), 5);
+  tap(SDLK_RETURN);
+  EXPECT_EQ(actions, (std::vector<std::string>{"input:h\xC3\xA9llo", "backspace:hllo", "delete:hlo",
+                                                "input:hlo\xF0\x9F\x8E\xB5", "enter:hlo\xF0\x9F\x8E\xB5"}));
+  std::vector<std::string> ids;
+  for (auto& e : state->events) {
+    ids.push_back(e.id);
+    EXPECT_EQ(e.sender, field.get());
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"change_input_text", "change_input_text", "change_input_text",
+                                            "change_input_text", "enter_input_text"}));
+  EXPECT_TRUE(field->getHasFocus()) << "Enter keeps the focus";
+}
+
+TEST_F(InputTextTest, PasteTakesTheClipboardWithoutLineBreaks) {
+  lime::system::Clipboard::setText("bf-\r\npixel");
+  click(105, 104);
+  keyDown(SDLK_LCTRL);
+  step();
+  tap(SDLK_v);
+  keyUp(SDLK_LCTRL);
+  step();
+  EXPECT_EQ(field->getText(), "bf-pixel");
+  EXPECT_EQ(actions, std::vector<std::string>{"input:bf-pixel"});
+}
+
+TEST_F(InputTextTest, TextSetFromCodeRaisesNothingAndKeepsTheCaretInside) {
+  click(105, 104);
+  type("abcdef");
+  actions.clear();
+  state->events.clear();
+  Dynamic(field.get()).set("text", Dynamic("ab"));
+  step();
+  EXPECT_EQ(field->getText(), "ab");
+  EXPECT_LE(field->getCaretIndex(), 2);
+  EXPECT_TRUE(actions.empty());
+  EXPECT_TRUE(state->events.empty());
+  type("c");
+  EXPECT_EQ(field->getText(), "abc");
+}
+
+TEST_F(InputTextTest, MaxLengthCountsCharacters) {
+  field->maxLength = 3;
+  click(105, 104);
+  type("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(field->getText(), "\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
+}  // namespace

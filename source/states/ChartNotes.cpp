@@ -1,0 +1,56 @@
+#include "states/ChartNotes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/Records.h"
+#include "runtime/Array.h"
+
+namespace states {
+
+using backend::Records;
+using runtime::Dynamic;
+
+std::vector<ChartNote> ChartNotes::read(const Dynamic& song, const std::function<Dynamic(int)>& typeAt,
+                                        double songLength, const std::function<void(const std::string&)>& skipped) {
+  std::vector<ChartNote> out;
+  auto* sections = Records::get(song, "notes").as<runtime::ArrayBase>();
+  for (int s = 0; sections && s < sections->length(); ++s) {
+    Dynamic section = sections->at(s);
+    const bool mustHit = Records::get(section, "mustHitSection").truthy();
+    const bool gfSection = Records::get(section, "gfSection").truthy();
+    auto* entries = Records::get(section, "sectionNotes").as<runtime::ArrayBase>();
+    for (int k = 0; entries && k < entries->length(); ++k) {
+      auto* entry = entries->at(k).as<runtime::ArrayBase>();
+      if (!entry || entry->length() < 2) continue;
+      const int chartLane = entry->at(1).toInt();
+      if (chartLane < 0 || chartLane > 7) {
+        skipped("a note on lane " + std::to_string(chartLane) + " at " + entry->at(0).toString() +
+                " ms is outside the chart's eight lanes; skipped");
+        continue;
+      }
+      ChartNote n;
+      n.strumTime = entry->at(0).toFloat();
+      n.lane = chartLane % 4;
+      n.mustPress = chartLane > 3 ? !mustHit : mustHit;
+      n.sustainLength = entry->at(2).toFloat();
+      if (std::isnan(n.sustainLength)) n.sustainLength = 0;
+      if (songLength > 0 && n.sustainLength > songLength - n.strumTime)
+        n.sustainLength = std::max(0.0, songLength - n.strumTime);
+      n.gfNote = gfSection && chartLane < 4;
+      n.type = entry->at(3);
+      if (!n.type.isString()) n.namedType = typeAt(n.type.toInt());
+      out.push_back(std::move(n));
+    }
+  }
+  return out;
+}
+
+int ChartNotes::holdPieces(double sustainLength, double stepCrochet) {
+  if (!(stepCrochet > 0) || !(sustainLength > 0)) return 0;
+  const double steps = std::floor(sustainLength / stepCrochet);
+  if (!(steps >= 1)) return 0;
+  return static_cast<int>(std::min(steps, double(kMaxHoldPieces))) + 1;
+}
+
+}  // namespace states
