@@ -58,24 +58,39 @@ fs::path makeGame(int notes) {
   return root;
 }
 
+// The bench game folder as the current folder, the settings at their defaults with bot
+// play on, frames at a fixed step; all put back when it goes.
+class BenchGame {
+ public:
+  explicit BenchGame(int notes) : previous_(fs::current_path()), root_(makeGame(notes)) {
+    setenv("VORTA_BACKEND", "headless", 0);
+    fs::current_path(root_);
+    runtime::setTraceSink([](std::string_view) {});
+    backend::ClientPrefs::loadDefaultKeys();
+    backend::ClientPrefs::loadPrefs();
+    backend::Controls::instance = runtime::make<backend::Controls>();
+    backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
+    backend::Mods::currentModDirectory = "bench";
+    flixel::FlxG::fixedTimestep = true;
+    flixel::FlxG::autoPause = false;
+  }
+  ~BenchGame() {
+    runtime::setTraceSink({});
+    fs::current_path(previous_);
+    fs::remove_all(root_);
+  }
+
+ private:
+  fs::path previous_, root_;
+};
+
 void BM_PlayStateSong(benchmark::State& state) {
   const int noteCount = static_cast<int>(state.range(0));
   if (!fs::exists(fs::path(VORTA_GAME_DIR) / "assets/images/noteSkins/NOTE_assets.png")) {
     state.SkipWithError("the generated content is not built");
     return;
   }
-  setenv("VORTA_BACKEND", "headless", 0);
-  const fs::path previous = fs::current_path();
-  const fs::path root = makeGame(noteCount);
-  fs::current_path(root);
-  runtime::setTraceSink([](std::string_view) {});
-  backend::ClientPrefs::loadDefaultKeys();
-  backend::ClientPrefs::loadPrefs();
-  backend::Controls::instance = runtime::make<backend::Controls>();
-  backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
-  backend::Mods::currentModDirectory = "bench";
-  flixel::FlxG::fixedTimestep = true;
-  flixel::FlxG::autoPause = false;
+  BenchGame folder(noteCount);
   double mean = 0, worst = 0;
   int frames = 0, hits = 0, worstFrame = 0;
   for (auto _ : state) {
@@ -106,9 +121,6 @@ void BM_PlayStateSong(benchmark::State& state) {
   state.counters["frames"] = frames;
   state.counters["worst_frame"] = worstFrame;
   state.counters["player_hits"] = hits;
-  runtime::setTraceSink({});
-  fs::current_path(previous);
-  fs::remove_all(root);
 }
 BENCHMARK(BM_PlayStateSong)->Arg(2500)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -122,18 +134,7 @@ void BM_PlayStateLongChart(benchmark::State& state) {
     state.SkipWithError("the generated content is not built");
     return;
   }
-  setenv("VORTA_BACKEND", "headless", 0);
-  const fs::path previous = fs::current_path();
-  const fs::path root = makeGame(noteCount);
-  fs::current_path(root);
-  runtime::setTraceSink([](std::string_view) {});
-  backend::ClientPrefs::loadDefaultKeys();
-  backend::ClientPrefs::loadPrefs();
-  backend::Controls::instance = runtime::make<backend::Controls>();
-  backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
-  backend::Mods::currentModDirectory = "bench";
-  flixel::FlxG::fixedTimestep = true;
-  flixel::FlxG::autoPause = false;
+  BenchGame folder(noteCount);
   double loadMs = 0, mean = 0, worst = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
@@ -159,9 +160,6 @@ void BM_PlayStateLongChart(benchmark::State& state) {
   state.counters["load_ms"] = loadMs;
   state.counters["mean_ms"] = mean;
   state.counters["worst_ms"] = worst;
-  runtime::setTraceSink({});
-  fs::current_path(previous);
-  fs::remove_all(root);
 }
 BENCHMARK(BM_PlayStateLongChart)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

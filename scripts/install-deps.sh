@@ -10,7 +10,7 @@ PACKAGES=(
   libpng-dev libstb-dev libfreetype-dev libharfbuzz-dev
   libluajit-5.1-dev libvlc-dev vlc-plugin-base libvlccore-dev
   libpcre2-dev nlohmann-json3-dev libpugixml-dev libfmt-dev
-  libcairo2-dev
+  libcairo2-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils ffmpeg clang libclang-rt-14-dev lua5.1
   fonts-dejavu-core fonts-dotgothic16 fonts-comic-neue

@@ -95,6 +95,19 @@ TEST(JsonWriter, ReadModifyWriteKeepsKeyOrder) {
             "\t\"weekBefore\": \"tutorial\",\n\t\"startUnlocked\": true,\n\t\"hideFreeplay\": false\n}");
 }
 
+// The editors hold the very lists of an opened file (a copied note is the chart's own
+// list), and writing past a list's end grows it with nulls, as the scripts' arrays do.
+TEST(JsonWriter, OpenedFilesAreSharedTreesWhoseListsGrowOnWrite) {
+  Dynamic chart = Json::parseLenient(R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0]], "mystery": 7}]}})");
+  Dynamic note = chart.get("song").get("notes").as<runtime::ArrayBase>()->at(0).get("sectionNotes").as<runtime::ArrayBase>()->at(0);
+  auto* shared = note.as<runtime::ArrayBase>();
+  ASSERT_NE(shared, nullptr);
+  shared->setAt(2, Dynamic(250));
+  shared->setAt(4, Dynamic("Hurt Note"));
+  EXPECT_EQ(Json::stringify(chart),
+            R"({"song":{"notes":[{"sectionNotes":[[0,1,250,null,"Hurt Note"]],"mystery":7}]}})");
+}
+
 TEST(JsonWriter, ValueThatHoldsItselfIsRefused) {
   auto record = runtime::make<runtime::Anon>();
   record->setField("self", Dynamic(record));

@@ -12,9 +12,7 @@ using runtime::Dynamic;
 using states::ChartNote;
 using states::ChartNotes;
 
-Dynamic chart(const char* sections) {
-  return runtime::Json::parse(std::string("{\"notes\": ") + sections + "}");
-}
+Dynamic chart(const char* sections) { return runtime::Json::parse(std::string("{\"notes\": ") + sections + "}"); }
 std::vector<ChartNote> read(const Dynamic& song, double songLength = 0, std::vector<std::string>* told = nullptr) {
   auto typeAt = [](int i) { return i == 3 ? Dynamic("Hurt Note") : Dynamic(); };
   return ChartNotes::read(song, typeAt, songLength, [&](const std::string& line) {
@@ -32,7 +30,10 @@ TEST(ChartNotes, LanesSidesAndTypesOfEachEntryInChartOrder) {
     double time;
     int lane;
     bool player, gf;
-  } want[] = {{500, 0, true, false}, {600, 1, false, false}, {700, 2, false, true}, {800, 2, true, false},
+  } want[] = {{500, 0, true, false},
+              {600, 1, false, false},
+              {700, 2, false, true},
+              {800, 2, true, false},
               {900, 1, false, true}};
   for (size_t i = 0; i < notes.size(); ++i) {
     SCOPED_TRACE(i);
@@ -43,7 +44,7 @@ TEST(ChartNotes, LanesSidesAndTypesOfEachEntryInChartOrder) {
   }
   EXPECT_EQ(notes[1].type.toString(), "Alt Animation");
   EXPECT_EQ(notes[2].namedType.toString(), "Hurt Note");  // by its number in the list
-  EXPECT_TRUE(notes[4].namedType.isNull());                // no ninth type
+  EXPECT_TRUE(notes[4].namedType.isNull());               // no ninth type
 }
 
 TEST(ChartNotes, EntriesThatAreNotNotesAreLeftOutAndALaneOutsideIsTold) {
@@ -56,8 +57,8 @@ TEST(ChartNotes, EntriesThatAreNotNotesAreLeftOutAndALaneOutsideIsTold) {
 }
 
 TEST(ChartNotes, AHoldNeverReachesPastTheSongsEnd) {
-  auto notes = read(chart(R"([{"sectionNotes": [[1000, 0, 15000000], [2000, 1, 500], [3000, 2, 1e308], [9500, 3, 900]]}])"),
-                    10000);
+  auto notes = read(
+      chart(R"([{"sectionNotes": [[1000, 0, 15000000], [2000, 1, 500], [3000, 2, 1e308], [9500, 3, 900]]}])"), 10000);
   ASSERT_EQ(notes.size(), 4u);
   EXPECT_DOUBLE_EQ(notes[0].sustainLength, 9000);
   EXPECT_DOUBLE_EQ(notes[1].sustainLength, 500);
@@ -69,9 +70,15 @@ TEST(ChartNotes, HoldPiecesOnePerStepAndOneMoreWithinABound) {
   struct Case {
     double length, step;
     int pieces;
-  } cases[] = {{0, 125, 0},   {124, 125, 0},   {125, 125, 2},      {250, 125, 3},
-               {-50, 125, 0}, {250, 0, 0},     {1.5e7, 125, ChartNotes::kMaxHoldPieces + 1},
-               {1e308, 1, ChartNotes::kMaxHoldPieces + 1},         {std::nan(""), 125, 0}};
+  } cases[] = {{0, 125, 0},
+               {124, 125, 0},
+               {125, 125, 2},
+               {250, 125, 3},
+               {-50, 125, 0},
+               {250, 0, 0},
+               {1.5e7, 125, ChartNotes::kMaxHoldPieces + 1},
+               {1e308, 1, ChartNotes::kMaxHoldPieces + 1},
+               {std::nan(""), 125, 0}};
   for (const auto& c : cases) EXPECT_EQ(ChartNotes::holdPieces(c.length, c.step), c.pieces) << c.length;
 }
 

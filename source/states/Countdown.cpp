@@ -20,15 +20,12 @@
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
-using backend::Records;
 using objects::Character;
 using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
-using runtime::StringTools;
 
 void Countdown::generateStaticArrows(PlayState& p, int player) {
   const bool middle = PlayKit::flagSetting("middleScroll"), down = PlayKit::flagSetting("downScroll");

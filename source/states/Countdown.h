@@ -3,20 +3,14 @@
 // then five beats of ticks with their pictures and sounds.
 #include <string>
 
-#include "runtime/Dynamic.h"
 #include "runtime/Ref.h"
 
-namespace objects {
-class Character;
-class Note;
-}  // namespace objects
 namespace flixel {
 class FlxSprite;
 }  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class Countdown {

@@ -38,3 +38,18 @@ class DequeList : public runtime::ArrayBase {
 };
 
 }  // namespace states
+
+namespace runtime {
+
+// A queue member written by name takes a queue of its kind; a null write leaves an empty
+// queue, since the play state reads its queues every frame.
+template <class T>
+struct Convert<Ref<states::DequeList<T>>> {
+  static Dynamic to(const Ref<states::DequeList<T>>& v) { return Dynamic(static_cast<Object*>(v.get())); }
+  static Ref<states::DequeList<T>> from(const Dynamic& v) {
+    if (auto* queue = v.as<states::DequeList<T>>()) return Ref<states::DequeList<T>>(queue);
+    return make<states::DequeList<T>>();
+  }
+};
+
+}  // namespace runtime

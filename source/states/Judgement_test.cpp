@@ -32,8 +32,8 @@ TEST(Judgement, TheWindowsIncludeTheirEdges) {
   struct Case {
     double error;
     const char* name;
-  } cases[] = {{0, "sick"}, {45, "sick"}, {45.0000000001, "sick"}, {45.01, "good"}, {90, "good"},
-               {135, "bad"}, {135.5, "shit"}, {1000, "shit"}};
+  } cases[] = {{0, "sick"},  {45, "sick"}, {45.0000000001, "sick"}, {45.01, "good"},
+               {90, "good"}, {135, "bad"}, {135.5, "shit"},         {1000, "shit"}};
   for (const auto& c : cases) {
     auto* r = Judgement::judge(ratings->items, c.error);
     ASSERT_NE(r, nullptr);
@@ -48,7 +48,7 @@ TEST(Judgement, TheHitZoneIsMeasuredFromThePressesPosition) {
   EXPECT_FALSE(Judgement::hittable(1000, 1170, zone, 1, 1));
   EXPECT_TRUE(Judgement::hittable(1000, 834, zone, 1, 1));
   EXPECT_FALSE(Judgement::hittable(1000, 830, zone, 1, 1));
-  EXPECT_FALSE(Judgement::hittable(1000, 990, zone, 0, 1));  // no early hits at all
+  EXPECT_FALSE(Judgement::hittable(1000, 990, zone, 0, 1));     // no early hits at all
   EXPECT_FALSE(Judgement::hittable(1000, 1100, zone, 1, 0.5));  // a note type with a short late zone
 }
 

@@ -13,12 +13,11 @@
 #include "runtime/StringTools.h"
 
 #include "states/PlayKit.h"
-#include "states/SongNotes.h"
 #include "states/PlayState.h"
+#include "states/SongNotes.h"
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Records;
 using objects::Character;
@@ -26,7 +25,6 @@ using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
-using runtime::StringTools;
 
 void NoteHits::noteHitHooks(PlayState& p, const char* hook, Note* note, const Dynamic& lane) {
   Dynamic result = p.callOnLuas(

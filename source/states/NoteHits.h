@@ -1,22 +1,15 @@
 #pragma once
 // What a hit or a miss does on the play state: health, the singers' animations, the
 // receptors, the splashes and the script hooks of each note.
-#include <string>
 
 #include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
 
 namespace objects {
-class Character;
 class Note;
 }  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class NoteHits {

@@ -16,15 +16,9 @@
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Records;
-using objects::Character;
-using objects::Note;
-using objects::StrumNote;
 using runtime::Dynamic;
-using runtime::Ref;
-using runtime::StringTools;
 
 void PlayCamera::moveCameraSection(PlayState& p, const Dynamic& sectionIndex) {
   int index = sectionIndex.isNull() ? p.curSection : sectionIndex.toInt();

@@ -1,22 +1,11 @@
 #pragma once
 // The play state's camera: aimed at the side of the section or a character, and the
 // tutorial's zoom that eases when the focus changes side.
-#include <string>
 
 #include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
-
-namespace objects {
-class Character;
-class Note;
-}  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class PlayCamera {

@@ -7,19 +7,13 @@
 #include <utility>
 
 #include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
 
 namespace objects {
 class Character;
-class Note;
 }  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class PlayCreation {

@@ -23,12 +23,7 @@
 
 namespace states {
 
-using backend::ClientPrefs;
-using backend::Conductor;
-using backend::Records;
 using objects::Character;
-using objects::Note;
-using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
 using runtime::StringTools;
@@ -158,13 +153,16 @@ void screenShake(PlayState& p, EventCall& e) {
   }
 }
 
-void changeCharacter(PlayState& p, EventCall& e) { PlayEvents::changeCharacter(p, PlayEvents::characterKind(e.value1), e.value2); }
+void changeCharacter(PlayState& p, EventCall& e) {
+  PlayEvents::changeCharacter(p, PlayEvents::characterKind(e.value1), e.value2);
+}
 
 void changeScrollSpeed(PlayState& p, EventCall& e) {
   if (p.songSpeedType == "constant") return;
   if (!e.n1) e.n1 = 1;
   if (!e.n2) e.n2 = 0;
-  double target = PlayKit::songField("speed").toFloat() * PlayKit::gameplay("scrollspeed", Dynamic(1.0)).toFloat() * *e.n1;
+  double target =
+      PlayKit::songField("speed").toFloat() * PlayKit::gameplay("scrollspeed", Dynamic(1.0)).toFloat() * *e.n1;
   if (*e.n2 <= 0) {
     p.set_songSpeed(target);
     return;

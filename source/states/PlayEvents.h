@@ -4,20 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
-
 namespace objects {
 class Character;
-class Note;
 }  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class PlayEvents {

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 
 #include "states/PlayFixture.h"
 
@@ -17,38 +16,27 @@ using states::PlayEvents;
 using states::PlayState;
 
 TEST(PlayEvents, TheTableHoldsTheBuiltInEventsByTheirExactNames) {
-  for (const char* name : {"Hey!", "Set GF Speed", "Add Camera Zoom", "Play Animation", "Camera Follow Pos",
-                           "Alt Idle Animation", "Screen Shake", "Change Character", "Change Scroll Speed",
-                           "Set Property", "Play Sound"})
+  for (const char* name :
+       {"Hey!", "Set GF Speed", "Add Camera Zoom", "Play Animation", "Camera Follow Pos", "Alt Idle Animation",
+        "Screen Shake", "Change Character", "Change Scroll Speed", "Set Property", "Play Sound"})
     EXPECT_TRUE(PlayEvents::isBuiltIn(name)) << name;
-  for (const char* name : {"hey!", "Kill Henchmen", "", "Set Property "}) EXPECT_FALSE(PlayEvents::isBuiltIn(name)) << name;
+  for (const char* name : {"hey!", "Kill Henchmen", "", "Set Property "})
+    EXPECT_FALSE(PlayEvents::isBuiltIn(name)) << name;
 }
 
 TEST(PlayEvents, ACharacterIsNamedByWordOrByItsNumber) {
   struct Case {
     const char* who;
     int kind;
-  } cases[] = {{"GF", 2},  {"girlfriend", 2}, {"Dad", 1}, {"opponent", 1}, {"0", 0},  {"1", 1},
-               {"2", 2},   {"bf", 0},         {"x", 0},   {"Dad2", 0},     {" 2", 2}, {"5", 5}};
+  } cases[] = {{"GF", 2}, {"girlfriend", 2}, {"Dad", 1}, {"opponent", 1}, {"0", 0},  {"1", 1},
+               {"2", 2},  {"bf", 0},         {"x", 0},   {"Dad2", 0},     {" 2", 2}, {"5", 5}};
   for (const auto& c : cases) EXPECT_EQ(PlayEvents::characterKind(c.who), c.kind) << c.who;
 }
 
-class PlayEventsTest : public states::testing::PlayFixture {
- protected:
-  // A player chart with these note and event entries (JSON arrays).
-  void chart(const std::string& name, const std::string& notes, const std::string& events) {
-    const auto folder = gameFolder() / "mods/playtest/data" / name;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (name + ".json"))
-        << R"({"song": {"song": ")" << name << R"(", "bpm": 120, "speed": 1, "needsVoices": false,
-             "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage", "events": [)"
-        << events << R"(], "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [)" << notes
-        << "]}]}}";
-  }
-};
+class PlayEventsTest : public states::testing::PlayFixture {};
 
 TEST_F(PlayEventsTest, ChangeCharacterPreloadsIntoTheMapItSwitchesFrom) {
-  chart("swap", "[3000, 0, 0]", R"([500, [["Change Character", "1", "gf"], ["Change Character", "0", "dad"]]])");
+  writeChart("swap", "[3000, 0, 0]", R"([500, [["Change Character", "1", "gf"], ["Change Character", "0", "dad"]]])");
   Ref<PlayState> p = play("swap");
   // Preloaded where the event will look: 1 is the opponent, 0 the player.
   EXPECT_TRUE(p->dadMap->exists(Dynamic("gf")));
@@ -62,7 +50,7 @@ TEST_F(PlayEventsTest, ChangeCharacterPreloadsIntoTheMapItSwitchesFrom) {
 }
 
 TEST_F(PlayEventsTest, AScrollSpeedOfNothingStillLetsUnhitNotesMiss) {
-  chart("still", "[1000, 0, 0], [9000, 1, 0]", R"([200, [["Change Scroll Speed", "0", "0"]]])");
+  writeChart("still", "[1000, 0, 0], [9000, 1, 0]", R"([200, [["Change Scroll Speed", "0", "0"]]])");
   Ref<PlayState> p = play("still");
   until(300);
   EXPECT_GT(p->songSpeed, 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "backend/ClientPrefs.h"
@@ -99,6 +100,18 @@ class PlayFixture : public ShellGame {
     start(state);
     clock_ = backend().now();
     return state;
+  }
+
+  // A chart of the fixture mod, 120 beats a minute, one player section holding these
+  // note entries and the chart these event entries (both JSON arrays, comma-separated).
+  void writeChart(const std::string& name, const std::string& notes, const std::string& events = "") {
+    const auto folder = folder_ / "mods/playtest/data" / name;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / (name + ".json"))
+        << R"({"song": {"song": ")" << name << R"(", "bpm": 120, "speed": 1, "needsVoices": false,
+             "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage", "events": [)"
+        << events << R"(], "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [)" << notes
+        << "]}]}}";
   }
 
   static double position() { return backend::Conductor::songPosition; }

@@ -22,14 +22,11 @@
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Records;
 using objects::Character;
 using objects::Note;
-using objects::StrumNote;
 using runtime::Dynamic;
-using runtime::Ref;
 using runtime::StringTools;
 
 void PlayFrame::update(PlayState& p, double elapsed) {

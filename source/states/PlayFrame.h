@@ -1,22 +1,9 @@
 #pragma once
 // The play state's frame: the song clock moved on, the HUD eased, the notes spawned,
 // walked and judged, the events fired; and the reactions on each step, beat and section.
-#include <string>
-
-#include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
-
-namespace objects {
-class Character;
-class Note;
-}  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class PlayFrame {

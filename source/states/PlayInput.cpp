@@ -16,15 +16,11 @@
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
-using backend::Records;
-using objects::Character;
 using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
-using runtime::StringTools;
 
 void PlayInput::onKeyPress(PlayState& p, int keyCode, double timestamp) {
   const int lane = PlayState::getKeyFromEvent(p.keysArray->items, keyCode);

@@ -1,22 +1,9 @@
 #pragma once
 // The player's keys on the play state: key events mapped to lanes and judged at their own
 // moment, presses hitting the nearest notes of a lane, held keys hitting hold pieces.
-#include <string>
-
-#include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
-
-namespace objects {
-class Character;
-class Note;
-}  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class PlayInput {

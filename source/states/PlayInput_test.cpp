@@ -16,8 +16,8 @@ TEST_F(PlayInputTest, APressIsJudgedAtItsOwnTimeWithTheWindowsIncludingTheirEdge
   struct Case {
     double offset;
     const char* judgement;  // null: the press hits nothing
-  } cases[] = {{-45, "sick"}, {45, "sick"}, {-46, "good"}, {46, "good"}, {-160, "shit"},
-               {160, "shit"}, {-170, nullptr}, {170, nullptr}};
+  } cases[] = {{-45, "sick"},  {45, "sick"},  {-46, "good"},   {46, "good"},
+               {-160, "shit"}, {160, "shit"}, {-170, nullptr}, {170, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);
     Ref<PlayState> p = play("tiny");

@@ -77,7 +77,8 @@ std::string PlayKit::popUpImage(const std::string& key) {
 
 void PlayKit::resizeNotes(PlayState& play, double ratio) {
   play.notes->forEachOf([&](objects::Note* n) { n->resizeByRatio(ratio); });
-  for (auto& n : play.unspawnNotes->items) n->resizeByRatio(ratio);
+  for (auto& n : play.unspawnNotes->items)
+    if (n) n->resizeByRatio(ratio);
 }
 
 const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {

@@ -416,29 +416,16 @@ void PlayState::openSubState(flixel::FlxSubState* subState) {
       flixel::FlxG::sound->music->pause();
       vocals->pause();
     }
-    setTimedActive(false);
+    SongFlow::setTimedActive(*this, false);
   }
   MusicBeatState::openSubState(subState);
-}
-
-void PlayState::setTimedActive(bool active) {
-  for (auto* t : {startTimer.get(), finishTimer.get()})
-    if (t && !t->finished) t->active = active;
-  if (songSpeedTween) songSpeedTween->active = active;
-  for (Character* c : {boyfriend.get(), gf.get(), dad.get()})
-    if (c)
-      if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = active;
-  for (const Dynamic& v : modchartTweens->valueList())
-    if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = active;
-  for (const Dynamic& v : modchartTimers->valueList())
-    if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = active;
 }
 
 void PlayState::closeSubState() {
   PlayKit::eachBaseStage(*this, [&](backend::BaseStage& stage) { stage.closeSubState(); });
   if (paused) {
     if (flixel::FlxG::sound->music && !startingSong) resyncVocals();
-    setTimedActive(true);
+    SongFlow::setTimedActive(*this, true);
     paused = false;
     callOnScripts("onResume");
     resetRPC(startTimer && startTimer->finished);
@@ -511,6 +498,36 @@ void PlayState::triggerEvent(const std::string& name, const std::string& value1,
 
 }  // namespace states
 
+namespace {
+
+using states::PlayState;
+
+// The three hook calls and the three variable writes read their script arguments alike.
+using HookCall = runtime::Dynamic (PlayState::*)(const std::string&, const runtime::Ref<runtime::ArrayBase>&, bool,
+                                                 const std::vector<std::string>&,
+                                                 const runtime::Ref<runtime::ArrayBase>&);
+using VariableWrite = void (PlayState::*)(const std::string&, const runtime::Dynamic&, const std::vector<std::string>&);
+
+auto hookCall(HookCall call) {
+  return [call](PlayState& p, runtime::Args a) {
+    using runtime::detail::argAt;
+    return (p.*call)(argAt(a, 0).toString(), runtime::Ref<runtime::ArrayBase>(argAt(a, 1).as<runtime::ArrayBase>()),
+                     argAt(a, 2).truthy(), backend::Records::strings(argAt(a, 3)),
+                     runtime::Ref<runtime::ArrayBase>(argAt(a, 4).as<runtime::ArrayBase>()));
+  };
+}
+auto variableWrite(VariableWrite write) {
+  return [write](PlayState& p, runtime::Args a) {
+    using runtime::detail::argAt;
+    (p.*write)(argAt(a, 0).toString(), argAt(a, 1), backend::Records::strings(argAt(a, 2)));
+    return runtime::Dynamic();
+  };
+}
+// The time of a timed entry (a note or a queued event) for the sorting statics.
+double entryTime(const runtime::Dynamic& entry) { return backend::Records::get(entry, "strumTime").toFloat(); }
+
+}  // namespace
+
 VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
   using states::PlayState;
   using runtime::Dynamic;
@@ -535,8 +552,17 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .staticField("seenCutscene", &PlayState::seenCutscene)
       .staticField("deathCounter", &PlayState::deathCounter)
       .staticField("daPixelZoom", &PlayState::daPixelZoom)
-      .staticProp("instance", [] { return Dynamic(static_cast<runtime::Object*>(PlayState::instance)); })
+      .staticProp(
+          "instance", [] { return Dynamic(static_cast<runtime::Object*>(PlayState::instance)); },
+          [](PlayState* play) { PlayState::instance = play; })
       .staticField("startOnTime", &PlayState::startOnTime)
+      .staticMethod("sortByTime", [](Dynamic a, Dynamic b) { return PlayState::sortByTime(entryTime(a), entryTime(b)); })
+      .staticMethod("sortHitNotes",
+                    [](objects::Note* a, objects::Note* b) { return a && b ? PlayState::sortHitNotes(a, b) : 0; })
+      .staticMethod("getKeyFromEvent",
+                    [](Dynamic actions, int key) {
+                      return PlayState::getKeyFromEvent(backend::Records::strings(actions), key);
+                    })
       .staticMethod("cancelMusicFadeTween", [] { PlayState::cancelMusicFadeTween(); })
       .field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos)
       .field("boyfriendMap", &PlayState::boyfriendMap)
@@ -571,8 +597,8 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("gf", &PlayState::gf)
       .field("boyfriend", &PlayState::boyfriend)
       .field("notes", &PlayState::notes)
-      .readonly("unspawnNotes", &PlayState::unspawnNotes)
-      .readonly("eventNotes", &PlayState::eventNotes)
+      .field("unspawnNotes", &PlayState::unspawnNotes)
+      .field("eventNotes", &PlayState::eventNotes)
       .field("camFollow", &PlayState::camFollow)
       .field("strumLineNotes", &PlayState::strumLineNotes)
       .field("opponentStrums", &PlayState::opponentStrums)
@@ -646,6 +672,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startVideo", &PlayState::startVideo)
       .method("startAndEnd", &PlayState::startAndEnd)
       .field("dialogueCount", &PlayState::dialogueCount)
+      .field("vortaDialogue", &PlayState::vortaDialogue)
       .field("startTimer", &PlayState::startTimer)
       .field("finishTimer", &PlayState::finishTimer)
       .field("countdownReady", &PlayState::countdownReady)
@@ -653,19 +680,39 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("countdownGo", &PlayState::countdownGo)
       .method("cacheCountdown", &PlayState::cacheCountdown)
       .method("startCountdown", &PlayState::startCountdown)
+      .method("createCountdownSprite", &PlayState::createCountdownSprite)
+      .method("addBehindGF", &PlayState::addBehindGF)
+      .method("addBehindBF", &PlayState::addBehindBF)
+      .method("addBehindDad", &PlayState::addBehindDad)
       .method("clearNotesBefore", &PlayState::clearNotesBefore)
       .method("updateScore", [](PlayState& p, bool miss) { p.updateScore(miss); })
       .method("setSongTime", &PlayState::setSongTime)
       .method("startSong", &PlayState::startSong)
       .field("debugNum", &PlayState::debugNum)
+      .field("noteTypes", &PlayState::noteTypes)
+      .field("eventsPushed", &PlayState::eventsPushed)
+      .method("generateSong", [](PlayState& p, const std::string& name) { p.generateSong(name); })
+      .method("eventPushed",
+              [](PlayState& p, states::EventNote* e) {
+                if (e) p.eventPushed(e);
+              })
+      .method("eventPushedUnique",
+              [](PlayState& p, states::EventNote* e) {
+                if (e) p.eventPushedUnique(e);
+              })
+      .method("eventEarlyTrigger", [](PlayState& p, states::EventNote* e) { return e ? p.eventEarlyTrigger(e) : 0.0; })
+      .method("makeEvent", &PlayState::makeEvent)
       .field("skipArrowStartTween", &PlayState::skipArrowStartTween)
       .method("generateStaticArrows", &PlayState::generateStaticArrows)
+      .method("resetRPC", [](PlayState& p, bool showTime) { p.resetRPC(showTime); })
       .method("resyncVocals", &PlayState::resyncVocals)
       .field("paused", &PlayState::paused)
       .field("canReset", &PlayState::canReset)
       .field("startedCountdown", &PlayState::startedCountdown)
       .field("canPause", &PlayState::canPause)
       .method("openPauseMenu", &PlayState::openPauseMenu)
+      .method("openChartEditor", &PlayState::openChartEditor)
+      .method("openCharacterEditor", &PlayState::openCharacterEditor)
       .field("isDead", &PlayState::isDead)
       .method("doDeathCheck", [](PlayState& p, bool skip) { return p.doDeathCheck(skip); })
       .method("checkEventNote", &PlayState::checkEventNote)
@@ -696,7 +743,15 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
                 if (n) p.popUpScore(n);
               })
       .field("strumsBlocked", &PlayState::strumsBlocked)
+      .method("onKeyPress",
+              [](PlayState& p, openfl::events::KeyboardEvent* e) {
+                if (e) p.onKeyPress(e->keyCode, e->timestamp);
+              })
       .method("keyPressed", &PlayState::keyPressed)
+      .method("onKeyRelease",
+              [](PlayState& p, openfl::events::KeyboardEvent* e) {
+                if (e) p.onKeyRelease(e->keyCode);
+              })
       .method("keyReleased", &PlayState::keyReleased)
       .method("keysCheck", &PlayState::keysCheck)
       .method("noteMiss",
@@ -719,20 +774,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
               [](PlayState& p, double x, double y, int lane, objects::Note* n) { p.spawnNoteSplash(x, y, lane, n); })
       .field("lastStepHit", &PlayState::lastStepHit)
       .field("lastBeatHit", &PlayState::lastBeatHit)
-      .method("callOnScripts",
-              [](PlayState& p, runtime::Args a) {
-                using runtime::detail::argAt;
-                return p.callOnScripts(argAt(a, 0).toString(),
-                                       runtime::Ref<runtime::ArrayBase>(argAt(a, 1).as<runtime::ArrayBase>()),
-                                       argAt(a, 2).truthy(), backend::Records::strings(argAt(a, 3)),
-                                       runtime::Ref<runtime::ArrayBase>(argAt(a, 4).as<runtime::ArrayBase>()));
-              })
-      .method("setOnScripts",
-              [](PlayState& p, runtime::Args a) {
-                using runtime::detail::argAt;
-                p.setOnScripts(argAt(a, 0).toString(), argAt(a, 1), backend::Records::strings(argAt(a, 2)));
-                return Dynamic();
-              })
+      .method("callOnScripts", hookCall(&PlayState::callOnScripts))
+      .method("callOnLuas", hookCall(&PlayState::callOnLuas))
+      .method("callOnHScript", hookCall(&PlayState::callOnHScript))
+      .method("setOnScripts", variableWrite(&PlayState::setOnScripts))
+      .method("setOnLuas", variableWrite(&PlayState::setOnLuas))
+      .method("setOnHScript", variableWrite(&PlayState::setOnHScript))
       .method("strumPlayAnim", &PlayState::strumPlayAnim)
       .field("ratingName", &PlayState::ratingName)
       .field("ratingPercent", &PlayState::ratingPercent)

@@ -296,9 +296,6 @@ class PlayState : public backend::MusicBeatState {
   bool silentInstrumental = false;
 
  private:
-  // Pauses or resumes the song's own timers and tweens and those scripts made, while a
-  // sub-state covers the song.
-  void setTimedActive(bool active);
   // Every tween, timer and sound this state started, so tear-down cancels them before
   // the objects their call-backs touch are gone.
   void forgetTimed();

@@ -19,15 +19,11 @@
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Records;
-using objects::Character;
 using objects::Note;
-using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
-using runtime::StringTools;
 
 void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   const double error = std::abs(note->strumTime - Conductor::songPosition + PlayKit::numberSetting("ratingOffset"));

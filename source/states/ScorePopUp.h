@@ -1,22 +1,13 @@
 #pragma once
 // The score of the play state: the judgement of a hit with its score and accuracy, the
 // pop-up of the judgement and combo digits, the score line and the rating.
-#include <string>
-
-#include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
 
 namespace objects {
-class Character;
 class Note;
 }  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class ScorePopUp {

@@ -1,9 +1,6 @@
 // The score pop-ups on the play state over a song of many hits.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "states/PlayFixture.h"
 
 namespace {
@@ -17,14 +14,9 @@ class ScorePopUpTest : public states::testing::PlayFixture {};
 TEST_F(ScorePopUpTest, FinishedPopUpTweensAreLetGoWhileTheSongPlays) {
   // Forty player notes, one every quarter of a second, hit by the bot.
   std::string notes;
-  for (int i = 0; i < 40; ++i) notes += (i ? ", [" : "[") + std::to_string(500 + 250 * i) + ", " + std::to_string(i % 4) + ", 0]";
-  const auto folder = gameFolder() / "mods/playtest/data/many";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "many.json")
-      << R"({"song": {"song": "Many", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",
-           "player2": "dad", "gfVersion": "gf", "stage": "stage", "events": [],
-           "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [)"
-      << notes << "]}]}}";
+  for (int i = 0; i < 40; ++i)
+    notes += (i ? ", [" : "[") + std::to_string(500 + 250 * i) + ", " + std::to_string(i % 4) + ", 0]";
+  writeChart("many", notes);
   modifier("botplay", Dynamic(true));
   Ref<PlayState> p = play("many");
   until(500 + 250 * 39 + 100);

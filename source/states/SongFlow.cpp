@@ -28,22 +28,18 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/util/FlxSave.h"
 #include "states/LoadingState.h"
+#include "flixel/util/FlxTimer.h"
 #include "states/PlayKit.h"
-#include "states/SongNotes.h"
 #include "states/PlayState.h"
+#include "states/SongNotes.h"
 #include "states/StoryMenuState.h"
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
-using backend::Records;
-using objects::Character;
 using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
-using runtime::Ref;
-using runtime::StringTools;
 
 void SongFlow::startSong(PlayState& p) {
   p.startingSong = false;
@@ -165,7 +161,7 @@ bool SongFlow::endSong(PlayState& p) {
       if (n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
     });
     for (auto& n : p.unspawnNotes->items)
-      if (n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
+      if (n && n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
     if (p.doDeathCheck()) return false;
   }
   p.timeBar->visible = false;
@@ -324,6 +320,19 @@ void SongFlow::openCharacterEditor(PlayState& p) {
   p.paused = true;
   PlayState::cancelMusicFadeTween();
   PlayKit::switchByName("states.editors.CharacterEditorState", std::vector<Dynamic>{PlayKit::songField("player2")});
+}
+
+void SongFlow::setTimedActive(PlayState& p, bool active) {
+  for (auto* t : {p.startTimer.get(), p.finishTimer.get()})
+    if (t && !t->finished) t->active = active;
+  if (p.songSpeedTween) p.songSpeedTween->active = active;
+  for (objects::Character* c : {p.boyfriend.get(), p.gf.get(), p.dad.get()})
+    if (c)
+      if (auto* t = c->colorTween.as<flixel::tweens::FlxTween>()) t->active = active;
+  for (const Dynamic& v : p.modchartTweens->valueList())
+    if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = active;
+  for (const Dynamic& v : p.modchartTimers->valueList())
+    if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = active;
 }
 
 }  // namespace states

@@ -4,20 +4,8 @@
 // death check, and the pause and editor screens opened from the song.
 #include <string>
 
-#include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
-
-namespace objects {
-class Character;
-class Note;
-}  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
-
 namespace states {
 
-class EventNote;
 class PlayState;
 
 class SongFlow {
@@ -35,6 +23,9 @@ class SongFlow {
   static void openPauseMenu(PlayState& p);
   static void openChartEditor(PlayState& p);
   static void openCharacterEditor(PlayState& p);
+  // Pauses or resumes the song's own timers and tweens and those scripts made, while a
+  // sub-state covers the song.
+  static void setTimedActive(PlayState& p, bool active);
 };
 
 }  // namespace states

@@ -24,7 +24,6 @@
 
 namespace states {
 
-using backend::ClientPrefs;
 using backend::Conductor;
 using backend::Records;
 using objects::Character;
@@ -32,7 +31,6 @@ using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
-using runtime::StringTools;
 
 void SongNotes::generateSong(PlayState& p, const std::string&) {
   p.songSpeed = PlayKit::songField("speed").toFloat();
@@ -219,7 +217,9 @@ void SongNotes::KillNotes(PlayState& p) {
 void SongNotes::clearNotesBefore(PlayState& p, double time) {
   for (int i = p.unspawnNotes->length() - 1; i >= 0; --i) {
     Ref<Note> n = p.unspawnNotes->items[size_t(i)];
-    if (n->strumTime - 350 < time) {
+    if (!n) {
+      p.unspawnNotes->items.erase(p.unspawnNotes->items.begin() + i);
+    } else if (n->strumTime - 350 < time) {
       n->active = false;
       n->visible = false;
       n->ignoreNote = true;
@@ -248,25 +248,32 @@ void SongNotes::removeNote(PlayState& p, Note* note) {
 
 double SongNotes::chartEndTime(const PlayState& p) {
   double end = 0;
-  for (auto& n : p.unspawnNotes->items) end = std::max(end, n->strumTime);
+  for (auto& n : p.unspawnNotes->items)
+    if (n) end = std::max(end, n->strumTime);
   for (auto& e : p.eventNotes->items) end = std::max(end, e->strumTime);
   return end + Conductor::crochet * 2;
 }
 
 void SongNotes::spawnNotes(PlayState& p) {
-  if (p.unspawnNotes->items.empty()) return;
+  // Scripts may put empty entries into the queue, or a new queue in its place during a
+  // hook: the queue is read afresh each time and empty entries are passed over.
+  auto front = [&p]() -> Ref<Note> {
+    auto& queue = p.unspawnNotes->items;
+    while (!queue.empty() && !queue.front()) queue.pop_front();
+    return queue.empty() ? Ref<Note>() : queue.front();
+  };
+  Ref<Note> first = front();
+  if (!first) return;
   double window = p.spawnTime * p.playbackRate;
   if (p.songSpeed < 1) window /= p.songSpeed;
-  if (p.unspawnNotes->items.front()->getMultSpeed() < 1) window /= p.unspawnNotes->items.front()->getMultSpeed();
-  while (!p.unspawnNotes->items.empty() &&
-         p.unspawnNotes->items.front()->strumTime - Conductor::songPosition < window) {
-    Ref<Note> n = p.unspawnNotes->items.front();
+  if (first->getMultSpeed() < 1) window /= first->getMultSpeed();
+  for (Ref<Note> n = first; n && n->strumTime - Conductor::songPosition < window; n = front()) {
     p.notes->insert(0, n.get());
     n->spawned = true;
     p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData), n->noteType_,
                                                Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
     p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
-    p.unspawnNotes->items.pop_front();
+    if (!p.unspawnNotes->items.empty()) p.unspawnNotes->items.pop_front();
   }
 }
 

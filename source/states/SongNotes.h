@@ -5,15 +5,10 @@
 #include <string>
 
 #include "runtime/Dynamic.h"
-#include "runtime/Ref.h"
 
 namespace objects {
-class Character;
 class Note;
 }  // namespace objects
-namespace flixel {
-class FlxSprite;
-}  // namespace flixel
 
 namespace states {
 

@@ -1,10 +1,7 @@
-// The song's notes on the play state, from charts written by the tests into the fixture
-// mod (120 beats a minute: a step is 125 ms).
+// The song's notes on the play state, from charts the tests write (a step is 125 ms).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "states/ChartNotes.h"
 #include "states/PlayFixture.h"
@@ -15,22 +12,10 @@ using runtime::Dynamic;
 using runtime::Ref;
 using states::PlayState;
 
-class SongNotesTest : public states::testing::PlayFixture {
- protected:
-  // A one-section player chart with these note entries (JSON arrays).
-  void chart(const std::string& name, const std::string& notes) {
-    const auto folder = gameFolder() / "mods/playtest/data" / name;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (name + ".json"))
-        << R"({"song": {"song": ")" << name << R"(", "bpm": 120, "speed": 1, "needsVoices": false,
-             "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage", "events": [],
-             "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [)"
-        << notes << "]}]}}";
-  }
-};
+class SongNotesTest : public states::testing::PlayFixture {};
 
 TEST_F(SongNotesTest, AHugeHoldIsCutToABoundedNumberOfPieces) {
-  chart("longhold", "[500, 0, 15000000], [1000, 1, 250]");
+  writeChart("longhold", "[500, 0, 15000000], [1000, 1, 250]");
   Ref<PlayState> p = play("longhold");
   int pieces = 0;
   for (auto& n : p->unspawnNotes->items) pieces += n->isSustainNote;
@@ -39,7 +24,7 @@ TEST_F(SongNotesTest, AHugeHoldIsCutToABoundedNumberOfPieces) {
 }
 
 TEST_F(SongNotesTest, ASheetWithoutTheFirstLanesEndPieceIsToldOnceNotPerPiece) {
-  chart("holds", "[500, 0, 1000], [2000, 0, 1000], [3500, 0, 1000]");
+  writeChart("holds", "[500, 0, 1000], [2000, 0, 1000], [3500, 0, 1000]");
   Ref<PlayState> p = play("holds");
   const auto told = std::count_if(traces.begin(), traces.end(),
                                   [](const std::string& t) { return t.find("pruple end hold") != std::string::npos; });

@@ -1,9 +1,6 @@
 #include "flixel/util/FlxSave.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>

@@ -22,7 +22,9 @@ namespace {
 constexpr double kBlinkSeconds = 0.5;
 constexpr double kRepeatDelay = 0.4;
 constexpr double kRepeatEvery = 0.04;
-constexpr double kPad = 2;  // the text's gutter inside the box
+constexpr double kPad = 3;  // room above and below the text inside the box
+// The text object keeps this much space left of its first letter.
+constexpr double kGutter = lime::text::TextLayout::kGutter;
 
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -91,8 +93,6 @@ FlxInputText::~FlxInputText() {
 }
 
 double FlxInputText::getHeight() const { return std::max(FlxText::getHeight(), getFontSize() + 2 * kPad + 1); }
-
-void FlxInputText::setWidth(double w) { fieldWidth_ = std::max(1.0, w); }
 
 void FlxInputText::setHasFocus(bool on) {
   if (on == hasFocus_) return;
@@ -208,7 +208,7 @@ void FlxInputText::placeCaretAt(double localX) {
 }
 
 void FlxInputText::keepCaretInView() {
-  const double visible = fieldWidth_ - 2 * kPad - 1;
+  const double visible = fieldWidth_ - 2 * kGutter - 1;
   const double at = caretPixel(caret_);
   if (at - scrollX_ > visible) scrollX_ = at - visible;
   if (at < scrollX_) scrollX_ = at;
@@ -225,7 +225,7 @@ void FlxInputText::update(double elapsed) {
   if (WidgetInput::pressedOn(*this)) {
     WidgetInput::takePress();
     setHasFocus(true);
-    placeCaretAt(WidgetInput::pointerX(*this) - x - kPad + scrollX_);
+    placeCaretAt(WidgetInput::pointerX(*this) - x - kGutter + scrollX_);
     blink_ = 0;
   } else if (left && hasFocus_ && !WidgetInput::pointerOver(*this)) {
     setHasFocus(false);
@@ -273,12 +273,14 @@ void FlxInputText::draw() {
     back_->draw();
   }
   keepCaretInView();
-  // The text scrolls inside the box and is cut at its edges.
+  // The text scrolls inside the box, is cut at its edges and stands in its middle.
   offset->x = scrollX_;
+  offset->y = -std::floor(std::max(0.0, (h - FlxText::getHeight()) / 2));
   auto clip = runtime::make<math::FlxRect>(scrollX_, 0, std::max(0.0, fieldWidth_ - 1), h);
   setClipRect(clip.get());
   FlxText::draw();
   offset->x = 0;
+  offset->y = 0;
   if (hasFocus_ && std::fmod(blink_, 2 * kBlinkSeconds) < kBlinkSeconds) {
     const int caretHeight = std::max(4, getFontSize() + 2);
     if (caretSprite_->getHeight() != caretHeight || caretSprite_->getColor() != (caretColor & 0xFFFFFF)) {
@@ -287,7 +289,7 @@ void FlxInputText::draw() {
       caretSprite_->updateHitbox();
       caretSprite_->setColor(caretColor & 0xFFFFFF);
     }
-    syncDecor(*caretSprite_, x + kPad + caretPixel(caret_) - scrollX_, y + (h - caretHeight) / 2.0);
+    syncDecor(*caretSprite_, x + kGutter + caretPixel(caret_) - scrollX_, y + (h - caretHeight) / 2.0);
     caretSprite_->draw();
   }
 }
@@ -310,6 +312,7 @@ VORTA_REGISTER(flixel::addons::ui::FlxInputText, "flixel.addons.ui.FlxInputText"
   b.ctor(&FlxInputText::fromScript<FlxInputText>)
       .prop("text", [](FlxInputText& t) { return t.getText(); },
             [](FlxInputText& t, const Dynamic& v) { t.setInputText(v.isNull() ? std::string() : v.toString()); })
+      .prop("fieldWidth", &FlxInputText::getFieldWidth, &FlxInputText::setFieldWidth)
       .prop("hasFocus", &FlxInputText::getHasFocus, &FlxInputText::setHasFocus)
       .prop("caretIndex", &FlxInputText::getCaretIndex, &FlxInputText::setCaretIndex)
       .field("callback", &FlxInputText::callback)

@@ -5,6 +5,7 @@
 // the clipboard, line breaks dropped) and Enter. Every edit calls callback(text, action)
 // with the action "input", "backspace", "delete" or "enter". Setting `text` from code
 // calls nothing. Text longer than the field scrolls so the caret stays in view.
+#include <algorithm>
 #include <string>
 
 #include "flixel/text/FlxText.h"
@@ -41,7 +42,10 @@ class FlxInputText : public text::FlxText {
   void destroy() override;
   double getWidth() const override { return fieldWidth_; }
   double getHeight() const override;
-  void setWidth(double w) override;
+  // The text's own frame sizes the sprite on every change; the field keeps its width.
+  void setWidth(double) override {}
+  double getFieldWidth() const { return fieldWidth_; }
+  void setFieldWidth(double width) { fieldWidth_ = std::max(1.0, width); }
 
   bool getHasFocus() const { return hasFocus_; }
   void setHasFocus(bool on);

@@ -37,6 +37,12 @@ TEST_F(InputTextTest, AClickGivesTheFocusAndAClickElsewhereTakesItAway) {
   click(500, 500);
   EXPECT_FALSE(field->getHasFocus());
   EXPECT_TRUE(state->events.empty());
+  // The whole field takes the click, whatever its text (the text's picture is narrower).
+  field->setInputText("ab");
+  step();
+  EXPECT_DOUBLE_EQ(field->getWidth(), 150);
+  click(245, 104);
+  EXPECT_TRUE(field->getHasFocus());
 }
 
 TEST_F(InputTextTest, TypingEditsAtTheCaretInCharactersAndReportsEachChange) {

@@ -68,8 +68,10 @@ void FlxUITabMenu::resize(double width, double height) {
   if (!customBack_)
     back_->loadGraphic(runtime::Dynamic(WidgetArt::box(static_cast<int>(width_), static_cast<int>(height_) - TAB_HEIGHT,
                                                        WidgetArt::PANEL, WidgetArt::PANEL_EDGE)));
-  else
-    back_->setGraphicSize(width_, height_ - TAB_HEIGHT), back_->updateHitbox();
+  else {
+    back_->setGraphicSize(width_, height_ - TAB_HEIGHT);
+    back_->updateHitbox();
+  }
   back_->x = x;
   back_->y = y + TAB_HEIGHT;
   layoutTabs();
