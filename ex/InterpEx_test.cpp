@@ -250,3 +250,42 @@ TEST(InterpExTest, ClassModeIsOffByDefault) {
 
 }  // namespace
 }  // namespace ex
+
+namespace ex {
+namespace {
+
+// Runaway recursion through class-mode calls ends in a script error, not a crashed
+// process: a method calling itself, and a constructor making its own class.
+TEST(InterpExTest, RunawayClassRecursionIsAStackOverflow) {
+  auto c = make("class R extends cm.Base { function down(n) { return down(n + 1); } }", "R", {Dynamic(1)});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(callText(*c, "down", {Dynamic(0)}), "error SScriptX:1: Stack overflow");
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule("class Twin extends cm.Base { override function new(v) { super(v); new Twin(v); } }");
+  Dynamic arg(1);
+  try {
+    in->createScriptClassInstance("Twin", runtime::Args(&arg, 1));
+    FAIL() << "no error";
+  } catch (...) {
+    EXPECT_NE(hscriptBase::Interp::caughtValue().toString().find("Stack overflow"), std::string::npos)
+        << hscriptBase::Interp::caughtValue().toString();
+  }
+  // The interpreter is usable afterwards.
+  auto again = make("class Fine extends cm.Base { function one() { return 1; } }", "Fine", {Dynamic(1)});
+  EXPECT_EQ(callText(*again, "one"), "1");
+}
+
+// A class extending a script class calls its own methods that the super class lacks.
+TEST(InterpExTest, OwnMethodsOfAScriptSubclassNeedNoOverride) {
+  auto in = runtime::make<InterpEx>(nullptr, false);
+  in->addModule("class A extends cm.Base { function shared() { return 'a'; } }"
+                " class B extends A { function own() { return 'own'; } override function shared() { return 'b'; } }");
+  Dynamic arg(1);
+  auto b = in->createScriptClassInstance("B", runtime::Args(&arg, 1));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(callText(*b, "own"), "own");
+  EXPECT_EQ(callText(*b, "shared"), "b");
+}
+
+}  // namespace
+}  // namespace ex

@@ -122,6 +122,16 @@ bool isSuperRef(const hscriptBase::Tree& t, ExprId e) {
 
 }  // namespace
 
+bool ScriptClass::superHas(const std::string& name) const {
+  if (superClass.isNull()) return false;
+  // A script super class that lacks the member raises on the read: that is a no.
+  try {
+    return !superClass.get(name).isNull();
+  } catch (const runtime::ScriptError&) {
+    return false;
+  }
+}
+
 Dynamic ScriptClass::callFunction(const std::string& name, Args args) {
   Ref<ScriptClass> self(this);
   if (!findField(name)) {
@@ -147,7 +157,7 @@ Dynamic ScriptClass::callFunction(const std::string& name, Args args) {
     std::string s = superCls && superCls->info() ? superCls->info()->name() : superClassName;
     std::string message =
         "Field " + name + " should be declared with 'override' since it is inherited from superclass " + s;
-    if (!superClass.isNull() && !superClass.get(name).isNull()) throw runtime::ScriptError(message);
+    if (superHas(name)) throw runtime::ScriptError(message);
     const hscriptBase::Tree& t = c_->program->tree();
     if (fn->expr >= 0 && t.kind(fn->expr) == ExprKind::EBlock) {
       for (ExprId stmt : t.items(fn->expr)) {

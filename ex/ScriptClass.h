@@ -29,6 +29,8 @@ class ScriptClass : public runtime::Object {
 
   // Calls a member function; a name that is no member goes to the super-class object.
   runtime::Dynamic callFunction(const std::string& name, runtime::Args args);
+  // Whether the super class has a non-null member of that name.
+  bool superHas(const std::string& name) const;
   // Creates the super-class object with these constructor arguments.
   void createSuperClass(runtime::Args args);
   // The target of `super(...)` in a constructor: given arguments that are not null or

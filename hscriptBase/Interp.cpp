@@ -12,7 +12,7 @@
 #include "hscriptBase/IntIterator.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
-#include "hscriptBase/TypeCheck.h"
+#include "hscriptBase/Tools.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
@@ -296,6 +296,8 @@ std::string Interp::modifierText(std::uint8_t code) const {
   }
 }
 
+int Interp::activeRuns_ = 0;
+
 void Interp::stackOverflow() { throw makeError(ErrorDef::make(ErrorKind::ECustom, "Stack overflow")); }
 
 // ---------------------------------------------------------------------------------
@@ -370,13 +372,13 @@ void Interp::setVar(Symbol name, const Dynamic& value) {
   Variables::Slot* slot = variables_->lookup(name);
   if (typecheck) {
     Dynamic old = slot ? slot->value : Dynamic();
-    std::string oldType = TypeCheck::getType(old, false);
-    std::string newType = TypeCheck::getType(value, false);
-    if (!TypeCheck::compatibleWithEachOther(oldType, newType) && oldType != newType && oldType != "Anon") {
+    std::string oldType = Tools::getType(old, false);
+    std::string newType = Tools::getType(value, false);
+    if (!Tools::compatibleWithEachOther(oldType, newType) && oldType != newType && oldType != "Anon") {
       Variables::Slot* cls = variables_->lookup(Names::intern(oldType));
       Dynamic c = cls ? cls->value : Dynamic();
       if (!c.as<runtime::ClassValue>()) c = Dynamic();
-      if (!TypeCheck::compatibleWithEachOtherObjects(c, TypeCheck::getType(value, true)))
+      if (!Tools::compatibleWithEachOtherObjects(c, Tools::getType(value, true)))
         raise(ErrorDef::unmatchingType(oldType, newType, Names::text(name)));
     }
   }
@@ -384,20 +386,23 @@ void Interp::setVar(Symbol name, const Dynamic& value) {
 }
 
 bool Interp::typeAccepts(const std::string& declared, const Dynamic& v, std::string& actual) {
-  actual = TypeCheck::getType(v, false);
+  actual = Tools::getType(v, false);
   Variables::Slot* cls = variables_->lookup(Names::intern(declared));
   Dynamic c = cls ? cls->value : Dynamic();
   if (!typecheck) return true;
-  if (TypeCheck::compatibleWithEachOther(declared, actual)) return true;
+  if (Tools::compatibleWithEachOther(declared, actual)) return true;
   if (actual == declared) return true;
   if (declared == "Anon") return true;
   if (!c.as<runtime::ClassValue>()) c = Dynamic();
-  return TypeCheck::compatibleWithEachOtherObjects(c, TypeCheck::getType(v, true));
+  return Tools::compatibleWithEachOtherObjects(c, Tools::getType(v, true));
 }
 
 void Interp::checkTyped(const CType* t, const Dynamic& v, Symbol name) {
   if (!t) return;
-  std::string declared = TypeCheck::ctToType(ctx_->tree(), *t);
+  // Only annotations that name a type are checked (Null<T> names T).
+  std::optional<std::string> named = Tools::ctToType(ctx_->tree(), *t);
+  if (!named) return;
+  const std::string& declared = *named;
   std::string actual;
   if (!typeAccepts(declared, v, actual)) raise(ErrorDef::unmatchingType(declared, actual, Names::text(name)));
 }
@@ -433,6 +438,17 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
   if (outer.nested) {
     outer.stack = std::move(stack_);
     outer.hold = ctxHold_;
+  }
+  // Runs inside runs are calls made through the host (class-mode methods and
+  // constructors, each instance with an interpreter of its own): runaway recursion
+  // there ends in "Stack overflow" too, counted over every interpreter.
+  struct Nesting {
+    Nesting() { ++activeRuns_; }
+    ~Nesting() { --activeRuns_; }
+  } nesting;
+  {
+    char here;
+    if (activeRuns_ > kMaxCallDepth || reinterpret_cast<std::uintptr_t>(&here) < stackLimit_) stackOverflow();
   }
   Busy busy(*this);
   depth = 0;
@@ -1538,6 +1554,15 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
       LocalRef l(findLocal(name));
       HS_EVAL(cur, target);
       HS_EVAL(rhs, value);
+      // "s += x" on an untyped local string grows the text in place (when nothing else
+      // holds it), so a string built in a loop costs linear time, not quadratic.
+      if (fop == &Operators::add && l.get() && !l->t && cur.isString() && l->r.isString() &&
+          l->r.asString().sameText(cur.asString())) {
+        const std::string tail = rhs.isString() ? rhs.asString().str() : rhs.toString();
+        cur = Dynamic();
+        l->r.mutableString()->append(tail);
+        return l->r;
+      }
       Dynamic v = applyOp(fop, cur, rhs);
       if (!l.get()) {
         setVar(name, v);

@@ -224,6 +224,7 @@ class Interp : public runtime::Object {
   std::vector<LocalSlot> stack_;
   std::size_t base_ = 0;
   std::uintptr_t stackLimit_ = 0;  // lowest usable address of the C++ stack
+  static int activeRuns_;          // runs under way in every interpreter, see run()
   Stop sig_ = Stop::None;
 
   // The program being walked, and the node entered last (which error positions use).

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/Anon.h"
+
 #include <string>
 #include <vector>
 
 #include "hscriptBase/Parser.h"
 #include "hscriptBase/Program.h"
-#include "hscriptBase/TypeCheck.h"
+#include "hscriptBase/Tools.h"
 #include "runtime/Trace.h"
 
 namespace hscriptBase {
@@ -22,7 +24,7 @@ struct Case {
   const char* expected;
 };
 
-std::string describe(const Dynamic& v) { return TypeCheck::getType(v) + ":" + v.toString(); }
+std::string describe(const Dynamic& v) { return Tools::getType(v) + ":" + v.toString(); }
 
 // Runs the script on a fresh interpreter.
 std::string run(const std::string& code, Interp* in = nullptr) {
@@ -306,6 +308,28 @@ TEST(InterpTest, TypeChecks) {
   EXPECT_EQ(run("h = 2; h", in.get()), "Int:2");
   in->typecheck = false;
   EXPECT_EQ(run("var x:Int = 'a'; x", in.get()), "String:a");
+}
+
+// Typed declarations follow the one set of type rules: Null<T> is T, and a type written
+// with its package names the class.
+TEST(InterpTest, TypedDeclarationsAcceptNullableAndPackagedTypes) {
+  auto in = runtime::make<Interp>();
+  in->typecheck = true;
+  in->variables().put(Names::intern("made"), Dynamic(runtime::make<runtime::Anon>()));
+  EXPECT_EQ(run("var ni:Null<Int> = 3; ni", in.get()), "Int:3");
+  EXPECT_EQ(run("var nn:Null<Int> = null; nn", in.get()), "null:null");
+  EXPECT_EQ(run("var bad:Null<Int> = 'a'", in.get()), "error test:1: String should be Int for variable \"bad\".");
+  EXPECT_EQ(run("var st:haxe.ds.StringMap = new haxe.ds.StringMap(); 1", in.get()), "Int:1");
+}
+
+// A string grown by "+=" in a loop keeps its text right (and is built in place).
+TEST(InterpTest, AppendingToAStringInALoop) {
+  auto in = runtime::make<Interp>();
+  EXPECT_EQ(run("var s = ''; for (i in 0...5) s += i; s += 'x'; s += 2.5; s", in.get()), "String:01234x2.5");
+  EXPECT_EQ(run("var a = 'ab'; var b = a; a += 'c'; b + ' ' + a", in.get()), "String:ab abc");
+  EXPECT_EQ(run("var t = 'q'; t += t; t += t; t", in.get()), "String:qqqq");
+  EXPECT_EQ(run("var u = 'é'; u += 'ü'; u.length", in.get()), "Int:2");
+  EXPECT_EQ(run("var w = 'ab'; w += 'é'; w.length + ':' + w.charAt(2)", in.get()), "String:3:é");
 }
 
 TEST(InterpTest, ResumeErrorGoesOn) {

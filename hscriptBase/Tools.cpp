@@ -343,7 +343,10 @@ std::optional<std::string> Tools::getIdent(const Tree& t, ExprId e) {
 
 std::optional<std::string> Tools::ctToType(const Tree& tree, TypeId t) {
   if (t == kNoType) throw runtime::ScriptError("Null type");
-  const CType& ct = tree.type(t);
+  return ctToType(tree, tree.type(t));
+}
+
+std::optional<std::string> Tools::ctToType(const Tree& tree, const CType& ct) {
   switch (ct.kind) {
     case CTypeKind::CTPath:
       if (!ct.path.empty() && ct.path[0] == "Null") {

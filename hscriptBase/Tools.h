@@ -33,6 +33,7 @@ class Tools {
   // The type name of an annotation: Null<T> is T, a path its last part, function types
   // "Function", structures "Anon"; none for optional and named arguments.
   static std::optional<std::string> ctToType(const Tree& tree, TypeId t);
+  static std::optional<std::string> ctToType(const Tree& tree, const CType& t);
   // The type name of a value: "null", "Int", "Float", "Bool", "Function", a class's name
   // (dotted when includePackage), "Object" for a structure.
   static std::string getType(const runtime::Dynamic& v, bool includePackage = false);

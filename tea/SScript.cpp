@@ -8,7 +8,7 @@
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Program.h"
 #include "hscriptBase/ScriptFunction.h"
-#include "hscriptBase/TypeCheck.h"
+#include "hscriptBase/Tools.h"
 #include "macro/Macro.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
@@ -89,6 +89,13 @@ Ref<StringMap>& SScript::superClassInstances() {
 }
 std::map<std::string, std::string>& SScript::defines() { return hscriptBase::Parser::defines(); }
 bool SScript::definesLoaded() { return definesFlag(); }
+
+void SScript::loadDefines() {
+  if (definesFlag()) return;
+  definesFlag() = true;
+  defines().clear();
+  macro::Macro::loadDefines(defines());
+}
 std::optional<bool>& SScript::defaultTypeCheck() {
   static std::optional<bool> v = true;
   return v;
@@ -151,11 +158,7 @@ std::vector<Ref<SScript>> SScript::listScripts(std::string path, std::vector<std
 SScript::SScript(const std::string& scriptPath, bool presetFlag, bool startExecute)
     : notAllowedClasses(runtime::make<runtime::Array>()), parsingExceptions(runtime::make<runtime::Array>()) {
   double start = nowSeconds();
-  if (!definesFlag()) {
-    definesFlag() = true;
-    defines().clear();
-    macro::Macro::loadDefines(defines());
-  }
+  loadDefines();
   if (defaultTypeCheck()) typeCheck = *defaultTypeCheck();
   if (defaultClassSupport()) classSupport = *defaultClassSupport();
 
@@ -332,7 +335,7 @@ SScript* SScript::set(const Dynamic& key, const Dynamic& obj) {
   }
   if (key.isNull()) return this;
   std::string name = key.toString();
-  if (hscriptBase::TypeCheck::isKeyword(name)) throw runtime::ScriptError(name + " is a keyword, set something else");
+  if (hscriptBase::Tools::isKey(name)) throw runtime::ScriptError(name + " is a keyword, set something else");
   if (!obj.isNull() && macro::Macro::isMacroClass(obj)) {
     auto* cls = obj.as<runtime::ClassValue>();
     throw runtime::ScriptError(name + " cannot be a Macro class (tried to set " +

@@ -35,6 +35,8 @@ class SScript : public runtime::Object {
   // The compile defines (shared with the parser's #if); filled by the first host.
   static std::map<std::string, std::string>& defines();
   static bool definesLoaded();
+  // Fills the defines that #if sections test, once; every parser of a script reads them.
+  static void loadDefines();
   static std::optional<bool>& defaultTypeCheck();
   static std::optional<bool>& defaultClassSupport();
   static std::optional<bool> set_defaultTypeCheck(std::optional<bool> value);

@@ -388,5 +388,23 @@ TEST_F(SScriptTest, ScriptToolRunsAFileAndCallsAFunction) {
   }
 }
 
+// script-tool --print keeps the #if sections a run keeps: both read the host's defines.
+TEST_F(SScriptTest, ScriptToolPrintsWithTheDefinesOfARun) {
+  std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "script-tool").string();
+  std::string file = write("defs.hx", "#if sys\ntrace('kept');\n#else\ntrace('dropped');\n#end\n");
+  auto output = [&](const std::string& mode) {
+    FILE* pipe = ::popen((tool + " " + mode + " " + file + " 2>&1").c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (pipe && std::fgets(buf, sizeof buf, pipe)) out += buf;
+    if (pipe) ::pclose(pipe);
+    return out;
+  };
+  EXPECT_NE(output("--run").find("kept"), std::string::npos);
+  const std::string printed = output("--print");
+  EXPECT_NE(printed.find("kept"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("dropped"), std::string::npos) << printed;
+}
+
 }  // namespace
 }  // namespace tea

@@ -80,6 +80,8 @@ class Dynamic {
   int asInt() const noexcept { return i_; }
   double asFloat() const noexcept { return f_; }
   const String& asString() const noexcept { return s_; }
+  // The string held, to append to in place (null for other kinds).
+  String* mutableString() noexcept { return kind_ == Kind::String ? &s_ : nullptr; }
   Object* asObject() const noexcept { return kind_ == Kind::Object ? o_ : nullptr; }
   template <class T>
   T* as() const noexcept {

@@ -40,6 +40,20 @@ String::String(std::string_view s) : d_(makeData(std::string(s))) {}
 String::String(std::string&& s) : d_(makeData(std::move(s))) {}
 String::String(String&& o) noexcept : d_(o.d_) { ++d_->refs; }
 
+void String::append(std::string_view tail) {
+  if (tail.empty()) return;
+  if (d_->refs != 1 || d_ == emptyData()) {
+    std::string joined;
+    joined.reserve(d_->text.size() + tail.size());
+    joined.append(d_->text).append(tail);
+    *this = String(std::move(joined));
+    return;
+  }
+  d_->text.append(tail);
+  d_->ascii = d_->ascii && allAscii(tail);
+  d_->units = d_->ascii ? static_cast<int>(d_->text.size()) : -1;
+}
+
 int String::length() const {
   if (d_->units < 0) {
     int n = 0;

@@ -42,6 +42,11 @@ class String {
   bool operator==(std::string_view o) const noexcept { return d_->text == o; }
   auto operator<=>(const String& o) const noexcept { return d_->text <=> o.d_->text; }
 
+  // Appends tail. The text is changed in place when this string is its only holder, so
+  // text grown piece by piece costs amortised linear time; shared text is copied first.
+  void append(std::string_view tail);
+  bool sameText(const String& o) const noexcept { return d_ == o.d_; }
+
   // Builds text from a code point sequence.
   static String fromCharCode(int code);
 

@@ -194,14 +194,7 @@ void ClientPrefs::loadPrefs() {
   // A frame rate below 1 (only an edited save or a script can write one) would stall
   // the loop.
   if (data->framerate < 1) data->framerate = defaultData->framerate;
-  const int fps = data->framerate;
-  if (fps > flixel::FlxG::getDrawFramerate()) {
-    flixel::FlxG::setUpdateFramerate(fps);
-    flixel::FlxG::setDrawFramerate(fps);
-  } else {
-    flixel::FlxG::setDrawFramerate(fps);
-    flixel::FlxG::setUpdateFramerate(fps);
-  }
+  applyFramerate(data->framerate);
 
   if (auto modifiers = SaveVariables::readModifierMap(Records::get(saved, "gameplaySettings")))
     for (const Dynamic& key : modifiers->keyList()) data->gameplaySettings->set(key, modifiers->get(key));
@@ -253,6 +246,16 @@ Dynamic ClientPrefs::getGameplaySetting(std::string_view name, const Dynamic& fa
   if (data && data->gameplaySettings && data->gameplaySettings->exists(key))
     result = modifierOfKind(data->gameplaySettings->get(key), model);
   return result;
+}
+
+void ClientPrefs::applyFramerate(int fps) {
+  if (fps > flixel::FlxG::getDrawFramerate()) {
+    flixel::FlxG::setUpdateFramerate(fps);
+    flixel::FlxG::setDrawFramerate(fps);
+  } else {
+    flixel::FlxG::setDrawFramerate(fps);
+    flixel::FlxG::setUpdateFramerate(fps);
+  }
 }
 
 void ClientPrefs::resetKeys(const Dynamic& gamepad) {

@@ -34,6 +34,9 @@ class ClientPrefs {
 
   static void loadDefaultKeys();
   static void loadPrefs();
+  // The engine's update and draw rates; the update rate is never below the draw rate,
+  // even between the two writes.
+  static void applyFramerate(int fps);
   static void saveSettings();
   static runtime::Dynamic getGameplaySetting(std::string_view name, const runtime::Dynamic& fallback = {},
                                              bool keepFallback = false);

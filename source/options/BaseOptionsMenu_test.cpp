@@ -14,7 +14,7 @@
 #include "options/GraphicsSettingsSubState.h"
 #include "options/OptionsState.h"
 #include "options/VisualsUISubState.h"
-#include "states/MenuGame.h"
+#include "options/OptionsGame.h"
 
 namespace {
 
@@ -23,40 +23,16 @@ using options::BaseOptionsMenu;
 using options::OptionsState;
 using runtime::Dynamic;
 
-class OptionList : public states::testing::MenuGame {
+class OptionList : public options::testing::OptionsGame {
  protected:
-  void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
-    OptionsState::curSelected = 0;
-    OptionsState::onPlayState = false;
-  }
   // Opens the hub's category at `index` (3 graphics, 4 visuals, 5 gameplay), past the
   // list's five frames of ignored input.
-  BaseOptionsMenu* open(int index) {
-    OptionsState::curSelected = index;
-    start(runtime::make<OptionsState>());
-    seconds(1);
-    tap(SDLK_RETURN);
-    step(6);
-    return list();
-  }
-  BaseOptionsMenu* list() {
-    auto* hub = screen<OptionsState>();
-    return hub ? dynamic_cast<BaseOptionsMenu*>(hub->getSubState()) : nullptr;
-  }
+  BaseOptionsMenu* open(int index) { return openCategory<BaseOptionsMenu>(index, 6); }
+  BaseOptionsMenu* list() { return overlay<BaseOptionsMenu>(); }
   void down(int rows) {
     for (int i = 0; i < rows; ++i) tap(SDLK_DOWN);
   }
   std::string valueText() { return list()->curOption->get_text().toString(); }
-  // A fresh start of the game: the live record gone, the settings read from the save.
-  void restart() {
-    game->destroy();
-    game.reset();
-    resetStore();
-    bindMainSave();
-    ClientPrefs::loadPrefs();
-  }
 };
 
 TEST_F(OptionList, DownscrollTurnedOnIsSavedWhenTheListClosesAndSurvivesARestart) {
@@ -72,9 +48,7 @@ TEST_F(OptionList, DownscrollTurnedOnIsSavedWhenTheListClosesAndSurvivesARestart
 }
 
 TEST_F(OptionList, TheFirstFiveFramesIgnoreAcceptAndValueKeysButNotMoves) {
-  OptionsState::curSelected = 5;
-  start(runtime::make<OptionsState>());
-  seconds(1);
+  openHub(5);
   tap(SDLK_RETURN);  // opens the list; the next frames belong to it
   tap(SDLK_RETURN);
   EXPECT_FALSE(ClientPrefs::data->downScroll);

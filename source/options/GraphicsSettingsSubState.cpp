@@ -63,14 +63,7 @@ void GraphicsSettingsSubState::onChangeAntiAliasing() {
 }
 
 void GraphicsSettingsSubState::onChangeFramerate() {
-  const int fps = backend::ClientPrefs::data->framerate;
-  if (fps > FlxG::getDrawFramerate()) {
-    FlxG::setUpdateFramerate(fps);
-    FlxG::setDrawFramerate(fps);
-  } else {
-    FlxG::setDrawFramerate(fps);
-    FlxG::setUpdateFramerate(fps);
-  }
+  backend::ClientPrefs::applyFramerate(backend::ClientPrefs::data->framerate);
 }
 
 }  // namespace options

@@ -14,7 +14,6 @@ class GraphicsSettingsSubState : public BaseOptionsMenu {
 
   void changeSelection(int change = 0) override;
   void onChangeAntiAliasing();
-  // The update rate is never below the draw rate, even between the two writes.
   void onChangeFramerate();
 
   int antialiasingOption = 0;

@@ -15,33 +15,19 @@
 #include "options/GameplaySettingsSubState.h"
 #include "openfl/media/Sound.h"
 #include "states/MainMenuState.h"
-#include "states/MenuGame.h"
+#include "options/OptionsGame.h"
 #include "states/PlayState.h"
 
 namespace {
 
 using options::OptionsState;
 
-class Hub : public states::testing::MenuGame {
+class Hub : public options::testing::OptionsGame {
  protected:
-  void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
-    OptionsState::curSelected = 0;
-    OptionsState::onPlayState = false;
-  }
-  void TearDown() override {
-    OptionsState::onPlayState = false;
-    MenuGame::TearDown();
-  }
   OptionsState* hub() { return screen<OptionsState>(); }
   std::string musicPath() const {
     auto& music = flixel::FlxG::sound->music;
     return music && music->getSound() ? music->getSound()->path() : std::string();
-  }
-  void openHub() {
-    start(runtime::make<OptionsState>());
-    seconds(1);
   }
 };
 
@@ -82,8 +68,7 @@ TEST_F(Hub, TheCategoryTextsStandAtTheirPlaces) {
 
 TEST_F(Hub, AnOverlaySwapsTheTrackAndClosingSwapsBackAtTheSamePlaceAndSaves) {
   flixel::FlxG::sound->playMusic(backend::Paths::music("murkleSettings1"));
-  OptionsState::curSelected = 5;
-  openHub();
+  openHub(5);
   std::filesystem::remove(saveFile("bopkin"));
   tap(SDLK_RETURN);
   const std::string overlayTrack = musicPath();

@@ -8,91 +8,18 @@
 
 #include <filesystem>
 
-#include "ApplicationMain.h"
-#include "Main.h"
 #include "backend/Records.h"
 #include "flixel/FlxG.h"
-#include "flixel/input/keyboard/FlxKey.h"
-#include "flixel/input/keyboard/FlxKeyboard.h"
-#include "lime/app/Application.h"
-#include "openfl/Lib.h"
-#include "openfl/render/PngCodec.h"
-#include "states/MenuGame.h"
 #include "states/MenuKit.h"
 #include "states/ModsMenuState.h"
 #include "states/StoryMenuState.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/PlayState.h"
-#include "tests/support/GLWindow.h"
+#include "tests/support/WindowRoad.h"
 
 namespace {
 
-class MenuRoad : public states::testing::MenuGame {
- protected:
-  void TearDown() override {
-    if (root_) openfl::Lib::current()->removeChild(root_.get());
-    game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
-    ApplicationMain::uncaughtError = {};
-    Main::fpsVar.reset();
-    backend::ClientPrefs::defaultKeys.reset();
-    MenuGame::TearDown();
-  }
-  void startGame() {
-    backend::ClientPrefs::defaultKeys.reset();
-    backend::Controls::instance.reset();
-    // The application carries the build meta the main menu's version line reads.
-    ApplicationMain::setMeta(*lime::app::Application::current());
-    root_ = runtime::make<Main>();
-    openfl::Lib::current()->addChild(root_.get());
-    game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
-    flixel::FlxG::autoPause = false;  // other windows on the display may take the focus
-    // ...and losing it lets go of the keys this test presses: the road is not about focus.
-    SDL_SetEventFilter(
-        [](void*, SDL_Event* e) {
-          return e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                     ? 0
-                     : 1;
-        },
-        nullptr);
-  }
-  // A key pressed and let go through the window system, as a keyboard would.
-  // Other tests' windows on the same display take the focus now and then, and losing it
-  // lets go of every key, as it should; a press that was let go of before the frame saw
-  // it is pressed again.
-  void press(SDL_Keycode key) {
-    for (int tries = 0; tries < 5; ++tries) {
-      push(SDL_KEYDOWN, key);
-      step();
-      if (flixel::FlxG::keys->pressed(flixel::input::keyboard::FlxKey::ANY)) break;
-    }
-    push(SDL_KEYUP, key);
-    step();
-  }
-  static void push(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
-  }
-  // Writes the window as NAME.png beside the game folder; returns its pixels.
-  std::vector<uint32_t> shot(const std::string& name) {
-    std::vector<uint32_t> pixels;
-    EXPECT_TRUE(openfl::render::RenderContext::instance().readPixels(nullptr, 0, 0, 1280, 720, pixels));
-    std::string error;
-    const auto file = std::filesystem::path(VORTA_GAME_DIR).parent_path() / (name + ".png");
-    EXPECT_TRUE(openfl::render::PngCodec::encodeFile(file.string(), 1280, 720, pixels.data(), error)) << error;
-    return pixels;
-  }
-  // How many of the pixels are far from black.
-  static int lit(const std::vector<uint32_t>& pixels) {
-    int n = 0;
-    for (uint32_t p : pixels) n += (p & 0xFFFFFF) != 0 && ((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) > 60;
-    return n;
-  }
-  runtime::Ref<Main> root_;
+class MenuRoad : public states::testing::WindowRoad {
 };
 
 TEST_F(MenuRoad, FromTheTitleIntoASong) {
@@ -233,4 +160,88 @@ TEST_F(MenuRoad, TheModsMenuTurnsAModOffForGood) {
   mods = open();
   ASSERT_TRUE(mods);
   EXPECT_EQ(mods->buttonToggle->getText(), "OFF");
+}
+
+// Every options screen in the real window, reached from the main menu; downscroll is
+// turned on in the gameplay list, saved by the hub, and the next song shows it.
+TEST_F(MenuRoad, EveryOptionsScreenAndDownscrollInASong) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
+  VORTA_NEED_GL_WINDOW();
+  answeredFlashing();
+  startGame();
+  step(2);
+  backend::MusicBeatState::switchState(runtime::make<states::MainMenuState>());
+  seconds(2);
+  press(SDLK_DOWN);  // "options"
+  press(SDLK_RETURN);
+  seconds(3);
+  ASSERT_EQ(screenName(), "options.OptionsState");
+  EXPECT_GT(lit(shot("options-hub")), 200000);
+
+  // Each category in turn: open it, look at it, leave it.
+  auto visit = [&](const char* name, double wait) {
+    press(SDLK_RETURN);
+    seconds(wait);
+    EXPECT_GT(lit(shot(name)), 100000) << name;
+  };
+  visit("options-note-colors", 1);
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  visit("options-controls", 1);
+  press(SDLK_RETURN);  // a rebind starts...
+  seconds(0.5);
+  shot("options-controls-rebind");
+  push(SDL_KEYDOWN, SDLK_ESCAPE);  // ...and a held escape cancels it
+  seconds(0.8);
+  push(SDL_KEYUP, SDLK_ESCAPE);
+  step();
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  visit("options-combo", 2);
+  ASSERT_EQ(screenName(), "options.NoteOffsetState");
+  press(SDLK_RETURN);
+  seconds(2);
+  shot("options-delay");
+  press(SDLK_ESCAPE);
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "options.OptionsState");
+  press(SDLK_DOWN);
+  press(SDLK_RETURN);
+  seconds(0.5);
+  press(SDLK_DOWN);  // the anti-aliasing row shows the dancer
+  seconds(0.5);
+  shot("options-graphics");
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  visit("options-visuals", 1);
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_DOWN);
+  press(SDLK_RETURN);
+  seconds(0.5);
+  press(SDLK_RETURN);  // Downscroll on
+  seconds(0.5);
+  shot("options-gameplay");
+  EXPECT_TRUE(backend::ClientPrefs::data->downScroll);
+  press(SDLK_ESCAPE);
+  seconds(0.5);
+  press(SDLK_ESCAPE);
+  seconds(2);
+  ASSERT_EQ(screenName(), "states.MainMenuState");
+  EXPECT_TRUE(flixel::FlxG::save->data.asObject()->getField("downScroll").truthy());
+
+  press(SDLK_UP);  // free play
+  press(SDLK_RETURN);
+  seconds(2.5);
+  press(SDLK_RETURN);
+  seconds(3);
+  ASSERT_EQ(screenName(), "states.PlayState");
+  seconds(2);
+  shot("options-song-downscroll");
+  auto* play = screen<states::PlayState>();
+  ASSERT_TRUE(play && play->playerStrums && play->playerStrums->length() == 4);
+  EXPECT_GT(play->playerStrums->member(0)->y, 400);
 }

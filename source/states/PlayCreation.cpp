@@ -21,6 +21,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 
+#include "states/MenuKit.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 
@@ -112,6 +113,8 @@ void PlayCreation::readChart(PlayState& p) {
           ? "Story Mode: " + Records::text(Records::callStatic("backend.WeekData", "getCurrentWeek"), "weekName")
           : "Freeplay";
   p.detailsPausedText = "Paused - " + p.detailsText;
+  for (const char* menu : {"substates.PauseSubState", "substates.MurklePauseSubState"})
+    MenuKit::setStatic(menu, "songName", Dynamic());
   if (PlayKit::classNamed("substates.GameOverSubstate"))
     Records::callStatic("substates.GameOverSubstate", "resetVariables");
   p.songName = backend::Paths::formatToSongPath(PlayKit::songField("song").toString());

@@ -1,5 +1,7 @@
 #include "states/PlayKit.h"
 
+#include <set>
+
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Records.h"
@@ -83,6 +85,17 @@ void PlayKit::resizeNotes(PlayState& play, double ratio) {
 
 const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {
   return runtime::Registry::instance().findClass(name);
+}
+
+bool PlayKit::screenExists(std::string_view name) {
+  const auto* cls = classNamed(name);
+  return cls && cls->canCreate();
+}
+
+void PlayKit::traceMissingOnce(std::string_view name, std::string_view outcome) {
+  static std::set<std::string, std::less<>> traced;
+  if (traced.insert(std::string(name)).second)
+    runtime::trace("no screen " + std::string(name) + " in this build; " + std::string(outcome));
 }
 
 void PlayKit::switchByName(std::string_view name, runtime::Args args) {

@@ -51,6 +51,10 @@ class PlayKit {
   // Every note, shown or still to come, stretched for a new scroll speed or rate.
   static void resizeNotes(PlayState& play, double ratio);
   static const runtime::ClassInfo* classNamed(std::string_view name);
+  // Whether this build has a screen of that class that can be made.
+  static bool screenExists(std::string_view name);
+  // One trace line per missing screen, however often the player asks for it.
+  static void traceMissingOnce(std::string_view name, std::string_view outcome);
   // Switches to a screen by its class name; a screen not in this build is a trace line.
   static void switchByName(std::string_view name, runtime::Args args = {});
 

@@ -184,7 +184,7 @@ bool SongFlow::endSong(PlayState& p) {
                                   accuracy);
   }
   p.set_playbackRate(1);
-  if (PlayState::chartingMode) {
+  if (PlayState::chartingMode && PlayKit::screenExists("states.editors.ChartingState")) {
     p.openChartEditor();
     return false;
   }
@@ -249,6 +249,11 @@ void SongFlow::finishWeek(PlayState& p) {
 
 bool SongFlow::doDeathCheck(PlayState& p, bool skipHealthCheck) {
   if (!(((skipHealthCheck && p.instakillOnMiss) || p.health <= 0) && !p.practiceMode && !p.isDead)) return false;
+  // Without a game-over screen the song plays on rather than freezing with no way out.
+  if (!PlayKit::screenExists("substates.GameOverSubstate")) {
+    PlayKit::traceMissingOnce("substates.GameOverSubstate", "the song plays on");
+    return false;
+  }
   if (p.callOnScripts("onGameOver", {}, true) == HookDispatch::Function_Stop()) return false;
   p.boyfriend->stunned = true;
   ++PlayState::deathCounter;
@@ -263,23 +268,22 @@ bool SongFlow::doDeathCheck(PlayState& p, bool skipHealthCheck) {
   for (const Dynamic& v : p.modchartTimers->valueList()) {
     if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = true;
   }
-  const auto* cls = PlayKit::classNamed("substates.GameOverSubstate");
   auto pos = p.boyfriend->getScreenPosition();
-  Dynamic screen =
-      cls && cls->canCreate()
-          ? cls->create(std::vector<Dynamic>{Dynamic(pos->x - PlayKit::element(p.boyfriend->positionArray, 0)),
-                                             Dynamic(pos->y - PlayKit::element(p.boyfriend->positionArray, 1)),
-                                             Dynamic(p.camFollow->x), Dynamic(p.camFollow->y)})
-          : Dynamic();
-  if (auto* sub = screen.as<flixel::FlxSubState>())
-    p.openSubState(sub);
-  else
-    runtime::trace("the player died; no game-over screen in this build");
+  Dynamic screen = PlayKit::classNamed("substates.GameOverSubstate")
+                       ->create(std::vector<Dynamic>{Dynamic(pos->x - PlayKit::element(p.boyfriend->positionArray, 0)),
+                                                     Dynamic(pos->y - PlayKit::element(p.boyfriend->positionArray, 1)),
+                                                     Dynamic(p.camFollow->x), Dynamic(p.camFollow->y)});
+  if (auto* sub = screen.as<flixel::FlxSubState>()) p.openSubState(sub);
   p.isDead = true;
   return true;
 }
 
 void SongFlow::openPauseMenu(PlayState& p) {
+  const char* menu = p.useMurklePause ? "substates.MurklePauseSubState" : "substates.PauseSubState";
+  if (!PlayKit::screenExists(menu)) {
+    PlayKit::traceMissingOnce(menu, "the song plays on");
+    return;
+  }
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
   p.persistentUpdate = false;
   p.persistentDraw = true;
@@ -296,16 +300,17 @@ void SongFlow::openPauseMenu(PlayState& p) {
       }
     });
   auto pos = p.boyfriend->getScreenPosition();
-  const auto* cls = PlayKit::classNamed(p.useMurklePause ? "substates.MurklePauseSubState" : "substates.PauseSubState");
-  Dynamic screen =
-      cls && cls->canCreate() ? cls->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)}) : Dynamic();
-  if (auto* sub = screen.as<flixel::FlxSubState>())
-    p.openSubState(sub);
-  else
-    runtime::trace("no pause menu in this build");
+  Dynamic screen = PlayKit::classNamed(menu)->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)});
+  if (auto* sub = screen.as<flixel::FlxSubState>()) p.openSubState(sub);
+  backend::DiscordClient::changePresence(p.detailsPausedText, Dynamic(PlayKit::songField("song").toString() + " (Normal)"),
+                                         Dynamic(p.iconP2 ? p.iconP2->getCharacter() : std::string()));
 }
 
 void SongFlow::openChartEditor(PlayState& p) {
+  if (!PlayKit::screenExists("states.editors.ChartingState")) {
+    PlayKit::traceMissingOnce("states.editors.ChartingState", "the song plays on");
+    return;
+  }
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
   p.persistentUpdate = false;
   p.paused = true;
@@ -315,6 +320,10 @@ void SongFlow::openChartEditor(PlayState& p) {
 }
 
 void SongFlow::openCharacterEditor(PlayState& p) {
+  if (!PlayKit::screenExists("states.editors.CharacterEditorState")) {
+    PlayKit::traceMissingOnce("states.editors.CharacterEditorState", "the song plays on");
+    return;
+  }
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
   p.persistentUpdate = false;
   p.paused = true;
@@ -333,6 +342,11 @@ void SongFlow::setTimedActive(PlayState& p, bool active) {
     if (auto* t = v.as<flixel::tweens::FlxTween>()) t->active = active;
   for (const Dynamic& v : p.modchartTimers->valueList())
     if (auto* t = v.as<flixel::util::FlxTimer>()) t->active = active;
+  // The song's own tweens and timers (pop-ups, camera, score) stand still with it.
+  for (auto& t : p.tweens_)
+    if (t) t->active = active;
+  for (auto& t : p.timers_)
+    if (t && !t->finished) t->active = active;
 }
 
 }  // namespace states

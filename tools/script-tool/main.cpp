@@ -12,6 +12,7 @@
 #include "hscriptBase/Parser.h"
 #include "hscriptBase/Printer.h"
 #include "RunCommand.h"
+#include "tea/SScript.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int print(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   try {
+    // The same defines as a script run sees, so #if sections print as they run.
+    tea::SScript::loadDefines();
     hscriptBase::Parser parser;
     auto tree = parser.parseString(text.str(), path);
     std::cout << hscriptBase::Printer::toString(*tree, tree->root()) << "\n";

@@ -16,6 +16,7 @@
 #include "audio/OggEncoder.h"
 #include "audio/Score.h"
 #include "audio/SongBook.h"
+#include "audio/GameOverVoices.h"
 #include "audio/SoundEffects.h"
 #include "common/OutputDir.h"
 
@@ -83,6 +84,7 @@ void addMusicJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs
   // The effects are short: one job for all of them.
   jobs.push_back([&out] {
     for (const auto& effect : SoundEffects::all()) writeOgg(out, effect.path, effect.render());
+    for (const auto& voice : GameOverVoices::all()) writeOgg(out, voice.path, voice.render());
   });
 }
 

@@ -1,0 +1,128 @@
+#include "substates/GameplayOption.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "backend/ClientPrefs.h"
+#include "runtime/ClassBuilder.h"
+
+namespace substates {
+
+using runtime::Dynamic;
+
+namespace {
+
+runtime::haxe::ds::StringMap* gameplayMap() {
+  return backend::ClientPrefs::data ? backend::ClientPrefs::data->gameplaySettings.get() : nullptr;
+}
+
+}  // namespace
+
+GameplayOption::GameplayOption(const std::string& name, const std::string& variable, const std::string& type,
+                               const Dynamic& defaultValue, const runtime::Ref<StringList>& options)
+    : type(type), variable(variable), defaultValue(defaultValue.isNull() ? Dynamic(kNoDefault) : defaultValue),
+      options(options), name(name) {
+  if (this->defaultValue.isString() && this->defaultValue.toString() == kNoDefault) {
+    if (type == "bool")
+      this->defaultValue = Dynamic(false);
+    else if (type == "float" || type == "int")
+      this->defaultValue = Dynamic(0);
+    else if (type == "percent")
+      this->defaultValue = Dynamic(1);
+    else if (type == "string")
+      this->defaultValue = Dynamic(options && options->length() > 0 ? options->items.front() : std::string());
+  }
+  if (getValue().isNull()) setValue(this->defaultValue);
+  if (type == "percent") {
+    displayFormat = "%v%";
+    changeValue = Dynamic(0.01);
+    minValue = Dynamic(0);
+    maxValue = Dynamic(1);
+    scrollSpeed = 0.5;
+    decimals = 2;
+  } else if (type == "string" && options) {
+    const std::string current = getValue().toString();
+    auto at = std::find(options->items.begin(), options->items.end(), current);
+    if (at != options->items.end()) curOption = static_cast<int>(at - options->items.begin());
+  }
+}
+
+Dynamic GameplayOption::getValue() const {
+  auto* map = gameplayMap();
+  return map ? map->get(Dynamic(variable)) : Dynamic();
+}
+
+void GameplayOption::setValue(const Dynamic& value) {
+  if (auto* map = gameplayMap()) map->set(Dynamic(variable), value);
+}
+
+void GameplayOption::change() {
+  if (!onChange.isNull()) runtime::invoke(onChange);
+}
+
+void GameplayOption::setChild(objects::Alphabet* text) { child = runtime::Ref<objects::Alphabet>(text); }
+
+Dynamic GameplayOption::get_text() const { return child ? Dynamic(child->text) : Dynamic(); }
+
+Dynamic GameplayOption::set_text(const std::string& text) {
+  if (child) child->set_text(text);
+  return Dynamic();
+}
+
+std::string GameplayOption::get_type() {
+  std::string t = type;
+  t.erase(0, t.find_first_not_of(" \t\r\n"));
+  t.erase(t.find_last_not_of(" \t\r\n") + 1);
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+  // The four plain kinds keep the text as it was stored.
+  if (t == "integer")
+    type = "int";
+  else if (t == "str")
+    type = "string";
+  else if (t == "fl")
+    type = "float";
+  else if (t != "int" && t != "float" && t != "percent" && t != "string")
+    type = "bool";
+  return type;
+}
+
+}  // namespace substates
+
+VORTA_REGISTER(substates::GameplayOption, "substates.GameplayOption", runtime::Object) {
+  using substates::GameplayOption;
+  b.ctor([](runtime::Args a) -> runtime::Dynamic {
+     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
+     runtime::Ref<GameplayOption::StringList> options;
+     if (auto* list = arg(4).as<runtime::ArrayBase>()) {
+       options = runtime::make<GameplayOption::StringList>();
+       for (int i = 0; i < list->length(); ++i) options->items.push_back(list->at(i).toString());
+     }
+     return runtime::Dynamic(runtime::make<GameplayOption>(arg(0).isNull() ? std::string() : arg(0).toString(),
+                                                           arg(1).isNull() ? std::string() : arg(1).toString(),
+                                                           arg(2).isNull() ? std::string("bool") : arg(2).toString(),
+                                                           arg(3), options));
+   })
+      .field("child", &GameplayOption::child)
+      .field("onChange", &GameplayOption::onChange)
+      .prop("text", &GameplayOption::get_text, &GameplayOption::set_text)
+      .prop("type", &GameplayOption::get_type, [](GameplayOption& o, std::string t) { o.type = t; })
+      .field("showBoyfriend", &GameplayOption::showBoyfriend)
+      .field("scrollSpeed", &GameplayOption::scrollSpeed)
+      .field("variable", &GameplayOption::variable)
+      .field("defaultValue", &GameplayOption::defaultValue)
+      .field("curOption", &GameplayOption::curOption)
+      .field("options", &GameplayOption::options)
+      .field("changeValue", &GameplayOption::changeValue)
+      .field("minValue", &GameplayOption::minValue)
+      .field("maxValue", &GameplayOption::maxValue)
+      .field("decimals", &GameplayOption::decimals)
+      .field("displayFormat", &GameplayOption::displayFormat)
+      .field("name", &GameplayOption::name)
+      .method("getValue", &GameplayOption::getValue)
+      .method("setValue", &GameplayOption::setValue)
+      .method("change", &GameplayOption::change)
+      .method("setChild", [](GameplayOption& o, objects::Alphabet* text) { o.setChild(text); })
+      .method("get_text", &GameplayOption::get_text)
+      .method("set_text", [](GameplayOption& o, runtime::Dynamic t) { return o.set_text(t.isNull() ? "" : t.toString()); })
+      .method("get_type", &GameplayOption::get_type);
+}
