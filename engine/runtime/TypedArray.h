@@ -19,6 +19,7 @@ class TypedArray : public ArrayBase {
   }
   void setAt(int index, const Dynamic& v) override {
     if (index < 0) return;
+    checkGrowth(index);
     if (index >= length()) items.resize(size_t(index) + 1);
     items[size_t(index)] = Convert<T>::from(v);
   }

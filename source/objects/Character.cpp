@@ -16,6 +16,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "objects/PlayStateLink.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Saturate.h"
 #include "runtime/LenientJsonReader.h"
 #include "runtime/Trace.h"
 
@@ -64,7 +65,7 @@ Character::Character(double x, double y, const std::string& character, bool isPl
   Dynamic scaleValue = Records::get(json, "scale");
   if (!(scaleValue.isNumber() && scaleValue.toFloat() == 1)) {
     jsonScale = scaleValue.isNumber() ? scaleValue.toFloat() : 0;
-    setGraphicSize(int(getWidth() * jsonScale));
+    setGraphicSize(runtime::saturatingInt(getWidth() * jsonScale));
     updateHitbox();
   }
   positionArray = Records::get(json, "position");

@@ -10,6 +10,7 @@
 #include "flixel/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Function.h"
 #include "tests/support/MenuGame.h"
+#include "runtime/sys/AtomicFile.h"
 #include "states/TitleState.h"
 
 namespace {
@@ -155,7 +156,8 @@ TEST_F(ModsMenu, AListThatCannotBeWrittenIsReportedAndKeptWhole) {
   mods({{"a", ""}, {"b", ""}}, "a|1\nb|1");
   open();
   click(*menu()->buttonDisableAll);
-  std::filesystem::create_directories(folder_ / "modsList.txt.tmp");  // the temporary file can't be made
+  // The temporary file the list is written through can't be made.
+  std::filesystem::create_directories(runtime::sys::AtomicFile::temporaryFor(folder_ / "modsList.txt"));
   EXPECT_FALSE(menu()->saveTxt());
   EXPECT_TRUE(traced("Could not write modsList.txt"));
   EXPECT_EQ(listFile(), "a|1\nb|1");

@@ -34,6 +34,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
 #include "runtime/Resettables.h"
+#include "runtime/Saturate.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
@@ -404,7 +405,7 @@ void PlayState::fullComboUpdate() { ScorePopUp::fullComboUpdate(*this); }
 void PlayState::reloadHealthBarColors() {
   auto colour = [](Character* c) {
     auto* arr = c ? c->healthColorArray.get() : nullptr;
-    auto channel = [&](int i) { return std::clamp(static_cast<int>(PlayKit::element(arr, i)), 0, 255); };
+    auto channel = [&](int i) { return std::clamp(runtime::saturatingInt(PlayKit::element(arr, i)), 0, 255); };
     return int(0xFF000000u | unsigned(channel(0)) << 16 | unsigned(channel(1)) << 8 | unsigned(channel(2)));
   };
   healthBar->setColors(colour(dad.get()), colour(boyfriend.get()));

@@ -32,6 +32,7 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     fs::remove_all(root_);
     fs::create_directories(root_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    flixel::util::FlxSave::readUserDataFolder();
     if (!lime::app::Application::current()) app_ = runtime::make<lime::app::Application>();
     lime::app::Application::current()->meta["company"] = "MurkleCrew";
     lime::app::Application::current()->meta["file"] = "MurkleFest";
@@ -52,6 +53,7 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
     unsetenv("XDG_DATA_HOME");
+    flixel::util::FlxSave::readUserDataFolder();
   }
 
   // The store as start-up finds it, with every other static of the game.

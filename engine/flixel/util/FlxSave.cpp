@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "lime/app/Application.h"
-#include "lime/system/AtomicFile.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -22,6 +21,7 @@
 #include "runtime/Json.h"
 #include "runtime/JsonText.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/AtomicFile.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
 
@@ -87,6 +87,28 @@ Json mapValue(runtime::haxe::IMap& map, int depth) {
       items[validText(key.toString())] = jsonOf(map.get(key), depth + 1);
   }
   return Json{{"$map", intKeys ? "int" : "string"}, {"items", std::move(items)}};
+}
+
+// Whether the value nests deeper than the writer stores, counted as the writer counts.
+bool deeperThanStored(const Dynamic& v, int depth = 0) {
+  if (depth > kMaxDepth) return !v.isNull();  // the writer stores null there
+  runtime::Object* o = v.asObject();
+  if (!o || v.as<runtime::Function>()) return false;
+  if (auto* list = v.as<runtime::ArrayBase>()) {
+    for (int i = 0; i < list->length(); ++i)
+      if (deeperThanStored(list->at(i), depth + 1)) return true;
+    return false;
+  }
+  if (auto* map = v.as<runtime::haxe::IMap>()) {
+    for (const Dynamic& key : map->keyList())
+      if (deeperThanStored(map->get(key), depth + 1)) return true;
+    return false;
+  }
+  std::vector<std::string> names;
+  o->fieldNames(names);
+  for (const std::string& name : names)
+    if (deeperThanStored(o->getField(name), depth + 1)) return true;
+  return false;
 }
 
 Json jsonOf(const Dynamic& v, int depth) {
@@ -219,13 +241,25 @@ std::string FlxSave::validate(const std::string& name) {
   return out;
 }
 
-std::string FlxSave::userDataFolder() {
+namespace {
+std::string userDataFolderFromEnvironment() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG base-directory rules say a relative value is invalid and to be ignored.
   if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share";
 }
+std::string& userDataRoot() {
+  static std::string root = userDataFolderFromEnvironment();
+  return root;
+}
+// Taken when the library loads, before any script runs.
+const std::string& kUserDataAtStart = userDataRoot();
+}  // namespace
+
+std::string FlxSave::userDataFolder() { return userDataRoot(); }
+
+void FlxSave::readUserDataFolder() { userDataRoot() = userDataFolderFromEnvironment(); }
 
 bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
   if (bound_) flush();  // the previous binding keeps what was set in it
@@ -247,6 +281,8 @@ bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
   file /= name + ".json";
   file_ = file.string();
   bound_ = true;
+  // A save cut short by a kill leaves its temporary file behind; clear those here.
+  runtime::sys::AtomicFile::removeStale(file.parent_path());
   registerExitFlush();
   openSaves().insert(this);
   load();
@@ -263,10 +299,16 @@ void FlxSave::load() {
   try {
     Dynamic read = runtime::Json::parse(buffer.str(), file_);
     if (read.as<runtime::Anon>()) {
-      data = revive(read);
-      return;
+      Dynamic revived = revive(read);
+      // Written back it would be cut short: refused whole, the file kept as it is.
+      if (!deeperThanStored(revived)) {
+        data = revived;
+        return;
+      }
+      reason = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    } else {
+      reason = "not a record of values";
     }
-    reason = "not a record of values";
   } catch (const runtime::JsonError& e) {
     reason = e.what();
   }
@@ -297,7 +339,7 @@ bool FlxSave::flush() {
   else
     text = "{}";
   std::string error;
-  if (!lime::system::AtomicFile::write(file_, text, error)) {
+  if (!runtime::sys::AtomicFile::write(file_, text, error)) {
     runtime::trace("FlxSave: could not write " + file_ + ": " + error);
     return false;
   }
