@@ -1,6 +1,6 @@
 #include "backend/DiscordClient.h"
 
-#include <lua.hpp>
+#include "vortalua/FunctionTable.h"
 
 #include <chrono>
 #include <cmath>
@@ -111,19 +111,6 @@ std::string engineVersion() {
 }
 
 // Script functions of every Lua script.
-int luaChangePresence(lua_State* lua) {
-  auto text = [lua](int i) { return lua_isstring(lua, i) ? Dynamic(lua_tostring(lua, i)) : Dynamic(); };
-  DiscordClient::changePresence(textOf(text(1)), text(2), text(3), lua_toboolean(lua, 4) != 0,
-                                lua_isnumber(lua, 5) ? lua_tonumber(lua, 5) : 0);
-  return 0;
-}
-
-int luaChangeClientID(lua_State* lua) {
-  const char* id = lua_isstring(lua, 1) ? lua_tostring(lua, 1) : nullptr;
-  DiscordClient::set_clientID(id && *id ? id : DiscordClient::_defaultID);
-  return 0;
-}
-
 }  // namespace
 
 bool DiscordClient::isInitialized = false;
@@ -249,10 +236,18 @@ void DiscordClient::loadModRPC() {
   if (text != clientID()) set_clientID(text);
 }
 
-void DiscordClient::addLuaCallbacks(lua_State* lua) {
-  if (!lua) return;
-  lua_register(lua, "changeDiscordPresence", luaChangePresence);
-  lua_register(lua, "changeDiscordClientID", luaChangeClientID);
+void DiscordClient::addLuaCallbacks(vortalua::FunctionTable& table) {
+  table
+      .global("changeDiscordPresence",
+              [](const vortalua::LuaArgs& a) {
+                changePresence(a.text(0), a.textValue(1), a.textValue(2), a.flag(3, false), a.number(4));
+                return Dynamic();
+              })
+      .global("changeDiscordClientID", [](const vortalua::LuaArgs& a) {
+        const std::string id = a.text(0);
+        set_clientID(id.empty() ? _defaultID : id);
+        return Dynamic();
+      });
 }
 
 }  // namespace backend

@@ -8,7 +8,9 @@
 
 #include "runtime/Dynamic.h"
 
-struct lua_State;
+namespace vortalua {
+class FunctionTable;
+}
 
 namespace backend {
 
@@ -44,7 +46,7 @@ class DiscordClient {
                              double endOffset = 0);
   static void loadModRPC();
   static void resetClientID();
-  static void addLuaCallbacks(lua_State* lua);
+  static void addLuaCallbacks(vortalua::FunctionTable& table);
 
   // Called when the window closes: shuts the library down once per start that asked.
   static void windowClosed();

@@ -1,7 +1,6 @@
 #include "backend/DiscordClient.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,12 +8,14 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "backend/ClientPrefs.h"
 #include "runtime/Trace.h"
+#include "vortalua/BopkinLua.h"
 #include "tests/support/ContentFolder.h"
 
 namespace {
@@ -215,18 +216,23 @@ TEST_F(Presence, NoChatClientIsReportedAndTheGameGoesOn) {
 }
 
 TEST_F(Presence, LuaScriptsChangeThePresenceAndTheId) {
-  lua_State* lua = luaL_newstate();
-  DiscordClient::addLuaCallbacks(lua);
-  ASSERT_EQ(luaL_dostring(lua, "changeDiscordPresence('From Lua', 'a state', nil, false, 90000)"), 0);
+  const auto script = std::filesystem::temp_directory_path() / ("vorta-presence-" + std::to_string(::getpid()) + ".lua");
+  auto run = [&](const std::string& text) {
+    {
+      std::ofstream(script) << text;
+    }
+    runtime::make<vortalua::BopkinLua>(runtime::Dynamic(script.string()));
+  };
+  run("changeDiscordPresence('From Lua', 'a state', nil, false, 90000)");
   EXPECT_EQ(DiscordClient::options().details, "From Lua");
   EXPECT_EQ(DiscordClient::options().state.toString(), "a state");
   EXPECT_TRUE(DiscordClient::options().smallImageKey.isNull());
   EXPECT_EQ(DiscordClient::options().endTimestamp, 90);
-  ASSERT_EQ(luaL_dostring(lua, "changeDiscordClientID('999')"), 0);
+  run("changeDiscordClientID('999')");
   EXPECT_EQ(DiscordClient::clientID(), "999");
-  ASSERT_EQ(luaL_dostring(lua, "changeDiscordClientID()"), 0);
+  run("changeDiscordClientID()");
   EXPECT_EQ(DiscordClient::clientID(), DiscordClient::_defaultID);
-  lua_close(lua);
+  std::filesystem::remove(script);
 }
 
 }  // namespace

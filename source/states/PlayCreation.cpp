@@ -40,13 +40,18 @@ void PlayCreation::create(PlayState& p) {
   makeCameras(p);
   readChart(p);
   const Dynamic stageFile = buildStage(p);
+  p.startScriptFolders("scripts/");
+  p.startLuasNamed("stages/" + PlayState::curStage + ".lua");
+  p.startHScriptsNamed("stages/" + PlayState::curStage + ".hx");
   const auto cameraStart = makeCharacters(p, stageFile);
   completeStage(p);
   buildHud(p);
   p.generateSong(PlayKit::songField("song").toString());
   aimCamera(p, cameraStart);
   buildHealthHud(p);
+  p.startChartScripts();
   queueEvents(p);
+  p.startScriptFolders("data/" + p.songName + "/");
   p.runCallback(p.startCallback, "start call-back");
   p.RecalculateRating();
   loadAssets(p);
@@ -189,13 +194,16 @@ std::pair<double, double> PlayCreation::makeCharacters(PlayState& p, const Dynam
     p.startCharacterPos(p.gf.get());
     p.gf->scrollFactor->set(0.95, 0.95);
     p.gfGroup->add(p.gf.get());
+    p.startCharacterScripts(p.gf->curCharacter);
   }
   p.dad = runtime::make<Character>(0, 0, PlayKit::songField("player2").toString());
   p.startCharacterPos(p.dad.get(), true);
   p.dadGroup->add(p.dad.get());
+  p.startCharacterScripts(p.dad->curCharacter);
   p.boyfriend = runtime::make<Character>(0, 0, PlayKit::songField("player1").toString(), true);
   p.startCharacterPos(p.boyfriend.get());
   p.boyfriendGroup->add(p.boyfriend.get());
+  p.startCharacterScripts(p.boyfriend->curCharacter);
 
   double camX = PlayKit::element(p.girlfriendCameraOffset.get(), 0),
          camY = PlayKit::element(p.girlfriendCameraOffset.get(), 1);
@@ -372,6 +380,7 @@ void PlayCreation::addCharacterToList(PlayState& p, const std::string& name, int
   layer->add(c.get());
   p.startCharacterPos(c.get(), type == 1);
   c->setAlpha(0.00001);
+  p.startCharacterScripts(c->curCharacter);
 }
 
 void PlayCreation::cacheCountdown(PlayState& p) {

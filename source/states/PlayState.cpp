@@ -157,10 +157,12 @@ void PlayState::addTextToDebug(const std::string& text, int color) {
 }
 
 Dynamic PlayState::getLuaObject(const std::string& tag, bool text) {
-  if (modchartSprites->exists(Dynamic(tag))) return modchartSprites->get(Dynamic(tag));
-  if (text && modchartTexts->exists(Dynamic(tag))) return modchartTexts->get(Dynamic(tag));
-  if (variables->exists(Dynamic(tag))) {
-    Dynamic v = variables->get(Dynamic(tag));
+  // Scripts look names up here on every object path: one key, and empty maps skipped.
+  const Dynamic key(tag);
+  if (modchartSprites->size() > 0 && modchartSprites->exists(key)) return modchartSprites->get(key);
+  if (text && modchartTexts->size() > 0 && modchartTexts->exists(key)) return modchartTexts->get(key);
+  if (variables->size() > 0 && variables->exists(key)) {
+    Dynamic v = variables->get(key);
     return v.as<flixel::FlxSprite>() ? v : Dynamic();
   }
   return Dynamic();
@@ -456,19 +458,7 @@ void PlayState::onFocusLost() { MusicBeatState::onFocusLost(); }
 
 void PlayState::destroy() {
   if (isDestroyed()) return;
-  const int luas = luaArray->length();
-  for (int i = 0; i < luas && luaArray->length() > 0; ++i) {
-    Dynamic script = luaArray->at(0);
-    if (auto* s = script.asObject()) {
-      Dynamic args[2] = {Dynamic("onDestroy"), Dynamic(runtime::make<runtime::Array>())};
-      try {
-        s->callMethod("call", runtime::Args(args, 2));
-        s->callMethod("stop", {});
-      } catch (...) {
-      }
-    }
-    if (luaArray->length() > 0 && luaArray->at(0).asObject() == script.asObject()) luaArray->removeAt(0);
-  }
+  stopLuas();
   luaArray = runtime::make<runtime::Array>();
   for (int i = 0; i < hscriptArray->length(); ++i)
     if (auto* s = hscriptArray->at(i).asObject()) {
@@ -795,5 +785,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("RecalculateRating", [](PlayState& p, bool bad) { p.RecalculateRating(bad); })
       .method("fullComboUpdate", &PlayState::fullComboUpdate)
       .field("runtimeShaders", &PlayState::runtimeShaders)
-      .method("getLuaObject", &PlayState::getLuaObject, runtime::arg("tag"), runtime::arg("text") = true);
+      .method("getLuaObject", &PlayState::getLuaObject, runtime::arg("tag"), runtime::arg("text") = true)
+      .method("startLuasNamed", &PlayState::startLuasNamed)
+      .method("startHScriptsNamed", &PlayState::startHScriptsNamed)
+      .method("startCharacterScripts", &PlayState::startCharacterScripts)
+      .method("initHScript", &PlayState::initHScript)
+      .method("initLuaShader", [](PlayState& p, runtime::Args a) {
+        return runtime::Dynamic(p.initLuaShader(runtime::detail::argAt(a, 0).toString()));
+      });
 }

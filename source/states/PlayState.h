@@ -155,6 +155,19 @@ class PlayState : public backend::MusicBeatState {
                     const std::vector<std::string>& exclusions = {});
   void addTextToDebug(const std::string& text, int color);
   runtime::Dynamic getLuaObject(const std::string& tag, bool text = true);
+  // Script files, found in the mod folders, then under "assets/" (PlayStateScripts.cpp).
+  bool startLuasNamed(const std::string& luaFile);
+  bool startHScriptsNamed(const std::string& scriptFile);
+  void startCharacterScripts(const std::string& name);
+  void initHScript(const std::string& file);
+  // The scripts of the note types and events the chart uses.
+  void startChartScripts();
+  // Every ".lua" and ".hx" file of the script folders of a sub-folder ("scripts/").
+  void startScriptFolders(const std::string& sub);
+  // Stops every Lua script, calling "onDestroy" first.
+  void stopLuas();
+  // Loads a run-time shader's sources from the mod folders into runtimeShaders.
+  bool initLuaShader(const std::string& name, int glslVersion = 120);
 
   // Property setters.
   double set_songSpeed(double value);

@@ -1,0 +1,134 @@
+// The play state's script files: finding them in the mod folders (else the game's own
+// "assets/"), starting each path at most once, and the folders of global and song
+// scripts. Hooks reach the scripts through HookDispatch.
+#include <algorithm>
+
+#include "backend/ClientPrefs.h"
+#include "backend/GameFiles.h"
+#include "backend/Mods.h"
+#include "backend/Paths.h"
+#include "runtime/Trace.h"
+#include "states/PlayState.h"
+#include "vortalua/BopkinLua.h"
+
+namespace states {
+
+using runtime::Dynamic;
+
+namespace {
+
+// The mod's copy of a relative path, else the game's; empty when neither exists.
+std::string resolve(const std::string& relative) {
+  std::string path = backend::Paths::modFolders(relative);
+  if (!backend::GameFiles::exists(path)) path = "assets/" + relative;
+  return backend::GameFiles::exists(path) ? path : std::string();
+}
+
+bool luaRunning(const runtime::Array& scripts, const std::string& path) {
+  return std::any_of(scripts.items.begin(), scripts.items.end(), [&](const Dynamic& v) {
+    auto* s = v.as<vortalua::BopkinLua>();
+    return s && s->scriptName == path;
+  });
+}
+
+// The folders a sub-folder's scripts are taken from, in order; a folder listed twice is
+// scanned twice.
+std::vector<std::string> scriptFolders(const std::string& sub) {
+  std::vector<std::string> folders{"assets/" + sub};
+  if (auto& mods = backend::Mods::globalMods)
+    for (int i = 0; i < mods->length(); ++i) folders.push_back("mods/" + mods->at(i).toString() + "/" + sub);
+  folders.push_back("mods/" + sub);
+  if (!backend::Mods::currentModDirectory.empty())
+    folders.push_back("mods/" + backend::Mods::currentModDirectory + "/" + sub);
+  return folders;
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool endsWith(const std::string& text, const char* end) {
+  const size_t n = std::char_traits<char>::length(end);
+  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+}  // namespace
+
+bool PlayState::startLuasNamed(const std::string& luaFile) {
+  const std::string path = resolve(luaFile);
+  if (path.empty() || luaRunning(*luaArray, path)) return false;
+  runtime::make<vortalua::BopkinLua>(Dynamic(path));
+  return true;
+}
+
+bool PlayState::startHScriptsNamed(const std::string& scriptFile) {
+  const std::string path = resolve(scriptFile);
+  if (path.empty()) return false;
+  initHScript(path);
+  return true;
+}
+
+void PlayState::startCharacterScripts(const std::string& name) {
+  startLuasNamed("characters/" + name + ".lua");
+  startHScriptsNamed("characters/" + name + ".hx");
+}
+
+void PlayState::initHScript(const std::string& file) {
+  // The interpreted-script host starts these; until it is part of the play state the
+  // file is only named in the developer log.
+  runtime::trace("interpreted script not started (no host yet): " + file);
+}
+
+void PlayState::startChartScripts() {
+  const std::pair<const char*, StringList*> kinds[] = {{"custom_notetypes/", noteTypes.get()},
+                                                       {"custom_events/", eventsPushed.get()}};
+  // Every Lua script first, then the interpreted ones.
+  for (const auto& [folder, names] : kinds)
+    if (names)
+      for (const auto& name : names->items) startLuasNamed(folder + name + ".lua");
+  for (const auto& [folder, names] : kinds)
+    if (names)
+      for (const auto& name : names->items) startHScriptsNamed(folder + name + ".hx");
+}
+
+void PlayState::startScriptFolders(const std::string& sub) {
+  for (const std::string& folder : scriptFolders(sub)) {
+    std::vector<std::string> names = backend::GameFiles::listDirectory(folder);
+    // The listing order of the file system is arbitrary; by name it is the same on
+    // every machine.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      const std::string kind = lower(name);
+      if (endsWith(kind, ".lua"))
+        runtime::make<vortalua::BopkinLua>(Dynamic(folder + name));
+      else if (endsWith(kind, ".hx"))
+        initHScript(folder + name);
+    }
+  }
+}
+
+bool PlayState::initLuaShader(const std::string& name, int) {
+  if (!backend::ClientPrefs::data || !backend::ClientPrefs::data->getField("shaders").truthy()) return false;
+  if (runtimeShaders->exists(Dynamic(name))) return true;
+  Dynamic sources = vortalua::BopkinLua::findShaderSources(name);
+  if (sources.isNull()) return false;
+  runtimeShaders->set(Dynamic(name), sources);
+  return true;
+}
+
+void PlayState::stopLuas() {
+  // A script's onDestroy may stop others: each round takes whichever script is first now.
+  for (int guard = luaArray->length(); guard > 0 && luaArray->length() > 0; --guard) {
+    runtime::Ref<vortalua::BopkinLua> script(luaArray->at(0).as<vortalua::BopkinLua>());
+    if (!script) {
+      luaArray->removeAt(0);
+      continue;
+    }
+    script->call("onDestroy", runtime::make<runtime::Array>());
+    script->stop();
+  }
+  luaArray = runtime::make<runtime::Array>();
+}
+
+}  // namespace states

@@ -1,0 +1,118 @@
+#include "vortalua/CharacterFunctions.h"
+
+#include <algorithm>
+
+#include "backend/CoolUtil.h"
+#include "backend/Paths.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/group/FlxSpriteGroup.h"
+#include "objects/Character.h"
+#include "objects/HealthBar.h"
+#include "states/PlayState.h"
+#include "vortalua/FunctionTable.h"
+#include "vortalua/LuaUtils.h"
+
+namespace vortalua {
+
+using runtime::Dynamic;
+using states::PlayState;
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The group the position functions move: "dad" or "opponent", "gf" or "girlfriend",
+// anything else the player.
+flixel::group::FlxSpriteGroup* groupOf(const std::string& who) {
+  PlayState& p = LuaUtils::game();
+  const std::string key = lower(who);
+  if (key == "dad" || key == "opponent") return p.dadGroup.get();
+  if (key == "gf" || key == "girlfriend") return p.gfGroup.get();
+  return p.boyfriendGroup.get();
+}
+
+int colorOf(const LuaArgs& a, size_t i) { return int(backend::CoolUtil::colorFromString(a.text(i))); }
+
+}  // namespace
+
+void CharacterFunctions::implement(FunctionTable& table) {
+  table
+      .global("addCharacterToList",
+              [](const LuaArgs& a) {
+                const std::string type = lower(a.text(1));
+                LuaUtils::game().addCharacterToList(a.text(0), type == "dad" ? 1 : type == "gf" || type == "girlfriend" ? 2 : 0);
+                return Dynamic();
+              })
+      .global("precacheImage",
+              [](const LuaArgs& a) {
+                backend::Paths::image(a.text(0), {}, a.flag(1, true));
+                return Dynamic();
+              })
+      .global("precacheSound",
+              [](const LuaArgs& a) {
+                backend::Paths::sound(a.text(0));
+                return Dynamic();
+              })
+      .global("precacheMusic",
+              [](const LuaArgs& a) {
+                backend::Paths::music(a.text(0));
+                return Dynamic();
+              })
+      .global("characterDance",
+              [](const LuaArgs& a) {
+                PlayState& p = LuaUtils::game();
+                const std::string who = lower(a.text(0));
+                objects::Character* c = who == "dad"                      ? p.dad.get()
+                                        : who == "gf" || who == "girlfriend" ? p.gf.get()
+                                                                             : p.boyfriend.get();
+                if (c) c->dance();
+                return Dynamic();
+              })
+      .global("getCharacterX", [](const LuaArgs& a) { return Dynamic(groupOf(a.text(0))->x); })
+      .global("setCharacterX",
+              [](const LuaArgs& a) {
+                groupOf(a.text(0))->setX(a.number(1));
+                return Dynamic();
+              })
+      .global("getCharacterY", [](const LuaArgs& a) { return Dynamic(groupOf(a.text(0))->y); })
+      .global("setCharacterY",
+              [](const LuaArgs& a) {
+                groupOf(a.text(0))->setY(a.number(1));
+                return Dynamic();
+              })
+      .global("cameraSetTarget",
+              [](const LuaArgs& a) {
+                const bool isDad = a.text(0) == "dad";
+                LuaUtils::game().moveCamera(isDad);
+                return Dynamic(isDad);
+              })
+      .global("cameraShake",
+              [](const LuaArgs& a) {
+                LuaUtils::cameraFromString(a.text(0))->shake(a.number(1), a.number(2));
+                return Dynamic();
+              })
+      .global("cameraFlash",
+              [](const LuaArgs& a) {
+                LuaUtils::cameraFromString(a.text(0))->flash(colorOf(a, 1), a.number(2), {}, a.flag(3, false));
+                return Dynamic();
+              })
+      .global("cameraFade",
+              [](const LuaArgs& a) {
+                LuaUtils::cameraFromString(a.text(0))->fade(colorOf(a, 1), a.number(2), false, {}, a.flag(3, false));
+                return Dynamic();
+              })
+      .global("setHealthBarColors",
+              [](const LuaArgs& a) {
+                if (auto& bar = LuaUtils::game().healthBar) bar->setColors(colorOf(a, 0), colorOf(a, 1));
+                return Dynamic();
+              })
+      .global("setTimeBarColors", [](const LuaArgs& a) {
+        if (auto& bar = LuaUtils::game().timeBar) bar->setColors(colorOf(a, 0), colorOf(a, 1));
+        return Dynamic();
+      });
+}
+
+}  // namespace vortalua

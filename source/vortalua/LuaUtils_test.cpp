@@ -1,0 +1,86 @@
+#include "vortalua/LuaUtils.h"
+
+#include "flixel/FlxCamera.h"
+#include "vortalua/LuaFixture.h"
+
+namespace vortalua::testing {
+namespace {
+
+using runtime::Dynamic;
+using flixel::tweens::FlxEase;
+using flixel::tweens::FlxTween;
+
+TEST(LuaNameTables, EasesTypesBlendsAndTypeNames) {
+  struct Ease {
+    const char* name;
+    flixel::tweens::EaseFunction ease;
+  };
+  for (const Ease& c : {Ease{"SmoothStepOut", FlxEase::smoothStepOut}, Ease{"  quadout ", FlxEase::quadOut},
+                        Ease{"smoothstepinout", FlxEase::smoothStepInOut}, Ease{"quad-out", FlxEase::linear},
+                        Ease{"", FlxEase::linear}, Ease{"linear", FlxEase::linear}})
+    EXPECT_EQ(LuaUtils::getTweenEaseByString(c.name), c.ease) << c.name;
+  EXPECT_EQ(LuaUtils::getTweenTypeByString("Looping"), FlxTween::LOOPING);
+  EXPECT_EQ(LuaUtils::getTweenTypeByString("loop"), FlxTween::LOOPING);
+  EXPECT_EQ(LuaUtils::getTweenTypeByString("oneshot"), FlxTween::ONESHOT);
+  EXPECT_EQ(LuaUtils::getTweenTypeByString("backward"), FlxTween::BACKWARD);
+  EXPECT_EQ(LuaUtils::blendModeFromString(" Multiply "), openfl::display::BlendMode::MULTIPLY);
+  EXPECT_EQ(LuaUtils::blendModeFromString("normal"), openfl::display::BlendMode::NORMAL);
+  EXPECT_EQ(LuaUtils::typeToString(-1), "nil");
+  EXPECT_EQ(LuaUtils::typeToString(2), "unknown");
+  EXPECT_EQ(LuaUtils::typeToString(5), "table");
+}
+
+class ObjectPaths : public LuaFixture {
+ protected:
+  void SetUp() override {
+    LuaFixture::SetUp();
+    if (IsSkipped()) return;
+    play("tiny");
+  }
+};
+
+TEST_F(ObjectPaths, NamesReachTheGameThroughTagsVariablesAndBrackets) {
+  auto* p = playState();
+  EXPECT_EQ(LuaUtils::getObjectDirectly("game").asObject(), p);
+  EXPECT_EQ(LuaUtils::getObjectDirectly("this").asObject(), p);
+  EXPECT_NE(LuaUtils::getObjectDirectly("Game").asObject(), p);
+  EXPECT_EQ(LuaUtils::getProperty("boyfriend.x").toFloat(), p->boyfriend->x);
+  EXPECT_EQ(LuaUtils::getProperty("game.camHUD.zoom").toFloat(), p->camHUD->getZoom());
+  EXPECT_EQ(LuaUtils::getProperty("strumLineNotes.members[5].alpha").toFloat(),
+            p->strumLineNotes->member(5)->getAlpha());
+  EXPECT_TRUE(LuaUtils::getProperty("strumLineNotes.members[1000]").isNull());
+  // A stored variable is looked at before the members at every step.
+  p->variables->set(Dynamic("alpha"), Dynamic(0.5));
+  EXPECT_EQ(LuaUtils::getProperty("dad.alpha").toFloat(), 0.5);
+  LuaUtils::setProperty("dad.alpha", Dynamic(0.25));
+  EXPECT_EQ(p->variables->get(Dynamic("alpha")).toFloat(), 0.25);
+  EXPECT_NE(p->dad->getAlpha(), 0.25);
+  p->variables->remove(Dynamic("alpha"));
+  // Stored lists are indexed; a write past the end grows them with nulls.
+  auto list = runtime::make<runtime::Array>(std::vector<Dynamic>{1, 2, 3});
+  p->variables->set(Dynamic("myList"), Dynamic(list));
+  EXPECT_EQ(LuaUtils::getProperty("myList[1]").toInt(), 2);
+  LuaUtils::setProperty("myList[5]", Dynamic(9));
+  EXPECT_EQ(list->length(), 6);
+  EXPECT_TRUE(list->at(3).isNull());
+  EXPECT_THROW(LuaUtils::setProperty("myList[-1]", Dynamic(1)), runtime::ScriptError);
+  // A huge index is refused instead of allocating gigabytes.
+  EXPECT_THROW(LuaUtils::setProperty("myList[1000000000]", Dynamic(1)), runtime::ScriptError);
+  p->variables->set(Dynamic("myList"), Dynamic());
+  EXPECT_THROW(LuaUtils::getProperty("myList[0]"), runtime::ScriptError);
+  EXPECT_THROW(LuaUtils::setProperty("boyfriend.noSuchField", Dynamic(1)), runtime::ScriptError);
+}
+
+TEST_F(ObjectPaths, ALowestCharacterGroupAndCameras) {
+  auto* p = playState();
+  EXPECT_EQ(LuaUtils::getLowestCharacterGroup(), p->gfGroup.get());
+  p->remove(p->dadGroup.get(), true);
+  p->insert(0, p->dadGroup.get());
+  EXPECT_EQ(LuaUtils::getLowestCharacterGroup(), p->dadGroup.get());
+  EXPECT_EQ(LuaUtils::cameraFromString("HUD"), p->camHUD.get());
+  EXPECT_EQ(LuaUtils::cameraFromString(" hud"), p->camGame.get());
+  EXPECT_EQ(LuaUtils::cameraFromString("other"), p->camOther.get());
+}
+
+}  // namespace
+}  // namespace vortalua::testing

@@ -1,0 +1,201 @@
+#include "vortalua/SongFunctions.h"
+
+#include "backend/Conductor.h"
+#include "backend/CustomFadeTransition.h"
+#include "backend/DiscordClient.h"
+#include "backend/GameFiles.h"
+#include "backend/Highscore.h"
+#include "backend/Mods.h"
+#include "backend/MusicBeatState.h"
+#include "backend/Paths.h"
+#include "backend/Records.h"
+#include "backend/Song.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Registry.h"
+#include "runtime/ScriptError.h"
+#include "states/LoadingState.h"
+#include "states/MenuKit.h"
+#include "states/PlayState.h"
+#include "vortalua/BopkinLua.h"
+#include "vortalua/FunctionTable.h"
+#include "vortalua/LuaUtils.h"
+
+namespace vortalua {
+
+using runtime::Dynamic;
+using states::PlayState;
+
+namespace {
+
+constexpr int kRed = int(0xFFFF0000);
+
+void stopFollowing() {
+  if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
+}
+
+// The counters and the rating; the counters recalculate the rating when set.
+using Counter = int PlayState::*;
+FunctionTable::Body counter(Counter field, bool add) {
+  return [field, add](const LuaArgs& a) {
+    PlayState& p = LuaUtils::game();
+    const int value = a.integer(0);
+    p.*field = add ? static_cast<int>(static_cast<long long>(p.*field) + value) : value;
+    p.RecalculateRating();
+    return Dynamic();
+  };
+}
+
+}  // namespace
+
+void SongFunctions::implement(FunctionTable& table) {
+  table
+      .global("loadSong",
+              [](const LuaArgs& a) {
+                PlayState& p = LuaUtils::game();
+                std::string name = a.text(0);
+                if (name.empty()) name = backend::Records::text(PlayState::SONG, "song");
+                int difficulty = a.integer(1, -1);
+                if (difficulty == -1) difficulty = PlayState::storyDifficulty;
+                PlayState::SONG = backend::Song::loadFromJson(backend::Highscore::formatSong(name, difficulty), name);
+                PlayState::storyDifficulty = difficulty;
+                p.persistentUpdate = false;
+                backend::MusicBeatState::switchState(states::LoadingState::getNextState(runtime::make<PlayState>(), false));
+                if (auto& music = flixel::FlxG::sound->music) {
+                  music->pause();
+                  music->setVolume(0);
+                }
+                if (p.vocals) {
+                  p.vocals->pause();
+                  p.vocals->setVolume(0);
+                }
+                stopFollowing();
+                return Dynamic();
+              })
+      .global("startCountdown", [](const LuaArgs&) { return Dynamic(LuaUtils::game().startCountdown()); })
+      .global("endSong",
+              [](const LuaArgs&) {
+                PlayState& p = LuaUtils::game();
+                p.KillNotes();
+                return Dynamic(p.endSong());
+              })
+      .global("restartSong",
+              [](const LuaArgs& a) {
+                PlayState& p = LuaUtils::game();
+                p.persistentUpdate = false;
+                stopFollowing();
+                Dynamic skip(a.flag(0, false));
+                if (runtime::Registry::instance().findClass("substates.PauseSubState"))
+                  backend::Records::callStatic("substates.PauseSubState", "restartSong", runtime::Args(&skip, 1));
+                else
+                  backend::MusicBeatState::resetState();
+                return Dynamic(true);
+              })
+      .global("exitSong",
+              [](const LuaArgs& a) {
+                using flixel::addons::transition::FlxTransitionableState;
+                PlayState& p = LuaUtils::game();
+                if (a.flag(0, false)) {
+                  FlxTransitionableState::skipNextTransIn = true;
+                  FlxTransitionableState::skipNextTransOut = true;
+                }
+                PlayState::cancelMusicFadeTween();
+                backend::CustomFadeTransition::nextCamera =
+                    FlxTransitionableState::skipNextTransIn ? runtime::Ref<flixel::FlxCamera>() : p.camOther;
+                auto next = states::MenuKit::screenNamed(PlayState::isStoryMode ? "states.StoryMenuState"
+                                                                                : "states.FreeplayState");
+                backend::MusicBeatState::switchState(next);
+                backend::DiscordClient::resetClientID();
+                flixel::FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
+                PlayState::changedDifficulty = false;
+                PlayState::chartingMode = false;
+                p.transitioning = true;
+                stopFollowing();
+                backend::Mods::loadTopMod();
+                return Dynamic(true);
+              })
+      .global("getSongPosition", [](const LuaArgs&) { return Dynamic(backend::Conductor::songPosition); })
+      .global("triggerEvent",
+              [](const LuaArgs& a) {
+                LuaUtils::game().triggerEvent(a.text(0), a.text(1), a.text(2), backend::Conductor::songPosition);
+                return Dynamic(true);
+              })
+      .global("startDialogue",
+              [](const LuaArgs& a) {
+                PlayState& p = LuaUtils::game();
+                const std::string folder = backend::Paths::formatToSongPath(backend::Records::text(PlayState::SONG, "song"));
+                const std::string relative = "data/" + folder + "/" + a.text(0) + ".json";
+                std::string path = backend::Paths::modFolders(relative);
+                if (!backend::GameFiles::exists(path)) path = backend::Paths::getPath(relative, "TEXT");
+                BopkinLua::luaTrace("startDialogue: Trying to load dialogue: " + path);
+                if (!backend::GameFiles::exists(path)) {
+                  BopkinLua::luaTrace("startDialogue: Dialogue file not found", false, false, kRed);
+                  if (p.endingSong)
+                    p.endSong();
+                  else
+                    p.startCountdown();
+                  return Dynamic(false);
+                }
+                Dynamic file(path);
+                Dynamic dialogue = backend::Records::callStatic("cutscenes.DialogueBoxVorta", "parseDialogue",
+                                                                runtime::Args(&file, 1));
+                auto* lines = backend::Records::get(dialogue, "dialogue").as<runtime::ArrayBase>();
+                if (!lines || lines->length() == 0) {
+                  BopkinLua::luaTrace("startDialogue: Your dialogue file is badly formatted!", false, false, kRed);
+                  return Dynamic(false);
+                }
+                Dynamic args[2] = {dialogue, a.textValue(1)};
+                p.callMethod("startDialogue", runtime::Args(args, 2));
+                BopkinLua::luaTrace("startDialogue: Successfully loaded dialogue", false, false, int(0xFF008000));
+                return Dynamic(true);
+              })
+      .global("startVideo",
+              [](const LuaArgs& a) {
+                const std::string name = a.text(0);
+                if (backend::GameFiles::exists(backend::Paths::video(name))) {
+                  LuaUtils::game().startVideo(name);
+                  return Dynamic(true);
+                }
+                BopkinLua::luaTrace("startVideo: Video file not found: " + name, false, false, kRed);
+                return Dynamic(false);
+              })
+      .global("addScore", counter(&PlayState::songScore, true))
+      .global("addMisses", counter(&PlayState::songMisses, true))
+      .global("addHits", counter(&PlayState::songHits, true))
+      .global("setScore", counter(&PlayState::songScore, false))
+      .global("setMisses", counter(&PlayState::songMisses, false))
+      .global("setHits", counter(&PlayState::songHits, false))
+      .global("getScore", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songScore); })
+      .global("getMisses", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songMisses); })
+      .global("getHits", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songHits); })
+      .global("setHealth",
+              [](const LuaArgs& a) {
+                LuaUtils::game().health = a.number(0);
+                return Dynamic();
+              })
+      .global("addHealth",
+              [](const LuaArgs& a) {
+                LuaUtils::game().health += a.number(0);
+                return Dynamic();
+              })
+      .global("getHealth", [](const LuaArgs&) { return Dynamic(LuaUtils::game().health); })
+      .global("setRatingPercent",
+              [](const LuaArgs& a) {
+                LuaUtils::game().ratingPercent = a.number(0);
+                return Dynamic();
+              })
+      .global("setRatingName",
+              [](const LuaArgs& a) {
+                LuaUtils::game().ratingName = a.text(0);
+                return Dynamic();
+              })
+      .global("setRatingFC", [](const LuaArgs& a) {
+        LuaUtils::game().ratingFC = a.textValue(0);
+        return Dynamic();
+      });
+}
+
+}  // namespace vortalua
