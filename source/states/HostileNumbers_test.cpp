@@ -13,7 +13,7 @@
 #include "runtime/Array.h"
 #include "runtime/Json.h"
 #include "runtime/Saturate.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

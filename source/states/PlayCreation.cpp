@@ -1,5 +1,9 @@
 #include "states/PlayCreation.h"
 
+#include "substates/GameOverSubstate.h"
+#include "substates/MurklePauseSubState.h"
+#include "substates/PauseSubState.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -119,10 +123,9 @@ void PlayCreation::readChart(PlayState& p) {
           ? "Story Mode: " + Records::text(Dynamic(backend::WeekData::getCurrentWeek()), "weekName")
           : "Freeplay";
   p.detailsPausedText = "Paused - " + p.detailsText;
-  for (const char* menu : {"substates.PauseSubState", "substates.MurklePauseSubState"})
-    MenuKit::setStatic(menu, "songName", Dynamic());
-  if (PlayKit::classNamed("substates.GameOverSubstate"))
-    Records::callStatic("substates.GameOverSubstate", "resetVariables");
+  substates::PauseSubState::songName = Dynamic();
+  substates::MurklePauseSubState::songName = Dynamic();
+  substates::GameOverSubstate::resetVariables();
   p.songName = backend::Paths::formatToSongPath(PlayKit::songField("song").toString());
 }
 

@@ -91,7 +91,8 @@ const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {
 }
 
 bool PlayKit::screenExists(std::string_view name) {
-  const auto* cls = classNamed(name);
+  // Callers say what a missing screen means for the song, once.
+  const auto* cls = runtime::Registry::instance().findClass(name);
   return cls && cls->canCreate();
 }
 
