@@ -12,7 +12,6 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Registry.h"
-#include "tea/backend/SScriptX.h"
 
 namespace ex {
 
@@ -49,7 +48,7 @@ InterpEx::InterpEx(ScriptClass* proxy_, bool registered) : registered_(registere
   for (const char* name : {"Type", "Math", "Std"})
     if (Ref<runtime::ClassValue> c = runtime::ClassValue::find(name)) variables().put(Names::intern(name), Dynamic(c));
   if (registered_) interps().push_back(this);
-  for (const auto& [key, value] : tea::backend::SScriptX::sharedVariables()) {
+  for (const auto& [key, value] : sharedVariables()) {
     Symbol s = Names::intern(key);
     if (!variables().has(s)) variables().put(s, value);
   }
@@ -59,6 +58,11 @@ InterpEx::~InterpEx() {
   // Instances come and go; the list holds only the living ones.
   auto& list = interps();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::map<std::string, Dynamic>& InterpEx::sharedVariables() {
+  static std::map<std::string, Dynamic> table;
+  return table;
 }
 
 std::vector<InterpEx*>& InterpEx::interps() {

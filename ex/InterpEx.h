@@ -29,6 +29,9 @@ class InterpEx : public hscriptBase::Interp {
   static std::vector<std::string> scriptClassNames();
   // The live registered interpreters (an interpreter leaves the list when it goes away).
   static std::vector<InterpEx*>& interps();
+  // Names every new registered interpreter starts with (the class-mode host's shared
+  // variables; the host fills them).
+  static std::map<std::string, runtime::Dynamic>& sharedVariables();
 
   // Parses a module with `origin` and registers its classes; parse errors pass through.
   void addModule(const std::string& text);

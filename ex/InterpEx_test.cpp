@@ -1,5 +1,5 @@
 // Class mode: modules of classes registered process-wide, their instances with members and
-// super-class objects, and the class-mode host the script host hands over to.
+// super-class objects.
 #include "ex/InterpEx.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@
 #include "hscriptBase/Program.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
-#include "tea/SScript.h"
-#include "tea/backend/SScriptX.h"
 
 namespace ex::probe {
 
@@ -207,45 +205,6 @@ TEST(InterpExTest, UnknownMembersOfInstances) {
   EXPECT_EQ(run("h.nope = 1"), "error t:1: Unknown variable: nope");
   in->resumeError = true;
   EXPECT_EQ(run("h.nope = 1"), "1");
-}
-
-TEST(InterpExTest, HostInClassMode) {
-  auto host = runtime::make<tea::SScript>("", false, false);
-  EXPECT_FALSE(host->exMode());
-  host->classSupport = true;
-  host->doString("class Hooks { function onBeat(n) { return n * 2; } function fails() { return nope; } }");
-  ASSERT_TRUE(host->exMode());
-  EXPECT_EQ(host->toString(), "[SScriptX SScriptX]");
-  Dynamic args(runtime::make<runtime::Array>());
-  // Class mode passes the function name only; classes without the function are passed over.
-  auto r = host->call(Dynamic("onBeat"));
-  EXPECT_TRUE(r->succeeded);
-  EXPECT_EQ(r->returnValue.toString(), "0");
-  auto* record = dynamic_cast<tea::backend::ClassCallResult*>(r.get());
-  ASSERT_TRUE(record);
-  EXPECT_EQ(record->className.toString(), "Hooks");
-  auto* x = host->scriptX.get();
-  ASSERT_TRUE(x);
-  std::string hooks = "Hooks";
-  auto direct = x->callFunction("onBeat", Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(21)})), &hooks);
-  EXPECT_TRUE(direct->succeeded);
-  EXPECT_EQ(direct->returnValue.toString(), "42");
-  EXPECT_EQ(direct->exceptions.get(), tea::backend::SScriptX::NONE().get());
-  auto failed = x->callFunction("fails", Dynamic(), &hooks);
-  EXPECT_FALSE(failed->succeeded);
-  EXPECT_EQ(failed->exceptions->items.size(), 1u);
-  EXPECT_EQ(host->currentClass().toString(), "Hooks");
-  host->destroy();
-  EXPECT_FALSE(host->exMode());
-  EXPECT_TRUE(host->classes().isNull());
-}
-
-TEST(InterpExTest, ClassModeIsOffByDefault) {
-  auto host = runtime::make<tea::SScript>("class NotRun { }");
-  EXPECT_FALSE(host->exMode());
-  EXPECT_FALSE(host->classSupport);
-  EXPECT_EQ(host->parsingExceptions->items.size(), 0u);
-  host->destroy();
 }
 
 }  // namespace

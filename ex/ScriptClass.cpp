@@ -8,12 +8,12 @@
 #include "ex/Param.h"
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Printer.h"
+#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
 #include "runtime/ScriptError.h"
-#include "tea/SScript.h"
 
 namespace ex {
 
@@ -28,6 +28,11 @@ using runtime::Dynamic;
 using runtime::Ref;
 
 ScriptClass::ScriptClass(Ref<ClassDecl> decl) : c_(std::move(decl)) {}
+
+Ref<runtime::haxe::ds::StringMap>& ScriptClass::superClassInstances() {
+  static Ref<runtime::haxe::ds::StringMap> map = runtime::make<runtime::haxe::ds::StringMap>();
+  return map;
+}
 
 Ref<ScriptClass> ScriptClass::create(Ref<ClassDecl> decl, Args args) {
   // Built in two steps so the constructor body may hand the instance around.
@@ -206,7 +211,7 @@ void ScriptClass::createSuperClass(Args args) {
     interp_->raise(ErrorDef::make(ErrorKind::ECustom, "could not resolve super class: " + ext));
     return;
   }
-  Dynamic existing = tea::SScript::superClassInstances() ? tea::SScript::superClassInstances()->get(Dynamic(ext))
+  Dynamic existing = superClassInstances() ? superClassInstances()->get(Dynamic(ext))
                                                          : Dynamic();
   runtime::Object* o = existing.asObject();
   if (o && o->classInfo() && o->classInfo()->name() == ext) {

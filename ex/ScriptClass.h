@@ -7,6 +7,7 @@
 
 #include "ex/ClassDecl.h"
 #include "runtime/Dynamic.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace ex {
 
@@ -16,6 +17,9 @@ class ScriptClass : public runtime::Object {
   VORTA_CLASS(ScriptClass)
   // A new instance: member values, then the constructor (or the super-class object).
   static runtime::Ref<ScriptClass> create(runtime::Ref<ClassDecl> decl, runtime::Args args);
+  // Game objects a script class may take as its super-class object instead of a new one,
+  // by class name (the host publishes this table to scripts).
+  static runtime::Ref<runtime::haxe::ds::StringMap>& superClassInstances();
   ~ScriptClass() override;
 
   const ClassDecl& decl() const { return *c_; }

@@ -29,7 +29,6 @@
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/ObjectMap.h"
 #include "runtime/haxe/ds/StringMap.h"
-#include "tea/SScript.h"
 
 namespace hscriptBase {
 
@@ -1704,7 +1703,7 @@ VORTA_REGISTER(hscriptBase::Interp, "hscriptBase.Interp", runtime::Object) {
       .field("typecheck", &Interp::typecheck)
       .field("resumeError", &Interp::resumeError)
       .field("inFunc", &Interp::inFunc)
-      .prop("script", [](Interp& i) { return Dynamic(static_cast<runtime::Object*>(i.script)); })
+      .prop("script", [](Interp& i) { return Dynamic(i.script ? i.script->hostObject() : nullptr); })
       .prop("curExpr", [](Interp& i) { return i.curExprRecord(); })
       .method("posInfos", [](Interp& i) { return i.posInfos(); })
       .method("resolve", [](Interp& i, const std::string& name) { return i.resolve(Names::intern(name)); })

@@ -21,14 +21,11 @@
 #include "hscriptBase/LocalEntry.h"
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Program.h"
+#include "hscriptBase/ScriptHost.h"
 #include "hscriptBase/Stop.h"
 #include "hscriptBase/Variables.h"
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
-
-namespace tea {
-class SScript;
-}
 
 namespace hscriptBase {
 
@@ -53,7 +50,7 @@ class Interp : public runtime::Object {
   int depth = 0;
   runtime::Dynamic returnValue;
   Parser* parser = nullptr;
-  tea::SScript* script = nullptr;
+  ScriptHost* script = nullptr;
 
   Variables& variables() { return *variables_; }
   runtime::Ref<Variables> variablesRef() const { return variables_; }

@@ -429,3 +429,21 @@ TEST(InterpTest, MapAccessByEveryKeyKind) {
 
 }  // namespace
 }  // namespace hscriptBase
+
+namespace hscriptBase {
+namespace {
+
+// A write far past the end of a list is an error instead of gigabytes of nulls (or, at
+// the largest index, an overflow); a write near the end still grows the list.
+TEST(InterpTest, AnIndexFarPastTheEndIsAnError) {
+  expectTable({
+      {"var a = []; a[3] = 1; a.length;", "Int:4"},
+      {"var a = [1]; a[1000] = 1; a.length;", "Int:1001"},
+      {"var a = []; a[30000000] = 1; a.length;", "error Index 30000000 is too far past the end of an array of 0"},
+      {"var a = []; a[2147483647] = 5; a.length;", "error Index 2147483647 is too far past the end of an array of 0"},
+      {"var a = []; a[2147483647] += 5; a.length;", "error Index 2147483647 is too far past the end of an array of 0"},
+  });
+}
+
+}  // namespace
+}  // namespace hscriptBase

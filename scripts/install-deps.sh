@@ -5,14 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
-  libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri mesa-utils
+  libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libvorbis-dev libogg-dev
-  libpng-dev libstb-dev libfreetype-dev libharfbuzz-dev
-  libluajit-5.1-dev libvlc-dev vlc-plugin-base libvlccore-dev
+  libpng-dev libfreetype-dev
+  libluajit-5.1-dev libvlc-dev vlc-plugin-base
   libpcre2-dev nlohmann-json3-dev libpugixml-dev libfmt-dev
   libcairo2-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils ffmpeg clang libclang-rt-14-dev lua5.1
+  xvfb xauth ffmpeg clang libclang-rt-14-dev lua5.1
   fonts-dejavu-core fonts-dotgothic16 fonts-comic-neue
 )
 

@@ -74,7 +74,8 @@ int ApplicationMain::create(const Dynamic& config) {
     for (const std::string& name : names) attributes.apply(name, record->getField(name).toString());
   }
   lime::system::System::parseArguments(attributes);
-  if (!app->createWindow(attributes)) throw std::runtime_error("The game window could not be opened");
+  // The backend has said why (no display, no GL context); the game ends with status 1.
+  if (!app->createWindow(attributes)) return 1;
 
   preload();
   start();

@@ -238,6 +238,24 @@ TEST_F(Binary, StartsAndEndsCleanly) {
   EXPECT_FALSE(fs::exists(fs::path(VORTA_GAME_DIR) / "crash"));
 }
 
+TEST_F(Binary, TracesEachScreenByItsDottedNameWhenAskedFor) {
+  Outcome quiet = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", "headless"}, {"VORTA_QUIT_AFTER_FRAMES", "30"}});
+  EXPECT_EQ(quiet.out.find("screen: "), std::string::npos) << quiet.out;
+  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", "headless"}, {"VORTA_QUIT_AFTER_FRAMES", "30"},
+                                   {"VORTA_TRACE_SCREENS", "1"}});
+  EXPECT_EQ(exitCode(r), 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("screen: states.TitleState\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("screen: states.FlashingState\n"), std::string::npos) << r.out;
+}
+
+// Without a display the game says how to run it and ends, instead of playing unseen.
+TEST_F(Binary, WithoutADisplayItSaysSoAndEndsWithOne) {
+  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                                   {"SDL_VIDEODRIVER", ""}, {"VORTA_QUIT_AFTER_FRAMES", "600"}});
+  EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("no display: set DISPLAY, or VORTA_BACKEND=headless\n"), std::string::npos) << r.out << r.err;
+}
+
 TEST_F(Binary, ACrashWritesItsReportAndEndsWithOne) {
   Outcome r = run(dir_ / "work", {{"VORTA_BACKEND", "headless"}, {"VORTA_CRASH_AFTER_FRAMES", "3"}});
   EXPECT_EQ(exitCode(r), 1) << r.out << r.err;

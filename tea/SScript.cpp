@@ -83,10 +83,7 @@ Ref<StringMap>& SScript::globalVariables() {
   static Ref<StringMap> map = runtime::make<StringMap>();
   return map;
 }
-Ref<StringMap>& SScript::superClassInstances() {
-  static Ref<StringMap> map = runtime::make<StringMap>();
-  return map;
-}
+Ref<StringMap>& SScript::superClassInstances() { return ex::ScriptClass::superClassInstances(); }
 std::map<std::string, std::string>& SScript::defines() { return hscriptBase::Parser::defines(); }
 bool SScript::definesLoaded() { return definesFlag(); }
 

@@ -23,7 +23,7 @@ namespace backend {
 class SScriptX;
 }
 
-class SScript : public runtime::Object {
+class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   VORTA_CLASS(SScript)
   explicit SScript(const std::string& scriptPath = "", bool preset = true, bool startExecute = true);
   ~SScript() override;
@@ -70,7 +70,8 @@ class SScript : public runtime::Object {
   runtime::Ref<ScriptCallResult> call(const runtime::Dynamic& func, const runtime::Dynamic& args = {});
   virtual void destroy();
 
-  runtime::Dynamic setPackagePath(const std::string& p);
+  runtime::Dynamic setPackagePath(const std::string& p) override;
+  runtime::Object* hostObject() override { return this; }
   runtime::Dynamic set_customOrigin(const std::string& value);
   runtime::Dynamic get_variables();
   std::string toString() const override;

@@ -13,6 +13,7 @@
 #include "flixel/util/FlxTimerManager.h"
 #include "openfl/events/KeyboardEvent.h"
 #include "lime/app/Backend.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
 
@@ -35,6 +36,11 @@ runtime::Ref<system::frontEnds::SoundFrontEnd> FlxG::sound = [] {
   front->installHooks();
   return front;
 }();
+
+// No music or kept sound carries over into a fresh launch.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  if (FlxG::sound) FlxG::sound->destroy(true);
+});
 runtime::Ref<math::FlxRect> FlxG::worldBounds = runtime::make<math::FlxRect>(-10, -10, 1300, 740);
 runtime::Ref<input::keyboard::FlxKeyboard> FlxG::keys = runtime::make<input::keyboard::FlxKeyboard>();
 runtime::Ref<input::mouse::FlxMouse> FlxG::mouse = runtime::make<input::mouse::FlxMouse>();

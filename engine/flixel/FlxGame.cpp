@@ -235,6 +235,7 @@ void FlxGame::switchState() {
   accumulator_ = 0;
   if (!started_) FlxG::signals->preGameStart->dispatch();
   FlxG::signals->preStateCreate->emit(runtime::Dynamic(next));
+  next->traceOpening();
   next->create();
   if (!started_) {
     started_ = true;

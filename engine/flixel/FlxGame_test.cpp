@@ -14,6 +14,7 @@
 #include "lime/app/Application.h"
 #include "lime/app/SdlBackend.h"
 #include "runtime/Anon.h"
+#include "runtime/Trace.h"
 #include "tests/runtime/ScriptCalls.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/HeadlessGame.h"
@@ -150,6 +151,27 @@ TEST_F(GameTest, SubStateOpensAtTheNextUpdateAndPausesItsParentUnlessPersistent)
   EXPECT_EQ(logOf(1), Log({"update A", "destroy S", "draw A"}));
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(a->getSubState(), nullptr);
+}
+
+// Asked for, each screen and overlay says its dotted class name as it opens; by
+// default nothing is printed.
+TEST_F(GameTest, ScreensAndOverlaysAreTracedByNameWhenAskedFor) {
+  Log lines;
+  runtime::setTraceSink([&](std::string_view line) {
+    if (line.starts_with("screen: ")) lines.emplace_back(line);
+  });
+  auto a = startRecording("A");
+  a->openSubState(runtime::make<RecordingSubState>("S").get());
+  step();
+  EXPECT_EQ(lines, Log());
+  setenv("VORTA_TRACE_SCREENS", "1", 1);
+  FlxG::switchState(runtime::make<RecordingState>("B"));
+  step();
+  FlxG::state()->openSubState(runtime::make<RecordingSubState>("T").get());
+  step();
+  unsetenv("VORTA_TRACE_SCREENS");
+  runtime::setTraceSink({});
+  EXPECT_EQ(lines, Log({"screen: flixel.FlxState", "screen: flixel.FlxSubState"}));
 }
 
 TEST_F(GameTest, SubStatesStackAndSwitchingDestroysTheWholeStack) {

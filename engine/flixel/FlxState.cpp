@@ -1,7 +1,12 @@
 #include "flixel/FlxState.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "flixel/FlxG.h"
 #include "flixel/FlxSubState.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
 
 namespace flixel {
@@ -47,6 +52,13 @@ void FlxState::openSubState(FlxSubState* sub) {
   requestedSubState_ = runtime::Ref<FlxSubState>(sub);
 }
 
+void FlxState::traceOpening() const {
+  const char* wanted = std::getenv("VORTA_TRACE_SCREENS");
+  if (!wanted || !*wanted || std::string_view(wanted) == "0") return;
+  const runtime::ClassInfo* c = classInfo();
+  runtime::trace("screen: " + (c ? c->name() : std::string("?")));
+}
+
 void FlxState::closeSubState() {
   requestSubStateReset_ = true;
   requestedSubState_.reset();
@@ -68,6 +80,7 @@ void FlxState::resetSubState() {
   // Keys held when the overlay opens must not count as fresh presses inside it.
   if (!persistentUpdate) FlxG::resetInput();
   sub->parent_ = this;
+  sub->traceOpening();
   if (!sub->created_) {
     sub->created_ = true;
     sub->create();

@@ -28,6 +28,9 @@ class FlxState : public group::FlxGroup {
 
   // Screens override these to react, then call the engine's version.
   virtual void openSubState(FlxSubState* subState);
+  // With VORTA_TRACE_SCREENS set, prints "screen: " and the dotted class name as the
+  // screen or overlay opens, so window tests and bug reports can tell where the game is.
+  void traceOpening() const;
   virtual void closeSubState();
   // Applies the pending sub-state request now: closes (and by default destroys) the
   // current one, then creates and opens the requested one.

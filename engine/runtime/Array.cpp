@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptError.h"
 #include "runtime/Iterator.h"
 
 namespace runtime {
@@ -162,9 +163,16 @@ void ArrayBase::resize(int len) {
   if (length() < len) setAt(len - 1, Dynamic());
 }
 
+void ArrayBase::checkGrowth(int index) const {
+  if (static_cast<int64_t>(index) - length() > kMaxGrowth)
+    throw ScriptError("Index " + std::to_string(index) + " is too far past the end of an array of " +
+                      std::to_string(length()));
+}
+
 void Array::setAt(int index, const Dynamic& v) {
   if (index < 0) return;
-  if (index >= length()) items.resize(index + 1);
+  checkGrowth(index);
+  if (index >= length()) items.resize(static_cast<size_t>(index) + 1);
   items[index] = v;
 }
 

@@ -18,6 +18,11 @@ class ArrayBase : public Object {
   virtual int length() const = 0;
   virtual Dynamic at(int index) const = 0;          // null out of range
   virtual void setAt(int index, const Dynamic& v) = 0;  // grows with nulls past the end
+  // How far past its end a write may grow a list. A data file or script writing
+  // x[30000000] would otherwise take gigabytes: beyond this it is an error.
+  static constexpr int kMaxGrowth = 1 << 20;
+  // Throws the index error when writing `index` would grow the list past that bound.
+  void checkGrowth(int index) const;
   virtual void insertAt(int index, const Dynamic& v) = 0;
   virtual void removeAt(int index) = 0;
   virtual void clearAll() = 0;

@@ -66,6 +66,13 @@ String StringTools::rpad(const String& s, const String& c, int length) {
   return String(std::move(out));
 }
 
+std::string StringTools::lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 std::string StringTools::hex(int value, int digits) {
   static const char kDigits[] = "0123456789ABCDEF";
   auto v = static_cast<uint32_t>(value);

@@ -22,6 +22,8 @@ class StringTools {
   // Pads with whole copies of `c` until at least `length` units (nothing when c is empty).
   static String lpad(const String& s, const String& c, int length);
   static String rpad(const String& s, const String& c, int length);
+  // ASCII letters lower-cased, every other byte kept (file names, keys, option names).
+  static std::string lower(std::string_view s);
   // Upper-case hexadecimal of the 32-bit pattern, zero-padded to `digits`.
   static std::string hex(int value, int digits = 0);
   // Percent-encoding of every byte except letters, digits and -_.!~*'().

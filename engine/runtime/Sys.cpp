@@ -1,5 +1,6 @@
 #include "runtime/Sys.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -59,7 +60,9 @@ std::string Sys::getCwd() {
 
 void Sys::sleep(double seconds) {
   if (!(seconds > 0)) return;
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  // Past about 292 years the wait no longer fits the clock's count of nanoseconds.
+  constexpr double kLongest = 9e9;
+  std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, kLongest)));
 }
 
 void Sys::print(const Dynamic& v) {

@@ -1,6 +1,8 @@
 #pragma once
 // A list of C++ values of one type that scripts see as a live Array (group members,
-// notes, ...). Writes convert through Convert<T>.
+// notes, ...). Writes convert through Convert<T>. The container is a vector unless the
+// list is consumed from its front (a std::deque then: the pending notes and events are
+// taken from the head every frame, and a vector would move the rest each time).
 #include <vector>
 
 #include "runtime/Array.h"
@@ -8,17 +10,18 @@
 
 namespace runtime {
 
-template <class T>
+template <class T, class Container = std::vector<T>>
 class TypedArray : public ArrayBase {
  public:
   int length() const override { return static_cast<int>(items.size()); }
   Dynamic at(int index) const override {
-    return index >= 0 && index < length() ? Convert<T>::to(items[index]) : Dynamic();
+    return index >= 0 && index < length() ? Convert<T>::to(items[size_t(index)]) : Dynamic();
   }
   void setAt(int index, const Dynamic& v) override {
     if (index < 0) return;
-    if (index >= length()) items.resize(index + 1);
-    items[index] = Convert<T>::from(v);
+    checkGrowth(index);
+    if (index >= length()) items.resize(size_t(index) + 1);
+    items[size_t(index)] = Convert<T>::from(v);
   }
   void insertAt(int index, const Dynamic& v) override {
     if (index < 0) index = 0;
@@ -30,7 +33,7 @@ class TypedArray : public ArrayBase {
   }
   void clearAll() override { items.clear(); }
 
-  std::vector<T> items;
+  Container items;
 };
 
 }  // namespace runtime

@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "animateatlas/displayobject/SpriteAnimationLibrary.h"
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
@@ -69,7 +71,7 @@ std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(displayobject::Sprite
   double sourceWidth = 0, sourceHeight = 0;
   clip.set_currentLabel(label);
   auto* root = clip.symbol.get();
-  const bool toGpu = Records::get(Records::classStatic("backend.ClientPrefs", "data"), "cacheOnGPU").truthy();
+  const bool toGpu = backend::ClientPrefs::data && backend::ClientPrefs::data->cacheOnGPU;
   for (int i = clip.getFrame(label); root && i >= 0 && i < root->_numFrames; ++i) {
     root->set_currentFrame(i);
     if (!(root->get_currentLabel() == Dynamic(label))) break;
@@ -109,8 +111,7 @@ Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key,
   const std::string folder = "images/" + key;
   if (backend::Paths::fileExists(folder + "/spritemap1.json", "TEXT")) {
     const std::string message = "Only Spritemaps made with Adobe Animate 2018 are supported";
-    Dynamic args[] = {Dynamic(message), Dynamic(int(0xFFFF0000))};
-    Records::callOn(Records::classStatic("states.PlayState", "instance"), "addTextToDebug", args);
+    backend::PlayStateView::current().addTextToDebug(message, int(0xFFFF0000));
     runtime::trace(message);
     return nullptr;
   }

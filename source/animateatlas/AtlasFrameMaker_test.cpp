@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/Character.h"
-#include "objects/GameplayFixture.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace {
 

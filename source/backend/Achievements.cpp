@@ -8,6 +8,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 
 namespace backend {
@@ -25,10 +26,10 @@ struct Entry {
 
 constexpr Entry table[] = {
     {"Freaky on a Quintern Night", "Play on a Quintern... Night.", "quintern_night_play", true},
-    {"She Cheers Me On Too", "Beat Week 1 on Hard with no Misses.", "week1_nomiss", false},
+    {"She Calls Me Daddy Too", "Beat Week 1 on Hard with no Misses.", "week1_nomiss", false},
     {"No More Tricks", "Beat Week 2 on Hard with no Misses.", "week2_nomiss", false},
     {"Call Me The Hitman", "Beat Week 3 on Hard with no Misses.", "week3_nomiss", false},
-    {"Heartbreaker", "Beat Week 4 on Hard with no Misses.", "week4_nomiss", false},
+    {"Lady Killer", "Beat Week 4 on Hard with no Misses.", "week4_nomiss", false},
     {"Missless Christmas", "Beat Week 5 on Hard with no Misses.", "week5_nomiss", false},
     {"Highscore!!", "Beat Week 6 on Hard with no Misses.", "week6_nomiss", false},
     {"Oh Dang It!", "Beat Week 7 on Hard with no Misses.", "week7_nomiss", false},
@@ -82,6 +83,12 @@ runtime::Ref<runtime::ArrayBase> Achievements::achievementsStuff = makeTable();
 runtime::Ref<runtime::haxe::ds::StringMap> Achievements::achievementsMap =
     runtime::make<runtime::haxe::ds::StringMap>();
 int Achievements::henchmenDeath = 0;
+
+// A fresh launch has loaded no unlocks.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Achievements::achievementsMap = runtime::make<runtime::haxe::ds::StringMap>();
+  Achievements::henchmenDeath = 0;
+});
 
 void Achievements::unlockAchievement(std::string_view tag) {
   unlocked().set(Dynamic(std::string(tag)), Dynamic(true));

@@ -2,6 +2,7 @@
 
 #include "backend/MusicBeatState.h"
 #include "backend/Paths.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
 #include "flixel/FlxSubState.h"
 #include "runtime/ClassBuilder.h"
@@ -39,9 +40,7 @@ void BaseStage::destroy() {
 }
 
 Dynamic BaseStage::set_game(const Dynamic& value) {
-  const auto* play = runtime::Registry::instance().findClass("states.PlayState");
-  runtime::Object* obj = value.asObject();
-  onPlayState = obj && play && obj->classInfo() && obj->classInfo()->isSubclassOf(play);
+  onPlayState = PlayStateView::current().isPlayState(value.asObject());
   game = value;
   return value;
 }
@@ -56,7 +55,7 @@ void BaseStage::setMember(std::string_view name, const Dynamic& value) {
 }
 
 runtime::Object* BaseStage::playState() const {
-  return onPlayState ? Records::classStatic("states.PlayState", "instance").asObject() : nullptr;
+  return onPlayState ? PlayStateView::current().instance() : nullptr;
 }
 
 void BaseStage::add(flixel::FlxBasic* obj) {
@@ -79,7 +78,7 @@ void BaseStage::addBehindBF(flixel::FlxBasic* obj) { insert(indexOfGroup("boyfri
 void BaseStage::addBehindDad(flixel::FlxBasic* obj) { insert(indexOfGroup("dadGroup"), obj); }
 
 void BaseStage::setDefaultGF(const std::string& name) {
-  Dynamic chart = Records::classStatic("states.PlayState", "SONG");
+  Dynamic chart = PlayStateView::current().song();
   Dynamic current = Records::get(chart, "gfVersion");
   if (auto* record = chart.asObject(); record && (current.isNull() || current.toString().empty()))
     record->setField("gfVersion", Dynamic(name));
@@ -125,8 +124,8 @@ VORTA_REGISTER(backend::BaseStage, "backend.BaseStage", flixel::FlxBasic) {
       .field("onPlayState", &BaseStage::onPlayState)
       .prop("paused", [](BaseStage& s) { return s.member("paused").truthy(); })
       .prop("songName", [](BaseStage& s) { return s.member("songName"); })
-      .prop("isStoryMode", [](BaseStage&) { return backend::Records::classStatic("states.PlayState", "isStoryMode").truthy(); })
-      .prop("seenCutscene", [](BaseStage&) { return backend::Records::classStatic("states.PlayState", "seenCutscene").truthy(); })
+      .prop("isStoryMode", [](BaseStage&) { return backend::PlayStateView::current().isStoryMode(); })
+      .prop("seenCutscene", [](BaseStage&) { return backend::PlayStateView::current().seenCutscene(); })
       .prop("inCutscene", [](BaseStage& s) { return s.member("inCutscene").truthy(); },
             [](BaseStage& s, bool v) { s.setMember("inCutscene", Dynamic(v)); })
       .prop("canPause", [](BaseStage& s) { return s.member("canPause").truthy(); },

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flixel/FlxG.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
 #include "runtime/Array.h"
 
@@ -11,7 +12,7 @@ namespace backend {
 
 using runtime::Dynamic;
 
-std::function<Dynamic()> BeatClock::chart = [] { return Records::classStatic("states.PlayState", "SONG"); };
+std::function<Dynamic()> BeatClock::chart = [] { return PlayStateView::current().song(); };
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/TypedArray.h"
 #include "states/TitleState.h"
@@ -118,6 +119,15 @@ runtime::Ref<SaveVariables> ClientPrefs::data;
 runtime::Ref<SaveVariables> ClientPrefs::defaultData;
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::keyBinds = ClientPrefs::builtInKeys();
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::gamepadBinds = ClientPrefs::builtInButtons();
+
+// The store as start-up finds it: no records, the built-in bindings, defaults taken.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  ClientPrefs::data.reset();
+  ClientPrefs::defaultData.reset();
+  ClientPrefs::keyBinds = ClientPrefs::builtInKeys();
+  ClientPrefs::gamepadBinds = ClientPrefs::builtInButtons();
+  ClientPrefs::loadDefaultKeys();
+});
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::defaultKeys;
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::defaultButtons;
 
@@ -226,7 +236,7 @@ void ClientPrefs::saveSettings() {
     for (const std::string& field : fields) record->setField(field, data->getField(field));
     record->setField("achievementsMap", Dynamic(Achievements::achievementsMap));
     record->setField("henchmenDeath", Dynamic(Achievements::henchmenDeath));
-    Records::callOn(save, "flush");
+    GameSave::flush(save);
   } else {
     runtime::trace("No save is bound; the settings are not saved");
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backend/Records.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
 
@@ -18,6 +19,13 @@ double Conductor::songPosition = 0;
 double Conductor::offset = 0;
 double Conductor::safeZoneOffset = 0;
 runtime::Ref<Conductor::ChangeMap> Conductor::bpmChangeMap = runtime::make<Conductor::ChangeMap>();
+
+// A fresh launch: the starting tempo, no song position, no tempo changes.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Conductor::set_bpm(100);
+  Conductor::songPosition = 0;
+  Conductor::bpmChangeMap = runtime::make<Conductor::ChangeMap>();
+});
 
 namespace {
 

@@ -14,6 +14,9 @@
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "flixel/util/FlxSave.h"
+#include "lime/app/Application.h"
+#include "openfl/display/BitmapData.h"
 #include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -148,28 +151,13 @@ namespace {
 using runtime::Dynamic;
 
 uint32_t pixelAt(const Dynamic& bitmap, int x, int y) {
+  if (auto* pixels = bitmap.as<openfl::display::BitmapData>()) return pixels->getPixel32(x, y);
+  // A script's sprite may carry any picture object that answers getPixel32.
   Dynamic a[] = {Dynamic(x), Dynamic(y)};
   return static_cast<uint32_t>(static_cast<int64_t>(Records::callOn(bitmap, "getPixel32", a).toFloat()));
 }
 
-// The engine's save-name rule, for when its save class is not there: the characters a
-// save file name cannot hold become "-".
-std::string saveName(const std::string& file) {
-  Dynamic a[] = {Dynamic(file)};
-  if (Records::hasStatic("flixel.util.FlxSave", "validate"))
-    return Records::callStatic("flixel.util.FlxSave", "validate", a).toString();
-  std::string out = file;
-  for (char& c : out)
-    if (std::string_view(" ~%&\\;:\"',<>?#").find(c) != std::string_view::npos) c = '-';
-  return out;
-}
-
 void spawnBrowser(const std::string& link) {
-  if (Records::hasStatic("lime.system.System", "openURL")) {
-    Dynamic a[] = {Dynamic(link), Dynamic("_blank")};
-    Records::callStatic("lime.system.System", "openURL", a);
-    return;
-  }
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(link.c_str()), nullptr};
   pid_t pid;
@@ -210,8 +198,9 @@ uint32_t CoolUtil::dominantColor(const Dynamic& sprite) {
 }
 
 std::string CoolUtil::getSavePath() {
-  Dynamic meta = Records::get(Records::classStatic("lime.app.Application", "current"), "meta");
-  return Records::text(meta, "company") + "/" + saveName(Records::text(meta, "file"));
+  auto* app = lime::app::Application::current();
+  if (!app) return "/";
+  return app->metaValue("company") + "/" + flixel::util::FlxSave::validate(app->metaValue("file"));
 }
 
 void CoolUtil::browserLoad(std::string_view link) {

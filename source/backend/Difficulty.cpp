@@ -4,9 +4,11 @@
 
 #include "backend/CoolUtil.h"
 #include "backend/Paths.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
 #include "backend/WeekData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 
 namespace backend {
 
@@ -14,10 +16,15 @@ using runtime::Dynamic;
 
 runtime::Ref<runtime::ArrayBase> Difficulty::defaultList = Records::stringList({"Easy", "Normal", "Hard"});
 runtime::Ref<runtime::ArrayBase> Difficulty::list = Records::stringList({});
+
+// A fresh launch has no difficulty list.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Difficulty::list = Records::stringList({});
+});
 std::string Difficulty::defaultDifficulty = "Normal";
 
 namespace {
-int storyDifficulty() { return Records::classStatic("states.PlayState", "storyDifficulty").toInt(); }
+int storyDifficulty() { return PlayStateView::current().storyDifficulty(); }
 }  // namespace
 
 std::optional<std::string> Difficulty::getString(std::optional<int> index) {

@@ -17,6 +17,7 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "states/MainMenuState.h"
 
 // The built-in application id is a build setting (CMake VORTA_DISCORD_APP_ID).
 #ifndef VORTA_DISCORD_APP_ID
@@ -106,8 +107,7 @@ int64_t nowMilliseconds() {
 }
 
 std::string engineVersion() {
-  Dynamic version = Records::classStatic("states.MainMenuState", "vortaEngineVersion");
-  return version.isString() ? version.toString() : "0.7.1h";
+  return states::MainMenuState::vortaEngineVersion;
 }
 
 // Script functions of every Lua script.

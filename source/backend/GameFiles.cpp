@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "runtime/ScriptError.h"
+#include "runtime/sys/AtomicFile.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +31,9 @@ bool GameFiles::isDirectory(std::string_view path) {
 
 std::string GameFiles::readText(std::string_view path) {
   std::string name(path);
-  std::FILE* f = name.empty() || isDirectory(path) ? nullptr : std::fopen(name.c_str(), "rb");
+  // Only regular files: a named pipe would block the game in the open.
+  std::string why;
+  std::FILE* f = runtime::sys::RegularFile::check(name, why) ? std::fopen(name.c_str(), "rb") : nullptr;
   if (!f) throw runtime::ScriptError("[file_contents," + name + "]");
   std::string text;
   // One read of the whole file when its size is known; growing reads otherwise.
@@ -58,23 +62,7 @@ std::vector<std::string> GameFiles::listDirectory(std::string_view path) {
 }
 
 bool GameFiles::replaceText(std::string_view path, std::string_view text, std::string& error) {
-  std::string target(path);
-  std::string temp = target + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  if (!ok) error = std::strerror(errno);
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    error = std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  return runtime::sys::AtomicFile::write(toPath(path), std::string(text), error);
 }
 
 }  // namespace backend

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "backend/Records.h"
+#include "flixel/FlxG.h"
+#include "flixel/util/FlxSave.h"
 #include "runtime/Trace.h"
 
 namespace backend {
 
 using runtime::Dynamic;
 
-std::function<Dynamic()> GameSave::find = [] { return Records::classStatic("flixel.FlxG", "save"); };
+std::function<Dynamic()> GameSave::find = [] { return Dynamic(flixel::FlxG::save); };
 
 Dynamic GameSave::data() { return Records::get(find(), "data"); }
 
@@ -23,7 +25,14 @@ void GameSave::store(std::string_view key, const Dynamic& value) {
     return;
   }
   record->setField(key, value);
-  save.asObject()->callMethod("flush", {});
+  flush(save);
+}
+
+void GameSave::flush(const Dynamic& save) {
+  if (auto* engineSave = save.as<flixel::util::FlxSave>())
+    engineSave->flush();
+  else if (runtime::Object* other = save.asObject())
+    other->callMethod("flush", {});  // a stand-in save a test or a script set
 }
 
 }  // namespace backend

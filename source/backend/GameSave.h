@@ -1,7 +1,7 @@
 #pragma once
-// The engine's main save (the one the title screen binds as "bopkin"), reached by its
-// dotted name so the score and achievement holders need no link to the engine's save
-// class: its "data" object and its "flush".
+// The engine's main save (the one the title screen binds as "bopkin"), as the score,
+// settings and achievement holders use it: its "data" object and its "flush". Tests put
+// a stand-in save in its place.
 #include <functional>
 #include <string_view>
 
@@ -22,6 +22,8 @@ class GameSave {
   // Stores the value under the key and flushes the save to disk. Without a save the
   // value stays in memory only, with a trace line.
   static void store(std::string_view key, const runtime::Dynamic& value);
+  // Writes the save to disk.
+  static void flush(const runtime::Dynamic& save);
 };
 
 }  // namespace backend

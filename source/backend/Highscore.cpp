@@ -7,6 +7,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 
 namespace backend {
@@ -16,6 +17,13 @@ using runtime::Dynamic;
 runtime::Ref<Highscore::Map> Highscore::weekScores = runtime::make<Highscore::Map>();
 runtime::Ref<Highscore::Map> Highscore::songScores = runtime::make<Highscore::Map>();
 runtime::Ref<Highscore::Map> Highscore::songRating = runtime::make<Highscore::Map>();
+
+// A fresh launch has loaded no scores.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Highscore::weekScores = runtime::make<Highscore::Map>();
+  Highscore::songScores = runtime::make<Highscore::Map>();
+  Highscore::songRating = runtime::make<Highscore::Map>();
+});
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "runtime/Resettables.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -23,14 +25,16 @@ runtime::Ref<runtime::ArrayBase> Mods::ignoreModFolders = Records::stringList(
 runtime::Ref<runtime::ArrayBase> Mods::globalMods = Records::stringList({});
 bool Mods::updatedOnState = false;
 
+// A fresh launch has no mod chosen and no global mods read.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Mods::currentModDirectory.clear();
+  Mods::globalMods = Records::stringList({});
+  Mods::updatedOnState = false;
+});
+
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+using runtime::StringTools;
 
 bool isModFolder(const std::string& name) {
   std::string path = "mods/" + name;
@@ -48,7 +52,7 @@ bool acceptableModName(std::string_view name, std::string_view where) {
 
 }  // namespace
 
-bool Mods::isIgnoredFolder(std::string_view name) { return Records::contains(ignoreModFolders.get(), lower(name)); }
+bool Mods::isIgnoredFolder(std::string_view name) { return Records::contains(ignoreModFolders.get(), StringTools::lower(name)); }
 
 std::vector<std::string> Mods::globalModNames() { return Records::strings(globalMods.get()); }
 

@@ -6,6 +6,7 @@
 #include "backend/WeekData.h"
 #include "runtime/Anon.h"
 #include "runtime/Registry.h"
+#include "runtime/sys/AtomicFile.h"
 #include "tests/support/ContentFolder.h"
 
 namespace {
@@ -132,7 +133,8 @@ TEST_F(ModList, NamesThatCannotBeStoredFaithfullyAreSkipped) {
 
 TEST_F(ModList, AFailedWriteIsReportedAndLeavesTheOldFile) {
   write("modsList.txt", "goodmod|0");
-  std::filesystem::create_directories("modsList.txt.tmp/blocker");
+  // The list is written as the saves are: through a temporary file named for the process.
+  std::filesystem::create_directories(runtime::sys::AtomicFile::temporaryFor("modsList.txt") / "blocker");
   Mods::updateModList();
   EXPECT_EQ(read("modsList.txt"), "goodmod|0");
   EXPECT_TRUE(traced({"Could not write modsList.txt"}));

@@ -9,6 +9,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -18,6 +19,11 @@ namespace backend {
 using runtime::Dynamic;
 
 std::map<std::string, NoteTypesConfig::Settings> NoteTypesConfig::noteTypesData;
+
+// A fresh launch has read no note types.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  NoteTypesConfig::clearNoteTypesData();
+});
 
 namespace {
 

@@ -3,11 +3,24 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "flixel/FlxG.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/graphics/frames/FlxAtlasFrames.h"
+#include "flixel/math/FlxRandom.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "lime/utils/AssetCache.h"
+#include "lime/utils/Assets.h"
+#include "openfl/display/BitmapData.h"
+#include "openfl/media/Sound.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 
 namespace backend {
@@ -16,16 +29,11 @@ std::optional<std::string> Paths::currentLevel;
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+using runtime::StringTools;
 
 std::string_view kindOfFile(std::string_view file) {
   size_t dot = file.rfind('.');
-  std::string ext = dot == std::string_view::npos ? std::string() : lower(file.substr(dot + 1));
+  std::string ext = dot == std::string_view::npos ? std::string() : StringTools::lower(file.substr(dot + 1));
   if (ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "bmp") return "IMAGE";
   if (ext == "ogg" || ext == "wav" || ext == "mp3") return "SOUND";
   if (ext == "ttf" || ext == "otf") return "FONT";
@@ -66,7 +74,7 @@ std::string Paths::fileOfAssetId(std::string_view id) {
 
 void Paths::setCurrentLevel(std::string_view name) {
   if (!SafePath::check(name, "asset level")) return;
-  currentLevel = lower(name);
+  currentLevel = StringTools::lower(name);
 }
 
 std::string Paths::getPath(std::string_view file, std::string_view kind, Optional library, bool modsAllowed) {
@@ -167,7 +175,7 @@ std::string Paths::formatToSongPath(std::string_view name) {
   if (hyphen != std::string::npos) path[hyphen] = '-';
   size_t removed = path.find_first_of(".,'\"%?!");
   if (removed != std::string::npos) path.erase(removed, 1);
-  return lower(path);
+  return StringTools::lower(path);
 }
 
 std::string Paths::mods(std::string_view key) {
@@ -207,16 +215,29 @@ std::string Paths::modFolders(std::string_view key) {
 runtime::Ref<Paths::Map> Paths::currentTrackedAssets = runtime::make<Paths::Map>();
 runtime::Ref<Paths::Map> Paths::currentTrackedSounds = runtime::make<Paths::Map>();
 runtime::Ref<runtime::ArrayBase> Paths::localTrackedAssets = Records::stringList({});
-runtime::Ref<runtime::ArrayBase> Paths::dumpExclusions =
-    Records::stringList({std::string("assets/music/freakyMenu.") + SOUND_EXT,
-                         std::string("assets/shared/music/breakfast.") + SOUND_EXT,
-                         std::string("assets/shared/music/tea-time.") + SOUND_EXT});
+namespace {
+// The menu and pause music stay loaded when the caches are cleared.
+runtime::Ref<runtime::ArrayBase> keptMusic() {
+  return Records::stringList({std::string("assets/music/freakyMenu.") + Paths::SOUND_EXT,
+                              std::string("assets/shared/music/breakfast.") + Paths::SOUND_EXT,
+                              std::string("assets/shared/music/tea-time.") + Paths::SOUND_EXT});
+}
+}  // namespace
+runtime::Ref<runtime::ArrayBase> Paths::dumpExclusions = keptMusic();
+
+// A fresh launch has no level and nothing tracked.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Paths::currentLevel.reset();
+  Paths::currentTrackedAssets = runtime::make<Paths::Map>();
+  Paths::currentTrackedSounds = runtime::make<Paths::Map>();
+  Paths::localTrackedAssets = Records::stringList({});
+  Paths::dumpExclusions = keptMusic();
+});
 
 namespace {
 
 using runtime::Dynamic;
-
-Dynamic flxG(std::string_view name) { return Records::classStatic("flixel.FlxG", name); }
+using runtime::Ref;
 
 // Scripts may assign the statics by name (even null); the caches stay usable.
 Paths::Map& tracked(runtime::Ref<Paths::Map>& map) {
@@ -242,76 +263,51 @@ std::unordered_set<std::string> keptOrUsed() {
   return keys;
 }
 
-bool cacheOnGPU() {
-  return Records::get(Records::classStatic("backend.ClientPrefs", "data"), "cacheOnGPU").truthy();
-}
+bool cacheOnGPU() { return ClientPrefs::data && ClientPrefs::data->cacheOnGPU; }
 
 std::vector<std::string> texts(const Dynamic& list) { return Records::strings(list); }
 
+Ref<openfl::display::BitmapData> bitmapOf(const Dynamic& value) {
+  return Ref<openfl::display::BitmapData>(value.as<openfl::display::BitmapData>());
+}
+Ref<flixel::graphics::FlxGraphic> graphicOf(const Dynamic& value) {
+  return Ref<flixel::graphics::FlxGraphic>(value.as<flixel::graphics::FlxGraphic>());
+}
+
 Paths::Engine defaultEngine() {
+  using flixel::FlxG;
+  using flixel::graphics::frames::FlxAtlasFrames;
   Paths::Engine e;
-  e.bitmapFromFile = [](const std::string& file) {
-    Dynamic a[] = {Dynamic(file)};
-    return Records::callStatic("openfl.display.BitmapData", "fromFile", a);
-  };
-  e.registryBitmap = [](const std::string& id) {
-    // Until the registry loads bitmaps itself, an id is read from the file it names.
-    if (!Records::hasStatic("openfl.utils.Assets", "getBitmapData"))
-      return Paths::engine.bitmapFromFile(Paths::fileOfAssetId(id));
-    Dynamic a[] = {Dynamic(id), Dynamic(true)};
-    return Records::callStatic("openfl.utils.Assets", "getBitmapData", a);
-  };
+  e.bitmapFromFile = [](const std::string& file) { return Dynamic(openfl::display::BitmapData::fromFile(file)); };
+  // The asset registry keeps no pictures: an id is read from the file it names.
+  e.registryBitmap = [](const std::string& id) { return Paths::engine.bitmapFromFile(Paths::fileOfAssetId(id)); };
   e.moveToGpu = [](const Dynamic& bitmap) {
-    Records::callOn(bitmap, "disposeImage");
+    if (auto b = bitmapOf(bitmap)) b->disposeImage();
     return bitmap;
   };
   e.makeGraphic = [](const Dynamic& bitmap, const std::string& key) {
-    Dynamic a[] = {bitmap, Dynamic(false), Dynamic(key)};
-    return Records::callStatic("flixel.graphics.FlxGraphic", "fromBitmapData", a);
+    return Dynamic(flixel::graphics::FlxGraphic::fromBitmapData(bitmapOf(bitmap), false, key));
   };
-  e.bitmapCacheKeys = [] { return texts(Records::callOn(flxG("bitmap"), "keys")); };
-  e.bitmapCacheGet = [](const std::string& key) {
-    Dynamic a[] = {Dynamic(key)};
-    return Records::callOn(flxG("bitmap"), "get", a);
-  };
-  e.bitmapCacheRemove = [](const std::string& key) {
-    Dynamic a[] = {Dynamic(key)};
-    Records::callOn(flxG("bitmap"), "removeByKey", a);
-  };
-  e.registryRemoveBitmap = [](const std::string& id) {
-    Dynamic a[] = {Dynamic(id)};
-    Records::callOn(Records::classStatic("openfl.utils.Assets", "cache"), "removeBitmapData", a);
-  };
-  e.registryClear = [](const std::string& prefix) {
-    Dynamic a[] = {Dynamic(prefix)};
-    Records::callOn(Records::classStatic("openfl.utils.Assets", "cache"), "clear", a);
-  };
+  e.bitmapCacheKeys = [] { return FlxG::bitmap().keys(); };
+  e.bitmapCacheGet = [](const std::string& key) { return Dynamic(FlxG::bitmap().get(key)); };
+  e.bitmapCacheRemove = [](const std::string& key) { FlxG::bitmap().removeByKey(key); };
+  // The asset registry keeps no pictures, so it has none to drop.
+  e.registryRemoveBitmap = [](const std::string&) {};
+  e.registryClear = [](const std::string&) {};
   e.lowLevelClear = [](const std::string& prefix) {
-    Dynamic a[] = {Dynamic(prefix)};
-    Records::callOn(Records::classStatic("lime.utils.Assets", "cache"), "clear", a);
+    if (lime::utils::Assets::cache) lime::utils::Assets::cache->clear(prefix);
   };
-  e.soundFromFile = [](const std::string& path) {
-    Dynamic a[] = {Dynamic(path)};
-    return Records::callStatic("openfl.media.Sound", "fromFile", a);
-  };
+  e.soundFromFile = [](const std::string& path) { return Dynamic(openfl::media::Sound::fromFile(path)); };
   e.sparrowFrames = [](const Dynamic& graphic, const std::string& frameList) {
-    Dynamic a[] = {graphic, Dynamic(frameList)};
-    return Records::callStatic("flixel.graphics.frames.FlxAtlasFrames", "fromSparrow", a);
+    return Dynamic(FlxAtlasFrames::fromSparrow(graphic, frameList));
   };
   e.packerFrames = [](const Dynamic& graphic, const std::string& frameList) {
-    Dynamic a[] = {graphic, Dynamic(frameList)};
-    return Records::callStatic("flixel.graphics.frames.FlxAtlasFrames", "fromSpriteSheetPacker", a);
+    return Dynamic(FlxAtlasFrames::fromSpriteSheetPacker(graphic, frameList));
   };
-  e.randomInt = [](int min, int max) {
-    Dynamic a[] = {Dynamic(min), Dynamic(max)};
-    Dynamic v = Records::callOn(flxG("random"), "int", a);
-    return v.isNumber() ? v.toInt() : min;
-  };
-  e.playSound = [](const Dynamic& sound, double volume) {
-    Dynamic a[] = {sound, Dynamic(volume)};
-    Records::callOn(flxG("sound"), "play", a);
-  };
-  e.collectGarbage = [] { Records::callStatic("openfl.system.System", "gc"); };
+  e.randomInt = [](int min, int max) { return FlxG::random->intRange(min, max); };
+  e.playSound = [](const Dynamic& sound, double volume) { FlxG::sound->play(sound, volume); };
+  // Objects go as their last reference does; there is no collector to run.
+  e.collectGarbage = [] {};
   return e;
 }
 
@@ -321,7 +317,11 @@ void releaseGraphic(const Dynamic& graphic) {
   if (!g) return;
   if (g->hasField("persist")) g->setField("persist", Dynamic(false));
   if (g->hasField("destroyOnNoUse")) g->setField("destroyOnNoUse", Dynamic(true));
-  Records::callOn(graphic, "destroy");
+  // Scripts may put any object with a destroy() into the caches.
+  if (auto* real = graphic.as<flixel::graphics::FlxGraphic>())
+    real->destroy();
+  else
+    Records::callOn(graphic, "destroy");
 }
 
 }  // namespace

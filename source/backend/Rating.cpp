@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "backend/ClientPrefs.h"
 #include "backend/Records.h"
 #include "runtime/ClassBuilder.h"
 
@@ -9,7 +10,7 @@ namespace backend {
 
 Rating::Rating(std::string name) : name(name), image(std::move(name)), hitWindow(0) {
   try {
-    runtime::Object* settings = Records::classStatic("backend.ClientPrefs", "data").asObject();
+    runtime::Object* settings = ClientPrefs::data.get();
     std::string field = this->name + "Window";
     hitWindow = settings && settings->hasField(field) ? settings->getField(field) : runtime::Dynamic();
   } catch (const std::exception&) {

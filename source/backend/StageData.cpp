@@ -8,6 +8,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -18,6 +19,11 @@ namespace backend {
 using runtime::Dynamic;
 
 std::optional<std::string> StageData::forceNextDirectory;
+
+// A fresh launch forces no stage folder.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  StageData::forceNextDirectory.reset();
+});
 
 namespace {
 

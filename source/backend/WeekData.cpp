@@ -5,8 +5,10 @@
 #include "backend/CoolUtil.h"
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -18,6 +20,12 @@ using runtime::Dynamic;
 
 std::map<std::string, runtime::Ref<WeekData>> WeekData::weeksLoaded;
 runtime::Ref<runtime::ArrayBase> WeekData::weeksList = Records::stringList({});
+
+// A fresh launch has read no weeks.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  WeekData::weeksList = Records::stringList({});
+  WeekData::weeksLoaded.clear();
+});
 
 namespace {
 
@@ -122,11 +130,11 @@ void WeekData::addWeek(std::string_view name, std::string_view path, std::string
                        int baseFolders) {
   if (weeksLoaded.count(std::string(name))) return;
   auto week = readWeek(name, path, sourceFolder, index >= baseFolders);
-  if (week) keep(week, Records::classStatic("states.PlayState", "isStoryMode").truthy());
+  if (week) keep(week, PlayStateView::current().isStoryMode());
 }
 
 std::optional<std::string> WeekData::getWeekFileName() {
-  int index = Records::classStatic("states.PlayState", "storyWeek").toInt();
+  int index = PlayStateView::current().storyWeek();
   if (!weeksList || index < 0 || index >= weeksList->length()) return std::nullopt;
   return weeksList->at(index).toString();
 }

@@ -11,7 +11,7 @@
 #include "flixel/text/FlxText.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

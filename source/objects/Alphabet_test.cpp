@@ -8,7 +8,7 @@
 #include "runtime/String.h"
 #include "runtime/StringMethods.h"
 #include "tests/runtime/ScriptCalls.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "backend/Achievements.h"
 #include "backend/Paths.h"
 #include "runtime/Registry.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "flixel/animation/FlxAnimation.h"
 #include "runtime/Registry.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

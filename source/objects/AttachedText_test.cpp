@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Registry.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "animateatlas/AtlasFrameMaker.h"
 #include "backend/Conductor.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
@@ -11,8 +12,11 @@
 #include "backend/SafePath.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "objects/PlayStateLink.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Saturate.h"
 #include "runtime/LenientJsonReader.h"
 #include "runtime/Trace.h"
 
@@ -35,9 +39,8 @@ runtime::ArrayBase* listOf(const Dynamic& v) { return v.as<runtime::ArrayBase>()
 
 // The music's playback speed (1 while none plays).
 double musicPitch() {
-  Dynamic music = Records::get(Records::classStatic("flixel.FlxG", "sound"), "music");
-  Dynamic pitch = Records::get(music, "pitch");
-  return music.isNull() || !pitch.isNumber() || pitch.toFloat() <= 0 ? 1 : pitch.toFloat();
+  auto* music = flixel::FlxG::sound ? flixel::FlxG::sound->music.get() : nullptr;
+  return !music || music->getPitch() <= 0 ? 1 : music->getPitch();
 }
 
 double playbackRate() {
@@ -62,7 +65,7 @@ Character::Character(double x, double y, const std::string& character, bool isPl
   Dynamic scaleValue = Records::get(json, "scale");
   if (!(scaleValue.isNumber() && scaleValue.toFloat() == 1)) {
     jsonScale = scaleValue.isNumber() ? scaleValue.toFloat() : 0;
-    setGraphicSize(int(getWidth() * jsonScale));
+    setGraphicSize(runtime::saturatingInt(getWidth() * jsonScale));
     updateHitbox();
   }
   positionArray = Records::get(json, "position");
@@ -147,8 +150,7 @@ void Character::loadFrames(const std::string& image) {
                        backend::Paths::assetExists(backend::Paths::getPath(atlasJson), "TEXT");
   Dynamic frames;
   if (isAtlas) {
-    Dynamic args[] = {Dynamic(image)};
-    frames = Records::callStatic("animateatlas.AtlasFrameMaker", "construct", args);
+    frames = Dynamic(animateatlas::AtlasFrameMaker::construct(image));
   } else {
     frames = backend::Paths::getAtlas(image);
   }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/Conductor.h"
-#include "objects/GameplayFixture.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace {
 

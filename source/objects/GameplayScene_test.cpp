@@ -11,7 +11,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "objects/Character.h"
-#include "objects/GameplayFixture.h"
+#include "tests/support/GameplayFixture.h"
 #include "objects/HealthBar.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "objects/GameplayFixture.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace {
 

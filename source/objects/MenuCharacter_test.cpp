@@ -7,7 +7,7 @@
 #include "backend/Mods.h"
 #include "flixel/animation/FlxAnimation.h"
 #include "runtime/Registry.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "objects/PlayStateLink.h"
 #include "objects/StrumNote.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 
 namespace objects {
@@ -25,6 +26,12 @@ double Note::swagWidth = 160 * 0.7;
 runtime::Ref<runtime::ArrayBase> Note::colArray = backend::Records::stringList({"purple", "blue", "green", "red"});
 std::string Note::defaultNoteSkin = "noteSkins/NOTE_assets";
 Dynamic Note::_lastValidChecked;
+
+// A fresh launch has made no lane palettes.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  Note::globalRgbShaders = runtime::make<Note::PaletteList>();
+  Note::_lastValidChecked = Dynamic();
+});
 
 namespace {
 

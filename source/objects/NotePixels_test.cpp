@@ -7,7 +7,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
-#include "objects/GameplayFixture.h"
+#include "tests/support/GameplayFixture.h"
 #include "objects/Note.h"
 #include "objects/StrumNote.h"
 #include "openfl/display/BitmapData.h"

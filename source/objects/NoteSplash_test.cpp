@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "objects/GameplayFixture.h"
+#include "tests/support/GameplayFixture.h"
 #include "objects/Note.h"
 #include "objects/PixelSplashShaderRef.h"
 

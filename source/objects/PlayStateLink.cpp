@@ -2,8 +2,11 @@
 
 #include <cctype>
 
+#include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
+#include "backend/PlayStateView.h"
 #include "backend/Records.h"
+#include "runtime/StringTools.h"
 
 namespace objects {
 
@@ -12,13 +15,11 @@ using runtime::Dynamic;
 
 namespace {
 
-constexpr std::string_view kPlayState = "states.PlayState";
-
-double numberOr(const Dynamic& value, double fallback) { return value.isNumber() ? value.toFloat() : fallback; }
+const backend::PlayStateView& play() { return backend::PlayStateView::current(); }
 
 }  // namespace
 
-Dynamic PlayStateLink::song() { return Records::classStatic(kPlayState, "SONG"); }
+Dynamic PlayStateLink::song() { return play().song(); }
 
 Dynamic PlayStateLink::songField(std::string_view name) {
   Dynamic chart = song();
@@ -26,36 +27,30 @@ Dynamic PlayStateLink::songField(std::string_view name) {
   return record && record->hasField(name) ? record->getField(name) : Dynamic();
 }
 
-Dynamic PlayStateLink::instance() { return Records::classStatic(kPlayState, "instance"); }
+Dynamic PlayStateLink::instance() { return Dynamic(play().instance()); }
 
-bool PlayStateLink::isPixelStage() { return Records::classStatic(kPlayState, "isPixelStage").truthy(); }
+bool PlayStateLink::isPixelStage() { return play().isPixelStage(); }
 
-double PlayStateLink::daPixelZoom() {
-  return numberOr(Records::classStatic(kPlayState, "daPixelZoom"), DEFAULT_PIXEL_ZOOM);
-}
+double PlayStateLink::daPixelZoom() { return play().daPixelZoom(); }
 
-double PlayStateLink::strumX() { return numberOr(Records::classStatic(kPlayState, "STRUM_X"), DEFAULT_STRUM_X); }
+double PlayStateLink::strumX() { return play().strumX(); }
 
-double PlayStateLink::strumXMiddleScroll() {
-  return numberOr(Records::classStatic(kPlayState, "STRUM_X_MIDDLESCROLL"), DEFAULT_STRUM_X_MIDDLESCROLL);
-}
+double PlayStateLink::strumXMiddleScroll() { return play().strumXMiddleScroll(); }
 
 Dynamic PlayStateLink::setting(std::string_view name) {
-  return Records::get(Records::classStatic("backend.ClientPrefs", "data"), name);
+  return Records::get(Dynamic(backend::ClientPrefs::data), name);
 }
 
 Dynamic PlayStateLink::defaultSetting(std::string_view name) {
-  return Records::get(Records::classStatic("backend.ClientPrefs", "defaultData"), name);
+  return Records::get(Dynamic(backend::ClientPrefs::defaultData), name);
 }
 
 std::string PlayStateLink::optionPostfix(std::string_view settingName) {
   Dynamic option = setting(settingName);
   if (option == defaultSetting(settingName)) return "";
-  std::string text = backend::CoolUtil::trim(option.isNull() ? std::string() : option.toString());
-  for (char& c : text) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string text = runtime::StringTools::lower(backend::CoolUtil::trim(option.isNull() ? std::string() : option.toString()));
+  for (char& c : text)
     if (c == ' ') c = '_';
-  }
   return "-" + text;
 }
 

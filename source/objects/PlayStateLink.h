@@ -1,7 +1,6 @@
 #pragma once
-// What the gameplay objects read of the play state and the settings, by name through
-// the registry: those classes sit above this package, and until they are there the
-// values fall back to the ones a new play state and the default settings have.
+// What the gameplay objects read of the play state (through the view it installs, as it
+// sits above this package) and of the settings.
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

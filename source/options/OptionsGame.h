@@ -5,7 +5,7 @@
 #include <SDL_keycode.h>
 
 #include "options/OptionsState.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace options::testing {
 

@@ -10,6 +10,7 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
 #include "states/MenuKit.h"
@@ -23,6 +24,12 @@ using states::MenuKit;
 
 int OptionsState::curSelected = 0;
 bool OptionsState::onPlayState = false;
+
+// A fresh launch opens the options from the menus, on the first entry.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  OptionsState::curSelected = 0;
+  OptionsState::onPlayState = false;
+});
 runtime::Ref<flixel::FlxSprite> OptionsState::menuBG;
 
 namespace {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/Object.h"
+#include "runtime/StringTools.h"
 
 namespace states {
 
@@ -35,8 +36,7 @@ std::string EventValues::lower(const std::string& text) {
   size_t b = text.find_first_not_of(" \t\r\n");
   size_t e = text.find_last_not_of(" \t\r\n");
   std::string out = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+  return runtime::StringTools::lower(out);
 }
 
 std::pair<double, double> EventValues::pair(const std::string& text) {

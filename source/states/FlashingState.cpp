@@ -4,6 +4,7 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/effects/FlxFlicker.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "states/MenuKit.h"
 #include "states/TitleState.h"
 
@@ -15,6 +16,11 @@ const char* const FlashingState::warning =
     "Hey, watch out!\n\n\t\t\tThis Mod contains some flashing lights!\n\n\t\t\tPress ENTER to disable them now or go "
     "to Options Menu.\n\n\t\t\tPress ESCAPE to ignore this message.\n\n\t\t\tYou've been warned!";
 bool FlashingState::leftState = false;
+
+// A fresh launch has not left the warning.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  FlashingState::leftState = false;
+});
 
 void FlashingState::create() {
   MusicBeatState::create();

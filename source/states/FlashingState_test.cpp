@@ -6,7 +6,7 @@
 #include "backend/CustomFadeTransition.h"
 #include "flixel/text/FlxText.h"
 #include "runtime/String.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

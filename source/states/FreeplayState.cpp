@@ -21,6 +21,7 @@
 #include "flixel/tweens/misc/ColorTween.h"
 #include "flixel/util/FlxColor.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
@@ -48,6 +49,11 @@ void FreeplayState::destroyFreeplayVocals() {
   }
   vocals.reset();
 }
+
+// A fresh launch plays no song preview.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  FreeplayState::destroyFreeplayVocals();
+});
 
 void FreeplayState::addSong(const std::string& songName, int weekNum, const std::string& songCharacter, int color) {
   songs->items.push_back(runtime::make<SongMetadata>(songName, weekNum, songCharacter, color));

@@ -9,7 +9,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "states/StoryMenuState.h"
 #include "tests/runtime/ScriptCalls.h"
 

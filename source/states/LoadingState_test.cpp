@@ -16,7 +16,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "lime/utils/Assets.h"
 #include "openfl/utils/Assets.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "tests/runtime/ScriptCalls.h"
 
 namespace {

@@ -13,8 +13,10 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/text/FlxText.h"
 #include "lime/app/Application.h"
+#include "options/OptionsState.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "states/FreeplayState.h"
 #include "states/LoadingState.h"
@@ -35,6 +37,11 @@ constexpr const char* kFolder = "murkleMenus/mainmenu/";
 }
 
 int MainMenuState::curSelected = 0;
+
+// A fresh launch starts on the first item.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  MainMenuState::curSelected = 0;
+});
 std::string MainMenuState::vortaEngineVersion = "0.7.1h";
 
 MainMenuState::MainMenuState() {
@@ -191,7 +198,7 @@ void MainMenuState::open(const std::string& entry) {
     FlxG::sound->setVolume(volume);
     FlxG::sound->playMusic(backend::Paths::music("murkleSettings1"));
     MusicBeatState::switchState(LoadingState::getNextState(hub, false));
-    MenuKit::setStatic("options.OptionsState", "onPlayState", Dynamic(false));
+    options::OptionsState::onPlayState = false;
     if (auto* chart = PlayState::SONG.asObject()) {
       chart->setField("arrowSkin", Dynamic(""));
       chart->setField("splashSkin", Dynamic(""));

@@ -16,7 +16,7 @@
 #include "lime/app/Application.h"
 #include "runtime/Registry.h"
 #include "states/FreeplayState.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

@@ -65,12 +65,6 @@ runtime::Ref<flixel::FlxState> MenuKit::screenNamed(std::string_view className, 
   return runtime::Ref<flixel::FlxState>(made.as<flixel::FlxState>());
 }
 
-void MenuKit::setStatic(std::string_view className, std::string_view name, const Dynamic& value) {
-  const auto* cls = runtime::Registry::instance().findClass(className);
-  const runtime::Member* m = cls ? cls->findStatic(name) : nullptr;
-  if (m && m->set) m->set(nullptr, value);
-}
-
 void MenuKit::sound(const std::string& key, double volume) {
   flixel::FlxG::sound->play(backend::Paths::sound(key), volume);
 }

@@ -38,8 +38,6 @@ class MenuKit {
   // with the given arguments; null when this build has none, so a menu entry can stay
   // where it is instead of switching to nothing.
   static runtime::Ref<flixel::FlxState> screenNamed(std::string_view className, runtime::Args args = {});
-  // A class-wide value of a class known only by name; nothing when it is not there.
-  static void setStatic(std::string_view className, std::string_view name, const runtime::Dynamic& value);
 
   static void sound(const std::string& key, double volume = 1);
   static void after(double seconds, Done done);

@@ -20,6 +20,7 @@
 #include "openfl/display/BitmapData.h"
 #include "openfl/geom/Rectangle.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "states/FreeplayState.h"
 #include "states/MainMenuState.h"
@@ -33,6 +34,11 @@ using runtime::Dynamic;
 using runtime::Ref;
 
 int ModsMenuState::curSelected = 0;
+
+// A fresh launch opens the mods menu on its first mod.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  ModsMenuState::curSelected = 0;
+});
 int ModsMenuState::defaultColor = static_cast<int>(0xFF665AFF);
 
 runtime::ArrayBase* ModsMenuState::pair(int i) const {

@@ -9,7 +9,8 @@
 #include "backend/Mods.h"
 #include "flixel/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Function.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
+#include "runtime/sys/AtomicFile.h"
 #include "states/TitleState.h"
 
 namespace {
@@ -23,7 +24,6 @@ class ModsMenu : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
-    ModsMenuState::curSelected = 0;
     std::filesystem::remove_all(folder_ / "mods");
     std::filesystem::create_directories(folder_ / "mods");
   }
@@ -156,7 +156,8 @@ TEST_F(ModsMenu, AListThatCannotBeWrittenIsReportedAndKeptWhole) {
   mods({{"a", ""}, {"b", ""}}, "a|1\nb|1");
   open();
   click(*menu()->buttonDisableAll);
-  std::filesystem::create_directories(folder_ / "modsList.txt.tmp");  // the temporary file can't be made
+  // The temporary file the list is written through can't be made.
+  std::filesystem::create_directories(runtime::sys::AtomicFile::temporaryFor(folder_ / "modsList.txt"));
   EXPECT_FALSE(menu()->saveTxt());
   EXPECT_TRUE(traced("Could not write modsList.txt"));
   EXPECT_EQ(listFile(), "a|1\nb|1");

@@ -11,7 +11,7 @@
 #include "backend/CoolUtil.h"
 #include "backend/Records.h"
 #include "runtime/Registry.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "backend/Records.h"
 #include "backend/Conductor.h"
 #include "objects/Note.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "states/PlayState.h"
 #include "tests/runtime/ScriptCalls.h"
 

@@ -2,6 +2,7 @@
 
 #include "backend/CoolUtil.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "states/MainMenuState.h"
 #include "states/MenuKit.h"
 #include "states/TitleState.h"
@@ -10,6 +11,11 @@ namespace states {
 
 const char* const OutdatedState::releasePage = "https://vorta-engine.example.org/releases";
 bool OutdatedState::leftState = false;
+
+// A fresh launch has not left the notice.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  OutdatedState::leftState = false;
+});
 
 std::string OutdatedState::noticeText() {
   return "Sup bro, looks like you're running an   \n\n\t\t\toutdated version of Vorta Engine (" +

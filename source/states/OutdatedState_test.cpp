@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/CoolUtil.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 
 namespace {
 

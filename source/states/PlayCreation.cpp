@@ -1,5 +1,9 @@
 #include "states/PlayCreation.h"
 
+#include "substates/GameOverSubstate.h"
+#include "substates/MurklePauseSubState.h"
+#include "substates/PauseSubState.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +15,7 @@
 #include "backend/Records.h"
 #include "backend/Song.h"
 #include "backend/StageData.h"
+#include "backend/WeekData.h"
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
@@ -108,20 +113,19 @@ void PlayCreation::readChart(PlayState& p) {
   Conductor::mapBPMChanges(PlayState::SONG);
   Conductor::set_bpm(PlayKit::songField("bpm").toFloat());
 
-  auto* difficulties = Records::classStatic("backend.Difficulty", "list").as<runtime::ArrayBase>();
+  auto* difficulties = backend::Difficulty::list.get();
   p.storyDifficultyText =
       difficulties && PlayState::storyDifficulty >= 0 && PlayState::storyDifficulty < difficulties->length()
           ? difficulties->at(PlayState::storyDifficulty)
           : Dynamic();
   p.detailsText =
       PlayState::isStoryMode
-          ? "Story Mode: " + Records::text(Records::callStatic("backend.WeekData", "getCurrentWeek"), "weekName")
+          ? "Story Mode: " + Records::text(Dynamic(backend::WeekData::getCurrentWeek()), "weekName")
           : "Freeplay";
   p.detailsPausedText = "Paused - " + p.detailsText;
-  for (const char* menu : {"substates.PauseSubState", "substates.MurklePauseSubState"})
-    MenuKit::setStatic(menu, "songName", Dynamic());
-  if (PlayKit::classNamed("substates.GameOverSubstate"))
-    Records::callStatic("substates.GameOverSubstate", "resetVariables");
+  substates::PauseSubState::songName = Dynamic();
+  substates::MurklePauseSubState::songName = Dynamic();
+  substates::GameOverSubstate::resetVariables();
   p.songName = backend::Paths::formatToSongPath(PlayKit::songField("song").toString());
 }
 

@@ -13,6 +13,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/misc/VarTween.h"
+#include "runtime/Saturate.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
@@ -31,7 +32,7 @@ Character* PlayEvents::eventCharacter(PlayState& p, const std::string& who, doub
   std::string w = EventValues::lower(who);
   if (w == "bf" || w == "boyfriend") return p.boyfriend.get();
   if (w == "gf" || w == "girlfriend") return p.gf.get();
-  int n = byNumber ? static_cast<int>(std::floor(number + 0.5)) : EventValues::leadingInt(who);
+  int n = byNumber ? runtime::saturatingInt(std::floor(number + 0.5)) : EventValues::leadingInt(who);
   return n == 1 ? p.boyfriend.get() : n == 2 ? p.gf.get() : p.dad.get();
 }
 
@@ -108,7 +109,7 @@ void hey(PlayState& p, EventCall& e) {
 
 void setGfSpeed(PlayState& p, EventCall& e) {
   if (!e.n1 || *e.n1 < 1) e.n1 = 1;
-  p.gfSpeed = static_cast<int>(std::floor(*e.n1 + 0.5));
+  p.gfSpeed = runtime::saturatingInt(std::floor(*e.n1 + 0.5));
 }
 
 void addCameraZoom(PlayState& p, EventCall& e) {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

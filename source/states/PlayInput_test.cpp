@@ -2,7 +2,7 @@
 // (fixture chart "tiny": the first player note at 500 ms, lane 0).
 #include <gtest/gtest.h>
 
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

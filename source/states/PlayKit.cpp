@@ -84,11 +84,15 @@ void PlayKit::resizeNotes(PlayState& play, double ratio) {
 }
 
 const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {
-  return runtime::Registry::instance().findClass(name);
+  const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(name);
+  static std::set<std::string, std::less<>> reported;
+  if (!cls && reported.insert(std::string(name)).second) runtime::trace("no class " + std::string(name) + " in this build");
+  return cls;
 }
 
 bool PlayKit::screenExists(std::string_view name) {
-  const auto* cls = classNamed(name);
+  // Callers say what a missing screen means for the song, once.
+  const auto* cls = runtime::Registry::instance().findClass(name);
   return cls && cls->canCreate();
 }
 

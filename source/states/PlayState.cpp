@@ -10,7 +10,9 @@
 #include "backend/Conductor.h"
 #include "backend/CoolUtil.h"
 #include "backend/Difficulty.h"
+#include "backend/DiscordClient.h"
 #include "backend/Highscore.h"
+#include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
@@ -31,6 +33,8 @@
 #include "openfl/events/KeyboardEvent.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
+#include "runtime/Resettables.h"
+#include "runtime/Saturate.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
@@ -81,6 +85,17 @@ double PlayState::daPixelZoom = 6;
 PlayState* PlayState::instance = nullptr;
 double PlayState::startOnTime = 0;
 
+// A fresh launch has no song chosen and no play state.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  PlayState::SONG = Dynamic();
+  PlayState::instance = nullptr;
+  PlayState::startOnTime = 0;
+  PlayState::isStoryMode = false;
+  PlayState::storyPlaylist->items.clear();
+  PlayState::chartingMode = false;
+  PlayState::stageUI = "normal";
+  PlayState::deathCounter = 0;
+});
 
 PlayState::PlayState() {
   ratingsData = backend::Rating::loadDefault();
@@ -312,8 +327,8 @@ void PlayState::resetRPC(bool showTime) {
     args.emplace_back(true);
     args.emplace_back(songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset"));
   }
-  if (PlayKit::classNamed("backend.DiscordClient"))
-    Records::callStatic("backend.DiscordClient", "changePresence", args);
+  backend::DiscordClient::changePresence(detailsText, state, icon, showTime,
+                                         showTime ? songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset") : 0);
 }
 
 void PlayState::cancelMusicFadeTween() {
@@ -392,7 +407,7 @@ void PlayState::fullComboUpdate() { ScorePopUp::fullComboUpdate(*this); }
 void PlayState::reloadHealthBarColors() {
   auto colour = [](Character* c) {
     auto* arr = c ? c->healthColorArray.get() : nullptr;
-    auto channel = [&](int i) { return std::clamp(static_cast<int>(PlayKit::element(arr, i)), 0, 255); };
+    auto channel = [&](int i) { return std::clamp(runtime::saturatingInt(PlayKit::element(arr, i)), 0, 255); };
     return int(0xFF000000u | unsigned(channel(0)) << 16 | unsigned(channel(1)) << 8 | unsigned(channel(2)));
   };
   healthBar->setColors(colour(dad.get()), colour(boyfriend.get()));
@@ -474,7 +489,7 @@ void PlayState::destroy() {
     if (stage) stage->destroy();
   stages->items.clear();
   Note::globalRgbShaders = runtime::make<Note::PaletteList>();
-  Records::callStatic("backend.NoteTypesConfig", "clearNoteTypesData");
+  backend::NoteTypesConfig::clearNoteTypesData();
   if (instance == this) instance = nullptr;
   MusicBeatState::destroy();
 }

@@ -4,7 +4,7 @@
 
 #include "runtime/ClassValue.h"
 #include "runtime/Json.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 #include "tests/runtime/ScriptCalls.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "backend/Records.h"
 #include "flixel/animation/FlxAnimationController.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

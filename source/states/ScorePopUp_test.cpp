@@ -1,7 +1,10 @@
 // The score pop-ups on the play state over a song of many hits.
 #include <gtest/gtest.h>
 
-#include "states/PlayFixture.h"
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // leaves the member as it was, so the song plays on.
 #include <gtest/gtest.h>
 
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "states/ChartNotes.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

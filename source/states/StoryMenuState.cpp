@@ -16,6 +16,7 @@
 #include "flixel/input/mouse/FlxMouse.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 #include "runtime/ScriptError.h"
 #include "runtime/StringMethods.h"
 #include "runtime/Trace.h"
@@ -35,6 +36,13 @@ using Key = flixel::input::keyboard::FlxKey;
 int StoryMenuState::curWeek = 0;
 Ref<runtime::haxe::ds::StringMap> StoryMenuState::weekCompleted = runtime::make<runtime::haxe::ds::StringMap>();
 std::string StoryMenuState::lastDifficultyName;
+
+// A fresh launch starts on the first week with none completed.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  StoryMenuState::curWeek = 0;
+  StoryMenuState::lastDifficultyName.clear();
+  StoryMenuState::weekCompleted = runtime::make<runtime::haxe::ds::StringMap>();
+});
 
 namespace {
 std::string text(const Dynamic& v) { return v.isNull() ? std::string() : v.toString(); }

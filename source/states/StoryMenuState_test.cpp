@@ -8,7 +8,7 @@
 #include "backend/Difficulty.h"
 #include "backend/Highscore.h"
 #include "backend/WeekData.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "states/PlayState.h"
 
 namespace {
@@ -22,15 +22,6 @@ class StoryMenu : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
-    StoryMenuState::curWeek = 0;
-    StoryMenuState::lastDifficultyName.clear();
-    StoryMenuState::weekCompleted = runtime::make<runtime::haxe::ds::StringMap>();
-  }
-  void TearDown() override {
-    StoryMenuState::weekCompleted = runtime::make<runtime::haxe::ds::StringMap>();
-    PlayState::isStoryMode = false;
-    PlayState::storyPlaylist->items.clear();
-    MenuGame::TearDown();
   }
   StoryMenuState* menu() { return screen<StoryMenuState>(); }
 

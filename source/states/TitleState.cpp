@@ -27,6 +27,7 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/LenientJsonReader.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "states/FlashingState.h"
 #include "states/MainMenuState.h"
@@ -72,6 +73,12 @@ bool TitleState::initialized = false;
 bool TitleState::closedState = false;
 bool TitleState::playJingle = false;
 std::string TitleState::updateVersion;
+
+// A fresh launch has not been through the title yet.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  TitleState::initialized = TitleState::closedState = TitleState::playJingle = false;
+  TitleState::updateVersion.clear();
+});
 Ref<TitleState::KeyList> TitleState::muteKeys = keyList({Key::ZERO});
 Ref<TitleState::KeyList> TitleState::volumeDownKeys = keyList({Key::NUMPADMINUS, Key::MINUS});
 Ref<TitleState::KeyList> TitleState::volumeUpKeys = keyList({Key::NUMPADPLUS, Key::PLUS});

@@ -14,7 +14,7 @@
 #include "flixel/input/keyboard/FlxKeyboard.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "states/StoryMenuState.h"
 #include "tests/runtime/ScriptCalls.h"
 

@@ -6,7 +6,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "states/FreeplayState.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "substates/GameplayChangersSubstate.h"
 #include "substates/GameplayOption.h"
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "backend/Conductor.h"
 #include "flixel/FlxG.h"
 #include "states/PlayState.h"
 #include "substates/GameOverSubstate.h"

@@ -1,5 +1,7 @@
 #include "substates/PauseMenu.h"
 
+#include "options/OptionsState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -284,7 +286,7 @@ void PauseMenu::options() {
       if (pauseMusic) music->setTime(pauseMusic->getTime());
     }
   }
-  MenuKit::setStatic("options.OptionsState", "onPlayState", Dynamic(true));
+  options::OptionsState::onPlayState = true;
 }
 
 void PauseMenu::exitToMenu() {

@@ -7,7 +7,7 @@
 #include "backend/Highscore.h"
 #include "backend/WeekData.h"
 #include "states/FreeplayState.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "substates/ResetScoreSubState.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "flixel/FlxG.h"
 #include "runtime/Registry.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/Trace.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 #include "vortalua/BopkinLua.h"
 
 namespace vortalua::testing {

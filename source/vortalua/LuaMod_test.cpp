@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 

@@ -12,10 +12,7 @@ namespace tea::backend {
 using runtime::Dynamic;
 using runtime::Ref;
 
-std::map<std::string, Dynamic>& SScriptX::sharedVariables() {
-  static std::map<std::string, Dynamic> table;
-  return table;
-}
+std::map<std::string, Dynamic>& SScriptX::sharedVariables() { return ex::InterpEx::sharedVariables(); }
 
 const Ref<runtime::Array>& SScriptX::NONE() {
   static const Ref<runtime::Array> none = runtime::make<runtime::Array>();

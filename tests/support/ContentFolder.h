@@ -1,7 +1,7 @@
 #pragma once
 // Runs a content test inside a fresh copy of a fixture tree from tests/fixtures/ (the
 // game reads "assets/", "mods/" and "modsList.txt" relative to the working folder),
-// with the content layer's statics reset and the trace lines collected.
+// with the game's statics reset and the trace lines collected.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,6 +26,7 @@
 #include "runtime/Anon.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 
 class ContentFolder : public ::testing::Test {
@@ -55,30 +56,8 @@ class ContentFolder : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  static void resetContentState() {
-    backend::Mods::currentModDirectory.clear();
-    backend::Mods::globalMods = backend::Records::stringList({});
-    backend::Mods::updatedOnState = false;
-    backend::Paths::currentLevel.reset();
-    backend::StageData::forceNextDirectory.reset();
-    backend::WeekData::weeksList = backend::Records::stringList({});
-    backend::WeekData::weeksLoaded.clear();
-    backend::Difficulty::list = backend::Records::stringList({});
-    backend::NoteTypesConfig::clearNoteTypesData();
-    backend::Conductor::set_bpm(100);
-    backend::Conductor::songPosition = 0;
-    backend::Conductor::bpmChangeMap = runtime::make<backend::Conductor::ChangeMap>();
-    backend::Paths::currentTrackedAssets = runtime::make<backend::Paths::Map>();
-    backend::Paths::currentTrackedSounds = runtime::make<backend::Paths::Map>();
-    backend::Paths::localTrackedAssets = backend::Records::stringList({});
-    backend::Paths::dumpExclusions = backend::Records::stringList(
-        {"assets/music/freakyMenu.ogg", "assets/shared/music/breakfast.ogg", "assets/shared/music/tea-time.ogg"});
-    backend::Highscore::weekScores = runtime::make<backend::Highscore::Map>();
-    backend::Highscore::songScores = runtime::make<backend::Highscore::Map>();
-    backend::Highscore::songRating = runtime::make<backend::Highscore::Map>();
-    backend::Achievements::achievementsMap = runtime::make<runtime::haxe::ds::StringMap>();
-    backend::Achievements::henchmenDeath = 0;
-  }
+  // Every static of the game back as a fresh launch finds it.
+  static void resetContentState() { runtime::Resettables::resetAll(); }
 
   static void write(const std::string& path, std::string_view text) {
     std::filesystem::path p(path);

@@ -18,6 +18,7 @@
 #include "backend/DiscordClient.h"
 #include "flixel/util/FlxSave.h"
 #include "lime/app/Application.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -31,6 +32,7 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     fs::remove_all(root_);
     fs::create_directories(root_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    flixel::util::FlxSave::readUserDataFolder();
     if (!lime::app::Application::current()) app_ = runtime::make<lime::app::Application>();
     lime::app::Application::current()->meta["company"] = "MurkleCrew";
     lime::app::Application::current()->meta["file"] = "MurkleFest";
@@ -51,19 +53,11 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
     unsetenv("XDG_DATA_HOME");
+    flixel::util::FlxSave::readUserDataFolder();
   }
 
-  // The store as start-up finds it: no records, the built-in bindings, defaults taken.
-  static void resetStore() {
-    using backend::ClientPrefs;
-    ClientPrefs::data.reset();
-    ClientPrefs::defaultData.reset();
-    ClientPrefs::keyBinds = ClientPrefs::builtInKeys();
-    ClientPrefs::gamepadBinds = ClientPrefs::builtInButtons();
-    ClientPrefs::loadDefaultKeys();
-    backend::Achievements::achievementsMap = runtime::make<runtime::haxe::ds::StringMap>();
-    backend::Achievements::henchmenDeath = 0;
-  }
+  // The store as start-up finds it, with every other static of the game.
+  static void resetStore() { runtime::Resettables::resetAll(); }
   // Binds the main save the way the title screen does.
   static void bindMainSave() { flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath()); }
   std::filesystem::path saveFile(const std::string& name) const {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "openfl/media/Sound.h"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace states::testing {
 

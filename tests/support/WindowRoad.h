@@ -17,7 +17,7 @@
 #include "lime/app/Application.h"
 #include "openfl/Lib.h"
 #include "openfl/render/PngCodec.h"
-#include "states/MenuGame.h"
+#include "tests/support/MenuGame.h"
 #include "tests/support/GLWindow.h"
 
 namespace states::testing {

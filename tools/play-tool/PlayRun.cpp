@@ -9,15 +9,20 @@
 #include <iostream>
 #include <sstream>
 
+#include "ApplicationMain.h"
 #include "backend/ClientPrefs.h"
+#include "backend/CoolUtil.h"
 #include "backend/Conductor.h"
 #include "backend/DiscordClient.h"
+#include "backend/Highscore.h"
 #include "backend/Controls.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
+#include "flixel/util/FlxSave.h"
+#include "lime/app/Application.h"
 #include "lime/app/Backend.h"
 #include "lime/app/HeadlessBackend.h"
 #include "nlohmann/json.hpp"
@@ -37,7 +42,8 @@ void chooseMod(const std::string& song) {
   namespace fs = std::filesystem;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("mods", ec))
-    if (entry.is_directory() && fs::exists(entry.path() / "data" / song)) {
+    // The non-throwing forms: a name too long for the file system is just not found.
+    if (entry.is_directory(ec) && fs::exists(entry.path() / "data" / song, ec)) {
       backend::Mods::currentModDirectory = entry.path().filename().string();
       return;
     }
@@ -81,8 +87,14 @@ std::string PlayRun::run(const Options& options) {
   auto& backend = static_cast<lime::app::HeadlessBackend&>(lime::app::Backend::instance());
   flixel::FlxG::fixedTimestep = true;
   flixel::FlxG::autoPause = false;
+  // The game's own save, bound as the title screen binds it: the settings, practice
+  // and the high scores behave as they do in the game.
+  auto app = runtime::make<lime::app::Application>();
+  ApplicationMain::setMeta(*app);
+  flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath());
   backend::ClientPrefs::loadDefaultKeys();
   backend::ClientPrefs::loadPrefs();
+  backend::Highscore::load();
   backend::Controls::instance = runtime::make<backend::Controls>();
   if (auto& prefs = backend::ClientPrefs::data; prefs && prefs->gameplaySettings)
     prefs->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(options.botplay));
@@ -107,6 +119,7 @@ std::string PlayRun::run(const Options& options) {
   auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<PlayState>(); });
   size_t next = 0;
   int maxCombo = 0;
+  double endPosition = backend::Conductor::songPosition;
   double clock = backend.now();
   const int maxFrames = 60 * 60 * 20;
   for (int frame = 0; frame < maxFrames; ++frame) {
@@ -132,6 +145,8 @@ std::string PlayRun::run(const Options& options) {
     runtime::Ref<PlayState> keep(play);
     game->step(1);
     maxCombo = std::max(maxCombo, keep->combo);
+    // Where the song was when it ended or the player died, not the next screen's clock.
+    if (flixel::FlxG::state() == keep.get()) endPosition = backend::Conductor::songPosition;
   }
   PlayState* play = PlayState::instance;
   nlohmann::json result;
@@ -149,7 +164,7 @@ std::string PlayRun::run(const Options& options) {
               {"health", play->health},
               {"ended", play->endingSong},
               {"died", play->isDead},
-              {"songPosition", backend::Conductor::songPosition}};
+              {"songPosition", endPosition}};
   }
   runtime::setTraceSink({});
   game->destroy();

@@ -3,6 +3,7 @@
 // happen, then one JSON line with the result. Exit codes: 0 played, 1 bad input file,
 // 2 usage error.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -40,8 +41,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!inputsFile.empty()) {
-    std::ifstream in(inputsFile);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    // A folder opens as a stream too, and reads as nothing: only a file is an inputs file.
+    if (std::filesystem::is_regular_file(inputsFile, ec)) in.open(inputsFile);
+    if (!in.is_open() || !in) {
       std::cerr << inputsFile << ": cannot read the file\n";
       return 1;
     }

@@ -11,8 +11,9 @@
 #include <sstream>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "lime/app/Application.h"
-#include "lime/system/AtomicFile.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -20,6 +21,7 @@
 #include "runtime/Json.h"
 #include "runtime/JsonText.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/AtomicFile.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
 
@@ -52,127 +54,99 @@ void registerExitFlush() {
 }
 
 // ---- Writing. Int and Float stay apart (a whole Float keeps ".0"), maps keep their key
-// kind through a tagged object, and values that cannot be stored become null.
+// kind through a tagged object, and values that cannot be stored become null. A script
+// may store any bytes; ill-formed UTF-8 would make the whole file unreadable next time,
+// so the writer puts U+FFFD in its place.
 
-void writeString(std::string& out, std::string_view raw) {
-  // A script may store any bytes; ill-formed UTF-8 would make the whole file unreadable
-  // next time, so it is written as U+FFFD instead.
+using Json = nlohmann::ordered_json;
+
+std::string validText(std::string_view raw) {
   std::string s;
   runtime::JsonText::appendValidUtf8(s, raw);
-  out += '"';
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
+  return s;
 }
 
-void writeFloat(std::string& out, double v) {
-  if (std::isnan(v)) {
-    out += R"({"$float":"nan"})";
-    return;
-  }
-  if (std::isinf(v)) {
-    out += v > 0 ? R"({"$float":"inf"})" : R"({"$float":"-inf"})";
-    return;
-  }
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  std::string_view text(buf, end - buf);
-  out += text;
-  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+Json floatValue(double v) {
+  if (std::isnan(v)) return Json{{"$float", "nan"}};
+  if (std::isinf(v)) return Json{{"$float", v > 0 ? "inf" : "-inf"}};
+  return Json(v);  // a whole Float keeps its ".0"
 }
 
 // Deeper data is cut off with null, well inside what the reader takes back.
 constexpr int kMaxDepth = runtime::Json::maxDepth / 2;
 
-void writeValue(std::string& out, const Dynamic& v, int depth);
+Json jsonOf(const Dynamic& v, int depth);
 
-void writeMap(std::string& out, runtime::haxe::IMap& map, int depth) {
+Json mapValue(runtime::haxe::IMap& map, int depth) {
   const bool intKeys = dynamic_cast<runtime::haxe::ds::IntMap*>(&map) != nullptr;
-  out += intKeys ? R"({"$map":"int","items":[)" : R"({"$map":"string","items":{)";
-  bool first = true;
+  Json items = intKeys ? Json::array() : Json::object();
   for (const Dynamic& key : map.keyList()) {
-    if (!first) out += ',';
-    first = false;
-    if (intKeys) {
-      out += '[' + std::to_string(key.toInt()) + ',';
-      writeValue(out, map.get(key), depth + 1);
-      out += ']';
-    } else {
-      writeString(out, key.toString());
-      out += ':';
-      writeValue(out, map.get(key), depth + 1);
-    }
+    if (intKeys)
+      items.push_back(Json::array({key.toInt(), jsonOf(map.get(key), depth + 1)}));
+    else
+      items[validText(key.toString())] = jsonOf(map.get(key), depth + 1);
   }
-  out += intKeys ? "]}" : "}}";
+  return Json{{"$map", intKeys ? "int" : "string"}, {"items", std::move(items)}};
 }
 
-void writeValue(std::string& out, const Dynamic& v, int depth) {
+// Whether the value nests deeper than the writer stores, counted as the writer counts.
+bool deeperThanStored(const Dynamic& v, int depth = 0) {
+  if (depth > kMaxDepth) return !v.isNull();  // the writer stores null there
+  runtime::Object* o = v.asObject();
+  if (!o || v.as<runtime::Function>()) return false;
+  if (auto* list = v.as<runtime::ArrayBase>()) {
+    for (int i = 0; i < list->length(); ++i)
+      if (deeperThanStored(list->at(i), depth + 1)) return true;
+    return false;
+  }
+  if (auto* map = v.as<runtime::haxe::IMap>()) {
+    for (const Dynamic& key : map->keyList())
+      if (deeperThanStored(map->get(key), depth + 1)) return true;
+    return false;
+  }
+  std::vector<std::string> names;
+  o->fieldNames(names);
+  for (const std::string& name : names)
+    if (deeperThanStored(o->getField(name), depth + 1)) return true;
+  return false;
+}
+
+Json jsonOf(const Dynamic& v, int depth) {
   if (depth > kMaxDepth) {
     runtime::trace("FlxSave: data nested too deep (a record holding itself?); stored as null");
-    out += "null";
-    return;
+    return nullptr;
   }
   switch (v.kind()) {
-    case Dynamic::Kind::Null: out += "null"; return;
-    case Dynamic::Kind::Bool: out += v.asBool() ? "true" : "false"; return;
-    case Dynamic::Kind::Int: out += std::to_string(v.asInt()); return;
-    case Dynamic::Kind::Float: writeFloat(out, v.asFloat()); return;
-    case Dynamic::Kind::String: writeString(out, v.asString().view()); return;
+    case Dynamic::Kind::Null: return nullptr;
+    case Dynamic::Kind::Bool: return v.asBool();
+    case Dynamic::Kind::Int: return v.asInt();
+    case Dynamic::Kind::Float: return floatValue(v.asFloat());
+    case Dynamic::Kind::String: return validText(v.asString().view());
     case Dynamic::Kind::Object: break;
   }
   runtime::Object* o = v.asObject();
   if (auto* list = v.as<runtime::ArrayBase>()) {
-    out += '[';
-    for (int i = 0; i < list->length(); ++i) {
-      if (i) out += ',';
-      writeValue(out, list->at(i), depth + 1);
-    }
-    out += ']';
-    return;
+    Json out = Json::array();
+    for (int i = 0; i < list->length(); ++i) out.push_back(jsonOf(list->at(i), depth + 1));
+    return out;
   }
   if (auto* map = v.as<runtime::haxe::IMap>()) {
-    if (dynamic_cast<runtime::haxe::ds::IntMap*>(map) || dynamic_cast<runtime::haxe::ds::StringMap*>(map)) {
-      writeMap(out, *map, depth);
-      return;
-    }
+    if (dynamic_cast<runtime::haxe::ds::IntMap*>(map) || dynamic_cast<runtime::haxe::ds::StringMap*>(map))
+      return mapValue(*map, depth);
     runtime::trace("FlxSave: a map with object keys cannot be stored; stored as null");
-    out += "null";
-    return;
+    return nullptr;
   }
-  if (v.as<runtime::Function>()) {
-    out += "null";
-    return;
-  }
+  if (v.as<runtime::Function>()) return nullptr;
   // Records and class instances: their fields, read back as a record.
   std::vector<std::string> names;
   o->fieldNames(names);
-  out += '{';
-  bool first = true;
+  Json out = Json::object();
   for (const std::string& name : names) {
     Dynamic field = o->getField(name);
     if (field.as<runtime::Function>()) continue;
-    if (!first) out += ',';
-    first = false;
-    writeString(out, name);
-    out += ':';
-    writeValue(out, field, depth + 1);
+    out[validText(name)] = jsonOf(field, depth + 1);
   }
-  out += '}';
+  return out;
 }
 
 // ---- Reading: the JSON reader gives records and lists; tagged records become maps and
@@ -267,13 +241,25 @@ std::string FlxSave::validate(const std::string& name) {
   return out;
 }
 
-std::string FlxSave::userDataFolder() {
+namespace {
+std::string userDataFolderFromEnvironment() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG base-directory rules say a relative value is invalid and to be ignored.
   if (xdg && xdg[0] == '/') return xdg;
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.local/share";
 }
+std::string& userDataRoot() {
+  static std::string root = userDataFolderFromEnvironment();
+  return root;
+}
+// Taken when the library loads, before any script runs.
+const std::string& kUserDataAtStart = userDataRoot();
+}  // namespace
+
+std::string FlxSave::userDataFolder() { return userDataRoot(); }
+
+void FlxSave::readUserDataFolder() { userDataRoot() = userDataFolderFromEnvironment(); }
 
 bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
   if (bound_) flush();  // the previous binding keeps what was set in it
@@ -295,6 +281,8 @@ bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
   file /= name + ".json";
   file_ = file.string();
   bound_ = true;
+  // A save cut short by a kill leaves its temporary file behind; clear those here.
+  runtime::sys::AtomicFile::removeStale(file.parent_path());
   registerExitFlush();
   openSaves().insert(this);
   load();
@@ -311,10 +299,16 @@ void FlxSave::load() {
   try {
     Dynamic read = runtime::Json::parse(buffer.str(), file_);
     if (read.as<runtime::Anon>()) {
-      data = revive(read);
-      return;
+      Dynamic revived = revive(read);
+      // Written back it would be cut short: refused whole, the file kept as it is.
+      if (!deeperThanStored(revived)) {
+        data = revived;
+        return;
+      }
+      reason = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    } else {
+      reason = "not a record of values";
     }
-    reason = "not a record of values";
   } catch (const runtime::JsonError& e) {
     reason = e.what();
   }
@@ -341,11 +335,11 @@ bool FlxSave::flush() {
   }
   std::string text;
   if (data.asObject() && !data.as<runtime::ArrayBase>())
-    writeValue(text, data, 0);
+    text = jsonOf(data, 0).dump();
   else
     text = "{}";
   std::string error;
-  if (!lime::system::AtomicFile::write(file_, text, error)) {
+  if (!runtime::sys::AtomicFile::write(file_, text, error)) {
     runtime::trace("FlxSave: could not write " + file_ + ": " + error);
     return false;
   }

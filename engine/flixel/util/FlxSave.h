@@ -48,8 +48,11 @@ class FlxSave : public runtime::Object {
   // The engine's save-name rule: the characters a file name cannot hold on every
   // platform (space ~ % & \ ; : " ' , < > ? #) become "-".
   static std::string validate(const std::string& name);
-  // $XDG_DATA_HOME, else $HOME/.local/share.
+  // $XDG_DATA_HOME, else $HOME/.local/share, as the environment was when the engine
+  // started: a script setting the variable later (Sys.putEnv) cannot move the saves.
   static std::string userDataFolder();
+  // Reads the folder from the environment again (tests and tools that set it later).
+  static void readUserDataFolder();
   // Writes every bound save (at exit).
   static void flushAll();
 

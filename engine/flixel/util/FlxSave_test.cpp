@@ -1,6 +1,7 @@
 #include "flixel/util/FlxSave.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -32,11 +33,13 @@ class SaveTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
+    FlxSave::readUserDataFolder();
     runtime::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
   }
   void TearDown() override {
     runtime::setTraceSink({});
     unsetenv("XDG_DATA_HOME");
+    FlxSave::readUserDataFolder();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -272,6 +275,28 @@ TEST_F(SaveTest, ARecordHoldingItselfIsStoredWithoutRecursingForever) {
   EXPECT_FALSE(reread.isEmpty());
 }
 
+// The reader takes deeper JSON than the writer stores: such a save is refused whole and
+// kept aside, never written back cut short.
+TEST_F(SaveTest, ASaveNestedDeeperThanTheWriterStoresIsKeptAsideUnchanged) {
+  for (int levels : {400, 600}) {
+    std::string text = "{\"deep\":" + std::string(levels, '[') + "1" + std::string(levels, ']') + "}";
+    const fs::path file = root_ / "game" / ("deep" + std::to_string(levels) + ".json");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    {
+      FlxSave save;
+      ASSERT_TRUE(save.bind("deep" + std::to_string(levels), "game"));
+      EXPECT_EQ(save.isEmpty(), levels > 500) << levels;
+      EXPECT_TRUE(save.flush());
+    }
+    if (levels > 500) {
+      EXPECT_EQ(read(fs::path(file.string() + ".bad")), text);
+    } else {
+      EXPECT_EQ(read(file), text);
+    }
+  }
+}
+
 TEST_F(SaveTest, TheDefaultPathIsTheBuildMetaCompanyAndFile) {
   auto app = runtime::make<lime::app::Application>();
   app->meta["company"] = "MurkleTeam";
@@ -286,10 +311,40 @@ TEST_F(SaveTest, WithoutAnAbsoluteXdgDataHomeSavesGoBelowHome) {
   const std::string oldHome = home ? home : "";
   setenv("HOME", root_.c_str(), 1);
   setenv("XDG_DATA_HOME", "relative/data", 1);
+  FlxSave::readUserDataFolder();
   EXPECT_EQ(FlxSave::userDataFolder(), root_.string() + "/.local/share");
   unsetenv("XDG_DATA_HOME");
+  FlxSave::readUserDataFolder();
   EXPECT_EQ(FlxSave::userDataFolder(), root_.string() + "/.local/share");
   setenv("HOME", oldHome.c_str(), 1);
+}
+
+// A save interrupted by a kill leaves its temporary file; binding the save folder again
+// clears it (the game's own current temporary name is never touched).
+TEST_F(SaveTest, BindingClearsTemporaryFilesOfEndedProcesses) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const fs::path stale = root_ / "Team/Game" / ("bopkin.json." + std::to_string(child) + ".tmp");
+  fs::create_directories(stale.parent_path());
+  std::ofstream(stale) << "{\"half";
+  FlxSave save;
+  ASSERT_TRUE(save.bind("bopkin", "Team/Game"));
+  EXPECT_FALSE(fs::exists(stale));
+  save.destroy();
+}
+
+// A script moving the variable after start-up does not move where saves go.
+TEST_F(SaveTest, ChangingTheEnvironmentLaterDoesNotMoveTheSaves) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  runtime::testing::callStatic("Sys", "putEnv", {Dynamic("XDG_DATA_HOME"), Dynamic(elsewhere.string())});
+  FlxSave save;
+  ASSERT_TRUE(save.bind("moved", "Team/Game"));
+  save.data.set("x", Dynamic(1));
+  ASSERT_TRUE(save.flush());
+  EXPECT_TRUE(fs::exists(root_ / "Team/Game/moved.json"));
+  EXPECT_FALSE(fs::exists(elsewhere));
+  save.destroy();
 }
 
 TEST_F(SaveTest, ScriptsBindFlushAndReadThroughTheRegistry) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "runtime/Trace.h"
 
@@ -55,6 +56,15 @@ bool SdlBackend::openWindow(const ui::WindowAttributes& a) {
   if (!videoReady_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       runtime::trace(std::string("no video device: ") + SDL_GetError());
+      return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing, and the game
+    // would run unseen for ever. Only a driver asked for by name may be such a one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      std::fputs("no display: set DISPLAY, or VORTA_BACKEND=headless\n", stderr);
       return false;
     }
     videoReady_ = true;

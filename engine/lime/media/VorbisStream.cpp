@@ -2,12 +2,15 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "runtime/sys/RegularFile.h"
+
 namespace lime::media {
 
 VorbisStream::~VorbisStream() { close(); }
 
 bool VorbisStream::open(const std::string& path) {
   close();
+  if (!runtime::sys::RegularFile::check(path, error_)) return false;
   auto* vf = new OggVorbis_File();
   int rc = ov_fopen(path.c_str(), vf);
   if (rc != 0) {

@@ -6,6 +6,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace lime::utils {
 
@@ -27,8 +28,10 @@ bool Assets::exists(std::string_view id) {
 
 std::optional<std::string> Assets::getText(std::string_view id) {
   if (const std::string* cached = cache->findText(id)) return *cached;
-  std::ifstream in(pathOf(id), std::ios::binary);
-  if (!in) {
+  std::string why;
+  std::ifstream in;
+  if (runtime::sys::RegularFile::check(pathOf(id), why)) in.open(pathOf(id), std::ios::binary);
+  if (!in.is_open() || !in) {
     runtime::trace("lime.utils.Assets: there is no text asset \"" + std::string(id) + "\"");
     return std::nullopt;
   }

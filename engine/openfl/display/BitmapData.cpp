@@ -42,7 +42,31 @@ runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
     runtime::trace("BitmapData.fromFile: cannot read " + path + " (" + error + ")");
     return nullptr;
   }
-  return fromPixels(image.width, image.height, std::move(image.pixels));
+  runtime::Ref<BitmapData> b = fromPixels(image.width, image.height, std::move(image.pixels));
+  b->sourceFile_ = path;
+  b->loadedVersion_ = b->version_;
+  return b;
+}
+
+void BitmapData::releaseUploadedPixels() const {
+  if (sourceFile_.empty() || version_ != loadedVersion_ || !readable_ || pixelsReleased_) return;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  pixelsReleased_ = true;
+}
+
+void BitmapData::ensurePixels() const {
+  if (!pixelsReleased_) return;
+  pixelsReleased_ = false;
+  render::PngCodec::Image image;
+  std::string error;
+  if (render::PngCodec::decodeFile(sourceFile_, image, error) && image.width == width_ && image.height == height_) {
+    pixels_ = std::move(image.pixels);
+  } else {
+    // The file changed or went away since: the picture reads as transparent.
+    runtime::trace("BitmapData: could not read " + sourceFile_ + " again (" + (error.empty() ? "its size changed" : error) + ")");
+    pixels_.assign(size_t(width_) * height_, 0);
+  }
 }
 
 runtime::Ref<BitmapData> BitmapData::fromPixels(int width, int height, std::vector<uint32_t> pixels) {
@@ -70,11 +94,13 @@ runtime::Ref<geom::Rectangle> BitmapData::rect() const {
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
   if (!inside(x, y)) return 0;
+  ensurePixels();
   return Pixel::toARGB(pixels_[size_t(y) * width_ + x]);
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (!inside(x, y)) return;
+  ensurePixels();
   if (!transparent_) argb |= 0xFF000000;
   pixels_[size_t(y) * width_ + x] = Pixel::fromARGB(argb);
   ++version_;
@@ -85,6 +111,7 @@ void BitmapData::fillRect(const geom::Rectangle& area, uint32_t argb) {
   if (!transparent_) argb |= 0xFF000000;
   geom::Rectangle r = area.intersection(geom::Rectangle(0, 0, width_, height_));
   if (r.isEmpty()) return;
+  ensurePixels();
   uint32_t p = Pixel::fromARGB(argb);
   int x0 = int(r.x), y0 = int(r.y), x1 = int(std::ceil(r.right())), y1 = int(std::ceil(r.bottom()));
   for (int y = y0; y < y1; ++y) std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1, p);
@@ -93,6 +120,8 @@ void BitmapData::fillRect(const geom::Rectangle& area, uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sourceRect, int destX, int destY) {
   if (!readable_ || !source.readable_) return;
+  ensurePixels();
+  source.ensurePixels();
   geom::Rectangle src = sourceRect.intersection(geom::Rectangle(0, 0, source.width_, source.height_));
   for (int sy = int(src.y); sy < int(src.bottom()); ++sy) {
     int dy = destY + sy - int(sourceRect.y);
@@ -108,6 +137,8 @@ void BitmapData::copyPixels(const BitmapData& source, const geom::Rectangle& sou
 
 void BitmapData::draw(const BitmapData& source, const geom::Matrix* matrix, const geom::ColorTransform* transform) {
   if (!readable_ || !source.readable_ || source.width_ == 0 || source.height_ == 0) return;
+  ensurePixels();
+  source.ensurePixels();
   geom::Matrix inv = matrix ? *matrix : geom::Matrix();
   // A matrix that flattens the picture to a line or a point covers no pixels.
   if (inv.a * inv.d - inv.b * inv.c == 0) return;
@@ -140,6 +171,7 @@ runtime::Ref<BitmapData> BitmapData::clone() const {
   b->height_ = height_;
   b->transparent_ = transparent_;
   b->readable_ = readable_;
+  ensurePixels();
   b->pixels_ = pixels_;
   if (!readable_) b->texture_ = texture_;
   return b;
@@ -150,6 +182,7 @@ void BitmapData::dispose() {
   texture_.reset();
   pixels_.clear();
   pixels_.shrink_to_fit();
+  pixelsReleased_ = false;
   width_ = height_ = 0;
   readable_ = false;
   disposed_ = true;
@@ -158,6 +191,7 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (!readable_) return;
+  ensurePixels();
   if (!texture_ || texture_->source() == this) {
     if (texture_) texture_->detachSource();
     texture_ = render::GpuTexture::fromPixels(width_, height_, std::move(pixels_));

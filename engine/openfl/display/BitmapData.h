@@ -1,7 +1,9 @@
 #pragma once
 // A picture: premultiplied pixels on the CPU and, once drawn, a texture on the graphics
 // card. Pixels may be dropped after upload (GPU caching); such a bitmap still draws but
-// reads as transparent.
+// reads as transparent. A picture read from a file and not changed since lets go of its
+// CPU copy once uploaded and reads the file again when its pixels are asked for, so the
+// pictures of a song are not held twice.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,24 +63,39 @@ class BitmapData : public runtime::Object {
 
   // Renderer side.
   render::GpuTexture* texture();
-  const uint32_t* pixelData() const { return pixels_.data(); }
+  const uint32_t* pixelData() const {
+    ensurePixels();
+    return pixels_.data();
+  }
   uint32_t* mutablePixels() {
+    ensurePixels();
     ++version_;
     return pixels_.data();
   }
+  // Called once the texture holds the pixels: a picture that can be read again from its
+  // file lets go of the CPU copy.
+  void releaseUploadedPixels() const;
+  // Whether the CPU copy is held now (tests and the memory figures read it).
+  bool holdsPixels() const { return !pixelsReleased_; }
   // Bumped on every change of the pixels; textures re-upload when it moves.
   uint64_t version() const { return version_; }
 
  private:
   BitmapData() = default;
   bool inside(int x, int y) const { return readable_ && x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // Reads the file again when the CPU copy was let go.
+  void ensurePixels() const;
 
   int width_ = 0;
   int height_ = 0;
   bool transparent_ = true;
   bool readable_ = true;
   bool disposed_ = false;
-  std::vector<uint32_t> pixels_;
+  mutable std::vector<uint32_t> pixels_;
+  mutable bool pixelsReleased_ = false;
+  // The file the pixels came from, and their version then ("" for made pictures).
+  std::string sourceFile_;
+  uint64_t loadedVersion_ = 0;
   runtime::Ref<render::GpuTexture> texture_;
   uint64_t version_ = 1;
 };

@@ -98,6 +98,32 @@ TEST(BitmapData, DisposeImageKeepsTheTextureDisposeDropsAll) {
   EXPECT_EQ(b.texture(), nullptr);
 }
 
+// A picture read from a file lets go of its CPU copy once uploaded and reads the file
+// again when asked for a pixel; a picture changed since keeps its pixels.
+TEST(BitmapData, AFilePictureReleasesItsPixelsAfterUploadAndReadsThemAgain) {
+  auto dir = std::filesystem::temp_directory_path() / "vorta-bitmap-release";
+  std::filesystem::create_directories(dir);
+  BitmapData b(2, 2, true, 0);
+  b.setPixel32(1, 1, 0xFF00FF00);
+  std::string error;
+  const std::string path = (dir / "pic.png").string();
+  ASSERT_TRUE(openfl::render::PngCodec::encodeFile(path, 2, 2, b.pixelData(), error)) << error;
+  auto pic = BitmapData::fromFile(path);
+  ASSERT_TRUE(pic);
+  pic->releaseUploadedPixels();
+  EXPECT_FALSE(pic->holdsPixels());
+  EXPECT_TRUE(pic->readable());
+  EXPECT_EQ(pic->getPixel32(1, 1), 0xFF00FF00u);
+  EXPECT_TRUE(pic->holdsPixels());
+  pic->setPixel32(0, 0, 0xFFFF0000);
+  pic->releaseUploadedPixels();  // changed since it was read: kept
+  EXPECT_TRUE(pic->holdsPixels());
+  EXPECT_EQ(pic->getPixel32(0, 0), 0xFFFF0000u);
+  b.releaseUploadedPixels();  // made, not read from a file: kept
+  EXPECT_TRUE(b.holdsPixels());
+  std::filesystem::remove_all(dir);
+}
+
 TEST(BitmapData, PngFilesRoundTripAndBadOnesGiveNull) {
   auto dir = std::filesystem::temp_directory_path() / "vorta-bitmap-test";
   std::filesystem::create_directories(dir);

@@ -48,6 +48,7 @@ void GpuTexture::bind(bool smooth, int unit, bool repeat) {
     if (glId_ == 0 || uploadedVersion_ != source_->version()) {
       if (source_->readable()) upload(source_->pixelData());
       uploadedVersion_ = source_->version();
+      source_->releaseUploadedPixels();
     }
   } else if (!pending_.empty()) {
     upload(pending_.data());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "openfl/render/Pixel.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace openfl::render {
 
@@ -15,6 +16,7 @@ bool finishRead(png_image& image, PngCodec::Image& out, std::string& error);
 }  // namespace
 
 bool PngCodec::decodeFile(const std::string& path, Image& out, std::string& error) {
+  if (!runtime::sys::RegularFile::check(path, error)) return false;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

@@ -8,6 +8,7 @@
 #include "backend/Records.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
+#include "runtime/StringTools.h"
 
 namespace animateatlas::displayobject {
 
@@ -130,12 +131,9 @@ std::vector<std::string> SpriteAnimationLibrary::getAnimationNames(const std::st
   std::vector<std::string> names;
   for (const auto& [name, data] : _symbolData->entries())
     if (name.str() != BITMAP_SYMBOL_NAME && name.str().find(prefix) == 0) names.push_back(name.str());
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
+  using runtime::StringTools;
   std::stable_sort(names.begin(), names.end(),
-                   [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+                   [&](const std::string& a, const std::string& b) { return StringTools::lower(a) < StringTools::lower(b); });
   return names;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "objects/Character.h"
-#include "objects/GameplayFixture.h"
+#include "tests/support/GameplayFixture.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
 #include "objects/NoteSplash.h"

@@ -1,11 +1,18 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Resettables.h"
 
 namespace flixel::addons::transition {
 
 bool FlxTransitionableState::skipNextTransIn = false;
 bool FlxTransitionableState::skipNextTransOut = false;
+
+// A fresh launch skips no transition.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
+  FlxTransitionableState::skipNextTransIn = false;
+  FlxTransitionableState::skipNextTransOut = false;
+});
 
 }  // namespace flixel::addons::transition
 

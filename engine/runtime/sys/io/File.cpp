@@ -23,6 +23,9 @@ std::string reason() { return std::strerror(errno); }
 std::string File::getContent(std::string_view path) {
   std::error_code ec;
   if (fs::is_directory(fs::path(path), ec)) fail("getContent", path, "it is a folder");
+  // Opening a named pipe would block until something writes to it.
+  if (fs::exists(fs::path(path), ec) && !fs::is_regular_file(fs::path(path), ec))
+    fail("getContent", path, "not a regular file");
   std::ifstream in{fs::path(path), std::ios::binary};
   if (!in) fail("getContent", path, reason());
   std::ostringstream out;

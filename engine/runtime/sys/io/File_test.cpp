@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/runtime/SandboxFolder.h"
 #include "tests/runtime/ScriptCalls.h"
@@ -78,6 +79,35 @@ TEST_F(File, WritesOutsideTheGameFolderAreRefused) {
   callStatic("sys.io.File", "saveContent", {at("sub/../inside.txt"), "ok"});
   EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("inside.txt")}).toString(), "ok");
   std::filesystem::remove_all(outside);
+}
+
+// A link to a missing file outside: resolving leaves it as it is, and opening it would
+// create the file outside. Every write through it is refused.
+TEST_F(File, WritesThroughALinkToAMissingFileAreRefused) {
+  namespace fs = std::filesystem;
+  fs::path outside = root_.parent_path() / (root_.filename().string() + "-away");
+  fs::create_directories(outside);
+  fs::create_symlink(outside / "new.txt", root_ / "dangling");
+  fs::create_directory_symlink(outside / "nowhere", root_ / "danglingDir");
+  write("source.txt", "x");
+  const std::function<void()> writes[] = {
+      [&] { callStatic("sys.io.File", "saveContent", {at("dangling"), "x"}); },
+      [&] { callStatic("sys.io.File", "append", {at("dangling")}); },
+      [&] { callStatic("sys.io.File", "copy", {at("source.txt"), at("dangling")}); },
+      [&] { callStatic("sys.io.File", "saveContent", {at("danglingDir/x.txt"), "x"}); },
+      [&] { callStatic("sys.FileSystem", "createDirectory", {at("danglingDir/sub")}); },
+  };
+  for (const auto& write : writes) {
+    std::string msg = scriptErrorOf(write);
+    EXPECT_NE(msg.find("refused"), std::string::npos) << msg;
+  }
+  EXPECT_FALSE(fs::exists(outside / "new.txt"));
+  EXPECT_FALSE(fs::exists(outside / "nowhere"));
+  // A link to a file that exists inside the folder still writes that file.
+  fs::create_symlink(root_ / "source.txt", root_ / "alias");
+  callStatic("sys.io.File", "saveContent", {at("alias"), "through"});
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("source.txt")}).toString(), "through");
+  fs::remove_all(outside);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "nlohmann/json.hpp"
-#include "states/PlayFixture.h"
+#include "tests/support/PlayFixture.h"
 
 namespace {
 
@@ -82,6 +85,33 @@ TEST_F(PlayTool, ABadInputsFileOrAMissingChartIsRefused) {
   out.clear();
   ASSERT_EQ(run("--song no-such-song", out), 0);
   EXPECT_TRUE(result(out).contains("error")) << out;
+}
+
+// The tool plays on the game's own save, as the game does: the score of a run is kept,
+// nothing is refused, and the result says where the song ended.
+TEST_F(PlayTool, PlaysOnTheGamesSaveAndReportsWhereTheSongEnded) {
+  std::string out;
+  ASSERT_EQ(run("--song tiny --inputs " + inputs("tiny-perfect.txt"), out), 0) << out;
+  EXPECT_EQ(out.find("refused the save path"), std::string::npos) << out;
+  const fs::path save = fs::path(std::getenv("XDG_DATA_HOME")) / "MurkleCrew/MurkleFest/bopkin.json";
+  ASSERT_TRUE(fs::exists(save)) << out;
+  std::ifstream in(save);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("2100"), std::string::npos) << text;  // six sick hits
+  auto r = result(out);
+  EXPECT_GT(r["songPosition"].get<double>(), 4000) << out;
+  out.clear();
+  ASSERT_EQ(run("--song tiny", out), 0) << out;  // every note missed
+  EXPECT_GT(result(out)["songPosition"].get<double>(), 2000) << out;
+}
+
+TEST_F(PlayTool, AnOverlongSongNameOrAFolderAsInputsIsRefused) {
+  std::string out;
+  ASSERT_EQ(run("--song " + std::string(300, 'a'), out), 0) << out;
+  EXPECT_TRUE(result(out).contains("error")) << out;
+  out.clear();
+  EXPECT_EQ(run("--song tiny --inputs " + gameFolder().string(), out), 1) << out;
+  EXPECT_NE(out.find("cannot read the file"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "backend/Mods.h"
 #include "backend/Records.h"
 #include "flixel/FlxG.h"
 #include "states/MenuKit.h"

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "backend/Conductor.h"
 #include "objects/Note.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
@@ -107,16 +108,9 @@ class GameplayFolder : public ContentFolder {
     ContentFolder::SetUp();
     backend::Paths::setCurrentLevel("shared");
     settings = std::make_unique<GameplaySettings>();
-    play.set("SONG", runtime::Dynamic());
-    play.set("instance", runtime::Dynamic());
-    play.set("stageUI", runtime::Dynamic("normal"));
-    objects::Note::globalRgbShaders = runtime::make<objects::Note::PaletteList>();
-    objects::Note::_lastValidChecked = runtime::Dynamic();
-    backend::Conductor::songPosition = 0;
     backend::Conductor::safeZoneOffset = 166;
   }
   void TearDown() override {
-    objects::Note::globalRgbShaders = runtime::make<objects::Note::PaletteList>();
     play.restore();
     settings.reset();
     ContentFolder::TearDown();

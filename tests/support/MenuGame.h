@@ -14,7 +14,7 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "openfl/media/Sound.h"
-#include "tests/support/ContentFolder.h"
+#include "runtime/Resettables.h"
 #include "states/FlashingState.h"
 #include "states/FreeplayState.h"
 #include "states/MainMenuState.h"
@@ -24,11 +24,6 @@
 #include "tests/support/ShellGame.h"
 
 namespace states::testing {
-
-// Reaches the content fixture's reset without being a content test.
-struct ContentReset : ContentFolder {
-  using ContentFolder::resetContentState;
-};
 
 class MenuGame : public ShellGame {
  protected:
@@ -44,24 +39,15 @@ class MenuGame : public ShellGame {
     for (const char* entry : {"assets", "mods", "manifest"})
       if (fs::exists(fs::path(VORTA_GAME_DIR) / entry)) fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / entry, folder_ / entry);
     fs::current_path(folder_);
-    ContentReset::resetContentState();
+    runtime::Resettables::resetAll();
     bindMainSave();
     backend::ClientPrefs::loadPrefs();
-    flixel::addons::transition::FlxTransitionableState::skipNextTransIn = false;
-    flixel::addons::transition::FlxTransitionableState::skipNextTransOut = false;
-    resetMenus();
   }
-  // Every run starts as a fresh launch of the game.
+  // Every run starts as a fresh launch of the game: every static back as it starts and
+  // the settings read again from the bound save.
   static void resetMenus() {
-    TitleState::initialized = TitleState::closedState = TitleState::playJingle = false;
-    TitleState::updateVersion.clear();
-    FlashingState::leftState = false;
-    OutdatedState::leftState = false;
-    MainMenuState::curSelected = 0;
-    PlayState::SONG = {};
-    // No music or kept sound carries over from an earlier run in the same process.
-    FreeplayState::destroyFreeplayVocals();
-    if (flixel::FlxG::sound) flixel::FlxG::sound->destroy(true);
+    runtime::Resettables::resetAll();
+    backend::ClientPrefs::loadPrefs();
   }
   // The save as a player who answered the flashing-lights question left it.
   void answeredFlashing(bool on = true) {
@@ -69,9 +55,7 @@ class MenuGame : public ShellGame {
     flixel::FlxG::save->flush();
   }
   void TearDown() override {
-    resetMenus();
     ShellGame::TearDown();
-    ContentReset::resetContentState();
     std::filesystem::current_path(previous_);
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);

@@ -48,9 +48,6 @@ class PlayFixture : public ShellGame {
     fs::current_path(folder_);
     backend::ClientPrefs::loadPrefs();
     backend::Mods::currentModDirectory = "playtest";
-    backend::Highscore::songScores = runtime::make<backend::Highscore::Map>();
-    backend::Highscore::songRating = runtime::make<backend::Highscore::Map>();
-    resetStatics();
   }
 
   void TearDown() override {
@@ -62,26 +59,13 @@ class PlayFixture : public ShellGame {
       music->stop();
       music.reset();
     }
-    resetStatics();
-    backend::Mods::currentModDirectory.clear();
     if (!previous_.empty()) {
       std::filesystem::current_path(previous_);
       std::error_code ec;
       std::filesystem::remove_all(folder_, ec);
     }
+    // The statics go back to a fresh launch's there.
     ShellGame::TearDown();
-  }
-
-  static void resetStatics() {
-    PlayState::SONG = runtime::Dynamic();
-    PlayState::startOnTime = 0;
-    PlayState::isStoryMode = false;
-    PlayState::chartingMode = false;
-    PlayState::stageUI = "normal";
-    PlayState::deathCounter = 0;
-    backend::Conductor::songPosition = 0;
-    backend::Conductor::set_bpm(100);
-    backend::NoteTypesConfig::clearNoteTypesData();
   }
 
   // A gameplay modifier for the next play state.

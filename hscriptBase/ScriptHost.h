@@ -1,0 +1,18 @@
+#pragma once
+// What the interpreter needs of the script host running it, without knowing the host's
+// class: the object scripts see as `interp.script`, and where a program's `package`
+// declaration goes.
+#include <string>
+
+#include "runtime/Dynamic.h"
+
+namespace hscriptBase {
+
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  virtual runtime::Object* hostObject() = 0;
+  virtual runtime::Dynamic setPackagePath(const std::string& path) = 0;
+};
+
+}  // namespace hscriptBase
