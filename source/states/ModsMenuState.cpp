@@ -60,7 +60,9 @@ bool ModsMenuState::anyRestart() const {
 
 Ref<ModsMenuState::Button> ModsMenuState::makeButton(double x, const std::string& label, int width, int labelColor,
                                                      double offsetX, std::function<void()> action, int labelWidth) {
-  Ref<ModsMenuState> self(this);
+  // The menu owns its buttons, so their clicks reach it through a plain pointer (a
+  // counted one would keep the menu and its buttons alive for ever).
+  ModsMenuState* self = this;
   auto button = runtime::make<Button>(x, 0, label, MenuKit::callback([self, action = std::move(action)] {
                                         action();
                                         MenuKit::sound("scrollMenu", 0.6);
@@ -117,7 +119,7 @@ void ModsMenuState::create() {
   add(selector.get());
   visibleWhenHasMods->items.push_back(selector);
 
-  Ref<ModsMenuState> self(this);
+  ModsMenuState* self = this;  // owned buttons: see makeButton
   constexpr int black = static_cast<int>(0xFF000000), white = static_cast<int>(0xFFFFFFFF);
   buttonToggle = makeButton(1120, "ON", 50, white, -15, [self] {
     if (auto* m = self->mods->at(curSelected).as<ModMetadata>(); m && m->restart) self->needaReset = true;
@@ -248,7 +250,8 @@ void ModsMenuState::changeSelection(int change) {
     if (colorTween) colorTween->cancel();
     intendedColor = chosen.color;
     flixel::tweens::TweenOptions options;
-    Ref<ModsMenuState> self(this);
+    // The tween is the menu's own and ends with it: a counted pointer here would be a cycle.
+    ModsMenuState* self = this;
     options.onComplete = MenuKit::callback([self] { self->colorTween = nullptr; });
     colorTween = flixel::tweens::FlxTween::color(bg.get(), 1, bg->getColor(), intendedColor, options);
   }

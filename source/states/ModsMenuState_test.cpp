@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "backend/Mods.h"
+#include "flixel/FlxGame.h"
 #include "flixel/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Function.h"
 #include "tests/support/MenuGame.h"
@@ -165,7 +166,10 @@ TEST_F(ModsMenu, AListThatCannotBeWrittenIsReportedAndKeptWhole) {
 
 TEST_F(ModsMenu, ARestartingModSendsTheGameBackToItsFirstScreen) {
   mods({{"a", ""}, {"big", R"({"restart": true, "description": "Big"})"}}, "a|1\nbig|1");
-  open();
+  // The game's first screen is made anew on a reset, as in the game itself.
+  game = runtime::Ref<flixel::FlxGame>(
+      new flixel::FlxGame(1280, 720, [] { return runtime::Ref<flixel::FlxState>(runtime::make<ModsMenuState>()); }));
+  seconds(1);
   tap(SDLK_DOWN);
   EXPECT_EQ(menu()->descriptionTxt->getText(), "Big (This Mod will restart the game!)");
   click(*menu()->buttonToggle);

@@ -277,7 +277,8 @@ void StoryMenuState::changeDifficulty(int change) {
     values->setField("y", Dynamic(leftArrow->y + 15));
     values->setField("alpha", Dynamic(1.0));
     flixel::tweens::TweenOptions options;
-    Ref<StoryMenuState> self(this);
+    // The tween is the menu's own and ends with it: a counted pointer here would be a cycle.
+    StoryMenuState* self = this;
     options.onComplete = MenuKit::callback([self] { self->tweenDifficulty = nullptr; });
     tweenDifficulty = flixel::tweens::FlxTween::tween(sprDifficulty.get(), Dynamic(values), 0.07, options);
   }
