@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "lime/system/AtomicFile.h"
+#include "runtime/sys/AtomicFile.h"
 #include "openfl/Lib.h"
 #include "openfl/display/Stage.h"
 #include "openfl/events/IOErrorEvent.h"
@@ -113,7 +113,7 @@ void FileReference::answered(const FileDialog::Result& result, bool save, const 
   if (!save) return send(runtime::make<events::Event>(events::Event::SELECT));
   send(runtime::make<events::Event>(events::Event::SELECT));
   std::string error;
-  if (!lime::system::AtomicFile::write(path, text, error, 0644))
+  if (!runtime::sys::AtomicFile::write(path, text, error, 0644))
     return send(runtime::make<events::IOErrorEvent>(events::IOErrorEvent::IO_ERROR, false, false, path + ": " + error));
   send(runtime::make<events::Event>(events::Event::COMPLETE));
 }

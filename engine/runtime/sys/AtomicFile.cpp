@@ -45,7 +45,7 @@ fs::path AtomicFile::temporaryFor(const fs::path& target) {
   return temp;
 }
 
-bool AtomicFile::write(const fs::path& target, const std::string& text, std::string& error) {
+bool AtomicFile::write(const fs::path& target, const std::string& text, std::string& error, mode_t mode) {
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   if (ec) {
@@ -53,7 +53,7 @@ bool AtomicFile::write(const fs::path& target, const std::string& text, std::str
     return false;
   }
   const fs::path temp = temporaryFor(target);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
