@@ -139,7 +139,9 @@ void DialogueBox::update(double elapsed) {
     dropText->setColor(int(0xFF000000));
   }
   dropText->setText(swagDialogue->getText());
-  if (box->animation->getName() == "normalOpen" && box->animation->getFinished()) {
+  // A bubble without its sheet has nothing to open: the lines start at once.
+  const bool noBubble = !box->animation->curAnim();
+  if (!dialogueOpened && (noBubble || (box->animation->getName() == "normalOpen" && box->animation->getFinished()))) {
     box->animation->play("normal");
     dialogueOpened = true;
   }

@@ -6,6 +6,7 @@
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
+#include "backend/SafePath.h"
 #include "flixel/FlxG.h"
 #include "flixel/addons/effects/FlxTrail.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -115,8 +116,14 @@ void SchoolEvil::eventCalled(const std::string& name, const std::string&, const 
 
 void SchoolEvil::initDoof() {
   const std::string song = member("songName").toString();
-  const std::string path = backend::Paths::getPath("data/" + song + "/" + song + "Dialogue.txt", "TEXT");
-  const std::string file = path.substr(path.rfind(':') == std::string::npos ? 0 : path.rfind(':') + 1);
+  const std::string key = "data/" + song + "/" + song + "Dialogue.txt";
+  if (!backend::SafePath::check(key, "song dialogue")) return;
+  // The game's own songs live in a mod folder too, so the mods are looked in first.
+  std::string file = backend::Paths::modFolders(key);
+  if (!backend::GameFiles::exists(file)) {
+    const std::string path = backend::Paths::getPath(key, "TEXT");
+    file = path.substr(path.rfind(':') == std::string::npos ? 0 : path.rfind(':') + 1);
+  }
   if (!backend::GameFiles::exists(file)) return;
   auto lines = runtime::make<runtime::Array>();
   const std::string text = runtime::StringTools::trim(backend::GameFiles::readText(file)).str();
