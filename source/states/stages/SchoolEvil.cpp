@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backend/ClientPrefs.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -20,6 +19,7 @@
 #include "runtime/StringTools.h"
 #include "states/EventNote.h"
 #include "states/PlayState.h"
+#include "states/stages/PropKit.h"
 #include "substates/GameOverSubstate.h"
 
 namespace states::stages {
@@ -32,15 +32,7 @@ namespace {
 
 const char* const kGhouls = "BG freaks glitch instance";
 
-Dynamic names(std::initializer_list<const char*> list) {
-  auto a = runtime::make<runtime::Array>();
-  for (const char* n : list) a->push(Dynamic(n));
-  return Dynamic(a);
-}
-
 }  // namespace
-
-SchoolEvil::SchoolEvil() { attach(); }
 
 PlayState* SchoolEvil::play() const { return onPlayState ? PlayState::instance : nullptr; }
 
@@ -61,11 +53,10 @@ void SchoolEvil::create() {
     if (value.isNull() || runtime::StringTools::trim(value.toString()).empty()) *d.target = d.value;
   }
 
-  const bool low = backend::ClientPrefs::data->lowQuality;
-  auto bg = low ? runtime::make<BGSprite>(Dynamic("zoob/animatedEvilSchool_low"), 400, 200, 0.8, 0.9)
-                : runtime::make<BGSprite>(Dynamic("zoob/animatedEvilSchool"), 400, 200, 0.8, 0.9,
-                                          names({"background 2"}), true);
-  bg->scale->set(6, 6);
+  const bool low = PropKit::lowQuality();
+  auto bg = low ? PropKit::prop("zoob/animatedEvilSchool_low", 400, 200, 0.8, 0.9)
+                : PropKit::prop("zoob/animatedEvilSchool", 400, 200, 0.8, 0.9, {"background 2"}, true);
+  bg->scale->set(PropKit::pixelZoom(), PropKit::pixelZoom());
   bg->antialiasing = false;
   add(bg.get());
   setDefaultGF("gf-pixel");
@@ -93,9 +84,9 @@ void SchoolEvil::createPost() {
 }
 
 void SchoolEvil::eventPushed(states::EventNote* event) {
-  if (!event || event->event != "Trigger BG Ghouls" || backend::ClientPrefs::data->lowQuality) return;
-  bgGhouls = runtime::make<BGSprite>(Dynamic("zoob/bgGhouls"), -100, 190, 0.9, 0.9, names({kGhouls}));
-  bgGhouls->setGraphicSize(int(bgGhouls->getWidth() * 6));
+  if (!event || event->event != "Trigger BG Ghouls" || PropKit::lowQuality()) return;
+  bgGhouls = PropKit::prop("zoob/bgGhouls", -100, 190, 0.9, 0.9, {kGhouls});
+  bgGhouls->setGraphicSize(int(bgGhouls->getWidth() * PropKit::pixelZoom()));
   bgGhouls->updateHitbox();
   bgGhouls->visible = false;
   bgGhouls->antialiasing = false;
@@ -109,7 +100,7 @@ void SchoolEvil::eventPushed(states::EventNote* event) {
 void SchoolEvil::eventCalled(const std::string& name, const std::string&, const std::string&, std::optional<double>,
                              std::optional<double>, double) {
   // A script may fire the event without the chart holding it: then there are no figures.
-  if (name != "Trigger BG Ghouls" || backend::ClientPrefs::data->lowQuality || !bgGhouls) return;
+  if (name != "Trigger BG Ghouls" || PropKit::lowQuality() || !bgGhouls) return;
   bgGhouls->dance(true);
   bgGhouls->visible = true;
 }
@@ -156,17 +147,15 @@ void SchoolEvil::schoolIntro() {
   PlayState* p = play();
   if (!p) return;
   p->inCutscene = true;
-  const int w = flixel::FlxG::width, h = flixel::FlxG::height;
   auto red = runtime::make<flixel::FlxSprite>(-100, -100);
-  red->makeGraphic(w * 2, h * 2, int(0xFFFF1B31));
-  red->scrollFactor->set(0, 0);
+  PropKit::cover(*red, int(0xFFFF1B31));
   add(red.get());
   auto figure = runtime::make<flixel::FlxSprite>();
   Dynamic frames = backend::Paths::getSparrowAtlas("zoob/dovrinCrazy");
   if (auto* collection = frames.as<flixel::graphics::frames::FlxFramesCollection>())
     figure->setFrames(Ref<flixel::graphics::frames::FlxFramesCollection>(collection));
   figure->animation->addByPrefix("idle", "Dovrin Pre Explosion", 24, false);
-  figure->setGraphicSize(int(figure->getWidth() * 6));
+  figure->setGraphicSize(int(figure->getWidth() * PropKit::pixelZoom()));
   figure->scrollFactor->set(0, 0);
   figure->updateHitbox();
   figure->screenCenter();
@@ -228,7 +217,7 @@ void SchoolEvil::revealFigure(const Ref<flixel::FlxSprite>& figure, const Ref<fl
 
 VORTA_REGISTER(states::stages::SchoolEvil, "states.stages.SchoolEvil", backend::BaseStage) {
   using states::stages::SchoolEvil;
-  b.ctor<>()
+  b.ctor([] { return backend::BaseStage::make<SchoolEvil>(); })
       .field("bgGhouls", &SchoolEvil::bgGhouls)
       .field("doof", &SchoolEvil::doof)
       .method("create", &SchoolEvil::create)

@@ -17,8 +17,6 @@ namespace states::stages {
 class SchoolEvil : public backend::BaseStage {
   VORTA_CLASS(SchoolEvil)
 
-  SchoolEvil();
-
   void create() override;
   void createPost() override;
   void eventPushed(states::EventNote* event) override;

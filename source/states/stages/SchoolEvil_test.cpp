@@ -11,7 +11,7 @@
 
 #include "flixel/animation/FlxAnimationController.h"
 #include "substates/GameOverSubstate.h"
-#include "tests/support/PlayFixture.h"
+#include "tests/support/StageFixture.h"
 
 namespace {
 
@@ -19,30 +19,28 @@ using runtime::Dynamic;
 using states::PlayState;
 using states::stages::SchoolEvil;
 
-class SchoolEvilTest : public states::testing::PlayFixture {
+class SchoolEvilTest : public states::testing::StageFixture {
  protected:
-  runtime::Ref<PlayState> playSchool(const std::string& song, const std::string& extra = "", const std::string& events = "") {
-    const auto folder = gameFolder() / "mods/playtest/data" / song;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (song + ".json"))
-        << R"({"song": {"song": ")" << song << R"(", "bpm": 120, "speed": 1, "needsVoices": false, )" << extra
-        << R"("player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "schoolEvil", "events": [)" << events
-        << R"(], "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [[4000, 0, 0]]}]}})";
-    return play(song);
+  runtime::Ref<PlayState> playSchool(const std::string& song, const std::string& events = "") {
+    return playOn("schoolEvil", events, song);
   }
   void dialogueFile(const std::string& song, const std::string& text) {
     std::ofstream(gameFolder() / "mods/playtest/data" / song / (song + "Dialogue.txt")) << text;
   }
-  static SchoolEvil* school() {
-    for (auto& s : PlayState::instance->stages->items)
-      if (auto* t = dynamic_cast<SchoolEvil*>(s.get())) return t;
-    return nullptr;
-  }
+  static SchoolEvil* school() { return stage<SchoolEvil>(); }
   static std::string ghoulsEvent(double time) { return "[" + std::to_string(time) + R"(, [["Trigger BG Ghouls", "", ""]]])"; }
 };
 
 TEST_F(SchoolEvilTest, GameOverDefaultsFillOnlyWhatTheChartLeavesBlank) {
-  playSchool("spooky", R"("gameOverChar": "bf", "gameOverSound": "   ",)");
+  playSchool("spooky");
+  // The same chart again, naming its own game-over character and a blank death sound.
+  const auto chart = gameFolder() / "mods/playtest/data/spooky/spooky.json";
+  std::string text((std::istreambuf_iterator<char>(std::ifstream(chart).rdbuf())), {});
+  text.replace(text.find("\"bpm\""), 0, R"("gameOverChar": "bf", "gameOverSound": "   ", )");
+  std::ofstream(chart) << text;
+  game->destroy();
+  game.reset();
+  play("spooky");
   using substates::GameOverSubstate;
   EXPECT_EQ(GameOverSubstate::characterName, "bf");
   EXPECT_EQ(GameOverSubstate::deathSoundName, "bkn_loss_sfx-pixel");
@@ -52,7 +50,7 @@ TEST_F(SchoolEvilTest, GameOverDefaultsFillOnlyWhatTheChartLeavesBlank) {
 }
 
 TEST_F(SchoolEvilTest, TheGhoulsAreMadeOnceAndShowOnEveryFiring) {
-  auto p = playSchool("spooky", "", ghoulsEvent(300) + "," + ghoulsEvent(1500) + "," + ghoulsEvent(2700));
+  auto p = playSchool("spooky", ghoulsEvent(300) + "," + ghoulsEvent(1500) + "," + ghoulsEvent(2700));
   SchoolEvil* s = school();
   ASSERT_NE(s, nullptr);
   ASSERT_NE(s->bgGhouls, nullptr);
@@ -71,7 +69,7 @@ TEST_F(SchoolEvilTest, TheGhoulsAreMadeOnceAndShowOnEveryFiring) {
 
 TEST_F(SchoolEvilTest, LowQualityAndScriptFiredEventsWithoutTheFiguresDoNothing) {
   setting("lowQuality", Dynamic(true));
-  auto p = playSchool("spooky", "", ghoulsEvent(300));
+  auto p = playSchool("spooky", ghoulsEvent(300));
   EXPECT_EQ(school()->bgGhouls, nullptr);
   until(500);
   game->destroy();

@@ -1,12 +1,12 @@
 #include "states/stages/Tank.h"
 
-#include "backend/ClientPrefs.h"
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/math/FlxRandom.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "runtime/Registry.h"
+#include "states/stages/PropKit.h"
+#include "states/stages/objects/BackgroundTank.h"
 #include "states/PlayState.h"
 
 namespace states::stages {
@@ -14,64 +14,40 @@ namespace states::stages {
 using ::objects::BGSprite;
 using runtime::Dynamic;
 
-namespace {
-
-runtime::Ref<BGSprite> prop(const char* image, double x, double y, double scroll, double scrollY,
-                            std::initializer_list<const char*> anims = {}, bool loop = false) {
-  Dynamic list;
-  if (anims.size() > 0) {
-    auto names = runtime::make<runtime::Array>();
-    for (const char* a : anims) names->push(Dynamic(a));
-    list = Dynamic(names);
-  }
-  return runtime::make<BGSprite>(Dynamic(image), x, y, scroll, scrollY, list, loop);
-}
-
-// The prop is scaled so its width becomes the whole part of `factor` times its width.
-void widen(BGSprite& sprite, double factor) {
-  sprite.setGraphicSize(int(sprite.getWidth() * factor));
-  sprite.updateHitbox();
-}
-
-}  // namespace
-
-Tank::Tank() { attach(); }
 
 PlayState* Tank::play() const { return onPlayState ? PlayState::instance : nullptr; }
 
 void Tank::create() {
-  const bool low = backend::ClientPrefs::data->lowQuality;
-  add(prop("tankSky", -400, -400, 0, 0).get());
+  const bool low = PropKit::lowQuality();
+  add(PropKit::prop("tankSky", -400, -400, 0, 0).get());
   if (!low) {
-    auto clouds = prop("tankClouds", flixel::FlxG::random->intRange(-700, -100), flixel::FlxG::random->intRange(-20, 20),
+    auto clouds = PropKit::prop("tankClouds", flixel::FlxG::random->intRange(-700, -100), flixel::FlxG::random->intRange(-20, 20),
                        0.1, 0.1);
     clouds->active = true;
     clouds->velocity->x = flixel::FlxG::random->floatRange(5, 15);
     add(clouds.get());
-    auto mountains = prop("tankMountains", -300, -20, 0.2, 0.2);
-    widen(*mountains, 1.2);
+    auto mountains = PropKit::prop("tankMountains", -300, -20, 0.2, 0.2);
+    PropKit::widen(*mountains, 1.2);
     add(mountains.get());
-    auto buildings = prop("tankBuildings", -200, 0, 0.3, 0.3);
-    widen(*buildings, 1.1);
+    auto buildings = PropKit::prop("tankBuildings", -200, 0, 0.3, 0.3);
+    PropKit::widen(*buildings, 1.1);
     add(buildings.get());
   }
-  auto ruins = prop("tankRuins", -200, 0, 0.35, 0.35);
-  widen(*ruins, 1.1);
+  auto ruins = PropKit::prop("tankRuins", -200, 0, 0.35, 0.35);
+  PropKit::widen(*ruins, 1.1);
   add(ruins.get());
   if (!low) {
-    add(prop("smokeLeft", -200, -100, 0.4, 0.4, {"SmokeBlurLeft"}, true).get());
-    add(prop("smokeRight", 1100, -100, 0.4, 0.4, {"SmokeRight"}, true).get());
-    tankWatchtower = prop("tankWatchtower", 100, 50, 0.5, 0.5, {"watchtower gradient color"});
+    add(PropKit::prop("smokeLeft", -200, -100, 0.4, 0.4, {"SmokeBlurLeft"}, true).get());
+    add(PropKit::prop("smokeRight", 1100, -100, 0.4, 0.4, {"SmokeRight"}, true).get());
+    tankWatchtower = PropKit::prop("tankWatchtower", 100, 50, 0.5, 0.5, {"watchtower gradient color"});
     add(tankWatchtower.get());
   }
-  if (const auto* cls = runtime::Registry::instance().findClass("states.stages.objects.BackgroundTank");
-      cls && cls->canCreate())
-    tankGround = runtime::Ref<flixel::FlxSprite>(cls->create({}).as<flixel::FlxSprite>());
-  if (tankGround) add(tankGround.get());
+  tankGround = runtime::make<objects::BackgroundTank>();
+  add(tankGround.get());
   brumboRun = runtime::make<RunnerGroup>();
   add(brumboRun.get());
-  auto ground = prop("tankGround", -420, -150, 1, 1);
-  widen(*ground, 1.15);
+  auto ground = PropKit::prop("tankGround", -420, -150, 1, 1);
+  PropKit::widen(*ground, 1.15);
   add(ground.get());
 
   foregroundSprites = runtime::make<PropGroup>();
@@ -87,7 +63,7 @@ void Tank::create() {
       {"tank5", 1620, 700, 1.5, 1.5, "fg", true},         {"tank3", 1300, 1200, 3.5, 2.5, "fg", false},
   };
   for (const Front& f : kFront)
-    if (f.always || !low) foregroundSprites->add(prop(f.image, f.x, f.y, f.sx, f.sy, {f.anim}).get());
+    if (f.always || !low) foregroundSprites->add(PropKit::prop(f.image, f.x, f.y, f.sx, f.sy, {f.anim}).get());
 
   const std::string song = member("songName").toString();
   setDefaultGF(song == "strain" ? "tazzo-speaker" : "gf-brumbos");
@@ -106,7 +82,7 @@ void Tank::create() {
 
 void Tank::createPost() {
   add(foregroundSprites.get());
-  if (!backend::ClientPrefs::data->lowQuality) spawnRunners();
+  if (!PropKit::lowQuality()) spawnRunners();
 }
 
 void Tank::spawnRunners() {
@@ -134,7 +110,7 @@ void Tank::spawnRunners() {
 }
 
 void Tank::everyoneDance() {
-  if (!backend::ClientPrefs::data->lowQuality && tankWatchtower) tankWatchtower->dance();
+  if (!PropKit::lowQuality() && tankWatchtower) tankWatchtower->dance();
   foregroundSprites->forEachOf([](BGSprite* s) { s->dance(); });
 }
 
@@ -148,7 +124,7 @@ void Tank::countdownTick(backend::Countdown, int counter) {
 
 VORTA_REGISTER(states::stages::Tank, "states.stages.Tank", backend::BaseStage) {
   using states::stages::Tank;
-  b.ctor<>()
+  b.ctor([] { return backend::BaseStage::make<Tank>(); })
       .field("tankWatchtower", &Tank::tankWatchtower)
       .field("tankGround", &Tank::tankGround)
       .field("brumboRun", &Tank::brumboRun)

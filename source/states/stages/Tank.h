@@ -9,6 +9,7 @@
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "objects/BGSprite.h"
+#include "states/stages/objects/BackgroundTank.h"
 #include "states/stages/objects/BrumbosBG.h"
 
 namespace states {
@@ -21,8 +22,6 @@ class Tank : public backend::BaseStage {
   VORTA_CLASS(Tank)
   using PropGroup = flixel::group::FlxTypedGroup<::objects::BGSprite>;
   using RunnerGroup = flixel::group::FlxTypedGroup<objects::BrumbosBG>;
-
-  Tank();
 
   void create() override;
   void createPost() override;
@@ -38,7 +37,7 @@ class Tank : public backend::BaseStage {
   void zoomBack();
 
   runtime::Ref<::objects::BGSprite> tankWatchtower;
-  runtime::Ref<flixel::FlxSprite> tankGround;
+  runtime::Ref<objects::BackgroundTank> tankGround;
   runtime::Ref<RunnerGroup> brumboRun;
   runtime::Ref<PropGroup> foregroundSprites;
   runtime::Ref<cutscenes::CutsceneHandler> cutsceneHandler;

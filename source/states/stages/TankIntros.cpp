@@ -17,6 +17,7 @@
 #include "flixel/tweens/misc/VarTween.h"
 #include "runtime/Anon.h"
 #include "states/PlayState.h"
+#include "states/stages/PropKit.h"
 #include "states/stages/Tank.h"
 
 namespace states::stages {
@@ -180,7 +181,7 @@ void Tank::strainIntro() {
   prepareCutscene();
   PlayState* p = play();
   if (!p || !cutsceneHandler) return;
-  const bool low = backend::ClientPrefs::data->lowQuality;
+  const bool low = PropKit::lowQuality();
   cutsceneHandler->endTime = 35.5;
   brumbo->x -= 54;
   brumbo->y -= 14;

@@ -11,7 +11,7 @@
 #include "flixel/animation/FlxAnimation.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "backend/Records.h"
-#include "tests/support/PlayFixture.h"
+#include "tests/support/StageFixture.h"
 
 namespace {
 
@@ -19,17 +19,11 @@ using runtime::Dynamic;
 using states::PlayState;
 using states::stages::Tank;
 
-class TankTest : public states::testing::PlayFixture {
+class TankTest : public states::testing::StageFixture {
  protected:
-  // A chart of `song` on the war stage naming `gf` as its third character ("" for none).
+  // A song on the war stage naming `gf` as its third character ("" for none).
   runtime::Ref<PlayState> playWar(const std::string& song, const std::string& gf = "") {
-    const auto folder = gameFolder() / "mods/playtest/data" / song;
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / (song + ".json"))
-        << R"({"song": {"song": ")" << song << R"(", "bpm": 120, "speed": 1, "needsVoices": false,
-             "player1": "bf", "player2": "dad", "gfVersion": ")" << gf << R"(", "stage": "tank", "events": [],
-             "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [[4000, 0, 0]]}]}})";
-    return play(song);
+    return playOn("tank", "", song, 30, gf);
   }
   void speakerChart(const std::string& song, int notes) {
     std::string list;
@@ -37,11 +31,7 @@ class TankTest : public states::testing::PlayFixture {
     std::ofstream(gameFolder() / "mods/playtest/data" / song / "tazzospeaker.json")
         << R"({"song": {"song": ")" << song << R"(", "bpm": 120, "notes": [{"sectionNotes": [)" << list << "]}]}}";
   }
-  static Tank* tank() {
-    for (auto& s : PlayState::instance->stages->items)
-      if (auto* t = dynamic_cast<Tank*>(s.get())) return t;
-    return nullptr;
-  }
+  static Tank* tank() { return stage<Tank>(); }
   // Plays on for this many seconds of frames.
   void seconds(double s) { frames(int(s * 60)); }
 };
