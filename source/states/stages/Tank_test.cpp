@@ -180,6 +180,8 @@ TEST_F(TankTest, TheStrainIntroTurnsTheDancerAndMovesTheFrontRowDown) {
   ASSERT_NE(t->gfCutscene, nullptr);
   EXPECT_EQ(t->foregroundSprites->member(0)->y, 750) << "moved down by 100 for the rest of the song";
   EXPECT_EQ(t->gfCutscene->animation->getName(), "dieBitch");
+  ASSERT_NE(t->tazzoCutscene, nullptr);
+  EXPECT_GT(t->tazzoCutscene->numFrames(), 0) << "the catcher comes from its texture atlas";
   EXPECT_TRUE(t->gfCutscene->animation->getPaused());
   seconds(15.4);
   EXPECT_EQ(t->gfCutscene->getAlpha(), 1);

@@ -59,9 +59,16 @@ Canvas schoolFrame(double wave) {
   return bent;
 }
 
+// A clear pixel all round, so the frames' edges show as edges and not as cuts.
+Canvas framed(const Canvas& art) {
+  Canvas c(art.width() + 2, art.height() + 2);
+  c.paint(art, 1, 1);
+  return c;
+}
+
 void background(const OutputDir& out) {
   SpriteSheet sheet;
-  for (double wave : {0.0, 1.0, 2.0, 1.0}) sheet.addFrame("background 2", schoolFrame(wave));
+  for (double wave : {0.0, 1.0, 2.0, 1.0}) sheet.addFrame("background 2", framed(schoolFrame(wave)));
   sheet.write(out, "assets/images/zoob/animatedEvilSchool");
   out.writeBytes("assets/images/zoob/animatedEvilSchool_low.png", schoolFrame(0).png());
 }
@@ -71,7 +78,7 @@ void ghouls(const OutputDir& out) {
   SpriteSheet sheet;
   for (int f = 0; f < 12; ++f) {
     Canvas c(240, 70);
-    const double show = f < 3 ? f / 3.0 : f > 8 ? (11 - f) / 3.0 : 1;
+    const double show = f < 3 ? (f + 1) / 4.0 : f > 8 ? (12 - f) / 4.0 : 1;
     Rng rng(92 + f);
     for (int k = 0; k < 9; ++k) {
       const int x = 10 + k * 26 + (f % 3 == 1 ? rng.intRange(-3, 3) : 0);
@@ -89,7 +96,8 @@ void ghouls(const OutputDir& out) {
 void crazedFigure(const OutputDir& out) {
   SpriteSheet sheet;
   for (int f = 0; f < 30; ++f) {
-    Canvas c(100, 110);
+    Canvas c(140, 150);
+    cairo_translate(c.cr(), 20, 20);
     Rng rng(93 + f);
     const int shake = f / 8;
     const int dx = rng.intRange(-shake, shake), dy = rng.intRange(-shake, shake);

@@ -14,7 +14,7 @@ namespace {
 
 // Drawn at 230 by 115 pixels and shown 5.4 times larger from the top of the screen, the
 // bubble's body fills the lower third, where the line is typed.
-constexpr int kW = 230, kH = 115, kTop = 78, kBottom = 112;
+constexpr int kW = 230, kH = 120, kTop = 78, kBottom = 112;
 
 struct Look {
   uint32_t fill, edge, shade;
@@ -43,7 +43,7 @@ void bubbleSheet(const OutputDir& out, const std::string& name, const std::strin
                  int frames) {
   SpriteSheet sheet;
   for (int f = 0; f < frames; ++f) {
-    const double open = std::min(1.0, (f + 1) / double(frames - 1));
+    const double open = std::min(1.0, 0.3 + 0.7 * f / double(frames - 2));
     sheet.addFrame(prefix + " instance 1", bubble(look, open, f));
   }
   sheet.write(out, "assets/images/zoob/pixelUI/" + name);
@@ -54,7 +54,7 @@ void portrait(const OutputDir& out, const std::string& name, const std::string& 
               uint32_t hair, uint32_t top) {
   SpriteSheet sheet;
   for (int f = 0; f < 5; ++f) {
-    Canvas c(kW, 75);
+    Canvas c(kW, 90);
     const int rise = (4 - f) * 3;
     const int x0 = right ? 150 : 30;
     PixelArt::box(c, x0, 10 + rise, 50, 56, 0xF4E8D0, 0x3F2021);

@@ -10,6 +10,7 @@
 #include "art/Cast.h"
 #include "art/Figure.h"
 #include "art/SpriteSheet.h"
+#include "art/TextureAtlas.h"
 #include "art/WarCast.h"
 
 namespace contentgen {
@@ -21,7 +22,7 @@ using json = nlohmann::ordered_json;
 
 Canvas figureFrame(const FigureLook& look, const FigurePose& pose, int w, int h, double scale, int facing) {
   Canvas c(w, h);
-  cairo_translate(c.cr(), w / 2.0, h - 12);
+  cairo_translate(c.cr(), w / 2.0, h - 30);
   cairo_scale(c.cr(), scale, scale);
   Figure::draw(c, look, pose, 0, 0, facing);
   return c;
@@ -90,13 +91,13 @@ void dancer(const OutputDir& out) {
   for (int side : {-1, 1})
     for (int f = 0; f < 12; ++f)
       s.addFrame(side < 0 ? "brumbos dance left" : "brumbos dance right",
-                 figureFrame(look, danceStep(look, f / 12.0, side), 440, 450, 1.0, 1));
+                 figureFrame(look, danceStep(look, f / 12.0, side), 600, 620, 1.0, 1));
   for (int f = 0; f < 6; ++f) {
     FigurePose p = Cast::rest(look);
     p.mouth = Mouth::Frown;
     p.brow = 0.8;
     p.bob = 4;
-    s.addFrame("brumbos sad", figureFrame(look, p, 440, 450, 1.0, 1));
+    s.addFrame("brumbos sad", figureFrame(look, p, 600, 620, 1.0, 1));
   }
   // Dancing on, nervously, with her hands half raised.
   for (int f = 0; f < 12; ++f) {
@@ -105,7 +106,7 @@ void dancer(const OutputDir& out) {
     p.backShoulder = -150;
     p.mouth = Mouth::Oh;
     p.sweat = true;
-    s.addFrame("GF Dancing at Gunpoint", figureFrame(look, p, 440, 450, 1.0, 1));
+    s.addFrame("GF Dancing at Gunpoint", figureFrame(look, p, 600, 620, 1.0, 1));
   }
   s.write(out, "assets/images/characters/gfBrumbos");
 
@@ -116,14 +117,14 @@ void dancer(const OutputDir& out) {
     p.lookX = -1;
     p.mouth = Mouth::Oh;
     p.brow = 1;
-    turn.addFrame("GF STARTS TO TURN PART 1", figureFrame(look, p, 440, 450, 1.0, 1));
+    turn.addFrame("GF STARTS TO TURN PART 1", figureFrame(look, p, 600, 620, 1.0, 1));
   }
   for (int f = 0; f < 24; ++f) {
     FigurePose p = Cast::rest(look);
     p.fall = std::min(1.0, f / 16.0) * -60;
     p.mouth = Mouth::Open;
     p.frontShoulder = 160;
-    turn.addFrame("GF STARTS TO TURN PART 2", figureFrame(look, p, 440, 450, 1.0, 1));
+    turn.addFrame("GF STARTS TO TURN PART 2", figureFrame(look, p, 760, 640, 1.0, 1));
   }
   turn.write(out, "assets/images/cutscenes/strainGF");
 
@@ -187,6 +188,29 @@ void shooter(const OutputDir& out) {
   out.writeText("assets/characters/tazzo-speaker.json", file.dump(2) + "\n");
 }
 
+// The captain leaping in to catch the dancer as she falls, then standing proud.
+void catcher(const OutputDir& out) {
+  const FigureLook look = WarCast::captain();
+  TextureAtlas atlas("Tazzo Badass");
+  for (int f = 0; f < 36; ++f) {
+    const double t = std::min(1.0, f / 18.0);
+    FigurePose p = Cast::rest(look);
+    p.lean = 25 * (1 - t) + 5;
+    p.frontShoulder = 40 + 80 * t;
+    p.frontElbow = 90 - 60 * t;
+    p.backShoulder = -30 - 50 * t;
+    p.knee = 20 * std::sin(t * M_PI);
+    p.mouth = f > 24 ? Mouth::Smile : Mouth::Grit;
+    p.brow = f > 24 ? 0.4 : -0.7;
+    Canvas c(420, 560);
+    cairo_translate(c.cr(), 150 + 120 * t, 548);
+    cairo_scale(c.cr(), 0.85, 0.85);
+    Figure::draw(c, look, p, 0, 0, 1);
+    atlas.addFrame(std::move(c));
+  }
+  atlas.write(out, "assets/images/cutscenes/strainTazzo");
+}
+
 void playerStill(const OutputDir& out) {
   const FigureLook look = Cast::player();
   SpriteSheet s;
@@ -204,6 +228,7 @@ void WarCutsceneArt::generate(const OutputDir& out) {
   captains(out);
   dancer(out);
   shooter(out);
+  catcher(out);
   playerStill(out);
 }
 

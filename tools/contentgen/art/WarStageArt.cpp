@@ -136,14 +136,14 @@ void ruins(const OutputDir& out) {
 void smoke(const OutputDir& out, const char* rel, const char* prefix, uint64_t seed, bool leftward) {
   SpriteSheet sheet;
   for (int f = 0; f < 8; ++f) {
-    Canvas c(600, 700);
+    Canvas c(700, 900);
     Rng rng(seed);
     // Puffs rise from the ground and drift; each frame moves them along their paths.
     for (int i = 0; i < 16; ++i) {
       const double t = std::fmod(i / 16.0 + f / 8.0 / 16.0 * 2, 1.0);
-      const double x = 300 + (leftward ? -1 : 1) * t * 160 + rng.range(-60, 60);
-      const double y = 660 - t * 600;
-      const double r = 50 + t * 120;
+      const double x = 350 + (leftward ? -1 : 1) * t * 80 + rng.range(-40, 40);
+      const double y = 800 - t * 600;
+      const double r = 50 + t * 100;
       c.glow(x, y, r * 0.3, r, 0.55, 0.42, 0.5, 0.55 * (1 - t * 0.6));
     }
     sheet.addFrame(prefix, c);
@@ -154,8 +154,9 @@ void smoke(const OutputDir& out, const char* rel, const char* prefix, uint64_t s
 void watchtower(const OutputDir& out) {
   SpriteSheet sheet;
   for (int f = 0; f < 8; ++f) {
-    Canvas c(340, 620);
+    Canvas c(420, 720);
     cairo_t* cr = c.cr();
+    cairo_translate(cr, 40, 70);  // room for the lamp's glow
     // Legs and braces.
     for (double sx : {-1.0, 1.0}) {
       cairo_move_to(cr, 170 + sx * 40, 170);
@@ -293,9 +294,9 @@ void runners(const OutputDir& out) {
   const FigureLook look = WarCast::soldier();
   auto frame = [&](const FigurePose& pose, double rotate) {
     // Wide enough for a soldier lying flat either way.
-    Canvas c(520, 360);
+    Canvas c(640, 420);
     cairo_t* cr = c.cr();
-    cairo_translate(cr, 260, 340);
+    cairo_translate(cr, 320, 360);
     cairo_rotate(cr, rotate);
     cairo_scale(cr, 0.8, 0.8);
     Figure::draw(c, look, pose, 0, 0, 1);
