@@ -25,12 +25,14 @@
 #include "states/PlayState.h"
 #include "vortalua/CallbackHandler.h"
 #include "vortalua/CustomSubstate.h"
+#include "vortalua/ExtraFunctions.h"
 #include "vortalua/FunctionTable.h"
 #include "vortalua/HScript.h"
 #include "vortalua/LuaFunctions.h"
 #include "vortalua/LuaValue.h"
 #include "vortalua/LuaUtils.h"
 #include "vortalua/ReflectionFunctions.h"
+#include "vortalua/TextFunctions.h"
 #include "vortalua/TweenFunctions.h"
 
 namespace vortalua {
@@ -176,7 +178,8 @@ void BopkinLua::registerFunctions() {
   backend::DiscordClient::addLuaCallbacks(table);
   HScript::implement(table);
   ReflectionFunctions::implement(table);
-  // Then the text, extra (input, saves, files, strings, random) functions.
+  TextFunctions::implement(table);
+  ExtraFunctions::implement(table);
   CustomSubstate::implement(table);
   // Then the shader and deprecated functions.
 }
