@@ -25,6 +25,7 @@
 #include "states/PlayState.h"
 #include "vortalua/CallbackHandler.h"
 #include "vortalua/CustomSubstate.h"
+#include "vortalua/DeprecatedFunctions.h"
 #include "vortalua/ExtraFunctions.h"
 #include "vortalua/FunctionTable.h"
 #include "vortalua/HScript.h"
@@ -32,6 +33,7 @@
 #include "vortalua/LuaValue.h"
 #include "vortalua/LuaUtils.h"
 #include "vortalua/ReflectionFunctions.h"
+#include "vortalua/ShaderFunctions.h"
 #include "vortalua/TextFunctions.h"
 #include "vortalua/TweenFunctions.h"
 
@@ -181,7 +183,8 @@ void BopkinLua::registerFunctions() {
   TextFunctions::implement(table);
   ExtraFunctions::implement(table);
   CustomSubstate::implement(table);
-  // Then the shader and deprecated functions.
+  ShaderFunctions::implement(table);
+  DeprecatedFunctions::implement(table);
 }
 
 void BopkinLua::load() {
