@@ -4,6 +4,7 @@
 #include "backend/DiscordClient.h"
 #include "backend/MusicBeatState.h"
 #include "backend/Paths.h"
+#include "backend/SafePath.h"
 #include "flixel/FlxG.h"
 #include "flixel/addons/ui/StrNameLabel.h"
 #include "flixel/input/keyboard/FlxKeyboard.h"
@@ -63,6 +64,12 @@ Ref<flixel::addons::ui::FlxUICheckBox> EditorKit::checkBox(double x, double y, c
                                                            int labelWidth, Action onClick) {
   return runtime::make<flixel::addons::ui::FlxUICheckBox>(x, y, Dynamic(), Dynamic(), text, labelWidth, Dynamic(),
                                                           actionFunction(std::move(onClick)));
+}
+
+Ref<flixel::graphics::frames::FlxFramesCollection> EditorKit::sheet(const std::string& key) {
+  if (!backend::SafePath::isSafe(key)) return nullptr;
+  Dynamic frames = backend::Paths::getSparrowAtlas(key);
+  return Ref<flixel::graphics::frames::FlxFramesCollection>(frames.as<flixel::graphics::frames::FlxFramesCollection>());
 }
 
 Dynamic EditorKit::dropDownItems(const std::vector<std::string>& names) {

@@ -12,6 +12,7 @@
 #include "flixel/addons/ui/FlxUICheckBox.h"
 #include "flixel/addons/ui/FlxUIInputText.h"
 #include "flixel/addons/ui/FlxUITabMenu.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "flixel/text/FlxText.h"
 #include "flixel/ui/FlxButton.h"
 #include "runtime/TypedArray.h"
@@ -38,6 +39,9 @@ class EditorKit {
   static runtime::Ref<flixel::ui::FlxButton> button(double x, double y, const std::string& text, Action onClick);
   static runtime::Ref<flixel::addons::ui::FlxUICheckBox> checkBox(double x, double y, const std::string& text,
                                                                   int labelWidth, Action onClick);
+  // The sprite sheet "images/<key>.png" with its XML, or null when it is not there. A
+  // key climbing out of the game's folders (as an opened file may name) is not read.
+  static runtime::Ref<flixel::graphics::frames::FlxFramesCollection> sheet(const std::string& key);
   // Items for a drop-down: ids "0", "1", ... and the names as labels.
   static runtime::Dynamic dropDownItems(const std::vector<std::string>& names);
 
