@@ -307,6 +307,9 @@ class PlayState : public backend::MusicBeatState {
   // Set when the instrumental could not be loaded: the song then runs on the frame
   // clock alone, ending once the clock passes the chart's last note.
   bool silentInstrumental = false;
+  // Every note the chart made. Notes link to their neighbours both ways, so tear-down
+  // destroys each one, even those a script's swapped queue no longer holds.
+  std::vector<runtime::Ref<objects::Note>> chartNotes;
 
  private:
   // Every tween, timer and sound this state started, so tear-down cancels them before
