@@ -28,7 +28,6 @@
 #include "runtime/Function.h"
 #include "runtime/TypedArray.h"
 #include "runtime/haxe/ds/StringMap.h"
-#include "states/DequeList.h"
 #include "states/EventNote.h"
 #include "states/HookDispatch.h"
 #include "vortalua/DebugLuaText.h"
@@ -53,8 +52,8 @@ class PlayState : public backend::MusicBeatState {
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
   using SplashGroup = flixel::group::FlxTypedGroup<objects::NoteSplash>;
-  using NoteQueue = DequeList<runtime::Ref<objects::Note>>;
-  using EventQueue = DequeList<runtime::Ref<EventNote>>;
+  using NoteQueue = runtime::FrontQueue<runtime::Ref<objects::Note>>;
+  using EventQueue = runtime::FrontQueue<runtime::Ref<EventNote>>;
   using Map = runtime::haxe::ds::StringMap;
   using StringList = runtime::TypedArray<std::string>;
   using IntList = runtime::TypedArray<int>;
