@@ -25,11 +25,16 @@
 #include "states/PlayState.h"
 #include "vortalua/CallbackHandler.h"
 #include "vortalua/CustomSubstate.h"
+#include "vortalua/DeprecatedFunctions.h"
+#include "vortalua/ExtraFunctions.h"
 #include "vortalua/FunctionTable.h"
+#include "vortalua/HScript.h"
 #include "vortalua/LuaFunctions.h"
 #include "vortalua/LuaValue.h"
 #include "vortalua/LuaUtils.h"
 #include "vortalua/ReflectionFunctions.h"
+#include "vortalua/ShaderFunctions.h"
+#include "vortalua/TextFunctions.h"
 #include "vortalua/TweenFunctions.h"
 
 namespace vortalua {
@@ -81,6 +86,9 @@ BopkinLua::BopkinLua(const Dynamic& name) {
 
 BopkinLua::~BopkinLua() {
   if (lastCalledScript == this) lastCalledScript = nullptr;
+  // The interpreted script this one owns may be held elsewhere; it must not keep a
+  // pointer to its ended parent.
+  if (auto* script = hscript.as<HScript>()) script->destroy();
   if (lua) lua->close();
 }
 
@@ -171,11 +179,13 @@ void BopkinLua::registerFunctions() {
   FunctionTable table(*this);
   LuaFunctions::implement(table);
   backend::DiscordClient::addLuaCallbacks(table);
-  // The interpreted-script functions plug in here (runHaxeCode and the rest).
+  HScript::implement(table);
   ReflectionFunctions::implement(table);
-  // Then the text, extra (input, saves, files, strings, random) functions.
+  TextFunctions::implement(table);
+  ExtraFunctions::implement(table);
   CustomSubstate::implement(table);
-  // Then the shader and deprecated functions.
+  ShaderFunctions::implement(table);
+  DeprecatedFunctions::implement(table);
 }
 
 void BopkinLua::load() {
