@@ -105,4 +105,28 @@ TEST_F(EditorRoad, AnOffsetSavedInTheCharacterEditorIsPlayedInASong) {
   EXPECT_EQ(screenName(), "states.PlayState");
 }
 
+// The note-splash editor from the editors menu: the skin's splashes over the receptors,
+// an offset moved, and back to the menu.
+TEST_F(EditorRoad, TheSplashEditorShowsTheSkinsSplashes) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
+  VORTA_NEED_GL_WINDOW();
+  answeredFlashing();
+  startGame();
+  step(2);
+  backend::MusicBeatState::switchState(runtime::make<states::editors::MasterEditorMenu>());
+  seconds(2);
+  press(SDLK_UP);  // the last entry
+  seconds(0.3);
+  press(SDLK_RETURN);
+  seconds(2.5);
+  ASSERT_EQ(screenName(), "states.editors.NoteSplashDebugState");
+  press(SDLK_d);
+  press(SDLK_LEFT);
+  seconds(0.2);
+  EXPECT_GT(lit(shot("editors-splash")), 200000);
+  press(SDLK_ESCAPE);
+  seconds(2);
+  EXPECT_EQ(screenName(), "states.editors.MasterEditorMenu");
+}
+
 }  // namespace

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
-#include "openfl/display/BitmapData.h"
 #include "runtime/Std.h"
 
 namespace states::editors {
@@ -68,22 +66,6 @@ int CharacterEditKit::opaque(double red, double green, double blue) {
   auto channel = [](double v) { return static_cast<int>(std::clamp(v == v ? v : 0.0, 0.0, 255.0)); };
   return static_cast<int>(0xFF000000u | uint32_t(channel(red)) << 16 | uint32_t(channel(green)) << 8 |
                           uint32_t(channel(blue)));
-}
-
-uint32_t CharacterEditKit::dominantColor(const openfl::display::BitmapData& bitmap, int width, int height) {
-  std::map<uint32_t, int> counts;
-  for (int x = 0; x < width; ++x)
-    for (int y = 0; y < height; ++y)
-      if (uint32_t pixel = bitmap.getPixel32(x, y); pixel != 0) ++counts[pixel];
-  counts[0xFF000000u] = 0;
-  uint32_t best = 0;
-  int bestCount = 0;
-  for (const auto& [color, count] : counts) {
-    if (count < bestCount) continue;
-    best = color;
-    bestCount = count;
-  }
-  return bestCount > 0 ? best : 0;
 }
 
 std::string CharacterEditKit::clipboardAdd(std::string prefix, const std::string& clipboard) {

@@ -1,17 +1,13 @@
 #pragma once
 // The character editor's small rules, kept apart from the screen so they are checked
 // without one: animation frame lists typed as text, offset pairs, health colours
-// (rounded, clamped, or picked as an icon's most common colour) and clipboard pastes.
+// (rounded and clamped) and clipboard pastes.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
-
-namespace openfl::display {
-class BitmapData;
-}
 
 namespace states::editors {
 
@@ -35,9 +31,6 @@ class CharacterEditKit {
   static int roundHalfUp(double value);
   // 0xFFrrggbb from three channels, each limited to 0..255.
   static int opaque(double red, double green, double blue);
-  // The most frequent colour among the pixels (0, 0) to (width − 1, height − 1) of the
-  // bitmap, ignoring fully transparent pixels and opaque black; 0 when there is none.
-  static uint32_t dominantColor(const openfl::display::BitmapData& bitmap, int width, int height);
 
   // prefix, less its last character when it ends in v or V, then the clipboard's text
   // without line breaks.

@@ -8,6 +8,7 @@
 
 #include "animateatlas/AtlasFrameMaker.h"
 #include "backend/ClientPrefs.h"
+#include "backend/CoolUtil.h"
 #include "backend/DiscordClient.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
@@ -939,7 +940,7 @@ void CharacterEditorState::getIconColor() {
   auto* pixels = leHealthIcon->getPixels();
   // An icon whose pixels live only on the graphics card cannot be read: keep the colour.
   if (!pixels || !pixels->readable() || pixels->disposed()) return;
-  const uint32_t best = CharacterEditKit::dominantColor(*pixels, leHealthIcon->frameWidth, leHealthIcon->frameHeight);
+  const uint32_t best = backend::CoolUtil::dominantColor(Dynamic(leHealthIcon.get()));
   healthColorStepperR->setValue((best >> 16) & 0xFF);
   healthColorStepperG->setValue((best >> 8) & 0xFF);
   healthColorStepperB->setValue(best & 0xFF);

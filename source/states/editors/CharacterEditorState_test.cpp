@@ -14,6 +14,7 @@
 #include "flixel/input/mouse/FlxMouse.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "lime/system/Clipboard.h"
+#include "openfl/display/BitmapData.h"
 #include "runtime/Json.h"
 #include "states/editors/CharacterEditKit.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -231,6 +232,24 @@ TEST_F(CharacterEditor, AHealthColourOutOfRangeIsClampedOnTheBar) {
   EXPECT_EQ(ch().healthColorArray->at(1), Dynamic(38)) << "rounded half up";
 }
 
+TEST_F(CharacterEditor, GetIconColorTakesTheIconsCommonestColourButBlack) {
+  open("tiny");
+  auto icon = runtime::make<openfl::display::BitmapData>(4, 2, true, 0);
+  for (int x = 0; x < 4; ++x) icon->setPixel32(x, 0, 0xFF000000);  // the outline
+  icon->setPixel32(0, 1, 0xFF336699);
+  icon->setPixel32(1, 1, 0xFF336699);
+  icon->setPixel32(2, 1, 0xFFFF0000);
+  editor()->leHealthIcon->loadGraphic(Dynamic(icon.get()));
+  editor()->getIconColor();
+  EXPECT_EQ(ch().healthColorArray->toString(), "[51,102,153]");
+  EXPECT_EQ(editor()->healthColorStepperB->getValue(), 153);
+  EXPECT_EQ(editor()->healthBar->leftBar->getColor(), 0x336699);
+  // Pixels that cannot be read any more leave the colour as it is.
+  icon->dispose();
+  editor()->getIconColor();
+  EXPECT_EQ(ch().healthColorArray->toString(), "[51,102,153]");
+}
+
 TEST_F(CharacterEditor, TheCharacterListOffersEachNameOnceModsFirst) {
   std::ofstream(folder_ / "mods" / "characters" / "dad.json") << kTiny;
   fs::create_directories(folder_ / "mods" / "characters" / "folder.json");
@@ -422,14 +441,7 @@ TEST(CharacterEditKit, ClipboardPastesDropLineBreaksAndATrailingV) {
   EXPECT_EQ(CharacterEditorState::ClipboardAdd("v"), "") << "an empty clipboard adds nothing";
 }
 
-TEST(CharacterEditKit, TheIconColourIsTheCommonestOneButBlack) {
-  auto bitmap = runtime::make<openfl::display::BitmapData>(4, 2, true, 0);
-  for (int x = 0; x < 4; ++x) bitmap->setPixel32(x, 0, 0xFF000000);  // outline
-  bitmap->setPixel32(0, 1, 0xFF336699);
-  bitmap->setPixel32(1, 1, 0xFF336699);
-  bitmap->setPixel32(2, 1, 0xFFFF0000);
-  EXPECT_EQ(CharacterEditKit::dominantColor(*bitmap, 4, 2), 0xFF336699u);
-  EXPECT_EQ(CharacterEditKit::dominantColor(*bitmap, 4, 1), 0u) << "black and clear alone give 0, 0, 0";
+TEST(CharacterEditKit, ChannelsAreRoundedHalfUpAndClamped) {
   EXPECT_EQ(CharacterEditKit::opaque(300, -5, 128), int(0xFFFF0080));
   EXPECT_EQ(CharacterEditKit::roundHalfUp(37.5), 38);
   EXPECT_EQ(CharacterEditKit::roundHalfUp(37.4), 37);
