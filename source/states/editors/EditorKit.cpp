@@ -60,8 +60,8 @@ Ref<flixel::ui::FlxButton> EditorKit::button(double x, double y, const std::stri
   return runtime::make<flixel::ui::FlxButton>(x, y, text, actionFunction(std::move(onClick)));
 }
 
-Ref<flixel::addons::ui::FlxUICheckBox> EditorKit::checkBox(double x, double y, const std::string& text, int labelWidth,
-                                                           Action onClick) {
+Ref<flixel::addons::ui::FlxUICheckBox> EditorKit::checkBox(double x, double y, const std::string& text,
+                                                           int labelWidth, Action onClick) {
   return runtime::make<flixel::addons::ui::FlxUICheckBox>(x, y, Dynamic(), Dynamic(), text, labelWidth, Dynamic(),
                                                           actionFunction(std::move(onClick)));
 }

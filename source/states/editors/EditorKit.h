@@ -27,7 +27,7 @@ class EditorKit {
   // A tab box whose tabs carry the same text as name and label, stretched over its width,
   // sized and fixed on the screen.
   static runtime::Ref<flixel::addons::ui::FlxUITabMenu> tabMenu(std::initializer_list<const char*> tabs, double width,
-                                                                double height);
+                                                                 double height);
   // An empty page for the tab of that name.
   static runtime::Ref<flixel::addons::ui::FlxUI> page(const std::string& name);
   // A label of the default size; `above` places it that far over the y given.
