@@ -27,6 +27,7 @@
 #include "states/ChartNotes.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
+#include "states/PopUpMotion.h"
 #include "states/RatingRules.h"
 
 namespace states::editors {
@@ -380,7 +381,17 @@ void EditorPlayState::endSong() {
   close();
 }
 
-EditorPlayState::~EditorPlayState() { stopListening(); }
+EditorPlayState::~EditorPlayState() {
+  stopListening();
+  releaseNotes();
+}
+
+void EditorPlayState::releaseNotes() {
+  // Heads and hold pieces point at each other; notes never spawned are let go here.
+  for (auto& n : unspawnNotes->items)
+    if (n) n->destroy();
+  unspawnNotes->items.clear();
+}
 
 void EditorPlayState::stopListening() {
   // An overlay closed without being destroyed must not hear the keys once it is gone.
@@ -394,6 +405,7 @@ void EditorPlayState::stopListening() {
 
 void EditorPlayState::destroy() {
   stopListening();
+  releaseNotes();
   // The music outlives the overlay; its completion must not reach it any more (the chart
   // editor may already have put its own back).
   if (auto& music = FlxG::sound->music; music && music->onComplete.asObject() == ownComplete_.asObject())
@@ -425,7 +437,9 @@ void EditorPlayState::onKeyRelease(int keyCode) {
 void EditorPlayState::keyPressed(int key) {
   if (key >= 0 && notes->length() > 0) {
     const double saved = Conductor::songPosition;
-    if (Conductor::songPosition >= 0 && FlxG::sound->music) Conductor::songPosition = FlxG::sound->music->getTime();
+    // A press is judged on the music's own clock (there is none without an instrumental).
+    if (auto& music = FlxG::sound->music; Conductor::songPosition >= 0 && music && music->getSound())
+      Conductor::songPosition = music->getTime();
     std::vector<Ref<Note>> candidates;
     notes->forEachAliveOf([&](Note* n) {
       if (n->canBeHit && n->mustPress && !n->tooLate && !n->wasGoodHit && !n->isSustainNote && !n->blockHit &&
@@ -574,28 +588,14 @@ void EditorPlayState::popUpScore(Note* note) {
   }
 
   const double rate = playbackRate;
-  const double anchor = FlxG::width * 0.35;
   const bool hide = PlayKit::flagSetting("hideHud");
   auto* offsets = PlayKit::setting("comboOffset").as<runtime::ArrayBase>();
-  auto& random = *FlxG::random;
   auto judgement = popUpPiece(rating->image);
-  judgement->x = anchor - 40;
-  judgement->y -= 60;
-  judgement->acceleration->y = 550 * rate * rate;
-  judgement->velocity->y -= random.intRange(140, 175) * rate;
-  judgement->velocity->x -= random.intRange(0, 10) * rate;
+  PopUpMotion::judgement(*judgement, rate, offsets);
   judgement->visible = !hide && showRating;
-  judgement->x += PlayKit::element(offsets, 0);
-  judgement->y -= PlayKit::element(offsets, 1);
   auto comboSpr = popUpPiece("combo");
-  comboSpr->x = anchor;
-  comboSpr->acceleration->y = random.intRange(200, 300) * rate * rate;
-  comboSpr->velocity->y -= random.intRange(140, 160) * rate;
+  PopUpMotion::combo(*comboSpr, rate, offsets);
   comboSpr->visible = !hide && showCombo;
-  comboSpr->x += PlayKit::element(offsets, 0);
-  comboSpr->y -= PlayKit::element(offsets, 1);
-  comboSpr->y += 60;
-  comboSpr->velocity->x += random.intRange(1, 10) * rate;
   insert(indexOf(strumLineNotes.get()), judgement.get());
   const bool stacking = PlayKit::flagSetting("comboStacking");
   if (!stacking) {
@@ -606,11 +606,7 @@ void EditorPlayState::popUpScore(Note* note) {
     s->setGraphicSize(std::trunc(s->getWidth() * 0.7));
     s->updateHitbox();
   }
-  std::vector<int> digits;
-  if (combo >= 1000) digits.push_back((combo / 1000) % 10);
-  digits.push_back((combo / 100) % 10);
-  digits.push_back((combo / 10) % 10);
-  digits.push_back(combo % 10);
+  const std::vector<int> digits = PopUpMotion::digits(combo);
   if (showCombo) insert(indexOf(strumLineNotes.get()), comboSpr.get());
   if (!stacking) {
     if (lastCombo) lastCombo->kill();
@@ -623,14 +619,10 @@ void EditorPlayState::popUpScore(Note* note) {
   const double crochet = Conductor::crochet;
   for (size_t i = 0; i < digits.size(); ++i) {
     auto num = popUpPiece("num" + std::to_string(digits[i]));
-    num->x = anchor + 43 * double(i) - 90 + PlayKit::element(offsets, 2);
-    num->y += 80 - PlayKit::element(offsets, 3);
+    PopUpMotion::digit(*num, static_cast<int>(i), rate, offsets);
     if (!stacking) lastScore->items.push_back(num);
     num->setGraphicSize(std::trunc(num->getWidth() * 0.5));
     num->updateHitbox();
-    num->acceleration->y = random.intRange(200, 300) * rate * rate;
-    num->velocity->y -= random.intRange(140, 160) * rate;
-    num->velocity->x = random.floatRange(-5, 5) * rate;
     num->visible = !hide;
     if (showComboNum) insert(indexOf(strumLineNotes.get()), num.get());
     // The fades may outlast the overlay; they keep it until they end.

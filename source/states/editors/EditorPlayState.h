@@ -101,6 +101,7 @@ class EditorPlayState : public backend::MusicBeatSubstate {
 
  private:
   void stopListening();
+  void releaseNotes();
   // Takes a note out of the shown ones for good.
   void removeNote(objects::Note* note);
   // Placement of a receptor or a note of a lane and side across the screen.
