@@ -96,13 +96,19 @@ void BM_OnUpdateOn10Scripts(benchmark::State& state) {
 }
 BENCHMARK(BM_OnUpdateOn10Scripts)->Unit(benchmark::kMicrosecond);
 
-void propertyCalls(benchmark::State& state, const char* function) {
-  Song& s = song();
-  if (!s.play) return state.SkipWithError("the generated content is not built");
-  auto args = runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(kPropertyCalls)});
-  for (auto _ : state) benchmark::DoNotOptimize(s.probe->call(function, args));
+// Runs one script call per iteration, each making kPropertyCalls calls inside.
+template <class Call>
+void perInnerCall(benchmark::State& state, bool ready, Call call) {
+  if (!ready) return state.SkipWithError("the generated content is not built");
+  for (auto _ : state) benchmark::DoNotOptimize(call());
   state.counters["us_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPropertyCalls,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void propertyCalls(benchmark::State& state, const char* function) {
+  Song& s = song();
+  auto args = runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(kPropertyCalls)});
+  perInnerCall(state, bool(s.play), [&] { return s.probe->call(function, args); });
 }
 
 void BM_GetPropertyBoyfriendX(benchmark::State& state) { propertyCalls(state, "reads"); }
@@ -126,11 +132,8 @@ BENCHMARK(BM_HScriptOnUpdateOn10Scripts)->Unit(benchmark::kMicrosecond);
 
 void hscriptCalls(benchmark::State& state, const char* function) {
   Song& s = song();
-  if (!s.hxProbe) return state.SkipWithError("the generated content is not built");
   runtime::Dynamic args(runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(kPropertyCalls)}));
-  for (auto _ : state) benchmark::DoNotOptimize(s.hxProbe->call(runtime::Dynamic(function), args));
-  state.counters["us_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPropertyCalls,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  perInnerCall(state, bool(s.hxProbe), [&] { return s.hxProbe->call(runtime::Dynamic(function), args); });
 }
 void BM_HScriptReadBoyfriendX(benchmark::State& state) { hscriptCalls(state, "reads"); }
 void BM_HScriptLoopWithoutReads(benchmark::State& state) { hscriptCalls(state, "loopOnly"); }
