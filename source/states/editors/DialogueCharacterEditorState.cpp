@@ -490,7 +490,10 @@ void DialogueCharacterEditorState::update(double elapsed) {
       current->restart();
     }
   }
-  if (EditorKit::typing(*blockPressWhileTypingOn) || animationDropDown->isOpen()) {
+  // While the drop-down's list is open its keys are its own, and the volume keys stay
+  // as they were.
+  const bool listOpen = animationDropDown->isOpen();
+  if (EditorKit::typing(*blockPressWhileTypingOn, {}, listOpen) || listOpen) {
     MusicBeatState::update(elapsed);
     return;
   }

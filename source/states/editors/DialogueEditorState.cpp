@@ -74,12 +74,15 @@ runtime::ArrayBase* DialogueEditorState::lines() const {
 Dynamic DialogueEditorState::selectedLine() const {
   runtime::ArrayBase* list = lines();
   if (!list || curSelected < 0 || curSelected >= list->length()) return Dynamic();
-  Dynamic line = list->at(curSelected);
-  if (!R::isRecord(line)) {
-    // An opened file's entry that is no line at all becomes an empty line once chosen.
-    line = Dynamic(runtime::make<runtime::Anon>());
-    list->setAt(curSelected, line);
-  }
+  return list->at(curSelected);
+}
+
+Dynamic DialogueEditorState::editedLine() {
+  Dynamic line = selectedLine();
+  runtime::ArrayBase* list = lines();
+  if (R::isRecord(line) || !list || curSelected < 0 || curSelected >= list->length()) return line;
+  line = Dynamic(runtime::make<runtime::Anon>());
+  list->setAt(curSelected, line);
   return line;
 }
 
@@ -158,7 +161,7 @@ void DialogueEditorState::addDialogueLineUI() {
   DialogueEditorState* self = this;
   angryCheckbox = EditorKit::checkBox(speedStepper->x + 120, speedStepper->y, "Angry Textbox", 200, [self] {
     self->updateTextBox();
-    R::set(self->selectedLine(), "boxState", Dynamic(self->angryCheckbox->getChecked() ? "angry" : "normal"));
+    R::set(self->editedLine(), "boxState", Dynamic(self->angryCheckbox->getChecked() ? "angry" : "normal"));
   });
   soundInputText = EditorKit::field(10, speedStepper->y + 40, 150);
   lineInputText = EditorKit::field(10, soundInputText->y + 35, 200, DEFAULT_TEXT);
@@ -301,7 +304,7 @@ void DialogueEditorState::updateTextBox() {
 }
 
 void DialogueEditorState::applyLineText() {
-  R::set(selectedLine(), "text", Dynamic(lineInputText->getText()));
+  R::set(editedLine(), "text", Dynamic(lineInputText->getText()));
   reloadText(true);
 }
 
@@ -329,20 +332,20 @@ void DialogueEditorState::getEvent(const std::string& id, runtime::Object* sende
         }
       }
       characterAnimSpeed();
-      R::set(selectedLine(), "portrait", Dynamic(characterInputText->getText()));
+      R::set(editedLine(), "portrait", Dynamic(characterInputText->getText()));
       reloadText(false);
       updateTextBox();
     } else if (sender == lineInputText.get()) {
       applyLineText();
     } else if (sender == soundInputText.get()) {
       daText->finishText();
-      R::set(selectedLine(), "sound", Dynamic(soundInputText->getText()));
+      R::set(editedLine(), "sound", Dynamic(soundInputText->getText()));
       setTypingSound(soundInputText->getText());
     }
   } else if (id == FlxUINumericStepper::CHANGE_EVENT && sender == speedStepper.get()) {
     double speed = speedStepper->getValue();
     if (std::isnan(speed) || speed < 0.001) speed = 0;
-    R::set(selectedLine(), "speed", Dynamic(speed));
+    R::set(editedLine(), "speed", Dynamic(speed));
     daText->delay = speed;
     reloadText(false);
   }
@@ -382,7 +385,7 @@ void DialogueEditorState::keys() {
     const std::string name = animName(curAnim);
     if (!name.empty() && character->dialogueAnimations->exists(Dynamic(name))) {
       character->playAnim(Dynamic(name), daText->finishedText);
-      R::set(selectedLine(), "expression", Dynamic(name));
+      R::set(editedLine(), "expression", Dynamic(name));
     }
     showExpressionLine();
   }

@@ -69,10 +69,12 @@ class DialogueEditorState : public backend::MusicBeatState {
   EditorFileExchange exchange;
 
  private:
-  // The dialogue's list of lines (made when missing) and the selected line, a record
-  // put in place of anything else found there.
+  // The dialogue's list of lines (made when missing) and the selected line as found.
   runtime::ArrayBase* lines() const;
   runtime::Dynamic selectedLine() const;
+  // The selected line to write into: an opened file's entry that is no line at all
+  // becomes an empty line when the user first edits it.
+  runtime::Dynamic editedLine();
   runtime::ArrayBase* animations() const;
   std::string animName(int index) const;
   void showExpressionLine();

@@ -190,7 +190,10 @@ TEST_F(DialogueEditor, OpenedFilesKeepTheirKeysAndTheSelectionWhereItFits) {
   editor()->saveDialogue();
   step();
   EXPECT_EQ(runtime::Json::stringify(runtime::Json::parse(read(folder_ / "back.json"))),
-            R"({"extra":1,"dialogue":[{"text":"hi","mood":"odd","sound":""},{"sound":""}]})");
+            R"({"extra":1,"dialogue":[{"text":"hi","mood":"odd","sound":""},5]})")
+      << "an entry that is no line stays as it was until it is edited";
+  type(*editor()->lineInputText, "now a line");
+  EXPECT_EQ(runtime::Json::stringify(line(1)), R"({"text":"now a line"})");
 }
 
 TEST_F(DialogueEditor, EscapeLeavesForTheEditorsMenu) {

@@ -79,7 +79,8 @@ Dynamic EditorKit::dropDownItems(const std::vector<std::string>& names) {
   return Dynamic(list);
 }
 
-bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInputText&)>& onEnter) {
+bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInputText&)>& onEnter,
+                       bool keepVolumeKeys) {
   for (const auto& field : fields.items) {
     if (!field || !field->getHasFocus()) continue;
     backend::ClientPrefs::toggleVolumeKeys(false);
@@ -87,7 +88,7 @@ bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInput
       field->setHasFocus(false);
     return true;
   }
-  backend::ClientPrefs::toggleVolumeKeys(true);
+  if (!keepVolumeKeys) backend::ClientPrefs::toggleVolumeKeys(true);
   return false;
 }
 

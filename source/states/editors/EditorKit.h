@@ -47,9 +47,10 @@ class EditorKit {
 
   // Once per frame: true while one of the fields has the keyboard focus (the volume keys
   // are off then, and Enter takes the focus away unless onEnter says it kept it); false
-  // otherwise, with the volume keys on again.
+  // otherwise, with the volume keys on again unless `keepVolumeKeys`.
   static bool typing(const Fields& fields,
-                     const std::function<bool(flixel::addons::ui::FlxUIInputText&)>& onEnter = {});
+                     const std::function<bool(flixel::addons::ui::FlxUIInputText&)>& onEnter = {},
+                     bool keepVolumeKeys = false);
   // Escape's way out of every editor: a new editors menu and the menu music.
   static void leave();
   // The presence line of an editor.

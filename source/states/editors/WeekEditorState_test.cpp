@@ -302,7 +302,7 @@ TEST_F(WeekEditor, AWeekOpenedOnTheFreeplayPageReplacesThePageWithoutAWipe) {
   seconds(1);
   auto* before = freeplay();
   before->changeSelection(1);
-  user.choose(write("w2.json", R"({"weekName": "W", "weekCharacters": [], "songs": [["A", "gf", [1, 2, 3]]]})"));
+  user.choose(write("w2.json", R"({"weekName": "W", "weekCharacters": [], "songs": [["A", "gf", [1.6, 2, 3]]]})"));
   WeekEditorState::loadWeek();
   step(3);
   ASSERT_NE(freeplay(), nullptr);
@@ -311,6 +311,10 @@ TEST_F(WeekEditor, AWeekOpenedOnTheFreeplayPageReplacesThePageWithoutAWipe) {
   EXPECT_EQ(freeplay()->grpSongs->length(), 1);
   EXPECT_EQ(freeplay()->iconInputText->getText(), "gf");
   EXPECT_TRUE(WeekEditorState::loadedWeek.isNull());
+  tap(SDLK_DOWN);
+  EXPECT_EQ(freeplay()->copyColor(), "2,2,3");
+  EXPECT_EQ(runtime::Json::stringify(freeplay()->weekFile.get("songs")), R"([["A","gf",[1.6,2,3]]])")
+      << "looking at a song does not rewrite its colour";
 }
 
 TEST_F(WeekEditor, AWeekWithNoSongsLeavesTheFreeplayPanelNothingToEdit) {
