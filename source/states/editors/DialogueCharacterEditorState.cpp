@@ -633,6 +633,7 @@ VORTA_REGISTER(states::editors::DialogueCharacterEditorState, "states.editors.Di
       .field("currentGhosts", &DialogueCharacterEditorState::currentGhosts)
       .field("lastTab", &DialogueCharacterEditorState::lastTab)
       .field("transitioning", &DialogueCharacterEditorState::transitioning)
+      .prop("_file", [](DialogueCharacterEditorState& s) { return runtime::Dynamic(s.exchange.file()); })
       .method("create", [](DialogueCharacterEditorState& s) { s.create(); })
       .method("update", [](DialogueCharacterEditorState& s, double e) { s.update(e); })
       .method("reloadCharacter", &DialogueCharacterEditorState::reloadCharacter)

@@ -438,6 +438,7 @@ VORTA_REGISTER(states::editors::DialogueEditorState, "states.editors.DialogueEdi
       .field("curAnim", &DialogueEditorState::curAnim)
       .field("blockPressWhileTypingOn", &DialogueEditorState::blockPressWhileTypingOn)
       .field("transitioning", &DialogueEditorState::transitioning)
+      .prop("_file", [](DialogueEditorState& s) { return runtime::Dynamic(s.exchange.file()); })
       .method("create", [](DialogueEditorState& s) { s.create(); })
       .method("update", [](DialogueEditorState& s, double e) { s.update(e); })
       .method("changeText", &DialogueEditorState::changeText, runtime::arg("add") = 0)

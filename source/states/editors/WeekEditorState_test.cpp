@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backend/Records.h"
 #include "backend/WeekData.h"
 #include "lime/system/Clipboard.h"
 #include "openfl/net/FileReference.h"
@@ -142,6 +143,9 @@ TEST_F(WeekEditor, ANewWeekFillsEveryFieldAndSavesInItsOwnKeyOrder) {
   EXPECT_EQ(user.requests()[0].defaultName, "week1.json");
   EXPECT_EQ(read(folder_ / "saved.json"), kNewWeek);
   EXPECT_EQ(WeekEditorState::exchange().file(), nullptr);
+  // Scripts reach the shared statics by name.
+  EXPECT_TRUE(backend::Records::classStatic("states.editors.WeekEditorState", "_file").isNull());
+  EXPECT_EQ(backend::Records::classStatic("states.editors.WeekEditorState", "weekFileName").toString(), "week1");
 }
 
 TEST_F(WeekEditor, TheSongsFieldRenamesByPlaceDropsFromTheEndAndAppendsDefaults) {
