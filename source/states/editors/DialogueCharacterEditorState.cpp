@@ -16,6 +16,7 @@
 #include "runtime/StringMethods.h"
 #include "states/MenuKit.h"
 #include "states/editors/EditorRecord.h"
+#include "states/editors/PortraitPreview.h"
 
 namespace states::editors {
 
@@ -43,10 +44,8 @@ namespace {
 std::string lower(const std::string& s) { return std::string(runtime::stringToLowerCase(runtime::String(s)).view()); }
 
 Ref<flixel::text::FlxText> hudText(flixel::FlxCamera* camera, double y, double width, int size,
-                                   const std::string& align, const std::string& text = "") {
-  auto made = runtime::make<flixel::text::FlxText>(10, y, width, text, size);
-  made->setFormat(backend::Paths::font("vcr.ttf"), size, int(0xFFFFFFFF), align,
-                  flixel::text::FlxTextBorderStyle::OUTLINE, 0xFF000000);
+                                   const std::string& alignment, const std::string& text = "") {
+  auto made = EditorKit::hudText(y, width, size, alignment, text);
   made->setCamera(camera);
   return made;
 }
@@ -115,14 +114,8 @@ void DialogueCharacterEditorState::create() {
   ghostIdle = ghost(0x0000FF, camGame.get(), character->jsonFile);
   add(ghostIdle.get());
 
-  box = runtime::make<flixel::FlxSprite>(70, 370);
-  box->antialiasing = backend::ClientPrefs::smoothing();
-  box->setFrames(EditorKit::sheet("speech_bubble"));
-  box->animation->addByPrefix("normal", "speech bubble normal", 24);
-  box->animation->addByPrefix("center", "speech bubble middle", 24);
-  box->animation->play("normal", true);
-  box->setGraphicSize(std::floor(box->getWidth() * 0.9));
-  box->updateHitbox();
+  box = PortraitPreview::speechBubble(false);
+  box->scrollFactor->set(1, 1);
   hudGroup->add(box.get());
 
   tipText = hudText(camHUD.get(), 10, FlxG::width - 20, 16, "right", TIP_TEXT_MAIN);
@@ -261,26 +254,9 @@ void DialogueCharacterEditorState::showOffsets(const Dynamic& entry) {
 }
 
 void DialogueCharacterEditorState::reloadCharacter() {
-  for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) {
-    portrait->setFrames(EditorKit::sheet("dialogue/" + R::text(record(), "image")));
-    portrait->jsonFile = record();
-    portrait->reloadAnimations();
-    // No scale, or one that leaves nothing to draw, keeps the size as it was.
-    const double width =
-        std::floor(portrait->getWidth() * DialogueCharacter::DEFAULT_SCALE * R::number(record(), "scale", 0));
-    if (width > 0) portrait->setGraphicSize(width);
-    portrait->updateHitbox();
-  }
-  character->x = DialogueBoxVorta::LEFT_CHAR_X;
-  character->y = DialogueBoxVorta::DEFAULT_CHAR_Y;
-  const std::string side = R::text(record(), "dialogue_pos");
-  if (side == "right")
-    character->x = FlxG::width - character->getWidth() + DialogueBoxVorta::RIGHT_CHAR_X;
-  else if (side == "center")
-    character->x = FlxG::width / 2.0 - character->getWidth() / 2;
-  auto* position = R::list(record(), "position");
-  character->x += R::numberAt(position, 0);
-  character->y += R::numberAt(position, 1);
+  for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()})
+    PortraitPreview::reload(*portrait, record());
+  PortraitPreview::place(*character, record());
 
   auto* list = animations();
   if (list && list->length() > 0) {
@@ -318,12 +294,7 @@ void DialogueCharacterEditorState::updateCharTypeBox() {
   updateTextBox();
 }
 
-void DialogueCharacterEditorState::updateTextBox() {
-  const std::string side = R::text(record(), "dialogue_pos");
-  box->flipX = side == "left";
-  box->animation->play(side == "center" ? "center" : "normal", true);
-  DialogueBoxVorta::updateBoxOffsets(box.get());
-}
+void DialogueCharacterEditorState::updateTextBox() { PortraitPreview::showBubble(*box, record(), false); }
 
 void DialogueCharacterEditorState::reloadAllAnimations() {
   for (DialogueCharacter* portrait : {character.get(), ghostLoop.get(), ghostIdle.get()}) portrait->reloadAnimations();

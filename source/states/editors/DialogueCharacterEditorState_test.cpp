@@ -6,13 +6,9 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "lime/system/Clipboard.h"
 #include "runtime/Json.h"
-#include "tests/support/MenuGame.h"
-#include "tests/support/ScriptedFileDialog.h"
+#include "tests/support/EditorGame.h"
 
 namespace {
 
@@ -26,27 +22,16 @@ constexpr const char* kTwoExpressions = R"({"image": "dad_portrait", "dialogue_p
   {"anim": "talk", "loop_name": "dad talking", "loop_offsets": [0, 0], "idle_name": "dad listening", "idle_offsets": [0, 0]},
   {"anim": "calm", "loop_name": "dad talking", "loop_offsets": [5, 6], "idle_name": "dad listening", "idle_offsets": [7, 8]}]})";
 
-class PortraitEditor : public states::testing::MenuGame {
+class PortraitEditor : public states::testing::EditorGame {
  protected:
   void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
+    EditorGame::SetUp();
     start(runtime::make<DialogueCharacterEditorState>());
     seconds(1);
   }
   DialogueCharacterEditorState* editor() { return screen<DialogueCharacterEditorState>(); }
   Dynamic record() { return editor()->character->jsonFile; }
   runtime::ArrayBase* animations() { return record().get("animations").as<runtime::ArrayBase>(); }
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-    return (folder_ / name).string();
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   void open(const std::string& text, const std::string& name = "opened.json") {
     user.choose(write(name, text));
     editor()->loadCharacter();
@@ -62,7 +47,6 @@ class PortraitEditor : public states::testing::MenuGame {
     keyUp(SDLK_LSHIFT);
     step();
   }
-  openfl::testing::ScriptedFileDialog user;
 };
 
 TEST_F(PortraitEditor, StartsInCharacterModeOnTheDefaultPortrait) {

@@ -14,6 +14,7 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "states/editors/EditorRecord.h"
+#include "states/editors/PortraitPreview.h"
 
 namespace states::editors {
 
@@ -33,15 +34,6 @@ std::string DialogueEditorState::DEFAULT_BUBBLETYPE = "normal";
 namespace {
 
 constexpr const char* kNoAnimations = "ERROR! NO ANIMATIONS FOUND";
-
-flixel::text::FlxText* hudText(flixel::FlxState& screen, double y, int size, const std::string& text) {
-  auto made = runtime::make<flixel::text::FlxText>(10, y, FlxG::width - 20, text, size);
-  made->setFormat(backend::Paths::font("vcr.ttf"), size, int(0xFFFFFFFF), "left",
-                  flixel::text::FlxTextBorderStyle::OUTLINE, 0xFF000000);
-  made->scrollFactor->set(0, 0);
-  screen.add(made.get());
-  return made.get();
-}
 
 }  // namespace
 
@@ -116,25 +108,20 @@ void DialogueEditorState::create() {
   character->scrollFactor->set(0, 0);
   add(character.get());
 
-  box = runtime::make<flixel::FlxSprite>(70, 370);
-  box->antialiasing = backend::ClientPrefs::smoothing();
-  box->setFrames(EditorKit::sheet("speech_bubble"));
-  box->scrollFactor->set(0, 0);
-  box->animation->addByPrefix("normal", "speech bubble normal", 24);
-  box->animation->addByPrefix("angry", "AHH speech bubble", 24);
-  box->animation->addByPrefix("center", "speech bubble middle", 24);
-  box->animation->addByPrefix("center-angry", "AHH Speech Bubble middle", 24);
-  box->animation->play("normal", true);
-  box->setGraphicSize(std::floor(box->getWidth() * 0.9));
-  box->updateHitbox();
+  box = PortraitPreview::speechBubble(true);
   add(box.get());
 
   addEditorBox();
   FlxG::mouse->setVisible(true);
-  hudText(*this, 10, 16,
-          "Press O to remove the current dialogue line, Press P to add another line after the current one.");
-  selectedText = Ref<flixel::text::FlxText>(hudText(*this, 32, 24, ""));
-  animText = Ref<flixel::text::FlxText>(hudText(*this, 62, 24, ""));
+  auto help = EditorKit::hudText(
+      10, FlxG::width - 20, 16, "left",
+      "Press O to remove the current dialogue line, Press P to add another line after the current one.");
+  selectedText = EditorKit::hudText(32, FlxG::width - 20, 24, "left");
+  animText = EditorKit::hudText(62, FlxG::width - 20, 24, "left");
+  for (auto* text : {help.get(), selectedText.get(), animText.get()}) {
+    text->scrollFactor->set(0, 0);
+    add(text);
+  }
 
   daText = runtime::make<objects::TypedAlphabet>(DialogueBoxVorta::DEFAULT_TEXT_X, DialogueBoxVorta::DEFAULT_TEXT_Y,
                                                  DEFAULT_TEXT);
@@ -247,24 +234,8 @@ void DialogueEditorState::characterAnimSpeed() {
 }
 
 void DialogueEditorState::reloadCharacter() {
-  const Dynamic& file = character->jsonFile;
-  character->setFrames(EditorKit::sheet("dialogue/" + R::text(file, "image")));
-  character->reloadAnimations();
-  const double width = std::floor(character->getWidth() * cutscenes::DialogueCharacter::DEFAULT_SCALE *
-                                  R::number(file, "scale", 1));
-  if (width > 0) character->setGraphicSize(width);
-  character->updateHitbox();
-
-  character->x = DialogueBoxVorta::LEFT_CHAR_X;
-  character->y = DialogueBoxVorta::DEFAULT_CHAR_Y;
-  const std::string side = R::text(file, "dialogue_pos");
-  if (side == "right")
-    character->x = FlxG::width - character->getWidth() + DialogueBoxVorta::RIGHT_CHAR_X;
-  else if (side == "center")
-    character->x = FlxG::width / 2.0 - character->getWidth() / 2;
-  auto* position = R::list(file, "position");
-  character->x += R::numberAt(position, 0);
-  character->y += R::numberAt(position, 1);
+  PortraitPreview::reload(*character, character->jsonFile);
+  PortraitPreview::place(*character, character->jsonFile);
   character->playAnim();
   characterAnimSpeed();
   if (character->animation->curAnim() && animations())
@@ -291,16 +262,7 @@ void DialogueEditorState::reloadText(bool skipDialogue) {
 }
 
 void DialogueEditorState::updateTextBox() {
-  box->flipX = false;
-  const bool angry = angryCheckbox->getChecked();
-  std::string anim = angry ? "angry" : "normal";
-  const std::string side = R::text(character->jsonFile, "dialogue_pos");
-  if (side == "left")
-    box->flipX = true;
-  else if (side == "center")
-    anim = angry ? "center-angry" : "center";
-  box->animation->play(anim, true);
-  DialogueBoxVorta::updateBoxOffsets(box.get());
+  PortraitPreview::showBubble(*box, character->jsonFile, angryCheckbox->getChecked());
 }
 
 void DialogueEditorState::applyLineText() {

@@ -6,12 +6,8 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "runtime/Json.h"
-#include "tests/support/MenuGame.h"
-#include "tests/support/ScriptedFileDialog.h"
+#include "tests/support/EditorGame.h"
 
 namespace {
 
@@ -19,35 +15,20 @@ namespace fs = std::filesystem;
 using runtime::Dynamic;
 using states::editors::DialogueEditorState;
 
-class DialogueEditor : public states::testing::MenuGame {
+class DialogueEditor : public states::testing::EditorGame {
  protected:
   void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
+    EditorGame::SetUp();
     start(runtime::make<DialogueEditorState>());
     seconds(1);
   }
   DialogueEditorState* editor() { return screen<DialogueEditorState>(); }
   runtime::ArrayBase* lines() { return editor()->dialogueFile.get("dialogue").as<runtime::ArrayBase>(); }
   Dynamic line(int i) { return lines()->at(i); }
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-    return (folder_ / name).string();
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   void open(const std::string& text, const std::string& name = "opened.json") {
     user.choose(write(name, text));
     editor()->loadDialogue();
     step();
-  }
-  void type(flixel::addons::ui::FlxUIInputText& field, const std::string& text) {
-    field.setInputText(text);
-    editor()->getEvent("change_input_text", &field, Dynamic(text), Dynamic());
   }
   // A file of n lines whose texts are "line 1", "line 2", ...
   static std::string linesFile(int n) {
@@ -57,7 +38,6 @@ class DialogueEditor : public states::testing::MenuGame {
              std::to_string(i) + R"(", "boxState": "normal", "speed": 0.05})";
     return out + "]}";
   }
-  openfl::testing::ScriptedFileDialog user;
 };
 
 TEST_F(DialogueEditor, ANewScreenHoldsOneDefaultLineAndSavesItsKeysInOrder) {

@@ -52,6 +52,14 @@ Ref<flixel::text::FlxText> EditorKit::label(double x, double y, const std::strin
   return runtime::make<flixel::text::FlxText>(x, y - above, 0, text);
 }
 
+Ref<flixel::text::FlxText> EditorKit::hudText(double y, double width, int size, const std::string& alignment,
+                                              const std::string& text) {
+  auto made = runtime::make<flixel::text::FlxText>(10, y, width, text, size);
+  made->setFormat(backend::Paths::font("vcr.ttf"), size, int(0xFFFFFFFF), alignment,
+                  flixel::text::FlxTextBorderStyle::OUTLINE, 0xFF000000);
+  return made;
+}
+
 Ref<FlxUIInputText> EditorKit::field(double x, double y, double width, const std::string& text) {
   return runtime::make<FlxUIInputText>(x, y, width, text, 8);
 }

@@ -32,6 +32,9 @@ class EditorKit {
   static runtime::Ref<flixel::addons::ui::FlxUI> page(const std::string& name);
   // A label of the default size; `above` places it that far over the y given.
   static runtime::Ref<flixel::text::FlxText> label(double x, double y, const std::string& text, double above = 18);
+  // A white outlined text of the game's font, as the editors' help and counters are.
+  static runtime::Ref<flixel::text::FlxText> hudText(double y, double width, int size, const std::string& alignment,
+                                                     const std::string& text = "");
   static runtime::Ref<flixel::addons::ui::FlxUIInputText> field(double x, double y, double width,
                                                                 const std::string& text = "");
   // The button and check box call-backs hold the action only; whoever owns the widget

@@ -6,9 +6,6 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "backend/Records.h"
 #include "backend/WeekData.h"
 #include "lime/system/Clipboard.h"
@@ -19,8 +16,7 @@
 #include "states/editors/EditorFileExchange.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/WeekEditorFreeplayState.h"
-#include "tests/support/MenuGame.h"
-#include "tests/support/ScriptedFileDialog.h"
+#include "tests/support/EditorGame.h"
 
 namespace {
 
@@ -81,37 +77,15 @@ constexpr const char* kNewWeek = R"({
 	"startUnlocked": true
 })";
 
-class WeekEditor : public states::testing::MenuGame {
+class WeekEditor : public states::testing::EditorGame {
  protected:
-  void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
-  }
   WeekEditorState* page() { return screen<WeekEditorState>(); }
   WeekEditorFreeplayState* freeplay() { return screen<WeekEditorFreeplayState>(); }
   void open(const Dynamic& week = Dynamic()) {
     start(runtime::make<WeekEditorState>(week));
     seconds(1);
   }
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-    return (folder_ / name).string();
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Types into a field as a user would: the text, then the field's change event.
-  void type(flixel::addons::ui::FlxUIInputText& field, const std::string& text) {
-    field.setInputText(text);
-    dynamic_cast<flixel::addons::ui::FlxUIState*>(flixel::FlxG::state())
-        ->getEvent("change_input_text", &field, Dynamic(text), Dynamic());
-  }
   static std::string names(const Dynamic& week) { return runtime::Json::stringify(week.get("songs")); }
-
-  openfl::testing::ScriptedFileDialog user;
 };
 
 TEST_F(WeekEditor, ANewWeekFillsEveryFieldAndSavesInItsOwnKeyOrder) {
