@@ -38,6 +38,15 @@ class EditorsRoad : public states::testing::WindowRoad {
     press(SDLK_RETURN);
     return on(screen);
   }
+  // Every key a player might try on an editor: none may leave it, freeze it or crash it.
+  bool mash(const std::string& screen) {
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_a, SDLK_d,
+                            SDLK_w, SDLK_s, SDLK_o, SDLK_p, SDLK_h, SDLK_q, SDLK_e, SDLK_r, SDLK_j, SDLK_k, SDLK_l,
+                            SDLK_i, SDLK_7, SDLK_8, SDLK_BACKSPACE, SDLK_TAB, SDLK_F1})
+      press(key);
+    seconds(0.5);
+    return screenName() == screen;
+  }
   bool backToMenu() {
     press(SDLK_ESCAPE);
     return on("states.editors.MasterEditorMenu");
@@ -62,6 +71,7 @@ TEST_F(EditorsRoad, EveryEditorOfTheMenuOpensDrawsAndLeaves) {
   ASSERT_TRUE(openEntry("Week Editor", "states.editors.WeekEditorState"));
   seconds(1);
   EXPECT_GT(lit(shot("editor-week")), 200000);
+  EXPECT_TRUE(mash("states.editors.WeekEditorState"));
   auto* week = screen<WeekEditorState>();
   ASSERT_NE(week, nullptr);
   backend::MusicBeatState::switchState(runtime::make<WeekEditorFreeplayState>(week->weekFile));
@@ -70,6 +80,7 @@ TEST_F(EditorsRoad, EveryEditorOfTheMenuOpensDrawsAndLeaves) {
   press(SDLK_DOWN);
   seconds(0.5);
   EXPECT_GT(lit(shot("editor-week-freeplay")), 200000);
+  EXPECT_TRUE(mash("states.editors.WeekEditorFreeplayState"));
   ASSERT_TRUE(backToMenu());
   seconds(1);
 
@@ -78,6 +89,7 @@ TEST_F(EditorsRoad, EveryEditorOfTheMenuOpensDrawsAndLeaves) {
   press(SDLK_LEFT);
   press(SDLK_SPACE);
   EXPECT_GT(lit(shot("editor-menu-character")), 200000);
+  EXPECT_TRUE(mash("states.editors.MenuCharacterEditorState"));
   ASSERT_TRUE(backToMenu());
   seconds(1);
 
@@ -87,6 +99,7 @@ TEST_F(EditorsRoad, EveryEditorOfTheMenuOpensDrawsAndLeaves) {
   press(SDLK_s);
   seconds(1);
   EXPECT_GT(lit(shot("editor-dialogue")), 200000);
+  EXPECT_TRUE(mash("states.editors.DialogueEditorState"));
   ASSERT_TRUE(backToMenu());
   seconds(1);
 
@@ -100,6 +113,7 @@ TEST_F(EditorsRoad, EveryEditorOfTheMenuOpensDrawsAndLeaves) {
   press(SDLK_a);
   press(SDLK_LEFT);
   EXPECT_GT(lit(shot("editor-portrait-offsets")), 200000);
+  EXPECT_TRUE(mash("states.editors.DialogueCharacterEditorState"));
   ASSERT_TRUE(backToMenu());
 }
 
