@@ -187,6 +187,8 @@ void WeekEditorFreeplayState::tint() {
 
 void WeekEditorFreeplayState::updateBG() {
   if (runtime::ArrayBase* entry = selectedEntry()) {
+    // A short entry of an opened file gets the icon the field shows rather than a hole.
+    if (entry->length() < 2) entry->setAt(1, Dynamic(iconInputText->getText()));
     // Written as a new list of three: an opened file's colour may have been anything.
     const std::vector<Dynamic> rgb{roundHalfUp(bgColorStepperR->getValue()), roundHalfUp(bgColorStepperG->getValue()),
                                    roundHalfUp(bgColorStepperB->getValue())};

@@ -295,6 +295,15 @@ TEST_F(WeekEditor, AWeekOpenedOnTheFreeplayPageReplacesThePageWithoutAWipe) {
       << "looking at a song does not rewrite its colour";
 }
 
+TEST_F(WeekEditor, AShortSongEntryOfAnOpenedWeekIsLengthenedWithoutHoles) {
+  start(runtime::make<WeekEditorFreeplayState>(runtime::Json::parse(R"({"weekName": "W", "songs": [["Solo"]]})")));
+  seconds(1);
+  EXPECT_EQ(freeplay()->iconInputText->getText(), "");
+  freeplay()->bgColorStepperR->setValue(40);
+  freeplay()->getEvent("change_numeric_stepper", freeplay()->bgColorStepperR.get(), Dynamic(40), Dynamic());
+  EXPECT_EQ(runtime::Json::stringify(freeplay()->weekFile.get("songs")), R"([["Solo","",[40,0,0]]])");
+}
+
 TEST_F(WeekEditor, AWeekWithNoSongsLeavesTheFreeplayPanelNothingToEdit) {
   start(runtime::make<WeekEditorFreeplayState>(runtime::Json::parse(R"({"weekName": "W", "songs": []})")));
   seconds(1);
