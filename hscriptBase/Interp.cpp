@@ -1132,16 +1132,32 @@ Dynamic Interp::evalObject(ExprId e) {
 }
 
 Dynamic Interp::evalSwitch(ExprId e) {
-  const Tree& t = ctx_->tree();
-  HS_EVAL(subject, t.cond(e));
-  for (const SwitchCase& c : t.switchCases(e)) {
-    for (ExprId v : c.values) {
-      HS_EVAL(candidate, v);
-      if (Operators::equals(candidate, subject)) return eval(c.expr, 0);
+  const Program::Step& s = steps_[e];
+  HS_EVAL(subject, s.a);
+  const std::int32_t* list = lists_ + s.c;
+  const std::int32_t* end = list + 1 + list[0];
+  for (const std::int32_t* at = list + 1; at < end;) {
+    const std::int32_t count = *at++;
+    const std::int32_t* values = at;
+    at += count;
+    const ExprId body = *at++;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const ExprId v = values[i];
+      bool same;
+      if (v >= 0 && steps_[v].kind == ExprKind::EConst) {
+        // A constant case (the usual kind) is compared in place.
+        cur_ = v;
+        curProgram_ = ctx_;
+        const Dynamic& c = consts_[v];
+        same = c.isNumber() && subject.isNumber() ? numEq(c, subject) : Operators::equals(c, subject);
+      } else {
+        HS_EVAL(candidate, v);
+        same = Operators::equals(candidate, subject);
+      }
+      if (same) return eval(body, 0);
     }
   }
-  ExprId def = t.switchDefault(e);
-  return def >= 0 ? eval(def, 0) : Dynamic();
+  return s.b >= 0 ? eval(s.b, 0) : Dynamic();
 }
 
 Dynamic Interp::evalTry(ExprId e, std::uint8_t) {

@@ -45,6 +45,8 @@ class Program {
   //   EReturn, EField, EThrow, EMeta, ECheckType   a: the child
   //   EWhile, EDoWhile  a: the condition; b: the body
   //   EArray         a: the container; b: the index
+  //   ESwitch        a: the subject; b: the default (or none); c: the cases, as a list
+  //                  of (count of values, the values, the body) runs
   // The leaf bits say which of a and b are constants or names. kArith marks arithmetic
   // made only of number constants, names and + - * / % (parentheses looked through):
   // reading it has no effect, so it can be worked out on plain numbers and, should a
