@@ -491,11 +491,13 @@ void Interp::checkPlacement(const Program& program) {
 }
 
 Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
-  // A body that is a single return of a value (the usual short function) gives that
-  // value without going through the return signal.
-  ExprId value = e >= 0 && steps_[e].kind == ExprKind::EReturn ? steps_[e].a : kNoExpr;
+  // A body that is a single return of a value (the usual short function), bare or as the
+  // only statement of a block, gives that value without going through the return signal.
+  ExprId ret = e;
+  if (ret >= 0 && steps_[ret].kind == ExprKind::EBlock && lists_[steps_[ret].c] == 1) ret = lists_[steps_[ret].c + 1];
+  ExprId value = ret >= 0 && steps_[ret].kind == ExprKind::EReturn ? steps_[ret].a : kNoExpr;
   if (value >= 0) {
-    cur_ = e;
+    cur_ = ret;
     curProgram_ = ctx_;
   }
   Dynamic v = value >= 0 ? eval(value, 0) : eval(e, outer);
@@ -684,6 +686,8 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
     case ExprKind::EBlock: return evalBlock(e);
     case ExprKind::EField: {
       HS_EVAL(o, t.child(e));
+      if (!routeAllNames_)
+        if (const Dynamic* v = anonField(o, e)) return *v;
       return get(o, p.nodeSymbol(e));
     }
     case ExprKind::EBinop: return evalBinop(e);
@@ -1405,6 +1409,23 @@ Dynamic Interp::makeIterator(const Dynamic& v) {
 
 // ---------------------------------------------------------------------------------
 // Member access, maps and calls
+
+const Dynamic* Interp::anonField(const Dynamic& o, ExprId node) {
+  runtime::Object* obj = o.asObject();
+  if (!obj || typeid(*obj) != typeid(runtime::Anon)) return nullptr;
+  // A structure's fields keep their places, so the node remembers where it found its
+  // field last and looks there first.
+  const auto& entries = static_cast<runtime::Anon*>(obj)->entries();
+  const std::string& name = Names::text(steps_[node].sym);
+  Program::GlobalCache& cache = ctx_->globalCache(node);
+  if (cache.table < entries.size() && entries[cache.table].first.view() == name) return &entries[cache.table].second;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].first.view() == name) {
+      cache.table = i;
+      return &entries[i].second;
+    }
+  return nullptr;  // a missing field reads as the structure says
+}
 
 Dynamic Interp::get(const Dynamic& o, Symbol field) {
   if (o.isNull()) {

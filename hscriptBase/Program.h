@@ -67,7 +67,8 @@ class Program {
   const std::int32_t* lists() const { return lists_.data(); }
   const runtime::Dynamic* constants() const { return consts_.data(); }
 
-  // Where a name node found its global last time.
+  // Where a name node found its global last time (a field node: the place of its field
+  // in the structure it read last).
   struct GlobalCache {
     std::uint64_t table = 0;
     void* slot = nullptr;
