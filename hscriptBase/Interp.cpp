@@ -1511,6 +1511,21 @@ void Interp::setMapValue(const Dynamic& map, const Dynamic& key, const Dynamic& 
 Dynamic Interp::assign(ExprId target, ExprId value) {
   const Program& p = *ctx_;
   const Tree& t = p.tree();
+  if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
+      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EIdent && !routeAllNames_) {
+    // Arithmetic stored in a plain local (the usual loop body): worked out on numbers and
+    // stored in place, as the general path below would.
+    LocalEntry* l = findLocal(steps_[target].sym);
+    if (l && (l->flags & (LocalEntry::kFinal | LocalEntry::kHasDynamic)) == 0 && !l->t) {
+      cur_ = value;
+      curProgram_ = ctx_;
+      Number r = evalNumber(value);
+      if (r.ok) {
+        l->r = Operators::box(r.value);
+        return l->r;
+      }
+    }
+  }
   HS_EVAL(v, value);
   if (target >= 0 && steps_[target].kind == ExprKind::EIdent) {
     // The usual case, a plain local (not final, untyped, no function binding), is stored
@@ -1550,11 +1565,11 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
       HS_EVAL(index, t.right(target));
-      if (isMap(container)) {
-        setMapValue(container, index, v);
-      } else if (runtime::ArrayBase* a = asArray(container)) {
+      if (runtime::ArrayBase* a = asArray(container)) {
         int i = Operators::toInt(index);
         if (i >= 0) a->setAt(i, v);
+      } else if (isMap(container)) {
+        setMapValue(container, index, v);
       } else if (container.isNull()) {
         raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
       }
@@ -1617,14 +1632,14 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
       HS_EVAL(index, t.right(target));
-      if (isMap(container)) {
+      runtime::ArrayBase* a = asArray(container);
+      if (!a && isMap(container)) {
         Dynamic cur = getMapValue(container, index);
         HS_EVAL(rhs, value);
         Dynamic v = applyOp(fop, cur, rhs);
         setMapValue(container, index, v);
         return v;
       }
-      runtime::ArrayBase* a = asArray(container);
       Dynamic cur = a ? a->at(Operators::toInt(index)) : Dynamic();
       HS_EVAL(rhs, value);
       Dynamic v = applyOp(fop, cur, rhs);

@@ -186,6 +186,15 @@ TEST(InterpTest, ScopesAndNames) {
       {"final k = 1; k += 1; k", "Int:2"},
       {"final k = 1; k++; k", "Int:2"},
       {"var a; var b; a = b = 3; a + b", "Int:6"},
+      // Arithmetic stored into a name, for each kind of name it may be.
+      {"var x = 1; var y = 2.5; x = x * 2 + y; x", "Float:4.5"},
+      {"var x = 0; x = 128 + 128; x", "Float:256"},
+      {"var x = 0; x = 0.5 - 0.5; x", "Int:0"},
+      {"var s = 'a'; s = s + 1; s", "String:a1"},
+      {"var n = null; n = n + 1; n", "String:null1"},
+      {"final k = 1; k = k + 1", "error test:1: You cannot reassign a value to the final variable \"k\"."},
+      {"var x = 1; x = x + missing", "error test:1: Unknown variable: missing"},
+      {"var c = 0; var f = function() c = c + 1; f(); f(); c", "Int:2"},
       {"function f() return 1; f = 2", "error test:1: Cannot rebind this method (f) : please use 'dynamic' before method declaration"},
       {"dynamic function f() return 1; f = 2; f", "Int:2"},
   });
@@ -307,6 +316,7 @@ TEST(InterpTest, TypeChecks) {
   EXPECT_EQ(run("var x:Int = 'a'", in.get()), "error test:1: String should be Int for variable \"x\".");
   EXPECT_EQ(run("var y:Float = 1; y = 2.5; y", in.get()), "Float:2.5");
   EXPECT_EQ(run("var z:Int = 1; z = 'a'", in.get()), "error test:1: String should be Int for variable \"z\".");
+  EXPECT_EQ(run("var w:String = 'a'; w = 1 + 2", in.get()), "error test:1: Int should be String for variable \"w\".");
   in->variables().put(Names::intern("g"), Dynamic(1));
   EXPECT_EQ(run("g = 2; g = null; g", in.get()), "null:null");
   in->variables().put(Names::intern("g"), Dynamic(1));
