@@ -136,6 +136,7 @@ void BM_PlayStateLongChart(benchmark::State& state) {
   }
   BenchGame folder(noteCount);
   double loadMs = 0, mean = 0, worst = 0;
+  int worstFrame = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
@@ -152,7 +153,10 @@ void BM_PlayStateLongChart(benchmark::State& state) {
       game->step(1);
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
       total += ms;
-      worst = std::max(worst, ms);
+      if (ms > worst) {
+        worst = ms;
+        worstFrame = i;
+      }
     }
     mean = total / frames;
     game->destroy();
@@ -160,6 +164,7 @@ void BM_PlayStateLongChart(benchmark::State& state) {
   state.counters["load_ms"] = loadMs;
   state.counters["mean_ms"] = mean;
   state.counters["worst_ms"] = worst;
+  state.counters["worst_frame"] = worstFrame;
 }
 BENCHMARK(BM_PlayStateLongChart)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
