@@ -491,10 +491,28 @@ void Interp::checkPlacement(const Program& program) {
 }
 
 Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
-  // A body that is a single return of a value (the usual short function), bare or as the
-  // only statement of a block, gives that value without going through the return signal.
+  // A body that ends in a return of a value (the usual short function), bare or as the
+  // last statement of a block, gives that value without going through the return signal;
+  // the statements before it run as the block would run them.
   ExprId ret = e;
-  if (ret >= 0 && steps_[ret].kind == ExprKind::EBlock && lists_[steps_[ret].c] == 1) ret = lists_[steps_[ret].c + 1];
+  if (ret >= 0 && steps_[ret].kind == ExprKind::EBlock) {
+    const std::int32_t* list = lists_ + steps_[ret].c;
+    const std::int32_t n = list[0];
+    const ExprId last = n > 0 ? list[n] : kNoExpr;
+    if (last >= 0 && steps_[last].kind == ExprKind::EReturn && steps_[last].a >= 0) {
+      cur_ = ret;
+      curProgram_ = ctx_;
+      for (std::int32_t i = 1; i < n; ++i) {
+        eval(list[i], 0);
+        if (sig_ != Stop::None) [[unlikely]] {
+          Dynamic v;
+          takeSignal(v);
+          return v;
+        }
+      }
+      ret = last;
+    }
+  }
   ExprId value = ret >= 0 && steps_[ret].kind == ExprKind::EReturn ? steps_[ret].a : kNoExpr;
   if (value >= 0) {
     cur_ = ret;
@@ -1603,6 +1621,18 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(target);
       LocalRef l(findLocal(name));
+      if (l.get() && l->r.isNumber() && !routeAllNames_ && value >= 0 && leafNode(value) &&
+          (fop == &Operators::add || fop == &Operators::sub || fop == &Operators::mul)) {
+        // A number local stepped by a number or a name (the usual counter or sum): worked
+        // out in place, as reading both and storing the result would.
+        cur_ = target;
+        curProgram_ = ctx_;
+        const Dynamic* rhs = peekLeaf(value);
+        if (rhs->isNumber()) {
+          l->r = applyOp(fop, l->r, *rhs);
+          return l->r;
+        }
+      }
       HS_EVAL(cur, target);
       HS_EVAL(rhs, value);
       // "s += x" on an untyped local string grows the text in place (when nothing else
