@@ -11,9 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backend/ClientPrefs.h"
-#include "backend/Controls.h"
-#include "backend/Mods.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -22,6 +19,7 @@
 #include "nlohmann/json.hpp"
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
+#include "tests/support/BotPlaySettings.h"
 
 namespace {
 
@@ -66,13 +64,8 @@ class BenchGame {
     setenv("VORTA_BACKEND", "headless", 0);
     fs::current_path(root_);
     runtime::setTraceSink([](std::string_view) {});
-    backend::ClientPrefs::loadDefaultKeys();
-    backend::ClientPrefs::loadPrefs();
-    backend::Controls::instance = runtime::make<backend::Controls>();
-    backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
-    backend::Mods::currentModDirectory = "bench";
+    vorta::testing::useBotPlaySettings("bench");
     flixel::FlxG::fixedTimestep = true;
-    flixel::FlxG::autoPause = false;
   }
   ~BenchGame() {
     runtime::setTraceSink({});
