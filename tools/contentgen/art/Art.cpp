@@ -10,11 +10,18 @@
 #include "art/DialogueArt.h"
 #include "art/EditorArt.h"
 #include "art/HudArt.h"
+#include "art/LimoArt.h"
+#include "art/MallArt.h"
 #include "art/MenuArt.h"
+#include "art/MurkleArt.h"
 #include "art/NoteArt.h"
 #include "art/OptionsArt.h"
+#include "art/SchoolArt.h"
 #include "art/StageArt.h"
+#include "art/TankArt.h"
 #include "art/TextAssets.h"
+#include "art/UptownArt.h"
+#include "art/WeekArt.h"
 #include "common/OutputDir.h"
 
 namespace contentgen {
@@ -33,6 +40,13 @@ void generateArt(const OutputDir& out) {
       AchievementArt::generate,
       DialogueArt::generate,
       EditorArt::generate,
+      UptownArt::generate,
+      LimoArt::generate,
+      MallArt::generate,
+      SchoolArt::generate,
+      MurkleArt::generate,
+      TankArt::generate,
+      WeekArt::generate,
   };
   std::vector<std::future<void>> running;
   for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));
