@@ -49,15 +49,17 @@ void Mall::everyoneDance() {
   if (santa) santa->dance(true);
 }
 
-void Mall::eventCalled(const std::string& name, const std::string& value1, const std::string&,
-                       std::optional<double>, std::optional<double> number2, double) {
+void Mall::eventCalled(const std::string& name, const std::string& value1, const std::string& value2,
+                       std::optional<double>, std::optional<double>, double) {
   if (name != "Hey!" || !bottomBoppers) return;
   std::string who = value1;
   std::transform(who.begin(), who.end(), who.begin(), [](unsigned char c) { return std::tolower(c); });
   who = backend::CoolUtil::trim(who);
   if (who == "0" || who == "bf" || who == "boyfriend") return;
   bottomBoppers->animation->play("hey", true);
-  bottomBoppers->heyTimer = number2.value_or(0);
+  // The value as the chart wrote it: the play state puts its own default cheer length in
+  // place of a missing one, but the crowd holds a cheer without a length for no time.
+  bottomBoppers->heyTimer = PropKit::number(value2).value_or(0);
 }
 
 void Mall::toffeeEndCutscene() {
