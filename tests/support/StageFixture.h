@@ -29,6 +29,7 @@ class StageFixture : public PlayFixture {
   }
   // Writes and starts a chart named `song` on `stage`, 120 beats a minute, `seconds`
   // long, with these event entries ([time, [[name, value1, value2]]], comma-separated).
+  // `gf` names the third character ("" leaves the choice to the stage).
   runtime::Ref<PlayState> playOn(const std::string& stage, const std::string& events = "",
                                  const std::string& song = "stage-test", double seconds = 30,
                                  const std::string& gf = "gf") {

@@ -9,6 +9,7 @@
 #include "art/Characters.h"
 #include "art/DialogueArt.h"
 #include "art/EditorArt.h"
+#include "art/EvilSchoolArt.h"
 #include "art/HudArt.h"
 #include "art/LimoArt.h"
 #include "art/MallArt.h"
@@ -16,11 +17,14 @@
 #include "art/MurkleArt.h"
 #include "art/NoteArt.h"
 #include "art/OptionsArt.h"
+#include "art/PixelDialogueArt.h"
 #include "art/SchoolArt.h"
 #include "art/StageArt.h"
 #include "art/TankArt.h"
 #include "art/TextAssets.h"
 #include "art/UptownArt.h"
+#include "art/WarCutsceneArt.h"
+#include "art/WarStageArt.h"
 #include "art/WeekArt.h"
 #include "common/OutputDir.h"
 
@@ -47,6 +51,10 @@ void generateArt(const OutputDir& out) {
       MurkleArt::generate,
       TankArt::generate,
       WeekArt::generate,
+      WarStageArt::generate,
+      WarCutsceneArt::generate,
+      EvilSchoolArt::generate,
+      PixelDialogueArt::generate,
   };
   std::vector<std::future<void>> running;
   for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));
