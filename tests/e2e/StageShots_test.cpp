@@ -50,7 +50,8 @@ class StageShots : public states::testing::PlayFixture {
 };
 
 TEST_F(StageShots, EveryStageLooksLikeAPlace) {
-  const char* songs[] = {"lanternwick", "neon-nettle", "overpass", "toffee", "frost-grimvale", "dovrin", "ghoulie"};
+  const char* songs[] = {"lanternwick", "neon-nettle", "overpass", "toffee", "frost-grimvale",
+                         "dovrin",      "briarwood",   "strain",   "ghoulie"};
   std::vector<PngCodec::Image> shots;
   for (const char* song : songs) {
     SCOPED_TRACE(song);
