@@ -14,6 +14,19 @@ namespace states::testing {
 
 class StageFixture : public PlayFixture {
  protected:
+  void TearDown() override {
+    PlayFixture::TearDown();
+    PlayState::isStoryMode = false;
+    PlayState::seenCutscene = false;
+  }
+  // The next play state plays as the first song of a story week (its intro runs), with
+  // the rest of the week after it.
+  static void story(std::vector<std::string> playlist) {
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = false;
+    PlayState::storyPlaylist = runtime::make<PlayState::StringList>();
+    PlayState::storyPlaylist->items = std::move(playlist);
+  }
   // Writes and starts a chart named `song` on `stage`, 120 beats a minute, `seconds`
   // long, with these event entries ([time, [[name, value1, value2]]], comma-separated).
   // `gf` names the third character ("" leaves the choice to the stage).

@@ -387,7 +387,9 @@ TEST(ContentManifest, EveryAssetIsListedOnceInItsLibrary) {
       ++assets;
       const auto it = listed.find(path);
       ASSERT_NE(it, listed.end()) << path << " is in no library";
-      const std::string library = path.rfind("assets/shared/", 0) == 0 ? "shared" : "default";
+      std::string library = "default";
+      for (const char* named : {"shared", "songs", "videos", "week_assets"})
+        if (path.rfind(std::string("assets/") + named + "/", 0) == 0) library = named;
       EXPECT_EQ(it->second.first, library) << path;
       const std::string type = r.kind == "ogg"   ? (path.find("/music/") != std::string::npos ? "MUSIC" : "SOUND")
                                : r.kind == "font" ? "FONT"
@@ -475,11 +477,16 @@ TEST(ContentManifest, DialoguePortraitsPointAtTheirFrames) {
 
 // A drawing that reaches its frame's edge has been cut off there (a foot, a fall, a halo).
 // Frames are trimmed, so the ink of a frame must stop short of every side of its full
-// size. Hold pieces tile end to end and portraits end at the chest, on purpose.
+// size. Hold pieces tile end to end, portraits end at the chest, and the stages' animated
+// backdrops (a whole scene, a crowd along a balcony, petals over the yard) fill their
+// frames, on purpose.
 TEST(ContentManifest, NoFrameIsCutAtItsEdge) {
+  const std::set<std::string> backdrops = {"assets/images/halloween_bg.png", "assets/images/zoob/petals.png",
+                                           "assets/images/christmas/bottomBop.png",
+                                           "assets/images/christmas/upperBop.png"};
   std::set<std::string> sheets;
   for (const Row& r : readManifest())
-    if (r.kind == "sheet") sheets.insert(r.path);
+    if (r.kind == "sheet" && !backdrops.count(r.path)) sheets.insert(r.path);
   ASSERT_FALSE(sheets.empty());
   for (const std::string& sheet : sheets) {
     const bool portrait = sheet.find("/dialogue/") != std::string::npos;

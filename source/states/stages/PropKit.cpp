@@ -1,6 +1,7 @@
 #include "states/stages/PropKit.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "flixel/FlxG.h"
 #include "objects/PlayStateLink.h"
@@ -43,6 +44,16 @@ bool PropKit::lowQuality() { return ::objects::PlayStateLink::setting("lowQualit
 bool PropKit::flashing() { return ::objects::PlayStateLink::setting("flashing").truthy(); }
 bool PropKit::camZooms() { return ::objects::PlayStateLink::setting("camZooms").truthy(); }
 double PropKit::pixelZoom() { return ::objects::PlayStateLink::daPixelZoom(); }
+
+std::optional<double> PropKit::number(const std::string& text) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(start, &end);
+  if (end == start) return std::nullopt;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
 
 int PropKit::eventValue(std::optional<double> number) {
   const double v = number && std::isfinite(*number) ? *number : 0;

@@ -33,6 +33,8 @@ class PropKit {
   static bool camZooms();
   static double pixelZoom();
 
+  // A value's text read as a number (blanks around it allowed); none when it is not one.
+  static std::optional<double> number(const std::string& text);
   // A stage event's first value: a missing number counts as 0, then halves round up.
   static int eventValue(std::optional<double> number);
 };

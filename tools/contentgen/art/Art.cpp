@@ -11,14 +11,21 @@
 #include "art/EditorArt.h"
 #include "art/EvilSchoolArt.h"
 #include "art/HudArt.h"
+#include "art/LimoArt.h"
+#include "art/MallArt.h"
 #include "art/MenuArt.h"
+#include "art/MurkleArt.h"
 #include "art/NoteArt.h"
 #include "art/OptionsArt.h"
 #include "art/PixelDialogueArt.h"
+#include "art/SchoolArt.h"
 #include "art/StageArt.h"
+#include "art/TankArt.h"
 #include "art/TextAssets.h"
+#include "art/UptownArt.h"
 #include "art/WarCutsceneArt.h"
 #include "art/WarStageArt.h"
+#include "art/WeekArt.h"
 #include "common/OutputDir.h"
 
 namespace contentgen {
@@ -37,6 +44,13 @@ void generateArt(const OutputDir& out) {
       AchievementArt::generate,
       DialogueArt::generate,
       EditorArt::generate,
+      UptownArt::generate,
+      LimoArt::generate,
+      MallArt::generate,
+      SchoolArt::generate,
+      MurkleArt::generate,
+      TankArt::generate,
+      WeekArt::generate,
       WarStageArt::generate,
       WarCutsceneArt::generate,
       EvilSchoolArt::generate,

@@ -17,6 +17,10 @@
 #include "audio/OggEncoder.h"
 #include "audio/Score.h"
 #include "audio/SongBook.h"
+#include "audio/StageCharts.h"
+#include "audio/StageSongs.h"
+#include "audio/StageSounds.h"
+#include "audio/StageWeeks.h"
 #include "audio/GameOverVoices.h"
 #include "audio/SoundEffects.h"
 #include "common/OutputDir.h"
@@ -61,21 +65,32 @@ void runAll(const std::vector<std::function<void()>>& jobs) {
   if (failure) std::rethrow_exception(failure);
 }
 
+using ChartOf = std::function<nlohmann::ordered_json(const Score&, Difficulty)>;
+
+// One song: its instrumental and voices, and its chart at each difficulty, under `base`
+// (a mod folder or "assets/").
+void addSongJob(const OutputDir& out, std::vector<std::function<void()>>& jobs, const std::string& base,
+                const std::string& name, const SongSheet& sheet, ChartOf chartOf) {
+  jobs.push_back([&out, base, name, sheet, chartOf] {
+    const Score score(sheet);
+    const auto rendered = Arranger::render(sheet);
+    const std::string folder = base + "songs/" + name + "/";
+    writeOgg(out, folder + "Inst.ogg", rendered.instrumental);
+    writeOgg(out, folder + "Voices.ogg", rendered.voices);
+    for (Difficulty d : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard})
+      out.writeText(base + "data/" + name + "/" + ChartBuilder::fileName(name, d), chartOf(score, d).dump(1, '\t') + "\n");
+  });
+}
+
 void addSongJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs) {
-  const std::string mod = "mods/revel/";
-  for (const auto& entry : SongBook::songs()) {
-    jobs.push_back([&out, entry, mod] {
-      const Score score(entry.sheet);
-      const auto rendered = Arranger::render(entry.sheet);
-      const std::string folder = mod + "songs/" + entry.folder + "/";
-      writeOgg(out, folder + "Inst.ogg", rendered.instrumental);
-      writeOgg(out, folder + "Voices.ogg", rendered.voices);
-      for (Difficulty d : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard}) {
-        const auto chart = ChartBuilder::build(score, d);
-        out.writeText(mod + "data/" + entry.folder + "/" + ChartBuilder::fileName(entry.folder, d),
-                      chart.dump(1, '\t') + "\n");
-      }
-    });
+  for (const auto& entry : SongBook::songs()) addSongJob(out, jobs, "mods/revel/", entry.folder, entry.sheet, ChartBuilder::build);
+  // One song of the game's own for each built-in stage, charted on it.
+  for (const auto& entry : StageSongs::songs()) {
+    addSongJob(out, jobs, "assets/", entry.folder, entry.sheet,
+               [entry](const Score& score, Difficulty d) { return StageCharts::build(score, entry, d); });
+    if (entry.speakerChart)
+      out.writeText("assets/data/" + entry.folder + "/tazzospeaker.json",
+                    StageCharts::speaker(Score(entry.sheet), entry).dump(1, '\t') + "\n");
   }
 }
 
@@ -92,6 +107,8 @@ void addMusicJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs
     for (const auto& effect : SoundEffects::all()) writeOgg(out, effect.path, effect.render());
     for (const auto& voice : GameOverVoices::all()) writeOgg(out, voice.path, voice.render());
   });
+  for (const auto& sound : StageSounds::all())
+    jobs.push_back([&out, sound] { writeOgg(out, sound.path, sound.render()); });
 }
 
 void writeModFiles(const OutputDir& out) {
@@ -109,6 +126,7 @@ void generateAudio(const OutputDir& out) {
   addMusicJobs(out, jobs);
   runAll(jobs);
   writeModFiles(out);
+  StageWeeks::write(out);
 }
 
 }  // namespace contentgen
