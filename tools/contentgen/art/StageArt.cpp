@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "art/Canvas.h"
+#include "art/StageFile.h"
 #include "common/Rng.h"
 
 namespace contentgen {
@@ -274,23 +274,6 @@ void smoke(const OutputDir& out) {
   out.writeBytes("assets/images/smoke.png", c.png());
 }
 
-void stageFile(const OutputDir& out) {
-  nlohmann::ordered_json s;
-  s["directory"] = "";
-  s["defaultZoom"] = 0.9;
-  s["isPixelStage"] = false;
-  s["stageUI"] = "normal";
-  s["boyfriend"] = {770, 100};
-  s["girlfriend"] = {400, 130};
-  s["opponent"] = {100, 100};
-  s["hide_girlfriend"] = false;
-  s["camera_boyfriend"] = {0, 0};
-  s["camera_opponent"] = {0, 0};
-  s["camera_girlfriend"] = {0, 0};
-  s["camera_speed"] = 1;
-  out.writeText("assets/stages/stage.json", s.dump(2) + "\n");
-}
-
 }  // namespace
 
 void StageArt::generate(const OutputDir& out) {
@@ -300,7 +283,7 @@ void StageArt::generate(const OutputDir& out) {
   curtains(out);
   spotlight(out);
   smoke(out);
-  stageFile(out);
+  StageFile{"stage"}.write(out);
 }
 
 }  // namespace contentgen
