@@ -123,9 +123,20 @@ void crazedFigure(const OutputDir& out) {
   sheet.write(out, "assets/images/zoob/dovrinCrazy");
 }
 
+// The lines before the evil school's song in story mode, for the pixel dialogue box.
+void songDialogue(const OutputDir& out) {
+  out.writeText("assets/data/briarwood/briarwoodDialogue.txt",
+                ":dad:So you found your way back to the old school.\n"
+                ":dad:The bell rang a long time ago. Nobody ever left.\n"
+                ":bf:Beep?\n"
+                ":dad:Sing with me, then. Sing until morning, if it ever comes.\n"
+                ":bf:Bop skee-bop!\n");
+}
+
 }  // namespace
 
 void EvilSchoolArt::generate(const OutputDir& out) {
+  songDialogue(out);
   background(out);
   ghouls(out);
   crazedFigure(out);
