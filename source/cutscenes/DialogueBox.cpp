@@ -202,6 +202,11 @@ void DialogueBox::startDialogue() {
                       })));
   handSelect->visible = false;
   dialogueEnded = false;
+  // Nothing to type (an empty list or line): the line is complete at once.
+  if (line.empty()) {
+    handSelect->visible = true;
+    dialogueEnded = true;
+  }
   const std::string speaker = curCharacter.isNull() ? std::string() : curCharacter.toString();
   if (speaker == "dad") {
     portraitRight->visible = false;

@@ -46,6 +46,8 @@ TEST_F(DialogueBoxTest, LinesAreCutIntoSpeakerAndText) {
       {":bf:   spaced   ", Dynamic("bf"), "spaced"},
       {"no speaker here", Dynamic(), "speaker here"},
       {"::empty speaker", Dynamic(""), "empty speaker"},
+      {":bf", Dynamic("bf"), ""},  // shorter than the speaker's cut
+      {"x", Dynamic(), ""},
   };
   for (const Case& k : cases) {
     auto box = runtime::make<DialogueBox>(false, lines({k.line}));
@@ -105,6 +107,19 @@ TEST_F(DialogueBoxTest, TheLeftPortraitStaysHiddenInTheAngryAndEvilSongs) {
     EXPECT_EQ(box->portraitLeft->animation->getName(), "enter") << song;
     p->remove(box.get(), true);
   }
+}
+
+TEST_F(DialogueBoxTest, AnEmptyListShowsNothingAndClosesOnAccept) {
+  auto p = play("tiny");
+  titled("dovrin");
+  auto box = runtime::make<DialogueBox>(false, lines({}));
+  p->add(box.get());
+  frames(40);
+  ASSERT_TRUE(box->dialogueStarted);
+  EXPECT_TRUE(box->dialogueEnded);
+  accept();
+  frames(120);
+  EXPECT_FALSE(box->exists);
 }
 
 TEST_F(DialogueBoxTest, AnUnknownSongStillGetsAWorkingBox) {

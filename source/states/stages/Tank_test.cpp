@@ -3,6 +3,7 @@
 // of the speaker's chart, and the story intros with their timings.
 #include "states/stages/Tank.h"
 
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,7 +126,15 @@ TEST_F(TankTest, TheGrumbleIntroRunsItsTimelineAndStartsTheCountdown) {
   EXPECT_LT(p->dadGroup->getAlpha(), 0.01);
   ASSERT_NE(t->brumbo, nullptr);
   EXPECT_EQ(t->brumbo->animation->getName(), "wellWell");
-  seconds(4.7);
+  // The player's keys during the scene neither pause it nor cut it short.
+  seconds(1);
+  for (int key : {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE}) {
+    keyDown(key);
+    frame();
+    keyUp(key);
+  }
+  EXPECT_EQ(flixel::FlxG::state()->getSubState(), nullptr);
+  seconds(3.6);
   EXPECT_EQ(p->boyfriend->animation->getName(), "singUP");
   seconds(1.5);
   EXPECT_EQ(t->brumbo->animation->getName(), "killYou");

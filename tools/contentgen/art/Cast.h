@@ -16,6 +16,8 @@ class Cast {
   static FigureLook flimbo();
   static FigureLook plushKid();  // the kid of "Plushmire", and the jolly bloke
   static FigureLook jollyBloke();
+  static FigureLook soldier();  // the olive-clad soldiers of the war stage
+  static FigureLook captain();  // their captain, who talks in its intros
   // A credits portrait: a varied face per number.
   static FigureLook portrait(int number);
   // A relaxed stand; with a microphone it is held near the chin.

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
 
 #include "art/Canvas.h"
 #include "art/PixelArt.h"
 #include "art/SpriteSheet.h"
+#include "art/StageFile.h"
 #include "common/Rng.h"
 
 namespace contentgen {
@@ -77,15 +77,15 @@ void background(const OutputDir& out) {
 void ghouls(const OutputDir& out) {
   SpriteSheet sheet;
   for (int f = 0; f < 12; ++f) {
-    Canvas c(240, 70);
+    Canvas c(240, 34);
     const double show = f < 3 ? (f + 1) / 4.0 : f > 8 ? (12 - f) / 4.0 : 1;
     Rng rng(92 + f);
-    for (int k = 0; k < 9; ++k) {
-      const int x = 10 + k * 26 + (f % 3 == 1 ? rng.intRange(-3, 3) : 0);
-      PixelArt::disc(c, x + 8, 18, 7, 0x2A0A1A, show);
-      PixelArt::rect(c, x, 24, 17, 40, 0x2A0A1A, show);
-      PixelArt::rect(c, x + 4, 16, 3, 3, 0xFF3A3A, show);
-      PixelArt::rect(c, x + 10, 16, 3, 3, 0xFF3A3A, show);
+    for (int k = 0; k < 14; ++k) {
+      const int x = 6 + k * 16 + (f % 3 == 1 ? rng.intRange(-2, 2) : 0);
+      PixelArt::disc(c, x + 4, 9, 4, 0x2A0A1A, show);
+      PixelArt::rect(c, x, 12, 9, 18, 0x2A0A1A, show);
+      PixelArt::rect(c, x + 2, 8, 2, 2, 0xFF3A3A, show);
+      PixelArt::rect(c, x + 5, 8, 2, 2, 0xFF3A3A, show);
     }
     sheet.addFrame("BG freaks glitch instance", c);
   }
@@ -102,10 +102,19 @@ void crazedFigure(const OutputDir& out) {
     const int shake = f / 8;
     const int dx = rng.intRange(-shake, shake), dy = rng.intRange(-shake, shake);
     const double burst = f > 22 ? (f - 22) / 7.0 : 0;
-    PixelArt::disc(c, 50 + dx, 36 + dy, 22, 0xF0E6F0, 1 - burst * 0.8);
-    PixelArt::rect(c, 34 + dx, 56 + dy, 32, 44, 0xC81E3A, 1 - burst * 0.8);
+    const double fade = 1 - burst * 0.8;
+    // A dark robe with its arms thrown up, under a pale face with red eyes.
+    PixelArt::rect(c, 33 + dx, 55 + dy, 34, 46, 0x140410, fade);
+    PixelArt::rect(c, 34 + dx, 56 + dy, 32, 44, 0x3A0A22, fade);
+    for (int k = 0; k < 16; ++k) {
+      PixelArt::rect(c, 28 + dx - k / 2, 58 + dy - k, 5, 4, 0x3A0A22, fade);
+      PixelArt::rect(c, 67 + dx + k / 2, 58 + dy - k, 5, 4, 0x3A0A22, fade);
+    }
+    PixelArt::disc(c, 50 + dx, 36 + dy, 22, 0xF0E6F0, fade);
     PixelArt::rect(c, 40 + dx, 30 + dy, 6, 8, 0x140410);
     PixelArt::rect(c, 55 + dx, 30 + dy, 6, 8, 0x140410);
+    PixelArt::rect(c, 42 + dx, 32 + dy, 2, 2, 0xFF3A3A);
+    PixelArt::rect(c, 57 + dx, 32 + dy, 2, 2, 0xFF3A3A);
     PixelArt::rect(c, 42 + dx, 44 + dy, 16, 4 + f / 6, 0x5A0A1A);
     for (int k = 0; k < int(burst * 40); ++k)
       PixelArt::rect(c, 50 + rng.intRange(-48, 48), 55 + rng.intRange(-52, 52), 3, 3, k % 2 ? 0xFF3A3A : 0xFFFFFF);
@@ -114,30 +123,30 @@ void crazedFigure(const OutputDir& out) {
   sheet.write(out, "assets/images/zoob/dovrinCrazy");
 }
 
-void stageFile(const OutputDir& out) {
-  nlohmann::ordered_json s;
-  s["directory"] = "";
-  s["defaultZoom"] = 1.05;
-  s["isPixelStage"] = true;
-  s["stageUI"] = "pixel";
-  s["boyfriend"] = {970, 320};
-  s["girlfriend"] = {580, 430};
-  s["opponent"] = {100, 100};
-  s["hide_girlfriend"] = false;
-  s["camera_boyfriend"] = {-100, -100};
-  s["camera_opponent"] = {0, 0};
-  s["camera_girlfriend"] = {0, 0};
-  s["camera_speed"] = 1;
-  out.writeText("assets/stages/schoolEvil.json", s.dump(2) + "\n");
+// The lines before the evil school's song in story mode, for the pixel dialogue box.
+void songDialogue(const OutputDir& out) {
+  out.writeText("assets/data/briarwood/briarwoodDialogue.txt",
+                ":dad:So you found your way back to the old school.\n"
+                ":dad:The bell rang a long time ago. Nobody ever left.\n"
+                ":bf:Beep?\n"
+                ":dad:Sing with me, then. Sing until morning, if it ever comes.\n"
+                ":bf:Bop skee-bop!\n");
 }
 
 }  // namespace
 
 void EvilSchoolArt::generate(const OutputDir& out) {
+  songDialogue(out);
   background(out);
   ghouls(out);
   crazedFigure(out);
-  stageFile(out);
+  StageFile school{"schoolEvil"};
+  school.zoom = 1.05;
+  school.pixel = true;
+  school.boyfriend = {970, 320};
+  school.girlfriend = {580, 430};
+  school.cameraBoyfriend = {-100, -100};
+  school.write(out);
 }
 
 }  // namespace contentgen

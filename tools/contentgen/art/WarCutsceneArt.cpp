@@ -11,7 +11,6 @@
 #include "art/Figure.h"
 #include "art/SpriteSheet.h"
 #include "art/TextureAtlas.h"
-#include "art/WarCast.h"
 
 namespace contentgen {
 
@@ -31,7 +30,7 @@ Canvas figureFrame(const FigureLook& look, const FigurePose& pose, int w, int h,
 // A talk of `seconds`: four mouth shapes and a little gesture, cycling (repeated frames
 // share their place in the sheet).
 void talk(SpriteSheet& sheet, const std::string& prefix, double seconds, double anger) {
-  const FigureLook look = WarCast::captain();
+  const FigureLook look = Cast::captain();
   std::vector<Canvas> shapes;
   for (int k = 0; k < 4; ++k) {
     FigurePose p = Cast::rest(look);
@@ -151,7 +150,7 @@ void dancer(const OutputDir& out) {
 
 // The captain on the speaker box, firing left (shoot1, shoot2) or right (shoot3, shoot4).
 void shooter(const OutputDir& out) {
-  FigureLook look = WarCast::captain();
+  FigureLook look = Cast::captain();
   look.boombox = true;
   SpriteSheet s;
   for (int shot = 1; shot <= 4; ++shot)
@@ -190,7 +189,7 @@ void shooter(const OutputDir& out) {
 
 // The captain leaping in to catch the dancer as she falls, then standing proud.
 void catcher(const OutputDir& out) {
-  const FigureLook look = WarCast::captain();
+  const FigureLook look = Cast::captain();
   TextureAtlas atlas("Tazzo Badass");
   for (int f = 0; f < 36; ++f) {
     const double t = std::min(1.0, f / 18.0);

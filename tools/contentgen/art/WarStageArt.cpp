@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include <nlohmann/json.hpp>
 
 #include "art/Canvas.h"
+#include "art/Cast.h"
 #include "art/Figure.h"
 #include "art/SpriteSheet.h"
-#include "art/WarCast.h"
+#include "art/StageFile.h"
 #include "common/Rng.h"
 
 namespace contentgen {
@@ -195,7 +195,7 @@ void watchtower(const OutputDir& out) {
 }
 
 void ground(const OutputDir& out) {
-  const int w = 2000, h = 1000, top = 390;
+  const int w = 2000, h = 1000, top = 600;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
   cairo_move_to(cr, 0, top + 20);
@@ -268,7 +268,7 @@ void frontProp(const OutputDir& out, const std::string& name, const char* anim, 
     } else {
       Rng rng(seed);
       for (int k = 0; k < 3; ++k) {
-        FigureLook look = WarCast::soldier();
+        FigureLook look = Cast::soldier();
         look.top = mixColor(0x2E3426, 0x3E4632, rng.uniform());
         look.skin = mixColor(look.skin, 0x2A2430, 0.75);  // back-lit
         FigurePose pose;
@@ -291,14 +291,14 @@ void frontProp(const OutputDir& out, const std::string& name, const char* anim, 
 
 void runners(const OutputDir& out) {
   SpriteSheet sheet;
-  const FigureLook look = WarCast::soldier();
+  const FigureLook look = Cast::soldier();
   auto frame = [&](const FigurePose& pose, double rotate) {
     // Wide enough for a soldier lying flat either way.
     Canvas c(640, 420);
     cairo_t* cr = c.cr();
     cairo_translate(cr, 320, 360);
     cairo_rotate(cr, rotate);
-    cairo_scale(cr, 0.8, 0.8);
+    cairo_scale(cr, 0.6, 0.6);  // far off on the field
     Figure::draw(c, look, pose, 0, 0, 1);
     return c;
   };
@@ -330,23 +330,6 @@ void runners(const OutputDir& out) {
   sheet.write(out, "assets/images/brumboKilled1");
 }
 
-void stageFile(const OutputDir& out) {
-  nlohmann::ordered_json s;
-  s["directory"] = "";
-  s["defaultZoom"] = 0.9;
-  s["isPixelStage"] = false;
-  s["stageUI"] = "normal";
-  s["boyfriend"] = {810, 140};
-  s["girlfriend"] = {380, 100};
-  s["opponent"] = {20, 140};
-  s["hide_girlfriend"] = false;
-  s["camera_boyfriend"] = {0, 0};
-  s["camera_opponent"] = {0, 0};
-  s["camera_girlfriend"] = {0, 0};
-  s["camera_speed"] = 1;
-  out.writeText("assets/stages/tank.json", s.dump(2) + "\n");
-}
-
 }  // namespace
 
 void WarStageArt::generate(const OutputDir& out) {
@@ -366,7 +349,11 @@ void WarStageArt::generate(const OutputDir& out) {
   frontProp(out, "tank4", "fg", false, 84);
   frontProp(out, "tank5", "fg", false, 85);
   runners(out);
-  stageFile(out);
+  StageFile war{"tank"};
+  war.boyfriend = {810, 140};
+  war.girlfriend = {380, 100};
+  war.opponent = {20, 140};
+  war.write(out);
 }
 
 }  // namespace contentgen

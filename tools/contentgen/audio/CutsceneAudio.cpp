@@ -69,12 +69,18 @@ Signal scream() {
   return dry;
 }
 
-SongSheet march() {
+// A track that loops seamlessly, as the intros' music must.
+SongSheet loop(const char* title, double bpm) {
   SongSheet s;
-  s.title = "War March";
-  s.bpm = 100;
+  s.title = title;
+  s.bpm = bpm;
   s.loop = true;
   s.tail = 0;
+  return s;
+}
+
+SongSheet march() {
+  SongSheet s = loop("War March", 100);
   s.style.lead = PatchBook::whistle();
   s.style.bass = PatchBook::pluckBass();
   s.style.comp = PatchBook::squareComp();
@@ -92,11 +98,7 @@ SongSheet march() {
 }
 
 SongSheet eerie() {
-  SongSheet s;
-  s.title = "Eerie School";
-  s.bpm = 70;
-  s.loop = true;
-  s.tail = 0;
+  SongSheet s = loop("Eerie School", 70);
   s.style.lead = PatchBook::chipLead();
   s.style.lead.gain = 0.18f;
   s.style.bass = PatchBook::chipBass();
