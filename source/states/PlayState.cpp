@@ -49,6 +49,7 @@
 #include "states/PlayInput.h"
 #include "states/PlayKit.h"
 #include "states/ScorePopUp.h"
+#include "states/PlayDialogue.h"
 #include "states/SongFlow.h"
 #include "states/SongNotes.h"
 #include "vortalua/BopkinLua.h"
@@ -304,6 +305,12 @@ void PlayState::startAndEnd() { SongFlow::startAndEnd(*this); }
 
 void PlayState::startVideo(const std::string& name) { SongFlow::startVideo(*this, name); }
 
+void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic& song) {
+  PlayDialogue::startDialogue(*this, dialogueFile, song);
+}
+void PlayState::startNextDialogue() { PlayDialogue::startNextDialogue(*this); }
+void PlayState::skipDialogue() { PlayDialogue::skipDialogue(*this); }
+
 void PlayState::setSongTime(double time) { SongFlow::setSongTime(*this, time); }
 
 void PlayState::resyncVocals() { SongFlow::resyncVocals(*this); }
@@ -488,6 +495,9 @@ void PlayState::destroy() {
   for (auto& n : unspawnNotes->items)
     if (n) n->destroy();
   unspawnNotes->items.clear();
+  for (auto& n : chartNotes)
+    if (!n->isDestroyed()) n->destroy();
+  chartNotes.clear();
   for (auto& stage : stages->items)
     if (stage) stage->destroy();
   stages->items.clear();
@@ -677,6 +687,10 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startCharacterPos",
               [](PlayState& p, objects::Character* c, bool check) { p.startCharacterPos(c, check); })
       .method("startVideo", &PlayState::startVideo)
+      .method("startDialogue", [](PlayState& p, const Dynamic& file, const Dynamic& song) { p.startDialogue(file, song); },
+              runtime::arg("dialogueFile"), runtime::arg("song") = nullptr)
+      .method("startNextDialogue", &PlayState::startNextDialogue)
+      .method("skipDialogue", &PlayState::skipDialogue)
       .method("startAndEnd", &PlayState::startAndEnd)
       .field("dialogueCount", &PlayState::dialogueCount)
       .field("vortaDialogue", &PlayState::vortaDialogue)

@@ -28,7 +28,6 @@
 #include "runtime/Function.h"
 #include "runtime/TypedArray.h"
 #include "runtime/haxe/ds/StringMap.h"
-#include "states/DequeList.h"
 #include "states/EventNote.h"
 #include "states/HookDispatch.h"
 #include "vortalua/DebugLuaText.h"
@@ -48,13 +47,14 @@ class PlayState : public backend::MusicBeatState {
   friend class PlayEvents;
   friend class PlayCamera;
   friend class PlayFrame;
+  friend class PlayDialogue;
 
 
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
   using SplashGroup = flixel::group::FlxTypedGroup<objects::NoteSplash>;
-  using NoteQueue = DequeList<runtime::Ref<objects::Note>>;
-  using EventQueue = DequeList<runtime::Ref<EventNote>>;
+  using NoteQueue = runtime::FrontQueue<runtime::Ref<objects::Note>>;
+  using EventQueue = runtime::FrontQueue<runtime::Ref<EventNote>>;
   using Map = runtime::haxe::ds::StringMap;
   using StringList = runtime::TypedArray<std::string>;
   using IntList = runtime::TypedArray<int>;
@@ -98,6 +98,9 @@ class PlayState : public backend::MusicBeatState {
   void startSong();
   void startAndEnd();
   void startVideo(const std::string& name);
+  void startDialogue(const runtime::Dynamic& dialogueFile, const runtime::Dynamic& song = {});
+  void startNextDialogue();
+  void skipDialogue();
   void setSongTime(double time);
   void resyncVocals();
   void finishSong(bool ignoreNoteOffset = false);
@@ -307,6 +310,9 @@ class PlayState : public backend::MusicBeatState {
   // Set when the instrumental could not be loaded: the song then runs on the frame
   // clock alone, ending once the clock passes the chart's last note.
   bool silentInstrumental = false;
+  // Every note the chart made. Notes link to their neighbours both ways, so tear-down
+  // destroys each one, even those a script's swapped queue no longer holds.
+  std::vector<runtime::Ref<objects::Note>> chartNotes;
 
  private:
   // Every tween, timer and sound this state started, so tear-down cancels them before
