@@ -141,3 +141,19 @@ TEST_F(ChartEditor, EveryKeyOfTheEditorLeavesItWorking) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartEditor, TheChartKeyInASongOpensTheEditorOnThatSong) {
+  states::PlayState::SONG = backend::Song::loadFromJson("plushmire", "plushmire");
+  start(runtime::make<states::PlayState>());
+  seconds(3);
+  ASSERT_EQ(screenName(), "states.PlayState");
+  tap(SDLK_7);
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "states.editors.ChartingState");
+  EXPECT_TRUE(states::PlayState::chartingMode);
+  EXPECT_EQ(backend::Records::text(editor()->_song, "song"), "Plushmire");
+}
+
+}  // namespace
