@@ -51,6 +51,7 @@
 #include "states/ScorePopUp.h"
 #include "states/SongFlow.h"
 #include "states/SongNotes.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
@@ -460,6 +461,8 @@ void PlayState::destroy() {
   if (isDestroyed()) return;
   stopLuas();
   luaArray = runtime::make<runtime::Array>();
+  // Functions that interpreted scripts gave to Lua scripts end with this song.
+  vortalua::BopkinLua::customFunctions = runtime::make<vortalua::BopkinLua::Map>();
   for (int i = 0; i < hscriptArray->length(); ++i)
     if (auto* s = hscriptArray->at(i).asObject()) {
       Dynamic args[2] = {Dynamic("onDestroy"), Dynamic(runtime::make<runtime::Array>())};

@@ -7,9 +7,14 @@
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "hscriptBase/Interp.h"
 #include "runtime/Trace.h"
+#include "states/HookDispatch.h"
+#include "states/PlayKit.h"
 #include "states/PlayState.h"
+#include "tea/SScript.h"
 #include "vortalua/BopkinLua.h"
+#include "vortalua/HScript.h"
 
 namespace states {
 
@@ -64,7 +69,7 @@ bool PlayState::startLuasNamed(const std::string& luaFile) {
 
 bool PlayState::startHScriptsNamed(const std::string& scriptFile) {
   const std::string path = resolve(scriptFile);
-  if (path.empty()) return false;
+  if (path.empty() || tea::SScript::global()->exists(Dynamic(path))) return false;
   initHScript(path);
   return true;
 }
@@ -75,9 +80,40 @@ void PlayState::startCharacterScripts(const std::string& name) {
 }
 
 void PlayState::initHScript(const std::string& file) {
-  // The interpreted-script host starts these; until it is part of the play state the
-  // file is only named in the developer log.
-  runtime::trace("interpreted script not started (no host yet): " + file);
+  auto unlist = [this](runtime::Object* script) {
+    auto& items = hscriptArray->items;
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const Dynamic& v) { return v.asObject() == script; }),
+                items.end());
+  };
+  try {
+    runtime::Ref<vortalua::HScript> script = vortalua::HScript::create(nullptr, file);
+    if (script->parsingExceptions && script->parsingExceptions->length() > 0) {
+      for (const Dynamic& e : script->parsingExceptions->items)
+        if (!e.isNull())
+          addTextToDebug("ERROR ON LOADING (" + file + "): " + HookDispatch::firstLine(e.toString()), PlayKit::kRed);
+      script->destroy();
+      return;
+    }
+    hscriptArray->items.push_back(Dynamic(script));
+    if (!script->exists("onCreate")) return;
+    runtime::Ref<tea::ScriptCallResult> record = script->call(Dynamic("onCreate"));
+    if (record && record->succeeded) {
+      runtime::trace("initialized sscript interp successfully: " + file);
+      return;
+    }
+    if (record)
+      for (const Dynamic& e : record->exceptions->items)
+        if (!e.isNull())
+          addTextToDebug("ERROR (" + file + ": onCreate) - " + HookDispatch::firstLine(e.toString()), PlayKit::kRed);
+    script->destroy();
+    unlist(script.get());
+    runtime::trace("failed to initialize sscript interp!!! (" + file + ")");
+  } catch (...) {
+    addTextToDebug("ERROR (" + file + ") - " + HookDispatch::firstLine(hscriptBase::Interp::caughtText()),
+                   PlayKit::kRed);
+    // The failed script has destroyed itself and left the registry; a script already
+    // running from the same path is not touched.
+  }
 }
 
 void PlayState::startChartScripts() {

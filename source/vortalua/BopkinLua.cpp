@@ -26,6 +26,7 @@
 #include "vortalua/CallbackHandler.h"
 #include "vortalua/CustomSubstate.h"
 #include "vortalua/FunctionTable.h"
+#include "vortalua/HScript.h"
 #include "vortalua/LuaFunctions.h"
 #include "vortalua/LuaValue.h"
 #include "vortalua/LuaUtils.h"
@@ -80,6 +81,9 @@ BopkinLua::BopkinLua(const Dynamic& name) {
 
 BopkinLua::~BopkinLua() {
   if (lastCalledScript == this) lastCalledScript = nullptr;
+  // The interpreted script this one owns may be held elsewhere; it must not keep a
+  // pointer to its ended parent.
+  if (auto* script = hscript.as<HScript>()) script->destroy();
   if (lua) lua->close();
 }
 
@@ -170,7 +174,7 @@ void BopkinLua::registerFunctions() {
   FunctionTable table(*this);
   LuaFunctions::implement(table);
   backend::DiscordClient::addLuaCallbacks(table);
-  // The interpreted-script functions plug in here (runHaxeCode and the rest).
+  HScript::implement(table);
   ReflectionFunctions::implement(table);
   // Then the text, extra (input, saves, files, strings, random) functions.
   CustomSubstate::implement(table);

@@ -1,0 +1,141 @@
+#include "states/editors/EditorFileExchange.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "openfl/events/IOErrorEvent.h"
+#include "openfl/net/FileFilter.h"
+#include "runtime/Array.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
+
+namespace states::editors {
+
+using openfl::events::Event;
+using runtime::Dynamic;
+
+namespace {
+
+// The whole file as text; empty when it cannot be read. Only regular files are read,
+// so a chosen pipe or device cannot stall the editor.
+std::string readWhole(const std::string& path) {
+  std::string error;
+  if (!runtime::sys::RegularFile::check(path, error)) return {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+EditorFileExchange::~EditorFileExchange() {
+  // A dialog still open keeps its file reference alive; its answer must not reach an
+  // editor that is gone.
+  if (file_) finish();
+}
+
+bool EditorFileExchange::save(const Dynamic& record, const std::string& defaultName) {
+  if (running()) return false;
+  const std::string text = runtime::Json::writeOrdered(record);
+  if (text.empty()) return false;
+  start({{"complete", &EditorFileExchange::onSaveComplete},
+         {"cancel", &EditorFileExchange::onSaveCancel},
+         {"ioError", &EditorFileExchange::onSaveError}});
+  file_->save(Dynamic(text), defaultName);
+  return true;
+}
+
+bool EditorFileExchange::open(Check check, Accept accept, Refused refused) {
+  if (running()) return false;
+  check_ = std::move(check);
+  accept_ = std::move(accept);
+  refused_ = std::move(refused);
+  auto filter = runtime::make<openfl::net::FileFilter>("JSON", "json");
+  auto filters = runtime::make<runtime::Array>();
+  filters->push(Dynamic(filter));
+  start({{"select", &EditorFileExchange::onLoadComplete},
+         {"cancel", &EditorFileExchange::onLoadCancel},
+         {"ioError", &EditorFileExchange::onLoadError}});
+  file_->browse(Dynamic(filters));
+  return true;
+}
+
+void EditorFileExchange::start(const Listener (&listeners)[3]) {
+  file_ = runtime::make<openfl::net::FileReference>();
+  for (int i = 0; i < 3; ++i) {
+    types_[i] = listeners[i].type;
+    // The file reference holds these listeners and this exchange holds it, so they
+    // reach the exchange by plain pointer; finish() removes them before it goes.
+    listeners_[i] = file_->listen(listeners[i].type, [this, h = listeners[i].handler](Event& e) { (this->*h)(&e); });
+  }
+}
+
+void EditorFileExchange::finish() {
+  runtime::Ref<openfl::net::FileReference> file = std::move(file_);
+  if (!file) return;
+  for (int i = 0; i < 3; ++i) file->removeEventListener(types_[i], listeners_[i]);
+  for (auto& l : listeners_) l = Dynamic();
+}
+
+void EditorFileExchange::onSaveComplete(Event*) { finish(); }
+void EditorFileExchange::onSaveCancel(Event*) { finish(); }
+
+void EditorFileExchange::onSaveError(Event* event) {
+  finish();
+  // A save that did not reach the disk must not pass for a saved file.
+  auto* io = dynamic_cast<openfl::events::IOErrorEvent*>(event);
+  runtime::trace(io && !io->text.empty() ? "Problem saving file: " + io->text : std::string("Problem saving file"));
+}
+
+void EditorFileExchange::onLoadCancel(Event*) {
+  finish();
+  runtime::trace("Cancelled file loading.");
+}
+
+void EditorFileExchange::onLoadError(Event*) {
+  finish();
+  runtime::trace("Problem loading file");
+}
+
+void EditorFileExchange::onLoadComplete(Event*) {
+  runtime::Ref<openfl::net::FileReference> file = file_;
+  finish();
+  Check check = std::move(check_);
+  Accept accept = std::move(accept_);
+  Refused refused = std::move(refused_);
+  auto refuse = [&refused] {
+    if (refused) refused();
+  };
+  if (!file || file->path.empty()) return refuse();
+  const std::string text = readWhole(file->path);
+  if (text.empty()) return refuse();
+  Dynamic record;
+  try {
+    record = runtime::Json::parseLenient(text);
+  } catch (const runtime::JsonError& e) {
+    runtime::trace(std::string("Problem loading file: ") + e.what());
+    return refuse();
+  }
+  if (check && !check(record)) return refuse();
+  const std::string name = acceptedName(file->name);
+  runtime::trace("Successfully loaded file: " + name);
+  if (accept) accept(record, name);
+}
+
+std::string EditorFileExchange::acceptedName(std::string_view chosen) {
+  constexpr std::string_view ext = ".json";
+  if (chosen.size() < ext.size()) return std::string(chosen);
+  std::string tail(chosen.substr(chosen.size() - ext.size()));
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ext ? std::string(chosen.substr(0, chosen.size() - ext.size())) : std::string(chosen);
+}
+
+bool EditorFileExchange::present(const Dynamic& record, std::string_view key) {
+  auto* object = record.asObject();
+  return object && object->hasField(key) && !object->getField(key).isNull();
+}
+
+}  // namespace states::editors
