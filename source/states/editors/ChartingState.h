@@ -29,6 +29,7 @@
 #include "openfl/net/FileReference.h"
 #include "runtime/Array.h"
 #include "runtime/TypedArray.h"
+#include "states/editors/EditorFileExchange.h"
 
 namespace states::editors {
 
@@ -272,10 +273,10 @@ class ChartingState : public backend::MusicBeatState {
   void pasteSection(bool notes, bool events);
   void clearSection(bool notes, bool events);
   void copyLastSection(int distance);
-  // Save text written through the dialog; a failure shows "save failed".
-  void saveThroughDialog(const std::string& data, const std::string& name);
-  // The dialog's three listeners, kept to take them off again.
-  runtime::Dynamic saveListeners_[3];
+  // A record saved through the dialog; a failure shows "save failed".
+  void saveThroughDialog(const runtime::Dynamic& record, const std::string& name);
+  // The save dialog exchange; `_file` is its file reference while one runs.
+  EditorFileExchange files_;
   // The save store's flag (false when missing).
   static bool saved(std::string_view key);
   static void setSaved(std::string_view key, bool on);

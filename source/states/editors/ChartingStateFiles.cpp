@@ -211,60 +211,42 @@ void ChartingState::autosaveSong() {
   if (!flixel::FlxG::save->flush()) runtime::trace("The chart editor's autosave could not be written");
 }
 
-void ChartingState::saveThroughDialog(const std::string& data, const std::string& name) {
-  if (data.empty()) return;
-  if (_file) onSaveCancel();
-  _file = runtime::make<openfl::net::FileReference>();
-  auto self = this;
-  saveListeners_[0] = Dynamic(runtime::makeFunction([self](runtime::Args) {
-    self->onSaveComplete();
-    return Dynamic();
-  }));
-  saveListeners_[1] = Dynamic(runtime::makeFunction([self](runtime::Args) {
-    self->onSaveCancel();
-    return Dynamic();
-  }));
-  saveListeners_[2] = Dynamic(runtime::makeFunction([self](runtime::Args args) {
-    self->onSaveError(args.empty() ? Dynamic() : args[0]);
-    return Dynamic();
-  }));
-  _file->addEventListener("complete", saveListeners_[0]);
-  _file->addEventListener("cancel", saveListeners_[1]);
-  _file->addEventListener("ioError", saveListeners_[2]);
-  _file->save(Dynamic(std::string(backend::CoolUtil::trimmed(data))), name);
+void ChartingState::saveThroughDialog(const Dynamic& record, const std::string& name) {
+  if (files_.running()) onSaveCancel();
+  files_.save(record, name, [this](const std::string& reason) {
+    _file = nullptr;
+    showMissingText("save failed" + (reason.empty() ? std::string() : "\n" + reason));
+  });
+  _file = files_.file();
 }
 
 void ChartingState::saveLevel() {
   if (auto* events = ChartEntries::list(Records::get(_song, "events")); events && events->length() > 1)
     events->sort(sortByTime);
-  saveThroughDialog(runtime::Json::writeOrdered(wrapped(_song, "song")),
+  saveThroughDialog(wrapped(_song, "song"),
                     backend::Paths::formatToSongPath(Records::text(_song, "song")) + ".json");
 }
 
 void ChartingState::saveEvents() {
   if (auto* events = ChartEntries::list(Records::get(_song, "events")); events && events->length() > 1)
     events->sort(sortByTime);
-  saveThroughDialog(runtime::Json::writeOrdered(wrapped(wrapped(Records::get(_song, "events"), "events"), "song")),
+  saveThroughDialog(wrapped(wrapped(Records::get(_song, "events"), "events"), "song"),
                     "events.json");
 }
 
 void ChartingState::onSaveComplete(const Dynamic&) {
-  if (!_file) return;
-  _file->removeEventListener("complete", saveListeners_[0]);
-  _file->removeEventListener("cancel", saveListeners_[1]);
-  _file->removeEventListener("ioError", saveListeners_[2]);
+  files_.onSaveComplete();
   _file = nullptr;
-  for (auto& listener : saveListeners_) listener = Dynamic();
 }
 
-void ChartingState::onSaveCancel(const Dynamic& event) { onSaveComplete(event); }
+void ChartingState::onSaveCancel(const Dynamic&) {
+  files_.onSaveCancel();
+  _file = nullptr;
+}
 
 void ChartingState::onSaveError(const Dynamic& event) {
-  std::string reason;
-  if (auto* error = event.as<openfl::events::IOErrorEvent>()) reason = error->text;
-  runtime::trace("The chart could not be saved" + (reason.empty() ? std::string() : ": " + reason));
-  onSaveComplete(event);
-  showMissingText("save failed" + (reason.empty() ? std::string() : "\n" + reason));
+  files_.onSaveError(event.as<openfl::events::Event>());
+  _file = nullptr;
 }
 
 std::string ChartingState::loadHealthIconFromCharacter(const std::string& character) const {

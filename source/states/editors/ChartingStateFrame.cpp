@@ -337,6 +337,7 @@ void ChartingState::metronomeTick() {
 }
 
 void ChartingState::update(double elapsed) {
+  if (!files_.running()) _file = nullptr;  // the dialog answered
   curStep = recalculateSteps();
   keepMusicInBounds();
   Conductor::songPosition = musicTime();
