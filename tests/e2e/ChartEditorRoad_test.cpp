@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,10 +14,10 @@
 #include "backend/Records.h"
 #include "backend/Song.h"
 #include "flixel/ui/FlxButton.h"
-#include "openfl/net/FileDialog.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartEntries.h"
 #include "states/editors/ChartingState.h"
+#include "tests/support/ScriptedFileDialog.h"
 #include "tests/support/WindowRoad.h"
 
 namespace {
@@ -27,30 +26,8 @@ using runtime::Dynamic;
 using states::editors::ChartEntries;
 using states::editors::ChartingState;
 
-// The save dialog answering at once with a file of the test's choosing.
-class ChosenFile : public openfl::net::FileDialog {
- public:
-  explicit ChosenFile(std::string path) : path_(std::move(path)) {}
-  std::string name() const override { return "chosen"; }
-  void show(const Request& request, Done done) override {
-    proposed = request.defaultName;
-    Result result;
-    result.kind = Result::Kind::Chosen;
-    result.path = path_;
-    done(result);
-  }
-  std::string proposed;
-
- private:
-  std::string path_;
-};
-
 class ChartEditorRoad : public states::testing::WindowRoad {
  protected:
-  void TearDown() override {
-    unsetenv("VORTA_FILE_DIALOG");
-    WindowRoad::TearDown();
-  }
   static void mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -124,15 +101,15 @@ TEST_F(ChartEditorRoad, SevenInASongOpensTheEditorAndPlacedNotesAreSavedAndPlaye
 
   // Save through the dialog.
   const auto file = std::filesystem::path(folder_) / "saved-chart.json";
-  auto dialog = std::make_shared<ChosenFile>(file.string());
-  openfl::net::FileDialog::installEngineDialog(dialog);
-  setenv("VORTA_FILE_DIALOG", "engine", 1);
+  openfl::testing::ScriptedFileDialog dialog;
+  dialog.choose(file.string());
   clickAt(660 + 25, 35);
   auto* save = buttonLabelled("Save");
   ASSERT_TRUE(save);
   clickAt(save->x + save->getWidth() / 2, save->y + save->getHeight() / 2);
   seconds(0.5);
-  EXPECT_EQ(dialog->proposed, backend::Paths::formatToSongPath(song) + ".json");
+  ASSERT_EQ(dialog.requests().size(), 1u);
+  EXPECT_EQ(dialog.requests()[0].defaultName, backend::Paths::formatToSongPath(song) + ".json");
   ASSERT_TRUE(std::filesystem::exists(file));
   std::stringstream text;
   text << std::ifstream(file).rdbuf();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backend/CoolUtil.h"
 #include "backend/Records.h"
 #include "runtime/Array.h"
 
@@ -89,7 +90,7 @@ double ChartMath::cursorY(double mouseY, int quantization, bool free) {
 
 double ChartMath::snapBeat(double decBeat, int quantization, bool forward) {
   double snap = quantization / 4.0;
-  double nearest = std::floor(decBeat * snap + 0.5) / snap;
+  double nearest = backend::CoolUtil::quantize(decBeat, snap);
   return forward ? nearest + 1 / snap : nearest - 1 / snap;
 }
 

@@ -130,8 +130,7 @@ bool ChartingState::keyboardHeld() {
 void ChartingState::snapMusic(bool forward, bool tween) {
   pauseMusic();
   updateCurStep();
-  double beat = backend::CoolUtil::quantize(curDecBeat, quantization / 4.0);
-  double target = Conductor::beatToSeconds(forward ? beat + 4.0 / quantization : beat - 4.0 / quantization);
+  double target = Conductor::beatToSeconds(ChartMath::snapBeat(curDecBeat, quantization, forward));
   if (!tween) {
     setMusicTime(target);
     return;
