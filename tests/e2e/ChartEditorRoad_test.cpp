@@ -28,28 +28,6 @@ using states::editors::ChartingState;
 
 class ChartEditorRoad : public states::testing::WindowRoad {
  protected:
-  static void mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
-  void clickAt(double x, double y) {
-    mouse(SDL_MOUSEMOTION, int(x), int(y));
-    step();
-    mouse(SDL_MOUSEBUTTONDOWN, int(x), int(y));
-    step();
-    mouse(SDL_MOUSEBUTTONUP, int(x), int(y));
-    step(2);
-  }
   ChartingState* editor() { return screen<ChartingState>(); }
   // The button of the shown tab page with that label.
   flixel::ui::FlxButton* buttonLabelled(const std::string& text) {

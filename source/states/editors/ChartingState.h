@@ -99,6 +99,9 @@ class ChartingState : public backend::MusicBeatState {
   static void setAllLabelsOffset(flixel::ui::FlxButton* button, double x, double y);
   // The chart lane a drawn note stands for.
   int chartLaneOf(const objects::Note& note) const;
+  // Where the chart entry a drawn note shows stands in its list (the section's notes or
+  // the chart's events), -1 when none; skipSelected passes over the selected entry.
+  int entryIndexOf(const objects::Note& note, bool skipSelected, runtime::ArrayBase*& list) const;
 
   // Files and audio.
   void loadJson(const std::string& song);

@@ -75,58 +75,45 @@ void ChartingState::addNote(Dynamic strum, Dynamic data, Dynamic type) {
   updateNoteUI();
 }
 
+int ChartingState::entryIndexOf(const objects::Note& note, bool skipSelected, runtime::ArrayBase*& list) const {
+  const bool isNote = note.noteData > -1;
+  const int lane = chartLaneOf(note);
+  list = isNote ? ChartEntries::sectionNotes(ChartMath::section(_song, curSec))
+                : ChartEntries::list(Records::get(_song, "events"));
+  for (int i = 0; list && i < list->length(); ++i) {
+    Dynamic entry = list->at(i);
+    if (skipSelected && entry.asObject() == curSelectedNote.asObject()) continue;
+    if (ChartEntries::number(entry, 0) != note.strumTime) continue;
+    if (!isNote) return i;
+    auto* fields = ChartEntries::list(entry);
+    if (fields && (!skipSelected || fields->length() > 2) && ChartEntries::number(entry, 1) == lane) return i;
+  }
+  return -1;
+}
+
 void ChartingState::deleteNote(objects::Note* note) {
   if (!note) return;
-  const int lane = chartLaneOf(*note);
-  if (note->noteData > -1) {
-    auto* notes = ChartEntries::sectionNotes(ChartMath::section(_song, curSec));
-    for (int i = 0; notes && i < notes->length(); ++i) {
-      Dynamic entry = notes->at(i);
-      if (ChartEntries::number(entry, 0) == note->strumTime && ChartEntries::number(entry, 1) == lane) {
-        if (entry.asObject() == curSelectedNote.asObject()) curSelectedNote = Dynamic();
-        notes->removeAt(i);
-        break;
-      }
+  runtime::ArrayBase* list = nullptr;
+  const int index = entryIndexOf(*note, false, list);
+  if (index >= 0) {
+    if (list->at(index).asObject() == curSelectedNote.asObject()) {
+      curSelectedNote = Dynamic();
+      if (note->noteData <= -1) changeEventSelected();
     }
-  } else if (auto* events = ChartEntries::list(Records::get(_song, "events"))) {
-    for (int i = 0; i < events->length(); ++i) {
-      Dynamic entry = events->at(i);
-      if (ChartEntries::number(entry, 0) == note->strumTime) {
-        if (entry.asObject() == curSelectedNote.asObject()) {
-          curSelectedNote = Dynamic();
-          changeEventSelected();
-        }
-        events->removeAt(i);
-        break;
-      }
-    }
+    list->removeAt(index);
   }
   updateGrid();
 }
 
 void ChartingState::selectNote(objects::Note* note) {
   if (!note) return;
-  const int lane = chartLaneOf(*note);
-  if (note->noteData > -1) {
-    auto* notes = ChartEntries::sectionNotes(ChartMath::section(_song, curSec));
-    for (int i = 0; notes && i < notes->length(); ++i) {
-      Dynamic entry = notes->at(i);
-      auto* list = ChartEntries::list(entry);
-      if (list && entry.asObject() != curSelectedNote.asObject() && list->length() > 2 &&
-          ChartEntries::number(entry, 0) == note->strumTime && ChartEntries::number(entry, 1) == lane) {
-        curSelectedNote = entry;
-        break;
-      }
-    }
-  } else if (auto* events = ChartEntries::list(Records::get(_song, "events"))) {
-    for (int i = 0; i < events->length(); ++i) {
-      Dynamic entry = events->at(i);
-      if (entry.asObject() != curSelectedNote.asObject() && ChartEntries::number(entry, 0) == note->strumTime) {
-        curSelectedNote = entry;
-        auto* triples = ChartEntries::list(ChartEntries::element(entry, 1));
-        curEventSelected = triples ? triples->length() - 1 : 0;
-        break;
-      }
+  runtime::ArrayBase* list = nullptr;
+  const int index = entryIndexOf(*note, true, list);
+  if (index >= 0) {
+    curSelectedNote = list->at(index);
+    if (note->noteData <= -1) {
+      auto* triples = ChartEntries::list(ChartEntries::element(curSelectedNote, 1));
+      curEventSelected = triples ? triples->length() - 1 : 0;
     }
   }
   changeEventSelected();
