@@ -14,7 +14,9 @@ namespace backend {
 
 using runtime::Dynamic;
 
-BaseStage::BaseStage() {
+void BaseStage::attach() {
+  if (attached_ || isDestroyed()) return;
+  attached_ = true;
   MusicBeatState* screen = nullptr;
   try {
     screen = MusicBeatState::getState();
@@ -27,10 +29,7 @@ BaseStage::BaseStage() {
     return;
   }
   screen->stages->items.emplace_back(this);
-}
-
-void BaseStage::attach() {
-  if (!isDestroyed() && game.asObject()) create();
+  create();
 }
 
 void BaseStage::destroy() {

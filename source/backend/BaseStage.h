@@ -5,6 +5,7 @@
 // written as if it were part of the play state.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "backend/Countdown.h"
 #include "flixel/FlxBasic.h"
@@ -21,11 +22,19 @@ namespace backend {
 
 class BaseStage : public flixel::FlxBasic {
   VORTA_CLASS(BaseStage)
-  // Registers with the current screen and runs create; without a screen the stage
-  // destroys itself.
-  BaseStage();
-  // Stage classes call this at the end of their constructor (create must see the
-  // derived class; a base constructor cannot call it).
+  // Creation has two steps, so a stage class's own defaults are in place before its
+  // create runs: the constructor only sets fields, then attach registers the stage
+  // with the current screen and runs create. `make` does both; everything that builds
+  // a stage (the play state, scripts through the class's constructor) goes through it.
+  BaseStage() = default;
+  template <class T, class... A>
+  static runtime::Ref<T> make(A&&... args) {
+    auto stage = runtime::make<T>(std::forward<A>(args)...);
+    stage->attach();
+    return stage;
+  }
+  // Takes the current screen as `game`, joins its stage list and runs create; without
+  // a screen the stage destroys itself. A second call does nothing.
   void attach();
   // Lets go of the screen: the screen's stage list and the stage's `game` would
   // otherwise keep each other alive.
@@ -73,6 +82,7 @@ class BaseStage : public flixel::FlxBasic {
   int curSection = 0;
 
  private:
+  bool attached_ = false;
   int indexOfGroup(const char* group) const;
   runtime::Object* playState() const;
 };

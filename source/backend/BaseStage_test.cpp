@@ -14,8 +14,10 @@ using states::PlayState;
 
 class RecordingStage : public backend::BaseStage {
  public:
-  RecordingStage() { attach(); }
-  void create() override { created = true; }
+  void create() override {
+    created = true;
+    defaultSeenByCreate = ownDefault;
+  }
   void beatHit() override { beats.push_back(curBeat); }
   void eventCalled(const std::string& name, const std::string&, const std::string&, std::optional<double> n1,
                    std::optional<double>, double) override {
@@ -23,6 +25,9 @@ class RecordingStage : public backend::BaseStage {
     if (name == "Set GF Speed") gfSpeedNumber = n1;
   }
   bool created = false;
+  // A default of the derived class: create must already see it.
+  int ownDefault = 8;
+  int defaultSeenByCreate = 0;
   std::vector<int> beats;
   std::vector<std::string> events;
   std::optional<double> gfSpeedNumber;
@@ -32,8 +37,9 @@ class BaseStageTest : public states::testing::PlayFixture {};
 
 TEST_F(BaseStageTest, AStageOnThePlayStateGetsItsClockAndEvents) {
   auto p = play("eventful");
-  auto stage = runtime::make<RecordingStage>();
+  auto stage = backend::BaseStage::make<RecordingStage>();
   EXPECT_TRUE(stage->created);
+  EXPECT_EQ(stage->defaultSeenByCreate, 8);
   EXPECT_TRUE(stage->onPlayState);
   ASSERT_GT(p->stages->length(), 0);
   EXPECT_EQ(p->stages->items.back().get(), stage.get());
@@ -45,9 +51,19 @@ TEST_F(BaseStageTest, AStageOnThePlayStateGetsItsClockAndEvents) {
   EXPECT_EQ(stage->gfSpeedNumber, 2.5);  // the number as parsed, before rounding
 }
 
+TEST_F(BaseStageTest, AttachingAgainNeitherRegistersNorCreatesTwice) {
+  auto p = play("tiny");
+  const int before = p->stages->length();
+  auto stage = backend::BaseStage::make<RecordingStage>();
+  stage->created = false;
+  stage->attach();
+  EXPECT_FALSE(stage->created);
+  EXPECT_EQ(p->stages->length(), before + 1);
+}
+
 TEST_F(BaseStageTest, HelpersReachThePlayStateAndItsLayers) {
   auto p = play("tiny");
-  auto stage = runtime::make<RecordingStage>();
+  auto stage = backend::BaseStage::make<RecordingStage>();
   auto prop = runtime::make<flixel::FlxSprite>();
   stage->addBehindDad(prop.get());
   EXPECT_EQ(p->indexOf(prop.get()) + 1, p->indexOf(p->dadGroup.get()));
@@ -60,7 +76,7 @@ TEST_F(BaseStageTest, HelpersReachThePlayStateAndItsLayers) {
 TEST_F(BaseStageTest, AStageOffThePlayStateLeavesItAlone) {
   auto other = runtime::make<backend::MusicBeatState>();
   start(other);
-  auto stage = runtime::make<RecordingStage>();
+  auto stage = backend::BaseStage::make<RecordingStage>();
   EXPECT_FALSE(stage->onPlayState);
   EXPECT_FALSE(stage->startCountdown());
   EXPECT_FALSE(stage->endSong());

@@ -52,18 +52,19 @@ WeekData::WeekData(const Dynamic& weekFile, std::string fileName) : fileName(std
 
 Dynamic WeekData::createWeekFile() {
   auto week = runtime::make<runtime::Anon>();
+  // The order the week editor saves a new week in.
   week->setField("songs", list({songEntry("Tumblewick"), songEntry("Fresh"), songEntry("Skirmel Feud")}));
-  week->setField("weekCharacters", list({"dad", "bf", "gf"}));
+  week->setField("hiddenUntilUnlocked", false);
+  week->setField("hideFreeplay", false);
   week->setField("weekBackground", "stage");
-  week->setField("weekBefore", "tutorial");
+  week->setField("difficulties", "");
+  week->setField("weekCharacters", list({"dad", "bf", "gf"}));
   week->setField("storyName", "Your New Week");
   week->setField("weekName", "Custom Week");
   week->setField("freeplayColor", purple());
-  week->setField("startUnlocked", true);
-  week->setField("hiddenUntilUnlocked", false);
   week->setField("hideStoryMode", false);
-  week->setField("hideFreeplay", false);
-  week->setField("difficulties", "");
+  week->setField("weekBefore", "tutorial");
+  week->setField("startUnlocked", true);
   return week;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "nlohmann/json.hpp"
+#include "openfl/render/PngCodec.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -112,6 +113,43 @@ TEST_F(PlayTool, AnOverlongSongNameOrAFolderAsInputsIsRefused) {
   out.clear();
   EXPECT_EQ(run("--song tiny --inputs " + gameFolder().string(), out), 1) << out;
   EXPECT_NE(out.find("cannot read the file"), std::string::npos) << out;
+}
+
+// Shots are drawn by the real renderer into a window, so they need the display that
+// ./test.sh gives the tests; the same time gives the same picture on every run.
+TEST_F(PlayTool, ShotsWriteTheFrameAtASongTimeTheSameEveryRun) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display for the renderer";
+  const std::string first = (gameFolder() / "first.png").string();
+  const std::string again = (gameFolder() / "again.png").string();
+  const std::string countdown = (gameFolder() / "countdown.png").string();
+  std::string out;
+  ASSERT_EQ(run("--song tiny --botplay --shot 1200 " + first + " --shot -1500 " + countdown, out), 0) << out;
+  auto r = result(out);
+  ASSERT_EQ(r["shots"].size(), 2u) << out;
+  EXPECT_FALSE(r["ended"].get<bool>()) << "the run stops after its last shot";
+  out.clear();
+  ASSERT_EQ(run("--song tiny --botplay --shot 1200 " + again, out), 0) << out;
+  openfl::render::PngCodec::Image a, b, c;
+  std::string error;
+  ASSERT_TRUE(openfl::render::PngCodec::decodeFile(first, a, error)) << error;
+  ASSERT_TRUE(openfl::render::PngCodec::decodeFile(again, b, error)) << error;
+  ASSERT_TRUE(openfl::render::PngCodec::decodeFile(countdown, c, error)) << error;
+  EXPECT_EQ(a.width, 1280);
+  EXPECT_EQ(a.height, 720);
+  EXPECT_EQ(a.pixels, b.pixels);
+  EXPECT_NE(a.pixels, c.pixels);
+  // The stage is drawn: far from a black screen.
+  size_t lit = 0;
+  for (uint32_t p : a.pixels) lit += (p & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, a.pixels.size() / 2);
+}
+
+TEST_F(PlayTool, ABadShotTimeIsAUsageError) {
+  std::string out;
+  EXPECT_EQ(run("--song tiny --shot soon x.png", out), 2) << out;
+  EXPECT_NE(out.find("is not a time"), std::string::npos) << out;
+  out.clear();
+  EXPECT_EQ(run("--song tiny --shot 100", out), 2) << out;
 }
 
 }  // namespace

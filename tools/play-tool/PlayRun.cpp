@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,7 @@
 #include "nlohmann/json.hpp"
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
+#include "ShotWindow.h"
 
 namespace playtool {
 
@@ -77,6 +79,16 @@ std::optional<std::vector<KeyInput>> PlayRun::readInputs(const std::string& text
   return out;
 }
 
+bool PlayRun::readShotTime(const std::string& text, Shot& shot) {
+  std::string number = text;
+  shot.intro = text.rfind("intro+", 0) == 0;
+  if (shot.intro) number = text.substr(6);
+  if (number.empty()) return false;
+  char* end = nullptr;
+  shot.timeMs = std::strtod(number.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(shot.timeMs) && !(shot.intro && shot.timeMs < 0);
+}
+
 std::string PlayRun::run(const Options& options) {
   using states::PlayState;
   setenv("VORTA_BACKEND", "headless", 0);
@@ -85,6 +97,13 @@ std::string PlayRun::run(const Options& options) {
     return fail.dump();
   }
   auto& backend = static_cast<lime::app::HeadlessBackend&>(lime::app::Backend::instance());
+  ShotWindow window;
+  if (!options.shots.empty()) {
+    std::string error;
+    if (!window.open(1280, 720, error)) return nlohmann::json({{"error", error}}).dump();
+    // The same random draws on every run, so a shot of a stage is repeatable.
+    flixel::FlxG::random->setInitialSeed(1);
+  }
   flixel::FlxG::fixedTimestep = true;
   flixel::FlxG::autoPause = false;
   // The game's own save, bound as the title screen binds it: the settings, practice
@@ -115,6 +134,12 @@ std::string PlayRun::run(const Options& options) {
     return fail.dump();
   }
   runtime::setTraceSink([](std::string_view line) { std::cout << line << "\n"; });
+  PlayState::isStoryMode = options.story;
+  PlayState::seenCutscene = false;
+  if (options.story) {
+    PlayState::storyPlaylist = runtime::make<PlayState::StringList>();
+    PlayState::storyPlaylist->items.push_back(song);
+  }
 
   auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<PlayState>(); });
   size_t next = 0;
@@ -122,6 +147,10 @@ std::string PlayRun::run(const Options& options) {
   double endPosition = backend::Conductor::songPosition;
   double clock = backend.now();
   const int maxFrames = 60 * 60 * 20;
+  std::vector<bool> shotTaken(options.shots.size(), false);
+  size_t shotsLeft = options.shots.size();
+  nlohmann::json written = nlohmann::json::array(), shotErrors = nlohmann::json::array();
+  double playMs = 0;
   for (int frame = 0; frame < maxFrames; ++frame) {
     PlayState* play = PlayState::instance;
     if (!play || play->transitioning || play->isDead) break;
@@ -147,6 +176,21 @@ std::string PlayRun::run(const Options& options) {
     maxCombo = std::max(maxCombo, keep->combo);
     // Where the song was when it ended or the player died, not the next screen's clock.
     if (flixel::FlxG::state() == keep.get()) endPosition = backend::Conductor::songPosition;
+    playMs += kFrame * 1000;
+    for (size_t i = 0; i < options.shots.size(); ++i) {
+      const Shot& shot = options.shots[i];
+      if (shotTaken[i]) continue;
+      // An intro shot past the intro's end shows the first frame after it.
+      const bool due = shot.intro ? playMs >= shot.timeMs || keep->startedCountdown
+                                  : keep->startedCountdown && backend::Conductor::songPosition >= shot.timeMs;
+      if (!due) continue;
+      shotTaken[i] = true;
+      --shotsLeft;
+      std::string error;
+      if (window.capture(shot.file, error)) written.push_back(shot.file);
+      else shotErrors.push_back(shot.file + ": " + error);
+    }
+    if (!options.shots.empty() && shotsLeft == 0) break;
   }
   PlayState* play = PlayState::instance;
   nlohmann::json result;
@@ -165,9 +209,15 @@ std::string PlayRun::run(const Options& options) {
               {"ended", play->endingSong},
               {"died", play->isDead},
               {"songPosition", endPosition}};
+    if (!options.shots.empty()) {
+      result["shots"] = written;
+      if (!shotErrors.empty()) result["shotErrors"] = shotErrors;
+    }
   }
   runtime::setTraceSink({});
   game->destroy();
+  window.close();
+  PlayState::isStoryMode = false;
   // Loading the settings may have started rich presence; it has nothing to show here.
   backend::DiscordClient::shutdown();
   return result.dump();

@@ -13,19 +13,34 @@ struct KeyInput {
   bool down = true;
 };
 
+// A frame to write as PNG: at a song time, or (intro) that many milliseconds after the
+// play state began, while a story intro holds the countdown back.
+struct Shot {
+  double timeMs = 0;
+  bool intro = false;
+  std::string file;
+};
+
 struct Options {
   std::string game;
   std::string song;
   std::string difficulty;
   bool botplay = false;
   std::vector<KeyInput> inputs;
+  // Played as the first song of a story week, so the stage's intro runs.
+  bool story = false;
+  std::vector<Shot> shots;
 };
 
 class PlayRun {
  public:
   // Reads "TIME_MS LANE down|up" lines; a bad line is an error naming its number.
   static std::optional<std::vector<KeyInput>> readInputs(const std::string& text, std::string& error);
-  // Plays the song to its end (or the player's death); returns the JSON result line.
+  // Reads a shot time: "TIME_MS" (song time, may be negative: the countdown) or
+  // "intro+MS"; false when it is neither.
+  static bool readShotTime(const std::string& text, Shot& shot);
+  // Plays the song to its end (or the player's death, or its last shot); returns the
+  // JSON result line. Shots draw with the real renderer into a window.
   static std::string run(const Options& options);
 };
 

@@ -1,7 +1,10 @@
 // play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]
+//           [--story] [--shot TIME_MS FILE.png]...
 // Plays a chart to its end without a window, for tests and modders: trace lines as they
-// happen, then one JSON line with the result. Exit codes: 0 played, 1 bad input file,
-// 2 usage error.
+// happen, then one JSON line with the result. Each --shot writes the frame at that song
+// time (negative: the countdown; "intro+MS": MS into a story intro) as drawn by the real
+// renderer, in a window (so it needs a display, e.g. under xvfb-run); the run stops after
+// the last shot. Exit codes: 0 played (or an error line), 1 bad input file, 2 usage error.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +15,8 @@
 #include "PlayRun.h"
 
 constexpr const char* kUsage =
-    "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n";
+    "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n"
+    "                 [--story] [--shot TIME_MS FILE.png]...\n";
 
 int main(int argc, char** argv) {
   playtool::Options options;
@@ -31,6 +35,17 @@ int main(int argc, char** argv) {
     else if (arg == "--difficulty") options.difficulty = value();
     else if (arg == "--botplay") options.botplay = true;
     else if (arg == "--inputs") inputsFile = value();
+    else if (arg == "--story") options.story = true;
+    else if (arg == "--shot") {
+      playtool::Shot shot;
+      const std::string time = value();
+      if (!playtool::PlayRun::readShotTime(time, shot)) {
+        std::cerr << "--shot: " << time << " is not a time in milliseconds (or intro+MS)\n";
+        return 2;
+      }
+      shot.file = value();
+      options.shots.push_back(shot);
+    }
     else {
       std::cerr << kUsage;
       return 2;

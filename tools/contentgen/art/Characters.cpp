@@ -426,10 +426,11 @@ void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& 
   out.writeBytes("assets/images/icons/icon-" + name + ".png", c.png());
 }
 
-// The story menu's small version of a character: its idle (or dance) frames as "idle" and
-// one cheerful pose as "confirm", drawn smaller and facing the week list below.
-void writeMenuCharacter(const OutputDir& out, const CharacterDesign& ch, const std::vector<std::string>& idle,
-                        const std::string& confirm, double scale) {
+// The story menu's small version of a character: its idle (or dance) frames under
+// idleName and one cheerful pose under confirmName, drawn smaller and facing the week
+// list below.
+SpriteSheet menuSheet(const CharacterDesign& ch, const std::vector<std::string>& idle, const std::string& idleName,
+                      const std::string& confirm, const std::string& confirmName, double scale) {
   constexpr int kW = 330, kH = 360;
   SpriteSheet sheet;
   auto addAnim = [&](const std::string& prefix, const std::string& frameName) {
@@ -446,11 +447,16 @@ void writeMenuCharacter(const OutputDir& out, const CharacterDesign& ch, const s
       }
     }
   };
-  const std::string idleName = ch.name + " menu idle", confirmName = ch.name + " menu confirm";
   for (const std::string& prefix : idle) addAnim(prefix, idleName);
   if (!confirm.empty()) addAnim(confirm, confirmName);
+  return sheet;
+}
+
+void writeMenuCharacter(const OutputDir& out, const CharacterDesign& ch, const std::vector<std::string>& idle,
+                        const std::string& confirm, double scale) {
+  const std::string idleName = ch.name + " menu idle", confirmName = ch.name + " menu confirm";
   const std::string image = "menu_" + ch.name;
-  sheet.write(out, "assets/images/menucharacters/" + image);
+  menuSheet(ch, idle, idleName, confirm, confirmName, scale).write(out, "assets/images/menucharacters/" + image);
   json file;
   file["image"] = image;
   file["scale"] = 1;
@@ -466,6 +472,8 @@ void writeMenuCharacter(const OutputDir& out, const CharacterDesign& ch, const s
 void Characters::generate(const OutputDir& out) {
   writeMenuCharacter(out, player(), {"bf idle"}, "bf hey", 0.78);
   writeMenuCharacter(out, opponent(), {"murk idle"}, "", 0.5);
+  // The menu character editor starts on this sheet and prefix.
+  menuSheet(opponent(), {"murk idle"}, "M Dad Idle", "", "", 0.5).write(out, "assets/images/menucharacters/Menu_Dad");
   writeMenuCharacter(out, third(), {"dee dance left", "dee dance right"}, "dee cheer", 0.62);
   writeCharacter(out, player());
   writeCharacter(out, playerDead());
