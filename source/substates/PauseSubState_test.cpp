@@ -362,15 +362,17 @@ TEST_F(PauseTest, AMissingPauseTrackIsSilenceAndTheMenuWorks) {
   EXPECT_FALSE(p->paused);
 }
 
-TEST_F(PauseTest, EditorKeysWithoutEditorsLeaveTheSongRunningAndTraceOnce) {
+// The chart editor is built (its key is tested with it); the character editor's key
+// still finds no editor.
+TEST_F(PauseTest, TheCharacterEditorKeyWithoutItsEditorLeavesTheSongRunningAndTracesOnce) {
   Ref<PlayState> p = revelSong(1000);
-  for (int key : {SDLK_7, SDLK_8, SDLK_7, SDLK_8}) tap(key);
+  for (int key : {SDLK_8, SDLK_8}) tap(key);
   const double at = position();
   frames(10);
   EXPECT_FALSE(p->paused);
   EXPECT_GT(position(), at + 100);
   EXPECT_EQ(flixel::FlxG::state(), p.get());
-  for (const char* editor : {"states.editors.ChartingState", "states.editors.CharacterEditorState"})
+  for (const char* editor : {"states.editors.CharacterEditorState"})
     EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
                             [&](const std::string& l) { return l.find(editor) != std::string::npos; }),
               1)

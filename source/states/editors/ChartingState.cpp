@@ -3,7 +3,6 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Difficulty.h"
-#include "backend/DiscordClient.h"
 #include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -19,6 +18,7 @@
 #include "states/PlayState.h"
 #include "states/editors/ChartEntries.h"
 #include "states/editors/ChartMath.h"
+#include "states/editors/EditorKit.h"
 
 namespace states::editors {
 
@@ -109,7 +109,7 @@ Dynamic newChart() {
 void presence(const Dynamic& chart) {
   std::string name = Records::text(chart, "song");
   std::replace(name.begin(), name.end(), '-', ' ');
-  backend::DiscordClient::changePresence("Chart Editor", Dynamic(name));
+  EditorKit::presence("Chart Editor", name);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "states/editors/ChartEntries.h"
 #include "states/editors/ChartMath.h"
 #include "states/editors/ChartingState.h"
+#include "states/editors/EditorKit.h"
 
 namespace states::editors {
 
@@ -191,10 +192,7 @@ bool ChartingState::keyCommands(double elapsed) {
   if (justPressed(FlxKey::BACKSPACE)) {
     autosaveSong();
     PlayState::chartingMode = false;
-    const char* menu = PlayKit::screenExists("states.editors.MasterEditorMenu") ? "states.editors.MasterEditorMenu"
-                                                                                 : "states.MainMenuState";
-    PlayKit::switchByName(menu);
-    FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
+    EditorKit::leave();
     FlxG::mouse->setVisible(false);
     return false;
   }

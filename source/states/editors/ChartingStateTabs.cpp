@@ -16,6 +16,7 @@
 #include "states/editors/ChartEntries.h"
 #include "states/editors/ChartMath.h"
 #include "states/editors/ChartingState.h"
+#include "states/editors/EditorKit.h"
 #include "substates/Prompt.h"
 
 namespace states::editors {
@@ -35,14 +36,6 @@ namespace {
 
 flixel::sound::FlxSound* music() { return FlxG::sound->music.get(); }
 
-runtime::Ref<FlxUI> page(flixel::addons::ui::FlxUITabMenu* box, const char* name) {
-  auto tab = runtime::make<FlxUI>(Dynamic(), box);
-  tab->name = name;
-  return tab;
-}
-
-runtime::Ref<FlxText> label(double x, double y, const std::string& text) { return runtime::make<FlxText>(x, y, 0, text); }
-
 int idNumber(const Dynamic& id) {
   try {
     return std::stoi(id.toString());
@@ -54,29 +47,22 @@ int idNumber(const Dynamic& id) {
 runtime::Ref<FlxUIDropDownMenu> dropDown(double x, double y, const std::vector<std::string>& names,
                                          std::function<void(int)> picked) {
   return runtime::make<FlxUIDropDownMenu>(
-      x, y, Dynamic(FlxUIDropDownMenu::makeStrIdLabelArray(Dynamic(Records::stringList(names)), true)),
+      x, y, EditorKit::dropDownItems(names),
       Dynamic(runtime::makeFunction([picked](runtime::Args args) {
         picked(idNumber(args.empty() ? Dynamic() : args[0]));
         return Dynamic();
       })));
 }
 
-runtime::Ref<FlxButton> button(double x, double y, const std::string& text, std::function<void()> action) {
-  return runtime::make<FlxButton>(x, y, text, Dynamic(runtime::makeFunction([action](runtime::Args) {
-                                    action();
-                                    return Dynamic();
-                                  })));
-}
-
-runtime::Ref<FlxUICheckBox> checkBox(double x, double y, const std::string& text, int labelWidth = 100) {
-  return runtime::make<FlxUICheckBox>(x, y, Dynamic(), Dynamic(), text, labelWidth);
-}
-
-void onClick(FlxUICheckBox* box, std::function<void()> action) {
-  box->callback = Dynamic(runtime::makeFunction([action](runtime::Args) {
-    action();
-    return Dynamic();
-  }));
+// A check box whose click runs an action that may read the box itself.
+runtime::Ref<FlxUICheckBox> checkBox(double x, double y, const std::string& text,
+                                     std::function<void(FlxUICheckBox&)> action = {}, int labelWidth = 100) {
+  auto self = std::make_shared<FlxUICheckBox*>(nullptr);
+  auto box = EditorKit::checkBox(x, y, text, labelWidth, [self, action] {
+    if (action && *self) action(**self);
+  });
+  *self = box.get();
+  return box;
 }
 
 void paintRed(FlxButton* b) {
@@ -102,15 +88,13 @@ void ChartingState::addSongUI() {
   UI_songTitle = runtime::make<FlxUIInputText>(10, 10, 70, Records::text(_song, "song"), 8);
   blockPressWhileTypingOn->items.push_back(UI_songTitle);
 
-  auto voices = checkBox(10, 25, "Has voice track");
-  voices->setChecked(Records::flag(Records::get(_song, "needsVoices")));
-  FlxUICheckBox* voicesBox = voices.get();
-  onClick(voicesBox, [this, voicesBox] {
-    if (auto* chart = _song.asObject()) chart->setField("needsVoices", Dynamic(voicesBox->getChecked()));
+  auto voices = checkBox(10, 25, "Has voice track", [this](FlxUICheckBox& box) {
+    if (auto* chart = _song.asObject()) chart->setField("needsVoices", Dynamic(box.getChecked()));
   });
+  voices->setChecked(Records::flag(Records::get(_song, "needsVoices")));
 
-  auto save = button(110, 8, "Save", [this] { saveLevel(); });
-  auto reloadAudio = button(save->x + 90, save->y, "Reload Audio", [this] {
+  auto save = EditorKit::button(110, 8, "Save", [this] { saveLevel(); });
+  auto reloadAudio = EditorKit::button(save->x + 90, save->y, "Reload Audio", [this] {
     // The name typed is a file name: no folder parts, or the audio could come from anywhere.
     std::string name = backend::Paths::formatToSongPath(UI_songTitle->getText());
     if (!backend::SafePath::isSafe(name) || name.find('/') != std::string::npos) {
@@ -121,19 +105,19 @@ void ChartingState::addSongUI() {
     loadSong();
     updateWaveform();
   });
-  auto reloadJson = button(reloadAudio->x, save->y + 30, "Reload JSON", [this] {
+  auto reloadJson = EditorKit::button(reloadAudio->x, save->y + 30, "Reload JSON", [this] {
     confirm([this] {
       std::string song = Records::text(_song, "song");
       for (auto& c : song) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       loadJson(song);
     });
   });
-  auto loadAutosaveButton = button(reloadJson->x, reloadJson->y + 30, "Load Autosave", [this] { loadAutosave(); });
-  auto loadEventsButton = button(loadAutosaveButton->x, loadAutosaveButton->y + 30, "Load Events", [this] { loadEvents(); });
-  auto saveEventsButton = button(110, reloadJson->y, "Save Events", [this] { saveEvents(); });
-  auto clearEventsButton = button(320, 310, "Clear events", [this] { confirm([this] { clearEvents(); }); });
+  auto loadAutosaveButton = EditorKit::button(reloadJson->x, reloadJson->y + 30, "Load Autosave", [this] { loadAutosave(); });
+  auto loadEventsButton = EditorKit::button(loadAutosaveButton->x, loadAutosaveButton->y + 30, "Load Events", [this] { loadEvents(); });
+  auto saveEventsButton = EditorKit::button(110, reloadJson->y, "Save Events", [this] { saveEvents(); });
+  auto clearEventsButton = EditorKit::button(320, 310, "Clear events", [this] { confirm([this] { clearEvents(); }); });
   paintRed(clearEventsButton.get());
-  auto clearNotes = button(320, clearEventsButton->y + 30, "Clear notes", [this] { confirm([this] { clearSong(); }); });
+  auto clearNotes = EditorKit::button(320, clearEventsButton->y + 30, "Clear notes", [this] { confirm([this] { clearSong(); }); });
   paintRed(clearNotes.get());
 
   auto tempo = runtime::make<FlxUINumericStepper>(10, 70, 1, 1, 1, 400, 3);
@@ -168,7 +152,7 @@ void ChartingState::addSongUI() {
   for (auto* menu : {opponent.get(), third.get(), player.get(), stageDropDown.get()})
     blockPressWhileScrolling->items.push_back(runtime::Ref<FlxUIDropDownMenu>(menu));
 
-  auto tab = page(UI_box.get(), "Song");
+  auto tab = EditorKit::page("Song");
   for (flixel::FlxSprite* widget :
        std::initializer_list<flixel::FlxSprite*>{UI_songTitle.get(), voices.get(), clearEventsButton.get(), clearNotes.get(),
                                                 save.get(), saveEventsButton.get(), reloadAudio.get(), reloadJson.get(),
@@ -177,7 +161,7 @@ void ChartingState::addSongUI() {
   for (auto [x, y, text] : std::initializer_list<std::tuple<double, double, const char*>>{
            {10, 55, "Song BPM:"}, {110, 55, "Song Offset:"}, {10, 90, "Song Speed:"}, {10, 215, "Opponent:"},
            {10, 175, "Girlfriend:"}, {10, 135, "Boyfriend:"}, {150, 135, "Stage:"}})
-    tab->add(label(x, y, text).get());
+    tab->add(EditorKit::label(x, y, text, 0).get());
   for (auto* menu : {opponent.get(), third.get(), player.get(), stageDropDown.get()}) tab->add(menu);
   UI_box->addGroup(tab.get());
   if (auto* camera = FlxG::camera()) camera->follow(camPos.get());
@@ -210,13 +194,13 @@ void ChartingState::addSectionUI() {
   eventsBox->setChecked(true);
   FlxUICheckBox* withNotes = notesBox.get();
   FlxUICheckBox* withEvents = eventsBox.get();
-  auto copy = button(10, 190, "Copy Section", [this] { copySection(); });
-  auto paste = button(copy->x + 100, copy->y, "Paste Section",
+  auto copy = EditorKit::button(10, 190, "Copy Section", [this] { copySection(); });
+  auto paste = EditorKit::button(copy->x + 100, copy->y, "Paste Section",
                       [this, withNotes, withEvents] { pasteSection(withNotes->getChecked(), withEvents->getChecked()); });
-  auto clear = button(paste->x + 100, paste->y, "Clear",
+  auto clear = EditorKit::button(paste->x + 100, paste->y, "Clear",
                       [this, withNotes, withEvents] { clearSection(withNotes->getChecked(), withEvents->getChecked()); });
   paintRed(clear.get());
-  auto swap = button(10, notesBox->y + 40, "Swap section", [this] {
+  auto swap = EditorKit::button(10, notesBox->y + 40, "Swap section", [this] {
     if (auto* notes = ChartEntries::sectionNotes(ChartMath::section(_song, curSec)))
       for (int i = 0; i < notes->length(); ++i)
         if (auto* note = ChartEntries::list(notes->at(i)))
@@ -225,11 +209,11 @@ void ChartingState::addSectionUI() {
   });
   auto distance = runtime::make<FlxUINumericStepper>(110, swap->y + 30, 1, 1, -999, 999, 0);
   FlxUINumericStepper* distanceStepper = distance.get();
-  auto copyLast = button(10, swap->y + 30, "Copy last section",
+  auto copyLast = EditorKit::button(10, swap->y + 30, "Copy last section",
                          [this, distanceStepper] { copyLastSection(static_cast<int>(std::trunc(distanceStepper->getValue()))); });
   copyLast->setGraphicSize(80, 30);
   copyLast->updateHitbox();
-  auto duet = button(10, copyLast->y + 45, "Duet Notes", [this] {
+  auto duet = EditorKit::button(10, copyLast->y + 45, "Duet Notes", [this] {
     auto* notes = ChartEntries::sectionNotes(ChartMath::section(_song, curSec));
     if (!notes) return;
     std::vector<Dynamic> partners;
@@ -242,7 +226,7 @@ void ChartingState::addSectionUI() {
     for (auto& note : partners) notes->push(note);
     updateGrid();
   });
-  auto mirror = button(duet->x + 100, duet->y, "Mirror Notes", [this] {
+  auto mirror = EditorKit::button(duet->x + 100, duet->y, "Mirror Notes", [this] {
     if (auto* notes = ChartEntries::sectionNotes(ChartMath::section(_song, curSec)))
       for (int i = 0; i < notes->length(); ++i)
         if (auto* note = ChartEntries::list(notes->at(i))) {
@@ -254,8 +238,8 @@ void ChartingState::addSectionUI() {
   for (auto* stepper : {stepperBeats.get(), stepperSectionBPM.get(), distance.get()})
     blockPressWhileTypingOnStepper->items.push_back(runtime::Ref<FlxUINumericStepper>(stepper));
 
-  auto tab = page(UI_box.get(), "Section");
-  tab->add(label(10, 85, "Beats per Section:").get());
+  auto tab = EditorKit::page("Section");
+  tab->add(EditorKit::label(10, 85, "Beats per Section:", 0).get());
   for (flixel::FlxSprite* widget : std::initializer_list<flixel::FlxSprite*>{
            stepperBeats.get(), stepperSectionBPM.get(), check_mustHitSection.get(), check_gfSection.get(),
            check_altAnim.get(), check_changeBPM.get(), copy.get(), paste.get(), clear.get(), notesBox.get(),
@@ -265,7 +249,7 @@ void ChartingState::addSectionUI() {
 }
 
 void ChartingState::addNoteUI() {
-  auto tab = page(UI_box.get(), "Note");
+  auto tab = EditorKit::page("Note");
   stepperSusLength = runtime::make<FlxUINumericStepper>(10, 25, backend::Conductor::stepCrochet / 2, 0, 0,
                                                         backend::Conductor::stepCrochet * 64);
   stepperSusLength->setValue(0);
@@ -288,9 +272,9 @@ void ChartingState::addNoteUI() {
     }
   });
   blockPressWhileScrolling->items.push_back(noteTypeDropDown);
-  tab->add(label(10, 10, "Sustain length:").get());
-  tab->add(label(10, 50, "Strum time (in miliseconds):").get());
-  tab->add(label(10, 90, "Note type:").get());
+  tab->add(EditorKit::label(10, 10, "Sustain length:", 0).get());
+  tab->add(EditorKit::label(10, 50, "Strum time (in miliseconds):", 0).get());
+  tab->add(EditorKit::label(10, 90, "Note type:", 0).get());
   tab->add(stepperSusLength.get());
   tab->add(noteTypeDropDown.get());
   UI_box->addGroup(tab.get());
@@ -300,11 +284,11 @@ void ChartingState::addEventsUI() {
   for (const auto& [name, description] : ChartContent::customEvents())
     eventStuff->push(Dynamic(ChartEntries::make({Dynamic(name), Dynamic(description)})));
 
-  auto tab = page(UI_box.get(), "Events");
+  auto tab = EditorKit::page("Events");
   descText = runtime::make<FlxText>(20, 200, 0, ChartEntries::element(eventStuff->at(0), 0).toString());
   std::vector<std::string> names;
   for (int i = 0; i < eventStuff->length(); ++i) names.push_back(ChartEntries::element(eventStuff->at(i), 0).toString());
-  tab->add(label(20, 30, "Event:").get());
+  tab->add(EditorKit::label(20, 30, "Event:", 0).get());
   eventDropDown = dropDown(20, 50, names, [this](int n) {
     descText->setText(ChartEntries::element(eventStuff->at(n), 1).toString());
     if (!ChartEntries::list(curSelectedNote)) return;
@@ -315,10 +299,10 @@ void ChartingState::addEventsUI() {
     updateGrid();
   });
   blockPressWhileScrolling->items.push_back(eventDropDown);
-  tab->add(label(20, 90, "Value 1:").get());
+  tab->add(EditorKit::label(20, 90, "Value 1:", 0).get());
   value1InputText = runtime::make<FlxUIInputText>(20, 110, 100, "");
   blockPressWhileTypingOn->items.push_back(value1InputText);
-  tab->add(label(20, 130, "Value 2:").get());
+  tab->add(EditorKit::label(20, 130, "Value 2:", 0).get());
   value2InputText = runtime::make<FlxUIInputText>(20, 150, 100, "");
   blockPressWhileTypingOn->items.push_back(value2InputText);
 
@@ -329,7 +313,7 @@ void ChartingState::addEventsUI() {
     setAllLabelsOffset(b, -30, 0);
     tab->add(b);
   };
-  auto removeButton = button(eventDropDown->x + eventDropDown->getWidth() + 10, eventDropDown->y, "-", [this] {
+  auto removeButton = EditorKit::button(eventDropDown->x + eventDropDown->getWidth() + 10, eventDropDown->y, "-", [this] {
     if (!ChartEntries::isEvent(curSelectedNote)) return;
     auto* triples = ChartEntries::list(ChartEntries::element(curSelectedNote, 1));
     if (!triples || triples->length() < 2) {
@@ -349,7 +333,7 @@ void ChartingState::addEventsUI() {
   });
   paintRed(removeButton.get());
   style(removeButton.get(), removeButton->getHeight(), removeButton->getHeight());
-  auto addButton = button(removeButton->x + removeButton->getWidth() + 10, removeButton->y, "+", [this] {
+  auto addButton = EditorKit::button(removeButton->x + removeButton->getWidth() + 10, removeButton->y, "+", [this] {
     if (!ChartEntries::isEvent(curSelectedNote)) return;
     if (auto* triples = ChartEntries::list(ChartEntries::element(curSelectedNote, 1)))
       triples->push(Dynamic(ChartEntries::make({Dynamic(""), Dynamic(""), Dynamic("")})));
@@ -359,9 +343,9 @@ void ChartingState::addEventsUI() {
   addButton->setColor(int(0xFF008000));
   addButton->label->setColor(int(0xFFFFFFFF));
   style(addButton.get(), removeButton->getWidth(), removeButton->getHeight());
-  auto previous = button(addButton->x + addButton->getWidth() + 20, addButton->y, "<", [this] { changeEventSelected(-1); });
+  auto previous = EditorKit::button(addButton->x + addButton->getWidth() + 20, addButton->y, "<", [this] { changeEventSelected(-1); });
   style(previous.get(), addButton->getWidth(), addButton->getHeight());
-  auto next = button(previous->x + previous->getWidth() + 10, previous->y, ">", [this] { changeEventSelected(1); });
+  auto next = EditorKit::button(previous->x + previous->getWidth() + 10, previous->y, ">", [this] { changeEventSelected(1); });
   style(next.get(), previous->getWidth(), previous->getHeight());
 
   selectedEventText = runtime::make<FlxText>(addButton->x - 100, addButton->y + addButton->getHeight() + 6,
@@ -376,68 +360,58 @@ void ChartingState::addEventsUI() {
 }
 
 void ChartingState::addChartingUI() {
-  auto tab = page(UI_box.get(), "Charting");
+  auto tab = EditorKit::page("Charting");
   for (const char* key : {"chart_waveformInst", "chart_waveformVoices"})
     if (!Records::get(FlxG::save->data, key).isBool()) setSaved(key, false);
   // A saved switch: its key set to false when missing, the box ticked as the key says,
-  // and a click writes the key (the autosave flushes it).
-  auto savedBox = [](double x, double y, const std::string& text, const char* key, int labelWidth = 100) {
+  // and a click writes the key (the autosave flushes it), then runs what else it does.
+  auto savedBox = [](double x, double y, const std::string& text, const char* key, std::function<void()> then = {},
+                     int labelWidth = 100) {
     if (!Records::get(FlxG::save->data, key).isBool()) setSaved(key, false);
-    auto box = checkBox(x, y, text, labelWidth);
+    auto box = checkBox(
+        x, y, text,
+        [key, then](FlxUICheckBox& b) {
+          setSaved(key, b.getChecked());
+          if (then) then();
+        },
+        labelWidth);
     box->setChecked(saved(key));
     return box;
   };
-  waveformUseInstrumental = savedBox(10, 90, "Waveform for Instrumental", "chart_waveformInst");
-  waveformUseVoices = savedBox(waveformUseInstrumental->x + 120, waveformUseInstrumental->y, "Waveform for Voices",
-                               "chart_waveformVoices");
-  onClick(waveformUseInstrumental.get(), [this] {
+  waveformUseInstrumental = savedBox(10, 90, "Waveform for Instrumental", "chart_waveformInst", [this] {
     waveformUseVoices->setChecked(false);
     setSaved("chart_waveformVoices", false);
-    setSaved("chart_waveformInst", waveformUseInstrumental->getChecked());
     updateWaveform();
   });
-  onClick(waveformUseVoices.get(), [this] {
-    waveformUseInstrumental->setChecked(false);
-    setSaved("chart_waveformInst", false);
-    setSaved("chart_waveformVoices", waveformUseVoices->getChecked());
-    updateWaveform();
+  waveformUseVoices = savedBox(waveformUseInstrumental->x + 120, waveformUseInstrumental->y, "Waveform for Voices",
+                               "chart_waveformVoices", [this] {
+                                 waveformUseInstrumental->setChecked(false);
+                                 setSaved("chart_waveformInst", false);
+                                 updateWaveform();
+                               });
+  check_mute_inst = checkBox(10, 310, "Mute Instrumental (in editor)", [](FlxUICheckBox& box) {
+    if (music()) music()->setVolume(box.getChecked() ? 0 : 1);
   });
-  check_mute_inst = checkBox(10, 310, "Mute Instrumental (in editor)");
-  onClick(check_mute_inst.get(), [this] {
-    if (music()) music()->setVolume(check_mute_inst->getChecked() ? 0 : 1);
-  });
-  mouseScrollingQuant = savedBox(10, 200, "Mouse Scrolling Quantization", "mouseScrollingQuant");
+  mouseScrollingQuant = savedBox(10, 200, "Mouse Scrolling Quantization", "mouseScrollingQuant",
+                                 [this] { mouseQuant = saved("mouseScrollingQuant"); });
   mouseQuant = saved("mouseScrollingQuant");
-  onClick(mouseScrollingQuant.get(), [this] {
-    setSaved("mouseScrollingQuant", mouseScrollingQuant->getChecked());
-    mouseQuant = saved("mouseScrollingQuant");
-  });
-  check_vortex = savedBox(10, 160, "Vortex Editor (BETA)", "chart_vortex");
-  onClick(check_vortex.get(), [this] {
-    setSaved("chart_vortex", check_vortex->getChecked());
+  check_vortex = savedBox(10, 160, "Vortex Editor (BETA)", "chart_vortex", [this] {
     vortex = saved("chart_vortex");
     reloadGridLayer();
   });
-  check_warnings = savedBox(10, 120, "Ignore Progress Warnings", "ignoreWarnings");
-  onClick(check_warnings.get(), [this] {
-    setSaved("ignoreWarnings", check_warnings->getChecked());
-    ignoreWarnings = saved("ignoreWarnings");
-  });
-  check_mute_vocals = checkBox(check_mute_inst->x + 120, check_mute_inst->y, "Mute Vocals (in editor)");
-  onClick(check_mute_vocals.get(), [this] {
-    if (vocals) vocals->setVolume(check_mute_vocals->getChecked() ? 0 : 1);
-  });
+  check_warnings = savedBox(10, 120, "Ignore Progress Warnings", "ignoreWarnings",
+                            [this] { ignoreWarnings = saved("ignoreWarnings"); });
+  check_mute_vocals =
+      checkBox(check_mute_inst->x + 120, check_mute_inst->y, "Mute Vocals (in editor)", [this](FlxUICheckBox& box) {
+        if (vocals) vocals->setVolume(box.getChecked() ? 0 : 1);
+      });
   playSoundBf = savedBox(check_mute_inst->x, check_mute_vocals->y + 30, "Play Sound (Boyfriend notes)", "chart_playSoundBf");
-  onClick(playSoundBf.get(), [this] { setSaved("chart_playSoundBf", playSoundBf->getChecked()); });
   playSoundDad = savedBox(check_mute_inst->x + 120, playSoundBf->y, "Play Sound (Opponent notes)", "chart_playSoundDad");
-  onClick(playSoundDad.get(), [this] { setSaved("chart_playSoundDad", playSoundDad->getChecked()); });
   metronome = savedBox(10, 15, "Metronome Enabled", "chart_metronome");
-  onClick(metronome.get(), [this] { setSaved("chart_metronome", metronome->getChecked()); });
   metronomeStepper = runtime::make<FlxUINumericStepper>(15, 55, 5, ChartMath::chartTempo(_song), 1, 1500, 1);
   metronomeOffsetStepper = runtime::make<FlxUINumericStepper>(metronomeStepper->x + 100, metronomeStepper->y, 25, 0, 0, 1000, 1);
   disableAutoScrolling = savedBox(metronome->x + 120, metronome->y, "Disable Autoscroll (Not Recommended)",
-                                  "chart_noAutoScroll", 120);
-  onClick(disableAutoScrolling.get(), [this] { setSaved("chart_noAutoScroll", disableAutoScrolling->getChecked()); });
+                                  "chart_noAutoScroll", {}, 120);
   instVolume = runtime::make<FlxUINumericStepper>(metronomeStepper->x, 270, 0.1, 1, 0, 1, 1);
   instVolume->setValue(music() ? music()->getVolume() : 1);
   instVolume->name = "inst_volume";
@@ -451,10 +425,10 @@ void ChartingState::addChartingUI() {
   sliderRate->nameLabel->setText("Playback Rate");
 
   tab->add(sliderRate.get());
-  tab->add(label(metronomeStepper->x, metronomeStepper->y - 15, "BPM:").get());
-  tab->add(label(metronomeOffsetStepper->x, metronomeOffsetStepper->y - 15, "Offset (ms):").get());
-  tab->add(label(instVolume->x, instVolume->y - 15, "Inst Volume").get());
-  tab->add(label(voicesVolume->x, voicesVolume->y - 15, "Voices Volume").get());
+  tab->add(EditorKit::label(metronomeStepper->x, metronomeStepper->y - 15, "BPM:", 0).get());
+  tab->add(EditorKit::label(metronomeOffsetStepper->x, metronomeOffsetStepper->y - 15, "Offset (ms):", 0).get());
+  tab->add(EditorKit::label(instVolume->x, instVolume->y - 15, "Inst Volume", 0).get());
+  tab->add(EditorKit::label(voicesVolume->x, voicesVolume->y - 15, "Voices Volume", 0).get());
   for (flixel::FlxSprite* widget : std::initializer_list<flixel::FlxSprite*>{
            metronome.get(), disableAutoScrolling.get(), metronomeStepper.get(), metronomeOffsetStepper.get(),
            waveformUseInstrumental.get(), waveformUseVoices.get(), instVolume.get(), voicesVolume.get(),
@@ -465,7 +439,7 @@ void ChartingState::addChartingUI() {
 }
 
 void ChartingState::addDataUI() {
-  auto tab = page(UI_box.get(), "Data");
+  auto tab = EditorKit::page("Data");
   auto input = [this](double x, double y, const char* field) {
     auto field_ = runtime::make<FlxUIInputText>(x, y, 150, orEmpty(Records::get(_song, field)).toString(), 8);
     blockPressWhileTypingOn->items.push_back(field_);
@@ -475,16 +449,14 @@ void ChartingState::addDataUI() {
   gameOverSoundInputText = input(10, gameOverCharacterInputText->y + 35, "gameOverSound");
   gameOverLoopInputText = input(10, gameOverSoundInputText->y + 35, "gameOverLoop");
   gameOverEndInputText = input(10, gameOverLoopInputText->y + 35, "gameOverEnd");
-  auto noRGB = checkBox(10, 170, "Disable Note RGB");
-  noRGB->setChecked(Records::get(_song, "disableNoteRGB").isBool() && Records::get(_song, "disableNoteRGB").asBool());
-  FlxUICheckBox* noRGBBox = noRGB.get();
-  onClick(noRGBBox, [this, noRGBBox] {
-    if (auto* chart = _song.asObject()) chart->setField("disableNoteRGB", Dynamic(noRGBBox->getChecked()));
+  auto noRGB = checkBox(10, 170, "Disable Note RGB", [this](FlxUICheckBox& box) {
+    if (auto* chart = _song.asObject()) chart->setField("disableNoteRGB", Dynamic(box.getChecked()));
     updateGrid();
   });
+  noRGB->setChecked(Records::get(_song, "disableNoteRGB").isBool() && Records::get(_song, "disableNoteRGB").asBool());
   noteSkinInputText = input(10, 280, "arrowSkin");
   noteSplashesInputText = input(noteSkinInputText->x, noteSkinInputText->y + 35, "splashSkin");
-  auto changeNotes = button(noteSplashesInputText->x + 5, noteSplashesInputText->y + 20, "Change Notes", [this] {
+  auto changeNotes = EditorKit::button(noteSplashesInputText->x + 5, noteSplashesInputText->y + 20, "Change Notes", [this] {
     if (auto* chart = _song.asObject()) chart->setField("arrowSkin", Dynamic(noteSkinInputText->getText()));
     updateGrid();
   });
@@ -499,7 +471,7 @@ void ChartingState::addDataUI() {
            {gameOverEndInputText.get(), "Game Over Retry Music (music/):"},
            {noteSkinInputText.get(), "Note Texture:"},
            {noteSplashesInputText.get(), "Note Splashes Texture:"}})
-    tab->add(label(widget->x, widget->y - 15, caption).get());
+    tab->add(EditorKit::label(widget->x, widget->y - 15, caption, 0).get());
   UI_box->addGroup(tab.get());
 }
 
