@@ -1,7 +1,9 @@
-// The script interpreter next to Lua 5.1 on the same five programs: recursive fib(27), a
-// million-round integer loop, a string of 10^5 pieces, 10^6 array pushes and indexed
-// reads, 10^5 string-map sets and gets. Each Lua round runs the Debian lua5.1 program and
-// times only the work inside it (os.clock), so process start-up is not counted.
+// The script interpreter next to Lua 5.1 on the same programs: calls and recursion,
+// integer and float loops, array reads and writes, map and object field reads and
+// writes, string appends and building, fields of an engine object read through the
+// registry, closures and a switch-heavy state machine. Each Lua round runs the Debian
+// lua5.1 program and times only the work inside it (os.clock), so process start-up is
+// not counted on either side. Both sides must give the same result, or the round fails.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "flixel/math/FlxPoint.h"
 #include "runtime/Array.h"
 #include "tea/SScript.h"
 
@@ -17,8 +20,9 @@ namespace {
 
 struct Program {
   const char* name;
-  const char* script;  // defines run()
-  const char* lua;     // defines run()
+  const char* script;    // defines run()
+  const char* lua;       // defines run()
+  const char* expected;  // the text of run()'s value
 };
 
 const Program kPrograms[] = {
@@ -26,34 +30,109 @@ const Program kPrograms[] = {
      "function fib(n) return n < 2 ? n : fib(n - 1) + fib(n - 2);\n"
      "function run() return fib(27);",
      "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
-     "function run() return fib(27) end"},
+     "function run() return fib(27) end",
+     "196418"},
+    {"calls",
+     "function add(a, b) { return a + b; }\n"
+     "function run() { var s = 0; for (i in 0...1000000) s = add(s, i) % 1000003; return s; }",
+     "local function add(a, b) return a + b end\n"
+     "function run() local s = 0 for i = 0, 999999 do s = add(s, i) % 1000003 end return s end",
+     "6"},
     {"intLoop",
      "function run() { var s = 0; var i = 0; while (i < 1000000) { s = (s + i * 3) % 65536; i++; } return s; }",
-     "function run() local s = 0 local i = 0 while i < 1000000 do s = (s + i * 3) % 65536 i = i + 1 end return s end"},
+     "function run() local s = 0 local i = 0 while i < 1000000 do s = (s + i * 3) % 65536 i = i + 1 end return s end",
+     "46240"},
+    {"floatLoop",
+     "function run() { var x = 0.0; var y = 1.5; for (i in 0...1000000) { x = x * 0.5 + y; y = y * 0.999 + 0.001; }"
+     " return Std.int(x * 1000); }",
+     "function run() local x = 0.0 local y = 1.5 for i = 0, 999999 do x = x * 0.5 + y y = y * 0.999 + 0.001 end"
+     " return math.floor(x * 1000) end",
+     "2000"},
+    {"stringAppend",
+     "function run() { var s = ''; for (i in 0...50000) s += 'ab'; return s.length; }",
+     "function run() local s = '' for i = 0, 49999 do s = s .. 'ab' end return #s end",
+     "100000"},
     {"stringBuild",
      "function run() { var parts = []; for (i in 0...100000) parts.push('p' + i); return parts.join('').length; }",
-     "function run() local t = {} for i = 0, 99999 do t[#t + 1] = 'p' .. i end return #table.concat(t) end"},
+     "function run() local t = {} for i = 0, 99999 do t[#t + 1] = 'p' .. i end return #table.concat(t) end",
+     "588890"},
     {"arrayPushRead",
      "function run() { var a = []; for (i in 0...1000000) a.push(i); var s = 0;"
      " for (i in 0...1000000) s += a[i]; return s; }",
      "function run() local a = {} for i = 0, 999999 do a[#a + 1] = i end local s = 0"
-     " for i = 0, 999999 do s = s + a[i + 1] end return s end"},
+     " for i = 0, 999999 do s = s + a[i + 1] end return s end",
+     "499999500000"},
+    {"grid",
+     "function run() { var n = 700; var g = [];"
+     " for (y in 0...n) { var row = []; for (x in 0...n) row.push(0); g.push(row); }"
+     " for (y in 0...n) for (x in 0...n) g[y][x] = (x * y) % 7;"
+     " var s = 0; for (y in 0...n) for (x in 0...n) s += g[y][x]; return s; }",
+     "function run() local n = 700 local g = {}"
+     " for y = 1, n do local row = {} for x = 1, n do row[#row + 1] = 0 end g[#g + 1] = row end"
+     " for y = 0, n - 1 do for x = 0, n - 1 do g[y + 1][x + 1] = (x * y) % 7 end end"
+     " local s = 0 for y = 1, n do for x = 1, n do s = s + g[y][x] end end return s end",
+     "1260000"},
     {"stringMap",
      "function run() { var m = ['' => 0]; for (i in 0...100000) m['k' + i] = i; var s = 0;"
      " for (i in 0...100000) s += m['k' + i]; return s; }",
      "function run() local m = {} for i = 0, 99999 do m['k' .. i] = i end local s = 0"
-     " for i = 0, 99999 do s = s + m['k' .. i] end return s end"},
+     " for i = 0, 99999 do s = s + m['k' .. i] end return s end",
+     "4999950000"},
+    {"objectFields",
+     "function run() { var o = {a: 0, b: 1}; for (i in 0...1000000) { o.a = o.a + o.b; o.b = (o.b + 1) % 100; }"
+     " return o.a; }",
+     "function run() local o = {a = 0, b = 1} for i = 0, 999999 do o.a = o.a + o.b o.b = (o.b + 1) % 100 end"
+     " return o.a end",
+     "49500000"},
+    {"engineFields",
+     // The host sets `point`, an engine point read through its registered fields; Lua
+     // reads a table standing for it behind a metatable, as a binding of a host object would.
+     "function run() { var p = point; var s = 0.0; for (i in 0...1000000) s += p.x * p.y;"
+     " return Std.int(s); }",
+     "local fields = {x = 3, y = 4}\n"
+     "function run() local p = setmetatable({}, {__index = fields}) local s = 0.0"
+     " for i = 0, 999999 do s = s + p.x * p.y end return math.floor(s) end",
+     "12000000"},
+    {"closures",
+     "function counter() { var c = 0; return function(k) { c += k; return c; }; }\n"
+     "function run() { var f = counter(); var s = 0; for (i in 0...1000000) s = f(i % 3); return s; }",
+     "local function counter() local c = 0 return function(k) c = c + k return c end end\n"
+     "function run() local f = counter() local s = 0 for i = 0, 999999 do s = f(i % 3) end return s end",
+     "999999"},
+    {"stateMachine",
+     "function run() { var state = 0; var count = 0; for (i in 0...1000000) { switch (state) {"
+     " case 0: state = 1;"
+     " case 1: state = i % 3 == 0 ? 2 : 4;"
+     " case 2: count++; state = 3;"
+     " case 3: state = 0;"
+     " case 4: count += 2; state = 0;"
+     " default: state = 0; } } return count; }",
+     "function run() local state = 0 local count = 0 for i = 0, 999999 do"
+     " if state == 0 then state = 1"
+     " elseif state == 1 then if i % 3 == 0 then state = 2 else state = 4 end"
+     " elseif state == 2 then count = count + 1 state = 3"
+     " elseif state == 3 then state = 0"
+     " elseif state == 4 then count = count + 2 state = 0"
+     " else state = 0 end end return count end",
+     "666666"},
 };
+constexpr int kProgramCount = int(std::size(kPrograms));
 
 void BM_Interp(benchmark::State& state) {
   const Program& p = kPrograms[state.range(0)];
   state.SetLabel(p.name);
-  auto host = runtime::make<tea::SScript>(p.script);
+  auto host = runtime::make<tea::SScript>("", true, false);
+  host->set(runtime::Dynamic("point"), runtime::Dynamic(runtime::make<flixel::math::FlxPoint>(3, 4)));
+  host->doString(p.script);
   auto empty = runtime::Dynamic(runtime::make<runtime::Array>());
   for (auto _ : state) {
     auto r = host->call(runtime::Dynamic("run"), empty);
     if (!r->succeeded) {
       state.SkipWithError(r->messages().empty() ? "failed" : r->messages()[0].c_str());
+      break;
+    }
+    if (r->returnValue.toString() != p.expected) {
+      state.SkipWithError(("wrong result " + r->returnValue.toString()).c_str());
       break;
     }
     benchmark::DoNotOptimize(r->returnValue);
@@ -67,7 +146,7 @@ void BM_Lua51(benchmark::State& state) {
   std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("interp_bench_" + std::to_string(::getpid()) + "_" + p.name + ".lua");
   std::ofstream(file) << p.lua << "\nlocal t0 = os.clock() local r = run() local t1 = os.clock()\n"
-                      << "io.write(string.format('%.9f %s\\n', t1 - t0, tostring(r)))\n";
+                      << "io.write(string.format('%.9f %s\\n', t1 - t0, string.format('%.0f', r)))\n";
   std::string command = "lua5.1 " + file.string();
   for (auto _ : state) {
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -79,6 +158,10 @@ void BM_Lua51(benchmark::State& state) {
       state.SkipWithError("lua5.1 did not run");
       break;
     }
+    if (std::string(result) != p.expected) {
+      state.SkipWithError((std::string("wrong result ") + result).c_str());
+      break;
+    }
     state.SetIterationTime(seconds);
   }
   std::filesystem::remove(file);
@@ -86,5 +169,5 @@ void BM_Lua51(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Interp)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lua51)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interp)->DenseRange(0, kProgramCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua51)->DenseRange(0, kProgramCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@ namespace {
 constexpr size_t kIndexThreshold = 12;  // below this a linear scan is faster than hashing
 }
 
+Anon::Anon(std::vector<std::pair<String, Dynamic>> fields) : fields_(std::move(fields)) { rebuildIndex(); }
+
 int Anon::indexOf(std::string_view name) const {
   if (!index_.empty()) {
     auto it = index_.find(name);

@@ -12,6 +12,8 @@ namespace runtime {
 class Anon : public Object {
  public:
   Anon() = default;
+  // Fields given in one go (their names must differ), as made objects of a known shape do.
+  explicit Anon(std::vector<std::pair<String, Dynamic>> fields);
 
   Dynamic getField(std::string_view name) override;
   void setField(std::string_view name, const Dynamic& value) override;

@@ -1,5 +1,7 @@
 #include "backend/Paths.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -306,8 +308,10 @@ Paths::Engine defaultEngine() {
   };
   e.randomInt = [](int min, int max) { return FlxG::random->intRange(min, max); };
   e.playSound = [](const Dynamic& sound, double volume) { FlxG::sound->play(sound, volume); };
-  // Objects go as their last reference does; there is no collector to run.
-  e.collectGarbage = [] {};
+  // Objects go as their last reference does; there is no collector to run, but the
+  // allocator keeps the pages of what a screen's loading let go (decoded files, parse
+  // trees) until asked to give them back.
+  e.collectGarbage = [] { ::malloc_trim(0); };
   return e;
 }
 

@@ -50,23 +50,49 @@ bool chartDisablesRGB() { return PlayStateLink::songField("disableNoteRGB").trut
 struct SheetFrames {
   std::string skin;
   runtime::Ref<flixel::graphics::frames::FlxFramesCollection> frames;
+  std::uint64_t batch = 0;  // the batch it was looked up in, 0 outside any
 };
 SheetFrames& lastSheet() {
   static SheetFrames sheet;
   return sheet;
 }
 
+// Sheet batches open now, and the one the last sheet was looked up in.
+int openBatches = 0;
+std::uint64_t batchSerial = 0;
+
 Dynamic sheetFrames(const std::string& skin) {
   SheetFrames& last = lastSheet();
+  auto same = [&] {
+    return last.frames && last.skin == skin && last.frames->parent && !last.frames->parent->isDestroyed();
+  };
+  // Within a batch the picture was asked for (and counted as in use) once already.
+  if (openBatches > 0 && last.batch == batchSerial && same()) return Dynamic(last.frames);
   Dynamic graphic = backend::Paths::image(skin);
-  if (last.frames && last.skin == skin && last.frames->parent && last.frames->parent.get() == graphic.asObject() &&
-      !last.frames->parent->isDestroyed())
-    return Dynamic(last.frames);
+  last.batch = openBatches > 0 ? batchSerial : 0;
+  if (same() && last.frames->parent.get() == graphic.asObject()) return Dynamic(last.frames);
   Dynamic frames = backend::Paths::getSparrowAtlas(skin);
   auto* collection = frames.as<flixel::graphics::frames::FlxFramesCollection>();
   last.skin = skin;
   last.frames = runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(collection);
   return frames;
+}
+
+// The splash settings of a new note. A chart makes a great many notes: the record is
+// built in one go, from names made once.
+runtime::Ref<runtime::Anon> newSplashData() {
+  static const runtime::String kKeys[] = {"disabled", "texture", "useGlobalShader", "useRGBShader",
+                                          "antialiasing", "r", "g", "b", "a"};
+  return runtime::make<runtime::Anon>(std::vector<std::pair<runtime::String, Dynamic>>{
+      {kKeys[0], Dynamic(false)},
+      {kKeys[1], Dynamic()},
+      {kKeys[2], Dynamic(false)},
+      {kKeys[3], Dynamic(!chartDisablesRGB())},
+      {kKeys[4], Dynamic(!PlayStateLink::isPixelStage())},
+      {kKeys[5], Dynamic(-1)},
+      {kKeys[6], Dynamic(-1)},
+      {kKeys[7], Dynamic(-1)},
+      {kKeys[8], PlayStateLink::setting("splashAlpha")}});
 }
 
 bool hasFramePrefix(const flixel::graphics::frames::FlxFramesCollection* frames, const std::string& prefix) {
@@ -77,6 +103,12 @@ bool hasFramePrefix(const flixel::graphics::frames::FlxFramesCollection* frames,
 }
 
 }  // namespace
+
+Note::SheetBatch::SheetBatch() {
+  if (openBatches++ == 0) ++batchSerial;
+}
+
+Note::SheetBatch::~SheetBatch() { --openBatches; }
 
 std::string Note::colorWord(int lane) {
   int n = colArray ? colArray->length() : 0;
@@ -93,17 +125,8 @@ bool Note::laneColors(int lane, int out[3]) {
 
 Note::Note(double strumTime, int noteData, Note* prevNote, bool sustainNote, bool inEditor,
            const Dynamic& createdFrom)
-    : FlxSprite(0, 0) {
+    : FlxSprite(0, 0), noteSplashData(newSplashData()) {
   const bool pixel = PlayStateLink::isPixelStage();
-  noteSplashData->setField("disabled", Dynamic(false));
-  noteSplashData->setField("texture", Dynamic());
-  noteSplashData->setField("useGlobalShader", Dynamic(false));
-  noteSplashData->setField("useRGBShader", Dynamic(!chartDisablesRGB()));
-  noteSplashData->setField("antialiasing", Dynamic(!pixel));
-  noteSplashData->setField("r", Dynamic(-1));
-  noteSplashData->setField("g", Dynamic(-1));
-  noteSplashData->setField("b", Dynamic(-1));
-  noteSplashData->setField("a", PlayStateLink::setting("splashAlpha"));
   antialiasing = truthySetting("antialiasing");
 
   Dynamic creator = createdFrom.isNull() ? PlayStateLink::instance() : createdFrom;

@@ -49,6 +49,7 @@
 #include "states/PlayInput.h"
 #include "states/PlayKit.h"
 #include "states/ScorePopUp.h"
+#include "states/PlayDialogue.h"
 #include "states/SongFlow.h"
 #include "states/SongNotes.h"
 #include "vortalua/BopkinLua.h"
@@ -303,6 +304,12 @@ void PlayState::startSong() { SongFlow::startSong(*this); }
 void PlayState::startAndEnd() { SongFlow::startAndEnd(*this); }
 
 void PlayState::startVideo(const std::string& name) { SongFlow::startVideo(*this, name); }
+
+void PlayState::startDialogue(const Dynamic& dialogueFile, const Dynamic& song) {
+  PlayDialogue::startDialogue(*this, dialogueFile, song);
+}
+void PlayState::startNextDialogue() { PlayDialogue::startNextDialogue(*this); }
+void PlayState::skipDialogue() { PlayDialogue::skipDialogue(*this); }
 
 void PlayState::setSongTime(double time) { SongFlow::setSongTime(*this, time); }
 
@@ -677,6 +684,10 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startCharacterPos",
               [](PlayState& p, objects::Character* c, bool check) { p.startCharacterPos(c, check); })
       .method("startVideo", &PlayState::startVideo)
+      .method("startDialogue", [](PlayState& p, const Dynamic& file, const Dynamic& song) { p.startDialogue(file, song); },
+              runtime::arg("dialogueFile"), runtime::arg("song") = nullptr)
+      .method("startNextDialogue", &PlayState::startNextDialogue)
+      .method("skipDialogue", &PlayState::skipDialogue)
       .method("startAndEnd", &PlayState::startAndEnd)
       .field("dialogueCount", &PlayState::dialogueCount)
       .field("vortaDialogue", &PlayState::vortaDialogue)

@@ -48,6 +48,7 @@ class PlayState : public backend::MusicBeatState {
   friend class PlayEvents;
   friend class PlayCamera;
   friend class PlayFrame;
+  friend class PlayDialogue;
 
 
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
@@ -98,6 +99,9 @@ class PlayState : public backend::MusicBeatState {
   void startSong();
   void startAndEnd();
   void startVideo(const std::string& name);
+  void startDialogue(const runtime::Dynamic& dialogueFile, const runtime::Dynamic& song = {});
+  void startNextDialogue();
+  void skipDialogue();
   void setSongTime(double time);
   void resyncVocals();
   void finishSong(bool ignoreNoteOffset = false);

@@ -96,6 +96,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   };
 
   std::vector<Ref<Note>> made;
+  Note::SheetBatch sheets;
   const double songLength = p.silentInstrumental ? 0 : p.inst->getLength();
   for (const ChartNote& n : ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace)) {
     Note* previous = made.empty() ? nullptr : made.back().get();

@@ -25,12 +25,16 @@
 #include "states/PlayState.h"
 #include "vortalua/CallbackHandler.h"
 #include "vortalua/CustomSubstate.h"
+#include "vortalua/DeprecatedFunctions.h"
+#include "vortalua/ExtraFunctions.h"
 #include "vortalua/FunctionTable.h"
 #include "vortalua/HScript.h"
 #include "vortalua/LuaFunctions.h"
 #include "vortalua/LuaValue.h"
 #include "vortalua/LuaUtils.h"
 #include "vortalua/ReflectionFunctions.h"
+#include "vortalua/ShaderFunctions.h"
+#include "vortalua/TextFunctions.h"
 #include "vortalua/TweenFunctions.h"
 
 namespace vortalua {
@@ -176,9 +180,11 @@ void BopkinLua::registerFunctions() {
   backend::DiscordClient::addLuaCallbacks(table);
   HScript::implement(table);
   ReflectionFunctions::implement(table);
-  // Then the text, extra (input, saves, files, strings, random) functions.
+  TextFunctions::implement(table);
+  ExtraFunctions::implement(table);
   CustomSubstate::implement(table);
-  // Then the shader and deprecated functions.
+  ShaderFunctions::implement(table);
+  DeprecatedFunctions::implement(table);
 }
 
 void BopkinLua::load() {

@@ -16,15 +16,17 @@ class StageFixture : public PlayFixture {
  protected:
   // Writes and starts a chart named `song` on `stage`, 120 beats a minute, `seconds`
   // long, with these event entries ([time, [[name, value1, value2]]], comma-separated).
+  // `gf` names the third character ("" leaves the choice to the stage).
   runtime::Ref<PlayState> playOn(const std::string& stage, const std::string& events = "",
-                                 const std::string& song = "stage-test", double seconds = 30) {
+                                 const std::string& song = "stage-test", double seconds = 30,
+                                 const std::string& gf = "gf") {
     const auto folder = gameFolder() / "mods/playtest/data" / song;
     std::filesystem::create_directories(folder);
     std::string notes;
     for (double t = 2000; t < seconds * 1000; t += 2000) notes += (notes.empty() ? "" : ",") + noteAt(t);
     std::ofstream(folder / (song + ".json"))
         << R"({"song": {"song": ")" << song << R"(", "bpm": 120, "speed": 1, "needsVoices": false,
-             "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": ")"
+             "player1": "bf", "player2": "dad", "gfVersion": ")" << gf << R"(", "stage": ")"
         << stage << R"(", "events": [)" << events
         << R"(], "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [)" << notes << "]}]}}";
     return play(song);

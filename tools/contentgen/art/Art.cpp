@@ -9,12 +9,16 @@
 #include "art/Characters.h"
 #include "art/DialogueArt.h"
 #include "art/EditorArt.h"
+#include "art/EvilSchoolArt.h"
 #include "art/HudArt.h"
 #include "art/MenuArt.h"
 #include "art/NoteArt.h"
 #include "art/OptionsArt.h"
+#include "art/PixelDialogueArt.h"
 #include "art/StageArt.h"
 #include "art/TextAssets.h"
+#include "art/WarCutsceneArt.h"
+#include "art/WarStageArt.h"
 #include "common/OutputDir.h"
 
 namespace contentgen {
@@ -33,6 +37,10 @@ void generateArt(const OutputDir& out) {
       AchievementArt::generate,
       DialogueArt::generate,
       EditorArt::generate,
+      WarStageArt::generate,
+      WarCutsceneArt::generate,
+      EvilSchoolArt::generate,
+      PixelDialogueArt::generate,
   };
   std::vector<std::future<void>> running;
   for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));

@@ -11,6 +11,7 @@
 
 #include "audio/Arranger.h"
 #include "audio/ChartBuilder.h"
+#include "audio/CutsceneAudio.h"
 #include "audio/ModFiles.h"
 #include "audio/MusicBook.h"
 #include "audio/OggEncoder.h"
@@ -81,6 +82,11 @@ void addSongJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs)
 void addMusicJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs) {
   for (const auto& track : MusicBook::tracks())
     jobs.push_back([&out, track] { writeOgg(out, track.path, Arranger::render(track.sheet).instrumental); });
+  for (const auto& track : CutsceneAudio::tracks())
+    jobs.push_back([&out, track] { writeOgg(out, track.path, Arranger::render(track.sheet).instrumental); });
+  // The long voice lines each get a job.
+  for (const auto& effect : CutsceneAudio::effects())
+    jobs.push_back([&out, effect] { writeOgg(out, effect.path, effect.render()); });
   // The effects are short: one job for all of them.
   jobs.push_back([&out] {
     for (const auto& effect : SoundEffects::all()) writeOgg(out, effect.path, effect.render());

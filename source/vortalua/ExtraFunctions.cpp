@@ -1,0 +1,305 @@
+#include "vortalua/ExtraFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "backend/Controls.h"
+#include "backend/CoolUtil.h"
+#include "backend/GameFiles.h"
+#include "backend/Paths.h"
+#include "flixel/FlxG.h"
+#include "flixel/input/FlxInput.h"
+#include "flixel/input/FlxInputList.h"
+#include "flixel/input/gamepad/FlxGamepad.h"
+#include "flixel/input/gamepad/FlxGamepadInputID.h"
+#include "flixel/input/gamepad/FlxGamepadManager.h"
+#include "flixel/input/keyboard/FlxKeyboard.h"
+#include "flixel/math/FlxRandom.h"
+#include "flixel/util/FlxSave.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Std.h"
+#include "runtime/StringMethods.h"
+#include "runtime/StringTools.h"
+#include "states/PlayState.h"
+#include "vortalua/BopkinLua.h"
+#include "vortalua/FunctionTable.h"
+#include "vortalua/LuaUtils.h"
+#include "vortalua/ScriptFiles.h"
+
+namespace vortalua {
+
+using flixel::FlxG;
+using flixel::input::FlxInput;
+using flixel::input::gamepad::FlxGamepad;
+using runtime::Dynamic;
+
+namespace {
+
+constexpr int kRed = int(0xFFFF0000);
+constexpr const char* kDefaultSaveFolder = "vortaenginemods";
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+// The gamepad at a place of the engine's list, or null.
+FlxGamepad* gamepadAt(int index) {
+  runtime::Ref<runtime::ArrayBase> list = FlxG::gamepads->list();
+  if (!list || index < 0 || index >= list->length()) return nullptr;
+  return list->at(index).as<FlxGamepad>();
+}
+
+// One of the three button lists of a gamepad, by state.
+flixel::input::FlxInputList* buttons(FlxGamepad& pad, int status) {
+  if (status == FlxInput::JUST_PRESSED) return pad.justPressedList.get();
+  if (status == FlxInput::JUST_RELEASED) return pad.justReleasedList.get();
+  return pad.pressedList.get();
+}
+flixel::input::FlxInputList* keys(int status) {
+  auto& k = FlxG::keys;
+  if (status == FlxInput::JUST_PRESSED) return k->justPressedList.get();
+  if (status == FlxInput::JUST_RELEASED) return k->justReleasedList.get();
+  return k->pressedList.get();
+}
+
+// The action map's answer for a lane name ("left"...) or an action name.
+bool action(const std::string& given, int status) {
+  LuaUtils::game();  // the actions are the running song's
+  static const std::pair<const char*, const char*> kLanes[] = {
+      {"left", "note_left"}, {"down", "note_down"}, {"up", "note_up"}, {"right", "note_right"}};
+  std::string name = lower(given);
+  for (const auto& [lane, act] : kLanes)
+    if (name == lane) name = act;
+  backend::Controls* controls = backend::Controls::instance.get();
+  if (!controls) return false;
+  if (status == FlxInput::JUST_PRESSED) return controls->justPressed(name);
+  if (status == FlxInput::JUST_RELEASED) return controls->justReleased(name);
+  return controls->pressed(name);
+}
+
+flixel::util::FlxSave* openSave(const std::string& name) {
+  return LuaUtils::game().modchartSaves->get(Dynamic(name)).as<flixel::util::FlxSave>();
+}
+
+// The pieces of a comma-separated exclusion list that read as numbers.
+template <class Read>
+auto exclusions(const std::string& list, Read read) {
+  std::vector<typename decltype(read(std::string_view()))::value_type> out;
+  for (const runtime::String& piece : runtime::stringSplit(runtime::String(list), ",")) {
+    auto value = read(runtime::StringTools::trim(piece).view());
+    if (value) out.push_back(*value);
+  }
+  return out;
+}
+
+}  // namespace
+
+void ExtraFunctions::implement(FunctionTable& table) {
+  implementInput(table);
+  implementSaves(table);
+  implementFiles(table);
+  implementText(table);
+}
+
+void ExtraFunctions::implementInput(FunctionTable& table) {
+  const std::pair<const char*, int> kStates[] = {
+      {"JustPressed", FlxInput::JUST_PRESSED}, {"Pressed", FlxInput::PRESSED}, {"Released", FlxInput::JUST_RELEASED}};
+  // The registration order is keyboard, any gamepad, sticks, one gamepad, actions.
+  for (const auto& [suffix, status] : kStates)
+    table.global(("keyboard" + std::string(suffix)).c_str(), [status](const LuaArgs& a) {
+      return keys(status)->getField(a.text(0));
+    });
+  for (const auto& [suffix, status] : kStates)
+    table.global(("anyGamepad" + std::string(suffix)).c_str(), [status](const LuaArgs& a) {
+      const int id = flixel::input::gamepad::FlxGamepadInputID::fromString(upper(a.text(0)));
+      return Dynamic(FlxG::gamepads->anyHasState(id, status));
+    });
+  using flixel::input::gamepad::FlxGamepadInputID;
+  auto stick = [](const LuaArgs& a) {
+    return a.flag(1, true) ? FlxGamepadInputID::LEFT_ANALOG_STICK : FlxGamepadInputID::RIGHT_ANALOG_STICK;
+  };
+  table
+      .global("gamepadAnalogX",
+              [stick](const LuaArgs& a) {
+                FlxGamepad* pad = gamepadAt(a.integer(0));
+                return Dynamic(pad ? pad->getXAxis(stick(a)) : 0.0);
+              })
+      .global("gamepadAnalogY", [stick](const LuaArgs& a) {
+        FlxGamepad* pad = gamepadAt(a.integer(0));
+        return Dynamic(pad ? pad->getYAxisRaw(stick(a)) : 0.0);
+      });
+  for (const auto& [suffix, status] : kStates)
+    table.global(("gamepad" + std::string(suffix)).c_str(), [status](const LuaArgs& a) {
+      FlxGamepad* pad = gamepadAt(a.integer(0));
+      return Dynamic(pad && buttons(*pad, status)->getField(a.text(1)) == Dynamic(true));
+    });
+  for (const auto& [suffix, status] : kStates)
+    table.global(("key" + std::string(suffix)).c_str(),
+                 [status](const LuaArgs& a) { return Dynamic(action(a.text(0), status)); });
+}
+
+void ExtraFunctions::implementSaves(FunctionTable& table) {
+  table
+      .global("initSaveData",
+              [](const LuaArgs& a) {
+                const std::string name = a.text(0);
+                auto& saves = LuaUtils::game().modchartSaves;
+                if (saves->exists(Dynamic(name))) {
+                  BopkinLua::luaTrace("initSaveData: Save file already initialized: " + name);
+                  return Dynamic();
+                }
+                std::string folder = a.text(1, kDefaultSaveFolder);
+                // A script names its own folder among the game's saves, never a place
+                // outside them.
+                if (folder.empty() || folder.front() == '/' || !ScriptFiles::readable(folder)) {
+                  BopkinLua::luaTrace("initSaveData: Folder " + folder + " is not allowed, using " + kDefaultSaveFolder,
+                                      false, false, kRed);
+                  folder = kDefaultSaveFolder;
+                }
+                auto save = runtime::make<flixel::util::FlxSave>();
+                save->bind(name, backend::CoolUtil::getSavePath() + "/" + folder);
+                saves->set(Dynamic(name), Dynamic(save));
+                return Dynamic();
+              })
+      .global("flushSaveData",
+              [](const LuaArgs& a) {
+                const std::string name = a.text(0);
+                if (auto* save = openSave(name))
+                  save->flush();
+                else
+                  BopkinLua::luaTrace("flushSaveData: Save file not initialized: " + name, false, false, kRed);
+                return Dynamic();
+              })
+      .global("getDataFromSave",
+              [](const LuaArgs& a) {
+                const std::string name = a.text(0);
+                auto* save = openSave(name);
+                if (!save) {
+                  BopkinLua::luaTrace("getDataFromSave: Save file not initialized: " + name, false, false, kRed);
+                  return a.value(2);
+                }
+                runtime::Object* data = save->data.asObject();
+                const std::string field = a.text(1);
+                return data && data->hasField(field) ? data->getField(field) : a.value(2);
+              })
+      .global("setDataFromSave", [](const LuaArgs& a) {
+        const std::string name = a.text(0);
+        auto* save = openSave(name);
+        if (!save) {
+          BopkinLua::luaTrace("setDataFromSave: Save file not initialized: " + name, false, false, kRed);
+          return Dynamic();
+        }
+        if (runtime::Object* data = save->data.asObject()) data->setField(a.text(1), a.value(2));
+        return Dynamic();
+      });
+}
+
+void ExtraFunctions::implementFiles(FunctionTable& table) {
+  using backend::GameFiles;
+  namespace fs = std::filesystem;
+  table
+      .global("checkFileExists",
+              [](const LuaArgs& a) {
+                const std::string name = a.text(0);
+                if (!ScriptFiles::readable(name)) return Dynamic(false);
+                if (a.flag(1, false)) return Dynamic(GameFiles::exists(name));
+                if (GameFiles::exists(backend::Paths::modFolders(name))) return Dynamic(true);
+                return Dynamic(GameFiles::exists(ScriptFiles::withoutLibrary(backend::Paths::getPath(name))));
+              })
+      .global("saveFile",
+              [](const LuaArgs& a) {
+                const std::string path = a.text(0);
+                std::string why;
+                auto target = ScriptFiles::writable(a.flag(2, false) ? path : "mods/" + path, why);
+                // A file goes into a folder that is there; none is made for it.
+                if (target && !GameFiles::isDirectory(target->parent_path().string())) {
+                  why = "No such file or directory";
+                  target.reset();
+                }
+                if (target && GameFiles::replaceText(target->string(), a.text(1), why)) return Dynamic(true);
+                BopkinLua::luaTrace("saveFile: Error trying to save " + path + ": " + why, false, false, kRed);
+                return Dynamic(false);
+              })
+      .global("deleteFile",
+              [](const LuaArgs& a) {
+                const std::string path = a.text(0);
+                std::string found;
+                if (!a.flag(1, false) && GameFiles::exists(backend::Paths::modFolders(path)))
+                  found = backend::Paths::modFolders(path);
+                else if (std::string asset = ScriptFiles::withoutLibrary(backend::Paths::getPath(path));
+                         GameFiles::exists(asset))
+                  found = asset;
+                if (found.empty()) return Dynamic(false);
+                std::string why;
+                std::error_code ec;
+                if (auto target = ScriptFiles::writable(found, why)) {
+                  if (!fs::is_directory(*target, ec) && fs::remove(*target, ec)) return Dynamic(true);
+                  why = ec ? ec.message() : "it is not a file";
+                }
+                BopkinLua::luaTrace("deleteFile: Error trying to delete " + path + ": " + why, false, false, kRed);
+                return Dynamic(false);
+              })
+      .global("getTextFromFile",
+              [](const LuaArgs& a) {
+                const std::string path = a.text(0);
+                if (!ScriptFiles::readable(path)) return Dynamic();
+                auto text = backend::Paths::getTextFromFile(path, a.flag(1, false));
+                return text ? Dynamic(*text) : Dynamic();
+              })
+      .global("directoryFileList", [](const LuaArgs& a) {
+        const std::string folder = a.text(0);
+        auto list = runtime::make<runtime::Array>();
+        if (!ScriptFiles::readable(folder) || !GameFiles::isDirectory(folder)) return Dynamic(list);
+        for (const std::string& name : GameFiles::listDirectory(folder))
+          if (std::find(list->items.begin(), list->items.end(), Dynamic(name)) == list->items.end())
+            list->items.push_back(Dynamic(name));
+        return Dynamic(list);
+      });
+}
+
+void ExtraFunctions::implementText(FunctionTable& table) {
+  table
+      .global("stringStartsWith",
+              [](const LuaArgs& a) { return Dynamic(runtime::StringTools::startsWith(a.text(0), a.text(1))); })
+      .global("stringEndsWith",
+              [](const LuaArgs& a) { return Dynamic(runtime::StringTools::endsWith(a.text(0), a.text(1))); })
+      .global("stringSplit",
+              [](const LuaArgs& a) {
+                auto list = runtime::make<runtime::Array>();
+                for (const runtime::String& piece : runtime::stringSplit(runtime::String(a.text(0)), a.text(1)))
+                  list->items.push_back(Dynamic(piece));
+                return Dynamic(list);
+              })
+      .global("stringTrim",
+              [](const LuaArgs& a) { return Dynamic(runtime::StringTools::trim(runtime::String(a.text(0)))); })
+      .global("getRandomInt",
+              [](const LuaArgs& a) {
+                auto excluded = exclusions(a.text(2), [](std::string_view t) { return runtime::Std::parseInt(t); });
+                // The engine's draw gives the lower bound when nothing is left to draw.
+                return Dynamic(FlxG::random->intRange(a.integer(0), a.integer(1, 0x7FFFFFFF), excluded));
+              })
+      .global("getRandomFloat",
+              [](const LuaArgs& a) {
+                auto excluded = exclusions(a.text(2), [](std::string_view t) {
+                  double v = runtime::Std::parseFloat(t);
+                  return std::isnan(v) ? std::optional<double>() : std::optional<double>(v);
+                });
+                return Dynamic(FlxG::random->floatRange(a.number(0), a.number(1, 1), excluded));
+              })
+      .global("getRandomBool", [](const LuaArgs& a) { return Dynamic(FlxG::random->boolChance(a.number(0, 50))); });
+}
+
+}  // namespace vortalua
+
+VORTA_REGISTER_STATIC(vortalua::ExtraFunctions, "vortalua.ExtraFunctions") {
+  // Reachable by name; its one member registers functions on a Lua script, which scripts
+  // cannot hand over, so calling it from a script does nothing.
+  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); });
+}

@@ -1,0 +1,142 @@
+#include "vortalua/TextFunctions.h"
+
+#include <algorithm>
+
+#include "backend/CoolUtil.h"
+#include "backend/Paths.h"
+#include "flixel/math/FlxPoint.h"
+#include "flixel/text/FlxText.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/StringTools.h"
+#include "states/PlayState.h"
+#include "vortalua/BopkinLua.h"
+#include "vortalua/FunctionTable.h"
+#include "vortalua/LuaUtils.h"
+
+namespace vortalua {
+
+using flixel::text::FlxText;
+using flixel::text::FlxTextBorderStyle;
+using runtime::Dynamic;
+
+namespace {
+
+constexpr int kRed = int(0xFFFF0000);
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// A setter: the text found by tag gets the change, true; false when none is found.
+template <class Change>
+FunctionTable::Body setter(const char* function, Change change) {
+  return [function, change](const LuaArgs& a) {
+    FlxText* text = TextFunctions::find(function, a.text(0));
+    if (!text) return Dynamic(false);
+    change(*text, a);
+    return Dynamic(true);
+  };
+}
+
+// A getter: what the text found by tag gives, else the failure value.
+template <class Read>
+FunctionTable::Body getter(const char* function, Dynamic failure, Read read) {
+  return [function, failure, read](const LuaArgs& a) {
+    FlxText* text = TextFunctions::find(function, a.text(0));
+    return text ? read(*text) : failure;
+  };
+}
+
+}  // namespace
+
+FlxText* TextFunctions::find(const char* function, const std::string& tag) {
+  FlxText* text = LuaUtils::getTextObject(tag);
+  if (!text)
+    BopkinLua::luaTrace(std::string(function) + ": Object " + tag + " doesn't exist!", false, false, kRed);
+  return text;
+}
+
+void TextFunctions::implement(FunctionTable& table) {
+  using states::PlayState;
+  table
+      .global("makeLuaText",
+              [](const LuaArgs& a) {
+                std::string tag = a.text(0);
+                tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
+                LuaUtils::resetTextTag(tag);
+                PlayState& p = LuaUtils::game();
+                auto text = runtime::make<FlxText>(a.number(3), a.number(4), a.integer(2), a.text(1), 16);
+                text->setFormat(backend::Paths::font("vcr.ttf"), 16, int(0xFFFFFFFF), "center",
+                                FlxTextBorderStyle::OUTLINE, 0xFF000000);
+                text->setCameras(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(p.camHUD)}));
+                text->scrollFactor->set(0, 0);
+                text->setBorderSize(2);
+                p.modchartTexts->set(Dynamic(tag), Dynamic(text));
+                return Dynamic();
+              })
+      .global("setTextString", setter("setTextString", [](FlxText& t, const LuaArgs& a) { t.setText(a.text(1)); }))
+      .global("setTextSize", setter("setTextSize", [](FlxText& t, const LuaArgs& a) { t.setFontSize(a.integer(1)); }))
+      .global("setTextWidth",
+              setter("setTextWidth", [](FlxText& t, const LuaArgs& a) { t.setFieldWidth(a.number(1)); }))
+      .global("setTextBorder", setter("setTextBorder",
+                                      [](FlxText& t, const LuaArgs& a) {
+                                        const int size = a.integer(1);
+                                        if (size > 0) {
+                                          t.setBorderStyle(FlxTextBorderStyle::OUTLINE);
+                                          t.setBorderSize(size);
+                                        } else {
+                                          t.setBorderStyle(FlxTextBorderStyle::NONE);
+                                        }
+                                        t.setBorderColor(backend::CoolUtil::colorFromString(a.text(2)));
+                                      }))
+      .global("setTextColor", setter("setTextColor",
+                                     [](FlxText& t, const LuaArgs& a) {
+                                       t.setColor(int(backend::CoolUtil::colorFromString(a.text(1))));
+                                     }))
+      .global("setTextFont", setter("setTextFont",
+                                    [](FlxText& t, const LuaArgs& a) { t.setFont(backend::Paths::font(a.text(1))); }))
+      .global("setTextItalic",
+              setter("setTextItalic", [](FlxText& t, const LuaArgs& a) { t.setItalic(a.flag(1, false)); }))
+      .global("setTextAlignment",
+              setter("setTextAlignment",
+                     [](FlxText& t, const LuaArgs& a) {
+                       t.setAlignment("left");
+                       const std::string wanted =
+                           lower(std::string(runtime::StringTools::trim(runtime::String(a.text(1, "left"))).view()));
+                       if (wanted == "right" || wanted == "center") t.setAlignment(wanted);
+                     }))
+      .global("getTextString", getter("getTextString", Dynamic(), [](FlxText& t) { return Dynamic(t.getText()); }))
+      .global("getTextSize", getter("getTextSize", Dynamic(-1), [](FlxText& t) { return Dynamic(t.getFontSize()); }))
+      .global("getTextFont", getter("getTextFont", Dynamic(), [](FlxText& t) { return Dynamic(t.getFont()); }))
+      .global("getTextWidth",
+              getter("getTextWidth", Dynamic(0), [](FlxText& t) { return Dynamic(t.getFieldWidth()); }))
+      .global("addLuaText",
+              [](const LuaArgs& a) {
+                PlayState& p = LuaUtils::game();
+                auto* text = p.modchartTexts->get(Dynamic(a.text(0))).as<FlxText>();
+                if (auto* target = LuaUtils::getTargetInstance().as<flixel::group::FlxGroup>(); text && target)
+                  target->add(text);
+                return Dynamic();
+              })
+      .global("removeLuaText", [](const LuaArgs& a) {
+        PlayState& p = LuaUtils::game();
+        const std::string tag = a.text(0);
+        runtime::Ref<FlxText> text(p.modchartTexts->get(Dynamic(tag)).as<FlxText>());
+        if (!text) return Dynamic();
+        if (a.flag(1, true)) {
+          LuaUtils::resetTextTag(tag);
+        } else if (auto* target = LuaUtils::getTargetInstance().as<flixel::group::FlxGroup>()) {
+          target->remove(text.get(), true);
+        }
+        return Dynamic();
+      });
+}
+
+}  // namespace vortalua
+
+VORTA_REGISTER_STATIC(vortalua::TextFunctions, "vortalua.TextFunctions") {
+  // Reachable by name; registering needs a Lua script, which scripts cannot hand over.
+  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); });
+}
