@@ -2,6 +2,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +351,30 @@ TEST_F(ChartEditing, ReloadAudioRefusesANameThatLeavesTheSongsFolder) {
       b->onClick(std::vector<Dynamic>{});
   EXPECT_EQ(e->currentSongName, "tiny-tune");
   EXPECT_TRUE(bannerSays("Not a song name"));
+}
+
+TEST_F(ChartEditing, TheSavedChartLoadsInThePlayStateWithTheSameNotes) {
+  auto* e = open();
+  e->addNote(Dynamic(1333.3333333333333), Dynamic(7));
+  openfl::testing::ScriptedFileDialog dialog;
+  dialog.choose((folder_ / "mods/data/tiny-tune/tiny-tune.json").string());
+  fs::create_directories(folder_ / "mods/data/tiny-tune");
+  e->saveLevel();
+  step();
+  states::PlayState::SONG = backend::Song::loadFromJson("tiny-tune", "tiny-tune");
+  start(runtime::make<states::PlayState>());
+  step();
+  auto* play = states::PlayState::instance;
+  ASSERT_TRUE(play);
+  std::vector<std::pair<double, int>> heads;
+  for (const auto& n : play->unspawnNotes->items)
+    if (n && !n->isSustainNote) heads.emplace_back(n->strumTime, n->noteData + (n->mustPress ? 0 : 4));
+  std::sort(heads.begin(), heads.end());
+  ASSERT_EQ(heads.size(), 4u);
+  EXPECT_EQ(heads[0].first, 0);
+  EXPECT_EQ(heads[1].first, 1333.3333333333333);
+  EXPECT_EQ(heads[2].first, 1714.2857142857142);
+  EXPECT_EQ(heads[3].first, 2250);
 }
 
 }  // namespace

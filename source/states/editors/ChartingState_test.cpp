@@ -12,7 +12,9 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 #include "runtime/Json.h"
+#include "states/PlayKit.h"
 #include "states/PlayState.h"
+#include "states/editors/MasterEditorMenu.h"
 #include "states/editors/ChartEntries.h"
 #include "tests/support/MenuGame.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using runtime::Dynamic;
 using states::editors::ChartEntries;
+using states::PlayKit;
 using states::editors::ChartingState;
 
 class ChartEditor : public states::testing::MenuGame {
@@ -154,6 +157,31 @@ TEST_F(ChartEditor, TheChartKeyInASongOpensTheEditorOnThatSong) {
   ASSERT_EQ(screenName(), "states.editors.ChartingState");
   EXPECT_TRUE(states::PlayState::chartingMode);
   EXPECT_EQ(backend::Records::text(editor()->_song, "song"), "Plushmire");
+}
+
+TEST_F(ChartEditor, TheEditorsMenuOpensItOnANewChartAndBackspaceReturnsThere) {
+  states::PlayState::SONG = Dynamic();
+  states::PlayState::chartingMode = true;
+  start(runtime::make<states::editors::MasterEditorMenu>());
+  seconds(1);
+  tap(SDLK_RETURN);  // the first entry: the chart editor
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "states.editors.ChartingState");
+  EXPECT_EQ(backend::Records::text(editor()->_song, "song"), "Test");
+  tap(SDLK_BACKSPACE);
+  seconds(1.5);
+  EXPECT_EQ(screenName(), "states.editors.MasterEditorMenu");
+  EXPECT_FALSE(states::PlayState::chartingMode);
+  EXPECT_TRUE(backend::Records::get(flixel::FlxG::save->data, "autosave").isString());
+}
+
+TEST_F(ChartEditor, EscapeWithoutThePlayTestSaysSoAndKeepsTheEditor) {
+  if (PlayKit::screenExists("states.editors.EditorPlayState")) GTEST_SKIP() << "the play-test is built";
+  auto* e = open();
+  tap(SDLK_ESCAPE);
+  EXPECT_EQ(editor(), e);
+  ASSERT_TRUE(e->missingText);
+  EXPECT_NE(e->missingText->getText().find("play-test"), std::string::npos);
 }
 
 }  // namespace
