@@ -54,7 +54,8 @@ void BM_MusicPositionAccuracy(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    lime::media::AudioSource src;
+    auto voice = lime::media::AudioSource::create();
+    lime::media::AudioSource& src = *voice;
     src.openStream(track);
     src.play();
     std::vector<Poll> polls;

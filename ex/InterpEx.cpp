@@ -231,10 +231,11 @@ Dynamic InterpEx::fcall(const Dynamic& o, Symbol field, Args args) {
 Dynamic InterpEx::call(const Dynamic& receiver, const Dynamic& fn, Args args) {
   // Function values here are already bound to their object, so the receiver chosen by
   // resolve only needs clearing.
+  // Cleared before the call: an error thrown out of it must not leave the instance
+  // held by its own interpreter.
   Dynamic self = receiver.isNull() ? nextCallObject : receiver;
-  Dynamic r = Interp::call(self, fn, args);
   nextCallObject = Dynamic();
-  return r;
+  return Interp::call(self, fn, args);
 }
 
 Dynamic InterpEx::cnew(Symbol className, Args args) {

@@ -25,6 +25,8 @@ class Object {
     if (--refs_ == 0) delete this;
   }
   int refCount() const noexcept { return refs_; }
+  // Ends a hold a constructor took on itself without freeing: its maker takes it over.
+  void releaseHeld() const noexcept { --refs_; }
 
   // The registered class of this object (null for unregistered helpers).
   virtual const ClassInfo* classInfo() const;
@@ -44,6 +46,20 @@ class Object {
 
  private:
   mutable int refs_ = 0;
+};
+
+// Held by a constructor that hands `this` to code which may count it and let go (a
+// script run while the object is made): without it the count would fall to zero and
+// free the object before its maker ever holds it.
+class ConstructionHold {
+ public:
+  explicit ConstructionHold(const Object& o) noexcept : o_(o) { o_.retain(); }
+  ~ConstructionHold() { o_.releaseHeld(); }
+  ConstructionHold(const ConstructionHold&) = delete;
+  ConstructionHold& operator=(const ConstructionHold&) = delete;
+
+ private:
+  const Object& o_;
 };
 
 }  // namespace runtime

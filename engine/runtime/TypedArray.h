@@ -3,6 +3,7 @@
 // notes, ...). Writes convert through Convert<T>. The container is a vector unless the
 // list is consumed from its front (a std::deque then: the pending notes and events are
 // taken from the head every frame, and a vector would move the rest each time).
+#include <deque>
 #include <vector>
 
 #include "runtime/Array.h"
@@ -34,6 +35,21 @@ class TypedArray : public ArrayBase {
   void clearAll() override { items.clear(); }
 
   Container items;
+};
+
+// A queue consumed from its front, as the play state keeps its pending notes and events.
+template <class T>
+using FrontQueue = TypedArray<T, std::deque<T>>;
+
+// A queue member written by name takes a queue of its kind; a null write leaves an empty
+// queue, since its owner reads the queue every frame.
+template <class T>
+struct Convert<Ref<FrontQueue<T>>> {
+  static Dynamic to(const Ref<FrontQueue<T>>& v) { return Dynamic(static_cast<Object*>(v.get())); }
+  static Ref<FrontQueue<T>> from(const Dynamic& v) {
+    if (auto* queue = v.as<FrontQueue<T>>()) return Ref<FrontQueue<T>>(queue);
+    return make<FrontQueue<T>>();
+  }
 };
 
 }  // namespace runtime

@@ -495,6 +495,9 @@ void PlayState::destroy() {
   for (auto& n : unspawnNotes->items)
     if (n) n->destroy();
   unspawnNotes->items.clear();
+  for (auto& n : chartNotes)
+    if (!n->isDestroyed()) n->destroy();
+  chartNotes.clear();
   for (auto& stage : stages->items)
     if (stage) stage->destroy();
   stages->items.clear();

@@ -28,7 +28,6 @@
 #include "runtime/Function.h"
 #include "runtime/TypedArray.h"
 #include "runtime/haxe/ds/StringMap.h"
-#include "states/DequeList.h"
 #include "states/EventNote.h"
 #include "states/HookDispatch.h"
 #include "vortalua/DebugLuaText.h"
@@ -54,8 +53,8 @@ class PlayState : public backend::MusicBeatState {
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
   using SplashGroup = flixel::group::FlxTypedGroup<objects::NoteSplash>;
-  using NoteQueue = DequeList<runtime::Ref<objects::Note>>;
-  using EventQueue = DequeList<runtime::Ref<EventNote>>;
+  using NoteQueue = runtime::FrontQueue<runtime::Ref<objects::Note>>;
+  using EventQueue = runtime::FrontQueue<runtime::Ref<EventNote>>;
   using Map = runtime::haxe::ds::StringMap;
   using StringList = runtime::TypedArray<std::string>;
   using IntList = runtime::TypedArray<int>;
@@ -311,6 +310,9 @@ class PlayState : public backend::MusicBeatState {
   // Set when the instrumental could not be loaded: the song then runs on the frame
   // clock alone, ending once the clock passes the chart's last note.
   bool silentInstrumental = false;
+  // Every note the chart made. Notes link to their neighbours both ways, so tear-down
+  // destroys each one, even those a script's swapped queue no longer holds.
+  std::vector<runtime::Ref<objects::Note>> chartNotes;
 
  private:
   // Every tween, timer and sound this state started, so tear-down cancels them before

@@ -16,6 +16,7 @@
 #include "states/Judgement.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
+#include "states/PopUpMotion.h"
 
 namespace states {
 
@@ -28,7 +29,6 @@ using runtime::Ref;
 void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   const double error = std::abs(note->strumTime - Conductor::songPosition + PlayKit::numberSetting("ratingOffset"));
   p.vocals->setVolume(1);
-  const double anchor = flixel::FlxG::width * 0.35;
   backend::Rating* rating = Judgement::judge(p.ratingsData->items, error / p.playbackRate);
   if (!rating) return;
   p.totalNotesHit += rating->ratingMod;
@@ -53,7 +53,6 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   auto* offsets = PlayKit::setting("comboOffset").as<runtime::ArrayBase>();
   auto hud = PlayKit::list({Dynamic(p.camHUD)});
   const double rate = p.playbackRate;
-  auto& rnd = *flixel::FlxG::random;
   auto makePiece = [&](const std::string& image) {
     auto s = runtime::make<flixel::FlxSprite>();
     s->loadGraphic(backend::Paths::image(PlayKit::popUpImage(image)));
@@ -71,22 +70,11 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     p.trackTween(flixel::tweens::FlxTween::tween(s.get(), Dynamic(values), 0.2 / rate, o));
   };
   auto judgement = makePiece(rating->image);
-  judgement->x = anchor - 40;
-  judgement->y -= 60;
-  judgement->acceleration->y = 550 * rate * rate;
-  judgement->velocity->y -= rnd.intRange(140, 175) * rate;
-  judgement->velocity->x -= rnd.intRange(0, 10) * rate;
+  PopUpMotion::judgement(*judgement, rate, offsets);
   judgement->visible = !hide && p.showRating;
-  judgement->x += PlayKit::element(offsets, 0);
-  judgement->y -= PlayKit::element(offsets, 1);
   auto comboSpr = makePiece("combo");
-  comboSpr->x = anchor;
-  comboSpr->acceleration->y = rnd.intRange(200, 300) * rate * rate;
-  comboSpr->velocity->y -= rnd.intRange(140, 160) * rate;
+  PopUpMotion::combo(*comboSpr, rate, offsets);
   comboSpr->visible = !hide && p.showCombo;
-  comboSpr->x += PlayKit::element(offsets, 0);
-  comboSpr->y -= PlayKit::element(offsets, 1) - 60;
-  comboSpr->velocity->x += rnd.intRange(1, 10) * rate;
   p.insert(p.indexOf(p.strumLineNotes.get()), judgement.get());
   const bool stacking = PlayKit::flagSetting("comboStacking");
   if (!stacking) {
@@ -98,11 +86,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     s->setGraphicSize(std::trunc(s->getWidth() * (pixel ? PlayState::daPixelZoom * 0.85 : 0.7)));
   comboSpr->updateHitbox();
   judgement->updateHitbox();
-  std::vector<int> digits;
-  if (p.combo >= 1000) digits.push_back((p.combo / 1000) % 10);
-  digits.push_back((p.combo / 100) % 10);
-  digits.push_back((p.combo / 10) % 10);
-  digits.push_back(p.combo % 10);
+  const std::vector<int> digits = PopUpMotion::digits(p.combo);
   if (p.showCombo) p.insert(p.indexOf(p.strumLineNotes.get()), comboSpr.get());
   if (!stacking) {
     if (p.lastCombo) p.lastCombo->kill();
@@ -115,14 +99,10 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   const double crochet = Conductor::crochet;
   for (size_t i = 0; i < digits.size(); ++i) {
     auto num = makePiece("num" + std::to_string(digits[i]));
-    num->x = anchor + 43 * double(i) - 90 + PlayKit::element(offsets, 2);
-    num->y += 80 - PlayKit::element(offsets, 3);
+    PopUpMotion::digit(*num, static_cast<int>(i), rate, offsets);
     if (!stacking) p.lastScore->items.push_back(num);
     num->setGraphicSize(std::trunc(num->getWidth() * (pixel ? PlayState::daPixelZoom : 0.5)));
     num->updateHitbox();
-    num->acceleration->y = rnd.intRange(200, 300) * rate * rate;
-    num->velocity->y -= rnd.intRange(140, 160) * rate;
-    num->velocity->x = rnd.floatRange(-5, 5) * rate;
     num->visible = !hide;
     if (p.showComboNum) p.insert(p.indexOf(p.strumLineNotes.get()), num.get());
     fade(num, crochet * 0.002 / rate, Dynamic(runtime::makeFunction([&p, num](runtime::Args) {

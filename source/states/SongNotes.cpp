@@ -150,6 +150,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   std::stable_sort(made.begin(), made.end(),
                    [](const Ref<Note>& a, const Ref<Note>& b) { return a->strumTime < b->strumTime; });
   p.unspawnNotes->items.assign(made.begin(), made.end());
+  p.chartNotes.insert(p.chartNotes.end(), made.begin(), made.end());
   p.generatedMusic = true;
 }
 

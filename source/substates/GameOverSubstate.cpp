@@ -152,12 +152,15 @@ void GameOverSubstate::endBullshit() {
   boyfriend->playAnim("deathConfirm", true);
   if (auto* music = FlxG::sound->music.get()) music->stop();
   FlxG::sound->play(backend::Paths::music(endSoundName));
-  runtime::Ref<GameOverSubstate> self(this);
+  // The timer is this screen's own and is cancelled when it goes, so it reaches the
+  // screen without a counted reference (which would keep both alive for good). The
+  // fade belongs to the camera and may outlive the screen: it holds one.
   retryTimer_ = runtime::make<flixel::util::FlxTimer>();
-  retryTimer_->start(0.7, [self](flixel::util::FlxTimer&) {
-    if (self->isDestroyed()) return;
+  retryTimer_->start(0.7, [owner = this](flixel::util::FlxTimer&) {
+    if (owner->isDestroyed()) return;
     auto* cam = FlxG::camera();
     if (!cam) return;
+    runtime::Ref<GameOverSubstate> self(owner);
     cam->fade(static_cast<int>(0xFF000000), 2, false, states::MenuKit::callback([self] {
       // The player may have left meanwhile; then the song is not started again.
       if (!self->isDestroyed()) backend::MusicBeatState::resetState();
@@ -176,6 +179,10 @@ void GameOverSubstate::exit() {
   SongExit::toMenu("states.MurkleFreeplayState");
   FlxG::sound->playMusic(backend::Paths::music("freakyMenu"));
   hook("onGameOverConfirm", Dynamic(false), true);
+}
+
+GameOverSubstate::~GameOverSubstate() {
+  if (retryTimer_) retryTimer_->cancel();
 }
 
 void GameOverSubstate::destroy() {

@@ -17,6 +17,7 @@ class GameOverSubstate : public backend::MusicBeatSubstate {
 
   // x, y: where the dead character stands; the camera pair is accepted and not used.
   GameOverSubstate(double x, double y, double camX = 0, double camY = 0);
+  ~GameOverSubstate() override;
 
   void create() override;
   void update(double elapsed) override;

@@ -171,7 +171,12 @@ void PauseMenu::act(const std::string& item) {
     }
   } else if (item == "End Song") {
     close();
+    // Notes link to their neighbours both ways: destroyed, not just dropped, or the
+    // links keep them alive for good.
+    game->notes->forEachOf([](objects::Note* n) { n->destroy(); });
     game->notes->clear();
+    for (auto& n : game->unspawnNotes->items)
+      if (n) n->destroy();
     game->unspawnNotes = runtime::make<PlayState::NoteQueue>();
     game->finishSong(true);
   } else if (item == "Toggle Botplay") {

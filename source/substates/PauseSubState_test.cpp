@@ -2,7 +2,6 @@
 // entry's effect, and what restarting and leaving leave behind.
 #include <gtest/gtest.h>
 
-
 #include "backend/Difficulty.h"
 #include "backend/Records.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
@@ -12,6 +11,7 @@
 #include "flixel/util/FlxTimerManager.h"
 #include "options/OptionsState.h"
 #include "states/MainMenuState.h"
+#include "states/PlayKit.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/StoryMenuState.h"
 #include "substates/MurklePauseSubState.h"
@@ -155,10 +155,16 @@ TEST_F(PauseTest, TheGenericMenuListsItsRowsByModeAndDifficulties) {
   } cases[] = {
       {false, 1000, 3, {"Resume", "Restart Song", "Change Difficulty", "Options", "Exit to menu"}},
       {false, 1000, 1, {"Resume", "Restart Song", "Options", "Exit to menu"}},
-      {true, 1000, 3, {"Resume", "Restart Song", "Leave Charting Mode", "Skip Time", "End Song", "Toggle Practice Mode",
-                       "Toggle Botplay", "Change Difficulty", "Options", "Exit to menu"}},
-      {true, -1000, 1, {"Resume", "Restart Song", "Leave Charting Mode", "End Song", "Toggle Practice Mode",
-                        "Toggle Botplay", "Options", "Exit to menu"}},
+      {true,
+       1000,
+       3,
+       {"Resume", "Restart Song", "Leave Charting Mode", "Skip Time", "End Song", "Toggle Practice Mode",
+        "Toggle Botplay", "Change Difficulty", "Options", "Exit to menu"}},
+      {true,
+       -1000,
+       1,
+       {"Resume", "Restart Song", "Leave Charting Mode", "End Song", "Toggle Practice Mode", "Toggle Botplay",
+        "Options", "Exit to menu"}},
   };
   for (const Case& c : cases) {
     PlayState::chartingMode = c.charting;
@@ -362,17 +368,22 @@ TEST_F(PauseTest, AMissingPauseTrackIsSilenceAndTheMenuWorks) {
   EXPECT_FALSE(p->paused);
 }
 
-// The chart editor is built (its key is tested with it); the character editor's key
-// still finds no editor.
-TEST_F(PauseTest, TheCharacterEditorKeyWithoutItsEditorLeavesTheSongRunningAndTracesOnce) {
+TEST_F(PauseTest, EditorKeysWithoutEditorsLeaveTheSongRunningAndTraceOnce) {
+  // Only the keys whose editor this build lacks: the others leave the song.
+  std::vector<std::pair<int, const char*>> missing;
+  for (auto [key, editor] :
+       {std::pair{SDLK_7, "states.editors.ChartingState"}, std::pair{SDLK_8, "states.editors.CharacterEditorState"}})
+    if (!states::PlayKit::screenExists(editor)) missing.emplace_back(key, editor);
+  if (missing.empty()) GTEST_SKIP() << "every editor is built";
   Ref<PlayState> p = revelSong(1000);
-  for (int key : {SDLK_8, SDLK_8}) tap(key);
+  for (int round = 0; round < 2; ++round)
+    for (auto [key, editor] : missing) tap(key);
   const double at = position();
   frames(10);
   EXPECT_FALSE(p->paused);
   EXPECT_GT(position(), at + 100);
   EXPECT_EQ(flixel::FlxG::state(), p.get());
-  for (const char* editor : {"states.editors.CharacterEditorState"})
+  for (auto [key, editor] : missing)
     EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
                             [&](const std::string& l) { return l.find(editor) != std::string::npos; }),
               1)

@@ -16,13 +16,16 @@ using substates::Prompt;
 
 class PromptTest : public flixel::testing::HeadlessGameTest {
  protected:
-  // The box opened over a plain screen, as the chart editor opens it.
+  // The box opened over a plain screen, as the chart editor opens it. The test keeps
+  // its own reference, so the box can be looked at after the screen has let it go.
   Prompt* open(runtime::Ref<Prompt> prompt) {
     start(runtime::make<flixel::FlxState>());
     flixel::FlxG::state()->openSubState(prompt.get());
     step();
+    held = prompt;
     return prompt.get();
   }
+  runtime::Ref<Prompt> held;
   static Dynamic counter(int& calls) {
     return Dynamic(runtime::makeFunction([&calls](runtime::Args) {
       ++calls;

@@ -66,6 +66,7 @@ Dynamic entry(const runtime::ArrayBase* list, int index) {
 BopkinLua::BopkinLua() = default;
 
 BopkinLua::BopkinLua(const Dynamic& name) {
+  runtime::ConstructionHold hold(*this);
   runtimeShaders = runtime::make<Map>();
   callbacks = runtime::make<Map>();
   lua = runtime::make<LuaState>(this);

@@ -14,7 +14,7 @@ namespace flixel::sound {
 using openfl::media::Sound;
 using runtime::Dynamic;
 
-FlxSound::FlxSound() : source_(std::make_unique<lime::media::AudioSource>()) {}
+FlxSound::FlxSound() : source_(lime::media::AudioSource::create()) {}
 
 FlxSound::~FlxSound() = default;
 
@@ -45,7 +45,7 @@ void FlxSound::attach(const runtime::Ref<Sound>& sound, bool loop, bool destroyA
   onComplete = complete;
   loopTime = 0;
   endTime.reset();
-  source_ = std::make_unique<lime::media::AudioSource>();
+  source_ = lime::media::AudioSource::create();
   if (sound_ && sound_->valid()) {
     if (sound_->streamed())
       source_->openStream(sound_->path());
@@ -181,7 +181,7 @@ void FlxSound::destroy() {
   runtime::Ref<FlxSound> keep(this);
   if (group_) group_->remove(this);
   source_->stop();
-  source_ = std::make_unique<lime::media::AudioSource>();
+  source_ = lime::media::AudioSource::create();
   sound_.reset();
   onComplete = Dynamic();
   cancelFade();

@@ -36,6 +36,8 @@ AudioDevice::AudioDevice() {
   device_ = dev;
   context_ = ctx;
   available_ = true;
+  const char* driver = std::getenv("ALSOFT_DRIVERS");
+  silent_ = driver && std::strcmp(driver, "null") == 0;
   const ALCchar* n = alcGetString(dev, ALC_DEVICE_SPECIFIER);
   name_ = n ? n : "";
   if (alIsExtensionPresent("AL_SOFT_source_latency")) offsetClockFn_ = alGetProcAddress("alGetSourcei64vSOFT");
@@ -50,6 +52,7 @@ void AudioDevice::shutdown() {
   alcCloseDevice(static_cast<ALCdevice*>(device_));
   context_ = device_ = nullptr;
   available_ = false;
+  silent_ = true;
 }
 
 bool AudioDevice::offsetWithClock(unsigned source, double& frames, int64_t& clockNs) const {

@@ -10,6 +10,9 @@ class AudioDevice {
  public:
   static AudioDevice& instance();
   bool available() const { return available_; }
+  // No sound is to be heard: no device, or the null driver the game was told to use.
+  // Other outputs (video sound) then look for no device either.
+  bool silent() const { return silent_; }
   const std::string& deviceName() const { return name_; }
   // Output latency reported by the device, in milliseconds (0 when unknown).
   double latencyMs() const;
@@ -31,6 +34,7 @@ class AudioDevice {
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
   bool available_ = false;
+  bool silent_ = true;
   std::string name_;
   void* offsetClockFn_ = nullptr;  // alGetSourcei64vSOFT, when the device has it
   bool clockKnown_ = false;

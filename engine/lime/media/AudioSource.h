@@ -1,11 +1,9 @@
 #pragma once
 // One playing voice: a whole decoded buffer (short sounds) or a file streamed in chunks
-// (music). Its position is read from the device and interpolated between device
-// updates so it advances smoothly every frame; without a device it follows the game
-// clock through update().
-#include <chrono>
+// (music). What every voice shares lives here: what is loaded, the flags, the loop
+// points and the clock the game reads. How it sounds is the implementation's, chosen
+// once by the device: OpenAL when there is one, the clock alone when there is none.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -16,8 +14,10 @@ namespace lime::media {
 
 class AudioSource {
  public:
-  AudioSource();
-  ~AudioSource();
+  // A voice on the audio device, or one that only keeps time when there is no device.
+  static std::unique_ptr<AudioSource> create();
+
+  virtual ~AudioSource();
   AudioSource(const AudioSource&) = delete;
   AudioSource& operator=(const AudioSource&) = delete;
 
@@ -35,12 +35,12 @@ class AudioSource {
   bool ended() const { return ended_; }
 
   double lengthMs() const { return lengthMs_; }
-  double positionMs() const;
+  virtual double positionMs() const = 0;
   // The position as the device last reported it (advances in mixing periods).
-  double deviceMs() const;
+  virtual double deviceMs() const { return simMs_; }
   // Where the mixer stood (ms into the sound) at a moment of the device clock (ns);
   // false when the device cannot tell. The position benchmark measures against it.
-  bool deviceClockPosition(double& ms, int64_t& clockNs) const;
+  virtual bool deviceClockPosition(double& ms, int64_t& clockNs) const { return false; }
   void seekMs(double ms);
 
   void setPitch(double pitch);
@@ -48,34 +48,35 @@ class AudioSource {
   void setGain(double gain);
   void setLooping(bool loop, double loopStartMs = 0, double loopEndMs = -1);
 
-  // Once a frame: refills stream buffers, notices the end, advances the simulated clock.
+  // Once a frame: refills stream buffers, notices the end, advances the clock.
   void update(double elapsedMs);
 
   // Peak level of the last played samples, 0..1 (for amplitude meters).
   double amplitude() const;
 
- private:
-  struct Queued {
-    unsigned buffer;
-    int64_t startFrame;
-    int64_t frames;
-  };
-  bool device() const;
-  void resetDeviceQueue();
-  void fillStream();
-  int64_t deviceFrame() const;
-  // A device offset (frames from the first queued buffer) as a position in the sound.
-  double offsetToMs(double offsetFrames) const;
+ protected:
+  AudioSource() = default;
+
+  // What the implementation does after the shared state has changed.
+  virtual void released() {}          // before a new sound is opened
+  virtual void bufferOpened() {}      // a decoded buffer is loaded
+  virtual void started() {}           // play
+  virtual void paused() {}            // pause
+  virtual void stopped() {}           // stop (rewound)
+  virtual void sought(double ms) {}   // seek
+  virtual void pitchChanged() {}
+  virtual void gainChanged() {}
+  virtual void loopingChanged() {}
+  virtual void advance(double elapsedMs) = 0;  // update while playing
+
+  // The last frame that plays (the loop end while looping).
   int64_t endFrame() const;
-  void markSynced(double ms) const;
+  // Whether the device should loop the whole buffer by itself.
+  bool loopsWhole() const { return looping_ && loopStartMs_ <= 0 && loopEndMs_ <= 0; }
+  void finish();  // played to its end
 
   std::unique_ptr<VorbisStream> stream_;
   runtime::Ref<AudioBuffer> buffer_;
-  unsigned source_ = 0;
-  unsigned staticBuffer_ = 0;
-  std::deque<Queued> queue_;
-  bool streamDone_ = false;
-
   int rate_ = 44100;
   int channels_ = 2;
   double lengthMs_ = 0;
@@ -87,15 +88,8 @@ class AudioSource {
   double pitch_ = 1;
   double gain_ = 1;
   std::string error_;
-
-  // Simulated position (no device) or the last position read from the device.
+  // The position while stopped or paused, and the whole clock without a device.
   double simMs_ = 0;
-  mutable double lastDeviceMs_ = 0;
-  mutable double lastReturnedMs_ = 0;
-  mutable std::chrono::steady_clock::time_point lastDeviceAt_{};
-  // When play or a seek last put the source at a position (the device's clock for that
-  // offset is older: the mixer has not been round since).
-  std::chrono::steady_clock::time_point placedAt_{};
 };
 
 }  // namespace lime::media

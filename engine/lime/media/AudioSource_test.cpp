@@ -7,6 +7,7 @@
 
 #include "lime/media/AudioBuffer.h"
 #include "lime/media/AudioSource.h"
+#include "lime/media/ClockAudioSource.h"
 #include "tests/fixtures/textsound/ToneFile.h"
 
 namespace {
@@ -35,18 +36,18 @@ TEST(AudioBuffer, MissingOrCorruptFileGivesNull) {
   fs::path bad = fs::temp_directory_path() / "vorta-corrupt.ogg";
   std::ofstream(bad) << "OggS but not really a vorbis stream";
   EXPECT_FALSE(lime::media::AudioBuffer::fromFile(bad.string()));
-  lime::media::AudioSource s;
-  EXPECT_FALSE(s.openStream(bad.string()));
-  EXPECT_FALSE(s.error().empty());
+  auto s = lime::media::AudioSource::create();
+  EXPECT_FALSE(s->openStream(bad.string()));
+  EXPECT_FALSE(s->error().empty());
   // A sound that failed to load reports completion instead of hanging a song.
-  s.play();
-  EXPECT_TRUE(s.ended());
-  EXPECT_FALSE(s.playing());
+  s->play();
+  EXPECT_TRUE(s->ended());
+  EXPECT_FALSE(s->playing());
 }
 
-// The tests run with the headless backend: the simulated clock follows update().
+// Without a device the voice's clock follows update().
 TEST(AudioSource, SimulatedClockFollowsPitchSeekAndEnd) {
-  lime::media::AudioSource s;
+  lime::media::ClockAudioSource s;
   ASSERT_TRUE(s.openStream(toneFile()));
   EXPECT_NEAR(s.lengthMs(), 2000, 30);
   s.play();
@@ -67,7 +68,7 @@ TEST(AudioSource, SimulatedClockFollowsPitchSeekAndEnd) {
 }
 
 TEST(AudioSource, SimulatedLoopWrapsToLoopStart) {
-  lime::media::AudioSource s;
+  lime::media::ClockAudioSource s;
   ASSERT_TRUE(s.openStream(toneFile()));
   s.setLooping(true, 500);
   s.seekMs(1900);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "lime/app/Backend.h"
+#include "lime/media/AudioDevice.h"
 
 namespace lime::media {
 
@@ -24,11 +24,8 @@ constexpr unsigned kMaxSide = 8192;
 libvlc_instance_t* vlcInstance() {
   static libvlc_instance_t* instance = [] {
     std::vector<const char*> args = {"--no-xlib", "--quiet", "--no-video-title-show", "--no-stats", "--no-lua"};
-    // The headless backend has no sound device, and the null OpenAL driver means the
-    // game was told to make no sound: video sound must not look for a device either.
-    const char* al = std::getenv("ALSOFT_DRIVERS");
-    if (app::Backend::instance().isHeadless() || (al && std::string_view(al) == "null"))
-      args.push_back("--aout=dummy");
+    // Where the game makes no sound, video sound must not look for a device either.
+    if (AudioDevice::instance().silent()) args.push_back("--aout=dummy");
     return libvlc_new(static_cast<int>(args.size()), args.data());
   }();
   return instance;
