@@ -18,7 +18,9 @@ Dynamic Json::parseLenient(std::string_view text, std::string_view fileName) {
 
 std::string Json::stringify(const Dynamic& value, std::string_view space) { return JsonWriter::write(value, space); }
 
-std::string Json::writeOrdered(const Dynamic& value) { return JsonWriter::write(value, "\t"); }
+std::string Json::writeOrdered(const Dynamic& value) { return JsonWriter::write(value, "\t", true); }
+
+std::string Json::writeCompact(const Dynamic& value) { return JsonWriter::write(value, {}, true); }
 
 }  // namespace runtime
 

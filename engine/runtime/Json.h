@@ -36,7 +36,10 @@ class Json {
   static std::string stringify(const Dynamic& value, std::string_view space = {});
   // The editors' writer: tab indentation, "key": value, one item per line, [] and {}
   // when empty, whole numbers without a fraction, key order as read, no final newline.
+  // Numbers always read back exactly.
   static std::string writeOrdered(const Dynamic& value);
+  // The same on one line with no white space, numbers exact.
+  static std::string writeCompact(const Dynamic& value);
 };
 
 }  // namespace runtime

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "runtime/Anon.h"
@@ -13,8 +14,8 @@
 
 namespace runtime {
 
-std::string JsonWriter::write(const Dynamic& value, std::string_view indent) {
-  JsonWriter writer(indent);
+std::string JsonWriter::write(const Dynamic& value, std::string_view indent, bool exactNumbers) {
+  JsonWriter writer(indent, exactNumbers);
   writer.value(value, 0);
   return std::move(writer.out_);
 }
@@ -31,13 +32,23 @@ void JsonWriter::close(char bracket, bool empty, int depth) {
   out_ += bracket;
 }
 
+// The short text form when it reads back as the same number, else enough digits that it
+// does: a saved chart's note times must load exactly as they were.
+static std::string exactNumber(double v) {
+  std::string text = numberToString(v);
+  if (std::strtod(text.c_str(), nullptr) == v) return text;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
 void JsonWriter::value(const Dynamic& v, int depth) {
   switch (v.kind()) {
     case Dynamic::Kind::Null: out_ += "null"; return;
     case Dynamic::Kind::Bool: out_ += v.asBool() ? "true" : "false"; return;
     case Dynamic::Kind::Int: out_ += std::to_string(v.asInt()); return;
     case Dynamic::Kind::Float:
-      out_ += std::isfinite(v.asFloat()) ? numberToString(v.asFloat()) : "null";
+      out_ += std::isfinite(v.asFloat()) ? (exact_ ? exactNumber(v.asFloat()) : numberToString(v.asFloat())) : "null";
       return;
     case Dynamic::Kind::String: quoted(v.asString().view()); return;
     case Dynamic::Kind::Object: break;

@@ -12,10 +12,12 @@ namespace runtime {
 
 class JsonWriter {
  public:
-  static std::string write(const Dynamic& value, std::string_view indent);
+  // exactNumbers: every number written with the digits that read back as the same
+  // value (else the runtime's 15-digit form, which scripts expect).
+  static std::string write(const Dynamic& value, std::string_view indent, bool exactNumbers = false);
 
  private:
-  explicit JsonWriter(std::string_view indent) : indent_(indent) {}
+  JsonWriter(std::string_view indent, bool exact) : indent_(indent), exact_(exact) {}
   void value(const Dynamic& v, int depth);
   void object(Object& o, int depth);
   void quoted(std::string_view text);
@@ -25,6 +27,7 @@ class JsonWriter {
   void close(char bracket, bool empty, int depth);
 
   std::string_view indent_;
+  bool exact_ = false;
   std::string out_;
 };
 

@@ -137,22 +137,7 @@ TEST_F(MenuRoad, TheModsMenuTurnsAModOffForGood) {
   EXPECT_GT(lit(shot("menus-mods")), 100000);
   EXPECT_EQ(mods->buttonToggle->getText(), "ON");
   // A click in the middle of the on/off button, through the window system.
-  const int x = static_cast<int>(mods->buttonToggle->x + 25), y = static_cast<int>(mods->buttonToggle->y + 25);
-  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-    step(2);
-  }
+  clickAt(mods->buttonToggle->x + 25, mods->buttonToggle->y + 25);
   EXPECT_EQ(mods->buttonToggle->getText(), "OFF");
   shot("menus-mods-off");
   press(SDLK_ESCAPE);

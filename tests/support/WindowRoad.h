@@ -79,6 +79,25 @@ class WindowRoad : public MenuGame {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     SDL_PushEvent(&e);
   }
+  // A left click at a window point, through the window system: the pointer moves there,
+  // the button goes down and comes up, two frames after each.
+  void clickAt(double x, double y) {
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<int>(x);
+        e.motion.y = static_cast<int>(y);
+      } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(x);
+        e.button.y = static_cast<int>(y);
+      }
+      SDL_PushEvent(&e);
+      step(2);
+    }
+  }
   // Writes the window as NAME.png beside the game folder; returns its pixels.
   std::vector<uint32_t> shot(const std::string& name) {
     std::vector<uint32_t> pixels;

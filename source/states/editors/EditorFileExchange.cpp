@@ -37,8 +37,9 @@ EditorFileExchange::~EditorFileExchange() {
   if (file_) finish();
 }
 
-bool EditorFileExchange::save(const Dynamic& record, const std::string& defaultName) {
+bool EditorFileExchange::save(const Dynamic& record, const std::string& defaultName, Failed failed) {
   if (running()) return false;
+  failed_ = std::move(failed);
   const std::string text = runtime::Json::writeOrdered(record);
   if (text.empty()) return false;
   start({{"complete", &EditorFileExchange::onSaveComplete},
@@ -88,6 +89,7 @@ void EditorFileExchange::onSaveError(Event* event) {
   // A save that did not reach the disk must not pass for a saved file.
   auto* io = dynamic_cast<openfl::events::IOErrorEvent*>(event);
   runtime::trace(io && !io->text.empty() ? "Problem saving file: " + io->text : std::string("Problem saving file"));
+  if (Failed failed = std::move(failed_)) failed(io ? io->text : std::string());
 }
 
 void EditorFileExchange::onLoadCancel(Event*) {

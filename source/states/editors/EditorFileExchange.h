@@ -22,6 +22,8 @@ class EditorFileExchange {
   using Accept = std::function<void(const runtime::Dynamic& record, const std::string& fileName)>;
   // Runs when a chosen file is refused (no path, no text, unreadable, wrong kind).
   using Refused = std::function<void()>;
+  // Runs when a save did not reach the disk, with the reason (may be empty).
+  using Failed = std::function<void(const std::string& reason)>;
 
   EditorFileExchange() = default;
   EditorFileExchange(const EditorFileExchange&) = delete;
@@ -30,7 +32,7 @@ class EditorFileExchange {
 
   // Offers the record, printed with tab indentation, under the default name. False, and
   // no dialog, when the printed text is empty or another exchange is still running.
-  bool save(const runtime::Dynamic& record, const std::string& defaultName);
+  bool save(const runtime::Dynamic& record, const std::string& defaultName, Failed failed = {});
   // Offers JSON files to open. False when another exchange is still running.
   bool open(Check check, Accept accept, Refused refused = {});
 
@@ -68,6 +70,7 @@ class EditorFileExchange {
   Check check_;
   Accept accept_;
   Refused refused_;
+  Failed failed_;
 };
 
 }  // namespace states::editors

@@ -1,0 +1,187 @@
+#include "states/editors/ChartingState.h"
+
+#include <SDL_keycode.h>
+#include <gtest/gtest.h>
+
+#include "backend/Conductor.h"
+#include "backend/Mods.h"
+#include "backend/Records.h"
+#include "backend/Song.h"
+#include "flixel/FlxG.h"
+#include "flixel/sound/FlxSound.h"
+#include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/util/FlxSave.h"
+#include "runtime/Json.h"
+#include "states/PlayKit.h"
+#include "states/PlayState.h"
+#include "states/editors/MasterEditorMenu.h"
+#include "states/editors/ChartEntries.h"
+#include "tests/support/MenuGame.h"
+
+namespace {
+
+using runtime::Dynamic;
+using states::editors::ChartEntries;
+using states::PlayKit;
+using states::editors::ChartingState;
+
+class ChartEditor : public states::testing::MenuGame {
+ protected:
+  void SetUp() override {
+    MenuGame::SetUp();
+    answeredFlashing();
+    backend::Mods::currentModDirectory = "revel";
+  }
+  // The editor on a chart of the game's own mod.
+  ChartingState* open(const char* song = "plushmire") {
+    states::PlayState::SONG = backend::Song::loadFromJson(song, song);
+    start(runtime::make<ChartingState>());
+    seconds(1);  // the wipe in
+    return editor();
+  }
+  ChartingState* editor() { return screen<ChartingState>(); }
+  runtime::ArrayBase* notesOf(int section) {
+    return ChartEntries::sectionNotes(backend::Records::get(editor()->_song, "notes").as<runtime::ArrayBase>()->at(section));
+  }
+  // A press and release of the left button at a screen point.
+  void clickAt(double x, double y) {
+    push(lime::app::InputEvent::Type::MouseMove, 0, 0, x, y);
+    step();
+    push(lime::app::InputEvent::Type::MouseDown, 0, 0, x, y);
+    step();
+    push(lime::app::InputEvent::Type::MouseUp, 0, 0, x, y);
+    step();
+  }
+  // The screen point over a grid cell: the camera keeps the strum line (at the section
+  // start, y 0) in the middle of the screen and the grid's right edge at x 640.
+  static double screenX(int column) { return 280 + column * 40 + 20; }
+  static double screenY(double gridY) { return 360 + gridY; }
+};
+
+TEST_F(ChartEditor, OpensOnTheSongsChartAtItsFirstSectionWithTheMusicPaused) {
+  auto* e = open();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->_song.asObject(), states::PlayState::SONG.asObject());
+  EXPECT_EQ(e->currentSongName, "plushmire");
+  EXPECT_EQ(ChartingState::curSec, 0);
+  EXPECT_EQ(e->zoomTxt->getText(), "Zoom: 1 / 1");
+  ASSERT_TRUE(flixel::FlxG::sound->music);
+  EXPECT_FALSE(flixel::FlxG::sound->music->getPlaying());
+  EXPECT_EQ(e->curRenderedNotes->length(), 0);  // the song opens on four empty sections
+  tap(SDLK_d);
+  tap(SDLK_d);
+  tap(SDLK_d);
+  tap(SDLK_d);
+  EXPECT_EQ(ChartingState::curSec, 4);
+  EXPECT_EQ(e->curRenderedNotes->length(), notesOf(4)->length());
+  EXPECT_NEAR(flixel::FlxG::sound->music->getTime(), e->sectionStartTime(), 1e-6);
+  EXPECT_EQ(e->UI_box->tabCount(), 6);
+  EXPECT_EQ(e->eventStuff->length(), 17);
+}
+
+TEST_F(ChartEditor, WithNoChartItMakesTheTestChartWithOneSectionAndStoresIt) {
+  states::PlayState::SONG = Dynamic();
+  start(runtime::make<ChartingState>());
+  step();
+  auto* e = editor();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(backend::Records::text(e->_song, "song"), "Test");
+  EXPECT_EQ(states::PlayState::SONG.asObject(), e->_song.asObject());
+  EXPECT_EQ(backend::Records::get(e->_song, "bpm").toFloat(), 150);
+  EXPECT_GE(backend::Records::get(e->_song, "notes").as<runtime::ArrayBase>()->length(), 1);
+}
+
+TEST_F(ChartEditor, AClickOnAnEmptyCellPlacesANoteThereAndAClickOnItTakesItAway) {
+  auto* e = open();
+  // A section with no notes to click among.
+  notesOf(0)->clearAll();
+  e->updateGrid();
+  clickAt(screenX(3), screenY(4 * 40 + 5));  // lane 2, step 4
+  ASSERT_EQ(notesOf(0)->length(), 1);
+  Dynamic note = notesOf(0)->at(0);
+  EXPECT_EQ(ChartEntries::number(note, 1), 2);
+  EXPECT_NEAR(ChartEntries::number(note, 0), 4 * backend::Conductor::stepCrochet, 1e-6);
+  EXPECT_EQ(ChartEntries::number(note, 2), 0);
+  EXPECT_EQ(e->curSelectedNote.asObject(), note.asObject());
+  clickAt(screenX(3), screenY(4 * 40 + 5));
+  EXPECT_EQ(notesOf(0)->length(), 0);
+}
+
+TEST_F(ChartEditor, SpacePlaysTheSongAndTheGridFollowsTheClockIntoTheNextSection) {
+  auto* e = open();
+  tap(SDLK_SPACE);
+  EXPECT_TRUE(flixel::FlxG::sound->music->getPlaying());
+  seconds(3);
+  EXPECT_NEAR(backend::Conductor::songPosition, flixel::FlxG::sound->music->getTime(), 1e-6);
+  EXPECT_GE(ChartingState::curSec, 1);
+  EXPECT_GE(e->strumLine->y, 0);
+  tap(SDLK_SPACE);
+  EXPECT_FALSE(flixel::FlxG::sound->music->getPlaying());
+}
+
+TEST_F(ChartEditor, EnterAutosavesAndPlaysTheEditedChart) {
+  auto* e = open();
+  Dynamic chart = e->_song;
+  tap(SDLK_RETURN);
+  seconds(1.5);
+  EXPECT_EQ(screenName(), "states.PlayState");
+  EXPECT_EQ(states::PlayState::SONG.asObject(), chart.asObject());
+  Dynamic autosave = backend::Records::get(flixel::FlxG::save->data, "autosave");
+  ASSERT_TRUE(autosave.isString());
+  EXPECT_EQ(autosave.toString().rfind("{\"song\":", 0), 0u);
+}
+
+TEST_F(ChartEditor, EveryKeyOfTheEditorLeavesItWorking) {
+  open();
+  for (int key : {SDLK_a, SDLK_d, SDLK_z, SDLK_x, SDLK_x, SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_TAB, SDLK_r,
+                  SDLK_e, SDLK_q, SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET, SDLK_1, SDLK_ESCAPE})
+    tap(key);
+  keyDown(SDLK_s);
+  seconds(0.5);
+  keyUp(SDLK_s);
+  step();
+  EXPECT_TRUE(editor());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartEditor, TheChartKeyInASongOpensTheEditorOnThatSong) {
+  states::PlayState::SONG = backend::Song::loadFromJson("plushmire", "plushmire");
+  start(runtime::make<states::PlayState>());
+  seconds(3);
+  ASSERT_EQ(screenName(), "states.PlayState");
+  tap(SDLK_7);
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "states.editors.ChartingState");
+  EXPECT_TRUE(states::PlayState::chartingMode);
+  EXPECT_EQ(backend::Records::text(editor()->_song, "song"), "Plushmire");
+}
+
+TEST_F(ChartEditor, TheEditorsMenuOpensItOnANewChartAndBackspaceReturnsThere) {
+  states::PlayState::SONG = Dynamic();
+  states::PlayState::chartingMode = true;
+  start(runtime::make<states::editors::MasterEditorMenu>());
+  seconds(1);
+  tap(SDLK_RETURN);  // the first entry: the chart editor
+  seconds(1.5);
+  ASSERT_EQ(screenName(), "states.editors.ChartingState");
+  EXPECT_EQ(backend::Records::text(editor()->_song, "song"), "Test");
+  tap(SDLK_BACKSPACE);
+  seconds(1.5);
+  EXPECT_EQ(screenName(), "states.editors.MasterEditorMenu");
+  EXPECT_FALSE(states::PlayState::chartingMode);
+  EXPECT_TRUE(backend::Records::get(flixel::FlxG::save->data, "autosave").isString());
+}
+
+TEST_F(ChartEditor, EscapeWithoutThePlayTestSaysSoAndKeepsTheEditor) {
+  if (PlayKit::screenExists("states.editors.EditorPlayState")) GTEST_SKIP() << "the play-test is built";
+  auto* e = open();
+  tap(SDLK_ESCAPE);
+  EXPECT_EQ(editor(), e);
+  ASSERT_TRUE(e->missingText);
+  EXPECT_NE(e->missingText->getText().find("play-test"), std::string::npos);
+}
+
+}  // namespace
