@@ -23,6 +23,7 @@ class SongList : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
+    withoutGameWeeks();  // only the weeks these tests write
     FreeplayState::curSelected = 0;
     FreeplayState::lastDifficultyName = "Normal";
   }

@@ -22,6 +22,7 @@ class StoryMenu : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
+    withoutGameWeeks();  // only the weeks these tests write
   }
   StoryMenuState* menu() { return screen<StoryMenuState>(); }
 

@@ -20,6 +20,7 @@ class ResetPrompt : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
+    withoutGameWeeks();  // only the weeks these tests write
     states::FreeplayState::curSelected = 0;
     states::FreeplayState::lastDifficultyName = "Normal";
     backend::Difficulty::resetList();  // Easy, Normal, Hard: three scores apart

@@ -87,12 +87,15 @@ TEST_F(MenuRoad, TheStoryMenuPlaysAWeekToItsEnd) {
   seconds(2);
   ASSERT_EQ(screenName(), "states.StoryMenuState");
   EXPECT_GT(lit(shot("menus-story")), 200000);
-  const std::string week = screen<states::StoryMenuState>()->loadedWeeks->items[0]->fileName;
+  const auto& first = screen<states::StoryMenuState>()->loadedWeeks->items[0];
+  const std::string week = first->fileName;
+  auto* list = first->songs.as<runtime::ArrayBase>();
+  const int weekSongs = list ? list->length() : 0;
   press(SDLK_RETURN);
   // Each song is played by the bot for a few seconds and then ended as the pause menu's
   // "End Song" ends it, which keeps the run short; the week's road is the same.
   int songs = 0, playedFrames = 0;
-  for (int frame = 0; frame < 60 * 60 && !(songs == 2 && screenName() == "states.StoryMenuState"); ++frame) {
+  for (int frame = 0; frame < 60 * 60 && !(songs == weekSongs && screenName() == "states.StoryMenuState"); ++frame) {
     auto* play = screen<states::PlayState>();
     if (play && !play->transitioning) {
       play->cpuControlled = true;  // the bot plays, without the bot-play setting
@@ -107,7 +110,7 @@ TEST_F(MenuRoad, TheStoryMenuPlaysAWeekToItsEnd) {
     }
     step();
   }
-  EXPECT_EQ(songs, 2);
+  EXPECT_EQ(songs, weekSongs);
   ASSERT_EQ(screenName(), "states.StoryMenuState");
   EXPECT_TRUE(states::StoryMenuState::weekCompleted->get(runtime::Dynamic(week)).truthy());
   auto* saved = flixel::FlxG::save->data.asObject()->getField("weekCompleted").as<runtime::haxe::ds::StringMap>();

@@ -43,6 +43,21 @@ class MenuGame : public ShellGame {
     bindMainSave();
     backend::ClientPrefs::loadPrefs();
   }
+  // The game's own assets without its own weeks, for tests that list the weeks they
+  // write themselves: every other entry still links to the built game.
+  void withoutGameWeeks() {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(VORTA_GAME_DIR) / "assets";
+    fs::remove(folder_ / "assets");
+    fs::create_directory(folder_ / "assets");
+    for (const auto& entry : fs::directory_iterator(assets))
+      if (entry.path().filename() != "weeks") {
+        if (entry.is_directory())
+          fs::create_directory_symlink(entry.path(), folder_ / "assets" / entry.path().filename());
+        else
+          fs::create_symlink(entry.path(), folder_ / "assets" / entry.path().filename());
+      }
+  }
   // Every run starts as a fresh launch of the game: every static back as it starts and
   // the settings read again from the bound save.
   static void resetMenus() {

@@ -314,6 +314,7 @@ TEST_F(WeekEditor, AWeekWithNoSongsLeavesTheFreeplayPanelNothingToEdit) {
 }
 
 TEST_F(WeekEditor, ASavedWeekShowsInTheStoryMenuAndFreePlay) {
+  withoutGameWeeks();  // the saved week is then the first the menus list
   open();
   type(*page()->songsInputText, "Gribble Jig");
   type(*page()->displayNameInputText, "Made Here");
