@@ -1,7 +1,8 @@
-// The Lua host's per-frame costs inside a running play state (headless, bot play): the
-// "onUpdate" hook called on 10 Lua scripts, and getProperty / setProperty of
-// "boyfriend.x" called 1,000 times from one script. Reported per hook call and per
-// property call (the us_per_call counter).
+// The script hosts' per-frame costs inside a running play state (headless, bot play): the
+// "onUpdate" hook called on 10 Lua scripts and on 10 interpreted scripts, getProperty /
+// setProperty of "boyfriend.x" called 1,000 times from one Lua script, and
+// game.boyfriend.x read 1,000 times from one interpreted script. Reported per hook call
+// and per property call (the us_per_call counter).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
+#include "vortalua/HScript.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ struct Song {
   runtime::Ref<flixel::FlxGame> game;
   runtime::Ref<states::PlayState> play;
   runtime::Ref<vortalua::BopkinLua> probe;
+  runtime::Ref<vortalua::HScript> hxProbe;
 };
 
 Song& song() {
@@ -52,6 +55,13 @@ Song& song() {
     for (int i = 0; i < kScripts; ++i)
       std::ofstream(root / "mods/bench/scripts" / ("s" + std::to_string(i) + ".lua"))
           << "local t = 0\nfunction onUpdate(elapsed) t = t + elapsed end\n";
+    for (int i = 0; i < kScripts; ++i)
+      std::ofstream(root / "mods/bench/scripts" / ("h" + std::to_string(i) + ".hx"))
+          << "var t = 0.0;\nfunction onUpdate(elapsed) { t = t + elapsed; }\n";
+    std::ofstream(root / "probe.hx") << R"(
+      function reads(n) { var x = 0.0; for (i in 0...n) x = game.boyfriend.x; return x; }
+      function loopOnly(n) { var x = 0; for (i in 0...n) x = x + i; return x; }
+    )";
     std::ofstream(root / "probe.lua") << R"(
       function reads(n) local x = 0 for i = 1, n do x = getProperty('boyfriend.x') end return x end
       function writes(n) for i = 1, n do setProperty('boyfriend.x', i) end end
@@ -70,6 +80,7 @@ Song& song() {
     out->game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::PlayState>(); });
     out->play = runtime::Ref<states::PlayState>(states::PlayState::instance);
     out->probe = runtime::make<vortalua::BopkinLua>(runtime::Dynamic("probe.lua"));
+    out->hxProbe = vortalua::HScript::create(nullptr, "probe.hx");
     return out;
   }();
   return *s;
@@ -85,13 +96,19 @@ void BM_OnUpdateOn10Scripts(benchmark::State& state) {
 }
 BENCHMARK(BM_OnUpdateOn10Scripts)->Unit(benchmark::kMicrosecond);
 
-void propertyCalls(benchmark::State& state, const char* function) {
-  Song& s = song();
-  if (!s.play) return state.SkipWithError("the generated content is not built");
-  auto args = runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(kPropertyCalls)});
-  for (auto _ : state) benchmark::DoNotOptimize(s.probe->call(function, args));
+// Runs one script call per iteration, each making kPropertyCalls calls inside.
+template <class Call>
+void perInnerCall(benchmark::State& state, bool ready, Call call) {
+  if (!ready) return state.SkipWithError("the generated content is not built");
+  for (auto _ : state) benchmark::DoNotOptimize(call());
   state.counters["us_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPropertyCalls,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void propertyCalls(benchmark::State& state, const char* function) {
+  Song& s = song();
+  auto args = runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(kPropertyCalls)});
+  perInnerCall(state, bool(s.play), [&] { return s.probe->call(function, args); });
 }
 
 void BM_GetPropertyBoyfriendX(benchmark::State& state) { propertyCalls(state, "reads"); }
@@ -101,5 +118,26 @@ void BM_LoopWithoutCalls(benchmark::State& state) { propertyCalls(state, "loopOn
 BENCHMARK(BM_GetPropertyBoyfriendX)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetPropertyBoyfriendX)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoopWithoutCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_HScriptOnUpdateOn10Scripts(benchmark::State& state) {
+  Song& s = song();
+  if (!s.play) return state.SkipWithError("the generated content is not built");
+  if (s.play->hscriptArray->length() != kScripts) return state.SkipWithError("the interpreted scripts did not start");
+  auto args = runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(1.0 / 60)});
+  for (auto _ : state) benchmark::DoNotOptimize(s.play->callOnHScript("onUpdate", args));
+  state.counters["us_per_call"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kScripts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HScriptOnUpdateOn10Scripts)->Unit(benchmark::kMicrosecond);
+
+void hscriptCalls(benchmark::State& state, const char* function) {
+  Song& s = song();
+  runtime::Dynamic args(runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(kPropertyCalls)}));
+  perInnerCall(state, bool(s.hxProbe), [&] { return s.hxProbe->call(runtime::Dynamic(function), args); });
+}
+void BM_HScriptReadBoyfriendX(benchmark::State& state) { hscriptCalls(state, "reads"); }
+void BM_HScriptLoopWithoutReads(benchmark::State& state) { hscriptCalls(state, "loopOnly"); }
+BENCHMARK(BM_HScriptReadBoyfriendX)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HScriptLoopWithoutReads)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,15 +8,13 @@
 #include <fstream>
 #include <string>
 
-#include "backend/ClientPrefs.h"
-#include "backend/Controls.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
-#include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
+#include "tests/support/BotPlaySettings.h"
 #include "tests/support/GLWindow.h"
 
 namespace {
@@ -45,12 +43,7 @@ void BM_SongResidentMemory(benchmark::State& state) {
   const fs::path previous = fs::current_path();
   fs::current_path(game);
   runtime::setTraceSink([](std::string_view) {});
-  backend::ClientPrefs::loadDefaultKeys();
-  backend::ClientPrefs::loadPrefs();
-  backend::Controls::instance = runtime::make<backend::Controls>();
-  backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
-  backend::Mods::currentModDirectory = "revel";
-  flixel::FlxG::autoPause = false;
+  vorta::testing::useBotPlaySettings("revel");
   double before = statusMegabytes("VmRSS"), during = 0, after = 0;
   for (auto _ : state) {
     states::PlayState::SONG = backend::Song::loadFromJson("gribble-jig", "gribble-jig");

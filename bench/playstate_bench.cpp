@@ -11,9 +11,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "backend/ClientPrefs.h"
-#include "backend/Controls.h"
-#include "backend/Mods.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -22,6 +19,7 @@
 #include "nlohmann/json.hpp"
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
+#include "tests/support/BotPlaySettings.h"
 
 namespace {
 
@@ -66,13 +64,8 @@ class BenchGame {
     setenv("VORTA_BACKEND", "headless", 0);
     fs::current_path(root_);
     runtime::setTraceSink([](std::string_view) {});
-    backend::ClientPrefs::loadDefaultKeys();
-    backend::ClientPrefs::loadPrefs();
-    backend::Controls::instance = runtime::make<backend::Controls>();
-    backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
-    backend::Mods::currentModDirectory = "bench";
+    vorta::testing::useBotPlaySettings("bench");
     flixel::FlxG::fixedTimestep = true;
-    flixel::FlxG::autoPause = false;
   }
   ~BenchGame() {
     runtime::setTraceSink({});
@@ -136,6 +129,7 @@ void BM_PlayStateLongChart(benchmark::State& state) {
   }
   BenchGame folder(noteCount);
   double loadMs = 0, mean = 0, worst = 0;
+  int worstFrame = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
@@ -152,7 +146,10 @@ void BM_PlayStateLongChart(benchmark::State& state) {
       game->step(1);
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
       total += ms;
-      worst = std::max(worst, ms);
+      if (ms > worst) {
+        worst = ms;
+        worstFrame = i;
+      }
     }
     mean = total / frames;
     game->destroy();
@@ -160,6 +157,7 @@ void BM_PlayStateLongChart(benchmark::State& state) {
   state.counters["load_ms"] = loadMs;
   state.counters["mean_ms"] = mean;
   state.counters["worst_ms"] = worst;
+  state.counters["worst_frame"] = worstFrame;
 }
 BENCHMARK(BM_PlayStateLongChart)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

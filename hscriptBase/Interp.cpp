@@ -491,11 +491,31 @@ void Interp::checkPlacement(const Program& program) {
 }
 
 Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
-  // A body that is a single return of a value (the usual short function) gives that
-  // value without going through the return signal.
-  ExprId value = e >= 0 && steps_[e].kind == ExprKind::EReturn ? steps_[e].a : kNoExpr;
+  // A body that ends in a return of a value (the usual short function), bare or as the
+  // last statement of a block, gives that value without going through the return signal;
+  // the statements before it run as the block would run them.
+  ExprId ret = e;
+  if (ret >= 0 && steps_[ret].kind == ExprKind::EBlock) {
+    const std::int32_t* list = lists_ + steps_[ret].c;
+    const std::int32_t n = list[0];
+    const ExprId last = n > 0 ? list[n] : kNoExpr;
+    if (last >= 0 && steps_[last].kind == ExprKind::EReturn && steps_[last].a >= 0) {
+      cur_ = ret;
+      curProgram_ = ctx_;
+      for (std::int32_t i = 1; i < n; ++i) {
+        eval(list[i], 0);
+        if (sig_ != Stop::None) [[unlikely]] {
+          Dynamic v;
+          takeSignal(v);
+          return v;
+        }
+      }
+      ret = last;
+    }
+  }
+  ExprId value = ret >= 0 && steps_[ret].kind == ExprKind::EReturn ? steps_[ret].a : kNoExpr;
   if (value >= 0) {
-    cur_ = e;
+    cur_ = ret;
     curProgram_ = ctx_;
   }
   Dynamic v = value >= 0 ? eval(value, 0) : eval(e, outer);
@@ -684,6 +704,8 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
     case ExprKind::EBlock: return evalBlock(e);
     case ExprKind::EField: {
       HS_EVAL(o, t.child(e));
+      if (!routeAllNames_)
+        if (const Dynamic* v = anonField(o, e)) return *v;
       return get(o, p.nodeSymbol(e));
     }
     case ExprKind::EBinop: return evalBinop(e);
@@ -1132,16 +1154,32 @@ Dynamic Interp::evalObject(ExprId e) {
 }
 
 Dynamic Interp::evalSwitch(ExprId e) {
-  const Tree& t = ctx_->tree();
-  HS_EVAL(subject, t.cond(e));
-  for (const SwitchCase& c : t.switchCases(e)) {
-    for (ExprId v : c.values) {
-      HS_EVAL(candidate, v);
-      if (Operators::equals(candidate, subject)) return eval(c.expr, 0);
+  const Program::Step& s = steps_[e];
+  HS_EVAL(subject, s.a);
+  const std::int32_t* list = lists_ + s.c;
+  const std::int32_t* end = list + 1 + list[0];
+  for (const std::int32_t* at = list + 1; at < end;) {
+    const std::int32_t count = *at++;
+    const std::int32_t* values = at;
+    at += count;
+    const ExprId body = *at++;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const ExprId v = values[i];
+      bool same;
+      if (v >= 0 && steps_[v].kind == ExprKind::EConst) {
+        // A constant case (the usual kind) is compared in place.
+        cur_ = v;
+        curProgram_ = ctx_;
+        const Dynamic& c = consts_[v];
+        same = c.isNumber() && subject.isNumber() ? numEq(c, subject) : Operators::equals(c, subject);
+      } else {
+        HS_EVAL(candidate, v);
+        same = Operators::equals(candidate, subject);
+      }
+      if (same) return eval(body, 0);
     }
   }
-  ExprId def = t.switchDefault(e);
-  return def >= 0 ? eval(def, 0) : Dynamic();
+  return s.b >= 0 ? eval(s.b, 0) : Dynamic();
 }
 
 Dynamic Interp::evalTry(ExprId e, std::uint8_t) {
@@ -1390,6 +1428,23 @@ Dynamic Interp::makeIterator(const Dynamic& v) {
 // ---------------------------------------------------------------------------------
 // Member access, maps and calls
 
+const Dynamic* Interp::anonField(const Dynamic& o, ExprId node) {
+  runtime::Object* obj = o.asObject();
+  if (!obj || typeid(*obj) != typeid(runtime::Anon)) return nullptr;
+  // A structure's fields keep their places, so the node remembers where it found its
+  // field last and looks there first.
+  const auto& entries = static_cast<runtime::Anon*>(obj)->entries();
+  const std::string& name = Names::text(steps_[node].sym);
+  Program::GlobalCache& cache = ctx_->globalCache(node);
+  if (cache.table < entries.size() && entries[cache.table].first.view() == name) return &entries[cache.table].second;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].first.view() == name) {
+      cache.table = i;
+      return &entries[i].second;
+    }
+  return nullptr;  // a missing field reads as the structure says
+}
+
 Dynamic Interp::get(const Dynamic& o, Symbol field) {
   if (o.isNull()) {
     raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(field)));
@@ -1474,6 +1529,21 @@ void Interp::setMapValue(const Dynamic& map, const Dynamic& key, const Dynamic& 
 Dynamic Interp::assign(ExprId target, ExprId value) {
   const Program& p = *ctx_;
   const Tree& t = p.tree();
+  if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
+      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EIdent && !routeAllNames_) {
+    // Arithmetic stored in a plain local (the usual loop body): worked out on numbers and
+    // stored in place, as the general path below would.
+    LocalEntry* l = findLocal(steps_[target].sym);
+    if (l && (l->flags & (LocalEntry::kFinal | LocalEntry::kHasDynamic)) == 0 && !l->t) {
+      cur_ = value;
+      curProgram_ = ctx_;
+      Number r = evalNumber(value);
+      if (r.ok) {
+        l->r = Operators::box(r.value);
+        return l->r;
+      }
+    }
+  }
   HS_EVAL(v, value);
   if (target >= 0 && steps_[target].kind == ExprKind::EIdent) {
     // The usual case, a plain local (not final, untyped, no function binding), is stored
@@ -1513,11 +1583,11 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
       HS_EVAL(index, t.right(target));
-      if (isMap(container)) {
-        setMapValue(container, index, v);
-      } else if (runtime::ArrayBase* a = asArray(container)) {
+      if (runtime::ArrayBase* a = asArray(container)) {
         int i = Operators::toInt(index);
         if (i >= 0) a->setAt(i, v);
+      } else if (isMap(container)) {
+        setMapValue(container, index, v);
       } else if (container.isNull()) {
         raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
       }
@@ -1551,6 +1621,18 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(target);
       LocalRef l(findLocal(name));
+      if (l.get() && l->r.isNumber() && !routeAllNames_ && value >= 0 && leafNode(value) &&
+          (fop == &Operators::add || fop == &Operators::sub || fop == &Operators::mul)) {
+        // A number local stepped by a number or a name (the usual counter or sum): worked
+        // out in place, as reading both and storing the result would.
+        cur_ = target;
+        curProgram_ = ctx_;
+        const Dynamic* rhs = peekLeaf(value);
+        if (rhs->isNumber()) {
+          l->r = applyOp(fop, l->r, *rhs);
+          return l->r;
+        }
+      }
       HS_EVAL(cur, target);
       HS_EVAL(rhs, value);
       // "s += x" on an untyped local string grows the text in place (when nothing else
@@ -1580,14 +1662,14 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
       HS_EVAL(index, t.right(target));
-      if (isMap(container)) {
+      runtime::ArrayBase* a = asArray(container);
+      if (!a && isMap(container)) {
         Dynamic cur = getMapValue(container, index);
         HS_EVAL(rhs, value);
         Dynamic v = applyOp(fop, cur, rhs);
         setMapValue(container, index, v);
         return v;
       }
-      runtime::ArrayBase* a = asArray(container);
       Dynamic cur = a ? a->at(Operators::toInt(index)) : Dynamic();
       HS_EVAL(rhs, value);
       Dynamic v = applyOp(fop, cur, rhs);

@@ -142,6 +142,9 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalUnop(ExprId e);
   runtime::Dynamic evalCall(ExprId e);
   runtime::Dynamic evalArrayRead(ExprId e);
+  // The field an EField node names in a plain structure, read in place (null for other
+  // values, and when the structure lacks it).
+  const runtime::Dynamic* anonField(const runtime::Dynamic& o, ExprId node);
   runtime::Dynamic evalArrayDecl(ExprId e);
   runtime::Dynamic evalObject(ExprId e);
   runtime::Dynamic evalSwitch(ExprId e);

@@ -186,6 +186,23 @@ TEST(InterpTest, ScopesAndNames) {
       {"final k = 1; k += 1; k", "Int:2"},
       {"final k = 1; k++; k", "Int:2"},
       {"var a; var b; a = b = 3; a + b", "Int:6"},
+      // Compound assignments of numbers to names.
+      {"var x = 3; x += x; x", "Int:6"},
+      {"var x = 250; x += 10; x", "Float:260"},
+      {"var x = 1; x -= 0.5; x", "Float:0.5"},
+      {"var x = 2; var k = 4; x *= k; x", "Int:8"},
+      {"var x = 2; x += 'a'; x", "String:2a"},
+      {"var x = 1; x -= missing", "error test:1: Unknown variable: missing"},
+      {"var c = 0; var f = function(k) { c += k; return c; }; f(2); f(3)", "Int:5"},
+      // Arithmetic stored into a name, for each kind of name it may be.
+      {"var x = 1; var y = 2.5; x = x * 2 + y; x", "Float:4.5"},
+      {"var x = 0; x = 128 + 128; x", "Float:256"},
+      {"var x = 0; x = 0.5 - 0.5; x", "Int:0"},
+      {"var s = 'a'; s = s + 1; s", "String:a1"},
+      {"var n = null; n = n + 1; n", "String:null1"},
+      {"final k = 1; k = k + 1", "error test:1: You cannot reassign a value to the final variable \"k\"."},
+      {"var x = 1; x = x + missing", "error test:1: Unknown variable: missing"},
+      {"var c = 0; var f = function() c = c + 1; f(); f(); c", "Int:2"},
       {"function f() return 1; f = 2", "error test:1: Cannot rebind this method (f) : please use 'dynamic' before method declaration"},
       {"dynamic function f() return 1; f = 2; f", "Int:2"},
   });
@@ -209,6 +226,14 @@ TEST(InterpTest, FunctionsAndCalls) {
       {"var fs = []; for (i in 0...3) fs.push(function() return i); [fs[0](), fs[1](), fs[2]()]", "Array:[0,1,2]"},
       {"function f() { while (true) { return 'out'; } } f()", "String:out"},
       {"function f() { break; } f()", "error Invalid break"},
+      // Bodies that end in a return, with statements before it.
+      {"function f(x) { var y = x * 2; return y + 1; } f(3)", "Int:7"},
+      {"function f(x) { if (x > 0) return 'early'; return 'late'; } f(1) + f(0)", "String:earlylate"},
+      {"function f() { break; return 1; } f()", "error Invalid break"},
+      {"function f() { for (i in 0...5) if (i == 2) return i; return -1; } f()", "Int:2"},
+      {"function f() { var n = 1; function g() return n; n = 5; return g(); } f()", "Int:5"},
+      {"function f() { missing; return 1; } f()", "error test:1: Unknown variable: missing"},
+      {"var f = function() { 'first'; return; } f()", "null:null"},
       {"continue", "error Invalid continue"},
       {"var o = {v: 2, f: function(a, b) return a + b}; o.f(3, 4)", "Int:7"},
       {"var o = null; o.f()", "error test:1: Invalid access to field f"},
@@ -265,6 +290,13 @@ TEST(InterpTest, LiteralsSwitchTryAndThrow) {
        "String:first12"},
       {"switch (3) { case 1: 'a'; default: 'd'; }", "String:d"},
       {"switch (3) { case 1: 'a'; }", "null:null"},
+      {"switch (2.0) { case 1: 'a'; case 2: 'b'; }", "String:b"},
+      {"switch (2) { case 1.5: 'a'; case 2.0: 'b'; }", "String:b"},
+      {"switch ('b') { case 'a': 1; case 'c', 'b': 2; default: 3; }", "Int:2"},
+      {"switch (null) { case 0: 'zero'; case null: 'none'; }", "String:none"},
+      {"switch (true) { case 1: 'one'; case true: 'yes'; }", "String:one"},
+      {"var k = 4; switch (k) { case 1: 'a'; case k * 1: 'k'; default: 'd'; }", "String:k"},
+      {"var n = 0; for (i in 0...9) switch (i % 3) { case 0: n += 1; case 1: n += 10; default: n += 100; } n", "Float:333"},
       {"try { throw 'boom'; } catch (e:Int) { e; }", "String:boom"},
       {"try { missing; } catch (e) { e.message; }", "String:Unknown variable: missing"},
       {"try { var inner = 1; throw 1; } catch (e) { inner; }", "error test:1: Unknown variable: inner"},
@@ -300,6 +332,7 @@ TEST(InterpTest, TypeChecks) {
   EXPECT_EQ(run("var x:Int = 'a'", in.get()), "error test:1: String should be Int for variable \"x\".");
   EXPECT_EQ(run("var y:Float = 1; y = 2.5; y", in.get()), "Float:2.5");
   EXPECT_EQ(run("var z:Int = 1; z = 'a'", in.get()), "error test:1: String should be Int for variable \"z\".");
+  EXPECT_EQ(run("var w:String = 'a'; w = 1 + 2", in.get()), "error test:1: Int should be String for variable \"w\".");
   in->variables().put(Names::intern("g"), Dynamic(1));
   EXPECT_EQ(run("g = 2; g = null; g", in.get()), "null:null");
   in->variables().put(Names::intern("g"), Dynamic(1));

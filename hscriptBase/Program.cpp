@@ -92,6 +92,20 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         s.a = t.left(id);
         s.b = t.right(id);
         break;
+      case ExprKind::ESwitch: {
+        s.a = t.cond(id);
+        s.b = t.switchDefault(id);
+        std::vector<std::int32_t> table;
+        auto cases = t.switchCases(id);
+        for (const SwitchCase& c : cases) {
+          table.push_back(std::int32_t(c.values.size()));
+          table.insert(table.end(), c.values.begin(), c.values.end());
+          table.push_back(c.expr);
+        }
+        s.c = addList(table);
+        s.leaves = 0;
+        break;
+      }
       default: break;
     }
     NameId name = t.name(id);

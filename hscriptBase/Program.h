@@ -45,6 +45,8 @@ class Program {
   //   EReturn, EField, EThrow, EMeta, ECheckType   a: the child
   //   EWhile, EDoWhile  a: the condition; b: the body
   //   EArray         a: the container; b: the index
+  //   ESwitch        a: the subject; b: the default (or none); c: the cases, as a list
+  //                  of (count of values, the values, the body) runs
   // The leaf bits say which of a and b are constants or names. kArith marks arithmetic
   // made only of number constants, names and + - * / % (parentheses looked through):
   // reading it has no effect, so it can be worked out on plain numbers and, should a
@@ -65,7 +67,8 @@ class Program {
   const std::int32_t* lists() const { return lists_.data(); }
   const runtime::Dynamic* constants() const { return consts_.data(); }
 
-  // Where a name node found its global last time.
+  // Where a name node found its global last time (a field node: the place of its field
+  // in the structure it read last).
   struct GlobalCache {
     std::uint64_t table = 0;
     void* slot = nullptr;

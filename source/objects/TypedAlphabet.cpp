@@ -35,6 +35,8 @@ void TypedAlphabet::showCharacterUpTo(int upTo) {
 
 void TypedAlphabet::playTypingSound() {
   if (sound.empty()) return;
+  // A dialogue file may name a sound that is not there: the text then types silently.
+  if (!backend::Paths::fileExists("sounds/" + sound + "." + backend::Paths::SOUND_EXT, "SOUND")) return;
   flixel::FlxG::sound->play(backend::Paths::sound(sound), volume);
 }
 

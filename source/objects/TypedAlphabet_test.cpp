@@ -85,6 +85,22 @@ TEST_F(TypedText, TypingSoundsByDelay) {
 }
 
 // Only placed letters take a step: a letter per delay, the last one finishing the text.
+TEST_F(TypedText, AMissingTypingSoundTypesSilently) {
+  for (const char* missing : {"no such sound", "../../outside"}) {
+    SCOPED_TRACE(missing);
+    traces.clear();
+    const int sounds = flixel::FlxG::sound->list->length();
+    TypedAlphabet text(0, 0, "abc");
+    text.sound = missing;
+    for (int frame = 0; frame < 12; ++frame) text.update(1.0 / 60);
+    text.set_text("de");
+    text.finishText();
+    EXPECT_TRUE(text.finishedText);
+    EXPECT_EQ(flixel::FlxG::sound->list->length(), sounds);
+    EXPECT_FALSE(traced("requires either an embedded sound"));
+  }
+}
+
 TEST_F(TypedText, StepsCountOnlyPlacedLetters) {
   struct Case {
     const char* text;

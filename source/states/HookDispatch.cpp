@@ -5,6 +5,8 @@
 
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "tea/ScriptCallResult.h"
+#include "vortalua/HScript.h"
 
 namespace states {
 
@@ -125,12 +127,16 @@ Dynamic HookDispatch::callOnHScript(runtime::ArrayBase* hscripts, const std::str
     Dynamic entry = hscripts->at(i);
     runtime::Object* script = entry.asObject();
     if (!script) continue;
-    if (!guardedCall(script, "exists", {Dynamic(hook)}).truthy()) continue;
-    if (excludedScript(options.exclusions, script->getField("origin"))) continue;
-    Dynamic record = guardedCall(script, "call", {Dynamic(hook), argList(options.args)});
+    // The game's own hosts are asked directly, every frame; anything else by name.
+    auto* host = entry.as<vortalua::HScript>();
+    if (host ? !host->exists(hook) : !guardedCall(script, "exists", {Dynamic(hook)}).truthy()) continue;
+    if (excludedScript(options.exclusions, host ? host->origin : script->getField("origin"))) continue;
+    Dynamic record = host ? Dynamic(host->call(Dynamic(hook), argList(options.args)))
+                          : guardedCall(script, "call", {Dynamic(hook), argList(options.args)});
     runtime::Object* call = record.asObject();
     if (!call) continue;
-    if (!call->getField("succeeded").truthy()) {
+    auto* answer = record.as<tea::ScriptCallResult>();
+    if (!(answer ? answer->succeeded : call->getField("succeeded").truthy())) {
       auto* exceptions = call->getField("exceptions").as<runtime::ArrayBase>();
       if (exceptions && exceptions->length() > 0 && error) {
         Dynamic first = exceptions->at(0);
@@ -141,7 +147,7 @@ Dynamic HookDispatch::callOnHScript(runtime::ArrayBase* hscripts, const std::str
       }
       continue;
     }
-    Dynamic value = call->getField("returnValue");
+    Dynamic value = answer ? answer->returnValue : call->getField("returnValue");
     if ((value == Function_StopHScript() || value == Function_StopAll()) && !contains(excluded.get(), value) &&
         !options.ignoreStops) {
       result = value;

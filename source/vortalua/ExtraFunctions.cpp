@@ -113,11 +113,11 @@ void ExtraFunctions::implementInput(FunctionTable& table) {
       {"JustPressed", FlxInput::JUST_PRESSED}, {"Pressed", FlxInput::PRESSED}, {"Released", FlxInput::JUST_RELEASED}};
   // The registration order is keyboard, any gamepad, sticks, one gamepad, actions.
   for (const auto& [suffix, status] : kStates)
-    table.global(("keyboard" + std::string(suffix)).c_str(), [status](const LuaArgs& a) {
+    table.global(("keyboard" + std::string(suffix)).c_str(), [status = status](const LuaArgs& a) {
       return keys(status)->getField(a.text(0));
     });
   for (const auto& [suffix, status] : kStates)
-    table.global(("anyGamepad" + std::string(suffix)).c_str(), [status](const LuaArgs& a) {
+    table.global(("anyGamepad" + std::string(suffix)).c_str(), [status = status](const LuaArgs& a) {
       const int id = flixel::input::gamepad::FlxGamepadInputID::fromString(upper(a.text(0)));
       return Dynamic(FlxG::gamepads->anyHasState(id, status));
     });
@@ -136,13 +136,13 @@ void ExtraFunctions::implementInput(FunctionTable& table) {
         return Dynamic(pad ? pad->getYAxisRaw(stick(a)) : 0.0);
       });
   for (const auto& [suffix, status] : kStates)
-    table.global(("gamepad" + std::string(suffix)).c_str(), [status](const LuaArgs& a) {
+    table.global(("gamepad" + std::string(suffix)).c_str(), [status = status](const LuaArgs& a) {
       FlxGamepad* pad = gamepadAt(a.integer(0));
       return Dynamic(pad && buttons(*pad, status)->getField(a.text(1)) == Dynamic(true));
     });
   for (const auto& [suffix, status] : kStates)
     table.global(("key" + std::string(suffix)).c_str(),
-                 [status](const LuaArgs& a) { return Dynamic(action(a.text(0), status)); });
+                 [status = status](const LuaArgs& a) { return Dynamic(action(a.text(0), status)); });
 }
 
 void ExtraFunctions::implementSaves(FunctionTable& table) {

@@ -27,7 +27,7 @@ TEST_F(HScriptMod, ItsScriptsCallEachOtherThroughThePlayTool) {
   size_t at = 0;
   for (const char* line : {"greeter ready on windows",
                            "initialized sscript interp successfully: mods/hxtest/scripts/greeter.hx",
-                           "stage hxstage built, backdrop 2000x1200",
+                           "stage hxstage built, backdrop 3000x1800",
                            "lua reads fromHx = 41",
                            "hxDouble(21) = 42",
                            "runHaxeCode gave: top level ran",

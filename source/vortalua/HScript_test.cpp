@@ -1,5 +1,6 @@
 #include "vortalua/HScript.h"
 
+#include "runtime/sys/Sandbox.h"
 #include "tea/SScript.h"
 #include "vortalua/CallbackHandler.h"
 #include "vortalua/LuaFixture.h"
@@ -260,6 +261,40 @@ TEST_F(HScripts, PresetFunctionsWithoutAPlayStateFailAsScriptErrors) {
   traces.clear();
   callHx(*keep, "show");
   EXPECT_TRUE(traced("hi"));
+}
+
+TEST_F(HScripts, ThePresetFileClassesWriteOnlyInsideTheModsFolder) {
+  HScript* script = start("files", R"(
+    function write(path) { File.saveContent(path, 'text'); }
+    function list(path) { return FileSystem.readDirectory(path); }
+    function remove(path) { FileSystem.deleteFile(path); }
+    function read(path) { return File.getContent(path); }
+    function sys() { return Sys; }
+  )");
+  ASSERT_TRUE(script);
+  // The engine's own limit is the folder the game starts in; here that is the test's.
+  const std::filesystem::path engineRoot = runtime::sys::Sandbox::root();
+  runtime::sys::Sandbox::setRoot(gameFolder());
+  auto attempt = [&](const char* fn, const std::string& path) {
+    auto record = script->call(Dynamic(fn), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(path)})));
+    return record && record->succeeded;
+  };
+  EXPECT_TRUE(attempt("write", "mods/playtest/written.txt"));
+  EXPECT_TRUE(std::filesystem::exists(gameFolder() / "mods/playtest/written.txt"));
+  EXPECT_EQ(callHx(*script, "read", {Dynamic("mods/playtest/written.txt")}).toString(), "text");
+  for (const char* outside : {"outside.txt", "mods/../outside.txt", "/tmp/vorta-hx-outside.txt"})
+    EXPECT_FALSE(attempt("write", outside)) << outside;
+  EXPECT_FALSE(std::filesystem::exists(gameFolder() / "outside.txt"));
+  EXPECT_FALSE(attempt("list", "mods/.."));
+  EXPECT_FALSE(attempt("read", "mods/../hx/files.hx"));
+  EXPECT_FALSE(attempt("remove", "hx/files.hx"));
+  EXPECT_TRUE(std::filesystem::exists(gameFolder() / "hx/files.hx"));
+  EXPECT_TRUE(attempt("remove", "mods/playtest/written.txt"));
+  runtime::sys::Sandbox::setRoot(engineRoot);
+  // The system class a script is given launches no process and runs no shell.
+  runtime::Object* sys = callHx(*script, "sys").asObject();
+  ASSERT_TRUE(sys);
+  for (const char* member : {"command", "exit", "process", "execute"}) EXPECT_FALSE(sys->hasField(member)) << member;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "flixel/group/FlxGroup.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
@@ -230,3 +231,16 @@ void ReflectionFunctions::implement(FunctionTable& table) {
 }
 
 }  // namespace vortalua
+
+VORTA_REGISTER_STATIC(vortalua::ReflectionFunctions, "vortalua.ReflectionFunctions") {
+  using vortalua::ReflectionFunctions;
+  // Registering needs a Lua script, which scripts cannot hand over: that one does nothing.
+  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); })
+      .staticMethod("callMethodFromObject", [](runtime::Args a) {
+        using runtime::detail::argAt;
+        const runtime::Dynamic& path = argAt(a, 1);
+        return ReflectionFunctions::callMethodFromObject(
+            argAt(a, 0), path.isNull() ? std::string() : path.toString(),
+            runtime::Ref<runtime::ArrayBase>(argAt(a, 2).as<runtime::ArrayBase>()));
+      });
+}

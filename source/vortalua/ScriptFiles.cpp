@@ -1,5 +1,7 @@
 #include "vortalua/ScriptFiles.h"
 
+#include "runtime/ScriptError.h"
+
 namespace vortalua {
 
 namespace fs = std::filesystem;
@@ -58,6 +60,19 @@ std::optional<fs::path> ScriptFiles::writable(std::string_view path, std::string
     }
   }
   return target;
+}
+
+std::string ScriptFiles::checkWrite(std::string_view path, std::string_view action) {
+  std::string why;
+  auto target = writable(path, why);
+  if (!target) throw runtime::ScriptError(std::string(action) + ": refused \"" + std::string(path) + "\": " + why);
+  return target->string();
+}
+
+std::string ScriptFiles::checkRead(std::string_view path, std::string_view action) {
+  if (!readable(path))
+    throw runtime::ScriptError(std::string(action) + ": refused \"" + std::string(path) + "\": it leads out of its folder");
+  return std::string(path);
 }
 
 }  // namespace vortalua

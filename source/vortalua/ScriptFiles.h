@@ -18,6 +18,10 @@ class ScriptFiles {
   static bool readable(std::string_view path);
   // The path without an asset library prefix ("shared:assets/x" is "assets/x").
   static std::string withoutLibrary(std::string_view path);
+  // The same checks as script errors naming the action, for the interpreted scripts'
+  // file classes: the path to use, or a thrown error.
+  static std::string checkWrite(std::string_view path, std::string_view action);
+  static std::string checkRead(std::string_view path, std::string_view action);
 };
 
 }  // namespace vortalua

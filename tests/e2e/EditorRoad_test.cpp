@@ -7,7 +7,11 @@
 
 #include <filesystem>
 
+#include "backend/Mods.h"
+#include "backend/Song.h"
 #include "states/MurkleFreeplayState.h"
+#include "states/PlayKit.h"
+#include "states/editors/EditorPlayState.h"
 #include "states/PlayState.h"
 #include "states/editors/CharacterEditorState.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -127,6 +131,36 @@ TEST_F(EditorRoad, TheSplashEditorShowsTheSkinsSplashes) {
   press(SDLK_ESCAPE);
   seconds(2);
   EXPECT_EQ(screenName(), "states.editors.MasterEditorMenu");
+}
+
+// The chart editor's Esc opens the play-test over it on the game's own song; it plays
+// the chart with the notes scrolling, and Esc gives the editor back.
+TEST_F(EditorRoad, ThePlayTestRunsFromTheChartEditor) {
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
+  VORTA_NEED_GL_WINDOW();
+  if (!states::PlayKit::screenExists("states.editors.ChartingState")) GTEST_SKIP() << "no chart editor in this build";
+  answeredFlashing();
+  startGame();
+  step(2);
+  backend::Mods::currentModDirectory = "revel";
+  states::PlayState::SONG = backend::Song::loadFromJson("gribble-jig", "gribble-jig");
+  backend::MusicBeatState::switchState(runtime::make<states::editors::MasterEditorMenu>());
+  seconds(2);
+  press(SDLK_RETURN);  // "Chart Editor"
+  seconds(3);
+  ASSERT_EQ(screenName(), "states.editors.ChartingState");
+  shot("editors-chart");
+  press(SDLK_ESCAPE);
+  seconds(3);
+  auto* test = dynamic_cast<states::editors::EditorPlayState*>(overlay());
+  ASSERT_TRUE(test) << "Esc opens the play-test";
+  EXPECT_FALSE(test->startingSong);
+  EXPECT_GT(test->notes->length() + static_cast<int>(test->unspawnNotes->items.size()), 0);
+  EXPECT_GT(lit(shot("editors-playtest")), 20000);
+  press(SDLK_ESCAPE);
+  seconds(1);
+  EXPECT_EQ(this->overlay(), nullptr);
+  EXPECT_EQ(screenName(), "states.editors.ChartingState");
 }
 
 }  // namespace

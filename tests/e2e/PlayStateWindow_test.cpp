@@ -7,8 +7,6 @@
 
 #include <filesystem>
 
-#include "backend/ClientPrefs.h"
-#include "backend/Controls.h"
 #include "backend/Mods.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
@@ -16,6 +14,7 @@
 #include "openfl/render/PngCodec.h"
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
+#include "tests/support/BotPlaySettings.h"
 #include "tests/support/GLWindow.h"
 
 namespace {
@@ -31,12 +30,7 @@ TEST(PlayStateWindow, BotPlaysARevelSongToItsEnd) {
   fs::current_path(game);
   std::vector<std::string> traces;
   runtime::setTraceSink([&](std::string_view line) { traces.emplace_back(line); });
-  backend::ClientPrefs::loadDefaultKeys();
-  backend::ClientPrefs::loadPrefs();
-  backend::Controls::instance = runtime::make<backend::Controls>();
-  backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(true));
-  backend::Mods::currentModDirectory = "revel";
-  flixel::FlxG::autoPause = false;
+  vorta::testing::useBotPlaySettings("revel");
   PlayState::SONG = backend::Song::loadFromJson("gribble-jig", "gribble-jig");
   ASSERT_FALSE(PlayState::SONG.isNull());
 

@@ -52,6 +52,14 @@ Ref<flixel::text::FlxText> EditorKit::label(double x, double y, const std::strin
   return runtime::make<flixel::text::FlxText>(x, y - above, 0, text);
 }
 
+Ref<flixel::text::FlxText> EditorKit::hudText(double y, double width, int size, const std::string& alignment,
+                                              const std::string& text) {
+  auto made = runtime::make<flixel::text::FlxText>(10, y, width, text, size);
+  made->setFormat(backend::Paths::font("vcr.ttf"), size, int(0xFFFFFFFF), alignment,
+                  flixel::text::FlxTextBorderStyle::OUTLINE, 0xFF000000);
+  return made;
+}
+
 Ref<FlxUIInputText> EditorKit::field(double x, double y, double width, const std::string& text) {
   return runtime::make<FlxUIInputText>(x, y, width, text, 8);
 }
@@ -79,7 +87,8 @@ Dynamic EditorKit::dropDownItems(const std::vector<std::string>& names) {
   return Dynamic(list);
 }
 
-bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInputText&)>& onEnter) {
+bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInputText&)>& onEnter,
+                       bool keepVolumeKeys) {
   for (const auto& field : fields.items) {
     if (!field || !field->getHasFocus()) continue;
     backend::ClientPrefs::toggleVolumeKeys(false);
@@ -87,7 +96,7 @@ bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInput
       field->setHasFocus(false);
     return true;
   }
-  backend::ClientPrefs::toggleVolumeKeys(true);
+  if (!keepVolumeKeys) backend::ClientPrefs::toggleVolumeKeys(true);
   return false;
 }
 

@@ -32,6 +32,9 @@ class EditorKit {
   static runtime::Ref<flixel::addons::ui::FlxUI> page(const std::string& name);
   // A label of the default size; `above` places it that far over the y given.
   static runtime::Ref<flixel::text::FlxText> label(double x, double y, const std::string& text, double above = 18);
+  // A white outlined text of the game's font, as the editors' help and counters are.
+  static runtime::Ref<flixel::text::FlxText> hudText(double y, double width, int size, const std::string& alignment,
+                                                     const std::string& text = "");
   static runtime::Ref<flixel::addons::ui::FlxUIInputText> field(double x, double y, double width,
                                                                 const std::string& text = "");
   // The button and check box call-backs hold the action only; whoever owns the widget
@@ -47,9 +50,10 @@ class EditorKit {
 
   // Once per frame: true while one of the fields has the keyboard focus (the volume keys
   // are off then, and Enter takes the focus away unless onEnter says it kept it); false
-  // otherwise, with the volume keys on again.
+  // otherwise, with the volume keys on again unless `keepVolumeKeys`.
   static bool typing(const Fields& fields,
-                     const std::function<bool(flixel::addons::ui::FlxUIInputText&)>& onEnter = {});
+                     const std::function<bool(flixel::addons::ui::FlxUIInputText&)>& onEnter = {},
+                     bool keepVolumeKeys = false);
   // Escape's way out of every editor: a new editors menu and the menu music.
   static void leave();
   // The presence line of an editor.

@@ -292,6 +292,7 @@ VORTA_REGISTER(states::editors::MenuCharacterEditorState, "states.editors.MenuCh
       .field("confirmInputText", &MenuCharacterEditorState::confirmInputText)
       .field("scaleStepper", &MenuCharacterEditorState::scaleStepper)
       .field("flipXCheckbox", &MenuCharacterEditorState::flipXCheckbox)
+      .prop("_file", [](MenuCharacterEditorState& s) { return runtime::Dynamic(s.exchange.file()); })
       .method("create", [](MenuCharacterEditorState& s) { s.create(); })
       .method("update", [](MenuCharacterEditorState& s, double e) { s.update(e); })
       .method("updateCharTypeBox", &MenuCharacterEditorState::updateCharTypeBox)

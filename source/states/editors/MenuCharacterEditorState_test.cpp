@@ -5,13 +5,9 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "openfl/net/FileReference.h"
 #include "runtime/Json.h"
-#include "tests/support/MenuGame.h"
-#include "tests/support/ScriptedFileDialog.h"
+#include "tests/support/EditorGame.h"
 
 namespace {
 
@@ -19,26 +15,15 @@ namespace fs = std::filesystem;
 using runtime::Dynamic;
 using states::editors::MenuCharacterEditorState;
 
-class MenuCharacterEditor : public states::testing::MenuGame {
+class MenuCharacterEditor : public states::testing::EditorGame {
  protected:
   void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
+    EditorGame::SetUp();
     start(runtime::make<MenuCharacterEditorState>());
     seconds(1);
   }
   MenuCharacterEditorState* editor() { return screen<MenuCharacterEditorState>(); }
   objects::MenuCharacter* slot(int i) { return editor()->grpWeekCharacters->member(i); }
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-    return (folder_ / name).string();
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   void open(const std::string& text) {
     user.choose(write("opened.json", text));
     editor()->loadCharacter();
@@ -54,7 +39,6 @@ class MenuCharacterEditor : public states::testing::MenuGame {
     keyUp(SDLK_LSHIFT);
     step();
   }
-  openfl::testing::ScriptedFileDialog user;
 };
 
 TEST_F(MenuCharacterEditor, OpensOnTheOpponentSlotAndSavesTheDefaultRecordInOrder) {

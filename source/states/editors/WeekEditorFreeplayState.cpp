@@ -176,19 +176,25 @@ void WeekEditorFreeplayState::changeSelection(int change) {
   bgColorStepperR->setValue(roundHalfUp(R::numberAt(colour, 0)));
   bgColorStepperG->setValue(roundHalfUp(R::numberAt(colour, 1)));
   bgColorStepperB->setValue(roundHalfUp(R::numberAt(colour, 2)));
-  updateBG();
+  // Only looking at a song leaves its colour in the file as it was.
+  tint();
+}
+
+void WeekEditorFreeplayState::tint() {
+  auto channel = [](const FlxUINumericStepper& s) { return std::clamp(roundHalfUp(s.getValue()), 0, 255); };
+  bg->setColor((channel(*bgColorStepperR) << 16) | (channel(*bgColorStepperG) << 8) | channel(*bgColorStepperB));
 }
 
 void WeekEditorFreeplayState::updateBG() {
-  const int r = roundHalfUp(bgColorStepperR->getValue());
-  const int g = roundHalfUp(bgColorStepperG->getValue());
-  const int b = roundHalfUp(bgColorStepperB->getValue());
   if (runtime::ArrayBase* entry = selectedEntry()) {
+    // A short entry of an opened file gets the icon the field shows rather than a hole.
+    if (entry->length() < 2) entry->setAt(1, Dynamic(iconInputText->getText()));
     // Written as a new list of three: an opened file's colour may have been anything.
-    entry->setAt(2, Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{r, g, b})));
+    const std::vector<Dynamic> rgb{roundHalfUp(bgColorStepperR->getValue()), roundHalfUp(bgColorStepperG->getValue()),
+                                   roundHalfUp(bgColorStepperB->getValue())};
+    entry->setAt(2, Dynamic(runtime::make<runtime::Array>(rgb)));
   }
-  auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-  bg->setColor((clamp(r) << 16) | (clamp(g) << 8) | clamp(b));
+  tint();
 }
 
 void WeekEditorFreeplayState::getEvent(const std::string& id, runtime::Object* sender, const Dynamic&,

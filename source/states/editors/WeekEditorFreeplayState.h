@@ -52,6 +52,8 @@ class WeekEditorFreeplayState : public backend::MusicBeatState {
   // The selected song's entry, null when the week has none (the panel then edits
   // nothing).
   runtime::ArrayBase* selectedEntry() const;
+  // Tints the background with the steppers' colour.
+  void tint();
 };
 
 }  // namespace states::editors

@@ -407,6 +407,7 @@ VORTA_REGISTER(states::editors::WeekEditorState, "states.editors.WeekEditorState
       .staticField("weekFileName", &WeekEditorState::weekFileName)
       .staticField("loadedWeek", &WeekEditorState::loadedWeek)
       .staticField("loadError", &WeekEditorState::loadError)
+      .staticProp("_file", [] { return Dynamic(WeekEditorState::exchange().file()); })
       .field("txtWeekTitle", &WeekEditorState::txtWeekTitle)
       .field("bgSprite", &WeekEditorState::bgSprite)
       .field("lock", &WeekEditorState::lock)

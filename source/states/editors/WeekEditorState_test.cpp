@@ -6,9 +6,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "backend/Records.h"
 #include "backend/WeekData.h"
 #include "lime/system/Clipboard.h"
 #include "openfl/net/FileReference.h"
@@ -18,8 +16,7 @@
 #include "states/editors/EditorFileExchange.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/WeekEditorFreeplayState.h"
-#include "tests/support/MenuGame.h"
-#include "tests/support/ScriptedFileDialog.h"
+#include "tests/support/EditorGame.h"
 
 namespace {
 
@@ -80,37 +77,15 @@ constexpr const char* kNewWeek = R"({
 	"startUnlocked": true
 })";
 
-class WeekEditor : public states::testing::MenuGame {
+class WeekEditor : public states::testing::EditorGame {
  protected:
-  void SetUp() override {
-    MenuGame::SetUp();
-    answeredFlashing();
-  }
   WeekEditorState* page() { return screen<WeekEditorState>(); }
   WeekEditorFreeplayState* freeplay() { return screen<WeekEditorFreeplayState>(); }
   void open(const Dynamic& week = Dynamic()) {
     start(runtime::make<WeekEditorState>(week));
     seconds(1);
   }
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
-    return (folder_ / name).string();
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Types into a field as a user would: the text, then the field's change event.
-  void type(flixel::addons::ui::FlxUIInputText& field, const std::string& text) {
-    field.setInputText(text);
-    dynamic_cast<flixel::addons::ui::FlxUIState*>(flixel::FlxG::state())
-        ->getEvent("change_input_text", &field, Dynamic(text), Dynamic());
-  }
   static std::string names(const Dynamic& week) { return runtime::Json::stringify(week.get("songs")); }
-
-  openfl::testing::ScriptedFileDialog user;
 };
 
 TEST_F(WeekEditor, ANewWeekFillsEveryFieldAndSavesInItsOwnKeyOrder) {
@@ -142,6 +117,9 @@ TEST_F(WeekEditor, ANewWeekFillsEveryFieldAndSavesInItsOwnKeyOrder) {
   EXPECT_EQ(user.requests()[0].defaultName, "week1.json");
   EXPECT_EQ(read(folder_ / "saved.json"), kNewWeek);
   EXPECT_EQ(WeekEditorState::exchange().file(), nullptr);
+  // Scripts reach the shared statics by name.
+  EXPECT_TRUE(backend::Records::classStatic("states.editors.WeekEditorState", "_file").isNull());
+  EXPECT_EQ(backend::Records::classStatic("states.editors.WeekEditorState", "weekFileName").toString(), "week1");
 }
 
 TEST_F(WeekEditor, TheSongsFieldRenamesByPlaceDropsFromTheEndAndAppendsDefaults) {
@@ -302,7 +280,7 @@ TEST_F(WeekEditor, AWeekOpenedOnTheFreeplayPageReplacesThePageWithoutAWipe) {
   seconds(1);
   auto* before = freeplay();
   before->changeSelection(1);
-  user.choose(write("w2.json", R"({"weekName": "W", "weekCharacters": [], "songs": [["A", "gf", [1, 2, 3]]]})"));
+  user.choose(write("w2.json", R"({"weekName": "W", "weekCharacters": [], "songs": [["A", "gf", [1.6, 2, 3]]]})"));
   WeekEditorState::loadWeek();
   step(3);
   ASSERT_NE(freeplay(), nullptr);
@@ -311,6 +289,19 @@ TEST_F(WeekEditor, AWeekOpenedOnTheFreeplayPageReplacesThePageWithoutAWipe) {
   EXPECT_EQ(freeplay()->grpSongs->length(), 1);
   EXPECT_EQ(freeplay()->iconInputText->getText(), "gf");
   EXPECT_TRUE(WeekEditorState::loadedWeek.isNull());
+  tap(SDLK_DOWN);
+  EXPECT_EQ(freeplay()->copyColor(), "2,2,3");
+  EXPECT_EQ(runtime::Json::stringify(freeplay()->weekFile.get("songs")), R"([["A","gf",[1.6,2,3]]])")
+      << "looking at a song does not rewrite its colour";
+}
+
+TEST_F(WeekEditor, AShortSongEntryOfAnOpenedWeekIsLengthenedWithoutHoles) {
+  start(runtime::make<WeekEditorFreeplayState>(runtime::Json::parse(R"({"weekName": "W", "songs": [["Solo"]]})")));
+  seconds(1);
+  EXPECT_EQ(freeplay()->iconInputText->getText(), "");
+  freeplay()->bgColorStepperR->setValue(40);
+  freeplay()->getEvent("change_numeric_stepper", freeplay()->bgColorStepperR.get(), Dynamic(40), Dynamic());
+  EXPECT_EQ(runtime::Json::stringify(freeplay()->weekFile.get("songs")), R"([["Solo","",[40,0,0]]])");
 }
 
 TEST_F(WeekEditor, AWeekWithNoSongsLeavesTheFreeplayPanelNothingToEdit) {
