@@ -6,6 +6,7 @@
 
 #include "art/Cast.h"
 #include "art/Figure.h"
+#include "art/StageFile.h"
 
 namespace contentgen {
 
@@ -128,20 +129,11 @@ void StageDraw::crowd(const Canvas& c, uint64_t seed, int count, double left, do
 
 void StageDraw::stageFile(const OutputDir& out, const std::string& name, double zoom, std::vector<double> bf,
                           std::vector<double> gf, std::vector<double> dad, bool pixel, bool hideGf) {
-  nlohmann::ordered_json s;
-  s["directory"] = "";
-  s["defaultZoom"] = zoom;
-  s["isPixelStage"] = pixel;
-  s["stageUI"] = pixel ? "pixel" : "normal";
-  s["boyfriend"] = bf;
-  s["girlfriend"] = gf;
-  s["opponent"] = dad;
-  s["hide_girlfriend"] = hideGf;
-  s["camera_boyfriend"] = {0, 0};
-  s["camera_opponent"] = {0, 0};
-  s["camera_girlfriend"] = {0, 0};
-  s["camera_speed"] = 1;
-  out.writeText("assets/stages/" + name + ".json", s.dump(2) + "\n");
+  StageFile file{name, zoom, pixel, hideGf};
+  file.boyfriend = {bf.at(0), bf.at(1)};
+  file.girlfriend = {gf.at(0), gf.at(1)};
+  file.opponent = {dad.at(0), dad.at(1)};
+  file.write(out);
 }
 
 }  // namespace contentgen

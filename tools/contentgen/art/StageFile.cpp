@@ -13,7 +13,7 @@ void StageFile::write(const OutputDir& out) const {
   s["boyfriend"] = boyfriend;
   s["girlfriend"] = girlfriend;
   s["opponent"] = opponent;
-  s["hide_girlfriend"] = false;
+  s["hide_girlfriend"] = hideGirlfriend;
   s["camera_boyfriend"] = cameraBoyfriend;
   s["camera_opponent"] = {0, 0};
   s["camera_girlfriend"] = {0, 0};

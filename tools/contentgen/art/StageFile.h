@@ -12,6 +12,7 @@ struct StageFile {
   std::string name;
   double zoom = 0.9;
   bool pixel = false;
+  bool hideGirlfriend = false;
   std::array<double, 2> boyfriend{770, 100}, girlfriend{400, 130}, opponent{100, 100};
   std::array<double, 2> cameraBoyfriend{0, 0};
 
