@@ -462,6 +462,11 @@ void NoteOffsetState::destroy() {
                                               *listener);
     *listener = Dynamic();
   }
+  // The backdrop stage holds this screen as its game and the screen holds the stage:
+  // destroyed, it lets go of both.
+  for (auto& stage : stages->items)
+    if (stage && !stage->isDestroyed()) stage->destroy();
+  stages->items.clear();
   MusicBeatState::destroy();
 }
 
