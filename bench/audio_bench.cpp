@@ -25,8 +25,9 @@ namespace {
 std::string makeTrack(int seconds) {
   auto path = std::filesystem::temp_directory_path() / ("vorta-bench-" + std::to_string(seconds) + "s.ogg");
   if (!std::filesystem::exists(path)) {
-    std::string cmd = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=220:duration=" +
-                      std::to_string(seconds) + ":sample_rate=44100 -ac 2 -c:a libvorbis '" + path.string() + "'";
+    std::string cmd =
+        "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=220:duration=" + std::to_string(seconds) +
+        ":sample_rate=44100 -ac 2 -c:a libvorbis '" + path.string() + "'";
     if (std::system(cmd.c_str()) != 0) return {};
   }
   return path.string();

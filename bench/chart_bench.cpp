@@ -18,9 +18,10 @@ namespace {
 // A chart the way an editor saves one: tab-indented, one value a line, 16 notes a
 // section (10,000 notes), full-precision times and a few events.
 std::string makeChart(int notes) {
-  std::string text = "{\n\t\"song\": {\n\t\t\"song\": \"Bench Song\",\n\t\t\"bpm\": 150,\n\t\t\"speed\": 2.4,\n"
-                     "\t\t\"needsVoices\": true,\n\t\t\"player1\": \"bf\",\n\t\t\"player2\": \"dad\",\n"
-                     "\t\t\"gfVersion\": \"gf\",\n\t\t\"stage\": \"stage\",\n\t\t\"notes\": [\n";
+  std::string text =
+      "{\n\t\"song\": {\n\t\t\"song\": \"Bench Song\",\n\t\t\"bpm\": 150,\n\t\t\"speed\": 2.4,\n"
+      "\t\t\"needsVoices\": true,\n\t\t\"player1\": \"bf\",\n\t\t\"player2\": \"dad\",\n"
+      "\t\t\"gfVersion\": \"gf\",\n\t\t\"stage\": \"stage\",\n\t\t\"notes\": [\n";
   const double step = 100.0;  // one 16th at 150 bpm
   int written = 0;
   for (int section = 0; written < notes; ++section) {
@@ -31,16 +32,18 @@ std::string makeChart(int notes) {
             "\t\t\t\t\"bpm\": 150,\n\t\t\t\t\"typeOfSection\": 0,\n\t\t\t\t\"sectionNotes\": [\n";
     for (int n = 0; n < 16 && written < notes; ++n, ++written) {
       char note[256];
-      std::snprintf(note, sizeof note,
-                    "%s\t\t\t\t\t[\n\t\t\t\t\t\t%.13f,\n\t\t\t\t\t\t%d,\n\t\t\t\t\t\t%.13f,\n\t\t\t\t\t\t\"%s\"\n\t\t\t\t\t]",
-                    n ? ",\n" : "", written * step + 0.1234567890123, written % 8, (written % 5) * 37.5,
-                    written % 7 ? "" : "Alt Animation");
+      std::snprintf(
+          note, sizeof note,
+          "%s\t\t\t\t\t[\n\t\t\t\t\t\t%.13f,\n\t\t\t\t\t\t%d,\n\t\t\t\t\t\t%.13f,\n\t\t\t\t\t\t\"%s\"\n\t\t\t\t\t]",
+          n ? ",\n" : "", written * step + 0.1234567890123, written % 8, (written % 5) * 37.5,
+          written % 7 ? "" : "Alt Animation");
       text += note;
     }
     text += "\n\t\t\t\t]\n\t\t\t}";
   }
-  text += "\n\t\t],\n\t\t\"events\": [\n\t\t\t[1000, [[\"Hey!\", \"BF\", \"0.6\"]]],\n"
-          "\t\t\t[5000, [[\"Change Scroll Speed\", \"1.5\", \"2\"]]]\n\t\t]\n\t}\n}\n";
+  text +=
+      "\n\t\t],\n\t\t\"events\": [\n\t\t\t[1000, [[\"Hey!\", \"BF\", \"0.6\"]]],\n"
+      "\t\t\t[5000, [[\"Change Scroll Speed\", \"1.5\", \"2\"]]]\n\t\t]\n\t}\n}\n";
   return text;
 }
 

@@ -32,12 +32,14 @@ namespace fs = std::filesystem;
 // every 30 ms at 150 beats per minute, a quarter of them held, an event every beat) over
 // the instrumental of the game's own song.
 fs::path makeGame(int notes) {
-  fs::path root = fs::temp_directory_path() / ("vorta-chartbench-" + std::to_string(::getpid()) + "-" + std::to_string(notes));
+  fs::path root =
+      fs::temp_directory_path() / ("vorta-chartbench-" + std::to_string(::getpid()) + "-" + std::to_string(notes));
   fs::remove_all(root);
   fs::create_directories(root / "mods/bench/data/bench");
   fs::create_directories(root / "mods/bench/songs/bench");
   fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "assets", root / "assets");
-  fs::copy_file(fs::path(VORTA_GAME_DIR) / "mods/revel/songs/plushmire/Inst.ogg", root / "mods/bench/songs/bench/Inst.ogg");
+  fs::copy_file(fs::path(VORTA_GAME_DIR) / "mods/revel/songs/plushmire/Inst.ogg",
+                root / "mods/bench/songs/bench/Inst.ogg");
   const double beat = 60000.0 / 150, spacing = 30;
   const int perSection = static_cast<int>(4 * beat / spacing);
   nlohmann::json sections = nlohmann::json::array();
@@ -45,15 +47,27 @@ fs::path makeGame(int notes) {
     nlohmann::json list = nlohmann::json::array();
     for (int k = 0; k < perSection && i < notes; ++k, ++i)
       list.push_back({i * spacing, (i * 3 + i / 4) % 8, i % 4 == 0 ? 150.0 : 0.0});
-    sections.push_back({{"sectionNotes", list}, {"sectionBeats", 4}, {"mustHitSection", s % 2 == 0},
-                        {"gfSection", false}, {"bpm", 150.0}, {"changeBPM", false}, {"altAnim", false}});
+    sections.push_back({{"sectionNotes", list},
+                        {"sectionBeats", 4},
+                        {"mustHitSection", s % 2 == 0},
+                        {"gfSection", false},
+                        {"bpm", 150.0},
+                        {"changeBPM", false},
+                        {"altAnim", false}});
   }
   nlohmann::json events = nlohmann::json::array();
   for (double t = 0; t < notes * spacing; t += beat) events.push_back({t, {{"Add Camera Zoom", "", ""}}});
   nlohmann::json chart = {{"song",
-                           {{"song", "Bench"}, {"notes", sections}, {"events", events}, {"bpm", 150.0},
-                            {"needsVoices", false}, {"speed", 3.0}, {"player1", "bf"}, {"player2", "dad"},
-                            {"gfVersion", "gf"}, {"stage", "stage"}}}};
+                           {{"song", "Bench"},
+                            {"notes", sections},
+                            {"events", events},
+                            {"bpm", 150.0},
+                            {"needsVoices", false},
+                            {"speed", 3.0},
+                            {"player1", "bf"},
+                            {"player2", "dad"},
+                            {"gfVersion", "gf"},
+                            {"stage", "stage"}}}};
   std::ofstream(root / "mods/bench/data/bench/bench.json") << chart.dump();
   return root;
 }
@@ -79,7 +93,8 @@ void BM_ChartEditorPlaying(benchmark::State& state) {
   for (auto _ : state) {
     states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
     states::editors::ChartingState::curSec = 0;
-    auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::editors::ChartingState>(); });
+    auto game =
+        runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::editors::ChartingState>(); });
     game->step(60);  // the wipe in
     auto* editor = dynamic_cast<states::editors::ChartingState*>(flixel::FlxG::state());
     editor->curZoom = editor->zoomList->length() - 1;

@@ -39,7 +39,8 @@ void BM_TweensAndTimersFrame(benchmark::State& state) {
     objects.push_back(runtime::make<flixel::FlxObject>(i, 0, 10, 10));
     flixel::tweens::FlxTween::tween(objects.back().get(), Dynamic(values), 1.0 + i % 7, options);
     // Spread over a range so some fire on each frame, most only count down.
-    runtime::make<flixel::util::FlxTimer>()->start(0.5 + (i % 100) * 0.01, [&](flixel::util::FlxTimer&) { ++fired; }, 0);
+    runtime::make<flixel::util::FlxTimer>()->start(
+        0.5 + (i % 100) * 0.01, [&](flixel::util::FlxTimer&) { ++fired; }, 0);
   }
   for (auto _ : state) {
     tweens.update(kFrame);

@@ -48,14 +48,11 @@ const Program kPrograms[] = {
      "function run() local x = 0.0 local y = 1.5 for i = 0, 999999 do x = x * 0.5 + y y = y * 0.999 + 0.001 end"
      " return math.floor(x * 1000) end",
      "2000"},
-    {"stringAppend",
-     "function run() { var s = ''; for (i in 0...50000) s += 'ab'; return s.length; }",
-     "function run() local s = '' for i = 0, 49999 do s = s .. 'ab' end return #s end",
-     "100000"},
+    {"stringAppend", "function run() { var s = ''; for (i in 0...50000) s += 'ab'; return s.length; }",
+     "function run() local s = '' for i = 0, 49999 do s = s .. 'ab' end return #s end", "100000"},
     {"stringBuild",
      "function run() { var parts = []; for (i in 0...100000) parts.push('p' + i); return parts.join('').length; }",
-     "function run() local t = {} for i = 0, 99999 do t[#t + 1] = 'p' .. i end return #table.concat(t) end",
-     "588890"},
+     "function run() local t = {} for i = 0, 99999 do t[#t + 1] = 'p' .. i end return #table.concat(t) end", "588890"},
     {"arrayPushRead",
      "function run() { var a = []; for (i in 0...1000000) a.push(i); var s = 0;"
      " for (i in 0...1000000) s += a[i]; return s; }",

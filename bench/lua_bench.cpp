@@ -45,12 +45,21 @@ Song& song() {
     fs::create_directories(root / "mods/bench/data/bench");
     fs::create_directories(root / "mods/bench/scripts");
     fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "assets", root / "assets");
-    nlohmann::json section = {{"sectionNotes", nlohmann::json::array({{60000.0, 0, 0}})}, {"sectionBeats", 4},
-                              {"mustHitSection", true}, {"bpm", 120.0}};
+    nlohmann::json section = {{"sectionNotes", nlohmann::json::array({{60000.0, 0, 0}})},
+                              {"sectionBeats", 4},
+                              {"mustHitSection", true},
+                              {"bpm", 120.0}};
     nlohmann::json chart = {{"song",
-                             {{"song", "Bench"}, {"notes", {section}}, {"events", nlohmann::json::array()},
-                              {"bpm", 120.0}, {"needsVoices", false}, {"speed", 1.0}, {"player1", "bf"},
-                              {"player2", "dad"}, {"gfVersion", "gf"}, {"stage", "stage"}}}};
+                             {{"song", "Bench"},
+                              {"notes", {section}},
+                              {"events", nlohmann::json::array()},
+                              {"bpm", 120.0},
+                              {"needsVoices", false},
+                              {"speed", 1.0},
+                              {"player1", "bf"},
+                              {"player2", "dad"},
+                              {"gfVersion", "gf"},
+                              {"stage", "stage"}}}};
     std::ofstream(root / "mods/bench/data/bench/bench.json") << chart.dump();
     for (int i = 0; i < kScripts; ++i)
       std::ofstream(root / "mods/bench/scripts" / ("s" + std::to_string(i) + ".lua"))
@@ -91,8 +100,8 @@ void BM_OnUpdateOn10Scripts(benchmark::State& state) {
   if (!s.play) return state.SkipWithError("the generated content is not built");
   auto args = runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(1.0 / 60)});
   for (auto _ : state) benchmark::DoNotOptimize(s.play->callOnLuas("onUpdate", args));
-  state.counters["us_per_call"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kScripts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kScripts,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OnUpdateOn10Scripts)->Unit(benchmark::kMicrosecond);
 
@@ -125,8 +134,8 @@ void BM_HScriptOnUpdateOn10Scripts(benchmark::State& state) {
   if (s.play->hscriptArray->length() != kScripts) return state.SkipWithError("the interpreted scripts did not start");
   auto args = runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(1.0 / 60)});
   for (auto _ : state) benchmark::DoNotOptimize(s.play->callOnHScript("onUpdate", args));
-  state.counters["us_per_call"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kScripts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kScripts,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HScriptOnUpdateOn10Scripts)->Unit(benchmark::kMicrosecond);
 

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 // A game folder of the generated assets and one mod holding the generated chart.
 fs::path makeGame(int notes) {
-  fs::path root = fs::temp_directory_path() / ("vorta-playbench-" + std::to_string(::getpid()) + "-" + std::to_string(notes));
+  fs::path root =
+      fs::temp_directory_path() / ("vorta-playbench-" + std::to_string(::getpid()) + "-" + std::to_string(notes));
   fs::remove_all(root);
   fs::create_directories(root / "mods/bench/data/bench");
   fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "assets", root / "assets");
@@ -42,16 +43,28 @@ fs::path makeGame(int notes) {
       int lane = (i * 3 + (i / 4)) % 8;
       list.push_back({time, lane, i % 4 == 0 ? 150.0 : 0.0});
     }
-    sections.push_back({{"sectionNotes", list}, {"sectionBeats", 4}, {"mustHitSection", s % 2 == 0},
-                        {"gfSection", false}, {"bpm", 150.0}, {"changeBPM", false}, {"altAnim", false}});
+    sections.push_back({{"sectionNotes", list},
+                        {"sectionBeats", 4},
+                        {"mustHitSection", s % 2 == 0},
+                        {"gfSection", false},
+                        {"bpm", 150.0},
+                        {"changeBPM", false},
+                        {"altAnim", false}});
   }
   nlohmann::json events = nlohmann::json::array();
   const double end = 1000 + notes * spacing;
   for (double t = 1000; t < end; t += beat) events.push_back({t, {{"Add Camera Zoom", "", ""}}});
   nlohmann::json chart = {{"song",
-                           {{"song", "Bench"}, {"notes", sections}, {"events", events}, {"bpm", 150.0},
-                            {"needsVoices", false}, {"speed", 3.0}, {"player1", "bf"}, {"player2", "dad"},
-                            {"gfVersion", "gf"}, {"stage", "stage"}}}};
+                           {{"song", "Bench"},
+                            {"notes", sections},
+                            {"events", events},
+                            {"bpm", 150.0},
+                            {"needsVoices", false},
+                            {"speed", 3.0},
+                            {"player1", "bf"},
+                            {"player2", "dad"},
+                            {"gfVersion", "gf"},
+                            {"stage", "stage"}}}};
   std::ofstream(root / "mods/bench/data/bench/bench.json") << chart.dump();
   return root;
 }
@@ -159,6 +172,12 @@ void BM_PlayStateLongChart(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["worst_frame"] = worstFrame;
 }
-BENCHMARK(BM_PlayStateLongChart)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayStateLongChart)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

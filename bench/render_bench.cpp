@@ -57,8 +57,9 @@ struct Scene {
       const int x = (i % 8) * 64, y = (i / 8) * 64;
       sheet->fillRect(openfl::geom::Rectangle(x + 4, y + 4, 56, 56), 0xFF000000u | uint32_t(i * 0x030507));
       char entry[160];
-      std::snprintf(entry, sizeof entry, "<SubTexture name=\"anim%d%04d\" x=\"%d\" y=\"%d\" width=\"64\" height=\"64\"/>",
-                    i / 8, i % 8, x, y);
+      std::snprintf(entry, sizeof entry,
+                    "<SubTexture name=\"anim%d%04d\" x=\"%d\" y=\"%d\" width=\"64\" height=\"64\"/>", i / 8, i % 8, x,
+                    y);
       xml += entry;
     }
     xml += "</TextureAtlas>";

@@ -108,7 +108,9 @@ const std::string& chartText() {
   static const std::string text = [] {
     using runtime::Anon;
     using runtime::Array;
-    auto list = [](std::initializer_list<Dynamic> items) { return Dynamic(runtime::make<Array>(std::vector<Dynamic>(items))); };
+    auto list = [](std::initializer_list<Dynamic> items) {
+      return Dynamic(runtime::make<Array>(std::vector<Dynamic>(items)));
+    };
     auto sections = runtime::make<Array>();
     auto events = runtime::make<Array>();
     const double stepMs = 60000.0 / 155 / 4;
@@ -135,7 +137,7 @@ const std::string& chartText() {
       section->setField("lengthInSteps", Dynamic(16));
       sections->push(Dynamic(section));
       events->push(list({Dynamic(s * 16 * stepMs),
-                           list({list({"Add Camera Zoom", "0.015", "0.03"}), list({"Play Animation", "hey", "bf"}),
+                         list({list({"Add Camera Zoom", "0.015", "0.03"}), list({"Play Animation", "hey", "bf"}),
                                list({"Change Scroll Speed", "1.1", "0.5"})})}));
     }
     auto song = runtime::make<Anon>();

@@ -27,8 +27,8 @@ std::string line(int variant) {
 runtime::Ref<FlxText> hudText(bool outline) {
   setenv("VORTA_BACKEND", "headless", 0);
   auto t = runtime::make<FlxText>(0, 680, 1280, line(0), 20);
-  t->setFormat(kFont, 20, int(0xFFFFFFFF), "center",
-               outline ? FlxTextBorderStyle::OUTLINE : FlxTextBorderStyle::NONE, 0xFF000000);
+  t->setFormat(kFont, 20, int(0xFFFFFFFF), "center", outline ? FlxTextBorderStyle::OUTLINE : FlxTextBorderStyle::NONE,
+               0xFF000000);
   if (outline) t->setBorderSize(1.25);
   t->drawFrame();
   return t;

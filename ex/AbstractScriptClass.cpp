@@ -28,8 +28,7 @@ std::string AbstractScriptClass::missing(ScriptClass& o, const std::string& name
 Dynamic AbstractScriptClass::resolveField(ScriptClass& o, const std::string& name) {
   Ref<ScriptClass> self(&o);
   if (name == "superClass") return o.superClass;
-  if (name == "createSuperClass" || name == "findFunction" || name == "callFunction")
-    return o.Object::getField(name);
+  if (name == "createSuperClass" || name == "findFunction" || name == "callFunction") return o.Object::getField(name);
   if (const hscriptBase::FieldDecl* fn = o.findFunction(name)) {
     std::size_t n = fn->args.size();
     if (n <= 4) {
@@ -41,8 +40,8 @@ Dynamic AbstractScriptClass::resolveField(ScriptClass& o, const std::string& nam
           },
           int(n)));
     }
-    o.interp()->raise(hscriptBase::ErrorDef::make(hscriptBase::ErrorKind::ECustom,
-                                                  "only 4 params allowed in script class functions (.bind limitation)"));
+    o.interp()->raise(hscriptBase::ErrorDef::make(
+        hscriptBase::ErrorKind::ECustom, "only 4 params allowed in script class functions (.bind limitation)"));
   } else if (const hscriptBase::FieldDecl* v = o.findVar(name)) {
     hscriptBase::Symbol s = hscriptBase::Names::intern(name);
     if (auto* slot = o.interp()->variables().lookup(s)) return slot->value;
@@ -102,12 +101,14 @@ ex::ScriptClass& scriptClassOf(const runtime::Dynamic& o) {
 }  // namespace
 
 VORTA_REGISTER_STATIC(ex::AbstractScriptClass, "ex.AbstractScriptClass") {
-  b.staticMethod("resolveField", [](const runtime::Dynamic& o, const std::string& name) {
-     return ex::AbstractScriptClass::resolveField(scriptClassOf(o), name);
-   })
-      .staticMethod("fieldRead", [](const runtime::Dynamic& o, const std::string& name) {
-        return ex::AbstractScriptClass::fieldRead(scriptClassOf(o), name);
-      })
+  b.staticMethod("resolveField",
+                 [](const runtime::Dynamic& o, const std::string& name) {
+                   return ex::AbstractScriptClass::resolveField(scriptClassOf(o), name);
+                 })
+      .staticMethod("fieldRead",
+                    [](const runtime::Dynamic& o, const std::string& name) {
+                      return ex::AbstractScriptClass::fieldRead(scriptClassOf(o), name);
+                    })
       .staticMethod("fieldWrite", [](const runtime::Dynamic& o, const std::string& name, const runtime::Dynamic& v) {
         return ex::AbstractScriptClass::fieldWrite(scriptClassOf(o), name, v);
       });

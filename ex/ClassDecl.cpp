@@ -25,9 +25,7 @@ std::string ClassDecl::fullName() const {
 
 VORTA_REGISTER(ex::ClassDecl, "ex.ClassDecl", runtime::Object) {
   b.readonly("name", &ex::ClassDecl::name)
-      .prop("pkg", [](ex::ClassDecl& c) {
-        return c.pkg ? runtime::Dynamic(c.packageText()) : runtime::Dynamic();
-      })
+      .prop("pkg", [](ex::ClassDecl& c) { return c.pkg ? runtime::Dynamic(c.packageText()) : runtime::Dynamic(); })
       .field("isPrivate", &ex::ClassDecl::isPrivate)
       .field("isExtern", &ex::ClassDecl::isExtern);
 }

@@ -125,7 +125,8 @@ void InterpEx::registerModule(const hscriptBase::Module& module) {
         registerScriptClass(decl);
         break;
       }
-      case hscriptBase::ModuleDeclKind::DTypedef: break;
+      case hscriptBase::ModuleDeclKind::DTypedef:
+        break;
     }
   }
 }
@@ -160,8 +161,7 @@ Dynamic InterpEx::assign(ExprId target, ExprId value) {
 Dynamic InterpEx::resolve(Symbol name) {
   nextCallObject = Dynamic();
   const std::string& n = Names::text(name);
-  if (proxy && n == "super")
-    return proxy->superClass.isNull() ? proxy->superConstructorValue() : proxy->superClass;
+  if (proxy && n == "super") return proxy->superClass.isNull() ? proxy->superConstructorValue() : proxy->superClass;
   if (proxy && n == "this") return Dynamic(static_cast<runtime::Object*>(proxy));
   if (hscriptBase::LocalEntry* l = findLocal(name)) return l->r;
   if (auto* slot = variables().lookup(name)) return slot->value;
@@ -274,10 +274,11 @@ VORTA_REGISTER(ex::InterpEx, "ex.InterpEx", hscriptBase::Interp) {
       .field("origin", &InterpEx::origin)
       .field("_nextCallObject", &InterpEx::nextCallObject)
       .method("addModule", [](InterpEx& i, const std::string& text) { i.addModule(text); })
-      .method("createScriptClassInstance", [](InterpEx& i, const std::string& name, const runtime::Dynamic& args) {
-        std::vector<runtime::Dynamic> list = hscriptBase::Interp::argList(args);
-        return runtime::Dynamic(i.createScriptClassInstance(name, runtime::Args(list.data(), list.size())));
-      })
+      .method("createScriptClassInstance",
+              [](InterpEx& i, const std::string& name, const runtime::Dynamic& args) {
+                std::vector<runtime::Dynamic> list = hscriptBase::Interp::argList(args);
+                return runtime::Dynamic(i.createScriptClassInstance(name, runtime::Args(list.data(), list.size())));
+              })
       .staticMethod("findScriptClassDescriptor", [](const std::string& name) {
         return runtime::Dynamic(InterpEx::findScriptClassDescriptor(name));
       });

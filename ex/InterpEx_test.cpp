@@ -65,10 +65,11 @@ TEST(InterpExTest, RegistersModulesWithPackagesAndImports) {
 }
 
 TEST(InterpExTest, MembersConstructorsAndDefaults) {
-  auto c = make("class Counter { var n = 10; var unset; function new(start) { n = start; }"
-                " function add(a, ?b = 5, c) { n += a + b; return [a, b, c, n]; }"
-                " function five(a, b, c, d, e) { return 1; } function useThis() { return this.n; } }",
-                "Counter", {Dynamic(1)});
+  auto c = make(
+      "class Counter { var n = 10; var unset; function new(start) { n = start; }"
+      " function add(a, ?b = 5, c) { n += a + b; return [a, b, c, n]; }"
+      " function five(a, b, c, d, e) { return 1; } function useThis() { return this.n; } }",
+      "Counter", {Dynamic(1)});
   ASSERT_TRUE(c);
   EXPECT_EQ(callText(*c, "add", {Dynamic(2)}), "[2,5,null,8]");
   EXPECT_EQ(callText(*c, "useThis"), "8");
@@ -96,9 +97,10 @@ TEST(InterpExTest, SuperClassesFromTheGame) {
   plain->setField("x", Dynamic(6));
   EXPECT_EQ(callText(*plain, "twice"), "12");
 
-  auto withCtor = make("class WithCtor extends cm.Base { override function new(v) { super(v * 10); }"
-                       " function bump() { x = x + 1; return x; } }",
-                       "WithCtor", {Dynamic(2)});
+  auto withCtor = make(
+      "class WithCtor extends cm.Base { override function new(v) { super(v * 10); }"
+      " function bump() { x = x + 1; return x; } }",
+      "WithCtor", {Dynamic(2)});
   ASSERT_TRUE(withCtor);
   EXPECT_EQ(callText(*withCtor, "bump"), "21");
 
@@ -120,8 +122,9 @@ TEST(InterpExTest, SuperClassesFromTheGame) {
 }
 
 TEST(InterpExTest, OverrideIsRequiredForSuperCalls) {
-  auto c = make("class O extends cm.Base { function twice() { return 0; } function viaSuper() { super.twice(); return 1; } }",
-                "O", {Dynamic(1)});
+  auto c = make(
+      "class O extends cm.Base { function twice() { return 0; } function viaSuper() { super.twice(); return 1; } }",
+      "O", {Dynamic(1)});
   ASSERT_TRUE(c);
   EXPECT_EQ(callText(*c, "twice"),
             "error Field twice should be declared with 'override' since it is inherited from superclass cm.Base");
@@ -150,7 +153,8 @@ TEST(InterpExTest, NamesInsideInstances) {
   in->addModule(
       "package p; import q.D; class Names extends cm.Base {"
       " var log = '';"
-      " override function new() { log += (super == null ? 'null' : 'ctor'); super(5); log += ',' + Std.string(super.x); }"
+      " override function new() { log += (super == null ? 'null' : 'ctor'); super(5); log += ',' + "
+      "Std.string(super.x); }"
       " function self() { return this; }"
       " function plainCall() { return twice(); }"
       " function makeLocal() { return new Local(); }"
@@ -237,8 +241,9 @@ TEST(InterpExTest, RunawayClassRecursionIsAStackOverflow) {
 // A class extending a script class calls its own methods that the super class lacks.
 TEST(InterpExTest, OwnMethodsOfAScriptSubclassNeedNoOverride) {
   auto in = runtime::make<InterpEx>(nullptr, false);
-  in->addModule("class A extends cm.Base { function shared() { return 'a'; } }"
-                " class B extends A { function own() { return 'own'; } override function shared() { return 'b'; } }");
+  in->addModule(
+      "class A extends cm.Base { function shared() { return 'a'; } }"
+      " class B extends A { function own() { return 'own'; } override function shared() { return 'b'; } }");
   Dynamic arg(1);
   auto b = in->createScriptClassInstance("B", runtime::Args(&arg, 1));
   ASSERT_TRUE(b);

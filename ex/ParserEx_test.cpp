@@ -24,11 +24,18 @@ std::string describe(const Module& m) {
   std::string out;
   for (const auto& d : m.decls) {
     if (!out.empty()) out += "\n";
-    for (const auto& meta : d.meta) out += "@" + meta.name + (meta.hasParams ? "(" + std::to_string(meta.params.size()) + ")" : "") + " ";
+    for (const auto& meta : d.meta)
+      out += "@" + meta.name + (meta.hasParams ? "(" + std::to_string(meta.params.size()) + ")" : "") + " ";
     switch (d.kind) {
-      case ModuleDeclKind::DPackage: out += "DPackage(" + join(d.path) + ")"; break;
-      case ModuleDeclKind::DImport: out += "DImport(" + join(d.path) + (d.everything ? ", true)" : ", false)"); break;
-      case ModuleDeclKind::DTypedef: out += "DTypedef(" + d.name + (d.isPrivate ? " private" : "") + " = " + type(d.t) + ")"; break;
+      case ModuleDeclKind::DPackage:
+        out += "DPackage(" + join(d.path) + ")";
+        break;
+      case ModuleDeclKind::DImport:
+        out += "DImport(" + join(d.path) + (d.everything ? ", true)" : ", false)");
+        break;
+      case ModuleDeclKind::DTypedef:
+        out += "DTypedef(" + d.name + (d.isPrivate ? " private" : "") + " = " + type(d.t) + ")";
+        break;
       case ModuleDeclKind::DClass: {
         out += "DClass(" + d.name + (d.isPrivate ? " private" : "") + (d.isExtern ? " extern" : "");
         if (d.extend != kNoType) out += " extends " + type(d.extend);
@@ -36,12 +43,14 @@ std::string describe(const Module& m) {
         out += " {";
         for (const auto& f : d.fields) {
           out += " " + f.name + "[";
-          for (std::size_t i = 0; i < f.access.size(); ++i) out += (i ? "," : "") + std::string(fieldAccessName(f.access[i]));
+          for (std::size_t i = 0; i < f.access.size(); ++i)
+            out += (i ? "," : "") + std::string(fieldAccessName(f.access[i]));
           out += "]";
           if (f.kind == FieldKindTag::KFunction) {
             out += " KFunction(" + std::to_string(f.args.size()) + " args, " + type(f.ret) + ", " + expr(f.expr) + ")";
           } else {
-            out += " KVar(" + f.get.value_or("null") + ", " + f.set.value_or("null") + ", " + type(f.type) + ", " + expr(f.expr) + ")";
+            out += " KVar(" + f.get.value_or("null") + ", " + f.set.value_or("null") + ", " + type(f.type) + ", " +
+                   expr(f.expr) + ")";
           }
           out += ";";
         }
@@ -79,7 +88,8 @@ const Case kModules[] = {
     {"class C { override public inline macro private function g() return 1 }",
      "DClass(C { g[AOverride,APublic,AInline,AMacro,APrivate] KFunction(0 args, null, return 1); })"},
     {"class C { var a = {b;}; var o:{x:Int} var n:Int; }",
-     "DClass(C { a[] KVar(null, null, null, {\n\tb;\n}); o[] KVar(null, null, { x : Int }, null); n[] KVar(null, null, Int, null); })"},
+     "DClass(C { a[] KVar(null, null, null, {\n\tb;\n}); o[] KVar(null, null, { x : Int }, null); n[] KVar(null, null, "
+     "Int, null); })"},
     {"class C { var a(whatever, x); }", "DClass(C { a[] KVar(whatever, x, null, null); })"},
     {"@:keep @author('me') class C {}", "@:keep @author(1) DClass(C { })"},
     {"typedef T = {a:Int}", "DTypedef(T = { a : Int })"},
@@ -108,7 +118,8 @@ TEST(ParserEx, ModuleErrors) {
 }
 
 TEST(ParserEx, ResumedModuleErrorsEnd) {
-  for (const char* src : {"class C {", "class C { var", "interface I {}", "import", "class C { function f(", "typedef"}) {
+  for (const char* src :
+       {"class C {", "class C { var", "interface I {}", "import", "class C { function f(", "typedef"}) {
     ParserEx p;
     p.resumeErrors = true;
     EXPECT_NO_THROW(p.parseModule(src, "m")) << src;

@@ -148,7 +148,8 @@ Dynamic ScriptClass::callFunction(const std::string& name, Args args) {
       passed.push_back(sc ? sc->superClass : a);
     }
     runtime::Object* target = superClass.asObject();
-    if (!target) throw runtime::ScriptError("field '" + name + "' does not exist in script class '" + className() + "'");
+    if (!target)
+      throw runtime::ScriptError("field '" + name + "' does not exist in script class '" + className() + "'");
     Ref<runtime::Object> keep(target);
     return target->callMethod(name, Args(passed.data(), passed.size()));
   }
@@ -211,8 +212,7 @@ void ScriptClass::createSuperClass(Args args) {
     interp_->raise(ErrorDef::make(ErrorKind::ECustom, "could not resolve super class: " + ext));
     return;
   }
-  Dynamic existing = superClassInstances() ? superClassInstances()->get(Dynamic(ext))
-                                                         : Dynamic();
+  Dynamic existing = superClassInstances() ? superClassInstances()->get(Dynamic(ext)) : Dynamic();
   runtime::Object* o = existing.asObject();
   if (o && o->classInfo() && o->classInfo()->name() == ext) {
     superClass = existing;
@@ -236,7 +236,9 @@ Dynamic ScriptClass::superConstructorValue() {
   }));
 }
 
-Dynamic ScriptClass::getField(std::string_view name) { return AbstractScriptClass::resolveField(*this, std::string(name)); }
+Dynamic ScriptClass::getField(std::string_view name) {
+  return AbstractScriptClass::resolveField(*this, std::string(name));
+}
 
 void ScriptClass::setField(std::string_view name, const Dynamic& value) {
   AbstractScriptClass::fieldWrite(*this, std::string(name), value);
@@ -269,35 +271,56 @@ VORTA_REGISTER(ex::ScriptClass, "ex.ScriptClass", runtime::Object) {
      auto* decl = a.size() > 0 ? a[0].as<ex::ClassDecl>() : nullptr;
      if (!decl) throw runtime::ScriptError("ex.ScriptClass needs a class declaration");
      auto list = hscriptBase::Interp::argList(a.size() > 1 ? a[1] : runtime::Dynamic());
-     return runtime::Dynamic(ScriptClass::create(runtime::Ref<ex::ClassDecl>(decl), runtime::Args(list.data(), list.size())));
+     return runtime::Dynamic(
+         ScriptClass::create(runtime::Ref<ex::ClassDecl>(decl), runtime::Args(list.data(), list.size())));
    })
       .field("superClass", &ScriptClass::superClass)
       .field("superClassName", &ScriptClass::superClassName)
       .prop("className", &ScriptClass::className)
-      .prop("_c", [](ScriptClass& s) { return runtime::Dynamic(static_cast<runtime::Object*>(const_cast<ex::ClassDecl*>(&s.decl()))); })
+      .prop("_c",
+            [](ScriptClass& s) {
+              return runtime::Dynamic(static_cast<runtime::Object*>(const_cast<ex::ClassDecl*>(&s.decl())));
+            })
       .prop("_interp", [](ScriptClass& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.interp())); })
       .method("get_className", &ScriptClass::className)
-      .method("findField", [](ScriptClass& s, const std::string& n) { return s.findField(n) ? runtime::Dynamic(n) : runtime::Dynamic(); })
-      .method("findFunction", [](ScriptClass& s, const std::string& n) { return s.findFunction(n) ? runtime::Dynamic(n) : runtime::Dynamic(); })
-      .method("findVar", [](ScriptClass& s, const std::string& n) { return s.findVar(n) ? runtime::Dynamic(n) : runtime::Dynamic(); })
+      .method("findField",
+              [](ScriptClass& s, const std::string& n) {
+                return s.findField(n) ? runtime::Dynamic(n) : runtime::Dynamic();
+              })
+      .method("findFunction",
+              [](ScriptClass& s, const std::string& n) {
+                return s.findFunction(n) ? runtime::Dynamic(n) : runtime::Dynamic();
+              })
+      .method("findVar", [](ScriptClass& s,
+                            const std::string& n) { return s.findVar(n) ? runtime::Dynamic(n) : runtime::Dynamic(); })
       .method("listFunctions", [](ScriptClass& s) { return runtime::Array::from(s.listFunctions()); })
-      .method("callFunction", [](ScriptClass& s, const std::string& n, const runtime::Dynamic& args) {
-        auto list = hscriptBase::Interp::argList(args);
-        return s.callFunction(n, runtime::Args(list.data(), list.size()));
-      })
+      .method("callFunction",
+              [](ScriptClass& s, const std::string& n, const runtime::Dynamic& args) {
+                auto list = hscriptBase::Interp::argList(args);
+                return s.callFunction(n, runtime::Args(list.data(), list.size()));
+              })
       .method("callFunction0", [](ScriptClass& s, const std::string& n) { return s.callFunction(n, {}); })
-      .method("callFunction1", [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a) { return callN(s, n, {a}); })
-      .method("callFunction2", [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a, const runtime::Dynamic& b2) {
-        return callN(s, n, {a, b2});
-      })
-      .method("callFunction3", [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a, const runtime::Dynamic& b2,
-                                  const runtime::Dynamic& c) { return callN(s, n, {a, b2, c}); })
-      .method("callFunction4", [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a, const runtime::Dynamic& b2,
-                                  const runtime::Dynamic& c, const runtime::Dynamic& d) { return callN(s, n, {a, b2, c, d}); })
-      .method("createSuperClass", [](ScriptClass& s, const runtime::Dynamic& args) {
-        auto list = hscriptBase::Interp::argList(args);
-        s.createSuperClass(runtime::Args(list.data(), list.size()));
-      })
+      .method("callFunction1",
+              [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a) { return callN(s, n, {a}); })
+      .method("callFunction2",
+              [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a, const runtime::Dynamic& b2) {
+                return callN(s, n, {a, b2});
+              })
+      .method("callFunction3",
+              [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a, const runtime::Dynamic& b2,
+                 const runtime::Dynamic& c) {
+                return callN(s, n, {a, b2, c});
+              })
+      .method("callFunction4",
+              [](ScriptClass& s, const std::string& n, const runtime::Dynamic& a, const runtime::Dynamic& b2,
+                 const runtime::Dynamic& c, const runtime::Dynamic& d) {
+                return callN(s, n, {a, b2, c, d});
+              })
+      .method("createSuperClass",
+              [](ScriptClass& s, const runtime::Dynamic& args) {
+                auto list = hscriptBase::Interp::argList(args);
+                s.createSuperClass(runtime::Args(list.data(), list.size()));
+              })
       .method("superConstructor", [](ScriptClass& s, runtime::Args a) {
         s.superConstructor(a);
         return runtime::Dynamic();

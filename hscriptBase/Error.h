@@ -11,9 +11,24 @@
 namespace hscriptBase {
 
 enum class ErrorKind : std::uint8_t {
-  EDuplicate, EInvalidChar, EUnexpected, EFunctionAssign, EUnterminatedString, EUnterminatedComment,
-  EInvalidPreprocessor, EUnknownVariable, EInvalidIterator, EInvalidOp, EInvalidAccess, EUnmatchingType,
-  ECustom, EInvalidFinal, EUnexistingField, EUnknownIdentifier, EExpectedField, EUpperCase,
+  EDuplicate,
+  EInvalidChar,
+  EUnexpected,
+  EFunctionAssign,
+  EUnterminatedString,
+  EUnterminatedComment,
+  EInvalidPreprocessor,
+  EUnknownVariable,
+  EInvalidIterator,
+  EInvalidOp,
+  EInvalidAccess,
+  EUnmatchingType,
+  ECustom,
+  EInvalidFinal,
+  EUnexistingField,
+  EUnknownIdentifier,
+  EExpectedField,
+  EUpperCase,
 };
 constexpr int kErrorKindCount = 18;
 
@@ -30,14 +45,32 @@ struct ErrorDef {
   std::optional<std::string> c;
   std::int32_t code = 0;
 
-  static ErrorDef make(ErrorKind k, std::string a = {}) { ErrorDef d; d.kind = k; d.a = std::move(a); return d; }
-  static ErrorDef invalidChar(std::int32_t code) { ErrorDef d; d.kind = ErrorKind::EInvalidChar; d.code = code; return d; }
+  static ErrorDef make(ErrorKind k, std::string a = {}) {
+    ErrorDef d;
+    d.kind = k;
+    d.a = std::move(a);
+    return d;
+  }
+  static ErrorDef invalidChar(std::int32_t code) {
+    ErrorDef d;
+    d.kind = ErrorKind::EInvalidChar;
+    d.code = code;
+    return d;
+  }
   static ErrorDef unmatchingType(std::string expected, std::string actual, std::optional<std::string> name) {
-    ErrorDef d; d.kind = ErrorKind::EUnmatchingType; d.a = std::move(expected); d.b = std::move(actual); d.c = std::move(name);
+    ErrorDef d;
+    d.kind = ErrorKind::EUnmatchingType;
+    d.a = std::move(expected);
+    d.b = std::move(actual);
+    d.c = std::move(name);
     return d;
   }
   static ErrorDef unexistingField(std::string owner, std::string field) {
-    ErrorDef d; d.kind = ErrorKind::EUnexistingField; d.a = std::move(owner); d.b = std::move(field); return d;
+    ErrorDef d;
+    d.kind = ErrorKind::EUnexistingField;
+    d.a = std::move(owner);
+    d.b = std::move(field);
+    return d;
   }
 };
 

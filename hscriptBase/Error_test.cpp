@@ -16,7 +16,8 @@ TEST(Error, TextOfEveryKind) {
       {ErrorDef::make(ErrorKind::EDuplicate, "f"), "Duplicate class field declaration (f)."},
       {ErrorDef::invalidChar(35), "Invalid character: '#' (35)"},
       {ErrorDef::make(ErrorKind::EUnexpected, "}"), "Unexpected \"}\""},
-      {ErrorDef::make(ErrorKind::EFunctionAssign, "f"), "Cannot rebind this method (f) : please use 'dynamic' before method declaration"},
+      {ErrorDef::make(ErrorKind::EFunctionAssign, "f"),
+       "Cannot rebind this method (f) : please use 'dynamic' before method declaration"},
       {ErrorDef::make(ErrorKind::EUnterminatedString), "Unterminated string"},
       {ErrorDef::make(ErrorKind::EUnterminatedComment), "Unterminated comment"},
       {ErrorDef::make(ErrorKind::EInvalidPreprocessor, "Unclosed"), "Invalid preprocessor (Unclosed)"},
@@ -35,19 +36,23 @@ TEST(Error, TextOfEveryKind) {
   ASSERT_EQ(std::size(cases), std::size_t(kErrorKindCount));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(int(cases[i].e.kind), int(i));
-    EXPECT_EQ(Error(cases[i].e, 0, 0, "a", 4).toString(), std::string("a:4: ") + cases[i].text) << errorKindName(cases[i].e.kind);
+    EXPECT_EQ(Error(cases[i].e, 0, 0, "a", 4).toString(), std::string("a:4: ") + cases[i].text)
+        << errorKindName(cases[i].e.kind);
   }
 }
 
 TEST(Error, EdgeTexts) {
   EXPECT_EQ(Error(ErrorDef::invalidChar(0), 0, 0, "a", 1).toString(), "a:1: Invalid character: 'EOF' (0)");
-  EXPECT_EQ(Error(ErrorDef::unmatchingType("Int", "String", std::nullopt), 0, 0, "a", 1).toString(), "a:1: String should be Int.");
+  EXPECT_EQ(Error(ErrorDef::unmatchingType("Int", "String", std::nullopt), 0, 0, "a", 1).toString(),
+            "a:1: String should be Int.");
   EXPECT_EQ(Error(ErrorDef::make(ErrorKind::ECustom, ""), 0, 0, "a", 7).toString(), "a:7: ");
   EXPECT_EQ(Error(ErrorDef::make(ErrorKind::ECustom, "m"), 0, 0, "a", -2).toString(), "a:-2: m");
   EXPECT_EQ(Error(ErrorDef::invalidChar(0xE9), 0, 0, "a", 1).toString(), "a:1: Invalid character: '\xc3\xa9' (233)");
   // Codes that are no character are shown as the replacement character.
-  EXPECT_EQ(Error(ErrorDef::invalidChar(0xD800), 0, 0, "a", 1).toString(), "a:1: Invalid character: '\xef\xbf\xbd' (55296)");
-  EXPECT_STREQ(Error(ErrorDef::make(ErrorKind::EUnterminatedString), 0, 0, "stage", 3).what(), "stage:3: Unterminated string");
+  EXPECT_EQ(Error(ErrorDef::invalidChar(0xD800), 0, 0, "a", 1).toString(),
+            "a:1: Invalid character: '\xef\xbf\xbd' (55296)");
+  EXPECT_STREQ(Error(ErrorDef::make(ErrorKind::EUnterminatedString), 0, 0, "stage", 3).what(),
+               "stage:3: Unterminated string");
 }
 
 TEST(Error, KindNamesAndFieldCounts) {

@@ -12,35 +12,63 @@ namespace hscriptBase {
 namespace {
 
 constexpr std::array<std::string_view, kExprKindCount> kKindNames = {
-    "EConst", "EIdent", "EVar", "EFinal", "EParent", "EBlock", "EField", "EBinop", "EUnop", "ECall",
-    "EIf", "EWhile", "EFor", "ECoalesce", "EBreak", "EContinue", "EFunction", "EReturn", "EArray", "EArrayDecl",
-    "ENew", "EThrow", "ETry", "EObject", "ETernary", "ESwitch", "EDoWhile", "EUsing", "EImport", "EPackage",
-    "EMeta", "ECheckType"};
+    "EConst",    "EIdent",  "EVar",     "EFinal",     "EParent", "EBlock",    "EField", "EBinop",
+    "EUnop",     "ECall",   "EIf",      "EWhile",     "EFor",    "ECoalesce", "EBreak", "EContinue",
+    "EFunction", "EReturn", "EArray",   "EArrayDecl", "ENew",    "EThrow",    "ETry",   "EObject",
+    "ETernary",  "ESwitch", "EDoWhile", "EUsing",     "EImport", "EPackage",  "EMeta",  "ECheckType"};
 
 constexpr std::array<int, kExprKindCount> kKindFields = {1, 2, 5, 4, 1, 1, 2, 3, 3, 2, 3, 2, 3, 3, 0, 0,
                                                          6, 1, 2, 1, 2, 1, 4, 1, 3, 3, 2, 2, 3, 1, 3, 2};
 
 constexpr std::array<std::string_view, kOpCount> kOpTexts = {
-    "%", "*", "/", "+", "-", "<<", ">>", ">>>", "|", "&", "^",
-    "==", "!=", ">", "<", ">=", "<=", "===", "...", "&&", "||",
-    "=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>=", "|=", "&=", "^=", "=>", "->",
-    "!", "~", "cast", "untyped", "++", "--"};
+    "%",   "*",    "/",  "+",   "-",   "<<", ">>", ">>>", "|",  "&",    "^",       "==", "!=", ">",
+    "<",   ">=",   "<=", "===", "...", "&&", "||", "=",   "+=", "-=",   "*=",      "/=", "%=", "<<=",
+    ">>=", ">>>=", "|=", "&=",  "^=",  "=>", "->", "!",   "~",  "cast", "untyped", "++", "--"};
 
 int priorityOf(Op op) {
   switch (op) {
-    case Op::Mod: return 0;
-    case Op::Mul: case Op::Div: return 1;
-    case Op::Add: case Op::Sub: return 2;
-    case Op::Shl: case Op::Shr: case Op::UShr: return 3;
-    case Op::Or: case Op::And: case Op::Xor: return 4;
-    case Op::Eq: case Op::NotEq: case Op::Gt: case Op::Lt: case Op::Ge: case Op::Le: case Op::StrictEq: return 5;
-    case Op::Interval: return 6;
-    case Op::BoolAnd: return 7;
-    case Op::BoolOr: return 8;
-    case Op::Lambda: return 10;
-    case Op::Not: case Op::BitNot: case Op::Cast: case Op::Untyped: return -2;
-    case Op::Incr: case Op::Decr: return -1;
-    default: return 9;  // assignments and "=>"
+    case Op::Mod:
+      return 0;
+    case Op::Mul:
+    case Op::Div:
+      return 1;
+    case Op::Add:
+    case Op::Sub:
+      return 2;
+    case Op::Shl:
+    case Op::Shr:
+    case Op::UShr:
+      return 3;
+    case Op::Or:
+    case Op::And:
+    case Op::Xor:
+      return 4;
+    case Op::Eq:
+    case Op::NotEq:
+    case Op::Gt:
+    case Op::Lt:
+    case Op::Ge:
+    case Op::Le:
+    case Op::StrictEq:
+      return 5;
+    case Op::Interval:
+      return 6;
+    case Op::BoolAnd:
+      return 7;
+    case Op::BoolOr:
+      return 8;
+    case Op::Lambda:
+      return 10;
+    case Op::Not:
+    case Op::BitNot:
+    case Op::Cast:
+    case Op::Untyped:
+      return -2;
+    case Op::Incr:
+    case Op::Decr:
+      return -1;
+    default:
+      return 9;  // assignments and "=>"
   }
 }
 
@@ -94,9 +122,12 @@ bool opRightAssoc(Op op) { return priorityOf(op) == 9; }
 bool Const::operator==(const Const& o) const {
   if (kind != o.kind) return false;
   switch (kind) {
-    case ConstKind::CInt: return i == o.i;
-    case ConstKind::CFloat: return f == o.f || (std::isnan(f) && std::isnan(o.f));
-    case ConstKind::CString: return s == o.s && canInterpolate == o.canInterpolate;
+    case ConstKind::CInt:
+      return i == o.i;
+    case ConstKind::CFloat:
+      return f == o.f || (std::isnan(f) && std::isnan(o.f));
+    case ConstKind::CString:
+      return s == o.s && canInterpolate == o.canInterpolate;
   }
   return false;
 }
@@ -117,27 +148,37 @@ std::string floatToString(double f) {
 
 std::string constString(const Const& c) {
   switch (c.kind) {
-    case ConstKind::CInt: return std::to_string(c.i);
-    case ConstKind::CFloat: return floatToString(c.f);
-    case ConstKind::CString: return c.s;
+    case ConstKind::CInt:
+      return std::to_string(c.i);
+    case ConstKind::CFloat:
+      return floatToString(c.f);
+    case ConstKind::CString:
+      return c.s;
   }
   return {};
 }
 
 std::string_view modifierFieldText(ModifierField f) {
   switch (f) {
-    case ModifierField::PrivateField: return "privateField";
-    case ModifierField::PublicField: return "publicField";
-    case ModifierField::InlineFunc: return "inlineFunc";
-    case ModifierField::InlineVar: return "inlineVar";
-    case ModifierField::InlineFinal: return "inlineFinal";
-    case ModifierField::None: break;
+    case ModifierField::PrivateField:
+      return "privateField";
+    case ModifierField::PublicField:
+      return "publicField";
+    case ModifierField::InlineFunc:
+      return "inlineFunc";
+    case ModifierField::InlineVar:
+      return "inlineVar";
+    case ModifierField::InlineFinal:
+      return "inlineFinal";
+    case ModifierField::None:
+      break;
   }
   return {};
 }
 
 std::string_view fieldAccessName(FieldAccess a) {
-  static constexpr std::array<std::string_view, 6> names = {"APublic", "APrivate", "AInline", "AOverride", "AStatic", "AMacro"};
+  static constexpr std::array<std::string_view, 6> names = {"APublic",   "APrivate", "AInline",
+                                                            "AOverride", "AStatic",  "AMacro"};
   return names[std::size_t(a)];
 }
 

@@ -19,10 +19,38 @@ constexpr TypeId kNoType = -1;
 // Node kinds. The order is observable (reflection reports the index and the interpreter
 // switches on it), so new kinds must never be inserted.
 enum class ExprKind : std::uint8_t {
-  EConst, EIdent, EVar, EFinal, EParent, EBlock, EField, EBinop, EUnop, ECall,
-  EIf, EWhile, EFor, ECoalesce, EBreak, EContinue, EFunction, EReturn, EArray, EArrayDecl,
-  ENew, EThrow, ETry, EObject, ETernary, ESwitch, EDoWhile, EUsing, EImport, EPackage,
-  EMeta, ECheckType,
+  EConst,
+  EIdent,
+  EVar,
+  EFinal,
+  EParent,
+  EBlock,
+  EField,
+  EBinop,
+  EUnop,
+  ECall,
+  EIf,
+  EWhile,
+  EFor,
+  ECoalesce,
+  EBreak,
+  EContinue,
+  EFunction,
+  EReturn,
+  EArray,
+  EArrayDecl,
+  ENew,
+  EThrow,
+  ETry,
+  EObject,
+  ETernary,
+  ESwitch,
+  EDoWhile,
+  EUsing,
+  EImport,
+  EPackage,
+  EMeta,
+  ECheckType,
 };
 constexpr int kExprKindCount = 32;
 
@@ -34,11 +62,47 @@ std::optional<ExprKind> exprKindFromName(std::string_view name);
 // Every operator text the lexer can produce. Binary operators first, in the order of
 // their priority levels, then the prefix-only ones.
 enum class Op : std::uint8_t {
-  Mod, Mul, Div, Add, Sub, Shl, Shr, UShr, Or, And, Xor,
-  Eq, NotEq, Gt, Lt, Ge, Le, StrictEq, Interval, BoolAnd, BoolOr,
-  Assign, AddAssign, SubAssign, MulAssign, DivAssign, ModAssign, ShlAssign, ShrAssign,
-  UShrAssign, OrAssign, AndAssign, XorAssign, Arrow, Lambda,
-  Not, BitNot, Cast, Untyped, Incr, Decr,
+  Mod,
+  Mul,
+  Div,
+  Add,
+  Sub,
+  Shl,
+  Shr,
+  UShr,
+  Or,
+  And,
+  Xor,
+  Eq,
+  NotEq,
+  Gt,
+  Lt,
+  Ge,
+  Le,
+  StrictEq,
+  Interval,
+  BoolAnd,
+  BoolOr,
+  Assign,
+  AddAssign,
+  SubAssign,
+  MulAssign,
+  DivAssign,
+  ModAssign,
+  ShlAssign,
+  ShrAssign,
+  UShrAssign,
+  OrAssign,
+  AndAssign,
+  XorAssign,
+  Arrow,
+  Lambda,
+  Not,
+  BitNot,
+  Cast,
+  Untyped,
+  Incr,
+  Decr,
 };
 constexpr int kOpCount = 41;
 
@@ -61,10 +125,24 @@ struct Const {
   // interpolator's literal pieces have it absent.
   std::optional<bool> canInterpolate;
 
-  static Const makeInt(std::int32_t v) { Const c; c.kind = ConstKind::CInt; c.i = v; return c; }
-  static Const makeFloat(double v) { Const c; c.kind = ConstKind::CFloat; c.f = v; return c; }
+  static Const makeInt(std::int32_t v) {
+    Const c;
+    c.kind = ConstKind::CInt;
+    c.i = v;
+    return c;
+  }
+  static Const makeFloat(double v) {
+    Const c;
+    c.kind = ConstKind::CFloat;
+    c.f = v;
+    return c;
+  }
   static Const makeString(std::string v, std::optional<bool> interp) {
-    Const c; c.kind = ConstKind::CString; c.s = std::move(v); c.canInterpolate = interp; return c;
+    Const c;
+    c.kind = ConstKind::CString;
+    c.s = std::move(v);
+    c.canInterpolate = interp;
+    return c;
   }
   bool operator==(const Const& o) const;
 };
@@ -84,7 +162,10 @@ struct Modifier {
   bool present() const { return f != ModifierField::None; }
   std::uint8_t encode() const { return present() ? std::uint8_t(unsigned(f) | (isPublic ? 0x80u : 0u)) : 0; }
   static Modifier decode(std::uint8_t code) {
-    Modifier m; m.f = ModifierField(code & 0x7f); m.isPublic = (code & 0x80) != 0; return m;
+    Modifier m;
+    m.f = ModifierField(code & 0x7f);
+    m.isPublic = (code & 0x80) != 0;
+    return m;
   }
 };
 std::string_view modifierFieldText(ModifierField f);  // "privateField", ...

@@ -40,7 +40,7 @@ using runtime::Ref;
 #define HS_EVAL(var, node)             \
   Dynamic var = eval((node), 0);       \
   if (sig_ != Stop::None) [[unlikely]] \
-    return Dynamic()
+  return Dynamic()
 
 namespace {
 
@@ -105,10 +105,14 @@ runtime::ArrayBase* asArray(const Dynamic& v) {
 bool isDeclarationKind(ModifierField f, bool isFinal) {
   switch (f) {
     case ModifierField::PrivateField:
-    case ModifierField::PublicField: return true;
-    case ModifierField::InlineVar: return !isFinal;
-    case ModifierField::InlineFinal: return isFinal;
-    default: return false;
+    case ModifierField::PublicField:
+      return true;
+    case ModifierField::InlineVar:
+      return !isFinal;
+    case ModifierField::InlineFinal:
+      return isFinal;
+    default:
+      return false;
   }
 }
 
@@ -188,7 +192,8 @@ Interp::Interp() : variables_(runtime::make<Variables>()), link_(std::make_share
           Interp& in = *l->interp;
           Dynamic p = in.posInfos();
           Dynamic first = args.empty() ? Dynamic() : args[0];
-          std::string line = p.get("fileName").toString() + ":" + p.get("lineNumber").toString() + ": " + first.toString();
+          std::string line =
+              p.get("fileName").toString() + ":" + p.get("lineNumber").toString() + ": " + first.toString();
           if (args.size() > 1) {
             auto rest = runtime::make<runtime::Array>(std::vector<Dynamic>(args.begin() + 1, args.end()));
             p.set("customParams", Dynamic(rest));
@@ -290,8 +295,10 @@ std::string Interp::modifierText(std::uint8_t code) const {
   switch (m.f) {
     case ModifierField::InlineFunc:
     case ModifierField::InlineVar:
-    case ModifierField::InlineFinal: return "inline";
-    default: return m.isPublic ? "public" : "private";
+    case ModifierField::InlineFinal:
+      return "inline";
+    default:
+      return m.isPublic ? "public" : "private";
   }
 }
 
@@ -526,14 +533,19 @@ Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
 
 void Interp::takeSignal(Dynamic& v) {
   switch (sig_) {
-    case Stop::None: return;
+    case Stop::None:
+      return;
     case Stop::SReturn:
       sig_ = Stop::None;
       v = std::move(returnValue);
       returnValue = Dynamic();
       return;
-    case Stop::SBreak: sig_ = Stop::None; throw runtime::ScriptError("Invalid break");
-    case Stop::SContinue: sig_ = Stop::None; throw runtime::ScriptError("Invalid continue");
+    case Stop::SBreak:
+      sig_ = Stop::None;
+      throw runtime::ScriptError("Invalid break");
+    case Stop::SContinue:
+      sig_ = Stop::None;
+      throw runtime::ScriptError("Invalid continue");
   }
 }
 
@@ -562,8 +574,8 @@ Args Interp::fitArguments(const ScriptFunction& f, Args args, std::vector<Dynami
   std::span<const FunctionArg> params = f.args;
   std::size_t count = args.size();
   if (int(count) < f.minArgs) {
-    std::string msg = "Invalid number of parameters. Got " + std::to_string(count) + ", required " +
-                      std::to_string(f.minArgs);
+    std::string msg =
+        "Invalid number of parameters. Got " + std::to_string(count) + ", required " + std::to_string(f.minArgs);
     if (f.name != kNoSymbol) msg += " for function '" + Names::text(f.name) + "'";
     raise(ErrorDef::make(ErrorKind::ECustom, msg));
   }
@@ -628,16 +640,25 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
   cur_ = e;
   curProgram_ = ctx_;
   switch (steps_[e].kind) {
-    case ExprKind::EConst: return consts_[e];
-    case ExprKind::EIdent: return evalIdent(e);
-    case ExprKind::EBinop: return evalBinop(e);
-    case ExprKind::EBlock: return evalBlock(e);
-    case ExprKind::ECall: return evalCall(e);
-    case ExprKind::EUnop: return evalUnop(e);
+    case ExprKind::EConst:
+      return consts_[e];
+    case ExprKind::EIdent:
+      return evalIdent(e);
+    case ExprKind::EBinop:
+      return evalBinop(e);
+    case ExprKind::EBlock:
+      return evalBlock(e);
+    case ExprKind::ECall:
+      return evalCall(e);
+    case ExprKind::EUnop:
+      return evalUnop(e);
     case ExprKind::EIf:
-    case ExprKind::ETernary: return evalIf(e);
-    case ExprKind::EReturn: return evalReturn(e);
-    default: return evalNode(e, outer);
+    case ExprKind::ETernary:
+      return evalIf(e);
+    case ExprKind::EReturn:
+      return evalReturn(e);
+    default:
+      return evalNode(e, outer);
   }
 }
 
@@ -693,25 +714,34 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
   curProgram_ = ctx_;
   const Expr& n = t.node(e);
   switch (n.kind) {
-    case ExprKind::EConst: return p.constant(e);
-    case ExprKind::EIdent: return evalIdent(e);
-    case ExprKind::EVar: return evalVar(e, outer, false);
-    case ExprKind::EFinal: return evalVar(e, outer, true);
+    case ExprKind::EConst:
+      return p.constant(e);
+    case ExprKind::EIdent:
+      return evalIdent(e);
+    case ExprKind::EVar:
+      return evalVar(e, outer, false);
+    case ExprKind::EFinal:
+      return evalVar(e, outer, true);
     case ExprKind::EParent: {
       ExprId inner = t.child(e);
       return eval(inner, p.declModifier(inner));
     }
-    case ExprKind::EBlock: return evalBlock(e);
+    case ExprKind::EBlock:
+      return evalBlock(e);
     case ExprKind::EField: {
       HS_EVAL(o, t.child(e));
       if (!routeAllNames_)
         if (const Dynamic* v = anonField(o, e)) return *v;
       return get(o, p.nodeSymbol(e));
     }
-    case ExprKind::EBinop: return evalBinop(e);
-    case ExprKind::EUnop: return evalUnop(e);
-    case ExprKind::ECall: return evalCall(e);
-    case ExprKind::EIf: return evalIf(e);
+    case ExprKind::EBinop:
+      return evalBinop(e);
+    case ExprKind::EUnop:
+      return evalUnop(e);
+    case ExprKind::ECall:
+      return evalCall(e);
+    case ExprKind::EIf:
+      return evalIf(e);
     case ExprKind::EWhile: {
       ExprId body = t.body(e);
       whileLoop(t.cond(e), body, p.declModifier(body));
@@ -729,27 +759,45 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
     }
     case ExprKind::ECoalesce:
       return t.coalesceAssign(e) ? coalesce2(t.left(e), t.right(e)) : coalesce(t.left(e), t.right(e));
-    case ExprKind::EBreak: sig_ = Stop::SBreak; return Dynamic();
-    case ExprKind::EContinue: sig_ = Stop::SContinue; return Dynamic();
-    case ExprKind::EFunction: return evalFunction(e, outer);
-    case ExprKind::EReturn: return evalReturn(e);
-    case ExprKind::EArray: return evalArrayRead(e);
-    case ExprKind::EArrayDecl: return evalArrayDecl(e);
-    case ExprKind::ENew: return evalNew(e);
+    case ExprKind::EBreak:
+      sig_ = Stop::SBreak;
+      return Dynamic();
+    case ExprKind::EContinue:
+      sig_ = Stop::SContinue;
+      return Dynamic();
+    case ExprKind::EFunction:
+      return evalFunction(e, outer);
+    case ExprKind::EReturn:
+      return evalReturn(e);
+    case ExprKind::EArray:
+      return evalArrayRead(e);
+    case ExprKind::EArrayDecl:
+      return evalArrayDecl(e);
+    case ExprKind::ENew:
+      return evalNew(e);
     case ExprKind::EThrow: {
       HS_EVAL(v, t.child(e));
       if (auto* ev = v.as<ErrorValue>()) throw ev->error;
       throw runtime::ScriptError(v);
     }
-    case ExprKind::ETry: return evalTry(e, outer);
-    case ExprKind::EObject: return evalObject(e);
-    case ExprKind::ETernary: return evalIf(e);
-    case ExprKind::ESwitch: return evalSwitch(e);
+    case ExprKind::ETry:
+      return evalTry(e, outer);
+    case ExprKind::EObject:
+      return evalObject(e);
+    case ExprKind::ETernary:
+      return evalIf(e);
+    case ExprKind::ESwitch:
+      return evalSwitch(e);
     case ExprKind::EUsing:
-    case ExprKind::EImport: evalImport(e); return Dynamic();
-    case ExprKind::EPackage: evalPackage(e); return Dynamic();
+    case ExprKind::EImport:
+      evalImport(e);
+      return Dynamic();
+    case ExprKind::EPackage:
+      evalPackage(e);
+      return Dynamic();
     case ExprKind::EMeta:
-    case ExprKind::ECheckType: return eval(t.child(e), 0);
+    case ExprKind::ECheckType:
+      return eval(t.child(e), 0);
   }
   return Dynamic();
 }
@@ -822,9 +870,7 @@ inline bool numEq(const Dynamic& a, const Dynamic& b) {
 
 }  // namespace
 
-ExprId Interp::unwrap(ExprId e) const {
-  return e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
-}
+ExprId Interp::unwrap(ExprId e) const { return e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e; }
 
 const Dynamic* Interp::peek(ExprId e) { return peekLeaf(unwrap(e)); }
 
@@ -842,12 +888,18 @@ namespace {
 inline bool compare(Op op, const Dynamic& a, const Dynamic& b) {
   bool nums = a.isNumber() && b.isNumber();
   switch (op) {
-    case Op::Eq: return nums ? numEq(a, b) : Operators::equals(a, b);
-    case Op::NotEq: return !(nums ? numEq(a, b) : Operators::equals(a, b));
-    case Op::Lt: return nums ? numLess(a, b) : Operators::less(a, b);
-    case Op::Le: return nums ? numLessEq(a, b) : Operators::lessEq(a, b);
-    case Op::Gt: return nums ? numLess(b, a) : Operators::less(b, a);
-    default: return nums ? numLessEq(b, a) : Operators::lessEq(b, a);  // Ge
+    case Op::Eq:
+      return nums ? numEq(a, b) : Operators::equals(a, b);
+    case Op::NotEq:
+      return !(nums ? numEq(a, b) : Operators::equals(a, b));
+    case Op::Lt:
+      return nums ? numLess(a, b) : Operators::less(a, b);
+    case Op::Le:
+      return nums ? numLessEq(a, b) : Operators::lessEq(a, b);
+    case Op::Gt:
+      return nums ? numLess(b, a) : Operators::less(b, a);
+    default:
+      return nums ? numLessEq(b, a) : Operators::lessEq(b, a);  // Ge
   }
 }
 
@@ -885,7 +937,8 @@ inline Interp::Number Interp::numberOperand(ExprId e) {
       if (!v->isNumber()) return {0, false};
       return {num(*v), true};
     }
-    default: return evalNumber(e);
+    default:
+      return evalNumber(e);
   }
 }
 
@@ -897,11 +950,21 @@ Interp::Number Interp::evalNumber(ExprId e) {
   if (!y.ok) return y;
   double r;
   switch (Op(s.op)) {
-    case Op::Add: r = x.value + y.value; break;
-    case Op::Sub: r = x.value - y.value; break;
-    case Op::Mul: r = x.value * y.value; break;
-    case Op::Div: r = x.value / y.value; break;
-    default: r = modNumbers(x.value, y.value); break;
+    case Op::Add:
+      r = x.value + y.value;
+      break;
+    case Op::Sub:
+      r = x.value - y.value;
+      break;
+    case Op::Mul:
+      r = x.value * y.value;
+      break;
+    case Op::Div:
+      r = x.value / y.value;
+      break;
+    default:
+      r = modNumbers(x.value, y.value);
+      break;
   }
   // What boxing would make of the value: a zero of either sign becomes the Int 0 (adding
   // +0 turns -0 into +0 and keeps every other value).
@@ -978,20 +1041,47 @@ Dynamic Interp::evalBinop(ExprId e) {
       const Expr& n = ctx_->tree().node(e);
       return assign(n.a, n.b);
     }
-    case Op::AddAssign: return evalAssignOp(e, &Operators::add);
-    case Op::SubAssign: return evalAssignOp(e, &Operators::sub);
-    case Op::MulAssign: return evalAssignOp(e, &Operators::mul);
-    case Op::DivAssign: return evalAssignOp(e, &Operators::div);
-    case Op::ModAssign: return evalAssignOp(e, &Operators::mod);
-    case Op::AndAssign: return evalAssignOp(e, &Operators::bitAnd);
-    case Op::OrAssign: return evalAssignOp(e, &Operators::bitOr);
-    case Op::XorAssign: return evalAssignOp(e, &Operators::bitXor);
-    case Op::ShlAssign: return evalAssignOp(e, &Operators::shl);
-    case Op::ShrAssign: return evalAssignOp(e, &Operators::shr);
-    case Op::UShrAssign: return evalAssignOp(e, &Operators::ushr);
-    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod: case Op::And: case Op::Or:
-    case Op::Xor: case Op::Shl: case Op::Shr: case Op::UShr: case Op::Eq: case Op::NotEq: case Op::Lt:
-    case Op::Le: case Op::Gt: case Op::Ge: case Op::Interval: break;
+    case Op::AddAssign:
+      return evalAssignOp(e, &Operators::add);
+    case Op::SubAssign:
+      return evalAssignOp(e, &Operators::sub);
+    case Op::MulAssign:
+      return evalAssignOp(e, &Operators::mul);
+    case Op::DivAssign:
+      return evalAssignOp(e, &Operators::div);
+    case Op::ModAssign:
+      return evalAssignOp(e, &Operators::mod);
+    case Op::AndAssign:
+      return evalAssignOp(e, &Operators::bitAnd);
+    case Op::OrAssign:
+      return evalAssignOp(e, &Operators::bitOr);
+    case Op::XorAssign:
+      return evalAssignOp(e, &Operators::bitXor);
+    case Op::ShlAssign:
+      return evalAssignOp(e, &Operators::shl);
+    case Op::ShrAssign:
+      return evalAssignOp(e, &Operators::shr);
+    case Op::UShrAssign:
+      return evalAssignOp(e, &Operators::ushr);
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+    case Op::Mod:
+    case Op::And:
+    case Op::Or:
+    case Op::Xor:
+    case Op::Shl:
+    case Op::Shr:
+    case Op::UShr:
+    case Op::Eq:
+    case Op::NotEq:
+    case Op::Lt:
+    case Op::Le:
+    case Op::Gt:
+    case Op::Ge:
+    case Op::Interval:
+      break;
     default:
       raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
       return Dynamic();
@@ -1008,26 +1098,43 @@ Dynamic Interp::evalBinop(ExprId e) {
   const Dynamic* b = o.b;
   bool nums = a->isNumber() && b->isNumber();
   switch (op) {
-    case Op::Add: return nums ? numAdd(*a, *b) : Operators::add(*a, *b);
-    case Op::Sub: return nums ? numSub(*a, *b) : Operators::sub(*a, *b);
+    case Op::Add:
+      return nums ? numAdd(*a, *b) : Operators::add(*a, *b);
+    case Op::Sub:
+      return nums ? numSub(*a, *b) : Operators::sub(*a, *b);
     case Op::Mul:
       if (a->isInt() && b->isInt()) {
         std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
         return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
       }
       return nums ? Operators::box(num(*a) * num(*b)) : Operators::mul(*a, *b);
-    case Op::Div: return nums ? Operators::box(num(*a) / num(*b)) : Operators::div(*a, *b);
-    case Op::Mod: return nums ? numMod(*a, *b) : Operators::mod(*a, *b);
-    case Op::And: return Operators::bitAnd(*a, *b);
-    case Op::Or: return Operators::bitOr(*a, *b);
-    case Op::Xor: return Operators::bitXor(*a, *b);
-    case Op::Shl: return Operators::shl(*a, *b);
-    case Op::Shr: return Operators::shr(*a, *b);
-    case Op::UShr: return Operators::ushr(*a, *b);
-    case Op::Eq: case Op::NotEq: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
+    case Op::Div:
+      return nums ? Operators::box(num(*a) / num(*b)) : Operators::div(*a, *b);
+    case Op::Mod:
+      return nums ? numMod(*a, *b) : Operators::mod(*a, *b);
+    case Op::And:
+      return Operators::bitAnd(*a, *b);
+    case Op::Or:
+      return Operators::bitOr(*a, *b);
+    case Op::Xor:
+      return Operators::bitXor(*a, *b);
+    case Op::Shl:
+      return Operators::shl(*a, *b);
+    case Op::Shr:
+      return Operators::shr(*a, *b);
+    case Op::UShr:
+      return Operators::ushr(*a, *b);
+    case Op::Eq:
+    case Op::NotEq:
+    case Op::Lt:
+    case Op::Le:
+    case Op::Gt:
+    case Op::Ge:
       return Dynamic(compare(op, *a, *b));
-    case Op::Interval: return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
-    default: return Dynamic();
+    case Op::Interval:
+      return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
+    default:
+      return Dynamic();
   }
 }
 
@@ -1041,20 +1148,24 @@ Dynamic Interp::evalUnop(ExprId e) {
       HS_EVAL(v, operand);
       return Dynamic(!Operators::isTrue(v));
     }
-    case Op::Incr: return increment(operand, prefix, 1);
+    case Op::Incr:
+      return increment(operand, prefix, 1);
     case Op::Sub: {
       HS_EVAL(v, operand);
       double d = -Operators::toFloat(v);
       return Operators::box(d == 0 ? 0.0 : d);
     }
-    case Op::Decr: return increment(operand, prefix, -1);
+    case Op::Decr:
+      return increment(operand, prefix, -1);
     case Op::Cast:
-    case Op::Untyped: return eval(operand, 0);
+    case Op::Untyped:
+      return eval(operand, 0);
     case Op::BitNot: {
       HS_EVAL(v, operand);
       return Dynamic(~Operators::toInt(v));
     }
-    default: break;
+    default:
+      break;
   }
   raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
   return Dynamic();
@@ -1278,8 +1389,8 @@ Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
                        bm.f == ModifierField::InlineFinal || bm.f == ModifierField::PublicField))
     raise(ErrorDef::make(ErrorKind::EUnexpected, modifierText(bodyMod)));
   Modifier own = t.modifier(e);
-  bool flag = own.f == ModifierField::InlineFunc || own.f == ModifierField::PublicField ||
-              own.f == ModifierField::PrivateField;
+  bool flag =
+      own.f == ModifierField::InlineFunc || own.f == ModifierField::PublicField || own.f == ModifierField::PrivateField;
   Symbol name = p.nodeSymbol(e);
   if (flag && name != kNoSymbol && (findLocal(name) || variables_->has(name)))
     raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
@@ -1293,7 +1404,8 @@ Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
   // The captured locals: the current scope, the latest entry of each name.
   for (std::size_t i = stack_.size(); i > base_; --i) {
     const LocalSlot& s = stack_[i - 1];
-    bool shadowed = std::any_of(fn->captured.begin(), fn->captured.end(), [&](const LocalSlot& c) { return c.sym == s.sym; });
+    bool shadowed =
+        std::any_of(fn->captured.begin(), fn->captured.end(), [&](const LocalSlot& c) { return c.sym == s.sym; });
     if (!shadowed) fn->captured.push_back(s);
   }
   std::reverse(fn->captured.begin(), fn->captured.end());
@@ -1321,10 +1433,16 @@ Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
 
 bool Interp::loopSignal() {
   switch (sig_) {
-    case Stop::None: return false;
-    case Stop::SContinue: sig_ = Stop::None; return false;
-    case Stop::SBreak: sig_ = Stop::None; return true;
-    case Stop::SReturn: return true;
+    case Stop::None:
+      return false;
+    case Stop::SContinue:
+      sig_ = Stop::None;
+      return false;
+    case Stop::SBreak:
+      sig_ = Stop::None;
+      return true;
+    case Stop::SReturn:
+      return true;
   }
   return true;
 }
@@ -1366,8 +1484,10 @@ void Interp::forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t out
       before = stack_[i - 1].entry;
       break;
     }
-  if (before.get()) stack_[slot].entry = before;
-  else stack_.pop_back();
+  if (before.get())
+    stack_[slot].entry = before;
+  else
+    stack_.pop_back();
   bool bound = before.get() != nullptr;
   auto bind = [&](Dynamic v) {
     if (!bound) {
@@ -1564,7 +1684,8 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
       }
       if (!l.get()) {
         Variables::Slot* slot = variables_->lookup(name);
-        if (!slot) raise(ErrorDef::make(ErrorKind::ECustom, "Expected var or final for " + Names::text(name)));
+        if (!slot)
+          raise(ErrorDef::make(ErrorKind::ECustom, "Expected var or final for " + Names::text(name)));
         else if (slot->value.as<runtime::Function>() && !dynamicFuncs_.count(name))
           raise(ErrorDef::make(ErrorKind::EFunctionAssign, Names::text(name)));
         setVar(name, v);
@@ -1593,7 +1714,8 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
       }
       return v;
     }
-    default: break;
+    default:
+      break;
   }
   raise(ErrorDef::make(ErrorKind::EInvalidOp, "="));
   return v;
@@ -1677,7 +1799,8 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
       if (a && i >= 0) a->setAt(i, v);
       return v;
     }
-    default: break;
+    default:
+      break;
   }
   raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(t.op(e)))));
   return Dynamic();
@@ -1746,7 +1869,8 @@ Dynamic Interp::increment(ExprId e, bool prefix, int step) {
       }
       return Dynamic(prefix ? now : old);
     }
-    default: break;
+    default:
+      break;
   }
   raise(ErrorDef::make(ErrorKind::EInvalidOp, step > 0 ? "++" : "--"));
   return Dynamic();
@@ -1774,11 +1898,12 @@ using runtime::Dynamic;
 VORTA_REGISTER(hscriptBase::Interp, "hscriptBase.Interp", runtime::Object) {
   b.ctor<>()
       .prop("variables", [](Interp& i) { return Dynamic(i.variablesRef()); })
-      .prop("locals", [](Interp& i) {
-        auto m = runtime::make<runtime::haxe::ds::StringMap>();
-        for (const auto& [sym, v] : i.currentLocals()) m->set(Dynamic(Names::string(sym)), v);
-        return Dynamic(m);
-      })
+      .prop("locals",
+            [](Interp& i) {
+              auto m = runtime::make<runtime::haxe::ds::StringMap>();
+              for (const auto& [sym, v] : i.currentLocals()) m->set(Dynamic(Names::string(sym)), v);
+              return Dynamic(m);
+            })
       .field("depth", &Interp::depth)
       .field("inTry", &Interp::inTry)
       .field("returnValue", &Interp::returnValue)
@@ -1791,26 +1916,27 @@ VORTA_REGISTER(hscriptBase::Interp, "hscriptBase.Interp", runtime::Object) {
       .method("resolve", [](Interp& i, const std::string& name) { return i.resolve(Names::intern(name)); })
       .method("setVar", [](Interp& i, const std::string& name, const Dynamic& v) { i.setVar(Names::intern(name), v); })
       .method("get", [](Interp& i, const Dynamic& o, const std::string& f) { return i.get(o, Names::intern(f)); })
-      .method("set", [](Interp& i, const Dynamic& o, const std::string& f, const Dynamic& v) {
-        return i.set(o, Names::intern(f), v);
-      })
-      .method("fcall", [](Interp& i, const Dynamic& o, const std::string& f, const Dynamic& args) {
-        std::vector<Dynamic> list = Interp::argList(args);
-        return i.fcall(o, Names::intern(f), Args(list.data(), list.size()));
-      })
-      .method("call", [](Interp& i, const Dynamic& self, const Dynamic& fn, const Dynamic& args) {
-        std::vector<Dynamic> list = Interp::argList(args);
-        return i.call(self, fn, Args(list.data(), list.size()));
-      })
-      .method("cnew", [](Interp& i, const std::string& cls, const Dynamic& args) {
-        std::vector<Dynamic> list = Interp::argList(args);
-        return i.cnew(Names::intern(cls), Args(list.data(), list.size()));
-      })
+      .method("set", [](Interp& i, const Dynamic& o, const std::string& f,
+                        const Dynamic& v) { return i.set(o, Names::intern(f), v); })
+      .method("fcall",
+              [](Interp& i, const Dynamic& o, const std::string& f, const Dynamic& args) {
+                std::vector<Dynamic> list = Interp::argList(args);
+                return i.fcall(o, Names::intern(f), Args(list.data(), list.size()));
+              })
+      .method("call",
+              [](Interp& i, const Dynamic& self, const Dynamic& fn, const Dynamic& args) {
+                std::vector<Dynamic> list = Interp::argList(args);
+                return i.call(self, fn, Args(list.data(), list.size()));
+              })
+      .method("cnew",
+              [](Interp& i, const std::string& cls, const Dynamic& args) {
+                std::vector<Dynamic> list = Interp::argList(args);
+                return i.cnew(Names::intern(cls), Args(list.data(), list.size()));
+              })
       .method("isMap", [](Interp&, const Dynamic& v) { return Interp::isMap(v); })
       .method("getMapValue", [](Interp&, const Dynamic& m, const Dynamic& k) { return Interp::getMapValue(m, k); })
-      .method("setMapValue", [](Interp&, const Dynamic& m, const Dynamic& k, const Dynamic& v) {
-        Interp::setMapValue(m, k, v);
-      })
+      .method("setMapValue",
+              [](Interp&, const Dynamic& m, const Dynamic& k, const Dynamic& v) { Interp::setMapValue(m, k, v); })
       .method("rethrow", [](Interp&, const Dynamic& v) -> Dynamic {
         if (auto* ev = v.as<hscriptBase::ErrorValue>()) throw ev->error;
         throw runtime::ScriptError(v);

@@ -229,9 +229,9 @@ class Interp : public runtime::Object {
 
   // The program being walked, and the node entered last (which error positions use).
   const Program* ctx_ = nullptr;
-  const Program::Step* steps_ = nullptr;  // ctx_'s
+  const Program::Step* steps_ = nullptr;      // ctx_'s
   const runtime::Dynamic* consts_ = nullptr;  // ctx_'s
-  const std::int32_t* lists_ = nullptr;  // ctx_'s
+  const std::int32_t* lists_ = nullptr;       // ctx_'s
   const Program* curProgram_ = nullptr;
   ExprId cur_ = kNoExpr;
   // Keeps the programs above alive between runs.

@@ -96,8 +96,8 @@ TEST(InterpTest, Arithmetic) {
 // what the general rules give, kind included. Reading each name through an array
 // ([a][0]) makes the same expression go the general way.
 TEST(InterpTest, ArithmeticOnNamesFollowsTheGeneralRules) {
-  const char* values[] = {"0", "1", "-1", "255", "256", "3", "-7", "65536", "2147483647", "-2147483648",
-                          "0.5", "-2.5", "1e300", "0 / 0", "'4'", "null", "true", "[2]"};
+  const char* values[] = {"0",           "1",   "-1",   "255",   "256",   "3",   "-7",   "65536", "2147483647",
+                          "-2147483648", "0.5", "-2.5", "1e300", "0 / 0", "'4'", "null", "true",  "[2]"};
   const char* shapes[] = {"a OP b", "(a OP b) OP a", "a OP (b OP 2)", "b OP a OP 255 OP b"};
   const char* ops[] = {"+", "-", "*", "/", "%"};
   auto with = [](std::string shape, const std::string& op, const std::string& a, const std::string& b) {
@@ -203,7 +203,8 @@ TEST(InterpTest, ScopesAndNames) {
       {"final k = 1; k = k + 1", "error test:1: You cannot reassign a value to the final variable \"k\"."},
       {"var x = 1; x = x + missing", "error test:1: Unknown variable: missing"},
       {"var c = 0; var f = function() c = c + 1; f(); f(); c", "Int:2"},
-      {"function f() return 1; f = 2", "error test:1: Cannot rebind this method (f) : please use 'dynamic' before method declaration"},
+      {"function f() return 1; f = 2",
+       "error test:1: Cannot rebind this method (f) : please use 'dynamic' before method declaration"},
       {"dynamic function f() return 1; f = 2; f", "Int:2"},
   });
 }
@@ -212,7 +213,8 @@ TEST(InterpTest, FunctionsAndCalls) {
   expectTable({
       {"function f(a, ?b) return b; f(1)", "null:null"},
       {"function f(a, ?b) return b; f(1, 2, 3)", "Int:2"},
-      {"function f(a, b) return a; f(1)", "error test:1: Invalid number of parameters. Got 1, required 2 for function 'f'"},
+      {"function f(a, b) return a; f(1)",
+       "error test:1: Invalid number of parameters. Got 1, required 2 for function 'f'"},
       {"var f = function(a, b) return a; f(1)", "error test:1: Invalid number of parameters. Got 1, required 2"},
       {"function f(?a, b) return [a, b]; f(9)", "Array:[null,9]"},
       {"function fact(n) return n <= 1 ? 1 : n * fact(n - 1); fact(5)", "Int:120"},
@@ -286,7 +288,8 @@ TEST(InterpTest, LiteralsSwitchTryAndThrow) {
       {"var f = -0.5; ++f", "Float:0.5"},
       {"var f = 0.5; --f; ++f", "Float:0.5"},
       {"var f = 1.0; --f", "Int:0"},
-      {"var log = ''; function v(x) { log += x; return x; } switch (2) { case v(1), v(2): 'first'; case v(2): 'second'; } + log",
+      {"var log = ''; function v(x) { log += x; return x; } switch (2) { case v(1), v(2): 'first'; case v(2): "
+       "'second'; } + log",
        "String:first12"},
       {"switch (3) { case 1: 'a'; default: 'd'; }", "String:d"},
       {"switch (3) { case 1: 'a'; }", "null:null"},
@@ -296,7 +299,8 @@ TEST(InterpTest, LiteralsSwitchTryAndThrow) {
       {"switch (null) { case 0: 'zero'; case null: 'none'; }", "String:none"},
       {"switch (true) { case 1: 'one'; case true: 'yes'; }", "String:one"},
       {"var k = 4; switch (k) { case 1: 'a'; case k * 1: 'k'; default: 'd'; }", "String:k"},
-      {"var n = 0; for (i in 0...9) switch (i % 3) { case 0: n += 1; case 1: n += 10; default: n += 100; } n", "Float:333"},
+      {"var n = 0; for (i in 0...9) switch (i % 3) { case 0: n += 1; case 1: n += 10; default: n += 100; } n",
+       "Float:333"},
       {"try { throw 'boom'; } catch (e:Int) { e; }", "String:boom"},
       {"try { missing; } catch (e) { e.message; }", "String:Unknown variable: missing"},
       {"try { var inner = 1; throw 1; } catch (e) { inner; }", "error test:1: Unknown variable: inner"},
@@ -304,8 +308,12 @@ TEST(InterpTest, LiteralsSwitchTryAndThrow) {
       {"var o = {a: 1}; o.a += 2; o.a", "Int:3"},
       {"var x = null; x ?? 5", "Int:5"},
       {"var n = 0; var x = 1; x ?? n++; n", "Int:1"},
-      {"var n = 0; var x = 1; x ?" "?= n++; n", "Int:0"},
-      {"var x = null; x ?" "?= 4; x", "Int:4"},
+      {"var n = 0; var x = 1; x ?"
+       "?= n++; n",
+       "Int:0"},
+      {"var x = null; x ?"
+       "?= 4; x",
+       "Int:4"},
       {"var name = 'you'; 'hi $name ${1 + 2}'", "String:hi you 3"},
   });
 }

@@ -39,7 +39,8 @@ std::u16string toUtf16(std::string_view s) {
       if ((b & 0xC0) != 0x80) ok = false;
       cp = (cp << 6) | (b & 0x3F);
     }
-    if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
+    if (ok &&
+        ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
       ok = false;
     if (!ok) {
       out += char16_t(0xFFFD);
@@ -108,10 +109,12 @@ Lexer::Lexer(std::string_view text, std::string origin_, std::int32_t line_, Lex
   if (hasNonAscii(text)) {
     units_ = toUtf16(text);
     wide_ = true;
-    length_ = std::int32_t(std::min<std::size_t>(units_.size(), std::size_t(std::numeric_limits<std::int32_t>::max() - 16)));
+    length_ =
+        std::int32_t(std::min<std::size_t>(units_.size(), std::size_t(std::numeric_limits<std::int32_t>::max() - 16)));
   } else {
     bytes_ = text;
-    length_ = std::int32_t(std::min<std::size_t>(text.size(), std::size_t(std::numeric_limits<std::int32_t>::max() - 16)));
+    length_ =
+        std::int32_t(std::min<std::size_t>(text.size(), std::size_t(std::numeric_limits<std::int32_t>::max() - 16)));
   }
 }
 
@@ -179,16 +182,36 @@ Lexer::Step Lexer::next(Token& out) {
         ++tokenMin;
         c = readChar();
         continue;
-      case '(': out = Token::simple(TokenKind::TPOpen); return Step::Token;
-      case ')': out = Token::simple(TokenKind::TPClose); return Step::Token;
-      case '{': out = Token::simple(TokenKind::TBrOpen); return Step::Token;
-      case '}': out = Token::simple(TokenKind::TBrClose); return Step::Token;
-      case '[': out = Token::simple(TokenKind::TBkOpen); return Step::Token;
-      case ']': out = Token::simple(TokenKind::TBkClose); return Step::Token;
-      case ',': out = Token::simple(TokenKind::TComma); return Step::Token;
-      case ';': out = Token::simple(TokenKind::TStatement); return Step::Token;
-      case ':': out = Token::simple(TokenKind::TDoubleDot); return Step::Token;
-      case '?': out = Token::simple(TokenKind::TQuestion); return Step::Token;
+      case '(':
+        out = Token::simple(TokenKind::TPOpen);
+        return Step::Token;
+      case ')':
+        out = Token::simple(TokenKind::TPClose);
+        return Step::Token;
+      case '{':
+        out = Token::simple(TokenKind::TBrOpen);
+        return Step::Token;
+      case '}':
+        out = Token::simple(TokenKind::TBrClose);
+        return Step::Token;
+      case '[':
+        out = Token::simple(TokenKind::TBkOpen);
+        return Step::Token;
+      case ']':
+        out = Token::simple(TokenKind::TBkClose);
+        return Step::Token;
+      case ',':
+        out = Token::simple(TokenKind::TComma);
+        return Step::Token;
+      case ';':
+        out = Token::simple(TokenKind::TStatement);
+        return Step::Token;
+      case ':':
+        out = Token::simple(TokenKind::TDoubleDot);
+        return Step::Token;
+      case '?':
+        out = Token::simple(TokenKind::TQuestion);
+        return Step::Token;
       case '"':
       case '\'': {
         out.kind = TokenKind::TConst;
@@ -269,7 +292,8 @@ Lexer::Step Lexer::next(Token& out) {
         }
         return Step::Again;
       }
-      default: break;
+      default:
+        break;
     }
     if (c >= '0' && c <= '9') {
       out = readNumber(c);
@@ -354,14 +378,25 @@ std::string Lexer::readString(std::int32_t quote) {
     if (escape) {
       escape = false;
       switch (c) {
-        case 'n': app.unit(10); break;
-        case 'r': app.unit(13); break;
-        case 't': app.unit(9); break;
+        case 'n':
+          app.unit(10);
+          break;
+        case 'r':
+          app.unit(13);
+          break;
+        case 't':
+          app.unit(9);
+          break;
         case '\'':
         case '"':
-        case '\\': app.unit(std::uint32_t(c)); break;
+        case '\\':
+          app.unit(std::uint32_t(c));
+          break;
         case '/':
-          if (options.allowJSON) app.unit('/'); else invalidChar(c);
+          if (options.allowJSON)
+            app.unit('/');
+          else
+            invalidChar(c);
           break;
         case 'u': {
           if (!options.allowJSON) invalidChar(c);
@@ -382,7 +417,9 @@ std::string Lexer::readString(std::int32_t quote) {
           app.unit(k & 0xFFFF);
           break;
         }
-        default: invalidChar(c); break;
+        default:
+          invalidChar(c);
+          break;
       }
       continue;
     }

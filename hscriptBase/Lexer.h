@@ -40,7 +40,9 @@ class Lexer {
   // Gives a token back; the next token() returns it with its positions.
   void push(Token t);
   // Queues a token behind every token already given back.
-  void queueLast(Token t, std::int32_t min, std::int32_t max) { tokens_.insert(tokens_.begin(), {std::move(t), min, max}); }
+  void queueLast(Token t, std::int32_t min, std::int32_t max) {
+    tokens_.insert(tokens_.begin(), {std::move(t), min, max});
+  }
   // Raises an error at the given positions unless errors are resumed.
   void error(ErrorDef e, std::int32_t pmin, std::int32_t pmax);
   void invalidChar(std::int32_t c);
@@ -60,12 +62,16 @@ class Lexer {
 
  private:
   enum class Step { Token, Again };  // Again: a comment or directive was consumed
-  struct Pending { Token t; std::int32_t min, max; };
+  struct Pending {
+    Token t;
+    std::int32_t min, max;
+  };
 
   std::int32_t readChar() {
     std::int32_t p = readPos++;
     if (p >= length_ || p < 0) return 0;
-    return wide_ ? std::int32_t(units_[std::size_t(p)]) : std::int32_t(static_cast<unsigned char>(bytes_[std::size_t(p)]));
+    return wide_ ? std::int32_t(units_[std::size_t(p)])
+                 : std::int32_t(static_cast<unsigned char>(bytes_[std::size_t(p)]));
   }
   Step next(Token& out);
   std::string readString(std::int32_t quote);

@@ -17,7 +17,8 @@ std::string lex(std::string_view text, bool allowJSON = false) {
     if (t.is(TokenKind::TEof)) break;
     if (!out.empty()) out += ' ';
     out += std::to_string(int(t.kind)) + ":" + tokenString(t).value_or("");
-    if (t.is(TokenKind::TConst)) out += t.constKind == ConstKind::CInt ? "i" : t.constKind == ConstKind::CFloat ? "f" : "s";
+    if (t.is(TokenKind::TConst))
+      out += t.constKind == ConstKind::CInt ? "i" : t.constKind == ConstKind::CFloat ? "f" : "s";
   }
   return out;
 }
@@ -101,7 +102,8 @@ const ErrorCase kLexErrors[] = {
 };
 
 TEST(Lexer, ErrorTable) {
-  for (const auto& c : kLexErrors) EXPECT_EQ(lexError(c.source, c.source[1] == '\\' && c.source[2] == 'u'), c.error) << c.source;
+  for (const auto& c : kLexErrors)
+    EXPECT_EQ(lexError(c.source, c.source[1] == '\\' && c.source[2] == 'u'), c.error) << c.source;
 }
 
 TEST(Lexer, LinesCountLineFeedsOnly) {

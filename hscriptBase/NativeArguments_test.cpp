@@ -45,8 +45,8 @@ VORTA_REGISTER(Lamp, "test.Lamp", runtime::Object) {
   b.ctor<double, std::string>(arg("x") = 0, arg("name") = "lamp")
       .field("x", &Lamp::x)
       .field("name", &Lamp::name)
-      .method("paint", &Lamp::paint, arg("width"), arg("height"), arg("color") = 0xFFFFFFFF,
-              arg("unique") = false, arg("key") = "")
+      .method("paint", &Lamp::paint, arg("width"), arg("height"), arg("color") = 0xFFFFFFFF, arg("unique") = false,
+              arg("key") = "")
       .method("follow", &Lamp::follow, arg("target"), arg("lerp") = 1)
       .method("label", &Lamp::label, arg("text"))
       .method("legacy", &Lamp::legacy)
@@ -94,7 +94,7 @@ TEST(NativeArguments, DefaultsFillLeftOutAndNullArguments) {
       {"lamp.paint(2, 3, -1, false, 5)", "2x3 -1 shared '5'"},  // a number where a String is expected reads as its text
       {"lamp.follow(other)", "other at 1"},
       {"lamp.follow(null, 2)", "nobody at 2"},
-      {"lamp.follow(other, 3)", "other at 3"},  // an Int where a Float is expected
+      {"lamp.follow(other, 3)", "other at 3"},                         // an Int where a Float is expected
       {"lamp.paint(1, 1, 1, false, '', 'extra')", "1x1 1 shared ''"},  // extra arguments are ignored
       {"lamp.name + ' ' + lamp.x + ' ' + other.name + ' ' + other.x", "lamp 0 other 2"},
       {"Lamp.onCallback()", "none"},
@@ -125,7 +125,8 @@ TEST(NativeArguments, WrongOrMissingArgumentsRaiseScriptErrors) {
 }
 
 TEST(NativeArguments, TheFirstWrongArgumentIsTheOneReported) {
-  EXPECT_EQ(caught("lamp.paint('a', 'b', 'c')"), "caught test.Lamp.paint: argument \"width\" should be Int, not String");
+  EXPECT_EQ(caught("lamp.paint('a', 'b', 'c')"),
+            "caught test.Lamp.paint: argument \"width\" should be Int, not String");
 }
 
 }  // namespace

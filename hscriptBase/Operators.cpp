@@ -76,18 +76,25 @@ bool sameObject(const Dynamic& a, const Dynamic& b) {
 
 double Operators::toFloat(const Dynamic& v) {
   switch (v.kind()) {
-    case Kind::Int: return v.asInt();
-    case Kind::Float: return v.asFloat();
-    case Kind::Bool: return v.asBool() ? 1 : 0;
-    case Kind::String: return leadingFloat(v.asString().view());
-    default: return 0;
+    case Kind::Int:
+      return v.asInt();
+    case Kind::Float:
+      return v.asFloat();
+    case Kind::Bool:
+      return v.asBool() ? 1 : 0;
+    case Kind::String:
+      return leadingFloat(v.asString().view());
+    default:
+      return 0;
   }
 }
 
 int Operators::toInt(const Dynamic& v) {
   switch (v.kind()) {
-    case Kind::String: return leadingInt(v.asString().view());
-    default: return v.toInt();
+    case Kind::String:
+      return leadingInt(v.asString().view());
+    default:
+      return v.toInt();
   }
 }
 

@@ -57,10 +57,14 @@ class Operators {
   // A value counts as true only when it equals the boolean true: true, 1 or 1.0.
   static bool isTrue(const runtime::Dynamic& v) {
     switch (v.kind()) {
-      case runtime::Dynamic::Kind::Bool: return v.asBool();
-      case runtime::Dynamic::Kind::Int: return v.asInt() == 1;
-      case runtime::Dynamic::Kind::Float: return v.asFloat() == 1.0;
-      default: return false;
+      case runtime::Dynamic::Kind::Bool:
+        return v.asBool();
+      case runtime::Dynamic::Kind::Int:
+        return v.asInt() == 1;
+      case runtime::Dynamic::Kind::Float:
+        return v.asFloat() == 1.0;
+      default:
+        return false;
     }
   }
   // The text "+" concatenates.

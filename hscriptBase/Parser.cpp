@@ -36,7 +36,8 @@ struct Parser::DepthGuard {
 };
 
 void Parser::tooDeep() {
-  throw Error(ErrorDef::make(ErrorKind::ECustom, "Nesting too deep"), lex_->tokenMin, lex_->tokenMax, lex_->origin, lex_->line);
+  throw Error(ErrorDef::make(ErrorKind::ECustom, "Nesting too deep"), lex_->tokenMin, lex_->tokenMax, lex_->origin,
+              lex_->line);
 }
 
 Parser::Parser() = default;
@@ -209,7 +210,8 @@ ExprId Parser::parseExprInner() {
       ExprId e = parseExpr();
       tk = token();
       switch (tk.kind) {
-        case TokenKind::TPClose: return parseExprNext(tree_->mkUnary(ExprKind::EParent, e, pos(p1, lex_->tokenMax)));
+        case TokenKind::TPClose:
+          return parseExprNext(tree_->mkUnary(ExprKind::EParent, e, pos(p1, lex_->tokenMax)));
         case TokenKind::TDoubleDot: {
           TypeId t = parseType();
           tk = token();
@@ -220,9 +222,11 @@ ExprId Parser::parseExprInner() {
           break;
         }
         case TokenKind::TComma:
-          if (is(e, ExprKind::EIdent)) return parseLambda({FunctionArg{tree_->name(e), false, kNoType, kNoExpr}}, pmin(e));
+          if (is(e, ExprKind::EIdent))
+            return parseLambda({FunctionArg{tree_->name(e), false, kNoType, kNoExpr}}, pmin(e));
           break;
-        default: break;
+        default:
+          break;
       }
       unexpected(tk);
       return kNoExpr;
@@ -230,7 +234,8 @@ ExprId Parser::parseExprInner() {
     case TokenKind::TBrOpen: {
       tk = token();
       switch (tk.kind) {
-        case TokenKind::TBrClose: return parseExprNext(tree_->mkObject({}, pos(p1, lex_->tokenMax)));
+        case TokenKind::TBrClose:
+          return parseExprNext(tree_->mkObject({}, pos(p1, lex_->tokenMax)));
         case TokenKind::TId: {
           Token tk2 = token();
           bool object = tk2.is(TokenKind::TDoubleDot);
@@ -250,7 +255,9 @@ ExprId Parser::parseExprInner() {
             push(std::move(tk));
           }
           break;
-        default: push(std::move(tk)); break;
+        default:
+          push(std::move(tk));
+          break;
       }
       return parseBlockRest(p1);
     }
@@ -265,7 +272,8 @@ ExprId Parser::parseExprInner() {
       }
       if (a.size() == 1 && a[0] != kNoExpr) {
         ExprKind k = tree_->kind(a[0]);
-        if (k == ExprKind::EFor || k == ExprKind::EWhile || k == ExprKind::EDoWhile) return parseExprNext(comprehension(a[0], p1));
+        if (k == ExprKind::EFor || k == ExprKind::EWhile || k == ExprKind::EDoWhile)
+          return parseExprNext(comprehension(a[0], p1));
       }
       return parseExprNext(tree_->mkList(ExprKind::EArrayDecl, a, pos(p1, lex_->tokenMax)));
     }
@@ -276,7 +284,8 @@ ExprId Parser::parseExprInner() {
       ExprId e = parseExpr();
       return tree_->mkMeta(tree_->intern(tk.s), hasArgs, args, e, pos(p1, lex_->tokenMax));
     }
-    default: break;
+    default:
+      break;
   }
   unexpected(tk);
   return kNoExpr;
@@ -310,7 +319,8 @@ ExprId Parser::parseExprNext(ExprId e1) {
             inner = tree_->child(e1);
             t = tree_->checkType(e1);
           }
-          if (is(inner, ExprKind::EIdent) && (inner == e1 || is(e1, ExprKind::ECheckType) || is(e1, ExprKind::EParent))) {
+          if (is(inner, ExprKind::EIdent) &&
+              (inner == e1 || is(e1, ExprKind::ECheckType) || is(e1, ExprKind::EParent))) {
             ExprId value = parseExpr();
             return makeLambda({FunctionArg{tree_->name(inner), false, t, kNoExpr}}, value, pmin(e1), pmin(value));
           }
@@ -434,8 +444,11 @@ bool Parser::isBlock(ExprId e) const {
     switch (tree_->kind(e)) {
       case ExprKind::EBlock:
       case ExprKind::EObject:
-      case ExprKind::ESwitch: return true;
-      case ExprKind::EFunction: e = tree_->body(e); continue;
+      case ExprKind::ESwitch:
+        return true;
+      case ExprKind::EFunction:
+        e = tree_->body(e);
+        continue;
       case ExprKind::EVar:
         if (tree_->varValue(e) != kNoExpr) {
           e = tree_->varValue(e);
@@ -445,18 +458,29 @@ bool Parser::isBlock(ExprId e) const {
       case ExprKind::EIf:
         e = tree_->elseBranch(e) != kNoExpr ? tree_->elseBranch(e) : tree_->thenBranch(e);
         continue;
-      case ExprKind::EBinop: e = tree_->right(e); continue;
+      case ExprKind::EBinop:
+        e = tree_->right(e);
+        continue;
       case ExprKind::EUnop:
         if (tree_->unopPrefix(e)) return false;
         e = tree_->child(e);
         continue;
       case ExprKind::EWhile:
       case ExprKind::EDoWhile:
-      case ExprKind::EFor: e = tree_->body(e); continue;
-      case ExprKind::EReturn: e = tree_->child(e); continue;
-      case ExprKind::ETry: e = tree_->catchBody(e); continue;
-      case ExprKind::EMeta: e = tree_->child(e); continue;
-      default: return false;
+      case ExprKind::EFor:
+        e = tree_->body(e);
+        continue;
+      case ExprKind::EReturn:
+        e = tree_->child(e);
+        continue;
+      case ExprKind::ETry:
+        e = tree_->catchBody(e);
+        continue;
+      case ExprKind::EMeta:
+        e = tree_->child(e);
+        continue;
+      default:
+        return false;
     }
   }
 }
@@ -582,7 +606,9 @@ ExprId Parser::interpolate(const std::string& s) {
   std::int32_t line = lex_->stringLine;  // the line the text has reached so far
   std::vector<ExprId> parts;
   std::string text;  // literal text since the last part
-  auto literal = [&](std::string piece) { parts.push_back(tree_->mkConst(Const::makeString(std::move(piece), std::nullopt), p)); };
+  auto literal = [&](std::string piece) {
+    parts.push_back(tree_->mkConst(Const::makeString(std::move(piece), std::nullopt), p));
+  };
   auto flush = [&] {
     if (!text.empty()) literal(std::move(text));
     text.clear();
@@ -684,8 +710,10 @@ ExprId Parser::mapCompr(NameId arrayName, ExprId e) {
         return tree_->mkList(ExprKind::EBlock, only, p);
       }
       break;
-    case ExprKind::EParent: return tree_->mkUnary(ExprKind::EParent, mapCompr(arrayName, tree_->child(e)), p);
-    default: break;
+    case ExprKind::EParent:
+      return tree_->mkUnary(ExprKind::EParent, mapCompr(arrayName, tree_->child(e)), p);
+    default:
+      break;
   }
   ExprId arr = tree_->mkIdent(arrayName, false, p);
   ExprId field = tree_->mkField(arr, tree_->intern("push"), p);
@@ -699,9 +727,9 @@ ExprId Parser::mapCompr(NameId arrayName, ExprId e) {
 // Most identifiers open no statement, so they are turned away by their length and first
 // letter before any text is compared.
 bool Parser::isStatementWord(std::string_view w) {
-  static constexpr std::string_view kWords[] = {"break", "continue", "do", "dynamic", "else", "final", "for", "function",
-                                                "if", "import", "inline", "new", "package", "private", "public", "return",
-                                                "switch", "throw", "try", "using", "var", "while"};
+  static constexpr std::string_view kWords[] = {
+      "break", "continue", "do",      "dynamic", "else",   "final",  "for",   "function", "if",    "import", "inline",
+      "new",   "package",  "private", "public",  "return", "switch", "throw", "try",      "using", "var",    "while"};
   if (w.size() < 2 || w.size() > 8 || w[0] < 'b' || w[0] > 'w') return false;
   for (std::string_view k : kWords)
     if (k.size() == w.size() && k[0] == w[0] && k == w) return true;
@@ -713,7 +741,8 @@ ExprId Parser::parseStructure(const std::string& word, Modifier modifiers, bool 
   DepthGuard guard(*this);
   std::int32_t p1 = lex_->tokenMin;
   const std::string& w = word;
-  if (w == "break" || w == "continue") return tree_->mkSimple(w == "break" ? ExprKind::EBreak : ExprKind::EContinue, here());
+  if (w == "break" || w == "continue")
+    return tree_->mkSimple(w == "break" ? ExprKind::EBreak : ExprKind::EContinue, here());
   if (w == "do") {
     ExprId body = parseExpr();
     Token tk = token();
@@ -877,7 +906,8 @@ ExprId Parser::parseVarRest(bool isFinal, std::int32_t p1, Modifier modifiers) {
     accessors = true;
     auto accessor = [&]() -> NameId {
       Token a = token();
-      if (a.is(TokenKind::TId) && (a.s == "default" || a.s == "null" || a.s == "get" || a.s == "set")) return tree_->intern(a.s);
+      if (a.is(TokenKind::TId) && (a.s == "default" || a.s == "null" || a.s == "get" || a.s == "set"))
+        return tree_->intern(a.s);
       unexpected(a);
       return kNoName;
     };
@@ -951,7 +981,8 @@ ExprId Parser::parseCaseBody() {
   std::vector<ExprId> list;
   for (;;) {
     Token tk = token();
-    bool stop = tk.isId("case") || tk.isId("default") || tk.is(TokenKind::TBrClose) || (resumeErrors && tk.is(TokenKind::TEof));
+    bool stop =
+        tk.isId("case") || tk.isId("default") || tk.is(TokenKind::TBrClose) || (resumeErrors && tk.is(TokenKind::TEof));
     push(std::move(tk));
     if (stop) break;
     parseFullExpr(list);
@@ -1105,7 +1136,8 @@ TypeId Parser::parseType() {
       std::string key;
       for (const auto& part : t.path) key += part + ".";
       auto found = pathTypes_.find(key);
-      TypeId id = found != pathTypes_.end() ? found->second : pathTypes_.emplace(key, tree_->addType(std::move(t))).first->second;
+      TypeId id = found != pathTypes_.end() ? found->second
+                                            : pathTypes_.emplace(key, tree_->addType(std::move(t))).first->second;
       return parseTypeNext(id);
     }
     case TokenKind::TPOpen: {
@@ -1127,7 +1159,8 @@ TypeId Parser::parseType() {
         std::vector<TypeId> args;
         for (const auto& fa : fargs) {
           if (fa.value != kNoExpr)
-            error(ErrorDef::make(ErrorKind::ECustom, "Default values not allowed in function types"), pmin(fa.value), pmax(fa.value));
+            error(ErrorDef::make(ErrorKind::ECustom, "Default values not allowed in function types"), pmin(fa.value),
+                  pmax(fa.value));
           TypeId t = fa.t;
           if (fa.opt) {
             CType o;
@@ -1160,8 +1193,11 @@ TypeId Parser::parseType() {
       unexpected(tk);
       return kNoType;
     }
-    case TokenKind::TBrOpen: return parseAnonType();
-    default: unexpected(tk); return kNoType;
+    case TokenKind::TBrOpen:
+      return parseAnonType();
+    default:
+      unexpected(tk);
+      return kNoType;
   }
 }
 
@@ -1466,8 +1502,8 @@ bool Parser::parseField(FieldDecl& f) {
     if (maybe(Token::oper(Op::Assign))) f.expr = parseExpr();
     Token tk = token();
     if (!tk.is(TokenKind::TStatement)) {
-      bool optional = f.expr != kNoExpr ? isBlock(f.expr)
-                                        : f.type != kNoType && tree_->type(f.type).kind == CTypeKind::CTAnon;
+      bool optional =
+          f.expr != kNoExpr ? isBlock(f.expr) : f.type != kNoType && tree_->type(f.type).kind == CTypeKind::CTAnon;
       if (optional) {
         push(std::move(tk));
       } else {
@@ -1489,14 +1525,16 @@ ExprId Parser::parsePreproCond() {
     case TokenKind::TPOpen:
       push(std::move(tk));
       return parseExpr();
-    case TokenKind::TId: return tree_->mkIdent(tree_->intern(tk.s), false, here());
+    case TokenKind::TId:
+      return tree_->mkIdent(tree_->intern(tk.s), false, here());
     case TokenKind::TOp:
       if (tk.op == Op::Not) {
         DepthGuard guard(*this);
         return tree_->mkUnop(Op::Not, true, parsePreproCond(), here());
       }
       break;
-    default: break;
+    default:
+      break;
   }
   unexpected(tk);
   return kNoExpr;
@@ -1520,7 +1558,8 @@ void Parser::directive(const std::string& word) {
     } done{pre_};
     ExprId c = parsePreproCond();
     return Preprocessor::eval(*tree_, c, defines(), [&](std::string_view kind) {
-      error(ErrorDef::make(ErrorKind::EInvalidPreprocessor, "Can't eval " + std::string(kind)), lex_->readPos, lex_->readPos);
+      error(ErrorDef::make(ErrorKind::EInvalidPreprocessor, "Can't eval " + std::string(kind)), lex_->readPos,
+            lex_->readPos);
     });
   };
   auto startSkip = [&](bool started) {

@@ -53,7 +53,10 @@ class Parser : public DirectiveHandler {
   void endOfInput(std::int32_t readPos) override;
 
  private:
-  struct Lambda { NameId name; TypeId t; };
+  struct Lambda {
+    NameId name;
+    TypeId t;
+  };
   struct DepthGuard;
   [[noreturn]] void tooDeep();
 
@@ -109,7 +112,11 @@ class Parser : public DirectiveHandler {
   TypeId parseTypeNext(TypeId t);
   TypeId parseAnonType();
   std::vector<FunctionArg> parseFunctionArgs();
-  struct FunctionDecl { std::vector<FunctionArg> args; TypeId ret = kNoType; ExprId body = kNoExpr; };
+  struct FunctionDecl {
+    std::vector<FunctionArg> args;
+    TypeId ret = kNoType;
+    ExprId body = kNoExpr;
+  };
   FunctionDecl parseFunctionDecl();
   std::vector<std::string> parsePath();
   void parseParams();

@@ -35,9 +35,12 @@ std::string dump(const Tree& t, ExprId e) {
       for (ExprId a : t.items(e)) s += ", " + dump(t, a);
       return s + ")";
     }
-    case ExprKind::EField: return ".(" + dump(t, t.child(e)) + ", " + t.text(t.name(e)) + ")";
-    case ExprKind::EArray: return "[](" + dump(t, t.left(e)) + ", " + dump(t, t.right(e)) + ")";
-    case ExprKind::EParent: return "(" + dump(t, t.child(e)) + ")";
+    case ExprKind::EField:
+      return ".(" + dump(t, t.child(e)) + ", " + t.text(t.name(e)) + ")";
+    case ExprKind::EArray:
+      return "[](" + dump(t, t.left(e)) + ", " + dump(t, t.right(e)) + ")";
+    case ExprKind::EParent:
+      return "(" + dump(t, t.child(e)) + ")";
     case ExprKind::EArrayDecl: {
       std::string s = "[";
       for (ExprId a : t.items(e)) s += (s.size() > 1 ? ", " : "") + dump(t, a);
@@ -48,7 +51,8 @@ std::string dump(const Tree& t, ExprId e) {
       for (ExprId a : t.items(e)) s += (s.size() > 1 ? "; " : "") + dump(t, a);
       return s + "}";
     }
-    default: return Printer::toString(t, e);
+    default:
+      return Printer::toString(t, e);
   }
 }
 
@@ -185,7 +189,8 @@ const Case kStatements[] = {
     {"try f() catch (e) g()", "try f() catch( e) g()"},
     {"try f() catch (e:Dynamic) g()", "try f() catch( e : Dynamic) g()"},
     {"new a.B(1, 2)", "new a.B(1, 2)"},
-    {"switch (x) { case 1, 2: a; b; case 3: default: }", "switch (x) {case 1, 2: {\n\ta;\n\tb;\n};\ncase 3: \ndefault: \n}"},
+    {"switch (x) { case 1, 2: a; b; case 3: default: }",
+     "switch (x) {case 1, 2: {\n\ta;\n\tb;\n};\ncase 3: \ndefault: \n}"},
     {"switch x { case 1: a; }", "switch x {case 1: a;\n}"},
     {"{a: 1}", "{\n\ta : 1,\n}"},
     {"{a: 1,}", "{\n\ta : 1,\n}"},
@@ -243,7 +248,8 @@ const Case kSugar[] = {
     {"''", "\"\""},
     {"'${a; b;}'", "{a; b}"},
     {"[for (x in xs) x * 2]", "{var __a_0 = []; for( x in xs ) __a_0.push(x * 2); __a_0}"},
-    {"[for (i in 0...3) if (i != 1) i * 2]", "{var __a_0 = []; for( i in 0 ... 3 ) if( i != 1 ) __a_0.push(i * 2); __a_0}"},
+    {"[for (i in 0...3) if (i != 1) i * 2]",
+     "{var __a_0 = []; for( i in 0 ... 3 ) if( i != 1 ) __a_0.push(i * 2); __a_0}"},
     {"[for (x in xs) if (x > 0) x else 0]", "{var __a_0 = []; for( x in xs ) __a_0.push(if( x > 0 ) x else 0); __a_0}"},
     {"[while (c) {a; b;}]", "{var __a_0 = []; while (c) __a_0.push({\n\ta;\n\tb;\n}); __a_0}"},
     {"[for (x in xs) x].length", ".({var __a_0 = []; for( x in xs ) __a_0.push(x); __a_0}, length)"},
@@ -393,9 +399,7 @@ TEST(Parser, TypesOffMakesAColonUnexpected) {
   EXPECT_EQ(printed("try a catch (e:T) b", {false, false, false}), "error t:1: Unexpected \")\"");
 }
 
-TEST(Parser, JsonObjectsNeedTheJsonSwitch) {
-  EXPECT_EQ(printed("{\"a b\": 1}", {true}), "{\n\t\"a b\" : 1,\n}");
-}
+TEST(Parser, JsonObjectsNeedTheJsonSwitch) { EXPECT_EQ(printed("{\"a b\": 1}", {true}), "{\n\t\"a b\" : 1,\n}"); }
 
 TEST(Parser, RootIsTheOnlyStatementOrABlock) {
   Parser p;
@@ -455,9 +459,13 @@ TEST(Parser, ImportsResolveThroughTheRegistry) {
 }
 
 TEST(Parser, ResumedErrorsStillEndAtTheEndOfInput) {
-  const char* broken[] = {"{ a", "[1, 2", "switch x { case 1: a", "f(a,", "{a: 1, b", "#if x a",
-                          "function (", "var x:{a:Int", "a ? b", "'${'", "class", "new a.b", "@m(1, 2",
-                          "for (", "(a, b", "try a", "x = ", "#elseif", "\"abc", "/* x"};
+  const char* broken[] = {"{ a",        "[1, 2",        "switch x { case 1: a",
+                          "f(a,",       "{a: 1, b",     "#if x a",
+                          "function (", "var x:{a:Int", "a ? b",
+                          "'${'",       "class",        "new a.b",
+                          "@m(1, 2",    "for (",        "(a, b",
+                          "try a",      "x = ",         "#elseif",
+                          "\"abc",      "/* x"};
   for (const char* src : broken) {
     Parser p;
     p.resumeErrors = true;
@@ -467,13 +475,17 @@ TEST(Parser, ResumedErrorsStillEndAtTheEndOfInput) {
 }
 
 TEST(Parser, DeepNestingIsAnErrorNotACrash) {
-  const std::string bodies[] = {std::string(100000, '('), std::string(100000, '['), std::string(100000, '{'),
-                                std::string(100000, '-') + "x", std::string(100000, '!') + "x",
-                                "a" + [] {
-                                  std::string s;
-                                  for (int i = 0; i < 100000; ++i) s += ".b";
-                                  return s;
-                                }(),
+  const std::string bodies[] = {std::string(100000, '('),
+                                std::string(100000, '['),
+                                std::string(100000, '{'),
+                                std::string(100000, '-') + "x",
+                                std::string(100000, '!') + "x",
+                                "a" +
+                                    [] {
+                                      std::string s;
+                                      for (int i = 0; i < 100000; ++i) s += ".b";
+                                      return s;
+                                    }(),
                                 [] {
                                   std::string s;
                                   for (int i = 0; i < 100000; ++i) s += "f(";

@@ -44,7 +44,10 @@ std::optional<long long> leadingInt(const std::string& s) {
     i += 2;
     for (; i < s.size(); ++i) {
       char c = s[i];
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) break;
       v = (v * 16 + d) & 0xFFFFFFFFLL;
       any = true;
@@ -133,13 +136,20 @@ bool Preprocessor::compare(const Tree& tree, ExprId e, const std::map<std::strin
   auto ir = right ? leadingInt(r) : std::nullopt;
   bool ints = il && ir;
   switch (tree.op(e)) {
-    case Op::Eq: return (right && l == r) || fl == fr || (ints && *il == *ir);
-    case Op::NotEq: return !right || l != r || !(fl == fr) || (ints && *il != *ir);
-    case Op::Lt: return fl < fr || (ints && *il < *ir);
-    case Op::Le: return fl <= fr || (ints && *il <= *ir);
-    case Op::Gt: return fl > fr || (ints && *il > *ir);
-    case Op::Ge: return fl >= fr || (ints && *il >= *ir);
-    default: return false;
+    case Op::Eq:
+      return (right && l == r) || fl == fr || (ints && *il == *ir);
+    case Op::NotEq:
+      return !right || l != r || !(fl == fr) || (ints && *il != *ir);
+    case Op::Lt:
+      return fl < fr || (ints && *il < *ir);
+    case Op::Le:
+      return fl <= fr || (ints && *il <= *ir);
+    case Op::Gt:
+      return fl > fr || (ints && *il > *ir);
+    case Op::Ge:
+      return fl >= fr || (ints && *il >= *ir);
+    default:
+      return false;
   }
 }
 
@@ -147,21 +157,32 @@ bool Preprocessor::eval(const Tree& tree, ExprId e, const std::map<std::string, 
                         const std::function<void(std::string_view)>& onFail) {
   if (e < 0) return false;
   switch (tree.kind(e)) {
-    case ExprKind::EIdent: return defines.count(tree.text(tree.name(e))) != 0;
-    case ExprKind::EParent: return eval(tree, tree.child(e), defines, onFail);
+    case ExprKind::EIdent:
+      return defines.count(tree.text(tree.name(e))) != 0;
+    case ExprKind::EParent:
+      return eval(tree, tree.child(e), defines, onFail);
     case ExprKind::EBinop:
       switch (tree.op(e)) {
-        case Op::BoolAnd: return eval(tree, tree.left(e), defines, onFail) && eval(tree, tree.right(e), defines, onFail);
-        case Op::BoolOr: return eval(tree, tree.left(e), defines, onFail) || eval(tree, tree.right(e), defines, onFail);
-        case Op::Eq: case Op::NotEq: case Op::Lt: case Op::Le: case Op::Gt: case Op::Ge:
+        case Op::BoolAnd:
+          return eval(tree, tree.left(e), defines, onFail) && eval(tree, tree.right(e), defines, onFail);
+        case Op::BoolOr:
+          return eval(tree, tree.left(e), defines, onFail) || eval(tree, tree.right(e), defines, onFail);
+        case Op::Eq:
+        case Op::NotEq:
+        case Op::Lt:
+        case Op::Le:
+        case Op::Gt:
+        case Op::Ge:
           return compare(tree, e, defines);
-        default: break;
+        default:
+          break;
       }
       break;
     case ExprKind::EUnop:
       if (tree.op(e) == Op::Not && tree.unopPrefix(e)) return !eval(tree, tree.child(e), defines, onFail);
       break;
-    default: break;
+    default:
+      break;
   }
   onFail(exprKindName(tree.kind(e)));
   return false;

@@ -16,8 +16,8 @@ namespace hscriptBase {
 class Preprocessor {
  public:
   struct Level {
-    bool taken = false;    // some branch of this level was (or is being) read
-    bool reading = false;  // the current branch is read
+    bool taken = false;           // some branch of this level was (or is being) read
+    bool reading = false;         // the current branch is read
     std::int32_t skipStart = -1;  // where this level's own skip began
   };
 

@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::string_view kNull = "??NULL??";
 
-bool isIdentChar(char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isIdentChar(char c) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 bool isOpChar(char c) { return c != 0 && std::strchr("+*/-=!><&|^%~", c) != nullptr; }
 
 // A name the lexer reads back as one identifier token (object keys that are not need quotes).
@@ -123,16 +125,29 @@ std::string Printer::quote(const std::string& s, bool asCode) {
   std::string out = "\"";
   for (char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\u0000"; break;  // only a JSON escape can have put it there
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\u0000";
+        break;  // only a JSON escape can have put it there
       case '$':
         out += asCode ? "$$" : "$";
         break;
-      default: out += c;
+      default:
+        out += c;
     }
   }
   out += '"';
@@ -320,7 +335,8 @@ void Printer::block(std::span<const std::int32_t> items, ExprId comprLoop) {
 void Printer::modifier(Modifier m) {
   if (!m.present()) return;
   add(m.isPublic ? "public " : "private ");
-  if (m.f == ModifierField::InlineFunc || m.f == ModifierField::InlineVar || m.f == ModifierField::InlineFinal) add("inline ");
+  if (m.f == ModifierField::InlineFunc || m.f == ModifierField::InlineVar || m.f == ModifierField::InlineFinal)
+    add("inline ");
 }
 
 bool Printer::calleeNeedsParens(ExprId c) const {
@@ -340,10 +356,14 @@ bool Printer::calleeNeedsParens(ExprId c) const {
     case ExprKind::EContinue:
     case ExprKind::ESwitch:
     case ExprKind::EImport:
-    case ExprKind::EPackage: return false;
-    case ExprKind::EUnop: return tree_->unopPrefix(c);
-    case ExprKind::EBlock: return !tree_->hasFlag(c, Tree::kCompr);
-    default: return true;
+    case ExprKind::EPackage:
+      return false;
+    case ExprKind::EUnop:
+      return tree_->unopPrefix(c);
+    case ExprKind::EBlock:
+      return !tree_->hasFlag(c, Tree::kCompr);
+    default:
+      return true;
   }
 }
 
@@ -361,9 +381,12 @@ bool Printer::needsSemicolonBeforeElse(ExprId e) const {
         if (tree_->varValue(e) == kNoExpr) return true;
         e = tree_->varValue(e);
         continue;
-      case ExprKind::EPackage: return tree_->name(e) == kNoName;
+      case ExprKind::EPackage:
+        return tree_->name(e) == kNoName;
       case ExprKind::EBinop:
-      case ExprKind::ECoalesce: e = tree_->right(e); continue;
+      case ExprKind::ECoalesce:
+        e = tree_->right(e);
+        continue;
       case ExprKind::EUnop:
         if (!tree_->unopPrefix(e)) return false;
         e = tree_->child(e);
@@ -374,11 +397,18 @@ bool Printer::needsSemicolonBeforeElse(ExprId e) const {
         continue;
       case ExprKind::EWhile:
       case ExprKind::EFor:
-      case ExprKind::EFunction: e = tree_->body(e); continue;
+      case ExprKind::EFunction:
+        e = tree_->body(e);
+        continue;
       case ExprKind::EThrow:
-      case ExprKind::EMeta: e = tree_->child(e); continue;
-      case ExprKind::ETry: e = tree_->catchBody(e); continue;
-      default: return false;
+      case ExprKind::EMeta:
+        e = tree_->child(e);
+        continue;
+      case ExprKind::ETry:
+        e = tree_->catchBody(e);
+        continue;
+      default:
+        return false;
     }
   }
   return false;
@@ -533,7 +563,8 @@ void Printer::comprehension(ExprId e) {
         return;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   expr(e);
 }
@@ -617,12 +648,18 @@ void Printer::node(ExprId e) {
             add(std::to_string(c.i));
           }
           break;
-        case ConstKind::CFloat: add(floatText(c.f)); break;
-        case ConstKind::CString: add(quote(c.s, true)); break;
+        case ConstKind::CFloat:
+          add(floatText(c.f));
+          break;
+        case ConstKind::CString:
+          add(quote(c.s, true));
+          break;
       }
       return;
     }
-    case ExprKind::EIdent: name(t.name(e)); return;
+    case ExprKind::EIdent:
+      name(t.name(e));
+      return;
     case ExprKind::EVar:
     case ExprKind::EFinal:
       modifier(t.modifier(e));
@@ -664,7 +701,8 @@ void Printer::node(ExprId e) {
     case ExprKind::EField:
       leftOperand(t.child(e));
       // "0.b" would read as the number "0." and a name.
-      if (t.child(e) != kNoExpr && t.kind(t.child(e)) == ExprKind::EConst && t.constant(t.child(e)).kind != ConstKind::CString)
+      if (t.child(e) != kNoExpr && t.kind(t.child(e)) == ExprKind::EConst &&
+          t.constant(t.child(e)).kind != ConstKind::CString)
         add(" ");
       add(".");
       name(t.name(e));
@@ -749,8 +787,12 @@ void Printer::node(ExprId e) {
       add(t.coalesceAssign(e) ? " ??= " : " ?? ");
       expr(t.right(e));
       return;
-    case ExprKind::EBreak: add("break"); return;
-    case ExprKind::EContinue: add("continue"); return;
+    case ExprKind::EBreak:
+      add("break");
+      return;
+    case ExprKind::EContinue:
+      add("continue");
+      return;
     case ExprKind::EFunction: {
       if (lambda(e)) return;
       if (t.functionDynamic(e)) add("dynamic ");

@@ -54,7 +54,7 @@ class Printer {
   const Tree* tree_ = nullptr;
   std::string buf_;
   std::string tabs_;
-  ExprId top_ = kNoExpr;  // the node exprToString was given
+  ExprId top_ = kNoExpr;    // the node exprToString was given
   bool continued_ = false;  // what is printed now is followed by an operator
   // While a literal is written back, the nodes rebalanced into it stand for the operand
   // they took in.

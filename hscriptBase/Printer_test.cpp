@@ -47,7 +47,8 @@ TEST_F(PrinterTrees, SpecimenOutputs) {
 }
 
 TEST_F(PrinterTrees, OnlyTheParenthesesOfTheTree) {
-  EXPECT_EQ(print(bin(Op::Sub, id("a"), t.mkUnary(ExprKind::EParent, bin(Op::Sub, id("b"), id("c")), p))), "a - (b - c)");
+  EXPECT_EQ(print(bin(Op::Sub, id("a"), t.mkUnary(ExprKind::EParent, bin(Op::Sub, id("b"), id("c")), p))),
+            "a - (b - c)");
   EXPECT_EQ(print(bin(Op::Sub, id("a"), bin(Op::Sub, id("b"), id("c")))), "a - b - c");
 }
 
@@ -71,7 +72,8 @@ TEST_F(PrinterTrees, Declarations) {
             "function add(a : Int, ?b : Int) : Int return a + b");
   // An empty block inside a tree is written the one way that reads back as one; "{}" is
   // an object (and is what "function() {}" holds).
-  EXPECT_EQ(print(t.mkFunction({}, t.mkList(ExprKind::EBlock, {}, p), kNoName, kNoType, {}, false, p)), "function() \"${}\"");
+  EXPECT_EQ(print(t.mkFunction({}, t.mkList(ExprKind::EBlock, {}, p), kNoName, kNoType, {}, false, p)),
+            "function() \"${}\"");
   EXPECT_EQ(print(t.mkFunction({}, t.mkObject({}, p), kNoName, kNoType, {}, false, p)), "function() {}");
   EXPECT_EQ(print(t.mkList(ExprKind::EBlock, {}, p)), "{}");
   EXPECT_EQ(print(t.mkTry(call(id("f"), {}), t.intern("e"), path("Dynamic"), call(id("g"), {}), p)),
@@ -137,7 +139,8 @@ TEST_F(PrinterTrees, Types) {
 }
 
 TEST(Printer, FloatsReadBackExactly) {
-  for (double f : {0.1, 1.0, 5.0, 0.25, 1e21, 1.5e-7, 2147483648.0, 0.30000000000000004, 123456789.123456789, 1e300, 1e-320}) {
+  for (double f :
+       {0.1, 1.0, 5.0, 0.25, 1e21, 1.5e-7, 2147483648.0, 0.30000000000000004, 123456789.123456789, 1e300, 1e-320}) {
     std::string text = Printer::floatText(f);
     Const c;
     ASSERT_TRUE(Lexer::readNumberText(text, c)) << text;
@@ -165,7 +168,8 @@ const char* const kCorpus[] = {
     "a.b.c(d)[e](f); f()(); (a + b) * c; -5; -5.5; -a; - --x; !!b; ~c; cast d; untyped e;",
     "'cost: $$5'; 'a$'; '$x'; '${x}${y}'; '$a$b'; 'v=${ {a:1}.a }'; '${}'; '${a; b;}'; '$final'; 'x${\"y\"}z';",
     "'${\"a${b}\"}c'; 2 * 'a$b'; 'a$b' * 2; -'${a + b}'; '${a + b}' * 2; '$if${\"x\"}';",
-    "(x : Int); var t:{a:Int, b:String}; var u:{@m a:Int, b:Int}; var w:(x:Int, ?y:Int) -> Void; var v:(x:Int, ?y, z) -> Void;",
+    "(x : Int); var t:{a:Int, b:String}; var u:{@m a:Int, b:Int}; var w:(x:Int, ?y:Int) -> Void; var v:(x:Int, ?y, z) "
+    "-> Void;",
     "var fn:Int -> String -> Void; var fn2:(Int -> Int) -> Int; var fn3:() -> Int; var m:Map<String, Array<Int>>;",
     "import flixel.FlxG as G; import a.*; using b.c; package a.b.c;",
     "@:keep @author(1, 2) x; @m() y; @n z;",
@@ -174,8 +178,10 @@ const char* const kCorpus[] = {
     "function(a) return; function f() return x;",
     "0 .b; 1.5 .c; 0 ... 1; 0x10 .d;",
     "var a = 1 + 'Hi $N, ${  } left'; { '${}'; };",
-    "1 + 'a${c ? 1 : 2}'; 1 - 2 * 'a$b'; 1 * 2 + 'a$b'; !'a$b' && c; 2 * '${a + b}c'; 2 * '${\"x$y\"}z'; x = 'a$b' + 1;",
-    "0xFFFFFFFF + 1; 0xAAAAAAAA < 2; 0xFFFFFFFF .x; 0xFFFFFFFE ? 1 : 2; -0x80000000; x = -5; f(-1, -2.5); 0x80000000 * 2; !0xAAAAAAAA < 2; -0xFFFFFFFF * 3; 3 ! 0xAAAAAAAA < 2; f(0xFFFFFFFF) + 1; a = 0xFFFFFFFF; (0xFFFFFFFF).x;",
+    "1 + 'a${c ? 1 : 2}'; 1 - 2 * 'a$b'; 1 * 2 + 'a$b'; !'a$b' && c; 2 * '${a + b}c'; 2 * '${\"x$y\"}z'; x = 'a$b' + "
+    "1;",
+    "0xFFFFFFFF + 1; 0xAAAAAAAA < 2; 0xFFFFFFFF .x; 0xFFFFFFFE ? 1 : 2; -0x80000000; x = -5; f(-1, -2.5); 0x80000000 * "
+    "2; !0xAAAAAAAA < 2; -0xFFFFFFFF * 3; 3 ! 0xAAAAAAAA < 2; f(0xFFFFFFFF) + 1; a = 0xFFFFFFFF; (0xFFFFFFFF).x;",
     "'a ${b}c}d'; '$if${\"x\"}'; '${x}y'; '$x-y';",
     "-'${a + b}'; cast '${a - b}'; x + '${c ? 1 : 2}' + y; a * '$b' * 'c${d}';",
 };
@@ -236,11 +242,14 @@ TEST(ScriptTool, PrintsTheTreeOrTheError) {
   int status = 0;
   EXPECT_EQ(runTool((dir / "good.hx").string(), status).rfind("usage: script-tool --print FILE\n", 0), 0u);
   EXPECT_EQ(status, 2);
-  EXPECT_EQ(runTool("--print " + (dir / "good.hx").string(), status), "{\n\tvar x = 1;\n\tif( x > 0 ) trace(\"x is $x\");\n}\n");
+  EXPECT_EQ(runTool("--print " + (dir / "good.hx").string(), status),
+            "{\n\tvar x = 1;\n\tif( x > 0 ) trace(\"x is $x\");\n}\n");
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(runTool("--print " + (dir / "bad.hx").string(), status), (dir / "bad.hx").string() + ":3: Unexpected \";\"\n");
+  EXPECT_EQ(runTool("--print " + (dir / "bad.hx").string(), status),
+            (dir / "bad.hx").string() + ":3: Unexpected \";\"\n");
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(runTool("--print " + (dir / "missing.hx").string(), status), (dir / "missing.hx").string() + ": cannot read the file\n");
+  EXPECT_EQ(runTool("--print " + (dir / "missing.hx").string(), status),
+            (dir / "missing.hx").string() + ": cannot read the file\n");
   EXPECT_EQ(status, 1);
   std::filesystem::remove_all(dir);
 }

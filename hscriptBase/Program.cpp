@@ -47,14 +47,22 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
       case ExprKind::EConst: {
         Const c = t.constant(id);
         switch (c.kind) {
-          case ConstKind::CInt: consts_[i] = runtime::Dynamic(c.i); break;
-          case ConstKind::CFloat: consts_[i] = runtime::Dynamic(c.f); break;
-          case ConstKind::CString: consts_[i] = runtime::Dynamic(runtime::String(c.s)); break;
+          case ConstKind::CInt:
+            consts_[i] = runtime::Dynamic(c.i);
+            break;
+          case ConstKind::CFloat:
+            consts_[i] = runtime::Dynamic(c.f);
+            break;
+          case ConstKind::CString:
+            consts_[i] = runtime::Dynamic(runtime::String(c.s));
+            break;
         }
         break;
       }
       case ExprKind::EVar:
-      case ExprKind::EFinal: s.mod = t.modifier(id).encode(); break;
+      case ExprKind::EFinal:
+        s.mod = t.modifier(id).encode();
+        break;
       case ExprKind::EBinop:
         s.a = unwrapped(t, t.left(id));
         s.b = unwrapped(t, t.right(id));
@@ -76,13 +84,19 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         s.leaves = leafBits(t, s.b, Step::kBConst, Step::kBName);
         s.c = addList(t.items(id));
         break;
-      case ExprKind::EBlock: s.c = addList(t.items(id)); break;
-      case ExprKind::EParent: s.a = unwrapped(t, id); break;
+      case ExprKind::EBlock:
+        s.c = addList(t.items(id));
+        break;
+      case ExprKind::EParent:
+        s.a = unwrapped(t, id);
+        break;
       case ExprKind::EReturn:
       case ExprKind::EField:
       case ExprKind::EThrow:
       case ExprKind::EMeta:
-      case ExprKind::ECheckType: s.a = t.child(id); break;
+      case ExprKind::ECheckType:
+        s.a = t.child(id);
+        break;
       case ExprKind::EWhile:
       case ExprKind::EDoWhile:
         s.a = t.cond(id);
@@ -106,7 +120,8 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         s.leaves = 0;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     NameId name = t.name(id);
     if (name >= 0) s.sym = symbol(name);
@@ -123,18 +138,30 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
     st = 1;
     bool yes = false;
     switch (s.kind) {
-      case ExprKind::EConst: yes = consts_[std::size_t(id)].isNumber(); break;
-      case ExprKind::EIdent: yes = true; break;
-      case ExprKind::EParent: yes = s.a != id && self(self, s.a); break;
+      case ExprKind::EConst:
+        yes = consts_[std::size_t(id)].isNumber();
+        break;
+      case ExprKind::EIdent:
+        yes = true;
+        break;
+      case ExprKind::EParent:
+        yes = s.a != id && self(self, s.a);
+        break;
       case ExprKind::EBinop:
         switch (Op(s.op)) {
-          case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod:
+          case Op::Add:
+          case Op::Sub:
+          case Op::Mul:
+          case Op::Div:
+          case Op::Mod:
             yes = self(self, s.a) && self(self, s.b);
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     if (yes) s.leaves |= Step::kArith;
     st = 2;

@@ -14,9 +14,12 @@ Token Token::constant(const Const& c) {
 
 Const Token::toConst() const {
   switch (constKind) {
-    case ConstKind::CInt: return Const::makeInt(i);
-    case ConstKind::CFloat: return Const::makeFloat(f);
-    case ConstKind::CString: return Const::makeString(s, true);
+    case ConstKind::CInt:
+      return Const::makeInt(i);
+    case ConstKind::CFloat:
+      return Const::makeFloat(f);
+    case ConstKind::CString:
+      return Const::makeString(s, true);
   }
   return {};
 }
@@ -24,35 +27,57 @@ Const Token::toConst() const {
 bool Token::operator==(const Token& o) const {
   if (kind != o.kind) return false;
   switch (kind) {
-    case TokenKind::TConst: return toConst() == o.toConst();
-    case TokenKind::TOp: return op == o.op;
+    case TokenKind::TConst:
+      return toConst() == o.toConst();
+    case TokenKind::TOp:
+      return op == o.op;
     case TokenKind::TId:
     case TokenKind::TMeta:
-    case TokenKind::TPrepro: return s == o.s;
-    default: return true;
+    case TokenKind::TPrepro:
+      return s == o.s;
+    default:
+      return true;
   }
 }
 
 std::optional<std::string> tokenString(const Token& t) {
   switch (t.kind) {
-    case TokenKind::TEof: return "<eof>";
-    case TokenKind::TConst: return constString(t.toConst());
-    case TokenKind::TId: return t.s;
-    case TokenKind::TOp: return std::string(opText(t.op));
-    case TokenKind::TPOpen: return "(";
-    case TokenKind::TPClose: return ")";
-    case TokenKind::TBrOpen: return "{";
-    case TokenKind::TBrClose: return "}";
-    case TokenKind::TDot: return ".";
-    case TokenKind::TComma: return ",";
-    case TokenKind::TStatement: return ";";
-    case TokenKind::TEol: return std::nullopt;
-    case TokenKind::TBkOpen: return "[";
-    case TokenKind::TBkClose: return "]";
-    case TokenKind::TQuestion: return "?";
-    case TokenKind::TDoubleDot: return ":";
-    case TokenKind::TMeta: return "@" + t.s;
-    case TokenKind::TPrepro: return "#" + t.s;
+    case TokenKind::TEof:
+      return "<eof>";
+    case TokenKind::TConst:
+      return constString(t.toConst());
+    case TokenKind::TId:
+      return t.s;
+    case TokenKind::TOp:
+      return std::string(opText(t.op));
+    case TokenKind::TPOpen:
+      return "(";
+    case TokenKind::TPClose:
+      return ")";
+    case TokenKind::TBrOpen:
+      return "{";
+    case TokenKind::TBrClose:
+      return "}";
+    case TokenKind::TDot:
+      return ".";
+    case TokenKind::TComma:
+      return ",";
+    case TokenKind::TStatement:
+      return ";";
+    case TokenKind::TEol:
+      return std::nullopt;
+    case TokenKind::TBkOpen:
+      return "[";
+    case TokenKind::TBkClose:
+      return "]";
+    case TokenKind::TQuestion:
+      return "?";
+    case TokenKind::TDoubleDot:
+      return ":";
+    case TokenKind::TMeta:
+      return "@" + t.s;
+    case TokenKind::TPrepro:
+      return "#" + t.s;
   }
   return std::nullopt;
 }

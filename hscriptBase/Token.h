@@ -11,21 +11,51 @@ namespace hscriptBase {
 
 // Token kinds; the order is the kind's index.
 enum class TokenKind : std::uint8_t {
-  TEof, TConst, TId, TOp, TPOpen, TPClose, TBrOpen, TBrClose, TDot, TComma,
-  TStatement, TEol, TBkOpen, TBkClose, TQuestion, TDoubleDot, TMeta, TPrepro,
+  TEof,
+  TConst,
+  TId,
+  TOp,
+  TPOpen,
+  TPClose,
+  TBrOpen,
+  TBrClose,
+  TDot,
+  TComma,
+  TStatement,
+  TEol,
+  TBkOpen,
+  TBkClose,
+  TQuestion,
+  TDoubleDot,
+  TMeta,
+  TPrepro,
 };
 
 struct Token {
   TokenKind kind = TokenKind::TEof;
-  Op op = Op::Mod;                  // TOp
+  Op op = Op::Mod;                        // TOp
   ConstKind constKind = ConstKind::CInt;  // TConst
-  std::int32_t i = 0;               // TConst CInt
-  double f = 0.0;                   // TConst CFloat
-  std::string s;                    // TId, TMeta, TPrepro text; TConst CString text
+  std::int32_t i = 0;                     // TConst CInt
+  double f = 0.0;                         // TConst CFloat
+  std::string s;                          // TId, TMeta, TPrepro text; TConst CString text
 
-  static Token simple(TokenKind k) { Token t; t.kind = k; return t; }
-  static Token ident(std::string text) { Token t; t.kind = TokenKind::TId; t.s = std::move(text); return t; }
-  static Token oper(Op op) { Token t; t.kind = TokenKind::TOp; t.op = op; return t; }
+  static Token simple(TokenKind k) {
+    Token t;
+    t.kind = k;
+    return t;
+  }
+  static Token ident(std::string text) {
+    Token t;
+    t.kind = TokenKind::TId;
+    t.s = std::move(text);
+    return t;
+  }
+  static Token oper(Op op) {
+    Token t;
+    t.kind = TokenKind::TOp;
+    t.op = op;
+    return t;
+  }
   static Token constant(const Const& c);
 
   bool is(TokenKind k) const { return kind == k; }

@@ -38,11 +38,11 @@ bool descends(const runtime::ClassInfo* child, const runtime::ClassInfo* ancesto
 
 std::vector<std::string>& Tools::keys() {
   static std::vector<std::string> words = {
-      "import", "package", "if", "var", "for", "while", "final", "do", "as", "using",
-      "break", "continue", "public", "private", "static", "overload", "override", "class", "function", "else",
-      "try", "catch", "abstract", "case", "switch", "untyped", "cast", "typedef", "dynamic", "default",
-      "enum", "extern", "extends", "implements", "in", "macro", "new", "null", "return", "throw",
-      "from", "to", "super"};
+      "import",   "package", "if",       "var",    "for",      "while",   "final",      "do",       "as",
+      "using",    "break",   "continue", "public", "private",  "static",  "overload",   "override", "class",
+      "function", "else",    "try",      "catch",  "abstract", "case",    "switch",     "untyped",  "cast",
+      "typedef",  "dynamic", "default",  "enum",   "extern",   "extends", "implements", "in",       "macro",
+      "new",      "null",    "return",   "throw",  "from",     "to",      "super"};
   return words;
 }
 
@@ -63,28 +63,37 @@ void Tools::iter(const Tree& t, ExprId e, const std::function<void(ExprId)>& f) 
     case ExprKind::EContinue:
     case ExprKind::EUsing:
     case ExprKind::EImport:
-    case ExprKind::EPackage: return;
+    case ExprKind::EPackage:
+      return;
     case ExprKind::EVar:
     case ExprKind::EFinal:
       if (t.varValue(e) != kNoExpr) f(t.varValue(e));
       return;
     case ExprKind::EParent:
     case ExprKind::EThrow:
-    case ExprKind::ECheckType: f(t.child(e)); return;
+    case ExprKind::ECheckType:
+      f(t.child(e));
+      return;
     case ExprKind::EReturn:
       if (t.child(e) != kNoExpr) f(t.child(e));
       return;
     case ExprKind::EBlock:
     case ExprKind::EArrayDecl:
-    case ExprKind::ENew: each(t.items(e)); return;
-    case ExprKind::EField: f(t.child(e)); return;
+    case ExprKind::ENew:
+      each(t.items(e));
+      return;
+    case ExprKind::EField:
+      f(t.child(e));
+      return;
     case ExprKind::EBinop:
     case ExprKind::EArray:
     case ExprKind::ECoalesce:
       f(t.left(e));
       f(t.right(e));
       return;
-    case ExprKind::EUnop: f(t.child(e)); return;
+    case ExprKind::EUnop:
+      f(t.child(e));
+      return;
     case ExprKind::ECall:
       f(t.child(e));
       each(t.items(e));
@@ -108,7 +117,9 @@ void Tools::iter(const Tree& t, ExprId e, const std::function<void(ExprId)>& f) 
       f(t.iterated(e));
       f(t.body(e));
       return;
-    case ExprKind::EFunction: f(t.body(e)); return;
+    case ExprKind::EFunction:
+      f(t.body(e));
+      return;
     case ExprKind::ETry:
       f(t.body(e));
       f(t.catchBody(e));
@@ -154,7 +165,8 @@ ExprId Tools::map(Tree& t, ExprId e, const std::function<ExprId(ExprId)>& f) {
     case ExprKind::EContinue:
     case ExprKind::EUsing:
     case ExprKind::EImport:
-    case ExprKind::EPackage: return mk(t, e, e);
+    case ExprKind::EPackage:
+      return mk(t, e, e);
     case ExprKind::EVar:
     case ExprKind::EFinal: {
       ExprId v = opt(t.varValue(e));
@@ -332,10 +344,16 @@ std::optional<std::string> Tools::getIdent(const Tree& t, ExprId e) {
   needNode(e);
   for (;;) {
     switch (t.kind(e)) {
-      case ExprKind::EIdent: return t.text(t.name(e));
-      case ExprKind::EField: e = t.child(e); break;
-      case ExprKind::EArray: e = t.left(e); break;
-      default: return std::nullopt;
+      case ExprKind::EIdent:
+        return t.text(t.name(e));
+      case ExprKind::EField:
+        e = t.child(e);
+        break;
+      case ExprKind::EArray:
+        e = t.left(e);
+        break;
+      default:
+        return std::nullopt;
     }
     if (e == kNoExpr) return std::nullopt;
   }
@@ -357,22 +375,31 @@ std::optional<std::string> Tools::ctToType(const Tree& tree, const CType& ct) {
       if (ct.path.empty()) return std::nullopt;
       return ct.path.back();
     case CTypeKind::CTFun:
-    case CTypeKind::CTParent: return std::string("Function");
-    case CTypeKind::CTAnon: return std::string("Anon");
+    case CTypeKind::CTParent:
+      return std::string("Function");
+    case CTypeKind::CTAnon:
+      return std::string("Anon");
     case CTypeKind::CTOpt:
-    case CTypeKind::CTNamed: return std::nullopt;
+    case CTypeKind::CTNamed:
+      return std::nullopt;
   }
   return std::nullopt;
 }
 
 std::string Tools::getType(const runtime::Dynamic& v, bool includePackage) {
   switch (v.kind()) {
-    case runtime::Dynamic::Kind::Null: return "null";
-    case runtime::Dynamic::Kind::Int: return "Int";
-    case runtime::Dynamic::Kind::Float: return "Float";
-    case runtime::Dynamic::Kind::Bool: return "Bool";
-    case runtime::Dynamic::Kind::String: return "String";
-    case runtime::Dynamic::Kind::Object: break;
+    case runtime::Dynamic::Kind::Null:
+      return "null";
+    case runtime::Dynamic::Kind::Int:
+      return "Int";
+    case runtime::Dynamic::Kind::Float:
+      return "Float";
+    case runtime::Dynamic::Kind::Bool:
+      return "Bool";
+    case runtime::Dynamic::Kind::String:
+      return "String";
+    case runtime::Dynamic::Kind::Object:
+      break;
   }
   runtime::Object* o = v.asObject();
   if (dynamic_cast<runtime::Function*>(o)) return "Function";
@@ -420,7 +447,8 @@ bool Tools::sameType(const Tree& a, TypeId x, const Tree& b, TypeId y, double to
   for (std::size_t i = 0; i < s.fields.size(); ++i) {
     const auto& f = s.fields[i];
     const auto& g = t.fields[i];
-    if (f.name != g.name || f.hasMeta != g.hasMeta || f.meta.size() != g.meta.size() || !sameType(a, f.t, b, g.t, tol)) return false;
+    if (f.name != g.name || f.hasMeta != g.hasMeta || f.meta.size() != g.meta.size() || !sameType(a, f.t, b, g.t, tol))
+      return false;
     for (std::size_t k = 0; k < f.meta.size(); ++k) {
       const auto& m = f.meta[k];
       const auto& n = g.meta[k];
@@ -457,33 +485,43 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
         return std::fabs(c.f - d.f) <= tol * std::max(std::fabs(c.f), std::fabs(d.f));
       return c == d;
     }
-    case ExprKind::EIdent: return sameName(a.name(x), b.name(y)) && a.identFinal(x) == b.identFinal(y);
+    case ExprKind::EIdent:
+      return sameName(a.name(x), b.name(y)) && a.identFinal(x) == b.identFinal(y);
     case ExprKind::EVar:
     case ExprKind::EFinal:
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.varType(x), b, b.varType(y), tol) && same(a.varValue(x), b.varValue(y)) &&
-             a.modifier(x).encode() == b.modifier(y).encode() && a.varHasAccessors(x) == b.varHasAccessors(y) &&
-             sameName(a.varGetter(x), b.varGetter(y)) && sameName(a.varSetter(x), b.varSetter(y));
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.varType(x), b, b.varType(y), tol) &&
+             same(a.varValue(x), b.varValue(y)) && a.modifier(x).encode() == b.modifier(y).encode() &&
+             a.varHasAccessors(x) == b.varHasAccessors(y) && sameName(a.varGetter(x), b.varGetter(y)) &&
+             sameName(a.varSetter(x), b.varSetter(y));
     case ExprKind::EParent:
     case ExprKind::EThrow:
-    case ExprKind::EReturn: return same(a.child(x), b.child(y));
+    case ExprKind::EReturn:
+      return same(a.child(x), b.child(y));
     case ExprKind::EBlock:
-    case ExprKind::EArrayDecl: return sameList(a.items(x), b.items(y));
-    case ExprKind::EField: return sameName(a.name(x), b.name(y)) && same(a.child(x), b.child(y));
-    case ExprKind::EBinop: return a.op(x) == b.op(y) && same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
+    case ExprKind::EArrayDecl:
+      return sameList(a.items(x), b.items(y));
+    case ExprKind::EField:
+      return sameName(a.name(x), b.name(y)) && same(a.child(x), b.child(y));
+    case ExprKind::EBinop:
+      return a.op(x) == b.op(y) && same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
     case ExprKind::EUnop:
       return a.op(x) == b.op(y) && a.unopPrefix(x) == b.unopPrefix(y) && same(a.child(x), b.child(y));
-    case ExprKind::ECall: return same(a.child(x), b.child(y)) && sameList(a.items(x), b.items(y));
+    case ExprKind::ECall:
+      return same(a.child(x), b.child(y)) && sameList(a.items(x), b.items(y));
     case ExprKind::EIf:
     case ExprKind::ETernary:
-      return same(a.cond(x), b.cond(y)) && same(a.thenBranch(x), b.thenBranch(y)) && same(a.elseBranch(x), b.elseBranch(y));
+      return same(a.cond(x), b.cond(y)) && same(a.thenBranch(x), b.thenBranch(y)) &&
+             same(a.elseBranch(x), b.elseBranch(y));
     case ExprKind::EWhile:
-    case ExprKind::EDoWhile: return same(a.cond(x), b.cond(y)) && same(a.body(x), b.body(y));
+    case ExprKind::EDoWhile:
+      return same(a.cond(x), b.cond(y)) && same(a.body(x), b.body(y));
     case ExprKind::EFor:
       return sameName(a.name(x), b.name(y)) && same(a.iterated(x), b.iterated(y)) && same(a.body(x), b.body(y));
     case ExprKind::ECoalesce:
       return a.coalesceAssign(x) == b.coalesceAssign(y) && same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
     case ExprKind::EBreak:
-    case ExprKind::EContinue: return true;
+    case ExprKind::EContinue:
+      return true;
     case ExprKind::EFunction: {
       auto l = a.functionArgs(x);
       auto r = b.functionArgs(y);
@@ -496,11 +534,13 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
              a.modifier(x).encode() == b.modifier(y).encode() && a.functionDynamic(x) == b.functionDynamic(y) &&
              same(a.body(x), b.body(y));
     }
-    case ExprKind::EArray: return same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
-    case ExprKind::ENew: return sameName(a.name(x), b.name(y)) && sameList(a.items(x), b.items(y));
+    case ExprKind::EArray:
+      return same(a.left(x), b.left(y)) && same(a.right(x), b.right(y));
+    case ExprKind::ENew:
+      return sameName(a.name(x), b.name(y)) && sameList(a.items(x), b.items(y));
     case ExprKind::ETry:
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.tryType(x), b, b.tryType(y), tol) && same(a.body(x), b.body(y)) &&
-             same(a.catchBody(x), b.catchBody(y));
+      return sameName(a.name(x), b.name(y)) && sameType(a, a.tryType(x), b, b.tryType(y), tol) &&
+             same(a.body(x), b.body(y)) && same(a.catchBody(x), b.catchBody(y));
     case ExprKind::EObject: {
       auto l = a.objectFields(x);
       auto r = b.objectFields(y);
@@ -512,23 +552,27 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
     case ExprKind::ESwitch: {
       auto l = a.switchCases(x);
       auto r = b.switchCases(y);
-      if (l.size() != r.size() || !same(a.cond(x), b.cond(y)) || !same(a.switchDefault(x), b.switchDefault(y))) return false;
+      if (l.size() != r.size() || !same(a.cond(x), b.cond(y)) || !same(a.switchDefault(x), b.switchDefault(y)))
+        return false;
       for (std::size_t i = 0; i < l.size(); ++i)
         if (!sameList(l[i].values, r[i].values) || !same(l[i].expr, r[i].expr)) return false;
       return true;
     }
-    case ExprKind::EUsing: return sameName(a.name(x), b.name(y));
+    case ExprKind::EUsing:
+      return sameName(a.name(x), b.name(y));
     case ExprKind::EImport: {
       const ImportInfo& l = a.importInfo(x);
       const ImportInfo& r = b.importInfo(y);
       return sameName(a.name(x), b.name(y)) && l.path == r.path && l.star == r.star && l.alias == r.alias &&
              l.classPath == r.classPath && l.rest == r.rest;
     }
-    case ExprKind::EPackage: return sameName(a.name(x), b.name(y));
+    case ExprKind::EPackage:
+      return sameName(a.name(x), b.name(y));
     case ExprKind::EMeta:
-      return sameName(a.name(x), b.name(y)) && a.metaHasArgs(x) == b.metaHasArgs(y) && sameList(a.items(x), b.items(y)) &&
-             same(a.child(x), b.child(y));
-    case ExprKind::ECheckType: return sameType(a, a.checkType(x), b, b.checkType(y), tol) && same(a.child(x), b.child(y));
+      return sameName(a.name(x), b.name(y)) && a.metaHasArgs(x) == b.metaHasArgs(y) &&
+             sameList(a.items(x), b.items(y)) && same(a.child(x), b.child(y));
+    case ExprKind::ECheckType:
+      return sameType(a, a.checkType(x), b, b.checkType(y), tol) && same(a.child(x), b.child(y));
   }
   return false;
 }

@@ -44,7 +44,8 @@ TEST(Tools, Keys) {
   EXPECT_EQ(k.size(), 43u);
   EXPECT_EQ(k.front(), "import");
   EXPECT_EQ(k.back(), "super");
-  for (const char* word : {"private", "in", "from", "to", "cast", "untyped", "null"}) EXPECT_TRUE(Tools::isKey(word)) << word;
+  for (const char* word : {"private", "in", "from", "to", "cast", "untyped", "null"})
+    EXPECT_TRUE(Tools::isKey(word)) << word;
   for (const char* word : {"true", "false", "this", "inline"}) EXPECT_FALSE(Tools::isKey(word)) << word;
 }
 
@@ -126,7 +127,8 @@ TEST(Tools, MapRebuildsChildren) {
   NameId a = t->intern("a");
   NameId z = t->intern("z");
   std::function<ExprId(ExprId)> rename = [&](ExprId e) {
-    if (t->kind(e) == ExprKind::EIdent && t->name(e) == a) return t->mkIdent(z, false, {t->pmin(e), t->pmax(e), t->line(e)});
+    if (t->kind(e) == ExprKind::EIdent && t->name(e) == a)
+      return t->mkIdent(z, false, {t->pmin(e), t->pmax(e), t->line(e)});
     return Tools::map(*t, e, rename);
   };
   EXPECT_EQ(Printer::toString(*t, rename(t->root())), "f(z, b + z)");
@@ -151,8 +153,8 @@ TEST(Tools, MkCopiesAKindToAnotherPosition) {
 }
 
 TEST(Tools, GetIdentFindsTheRootName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"a.b[1].c", "a"}, {"a[0].b", "a"}, {"x", "x"}, {"f()", ""}, {"f().x", ""}, {"1", ""}};
+  const std::pair<const char*, const char*> cases[] = {{"a.b[1].c", "a"}, {"a[0].b", "a"}, {"x", "x"},
+                                                       {"f()", ""},       {"f().x", ""},   {"1", ""}};
   for (const auto& [src, name] : cases) {
     auto t = parse(src);
     EXPECT_EQ(Tools::getIdent(*t, t->root()).value_or(""), name) << src;
@@ -160,16 +162,17 @@ TEST(Tools, GetIdentFindsTheRootName) {
 }
 
 TEST(Tools, CtToType) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Null<Float>", "Float"}, {"Int", "Int"},       {"Array<Int>", "Array"},      {"(Int) -> Void", "Function"},
-      {"Int -> Void", "Function"}, {"{ x : Int }", "Anon"}, {"flixel.FlxSprite", "FlxSprite"}, {"(Int)", "Function"}};
+  const std::pair<const char*, const char*> cases[] = {{"Null<Float>", "Float"},          {"Int", "Int"},
+                                                       {"Array<Int>", "Array"},           {"(Int) -> Void", "Function"},
+                                                       {"Int -> Void", "Function"},       {"{ x : Int }", "Anon"},
+                                                       {"flixel.FlxSprite", "FlxSprite"}, {"(Int)", "Function"}};
   for (const auto& [type, name] : cases) {
     auto t = parse((std::string("var v:") + type + ";").c_str());
     EXPECT_EQ(Tools::ctToType(*t, t->varType(t->root())).value_or("null"), name) << type;
   }
   auto f = parse("var f:(x:Int, ?y:Int) -> Void;");
   const CType& fn = f->type(f->varType(f->root()));
-  EXPECT_FALSE(Tools::ctToType(*f, fn.params[0]).has_value());  // a named argument
+  EXPECT_FALSE(Tools::ctToType(*f, fn.params[0]).has_value());             // a named argument
   EXPECT_FALSE(Tools::ctToType(*f, f->type(fn.params[1]).t).has_value());  // an optional one
   auto bad = parse("var n:Null;");
   EXPECT_THROW(Tools::ctToType(*bad, bad->varType(bad->root())), runtime::ScriptError);
@@ -222,7 +225,8 @@ TEST(Tools, ReachableByName) {
   EXPECT_EQ(keys.as<runtime::ArrayBase>()->length(), 43);
   runtime::Dynamic one[] = {runtime::Dynamic(1), runtime::Dynamic()};
   EXPECT_EQ(tools.asObject()->callMethod("getType", one).toString(), "Int");
-  runtime::Dynamic names[] = {runtime::Dynamic(runtime::String("tools.test.Animal")), runtime::Dynamic(runtime::String("tools.test.Puppy"))};
+  runtime::Dynamic names[] = {runtime::Dynamic(runtime::String("tools.test.Animal")),
+                              runtime::Dynamic(runtime::String("tools.test.Puppy"))};
   EXPECT_TRUE(tools.asObject()->callMethod("compatibleWithEachOther", names).truthy());
 }
 
@@ -235,7 +239,8 @@ TEST(Tools, CompatibleObjects) {
   EXPECT_TRUE(Tools::compatibleWithEachOtherObjects(dog, "tools.test.Animal"));
   EXPECT_FALSE(Tools::compatibleWithEachOtherObjects(puppy, "tools.test.Animal"));
   EXPECT_FALSE(Tools::compatibleWithEachOtherObjects(dog, "tools.test.Dog"));
-  EXPECT_FALSE(Tools::compatibleWithEachOtherObjects(runtime::Dynamic(runtime::String("tools.test.Animal")), "tools.test.Dog"));
+  EXPECT_FALSE(
+      Tools::compatibleWithEachOtherObjects(runtime::Dynamic(runtime::String("tools.test.Animal")), "tools.test.Dog"));
   EXPECT_FALSE(Tools::compatibleWithEachOtherObjects(runtime::Dynamic(), "tools.test.Dog"));
   EXPECT_FALSE(Tools::compatibleWithEachOtherObjects(animal, std::nullopt));
 }

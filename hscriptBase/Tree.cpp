@@ -31,8 +31,8 @@ NameId Tree::intern(std::string_view s) {
   return id;
 }
 
-ExprId Tree::add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32_t a, std::int32_t b,
-                 std::int32_t pmin, std::int32_t pmax, std::int32_t line) {
+ExprId Tree::add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32_t a, std::int32_t b, std::int32_t pmin,
+                 std::int32_t pmax, std::int32_t line) {
   auto id = ExprId(nodes_.size());
   if (id % kLineChunk == 0) {
     lineBase_.push_back(line);
@@ -53,7 +53,6 @@ ExprId Tree::add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32
   nodes_.push_back(Expr{kind, op, bits, a, b});
   return id;
 }
-
 
 void Tree::setFlags(ExprId id, std::uint16_t set, std::uint16_t clear) {
   Expr& e = nodes_[std::size_t(id)];
@@ -159,7 +158,8 @@ ExprId Tree::mkConst(const Const& c, Pos p) {
 Const Tree::constant(ExprId id) const {
   const Expr& e = node(id);
   switch (ConstKind(e.op)) {
-    case ConstKind::CInt: return Const::makeInt(e.a);
+    case ConstKind::CInt:
+      return Const::makeInt(e.a);
     case ConstKind::CFloat: {
       std::uint64_t bitsOf = std::uint64_t(std::uint32_t(e.a)) | (std::uint64_t(std::uint32_t(e.b)) << 32);
       double f;
@@ -187,21 +187,15 @@ ExprId Tree::mkVar(bool isFinal, NameId name, TypeId type, ExprId value, Modifie
   return add(kind, m.encode(), kVarFull, name, off, p.pmin, p.pmax, p.line);
 }
 
-TypeId Tree::varType(ExprId id) const {
-  return hasFlag(id, kVarFull) ? pool_[std::size_t(node(id).b)] : kNoType;
-}
+TypeId Tree::varType(ExprId id) const { return hasFlag(id, kVarFull) ? pool_[std::size_t(node(id).b)] : kNoType; }
 ExprId Tree::varValue(ExprId id) const {
   return hasFlag(id, kVarFull) ? pool_[std::size_t(node(id).b) + 1] : node(id).b;
 }
 bool Tree::accessorsWritten(ExprId id) const {
   return hasFlag(id, kVarFull) && pool_[std::size_t(node(id).b) + 2] != 0;
 }
-NameId Tree::varGetter(ExprId id) const {
-  return hasFlag(id, kVarFull) ? pool_[std::size_t(node(id).b) + 3] : kNoName;
-}
-NameId Tree::varSetter(ExprId id) const {
-  return hasFlag(id, kVarFull) ? pool_[std::size_t(node(id).b) + 4] : kNoName;
-}
+NameId Tree::varGetter(ExprId id) const { return hasFlag(id, kVarFull) ? pool_[std::size_t(node(id).b) + 3] : kNoName; }
+NameId Tree::varSetter(ExprId id) const { return hasFlag(id, kVarFull) ? pool_[std::size_t(node(id).b) + 4] : kNoName; }
 
 ExprId Tree::mkUnary(ExprKind kind, ExprId e, Pos p) { return add(kind, 0, 0, e, 0, p.pmin, p.pmax, p.line); }
 
@@ -217,7 +211,9 @@ ExprId Tree::mkList(ExprKind kind, std::span<const ExprId> items, Pos p) {
   return add(kind, 0, 0, l.value, 0, p.pmin, p.pmax, p.line);
 }
 
-ExprId Tree::mkField(ExprId e, NameId name, Pos p) { return add(ExprKind::EField, 0, 0, e, name, p.pmin, p.pmax, p.line); }
+ExprId Tree::mkField(ExprId e, NameId name, Pos p) {
+  return add(ExprKind::EField, 0, 0, e, name, p.pmin, p.pmax, p.line);
+}
 
 ExprId Tree::mkBinop(Op op, ExprId l, ExprId r, Pos p, std::uint16_t extraFlags) {
   return add(ExprKind::EBinop, std::uint8_t(op), extraFlags, l, r, p.pmin, p.pmax, p.line);
@@ -237,7 +233,9 @@ ExprId Tree::mkIf(ExprKind kind, ExprId c, ExprId t, ExprId e, Pos p) {
   return add(kind, 0, 0, c, addPool({t, e}), p.pmin, p.pmax, p.line);
 }
 
-ExprId Tree::mkLoop(ExprKind kind, ExprId c, ExprId body, Pos p) { return add(kind, 0, 0, c, body, p.pmin, p.pmax, p.line); }
+ExprId Tree::mkLoop(ExprKind kind, ExprId c, ExprId body, Pos p) {
+  return add(kind, 0, 0, c, body, p.pmin, p.pmax, p.line);
+}
 
 ExprId Tree::mkFor(NameId var, ExprId it, ExprId body, Pos p) {
   return add(ExprKind::EFor, 0, 0, addPool({var, it}), body, p.pmin, p.pmax, p.line);
@@ -249,7 +247,8 @@ ExprId Tree::mkCoalesce(ExprId l, ExprId r, bool assign, Pos p) {
 
 ExprId Tree::mkSimple(ExprKind kind, Pos p) { return add(kind, 0, 0, 0, 0, p.pmin, p.pmax, p.line); }
 
-ExprId Tree::mkFunction(std::span<const FunctionArg> args, ExprId body, NameId name, TypeId ret, Modifier m, bool dynamic, Pos p) {
+ExprId Tree::mkFunction(std::span<const FunctionArg> args, ExprId body, NameId name, TypeId ret, Modifier m,
+                        bool dynamic, Pos p) {
   auto first = addArgs(args);
   auto off = addPool({name, ret, first, std::int32_t(args.size())});
   return add(ExprKind::EFunction, m.encode(), dynamic ? kFlag : 0, body, off, p.pmin, p.pmax, p.line);
@@ -260,7 +259,9 @@ std::span<const FunctionArg> Tree::functionArgs(ExprId id) const {
   return {args_.data() + pool_[off + 2], std::size_t(pool_[off + 3])};
 }
 
-ExprId Tree::mkArray(ExprId e, ExprId index, Pos p) { return add(ExprKind::EArray, 0, 0, e, index, p.pmin, p.pmax, p.line); }
+ExprId Tree::mkArray(ExprId e, ExprId index, Pos p) {
+  return add(ExprKind::EArray, 0, 0, e, index, p.pmin, p.pmax, p.line);
+}
 
 ExprId Tree::mkNew(NameId cls, std::span<const ExprId> args, Pos p) {
   ListRef l = listRef(args);
@@ -290,7 +291,8 @@ std::vector<ObjectField> Tree::objectFields(ExprId id) const {
   return out;
 }
 
-ExprId Tree::mkSwitch(ExprId subject, std::span<const std::pair<std::vector<ExprId>, ExprId>> cases, ExprId def, Pos p) {
+ExprId Tree::mkSwitch(ExprId subject, std::span<const std::pair<std::vector<ExprId>, ExprId>> cases, ExprId def,
+                      Pos p) {
   std::vector<std::int32_t> valueLists;
   valueLists.reserve(cases.size());
   for (const auto& c : cases) valueLists.push_back(addList(c.first));
@@ -324,7 +326,9 @@ ExprId Tree::mkMeta(NameId name, bool hasArgs, std::span<const ExprId> args, Exp
   return add(ExprKind::EMeta, 0, 0, name, addPool({list, e}), p.pmin, p.pmax, p.line);
 }
 
-ExprId Tree::mkCheckType(ExprId e, TypeId t, Pos p) { return add(ExprKind::ECheckType, 0, 0, e, t, p.pmin, p.pmax, p.line); }
+ExprId Tree::mkCheckType(ExprId e, TypeId t, Pos p) {
+  return add(ExprKind::ECheckType, 0, 0, e, t, p.pmin, p.pmax, p.line);
+}
 
 NameId Tree::name(ExprId id) const {
   const Expr& e = node(id);
@@ -334,14 +338,19 @@ NameId Tree::name(ExprId id) const {
     case ExprKind::EFinal:
     case ExprKind::ENew:
     case ExprKind::EMeta:
-    case ExprKind::EPackage: return e.a;
+    case ExprKind::EPackage:
+      return e.a;
     case ExprKind::EField:
     case ExprKind::EImport:
-    case ExprKind::EUsing: return e.b;
-    case ExprKind::EFor: return pool_[std::size_t(e.a)];
+    case ExprKind::EUsing:
+      return e.b;
+    case ExprKind::EFor:
+      return pool_[std::size_t(e.a)];
     case ExprKind::EFunction:
-    case ExprKind::ETry: return pool_[std::size_t(e.b)];
-    default: return kNoName;
+    case ExprKind::ETry:
+      return pool_[std::size_t(e.b)];
+    default:
+      return kNoName;
   }
 }
 
@@ -356,8 +365,10 @@ ExprId Tree::body(ExprId id) const {
   switch (e.kind) {
     case ExprKind::EWhile:
     case ExprKind::EDoWhile:
-    case ExprKind::EFor: return e.b;
-    default: return e.a;  // EFunction, ETry
+    case ExprKind::EFor:
+      return e.b;
+    default:
+      return e.a;  // EFunction, ETry
   }
 }
 
@@ -373,9 +384,7 @@ std::vector<ExprId> Tree::rotations(ExprId literal) const {
   return out;
 }
 
-bool Tree::isLiteral(ExprId id) const {
-  return id >= 0 && std::binary_search(literals_.begin(), literals_.end(), id);
-}
+bool Tree::isLiteral(ExprId id) const { return id >= 0 && std::binary_search(literals_.begin(), literals_.end(), id); }
 
 void Tree::shrink() {
   nodes_.shrink_to_fit();
@@ -394,12 +403,13 @@ void Tree::shrink() {
 
 std::size_t Tree::memoryBytes() const {
   std::size_t bytes = nodes_.capacity() * sizeof(Expr) + lineBase_.capacity() * 4 + pminBase_.capacity() * 4 +
-                      pminStep_.capacity() * 2 + aside_.capacity() * sizeof(Aside) +
-                      pool_.capacity() * 4 + args_.capacity() * sizeof(FunctionArg) + types_.capacity() * sizeof(CType) +
+                      pminStep_.capacity() * 2 + aside_.capacity() * sizeof(Aside) + pool_.capacity() * 4 +
+                      args_.capacity() * sizeof(FunctionArg) + types_.capacity() * sizeof(CType) +
                       imports_.capacity() * sizeof(ImportInfo) + literals_.capacity() * sizeof(ExprId) +
                       rotations_.capacity() * sizeof(std::pair<ExprId, ExprId>);
   for (const auto& s : names_) bytes += sizeof(std::string) + (s.size() > 15 ? s.capacity() : 0);
-  bytes += nameIndex_.size() * (sizeof(void*) * 2 + sizeof(std::string_view) + sizeof(NameId)) + nameIndex_.bucket_count() * sizeof(void*);
+  bytes += nameIndex_.size() * (sizeof(void*) * 2 + sizeof(std::string_view) + sizeof(NameId)) +
+           nameIndex_.bucket_count() * sizeof(void*);
   return bytes;
 }
 

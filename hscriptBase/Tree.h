@@ -57,8 +57,8 @@ namespace hscriptBase {
 
 struct Expr {
   ExprKind kind;
-  std::uint8_t op;      // Op, ConstKind or modifier code, by kind
-  std::uint16_t bits;   // flags, position escape, line step, span
+  std::uint8_t op;     // Op, ConstKind or modifier code, by kind
+  std::uint16_t bits;  // flags, position escape, line step, span
   std::int32_t a;
   std::int32_t b;
 };
@@ -95,16 +95,16 @@ struct SwitchCase {
 class Tree {
  public:
   // Node flags (bits 0..2 of Expr::bits).
-  static constexpr std::uint16_t kFlag = 1;          // final / prefix / assign / dynamic / simple
-  static constexpr std::uint16_t kInterp = 2;        // a "+" made by string interpolation
-  static constexpr std::uint16_t kInterpFirst = 4;   // the first "+" of one interpolated string
-  static constexpr std::uint16_t kVarFull = 2;       // EVar/EFinal: fields kept in the pool
-  static constexpr std::uint16_t kCompr = 1;         // EBlock: made from an array comprehension
+  static constexpr std::uint16_t kFlag = 1;         // final / prefix / assign / dynamic / simple
+  static constexpr std::uint16_t kInterp = 2;       // a "+" made by string interpolation
+  static constexpr std::uint16_t kInterpFirst = 4;  // the first "+" of one interpolated string
+  static constexpr std::uint16_t kVarFull = 2;      // EVar/EFinal: fields kept in the pool
+  static constexpr std::uint16_t kCompr = 1;        // EBlock: made from an array comprehension
   // Compact forms (the accessors hide them): a list of one item (EBlock, EArrayDecl,
   // ECall, ENew) keeps the item in b instead of the pool, and an empty one has no pool
   // entry; an if without else keeps its branch in b.
   static constexpr std::uint16_t kOneItem = 2;
-  static constexpr std::uint16_t kThenOnly = 1;      // EIf
+  static constexpr std::uint16_t kThenOnly = 1;  // EIf
 
   Tree();
 
@@ -129,8 +129,8 @@ class Tree {
   std::size_t nameCount() const { return names_.size(); }
 
   // Builders (used by the parser and the tree tools).
-  ExprId add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32_t a, std::int32_t b,
-             std::int32_t pmin, std::int32_t pmax, std::int32_t line);
+  ExprId add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32_t a, std::int32_t b, std::int32_t pmin,
+             std::int32_t pmax, std::int32_t line);
   std::int32_t addList(std::span<const ExprId> items);  // pool offset of [n, items...]
   std::int32_t addPool(std::initializer_list<std::int32_t> values);
   TypeId addType(CType t);
@@ -147,22 +147,26 @@ class Tree {
   void reposition(ExprId id, std::int32_t pmin, std::int32_t pmax, std::int32_t line);
 
   // Convenience builders for every kind, in kind order. Position arguments last.
-  struct Pos { std::int32_t pmin, pmax, line; };
+  struct Pos {
+    std::int32_t pmin, pmax, line;
+  };
   ExprId mkConst(const Const& c, Pos p);
   ExprId mkIdent(NameId name, bool isFinal, Pos p);
-  ExprId mkVar(bool isFinal, NameId name, TypeId type, ExprId value, Modifier m, bool accessors, NameId getter, NameId setter, Pos p);
-  ExprId mkUnary(ExprKind kind, ExprId e, Pos p);  // EParent, EThrow, EReturn
+  ExprId mkVar(bool isFinal, NameId name, TypeId type, ExprId value, Modifier m, bool accessors, NameId getter,
+               NameId setter, Pos p);
+  ExprId mkUnary(ExprKind kind, ExprId e, Pos p);                      // EParent, EThrow, EReturn
   ExprId mkList(ExprKind kind, std::span<const ExprId> items, Pos p);  // EBlock, EArrayDecl
   ExprId mkField(ExprId e, NameId name, Pos p);
   ExprId mkBinop(Op op, ExprId l, ExprId r, Pos p, std::uint16_t extraFlags = 0);
   ExprId mkUnop(Op op, bool prefix, ExprId e, Pos p);
   ExprId mkCall(ExprId callee, std::span<const ExprId> args, Pos p);
   ExprId mkIf(ExprKind kind, ExprId cond, ExprId thenE, ExprId elseE, Pos p);  // EIf, ETernary
-  ExprId mkLoop(ExprKind kind, ExprId cond, ExprId body, Pos p);  // EWhile, EDoWhile
+  ExprId mkLoop(ExprKind kind, ExprId cond, ExprId body, Pos p);               // EWhile, EDoWhile
   ExprId mkFor(NameId var, ExprId it, ExprId body, Pos p);
   ExprId mkCoalesce(ExprId l, ExprId r, bool assign, Pos p);
   ExprId mkSimple(ExprKind kind, Pos p);  // EBreak, EContinue
-  ExprId mkFunction(std::span<const FunctionArg> args, ExprId body, NameId name, TypeId ret, Modifier m, bool dynamic, Pos p);
+  ExprId mkFunction(std::span<const FunctionArg> args, ExprId body, NameId name, TypeId ret, Modifier m, bool dynamic,
+                    Pos p);
   ExprId mkArray(ExprId e, ExprId index, Pos p);
   ExprId mkNew(NameId cls, std::span<const ExprId> args, Pos p);
   ExprId mkTry(ExprId body, NameId var, TypeId type, ExprId catchBody, Pos p);
@@ -193,17 +197,19 @@ class Tree {
     const Expr& e = node(id);
     switch (e.kind) {
       case ExprKind::EBlock:
-      case ExprKind::EArrayDecl: return e.bits & kOneItem ? std::span<const std::int32_t>(&e.b, 1) : listAt(e.a);
+      case ExprKind::EArrayDecl:
+        return e.bits & kOneItem ? std::span<const std::int32_t>(&e.b, 1) : listAt(e.a);
       case ExprKind::ECall:
-      case ExprKind::ENew: return e.bits & kOneItem ? std::span<const std::int32_t>(&e.b, 1) : listAt(e.b);
-      case ExprKind::EMeta: return listAt(pool_[std::size_t(e.b)]);
-      default: return {};
+      case ExprKind::ENew:
+        return e.bits & kOneItem ? std::span<const std::int32_t>(&e.b, 1) : listAt(e.b);
+      case ExprKind::EMeta:
+        return listAt(pool_[std::size_t(e.b)]);
+      default:
+        return {};
     }
   }
   ExprId cond(ExprId id) const { return node(id).a; }
-  ExprId thenBranch(ExprId id) const {
-    return thenOnly(id) ? node(id).b : pool_[std::size_t(node(id).b)];
-  }
+  ExprId thenBranch(ExprId id) const { return thenOnly(id) ? node(id).b : pool_[std::size_t(node(id).b)]; }
   ExprId elseBranch(ExprId id) const { return thenOnly(id) ? kNoExpr : pool_[std::size_t(node(id).b) + 1]; }
   ExprId body(ExprId id) const;
   ExprId iterated(ExprId id) const { return pool_[std::size_t(node(id).a) + 1]; }
@@ -254,7 +260,12 @@ class Tree {
     return {pool_.data() + offset + 1, n};
   }
 
-  struct Aside { ExprId id; std::int32_t pmin; std::int32_t pmax; std::int32_t line; };
+  struct Aside {
+    ExprId id;
+    std::int32_t pmin;
+    std::int32_t pmax;
+    std::int32_t line;
+  };
   const Aside& asideOf(ExprId id) const;
 
   ExprId root_ = kNoExpr;
@@ -270,7 +281,7 @@ class Tree {
   std::vector<CType> types_;
   std::vector<FunctionArg> args_;
   std::vector<ImportInfo> imports_;
-  std::vector<ExprId> literals_;  // ascending
+  std::vector<ExprId> literals_;                      // ascending
   std::vector<std::pair<ExprId, ExprId>> rotations_;  // literal, node rebalanced into it
 };
 

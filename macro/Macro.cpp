@@ -27,9 +27,9 @@ runtime::Ref<runtime::Array>& Macro::macroClasses() {
     // The compile-time classes exist as empty classes, so that they have an identity
     // scripts could reach and the hosts can refuse.
     auto out = runtime::make<runtime::Array>();
-    for (const char* name : {"haxe.macro.Compiler", "haxe.macro.Context", "haxe.macro.MacroStringTools",
-                             "haxe.macro.Printer", "haxe.macro.ComplexTypeTools", "haxe.macro.TypedExprTools",
-                             "haxe.macro.ExprTools", "haxe.macro.TypeTools"}) {
+    for (const char* name :
+         {"haxe.macro.Compiler", "haxe.macro.Context", "haxe.macro.MacroStringTools", "haxe.macro.Printer",
+          "haxe.macro.ComplexTypeTools", "haxe.macro.TypedExprTools", "haxe.macro.ExprTools", "haxe.macro.TypeTools"}) {
       const runtime::ClassInfo* c = runtime::Registry::instance().declareClass(name, nullptr);
       out->items.push_back(Dynamic(runtime::ClassValue::of(c)));
     }
@@ -104,9 +104,11 @@ void Macro::loadDefines(std::map<std::string, std::string>& table) {
 }  // namespace macro
 
 VORTA_REGISTER_STATIC(macro::Macro, "macro.Macro") {
-  b.staticProp("isWindows", [] { return macro::Macro::isWindows(); }, [](bool v) { macro::Macro::isWindows() = v; })
-      .staticProp("macroClasses", [] { return macro::Macro::macroClasses(); },
-                  [](runtime::Ref<runtime::Array> v) { macro::Macro::macroClasses() = v; })
+  b.staticProp(
+       "isWindows", [] { return macro::Macro::isWindows(); }, [](bool v) { macro::Macro::isWindows() = v; })
+      .staticProp(
+          "macroClasses", [] { return macro::Macro::macroClasses(); },
+          [](runtime::Ref<runtime::Array> v) { macro::Macro::macroClasses() = v; })
       .staticProp("definePath", [] { return macro::Macro::get_definePath(); })
       .staticMethod("get_definePath", [] { return macro::Macro::get_definePath(); });
 }

@@ -23,7 +23,7 @@ class MacroTest : public ::testing::Test {
   void SetUp() override {
     if (const char* h = std::getenv("HOME")) oldHome = h;
     home = fs::temp_directory_path() / ("macro-home-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
   }

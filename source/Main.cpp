@@ -91,8 +91,9 @@ void Main::setupGame() {
 
   // The first state's create runs inside this call; it loads the settings.
   std::string first = game.initialState;
-  runtime::make<flixel::FlxGame>(game.width, game.height, [first] { return makeState(first); }, game.framerate,
-                                 game.framerate, game.skipSplash, game.startFullscreen);
+  runtime::make<flixel::FlxGame>(
+      game.width, game.height, [first] { return makeState(first); }, game.framerate, game.framerate, game.skipSplash,
+      game.startFullscreen);
 
   fpsVar = runtime::make<openfl::display::FPSCounter>(10, 3, 0xFFFFFF);
   addChild(fpsVar.get());
@@ -164,7 +165,9 @@ VORTA_REGISTER(Main, "Main", openfl::display::Sprite) {
             return Dynamic(record);
           },
           [](Main& m, Dynamic record) {
-            auto field = [&](const char* name) { return record.isObject() ? record.asObject()->getField(name) : Dynamic(); };
+            auto field = [&](const char* name) {
+              return record.isObject() ? record.asObject()->getField(name) : Dynamic();
+            };
             if (field("width").isNumber()) m.game.width = field("width").toInt();
             if (field("height").isNumber()) m.game.height = field("height").toInt();
             if (field("initialState").isString()) m.game.initialState = field("initialState").toString();

@@ -116,8 +116,10 @@ TEST_F(StartUp, TheGameAreaFitsTheStage) {
     double zoom;
     int width, height;
   };
-  const Case cases[] = {
-      {1280, 720, 1, 1280, 720}, {1920, 1080, 1.5, 1280, 720}, {1600, 720, 1, 1600, 720}, {1000, 1000, 0.78125, 1280, 1280}};
+  const Case cases[] = {{1280, 720, 1, 1280, 720},
+                        {1920, 1080, 1.5, 1280, 720},
+                        {1600, 720, 1, 1600, 720},
+                        {1000, 1000, 0.78125, 1280, 1280}};
   for (const Case& c : cases) {
     openfl::Lib::stage()->stageWidth = c.stageWidth;
     openfl::Lib::stage()->stageHeight = c.stageHeight;
@@ -241,8 +243,8 @@ TEST_F(Binary, StartsAndEndsCleanly) {
 TEST_F(Binary, TracesEachScreenByItsDottedNameWhenAskedFor) {
   Outcome quiet = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", "headless"}, {"VORTA_QUIT_AFTER_FRAMES", "30"}});
   EXPECT_EQ(quiet.out.find("screen: "), std::string::npos) << quiet.out;
-  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", "headless"}, {"VORTA_QUIT_AFTER_FRAMES", "30"},
-                                   {"VORTA_TRACE_SCREENS", "1"}});
+  Outcome r = run(VORTA_GAME_DIR,
+                  {{"VORTA_BACKEND", "headless"}, {"VORTA_QUIT_AFTER_FRAMES", "30"}, {"VORTA_TRACE_SCREENS", "1"}});
   EXPECT_EQ(exitCode(r), 0) << r.out << r.err;
   EXPECT_NE(r.out.find("screen: states.TitleState\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("screen: states.FlashingState\n"), std::string::npos) << r.out;
@@ -250,8 +252,11 @@ TEST_F(Binary, TracesEachScreenByItsDottedNameWhenAskedFor) {
 
 // Without a display the game says how to run it and ends, instead of playing unseen.
 TEST_F(Binary, WithoutADisplayItSaysSoAndEndsWithOne) {
-  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
-                                   {"SDL_VIDEODRIVER", ""}, {"VORTA_QUIT_AFTER_FRAMES", "600"}});
+  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", ""},
+                                   {"DISPLAY", ""},
+                                   {"WAYLAND_DISPLAY", ""},
+                                   {"SDL_VIDEODRIVER", ""},
+                                   {"VORTA_QUIT_AFTER_FRAMES", "600"}});
   EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
   EXPECT_NE(r.err.find("no display: set DISPLAY, or VORTA_BACKEND=headless\n"), std::string::npos) << r.out << r.err;
 }

@@ -137,7 +137,8 @@ std::vector<Ref<SScript>> SScript::listScripts(std::string path, std::vector<std
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) return out;
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     for (const std::string& ext : extensions) {
@@ -328,7 +329,8 @@ SScript* SScript::set(const Dynamic& key, const Dynamic& obj) {
   if (destroyed_) return nullptr;
   if (auto* cls = obj.as<runtime::ClassValue>(); cls && notAllowedClasses) {
     for (const Dynamic& c : notAllowedClasses->items)
-      if (c.asObject() == cls) throw runtime::ScriptError("Tried to set " + cls->info()->name() + " which is not allowed.");
+      if (c.asObject() == cls)
+        throw runtime::ScriptError("Tried to set " + cls->info()->name() + " which is not allowed.");
   }
   if (key.isNull()) return this;
   std::string name = key.toString();
@@ -597,7 +599,9 @@ using tea::SScript;
 
 namespace {
 std::string optText(const runtime::Dynamic& v) { return v.isNull() ? std::string() : v.toString(); }
-runtime::Dynamic host(SScript* s) { return s ? runtime::Dynamic(static_cast<runtime::Object*>(s)) : runtime::Dynamic(); }
+runtime::Dynamic host(SScript* s) {
+  return s ? runtime::Dynamic(static_cast<runtime::Object*>(s)) : runtime::Dynamic();
+}
 runtime::Dynamic optBool(const std::optional<bool>& b) { return b ? runtime::Dynamic(*b) : runtime::Dynamic(); }
 std::optional<bool> toOptBool(const runtime::Dynamic& v) {
   return v.isNull() ? std::nullopt : std::optional<bool>(v.truthy());
@@ -617,8 +621,9 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .field("classSupport", &SScript::classSupport)
       .field("lastReportedTime", &SScript::lastReportedTime)
       .field("lastReportedCallTime", &SScript::lastReportedCallTime)
-      .prop("notAllowedClasses", [](SScript& s) { return s.notAllowedClasses; },
-            [](SScript& s, runtime::Ref<runtime::Array> v) { s.notAllowedClasses = v; })
+      .prop(
+          "notAllowedClasses", [](SScript& s) { return s.notAllowedClasses; },
+          [](SScript& s, runtime::Ref<runtime::Array> v) { s.notAllowedClasses = v; })
       .prop("variables", [](SScript& s) { return s.get_variables(); })
       .prop("interp", [](SScript& s) { return runtime::Dynamic(s.interp); })
       .prop("script", [](SScript& s) { return s.script; })
@@ -629,12 +634,16 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .prop("exMode", [](SScript& s) { return s.exMode(); })
       .prop("packagePath", [](SScript& s) { return s.get_packagePath(); })
       .prop("classes", [](SScript& s) { return s.classes(); })
-      .prop("currentClass", [](SScript& s) { return s.currentClass(); },
-            [](SScript& s, const runtime::Dynamic& v) { s.set_currentClass(v); })
+      .prop(
+          "currentClass", [](SScript& s) { return s.currentClass(); },
+          [](SScript& s, const runtime::Dynamic& v) { s.set_currentClass(v); })
       .prop("currentScriptClass", [](SScript& s) { return s.currentScriptClass(); })
       .prop("currentSuperClass", [](SScript& s) { return s.currentSuperClass(); })
-      .prop("scriptX", [](SScript& s) { return runtime::Dynamic(s.scriptX); },
-            [](SScript& s, const runtime::Dynamic& v) { s.scriptX = runtime::Ref<tea::backend::SScriptX>(v.as<tea::backend::SScriptX>()); })
+      .prop(
+          "scriptX", [](SScript& s) { return runtime::Dynamic(s.scriptX); },
+          [](SScript& s, const runtime::Dynamic& v) {
+            s.scriptX = runtime::Ref<tea::backend::SScriptX>(v.as<tea::backend::SScriptX>());
+          })
       .method("get_exMode", [](SScript& s) { return s.exMode(); })
       .method("get_classes", [](SScript& s) { return s.classes(); })
       .method("get_packagePath", [](SScript& s) { return s.get_packagePath(); })
@@ -652,37 +661,43 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .method("setClassString", [](SScript& s, const std::string& c) { return host(s.setClassString(c)); })
       .method("locals", [](SScript& s) { return s.locals(); })
       .method("clear", [](SScript& s) { return host(s.clear()); })
-      .method("call", [](SScript& s, const runtime::Dynamic& f, const runtime::Dynamic& a) {
-        return runtime::Dynamic(s.call(f, a));
-      })
+      .method("call", [](SScript& s, const runtime::Dynamic& f,
+                         const runtime::Dynamic& a) { return runtime::Dynamic(s.call(f, a)); })
       .method("destroy", [](SScript& s) { s.destroy(); })
       .method("preset", [](SScript& s) { s.preset(); })
       .method("doFile", [](SScript& s, const std::string& p) { s.doFile(p); })
-      .method("doString", [](SScript& s, const std::string& t, const runtime::Dynamic& o) {
-        return host(s.doString(t, optText(o)));
-      })
+      .method("doString", [](SScript& s, const std::string& t,
+                             const runtime::Dynamic& o) { return host(s.doString(t, optText(o))); })
       .method("execute", [](SScript& s) { s.execute(); })
       .method("setPackagePath", [](SScript& s, const std::string& p) { return s.setPackagePath(p); })
       .method("set_customOrigin", [](SScript& s, const std::string& v) { return s.set_customOrigin(v); })
       .method("get_variables", [](SScript& s) { return s.get_variables(); })
       .method("toString", [](SScript& s) { return s.toString(); })
-      .staticProp("global", [] { return SScript::global(); },
-                  [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::global() = m; })
-      .staticProp("globalVariables", [] { return SScript::globalVariables(); },
-                  [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::globalVariables() = m; })
-      .staticProp("superClassInstances", [] { return SScript::superClassInstances(); },
-                  [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::superClassInstances() = m; })
-      .staticProp("defines", [] {
-        auto m = runtime::make<runtime::haxe::ds::StringMap>();
-        for (const auto& [k, v] : SScript::defines()) m->set(runtime::Dynamic(k), runtime::Dynamic(v));
-        return SScript::definesLoaded() ? runtime::Dynamic(m) : runtime::Dynamic();
-      })
-      .staticProp("defaultTypeCheck", [] { return optBool(SScript::defaultTypeCheck()); },
-                  [](const runtime::Dynamic& v) { SScript::set_defaultTypeCheck(toOptBool(v)); })
-      .staticProp("defaultClassSupport", [] { return optBool(SScript::defaultClassSupport()); },
-                  [](const runtime::Dynamic& v) { SScript::set_defaultClassSupport(toOptBool(v)); })
-      .staticMethod("set_defaultTypeCheck", [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultTypeCheck(toOptBool(v))); })
-      .staticMethod("set_defaultClassSupport", [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultClassSupport(toOptBool(v))); })
+      .staticProp(
+          "global", [] { return SScript::global(); },
+          [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::global() = m; })
+      .staticProp(
+          "globalVariables", [] { return SScript::globalVariables(); },
+          [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::globalVariables() = m; })
+      .staticProp(
+          "superClassInstances", [] { return SScript::superClassInstances(); },
+          [](runtime::Ref<runtime::haxe::ds::StringMap> m) { SScript::superClassInstances() = m; })
+      .staticProp("defines",
+                  [] {
+                    auto m = runtime::make<runtime::haxe::ds::StringMap>();
+                    for (const auto& [k, v] : SScript::defines()) m->set(runtime::Dynamic(k), runtime::Dynamic(v));
+                    return SScript::definesLoaded() ? runtime::Dynamic(m) : runtime::Dynamic();
+                  })
+      .staticProp(
+          "defaultTypeCheck", [] { return optBool(SScript::defaultTypeCheck()); },
+          [](const runtime::Dynamic& v) { SScript::set_defaultTypeCheck(toOptBool(v)); })
+      .staticProp(
+          "defaultClassSupport", [] { return optBool(SScript::defaultClassSupport()); },
+          [](const runtime::Dynamic& v) { SScript::set_defaultClassSupport(toOptBool(v)); })
+      .staticMethod("set_defaultTypeCheck",
+                    [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultTypeCheck(toOptBool(v))); })
+      .staticMethod("set_defaultClassSupport",
+                    [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultClassSupport(toOptBool(v))); })
       .staticMethod("get_BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
       .staticMethod("listScripts", [](const std::string& path, const runtime::Dynamic& exts) {
         auto hosts = SScript::listScripts(path, runtime::ArrayBase::collect(exts, &runtime::Dynamic::toString));

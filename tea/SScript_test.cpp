@@ -45,7 +45,7 @@ class SScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("sscript-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override {
@@ -76,7 +76,8 @@ Dynamic args(std::initializer_list<Dynamic> items) {
 }
 
 TEST_F(SScriptTest, HooksAreCalledByName) {
-  auto host = track(runtime::make<SScript>(write("hooks.hx", "var hits = 0;\nfunction onBeat(n) { hits += n; return hits; }\n")));
+  auto host = track(
+      runtime::make<SScript>(write("hooks.hx", "var hits = 0;\nfunction onBeat(n) { hits += n; return hits; }\n")));
   EXPECT_GE(host->lastReportedTime, 0);
   ASSERT_TRUE(host->exists("onBeat"));
   host->call(Dynamic("onBeat"), args({Dynamic(2)}));
@@ -91,8 +92,9 @@ TEST_F(SScriptTest, HooksAreCalledByName) {
 }
 
 TEST_F(SScriptTest, CallFailuresBecomeRecords) {
-  auto host = fromText("function bad() { return missing; } function deep() return deep();"
-                       "function throwsValue() throw {code: 7};");
+  auto host = fromText(
+      "function bad() { return missing; } function deep() return deep();"
+      "function throwsValue() throw {code: 7};");
   host->set(Dynamic("notFn"), Dynamic(3));
   struct Row {
     const char* func;
@@ -123,9 +125,9 @@ TEST_F(SScriptTest, CallFailuresBecomeRecords) {
 
 TEST_F(SScriptTest, NativeFailuresInsideCallsAreRecordedToo) {
   auto host = fromText("function useIt() return native(1);");
-  host->set(Dynamic("native"), Dynamic(runtime::makeFunction([](runtime::Args) -> Dynamic {
-              throw std::runtime_error("native trouble");
-            })));
+  host->set(
+      Dynamic("native"),
+      Dynamic(runtime::makeFunction([](runtime::Args) -> Dynamic { throw std::runtime_error("native trouble"); })));
   auto r = host->call(Dynamic("useIt"));
   EXPECT_FALSE(r->succeeded);
   EXPECT_EQ(r->messages(), std::vector<std::string>{"native trouble"});
@@ -172,7 +174,8 @@ TEST_F(SScriptTest, SetGetExistsUnset) {
 
 TEST_F(SScriptTest, PresetsAndClear) {
   auto host = track(runtime::make<SScript>());
-  for (const char* name : {"Date", "DateTools", "Math", "Std", "SScript", "StringTools", "File", "FileSystem", "Sys", "this"})
+  for (const char* name :
+       {"Date", "DateTools", "Math", "Std", "SScript", "StringTools", "File", "FileSystem", "Sys", "this"})
     EXPECT_TRUE(host->exists(name)) << name;
   EXPECT_EQ(host->get("this").asObject(), host.get());
   host->clear();
@@ -182,9 +185,9 @@ TEST_F(SScriptTest, PresetsAndClear) {
 
 TEST_F(SScriptTest, ProtectedClassesAreRefused) {
   auto host = track(runtime::make<SScript>());
-  for (const char* cls : {"haxe.macro.Compiler", "haxe.macro.Context", "haxe.macro.MacroStringTools", "haxe.macro.Printer",
-                          "haxe.macro.ComplexTypeTools", "haxe.macro.TypedExprTools", "haxe.macro.ExprTools",
-                          "haxe.macro.TypeTools"}) {
+  for (const char* cls :
+       {"haxe.macro.Compiler", "haxe.macro.Context", "haxe.macro.MacroStringTools", "haxe.macro.Printer",
+        "haxe.macro.ComplexTypeTools", "haxe.macro.TypedExprTools", "haxe.macro.ExprTools", "haxe.macro.TypeTools"}) {
     Ref<runtime::ClassValue> c = runtime::ClassValue::find(cls);
     ASSERT_TRUE(c) << cls;
     EXPECT_THROW(host->set(Dynamic("m"), Dynamic(c)), runtime::ScriptError) << cls;
@@ -318,8 +321,9 @@ TEST_F(SScriptTest, ScriptsCannotStartProcessesOrWriteOutsideTheGame) {
   runtime::sys::Sandbox::setRoot(game);
   std::string outside = (dir / "outside.txt").string();
   std::string inside = (game / "inside.txt").string();
-  auto host = fromText("function tryCommand() return Sys.command('true');"
-                       "function tryWrite(p) { File.saveContent(p, 'x'); return 'written'; }");
+  auto host = fromText(
+      "function tryCommand() return Sys.command('true');"
+      "function tryWrite(p) { File.saveContent(p, 'x'); return 'written'; }");
   auto cmd = host->call(Dynamic("tryCommand"));
   EXPECT_FALSE(cmd->succeeded);
   auto out = host->call(Dynamic("tryWrite"), args({Dynamic(outside)}));
@@ -363,7 +367,8 @@ TEST_F(SScriptTest, TraceLinesCarryTheScriptPosition) {
 TEST_F(SScriptTest, ScriptToolRunsAFileAndCallsAFunction) {
   std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "script-tool").string();
   ASSERT_TRUE(fs::exists(tool));
-  std::string file = write("tool.hx", "trace('loaded');\nfunction add(a, b) return a + b;\nfunction bad() return nope;\n");
+  std::string file =
+      write("tool.hx", "trace('loaded');\nfunction add(a, b) return a + b;\nfunction bad() return nope;\n");
   std::string broken = write("broken.hx", "var = ;");
   struct Row {
     std::string args;

@@ -46,5 +46,6 @@ VORTA_REGISTER(tea::ScriptCallResult, "tea.ScriptCallResult", runtime::Object) {
       .field("calledFunction", &ScriptCallResult::calledFunction)
       .field("returnValue", &ScriptCallResult::returnValue)
       .prop("exceptions", [](ScriptCallResult& r) { return r.exceptions; })
-      .prop("fileName", [](ScriptCallResult& r) { return r.fileName ? runtime::Dynamic(*r.fileName) : runtime::Dynamic(); });
+      .prop("fileName",
+            [](ScriptCallResult& r) { return r.fileName ? runtime::Dynamic(*r.fileName) : runtime::Dynamic(); });
 }

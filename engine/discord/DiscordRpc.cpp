@@ -67,9 +67,8 @@ std::string DiscordRpc::activityCommand(const Presence& p, int pid, int nonce) {
   if (p.startTimestamp) times["start"] = p.startTimestamp;
   if (p.endTimestamp) times["end"] = p.endTimestamp;
   if (!times.empty()) activity["timestamps"] = times;
-  nlohmann::json cmd = {{"cmd", "SET_ACTIVITY"},
-                        {"args", {{"pid", pid}, {"activity", activity}}},
-                        {"nonce", std::to_string(nonce)}};
+  nlohmann::json cmd = {
+      {"cmd", "SET_ACTIVITY"}, {"args", {{"pid", pid}, {"activity", activity}}}, {"nonce", std::to_string(nonce)}};
   return cmd.dump();
 }
 

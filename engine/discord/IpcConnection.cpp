@@ -26,8 +26,8 @@ uint32_t getU32(const std::string& s, size_t at) {
 
 bool IpcConnection::open() {
   close();
-  const char* dirs[] = {std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), std::getenv("TMP"),
-                        std::getenv("TEMP"), "/tmp"};
+  const char* dirs[] = {std::getenv("XDG_RUNTIME_DIR"), std::getenv("TMPDIR"), std::getenv("TMP"), std::getenv("TEMP"),
+                        "/tmp"};
   for (const char* dir : dirs) {
     if (!dir || !*dir) continue;
     for (int i = 0; i < 10; ++i) {

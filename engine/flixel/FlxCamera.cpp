@@ -72,7 +72,9 @@ void FlxCamera::follow(FlxObject* followed, FlxCameraFollowStyle followStyle, do
   followLerp = lerp;
   deadzone.reset();
   const double w = width_, h = height_;
-  auto zone = [&](double zx, double zy, double zw, double zh) { deadzone = runtime::make<math::FlxRect>(zx, zy, zw, zh); };
+  auto zone = [&](double zx, double zy, double zw, double zh) {
+    deadzone = runtime::make<math::FlxRect>(zx, zy, zw, zh);
+  };
   switch (followStyle) {
     case FlxCameraFollowStyle::LOCKON: {
       double tw = followed ? followed->getWidth() : 0, th = followed ? followed->getHeight() : 0;
@@ -90,8 +92,11 @@ void FlxCamera::follow(FlxObject* followed, FlxCameraFollowStyle followStyle, do
       zone((w - helper) / 2, (h - helper) / 2, helper, helper);
       break;
     }
-    case FlxCameraFollowStyle::SCREEN_BY_SCREEN: zone(0, 0, w, h); break;
-    case FlxCameraFollowStyle::NO_DEAD_ZONE: break;
+    case FlxCameraFollowStyle::SCREEN_BY_SCREEN:
+      zone(0, 0, w, h);
+      break;
+    case FlxCameraFollowStyle::NO_DEAD_ZONE:
+      break;
   }
 }
 
@@ -109,10 +114,14 @@ void FlxCamera::updateFollow() {
   } else {
     const double px = target->x + targetOffset->x, py = target->y + targetOffset->y;
     if (style == FlxCameraFollowStyle::SCREEN_BY_SCREEN) {
-      if (px >= viewLeft() + viewWidth()) tx += viewWidth();
-      else if (px < viewLeft()) tx -= viewWidth();
-      if (py >= viewTop() + viewHeight()) ty += viewHeight();
-      else if (py < viewTop()) ty -= viewHeight();
+      if (px >= viewLeft() + viewWidth())
+        tx += viewWidth();
+      else if (px < viewLeft())
+        tx -= viewWidth();
+      if (py >= viewTop() + viewHeight())
+        ty += viewHeight();
+      else if (py < viewTop())
+        ty -= viewHeight();
     } else {
       tx = std::min(tx, px - deadzone->x);
       tx = std::max(tx, px + target->getWidth() - deadzone->x - deadzone->width);
@@ -322,9 +331,9 @@ void FlxCamera::render(RenderContext& context, double s, double ax, double ay) {
   // Camera pixels to drawable pixels, clipped to the camera inside the game area.
   const openfl::geom::Matrix toScreen(s, 0, 0, s, ax + x * s, ay + y * s);
   openfl::geom::Rectangle area(ax, ay, FlxG::width * s, FlxG::height * s);
-  openfl::geom::Rectangle clip =
-      openfl::geom::Rectangle(std::floor(ax + x * s), std::floor(ay + y * s), std::ceil(width_ * s), std::ceil(height_ * s))
-          .intersection(area);
+  openfl::geom::Rectangle clip = openfl::geom::Rectangle(std::floor(ax + x * s), std::floor(ay + y * s),
+                                                         std::ceil(width_ * s), std::ceil(height_ * s))
+                                     .intersection(area);
   std::vector<openfl::display::Shader*> shaders;
   if (filtersEnabled && filters_) {
     for (int i = 0; i < filters_->length(); ++i) {
@@ -365,9 +374,9 @@ void FlxCamera::render(RenderContext& context, double s, double ax, double ay) {
 VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
   using flixel::FlxCamera;
   using flixel::FlxCameraFollowStyle;
+  using runtime::arg;
   using runtime::Args;
   using runtime::Dynamic;
-  using runtime::arg;
   auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   auto bound = [](FlxCamera& c, double FlxCamera::*m) { return std::isnan(c.*m) ? Dynamic() : Dynamic(c.*m); };
   auto setBound = [](FlxCamera& c, double FlxCamera::*m, const Dynamic& v) {
@@ -381,8 +390,9 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
       .field("angle", &FlxCamera::angle)
       .field("alpha", &FlxCamera::alpha)
       .field("initialZoom", &FlxCamera::initialZoom)
-      .prop("bgColor", [](FlxCamera& c) { return c.bgColor; },
-            [](FlxCamera& c, double v) { c.bgColor = int(int64_t(v)); })
+      .prop(
+          "bgColor", [](FlxCamera& c) { return c.bgColor; },
+          [](FlxCamera& c, double v) { c.bgColor = int(int64_t(v)); })
       .field("antialiasing", &FlxCamera::antialiasing)
       .field("pixelPerfectRender", &FlxCamera::pixelPerfectRender)
       .field("filtersEnabled", &FlxCamera::filtersEnabled)
@@ -394,14 +404,18 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
       .field("followLerp", &FlxCamera::followLerp)
       .field("deadzone", &FlxCamera::deadzone)
       .field("flashSprite", &FlxCamera::flashSprite)
-      .prop("minScrollX", [=](FlxCamera& c) { return bound(c, &FlxCamera::minScrollX); },
-            [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::minScrollX, v); })
-      .prop("maxScrollX", [=](FlxCamera& c) { return bound(c, &FlxCamera::maxScrollX); },
-            [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::maxScrollX, v); })
-      .prop("minScrollY", [=](FlxCamera& c) { return bound(c, &FlxCamera::minScrollY); },
-            [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::minScrollY, v); })
-      .prop("maxScrollY", [=](FlxCamera& c) { return bound(c, &FlxCamera::maxScrollY); },
-            [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::maxScrollY, v); })
+      .prop(
+          "minScrollX", [=](FlxCamera& c) { return bound(c, &FlxCamera::minScrollX); },
+          [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::minScrollX, v); })
+      .prop(
+          "maxScrollX", [=](FlxCamera& c) { return bound(c, &FlxCamera::maxScrollX); },
+          [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::maxScrollX, v); })
+      .prop(
+          "minScrollY", [=](FlxCamera& c) { return bound(c, &FlxCamera::minScrollY); },
+          [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::minScrollY, v); })
+      .prop(
+          "maxScrollY", [=](FlxCamera& c) { return bound(c, &FlxCamera::maxScrollY); },
+          [=](FlxCamera& c, const Dynamic& v) { setBound(c, &FlxCamera::maxScrollY, v); })
       .prop("width", &FlxCamera::getWidth, &FlxCamera::setWidth)
       .prop("height", &FlxCamera::getHeight, &FlxCamera::setHeight)
       .prop("zoom", &FlxCamera::getZoom, &FlxCamera::setZoom)
@@ -409,11 +423,14 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
       .prop("viewTop", &FlxCamera::viewTop)
       .prop("viewWidth", &FlxCamera::viewWidth)
       .prop("viewHeight", &FlxCamera::viewHeight)
-      .prop("filters", [](FlxCamera& c) { return Dynamic(c.getFilters()); },
-            [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
-      .prop("_filters", [](FlxCamera& c) { return Dynamic(c.getFilters()); },
-            [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
-      .method("setFilters", [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
+      .prop(
+          "filters", [](FlxCamera& c) { return Dynamic(c.getFilters()); },
+          [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
+      .prop(
+          "_filters", [](FlxCamera& c) { return Dynamic(c.getFilters()); },
+          [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
+      .method("setFilters",
+              [](FlxCamera& c, runtime::ArrayBase* f) { c.setFilters(runtime::Ref<runtime::ArrayBase>(f)); })
       .method("follow", &FlxCamera::follow, arg("target"), arg("style") = FlxCameraFollowStyle::LOCKON, arg("lerp") = 1)
       .method("snapToTarget", &FlxCamera::snapToTarget)
       .method("focusOn",
@@ -431,7 +448,9 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
       .method("stopFX", &FlxCamera::stopFX)
       .method("setScrollBounds",
               [=](FlxCamera& c, Args a) {
-                auto v = [&](size_t i) { return at(a, i).isNull() ? std::numeric_limits<double>::quiet_NaN() : at(a, i).toFloat(); };
+                auto v = [&](size_t i) {
+                  return at(a, i).isNull() ? std::numeric_limits<double>::quiet_NaN() : at(a, i).toFloat();
+                };
                 c.setScrollBounds(v(0), v(1), v(2), v(3));
                 return Dynamic();
               })
@@ -440,8 +459,8 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
       .method("setPosition", &FlxCamera::setPosition)
       .method("setSize", &FlxCamera::setSize)
       .method(
-          "fill", [](FlxCamera& c, int color, bool, double alpha) { c.fillCamera(color, alpha); }, arg("color") = 0xFF000000,
-          arg("blendAlpha") = true, arg("fxAlpha") = 1);
+          "fill", [](FlxCamera& c, int color, bool, double alpha) { c.fillCamera(color, alpha); },
+          arg("color") = 0xFF000000, arg("blendAlpha") = true, arg("fxAlpha") = 1);
 }
 
 VORTA_REGISTER_STATIC(flixel::FlxCameraFollowStyle, "flixel.FlxCameraFollowStyle") {

@@ -38,8 +38,8 @@ class FlxCamera : public FlxBasic {
   void focusOn(double px, double py);
   void updateFollow();
   void updateScroll();
-  void shake(double intensity = 0.05, double duration = 0.5, const runtime::Dynamic& onComplete = {},
-             bool force = true, int axes = 0x11);
+  void shake(double intensity = 0.05, double duration = 0.5, const runtime::Dynamic& onComplete = {}, bool force = true,
+             int axes = 0x11);
   void flash(int color = int(0xFFFFFFFF), double duration = 1, const runtime::Dynamic& onComplete = {},
              bool force = false);
   void fade(int color = int(0xFF000000), double duration = 1, bool fadeIn = false,
@@ -119,8 +119,8 @@ class FlxCamera : public FlxBasic {
   void drawOverlay(const Effect& fx);
   // Draws a target's texture as one quad through a shader (null: the default one).
   void blit(openfl::render::RenderContext& context, openfl::render::RenderTarget& source,
-            openfl::display::Shader* shader, const openfl::geom::Matrix& toTarget,
-            openfl::render::RenderTarget* target, const openfl::geom::Rectangle* scissor, float opacity);
+            openfl::display::Shader* shader, const openfl::geom::Matrix& toTarget, openfl::render::RenderTarget* target,
+            const openfl::geom::Rectangle* scissor, float opacity);
 
   int width_ = 0;
   int height_ = 0;

@@ -31,11 +31,11 @@ using vorta::testing::screenRGB;
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0, kWhite = 0xFFFFFF;
 
-#define EXPECT_PIXEL(x, y, rgb)                                                                   \
-  do {                                                                                            \
-    const uint32_t got_ = screenRGB(x, y);                                                        \
-    EXPECT_TRUE(nearRGB(got_, rgb)) << "pixel (" << (x) << ", " << (y) << ") is " << std::hex << got_ \
-                                    << ", expected " << (rgb);                                    \
+#define EXPECT_PIXEL(x, y, rgb)                                                                                        \
+  do {                                                                                                                 \
+    const uint32_t got_ = screenRGB(x, y);                                                                             \
+    EXPECT_TRUE(nearRGB(got_, rgb)) << "pixel (" << (x) << ", " << (y) << ") is " << std::hex << got_ << ", expected " \
+                                    << (rgb);                                                                          \
   } while (0)
 
 Ref<FlxSprite> solid(double x, double y, int w, int h, uint32_t argb) {
@@ -301,7 +301,8 @@ TEST_F(PixelTest, TheGameAreaIsLetterboxedInAResizedWindow) {
   EXPECT_PIXEL(5, 425, kBlack);
   // A camera with a filter draws through a framebuffer of the new size.
   auto filters = runtime::make<runtime::Array>();
-  filters->push(Dynamic(runtime::make<openfl::filters::ShaderFilter>(runtime::make<openfl::display::GraphicsShader>())));
+  filters->push(
+      Dynamic(runtime::make<openfl::filters::ShaderFilter>(runtime::make<openfl::display::GraphicsShader>())));
   cam->setFilters(filters);
   frame({s.get()});
   EXPECT_PIXEL(5, 65, kRed);

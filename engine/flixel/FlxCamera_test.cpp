@@ -223,8 +223,8 @@ TEST_F(CameraTest, TheGameAreaIsLetterboxedIntoAnyWindow) {
     int w, h;
     double scale, left, top;
   } cases[] = {
-      {1280, 720, 1, 0, 0}, {1920, 1080, 1.5, 0, 0}, {1280, 1024, 1, 0, 152}, {800, 800, 0.625, 0, 175},
-      {2000, 720, 1, 360, 0},
+      {1280, 720, 1, 0, 0},      {1920, 1080, 1.5, 0, 0}, {1280, 1024, 1, 0, 152},
+      {800, 800, 0.625, 0, 175}, {2000, 720, 1, 360, 0},
   };
   for (const Case& c : cases) {
     double scale, left, top;

@@ -29,8 +29,7 @@ bool FlxG::fixedTimestep = true;
 bool FlxG::autoPause = true;
 runtime::Ref<FlxGame> FlxG::game_;
 runtime::Ref<math::FlxRandom> FlxG::random = runtime::make<math::FlxRandom>();
-runtime::Ref<system::frontEnds::SignalFrontEnd> FlxG::signals =
-    runtime::make<system::frontEnds::SignalFrontEnd>();
+runtime::Ref<system::frontEnds::SignalFrontEnd> FlxG::signals = runtime::make<system::frontEnds::SignalFrontEnd>();
 runtime::Ref<system::frontEnds::SoundFrontEnd> FlxG::sound = [] {
   auto front = runtime::make<system::frontEnds::SoundFrontEnd>();
   front->installHooks();
@@ -129,8 +128,12 @@ void FlxG::inputEvent(const lime::app::InputEvent& e) {
         keys->keyUp(code);
       return;
     }
-    case Type::TextInput: keys->textInput(e.text); return;
-    case Type::MouseMove: mouse->moveTo(e.x, e.y); return;
+    case Type::TextInput:
+      keys->textInput(e.text);
+      return;
+    case Type::MouseMove:
+      mouse->moveTo(e.x, e.y);
+      return;
     case Type::MouseDown:
     case Type::MouseUp:
       mouse->moveTo(e.x, e.y);
@@ -139,13 +142,18 @@ void FlxG::inputEvent(const lime::app::InputEvent& e) {
       else
         mouse->buttonUp(e.code);
       return;
-    case Type::MouseWheel: mouse->wheelMoved(e.y); return;
+    case Type::MouseWheel:
+      mouse->wheelMoved(e.y);
+      return;
     case Type::GamepadAdded:
     case Type::GamepadRemoved:
     case Type::GamepadButtonDown:
     case Type::GamepadButtonUp:
-    case Type::GamepadAxis: gamepads->handleEvent(e); return;
-    default: return;
+    case Type::GamepadAxis:
+      gamepads->handleEvent(e);
+      return;
+    default:
+      return;
   }
 }
 
@@ -206,7 +214,9 @@ VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
             if (!notify.isNull())
               n = [notify](FlxBasic* x, FlxBasic* y) { runtime::invoke(notify, Dynamic(x), Dynamic(y)); };
             if (!process.isNull())
-              p = [process](FlxBasic* x, FlxBasic* y) { return runtime::invoke(process, Dynamic(x), Dynamic(y)).truthy(); };
+              p = [process](FlxBasic* x, FlxBasic* y) {
+                return runtime::invoke(process, Dynamic(x), Dynamic(y)).truthy();
+              };
             return FlxG::overlap(objectOrGroup1, objectOrGroup2, n, p);
           },
           runtime::arg("objectOrGroup1") = nullptr, runtime::arg("objectOrGroup2") = nullptr,

@@ -97,8 +97,12 @@ void FlxGame::step(int frames) {
 void FlxGame::onEvent(const InputEvent& e) {
   openfl::Lib::stage()->handleInput(e);  // the display list hears every event too
   switch (e.type) {
-    case InputEvent::Type::FocusGained: handleFocus(true); break;
-    case InputEvent::Type::FocusLost: handleFocus(false); break;
+    case InputEvent::Type::FocusGained:
+      handleFocus(true);
+      break;
+    case InputEvent::Type::FocusLost:
+      handleFocus(false);
+      break;
     case InputEvent::Type::Resized: {
       int w = static_cast<int>(e.x), h = static_cast<int>(e.y);
       if (FlxG::hooks.resized) FlxG::hooks.resized(w, h);
@@ -106,7 +110,9 @@ void FlxGame::onEvent(const InputEvent& e) {
       FlxG::signals->gameResized->emit(w, h);
       break;
     }
-    default: FlxG::inputEvent(e); break;
+    default:
+      FlxG::inputEvent(e);
+      break;
   }
 }
 
@@ -260,8 +266,7 @@ void FlxGame::cancelStateTimers() {
 void FlxGame::setUpdateFramerate(int fps) {
   if (fps < 1) fps = 1;
   updateFramerate_ = fps;
-  if (updateFramerate_ < drawFramerate_)
-    runtime::trace("the update frame rate is lower than the draw frame rate");
+  if (updateFramerate_ < drawFramerate_) runtime::trace("the update frame rate is lower than the draw frame rate");
 }
 
 void FlxGame::setDrawFramerate(int fps) {

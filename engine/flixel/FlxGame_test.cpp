@@ -130,8 +130,14 @@ TEST_F(GameTest, SubStateOpensAtTheNextUpdateAndPausesItsParentUnlessPersistent)
   auto a = startRecording("A");
   auto sub = runtime::make<RecordingSubState>("S");
   int opened = 0, closed = 0;
-  sub->openCallback = Dynamic(runtime::makeFunction([&](runtime::Args) { ++opened; return Dynamic(); }));
-  sub->closeCallback = Dynamic(runtime::makeFunction([&](runtime::Args) { ++closed; return Dynamic(); }));
+  sub->openCallback = Dynamic(runtime::makeFunction([&](runtime::Args) {
+    ++opened;
+    return Dynamic();
+  }));
+  sub->closeCallback = Dynamic(runtime::makeFunction([&](runtime::Args) {
+    ++closed;
+    return Dynamic();
+  }));
   a->openSubState(sub.get());
   // The parent's update runs, then the sub-state is created, opened and updated.
   EXPECT_EQ(logOf(1), Log({"update A", "create S", "update S", "draw A", "draw S"}));
@@ -207,7 +213,8 @@ TEST_F(GameTest, NoTimerOrTweenCallbackRunsOnAStateThatWasSwitchedAway) {
   flixel::util::FlxTimer* timer = nullptr;
   a->onCreate = nullptr;
   auto t = runtime::make<flixel::util::FlxTimer>();
-  t->start(0.05, [&](flixel::util::FlxTimer&) { ++timerCalls; }, 0);
+  t->start(
+      0.05, [&](flixel::util::FlxTimer&) { ++timerCalls; }, 0);
   timer = t.get();
   flixel::tweens::TweenOptions options;
   options.onUpdate = Dynamic(runtime::makeFunction([&](runtime::Args) {

@@ -10,9 +10,7 @@ namespace flixel {
 
 using math::FlxPoint;
 
-FlxObject::FlxObject(double x, double y, double w, double h) : x(x), y(y), width_(w), height_(h) {
-  last->set(x, y);
-}
+FlxObject::FlxObject(double x, double y, double w, double h) : x(x), y(y), width_(w), height_(h) { last->set(x, y); }
 
 void FlxObject::update(double elapsed) {
   last->set(x, y);
@@ -48,8 +46,8 @@ double FlxObject::computeVelocity(double v, double a, double drag, double max, d
 }
 
 void FlxObject::updateMotion(double elapsed) {
-  double delta = 0.5 * (computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
-                        angularVelocity);
+  double delta =
+      0.5 * (computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) - angularVelocity);
   angularVelocity += delta;
   angle += angularVelocity * elapsed;
   angularVelocity += delta;

@@ -38,7 +38,8 @@ class FlxObject : public FlxBasic {
   runtime::Ref<math::FlxPoint> getMidpoint(math::FlxPoint* point = nullptr) const;
   // Position on screen for the camera (null: this object's first camera): x, y minus
   // the camera's scroll times the scroll factor.
-  runtime::Ref<math::FlxPoint> getScreenPosition(math::FlxPoint* point = nullptr, runtime::Object* camera = nullptr) const;
+  runtime::Ref<math::FlxPoint> getScreenPosition(math::FlxPoint* point = nullptr,
+                                                 runtime::Object* camera = nullptr) const;
   // Centres on the game area along the axes (FlxAxes: X 0x01, Y 0x10, XY 0x11).
   FlxObject* screenCenter(int axes = 0x11);
   // Hit-box overlap with another object or with any member of a group.

@@ -27,9 +27,7 @@ runtime::Ref<FlxFramesCollection> wholeImage(const runtime::Ref<FlxGraphic>& gra
 }
 
 // The picture shown for a graphic that could not be loaded.
-runtime::Ref<FlxGraphic> placeholder() {
-  return FlxGraphic::fromClass("flixel.system.FlxAssets.GraphicLogo");
-}
+runtime::Ref<FlxGraphic> placeholder() { return FlxGraphic::fromClass("flixel.system.FlxAssets.GraphicLogo"); }
 
 }  // namespace
 
@@ -307,9 +305,9 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
   using flixel::FlxSprite;
   using flixel::graphics::frames::FlxFrame;
   using flixel::graphics::frames::FlxFramesCollection;
+  using runtime::arg;
   using runtime::Args;
   using runtime::Dynamic;
-  using runtime::arg;
   b.ctor<double, double, const Dynamic&>(arg("x") = 0, arg("y") = 0, arg("simpleGraphic") = nullptr)
       .staticField("defaultAntialiasing", &FlxSprite::defaultAntialiasing)
       .field("frameWidth", &FlxSprite::frameWidth)
@@ -324,21 +322,24 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
       .field("flipX", &FlxSprite::flipX)
       .field("flipY", &FlxSprite::flipY)
       .field("dirty", &FlxSprite::dirty)
-      .prop("blend", [](FlxSprite& s) { return openfl::display::BlendModes::toString(s.blend); },
-            [](FlxSprite& s, const Dynamic& v) { s.blend = openfl::display::BlendModes::fromDynamic(v); })
+      .prop(
+          "blend", [](FlxSprite& s) { return openfl::display::BlendModes::toString(s.blend); },
+          [](FlxSprite& s, const Dynamic& v) { s.blend = openfl::display::BlendModes::fromDynamic(v); })
       .prop("alpha", &FlxSprite::getAlpha, &FlxSprite::setAlpha)
       .prop("color", &FlxSprite::getColor, [](FlxSprite& s, double c) { s.setColor(int(int64_t(c))); })
       .prop("useColorTransform", &FlxSprite::useColorTransform)
       .prop("clipRect", &FlxSprite::getClipRect, &FlxSprite::setClipRect)
       .prop("pixels", &FlxSprite::getPixels, &FlxSprite::setPixels)
-      .prop("graphic", [](FlxSprite& s) { return Dynamic(s.getGraphic()); },
-            [](FlxSprite& s, flixel::graphics::FlxGraphic* g) {
-              if (g) s.loadGraphic(Dynamic(g));
-            })
-      .prop("frames", [](FlxSprite& s) { return Dynamic(s.getFrames()); },
-            [](FlxSprite& s, FlxFramesCollection* f) { s.setFrames(runtime::Ref<FlxFramesCollection>(f)); })
-      .prop("frame", [](FlxSprite& s) { return Dynamic(s.getFrame()); },
-            [](FlxSprite& s, FlxFrame* f) { s.setFrame(f); })
+      .prop(
+          "graphic", [](FlxSprite& s) { return Dynamic(s.getGraphic()); },
+          [](FlxSprite& s, flixel::graphics::FlxGraphic* g) {
+            if (g) s.loadGraphic(Dynamic(g));
+          })
+      .prop(
+          "frames", [](FlxSprite& s) { return Dynamic(s.getFrames()); },
+          [](FlxSprite& s, FlxFramesCollection* f) { s.setFrames(runtime::Ref<FlxFramesCollection>(f)); })
+      .prop(
+          "frame", [](FlxSprite& s) { return Dynamic(s.getFrame()); }, [](FlxSprite& s, FlxFrame* f) { s.setFrame(f); })
       .prop("numFrames", &FlxSprite::numFrames)
       .method("loadGraphic", &FlxSprite::loadGraphic, arg("graphic"), arg("animated") = false, arg("frameWidth") = 0,
               arg("frameHeight") = 0, arg("unique") = false, arg("key") = "")
@@ -353,7 +354,8 @@ VORTA_REGISTER(flixel::FlxSprite, "flixel.FlxSprite", flixel::FlxObject) {
       .method("centerOrigin", &FlxSprite::centerOrigin)
       .method("setGraphicSize", &FlxSprite::setGraphicSize, arg("width") = 0, arg("height") = 0)
       .method("getGraphicMidpoint", [](FlxSprite& s, flixel::math::FlxPoint* p) { return s.getGraphicMidpoint(p); })
-      .method("isOnScreen",
-              [](FlxSprite& s, runtime::Object* camera) { return s.isOnScreen(dynamic_cast<flixel::FlxCamera*>(camera)); })
+      .method(
+          "isOnScreen",
+          [](FlxSprite& s, runtime::Object* camera) { return s.isOnScreen(dynamic_cast<flixel::FlxCamera*>(camera)); })
       .method("graphicLoaded", &FlxSprite::graphicLoaded);
 }

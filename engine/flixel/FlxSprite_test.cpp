@@ -37,7 +37,8 @@ std::vector<openfl::render::DrawCall> drawFrame(const std::vector<FlxSprite*>& s
 // Corner `corner` (0 top-left .. 3 bottom-left) of quad `quad` of a camera's frame, in
 // camera pixels (quad 0 is the background fill).
 std::pair<float, float> corner(const FlxCamera& cam, int quad, int corner) {
-  const float* v = cam.batch().vertices().data() + (size_t(quad) * 4 + corner) * openfl::render::QuadBatch::kFloatsPerVertex;
+  const float* v =
+      cam.batch().vertices().data() + (size_t(quad) * 4 + corner) * openfl::render::QuadBatch::kFloatsPerVertex;
   return {v[0], v[1]};
 }
 

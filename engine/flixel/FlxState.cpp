@@ -125,8 +125,7 @@ VORTA_REGISTER(flixel::FlxState, "flixel.FlxState", flixel::group::FlxGroup) {
       .method("onFocus", &FlxState::onFocus)
       .method("onFocusLost", &FlxState::onFocusLost)
       .method("onResize", &FlxState::onResize)
-      .method("startOutro",
-              [](FlxState& s, runtime::Dynamic fn) { s.startOutro([fn] { runtime::invoke(fn); }); });
+      .method("startOutro", [](FlxState& s, runtime::Dynamic fn) { s.startOutro([fn] { runtime::invoke(fn); }); });
 }
 
 VORTA_REGISTER(flixel::FlxSubState, "flixel.FlxSubState", flixel::FlxState) {

@@ -28,6 +28,7 @@ int Lib::getTimer() {
 
 VORTA_REGISTER_STATIC(openfl::Lib, "openfl.Lib") {
   using openfl::Lib;
-  b.staticProp("current", [] { return runtime::Dynamic(static_cast<runtime::Object*>(Lib::current())); })
-      .staticMethod("getTimer", &Lib::getTimer);
+  b.staticProp("current", [] {
+     return runtime::Dynamic(static_cast<runtime::Object*>(Lib::current()));
+   }).staticMethod("getTimer", &Lib::getTimer);
 }

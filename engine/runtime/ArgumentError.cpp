@@ -13,8 +13,8 @@ ArgumentError ArgumentError::missing(const std::string& cls, const char* functio
   return ArgumentError(where(cls, function) + "missing " + argument(position, name));
 }
 
-ArgumentError ArgumentError::wrongType(const std::string& cls, const char* function, size_t position,
-                                       const char* name, const std::string& expected, const Dynamic& value) {
+ArgumentError ArgumentError::wrongType(const std::string& cls, const char* function, size_t position, const char* name,
+                                       const std::string& expected, const Dynamic& value) {
   return ArgumentError(where(cls, function) + argument(position, name) + " should be " + expected + ", not " +
                        value.typeName());
 }

@@ -188,7 +188,11 @@ void Array::removeAt(int index) {
 VORTA_REGISTER(ArrayBase, "Array", Object) {
   b.ctor([](Args) { return Dynamic(new Array()); })
       .prop("length", &ArrayBase::length)
-      .method("push", [](ArrayBase& a, const Dynamic& v) { a.push(v); return a.length(); })
+      .method("push",
+              [](ArrayBase& a, const Dynamic& v) {
+                a.push(v);
+                return a.length();
+              })
       .method("pop", &ArrayBase::pop)
       .method("shift", &ArrayBase::shift)
       .method("unshift", &ArrayBase::unshift)
@@ -206,11 +210,12 @@ VORTA_REGISTER(ArrayBase, "Array", Object) {
           "slice", [](ArrayBase& a, int pos, std::optional<int> end) { return a.slice(pos, end.value_or(a.length())); },
           arg("pos"), arg("end") = nullptr)
       .method("splice", &ArrayBase::splice)
-      .method("sort", [](ArrayBase& a, const Dynamic& fn) {
-        Function& f = requireFunction(fn, "Array.sort");
-        Ref<Function> keep(&f);
-        a.sort([&f](const Dynamic& x, const Dynamic& y) { return f(x, y).toInt(); });
-      })
+      .method("sort",
+              [](ArrayBase& a, const Dynamic& fn) {
+                Function& f = requireFunction(fn, "Array.sort");
+                Ref<Function> keep(&f);
+                a.sort([&f](const Dynamic& x, const Dynamic& y) { return f(x, y).toInt(); });
+              })
       .method("map", &ArrayBase::map)
       .method("filter", &ArrayBase::filter)
       .method("resize", &ArrayBase::resize)

@@ -16,7 +16,7 @@ class ArrayBase : public Object {
   VORTA_CLASS(ArrayBase)
 
   virtual int length() const = 0;
-  virtual Dynamic at(int index) const = 0;          // null out of range
+  virtual Dynamic at(int index) const = 0;              // null out of range
   virtual void setAt(int index, const Dynamic& v) = 0;  // grows with nulls past the end
   // How far past its end a write may grow a list. A data file or script writing
   // x[30000000] would otherwise take gigabytes: beyond this it is an error.
@@ -71,9 +71,7 @@ class Array : public ArrayBase {
   explicit Array(std::vector<Dynamic> items) : items(std::move(items)) {}
 
   int length() const override { return static_cast<int>(items.size()); }
-  Dynamic at(int index) const override {
-    return index >= 0 && index < length() ? items[index] : Dynamic();
-  }
+  Dynamic at(int index) const override { return index >= 0 && index < length() ? items[index] : Dynamic(); }
   void setAt(int index, const Dynamic& v) override;
   void insertAt(int index, const Dynamic& v) override;
   void removeAt(int index) override;

@@ -76,8 +76,7 @@ struct DropFront<Tuple, skip, std::index_sequence<I...>> {
 };
 // The parameters of a signature past the first `skip` (the object of a bound callable).
 template <class Params, size_t skip>
-using ScriptParams =
-    typename DropFront<Params, skip, std::make_index_sequence<std::tuple_size_v<Params> - skip>>::type;
+using ScriptParams = typename DropFront<Params, skip, std::make_index_sequence<std::tuple_size_v<Params> - skip>>::type;
 
 // Where a call is bound, for argument errors: the class's dotted name and the function.
 struct CallSite {
@@ -209,8 +208,7 @@ class ClassBuilder {
   // Constructor through a factory taking converted arguments and returning the object
   // (for a class whose constructor needs more than its script arguments).
   template <class F, ArgDescriptor... D>
-    requires(!std::is_invocable_v<F, Args> && !ArgDescriptor<F>)
-  ClassBuilder& ctor(F factory, D... descs) {
+  requires(!std::is_invocable_v<F, Args> && !ArgDescriptor<F>) ClassBuilder& ctor(F factory, D... descs) {
     using S = detail::Signature<F>;
     return setConstructor<typename S::Result, typename S::Params>(
         [factory](Object*, auto&&... xs) { return factory(std::forward<decltype(xs)>(xs)...); }, descs...);
@@ -282,7 +280,8 @@ class ClassBuilder {
   ClassBuilder& staticField(const char* name, V* ptr) {
     Member m = member(name, Member::Kind::Field);
     m.get = [ptr](Object*) { return toDynamic(*ptr); };
-    if constexpr (!std::is_const_v<V>) m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = fieldValue<V>(v, name); };
+    if constexpr (!std::is_const_v<V>)
+      m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = fieldValue<V>(v, name); };
     return addStatic(std::move(m));
   }
   template <class G>
@@ -305,8 +304,8 @@ class ClassBuilder {
     } else {
       using S = detail::Signature<std::decay_t<F>>;
       detail::bindCall<typename S::Result, typename S::Params>(
-          m, site(name), [fn](Object*, auto&&... xs) -> decltype(auto) { return fn(std::forward<decltype(xs)>(xs)...); },
-          descs...);
+          m, site(name),
+          [fn](Object*, auto&&... xs) -> decltype(auto) { return fn(std::forward<decltype(xs)>(xs)...); }, descs...);
     }
     return addStatic(std::move(m));
   }
@@ -392,19 +391,19 @@ ClassInfo* declareClass(const char* name) {
 
 // Defines Type::staticClass() and runs the body that follows at load time, with `b` the
 // ClassBuilder<Type>.
-#define VORTA_REGISTER(Type, Name, Base)                                                       \
-  const ::runtime::ClassInfo* Type::staticClass() {                                            \
-    static ::runtime::ClassInfo* info = ::runtime::declareClass<Type, Base>(Name);             \
-    return info;                                                                               \
-  }                                                                                            \
-  static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b);           \
-  static ::runtime::Registration<Type> VORTA_CONCAT(vortaRegistration_, __LINE__)(             \
+#define VORTA_REGISTER(Type, Name, Base)                                                            \
+  const ::runtime::ClassInfo* Type::staticClass() {                                                 \
+    static ::runtime::ClassInfo* info = ::runtime::declareClass<Type, Base>(Name);                  \
+    return info;                                                                                    \
+  }                                                                                                 \
+  static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b);                \
+  static ::runtime::Registration<Type> VORTA_CONCAT(vortaRegistration_, __LINE__)(                  \
       const_cast<::runtime::ClassInfo*>(Type::staticClass()), &VORTA_CONCAT(vortaBind_, __LINE__)); \
   static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b)
 
 // A static holder class (no instances): statics only.
-#define VORTA_REGISTER_STATIC(Type, Name)                                                      \
-  static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b);           \
-  static ::runtime::Registration<Type> VORTA_CONCAT(vortaRegistration_, __LINE__)(             \
+#define VORTA_REGISTER_STATIC(Type, Name)                                                                \
+  static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b);                     \
+  static ::runtime::Registration<Type> VORTA_CONCAT(vortaRegistration_, __LINE__)(                       \
       ::runtime::Registry::instance().declareClass(Name, nullptr), &VORTA_CONCAT(vortaBind_, __LINE__)); \
   static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b)

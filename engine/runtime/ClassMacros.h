@@ -5,8 +5,7 @@ namespace runtime {
 class ClassInfo;
 }
 
-#define VORTA_CLASS(Type)                                                          \
- public:                                                                           \
-  static const ::runtime::ClassInfo* staticClass();                                \
+#define VORTA_CLASS(Type)                           \
+ public:                                            \
+  static const ::runtime::ClassInfo* staticClass(); \
   const ::runtime::ClassInfo* classInfo() const override { return staticClass(); }
-

@@ -49,7 +49,8 @@ VORTA_REGISTER_STATIC(runtime::DateTools, "DateTools") {
     if (auto* d = v.as<Date>()) return *d;
     throw runtime::ScriptError("DateTools: " + v.toString() + " is not a Date");
   };
-  b.staticMethod("format", [date](const runtime::Dynamic& d, const std::string& f) { return DateTools::format(date(d), f); })
+  b.staticMethod("format",
+                 [date](const runtime::Dynamic& d, const std::string& f) { return DateTools::format(date(d), f); })
       .staticMethod("delta", [date](const runtime::Dynamic& d, double ms) { return DateTools::delta(date(d), ms); })
       .staticMethod("getMonthDays", [date](const runtime::Dynamic& d) { return DateTools::getMonthDays(date(d)); })
       .staticMethod("seconds", &DateTools::seconds)

@@ -34,16 +34,21 @@ std::string numberToString(double v) {
 
 double Dynamic::toFloat() const noexcept {
   switch (kind_) {
-    case Kind::Int: return i_;
-    case Kind::Float: return f_;
-    case Kind::Bool: return b_ ? 1 : 0;
-    default: return 0;
+    case Kind::Int:
+      return i_;
+    case Kind::Float:
+      return f_;
+    case Kind::Bool:
+      return b_ ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
 int Dynamic::toInt() const noexcept {
   switch (kind_) {
-    case Kind::Int: return i_;
+    case Kind::Int:
+      return i_;
     case Kind::Float: {
       if (!std::isfinite(f_)) return 0;
       double t = std::trunc(f_);
@@ -55,18 +60,25 @@ int Dynamic::toInt() const noexcept {
       }
       return static_cast<int>(t);
     }
-    case Kind::Bool: return b_ ? 1 : 0;
-    default: return 0;
+    case Kind::Bool:
+      return b_ ? 1 : 0;
+    default:
+      return 0;
   }
 }
 
 bool Dynamic::truthy() const noexcept {
   switch (kind_) {
-    case Kind::Null: return false;
-    case Kind::Bool: return b_;
-    case Kind::Int: return i_ != 0;
-    case Kind::Float: return f_ != 0 && !std::isnan(f_);
-    default: return true;
+    case Kind::Null:
+      return false;
+    case Kind::Bool:
+      return b_;
+    case Kind::Int:
+      return i_ != 0;
+    case Kind::Float:
+      return f_ != 0 && !std::isnan(f_);
+    default:
+      return true;
   }
 }
 
@@ -90,12 +102,18 @@ std::string objectText(const Object* o) {
 
 std::string Dynamic::toString() const {
   switch (kind_) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return b_ ? "true" : "false";
-    case Kind::Int: return std::to_string(i_);
-    case Kind::Float: return numberToString(f_);
-    case Kind::String: return s_.str();
-    case Kind::Object: return objectText(o_);
+    case Kind::Null:
+      return "null";
+    case Kind::Bool:
+      return b_ ? "true" : "false";
+    case Kind::Int:
+      return std::to_string(i_);
+    case Kind::Float:
+      return numberToString(f_);
+    case Kind::String:
+      return s_.str();
+    case Kind::Object:
+      return objectText(o_);
   }
   return "null";
 }
@@ -112,20 +130,29 @@ bool Dynamic::equals(const Dynamic& o) const noexcept {
   }
   if (kind_ != o.kind_) return false;
   switch (kind_) {
-    case Kind::Null: return true;
-    case Kind::Bool: return b_ == o.b_;
-    case Kind::String: return s_ == o.s_;
-    case Kind::Object: return o_ == o.o_;
-    default: return false;
+    case Kind::Null:
+      return true;
+    case Kind::Bool:
+      return b_ == o.b_;
+    case Kind::String:
+      return s_ == o.s_;
+    case Kind::Object:
+      return o_ == o.o_;
+    default:
+      return false;
   }
 }
 
 Dynamic Dynamic::get(std::string_view name) const {
   switch (kind_) {
-    case Kind::Object: return o_->getField(name);
-    case Kind::String: return stringGetField(s_, name);
-    case Kind::Null: throw ScriptError("Null Object Reference");
-    default: return Dynamic();
+    case Kind::Object:
+      return o_->getField(name);
+    case Kind::String:
+      return stringGetField(s_, name);
+    case Kind::Null:
+      throw ScriptError("Null Object Reference");
+    default:
+      return Dynamic();
   }
 }
 
@@ -137,10 +164,14 @@ void Dynamic::set(std::string_view name, const Dynamic& value) const {
 
 Dynamic Dynamic::call(std::string_view name, Args args) const {
   switch (kind_) {
-    case Kind::Object: return o_->callMethod(name, args);
-    case Kind::String: return stringCallMethod(s_, name, args);
-    case Kind::Null: throw ScriptError("Null Object Reference");
-    default: throw ScriptError("Invalid call: " + std::string(name));
+    case Kind::Object:
+      return o_->callMethod(name, args);
+    case Kind::String:
+      return stringCallMethod(s_, name, args);
+    case Kind::Null:
+      throw ScriptError("Null Object Reference");
+    default:
+      throw ScriptError("Invalid call: " + std::string(name));
   }
 }
 
@@ -152,11 +183,16 @@ Dynamic Dynamic::operator()(Args args) const {
 
 std::string Dynamic::typeName() const {
   switch (kind_) {
-    case Kind::Null: return "Null";
-    case Kind::Bool: return "Bool";
-    case Kind::Int: return "Int";
-    case Kind::Float: return "Float";
-    case Kind::String: return "String";
+    case Kind::Null:
+      return "Null";
+    case Kind::Bool:
+      return "Bool";
+    case Kind::Int:
+      return "Int";
+    case Kind::Float:
+      return "Float";
+    case Kind::String:
+      return "String";
     case Kind::Object: {
       const ClassInfo* c = o_->classInfo();
       return c ? c->name() : "Object";

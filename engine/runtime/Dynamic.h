@@ -23,9 +23,9 @@ class Dynamic {
   Dynamic(int i) noexcept : kind_(Kind::Int), i_(i) {}
   Dynamic(int64_t i) noexcept;  // Int when it fits 32 bits, else Float
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> &&
-             !std::is_same_v<T, int64_t>)
-  Dynamic(T i) noexcept : Dynamic(static_cast<int64_t>(i)) {}
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> && !std::is_same_v<T, int64_t>)
+      Dynamic(T i)
+  noexcept : Dynamic(static_cast<int64_t>(i)) {}
   Dynamic(double f) noexcept : kind_(Kind::Float), f_(f) {}
   Dynamic(float f) noexcept : Dynamic(static_cast<double>(f)) {}
   Dynamic(const String& s) : kind_(Kind::String) { new (&s_) String(s); }
@@ -41,9 +41,7 @@ class Dynamic {
   Dynamic(const Ref<T>& r) noexcept : Dynamic(static_cast<Object*>(r.get())) {}
 
   Dynamic(const Dynamic& o) noexcept : kind_(o.kind_) { copyFrom(o); }
-  Dynamic(Dynamic&& o) noexcept : kind_(o.kind_) {
-    moveFrom(o);
-  }
+  Dynamic(Dynamic&& o) noexcept : kind_(o.kind_) { moveFrom(o); }
   ~Dynamic() { clear(); }
   Dynamic& operator=(const Dynamic& o) noexcept {
     if (this != &o) {
@@ -89,10 +87,10 @@ class Dynamic {
   }
 
   // Conversions with the language's rules.
-  double toFloat() const noexcept;   // Int/Float as number, Bool 1/0, else NaN for strings? no: 0
-  int toInt() const noexcept;        // truncates Float (NaN and out of range give 0)
-  bool truthy() const noexcept;      // null/false/0 are false, everything else true
-  std::string toString() const;      // Std.string form
+  double toFloat() const noexcept;  // Int/Float as number, Bool 1/0, else NaN for strings? no: 0
+  int toInt() const noexcept;       // truncates Float (NaN and out of range give 0)
+  bool truthy() const noexcept;     // null/false/0 are false, everything else true
+  std::string toString() const;     // Std.string form
   String toStringValue() const;
 
   // Strict identity-or-value equality as the language's == does on Dynamic.
@@ -121,12 +119,25 @@ class Dynamic {
   }
   void copyFrom(const Dynamic& o) noexcept {
     switch (o.kind_) {
-      case Kind::String: new (&s_) String(o.s_); break;
-      case Kind::Object: o_ = o.o_; o_->retain(); break;
-      case Kind::Float: f_ = o.f_; break;
-      case Kind::Int: i_ = o.i_; break;
-      case Kind::Bool: b_ = o.b_; break;
-      case Kind::Null: f_ = 0; break;
+      case Kind::String:
+        new (&s_) String(o.s_);
+        break;
+      case Kind::Object:
+        o_ = o.o_;
+        o_->retain();
+        break;
+      case Kind::Float:
+        f_ = o.f_;
+        break;
+      case Kind::Int:
+        i_ = o.i_;
+        break;
+      case Kind::Bool:
+        b_ = o.b_;
+        break;
+      case Kind::Null:
+        f_ = 0;
+        break;
     }
   }
   void moveFrom(Dynamic& o) noexcept {

@@ -31,19 +31,31 @@ EReg::EReg(std::string_view pattern, std::string_view flags) : pattern_(pattern)
   uint32_t options = PCRE2_UTF;
   for (char f : flags) {
     switch (f) {
-      case 'i': options |= PCRE2_CASELESS; break;
-      case 'm': options |= PCRE2_MULTILINE; break;
-      case 's': options |= PCRE2_DOTALL; break;
-      case 'x': options |= PCRE2_EXTENDED; break;
-      case 'g': global_ = true; break;
-      case 'u': break;
-      default: throw ScriptError("EReg: unknown flag '" + std::string(1, f) + "' for pattern /" + pattern_ + "/");
+      case 'i':
+        options |= PCRE2_CASELESS;
+        break;
+      case 'm':
+        options |= PCRE2_MULTILINE;
+        break;
+      case 's':
+        options |= PCRE2_DOTALL;
+        break;
+      case 'x':
+        options |= PCRE2_EXTENDED;
+        break;
+      case 'g':
+        global_ = true;
+        break;
+      case 'u':
+        break;
+      default:
+        throw ScriptError("EReg: unknown flag '" + std::string(1, f) + "' for pattern /" + pattern_ + "/");
     }
   }
   int error = 0;
   PCRE2_SIZE offset = 0;
-  code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error, &offset,
-                        nullptr);
+  code_ =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &error, &offset, nullptr);
   if (!code_)
     throw ScriptError("EReg: invalid pattern /" + pattern_ + "/ at offset " + std::to_string(offset) + ": " +
                       pcreMessage(error));
@@ -64,8 +76,7 @@ void EReg::checkSubject(const String& s) const {
 
 bool EReg::exec(const String& s, size_t start, size_t end) {
   // The subject was checked once by the caller, so PCRE2 need not re-check it each step.
-  int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(s.c_str()), end, start, PCRE2_NO_UTF_CHECK, data_,
-                       nullptr);
+  int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(s.c_str()), end, start, PCRE2_NO_UTF_CHECK, data_, nullptr);
   subject_ = s;
   if (rc == PCRE2_ERROR_NOMATCH) {
     matched_ = false;
@@ -225,23 +236,26 @@ VORTA_REGISTER(runtime::EReg, "EReg", runtime::Object) {
       .method("matched", &EReg::matched)
       .method("matchedLeft", &EReg::matchedLeft)
       .method("matchedRight", &EReg::matchedRight)
-      .method("matchedPos", [](EReg& r) {
-        auto [pos, len] = r.matchedPosition();
-        auto p = runtime::make<runtime::Anon>();
-        p->setField("pos", Dynamic(pos));
-        p->setField("len", Dynamic(len));
-        return Dynamic(p);
-      })
-      .method("split", [](EReg& r, const String& s) {
-        auto parts = r.split(s);
-        auto out = runtime::make<runtime::Array>();
-        out->items.assign(parts.begin(), parts.end());
-        return out;
-      })
+      .method("matchedPos",
+              [](EReg& r) {
+                auto [pos, len] = r.matchedPosition();
+                auto p = runtime::make<runtime::Anon>();
+                p->setField("pos", Dynamic(pos));
+                p->setField("len", Dynamic(len));
+                return Dynamic(p);
+              })
+      .method("split",
+              [](EReg& r, const String& s) {
+                auto parts = r.split(s);
+                auto out = runtime::make<runtime::Array>();
+                out->items.assign(parts.begin(), parts.end());
+                return out;
+              })
       .method("replace", [](EReg& r, const String& s, const String& by) { return r.replace(s, by.view()); })
-      .method("map", [](EReg& r, const String& s, const Dynamic& fn) {
-        runtime::Ref<EReg> self(&r);
-        return r.map(s, [&](EReg& e) { return runtime::invoke(fn, self).toString(); });
-      })
+      .method("map",
+              [](EReg& r, const String& s, const Dynamic& fn) {
+                runtime::Ref<EReg> self(&r);
+                return r.map(s, [&](EReg& e) { return runtime::invoke(fn, self).toString(); });
+              })
       .staticMethod("escape", [](const String& s) { return EReg::escape(s.view()); });
 }

@@ -29,7 +29,10 @@ TEST(EReg, ReplaceTable) {
       {"b(c)?", "g", "ab abc", "[$1]", "a[] a[c]"},
       {"b", "", "abc", "$5", "a$5c"},  // no such group: the text stays
       {"x*", "g", "abc", "-", "-a-b-c-"},
-      {"", "g", "\xC3\xA9" "a", ".", ".\xC3\xA9.a."},  // empty matches step over whole characters
+      {"", "g",
+       "\xC3\xA9"
+       "a",
+       ".", ".\xC3\xA9.a."},  // empty matches step over whole characters
       {"\xC3\xA9", "g", "caf\xC3\xA9 \xC3\xA9t\xC3\xA9", "e", "cafe ete"},
       {"^\\s+|\\s+$", "g", "  padded  ", "", "padded"},
   };
@@ -49,7 +52,10 @@ TEST(EReg, SplitTable) {
       {",", "", "a,b,c", "[a,b,c]"},  // without g only the first separator splits
       {"\\s*;\\s*", "g", "a ; b;c", "[a,b,c]"},
       {",", "g", "", "[]"},
-      {"", "g", "\xC3\xA9" "b", "[,\xC3\xA9,b,]"},
+      {"", "g",
+       "\xC3\xA9"
+       "b",
+       "[,\xC3\xA9,b,]"},
   };
   for (const auto& c : cases) {
     Dynamic parts = callOn(ereg(c.pattern, c.flags), "split", {c.subject});
@@ -98,9 +104,8 @@ TEST(EReg, FlagsAndMatchSub) {
 
 TEST(EReg, MapCallsBackForEachMatch) {
   Dynamic r = ereg("\\d", "g");
-  Dynamic fn(runtime::makeFunction([](runtime::Args a) {
-    return Dynamic("[" + callOn(a[0], "matched", {0}).toString() + "]");
-  }));
+  Dynamic fn(runtime::makeFunction(
+      [](runtime::Args a) { return Dynamic("[" + callOn(a[0], "matched", {0}).toString() + "]"); }));
   EXPECT_EQ(callOn(r, "map", {"a1b22", fn}).toString(), "a[1]b[2][2]");
   EXPECT_EQ(callOn(ereg("\\d", ""), "map", {"a1b2", fn}).toString(), "a[1]b2");
 }
@@ -121,8 +126,16 @@ TEST(EReg, BadInputRaisesCatchableErrors) {
   } cases[] = {
       {[] { ereg("(unclosed", ""); }, "invalid pattern /(unclosed/"},
       {[] { ereg("a", "q"); }, "unknown flag 'q'"},
-      {[] { callOn(ereg("a", ""), "match", {"\xFF" "a"}); }, "not valid UTF-8"},
-      {[] { callOn(ereg("a", "g"), "replace", {"a\xC3", "b"}); }, "not valid UTF-8"},
+      {[] {
+         callOn(ereg("a", ""), "match",
+                {"\xFF"
+                 "a"});
+       },
+       "not valid UTF-8"},
+      {[] {
+         callOn(ereg("a", "g"), "replace", {"a\xC3", "b"});
+       },
+       "not valid UTF-8"},
       {[] { callOn(ereg("a", ""), "matched", {0}); }, "no match"},
       {[] {
          Dynamic r = ereg("(a)", "");

@@ -8,9 +8,7 @@
 
 namespace runtime {
 
-Dynamic Json::parse(std::string_view text, std::string_view fileName) {
-  return StrictJsonReader::read(text, fileName);
-}
+Dynamic Json::parse(std::string_view text, std::string_view fileName) { return StrictJsonReader::read(text, fileName); }
 
 Dynamic Json::parseLenient(std::string_view text, std::string_view fileName) {
   return LenientJsonReader::read(text, fileName);
@@ -29,22 +27,20 @@ std::string Json::writeCompact(const Dynamic& value) { return JsonWriter::write(
 VORTA_REGISTER_STATIC(runtime::Json, "haxe.Json") {
   using runtime::Args;
   using runtime::Dynamic;
-  b.staticMethod("parse",
-                 [](Args a) -> Dynamic {
-                   if (a.empty() || !a[0].isString()) throw runtime::ScriptError("haxe.Json.parse: the text must be a String");
-                   try {
-                     return runtime::Json::parse(a[0].asString().view());
-                   } catch (const runtime::JsonError& e) {
-                     throw runtime::ScriptError(e.what());
-                   }
-                 })
-      .staticMethod("stringify", [](Args a) -> Dynamic {
-        Dynamic value = a.empty() ? Dynamic() : a[0];
-        std::string space = a.size() > 2 && !a[2].isNull() ? a[2].toString() : std::string();
-        try {
-          return Dynamic(runtime::Json::stringify(value, space));
-        } catch (const runtime::JsonError& e) {
-          throw runtime::ScriptError(e.what());
-        }
-      });
+  b.staticMethod("parse", [](Args a) -> Dynamic {
+     if (a.empty() || !a[0].isString()) throw runtime::ScriptError("haxe.Json.parse: the text must be a String");
+     try {
+       return runtime::Json::parse(a[0].asString().view());
+     } catch (const runtime::JsonError& e) {
+       throw runtime::ScriptError(e.what());
+     }
+   }).staticMethod("stringify", [](Args a) -> Dynamic {
+    Dynamic value = a.empty() ? Dynamic() : a[0];
+    std::string space = a.size() > 2 && !a[2].isNull() ? a[2].toString() : std::string();
+    try {
+      return Dynamic(runtime::Json::stringify(value, space));
+    } catch (const runtime::JsonError& e) {
+      throw runtime::ScriptError(e.what());
+    }
+  });
 }

@@ -12,8 +12,7 @@ int JsonText::lineAt(std::string_view text, size_t offset) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
 }
 
-JsonError JsonText::error(std::string_view text, size_t offset, std::string_view fileName,
-                          std::string_view message) {
+JsonError JsonText::error(std::string_view text, size_t offset, std::string_view fileName, std::string_view message) {
   int line = lineAt(text, offset);
   std::string out(fileName.empty() ? std::string_view("JSON Data") : fileName);
   out += " on line ";

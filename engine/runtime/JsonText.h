@@ -14,8 +14,7 @@ class JsonText {
   // Lines count from 1 and advance on line feeds only.
   static int lineAt(std::string_view text, size_t offset);
   // "<name> on line <n>: <message>"; an empty name reads "JSON Data".
-  static JsonError error(std::string_view text, size_t offset, std::string_view fileName,
-                         std::string_view message);
+  static JsonError error(std::string_view text, size_t offset, std::string_view fileName, std::string_view message);
   // Appends `bytes`, replacing every ill-formed UTF-8 sequence by U+FFFD.
   static void appendValidUtf8(std::string& out, std::string_view bytes);
   // The character at `offset` as an error message shows it: 'x' when printable ASCII,

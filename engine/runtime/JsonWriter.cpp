@@ -44,14 +44,23 @@ static std::string exactNumber(double v) {
 
 void JsonWriter::value(const Dynamic& v, int depth) {
   switch (v.kind()) {
-    case Dynamic::Kind::Null: out_ += "null"; return;
-    case Dynamic::Kind::Bool: out_ += v.asBool() ? "true" : "false"; return;
-    case Dynamic::Kind::Int: out_ += std::to_string(v.asInt()); return;
+    case Dynamic::Kind::Null:
+      out_ += "null";
+      return;
+    case Dynamic::Kind::Bool:
+      out_ += v.asBool() ? "true" : "false";
+      return;
+    case Dynamic::Kind::Int:
+      out_ += std::to_string(v.asInt());
+      return;
     case Dynamic::Kind::Float:
       out_ += std::isfinite(v.asFloat()) ? (exact_ ? exactNumber(v.asFloat()) : numberToString(v.asFloat())) : "null";
       return;
-    case Dynamic::Kind::String: quoted(v.asString().view()); return;
-    case Dynamic::Kind::Object: break;
+    case Dynamic::Kind::String:
+      quoted(v.asString().view());
+      return;
+    case Dynamic::Kind::Object:
+      break;
   }
   Object& o = *v.asObject();
   if (dynamic_cast<Function*>(&o)) {
@@ -120,13 +129,27 @@ void JsonWriter::quoted(std::string_view text) {
       continue;
     }
     switch (c) {
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\r': out_ += "\\r"; break;
-      case '\t': out_ += "\\t"; break;
-      case '\b': out_ += "\\b"; break;
-      case '\f': out_ += "\\f"; break;
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
+      case '\b':
+        out_ += "\\b";
+        break;
+      case '\f':
+        out_ += "\\f";
+        break;
       default: {
         char buf[8];
         std::snprintf(buf, sizeof buf, "\\u%04x", c);

@@ -58,8 +58,7 @@ TEST(JsonWriter, OrderedFormIsByteExact) {
 TEST(JsonWriter, CompactAndSpaceIndented) {
   Dynamic v = Json::parse(R"({"a": [1, {"b": []}], "c": {}})");
   EXPECT_EQ(Json::stringify(v), R"({"a":[1,{"b":[]}],"c":{}})");
-  EXPECT_EQ(Json::stringify(v, "  "),
-            "{\n  \"a\": [\n    1,\n    {\n      \"b\": []\n    }\n  ],\n  \"c\": {}\n}");
+  EXPECT_EQ(Json::stringify(v, "  "), "{\n  \"a\": [\n    1,\n    {\n      \"b\": []\n    }\n  ],\n  \"c\": {}\n}");
   EXPECT_EQ(Json::writeOrdered(Json::parse("[]")), "[]");
   EXPECT_EQ(Json::writeOrdered(Json::parse("{}")), "{}");
   EXPECT_EQ(Json::writeOrdered(Json::parse("\"x\"")), "\"x\"");
@@ -67,12 +66,11 @@ TEST(JsonWriter, CompactAndSpaceIndented) {
 
 TEST(JsonWriter, NumbersInTheRuntimeTextForm) {
   auto list = runtime::make<runtime::Array>();
-  for (Dynamic d : {Dynamic(1.0), Dynamic(0.35), Dynamic(-2147483647 - 1), Dynamic(1.0 / 3), Dynamic(1e21),
-                    Dynamic(1e-7), Dynamic(-0.0), Dynamic(std::nan("")),
-                    Dynamic(std::numeric_limits<double>::infinity())})
+  for (Dynamic d :
+       {Dynamic(1.0), Dynamic(0.35), Dynamic(-2147483647 - 1), Dynamic(1.0 / 3), Dynamic(1e21), Dynamic(1e-7),
+        Dynamic(-0.0), Dynamic(std::nan("")), Dynamic(std::numeric_limits<double>::infinity())})
     list->push(d);
-  EXPECT_EQ(Json::stringify(Dynamic(list)),
-            "[1,0.35,-2147483648,0.333333333333333,1e+21,1e-07,0,null,null]");
+  EXPECT_EQ(Json::stringify(Dynamic(list)), "[1,0.35,-2147483648,0.333333333333333,1e+21,1e-07,0,null,null]");
 }
 
 TEST(JsonWriter, StringsAreEscapedAndValidUtf8) {
@@ -86,8 +84,9 @@ TEST(JsonWriter, StringsAreEscapedAndValidUtf8) {
 // An editor opens a file, changes one value and adds a key: everything else stays where
 // it was, the new key goes last.
 TEST(JsonWriter, ReadModifyWriteKeepsKeyOrder) {
-  Dynamic week = Json::parseLenient("{\n  // edited by hand\n  storyName: 'Old', songs: [['A', 'dad']], weekBefore: tutorial,"
-                                    " startUnlocked: true}");
+  Dynamic week = Json::parseLenient(
+      "{\n  // edited by hand\n  storyName: 'Old', songs: [['A', 'dad']], weekBefore: tutorial,"
+      " startUnlocked: true}");
   week.set("storyName", Dynamic("New"));
   week.set("hideFreeplay", Dynamic(false));
   EXPECT_EQ(Json::writeOrdered(week),
@@ -99,7 +98,13 @@ TEST(JsonWriter, ReadModifyWriteKeepsKeyOrder) {
 // list), and writing past a list's end grows it with nulls, as the scripts' arrays do.
 TEST(JsonWriter, OpenedFilesAreSharedTreesWhoseListsGrowOnWrite) {
   Dynamic chart = Json::parseLenient(R"({"song": {"notes": [{"sectionNotes": [[0, 1, 0]], "mystery": 7}]}})");
-  Dynamic note = chart.get("song").get("notes").as<runtime::ArrayBase>()->at(0).get("sectionNotes").as<runtime::ArrayBase>()->at(0);
+  Dynamic note = chart.get("song")
+                     .get("notes")
+                     .as<runtime::ArrayBase>()
+                     ->at(0)
+                     .get("sectionNotes")
+                     .as<runtime::ArrayBase>()
+                     ->at(0);
   auto* shared = note.as<runtime::ArrayBase>();
   ASSERT_NE(shared, nullptr);
   shared->setAt(2, Dynamic(250));

@@ -121,10 +121,13 @@ Dynamic LenientJsonReader::value(int depth) {
   skipSpace();
   if (atEnd()) failUnexpected();
   switch (text_[pos_]) {
-    case '{': return object(depth + 1);
-    case '[': return array(depth + 1);
+    case '{':
+      return object(depth + 1);
+    case '[':
+      return array(depth + 1);
     case '"':
-    case '\'': return Dynamic(String(quoted(scratch_)));
+    case '\'':
+      return Dynamic(String(quoted(scratch_)));
     default:
       if (classOf(text_[pos_]) != kBare) failUnexpected();
       return bareValue(bareToken());
@@ -243,12 +246,23 @@ void LenientJsonReader::escape(std::string& out, size_t quoteAt) {
   if (atEnd()) fail(quoteAt, "Unterminated string");
   char c = text_[pos_++];
   switch (c) {
-    case 'n': out += '\n'; return;
-    case 't': out += '\t'; return;
-    case 'r': out += '\r'; return;
-    case 'b': out += '\b'; return;
-    case 'f': out += '\f'; return;
-    case 'u': break;
+    case 'n':
+      out += '\n';
+      return;
+    case 't':
+      out += '\t';
+      return;
+    case 'r':
+      out += '\r';
+      return;
+    case 'b':
+      out += '\b';
+      return;
+    case 'f':
+      out += '\f';
+      return;
+    case 'u':
+      break;
     default:
       // Any other escaped character stands for itself (\" \' \\ \/ and the rest).
       --pos_;

@@ -97,7 +97,8 @@ TEST(LenientJsonReader, RejectedTextsNameFileAndLine) {
       {std::string("{a\0: 1}", 8), "", "JSON Data on line 1: Expected ':' after key but found U+0000", 1},
       {"{a: \"\\u12G4\"}", "", "JSON Data on line 1: Invalid \\u escape", 1},
       {"{a:}", "data/stage.json", "data/stage.json on line 1: Unexpected character '}'", 1},
-      {"{\n\ta: [1, 2,\n\tb: 3\n}", "weeks/week1.json", "weeks/week1.json on line 3: Expected ',' or ']' but found ':'", 3},
+      {"{\n\ta: [1, 2,\n\tb: 3\n}", "weeks/week1.json", "weeks/week1.json on line 3: Expected ',' or ']' but found ':'",
+       3},
       {std::string(Json::maxDepth + 1, '['), "", "JSON Data on line 1: Nesting too deep", 1},
       {mixedNesting(Json::maxDepth / 2 + 1), "", "JSON Data on line 1: Nesting too deep", 1},
   };

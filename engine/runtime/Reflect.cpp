@@ -74,7 +74,8 @@ int Reflect::compare(const Dynamic& a, const Dynamic& b) {
 }
 
 Dynamic Reflect::makeVarArgs(const Dynamic& fn) {
-  return Dynamic(makeFunction([fn](Args a) { return invoke(fn, make<Array>(std::vector<Dynamic>(a.begin(), a.end()))); }));
+  return Dynamic(
+      makeFunction([fn](Args a) { return invoke(fn, make<Array>(std::vector<Dynamic>(a.begin(), a.end()))); }));
 }
 
 }  // namespace runtime

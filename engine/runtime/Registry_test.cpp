@@ -126,14 +126,28 @@ TEST(Registry, TextWritesConvertByTheMembersKindOrAreRefused) {
     Dynamic value;
     const char* expected;  // the member read back as text; null: refused
   } cases[] = {
-      {"x", Dynamic("2"), "2"},          {"x", Dynamic(" -1.5 "), "-1.5"},  {"x", Dynamic("1e3"), "1000"},
-      {"x", Dynamic("abc"), nullptr},    {"x", Dynamic(""), nullptr},       {"x", Dynamic("0x10"), nullptr},
-      {"x", Dynamic("nan"), nullptr},    {"x", Dynamic("2abc"), nullptr},   {"count", Dynamic("7"), "7"},
-      {"count", Dynamic("2.9"), "2"},    {"count", Dynamic("many"), nullptr}, {"visible", Dynamic("false"), "false"},
-      {"visible", Dynamic("true"), "true"}, {"visible", Dynamic("no"), nullptr}, {"visible", Dynamic("0"), nullptr},
-      {"alpha", Dynamic("0.25"), "0.25"}, {"alpha", Dynamic("opaque"), nullptr},
-      {"child", Dynamic("oops"), nullptr}, {"child", Dynamic(new runtime::Array()), nullptr},
-      {"x", Dynamic(new runtime::Array()), nullptr}, {"made", Dynamic("4"), "4"}, {"made", Dynamic("x"), nullptr},
+      {"x", Dynamic("2"), "2"},
+      {"x", Dynamic(" -1.5 "), "-1.5"},
+      {"x", Dynamic("1e3"), "1000"},
+      {"x", Dynamic("abc"), nullptr},
+      {"x", Dynamic(""), nullptr},
+      {"x", Dynamic("0x10"), nullptr},
+      {"x", Dynamic("nan"), nullptr},
+      {"x", Dynamic("2abc"), nullptr},
+      {"count", Dynamic("7"), "7"},
+      {"count", Dynamic("2.9"), "2"},
+      {"count", Dynamic("many"), nullptr},
+      {"visible", Dynamic("false"), "false"},
+      {"visible", Dynamic("true"), "true"},
+      {"visible", Dynamic("no"), nullptr},
+      {"visible", Dynamic("0"), nullptr},
+      {"alpha", Dynamic("0.25"), "0.25"},
+      {"alpha", Dynamic("opaque"), nullptr},
+      {"child", Dynamic("oops"), nullptr},
+      {"child", Dynamic(new runtime::Array()), nullptr},
+      {"x", Dynamic(new runtime::Array()), nullptr},
+      {"made", Dynamic("4"), "4"},
+      {"made", Dynamic("x"), nullptr},
   };
   for (const Case& c : cases) {
     auto s = runtime::make<Shape>();
@@ -209,8 +223,14 @@ TEST(Dynamic, NumberTextForms) {
   struct Case {
     double v;
     const char* text;
-  } cases[] = {{1.0, "1"}, {0.35, "0.35"}, {0.1 + 0.2, "0.3"}, {-2.5, "-2.5"}, {1e21, "1e+21"},
-               {123456789012345.0, "123456789012345"}, {1.0 / 3, "0.333333333333333"}, {-0.0, "0"}};
+  } cases[] = {{1.0, "1"},
+               {0.35, "0.35"},
+               {0.1 + 0.2, "0.3"},
+               {-2.5, "-2.5"},
+               {1e21, "1e+21"},
+               {123456789012345.0, "123456789012345"},
+               {1.0 / 3, "0.333333333333333"},
+               {-0.0, "0"}};
   for (auto& c : cases) EXPECT_EQ(Dynamic(c.v).toString(), c.text) << c.v;
   EXPECT_EQ(Dynamic(std::nan("")).toString(), "NaN");
   EXPECT_EQ(Dynamic(-1.0 / 0.0).toString(), "-Infinity");

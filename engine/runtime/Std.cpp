@@ -113,14 +113,14 @@ VORTA_REGISTER_STATIC(runtime::Std, "Std") {
   auto isOfType = [](const Dynamic& v, const Dynamic& t) { return Std::isOfType(v, t); };
   b.staticMethod("string", [](const Dynamic& v) { return v.toString(); })
       .staticMethod("int", [](const Dynamic& v) { return v.toInt(); })
-      .staticMethod("parseInt", [](const Dynamic& v) {
-        if (!v.isString()) return Dynamic();
-        auto r = Std::parseInt(v.asString().view());
-        return r ? Dynamic(*r) : Dynamic();
-      })
-      .staticMethod("parseFloat", [](const Dynamic& v) {
-        return v.isString() ? Std::parseFloat(v.asString().view()) : std::nan("");
-      })
+      .staticMethod("parseInt",
+                    [](const Dynamic& v) {
+                      if (!v.isString()) return Dynamic();
+                      auto r = Std::parseInt(v.asString().view());
+                      return r ? Dynamic(*r) : Dynamic();
+                    })
+      .staticMethod("parseFloat",
+                    [](const Dynamic& v) { return v.isString() ? Std::parseFloat(v.asString().view()) : std::nan(""); })
       .staticMethod("isOfType", isOfType)
       .staticMethod("is", isOfType)
       .staticMethod("downcast", [](const Dynamic& v, const Dynamic& t) { return Std::isOfType(v, t) ? v : Dynamic(); })

@@ -14,11 +14,11 @@ TEST(Std, ParseIntTable) {
     const char* text;
     Dynamic expected;
   } cases[] = {
-      {"42", 42},          {"  42", 42},        {"\t\n-7", -7},        {"+5", 5},
-      {"12abc", 12},       {"0x1A", 26},        {"0X1a", 26},          {"-0x10", -16},
-      {"0xFFFFFFFF", -1},  {"007", 7},          {"3.9", 3},            {"2147483648", -2147483648},
-      {"", Dynamic()},     {"abc", Dynamic()},  {"-", Dynamic()},      {"0x", Dynamic()},
-      {" x1", Dynamic()},  {"1e3", 1},
+      {"42", 42},         {"  42", 42},       {"\t\n-7", -7},   {"+5", 5},
+      {"12abc", 12},      {"0x1A", 26},       {"0X1a", 26},     {"-0x10", -16},
+      {"0xFFFFFFFF", -1}, {"007", 7},         {"3.9", 3},       {"2147483648", -2147483648},
+      {"", Dynamic()},    {"abc", Dynamic()}, {"-", Dynamic()}, {"0x", Dynamic()},
+      {" x1", Dynamic()}, {"1e3", 1},
   };
   for (const auto& c : cases) {
     Dynamic r = callStatic("Std", "parseInt", {Dynamic(c.text)});
@@ -32,9 +32,8 @@ TEST(Std, ParseFloatTable) {
   struct Case {
     const char* text;
     double expected;
-  } cases[] = {{"1e3", 1000},  {" 2.5px", 2.5}, {".5", 0.5},   {"-.25", -0.25}, {"5.", 5},
-               {"1e", 1},      {"1e+2", 100},   {"-3", -3},    {"1e-2", 0.01},  {"0x10", 0},
-               {"1e400", INFINITY}, {"1e-400", 0}};
+  } cases[] = {{"1e3", 1000}, {" 2.5px", 2.5}, {".5", 0.5},    {"-.25", -0.25}, {"5.", 5},           {"1e", 1},
+               {"1e+2", 100}, {"-3", -3},      {"1e-2", 0.01}, {"0x10", 0},     {"1e400", INFINITY}, {"1e-400", 0}};
   for (const auto& c : cases) {
     Dynamic r = callStatic("Std", "parseFloat", {Dynamic(c.text)});
     EXPECT_TRUE(r.isFloat()) << c.text;

@@ -73,8 +73,7 @@ namespace {
 uint32_t lowerOf(uint32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c < 0x80) return c;
-  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-      (c >= 0x410 && c <= 0x42F))
+  if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
     return c + 32;
   if (c >= 0x400 && c <= 0x40F) return c + 80;
   if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x178 && c != 0x17F) {
@@ -87,8 +86,7 @@ uint32_t lowerOf(uint32_t c) {
 uint32_t upperOf(uint32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c < 0x80) return c;
-  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
-      (c >= 0x430 && c <= 0x44F))
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) || (c >= 0x430 && c <= 0x44F))
     return c - 32;
   if (c >= 0x450 && c <= 0x45F) return c - 80;
   if (c == 0xFF) return 0x178;
@@ -125,10 +123,12 @@ const std::unordered_map<std::string_view, Method>& methods() {
          int c = s.charCodeAt(argAt(a, 0).toInt());
          return c < 0 ? Dynamic() : Dynamic(c);
        }},
-      {"indexOf",
-       [](const String& s, Args a) { return Dynamic(stringIndexOf(s, text(argAt(a, 0)).view(), argAt(a, 1).toInt())); }},
+      {"indexOf", [](const String& s,
+                     Args a) { return Dynamic(stringIndexOf(s, text(argAt(a, 0)).view(), argAt(a, 1).toInt())); }},
       {"lastIndexOf",
-       [](const String& s, Args a) { return Dynamic(stringLastIndexOf(s, text(argAt(a, 0)).view(), optionalInt(a, 1))); }},
+       [](const String& s, Args a) {
+         return Dynamic(stringLastIndexOf(s, text(argAt(a, 0)).view(), optionalInt(a, 1)));
+       }},
       {"split",
        [](const String& s, Args a) {
          auto parts = stringSplit(s, text(argAt(a, 0)).view());

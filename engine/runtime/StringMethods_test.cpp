@@ -34,11 +34,11 @@ TEST(StringMethods, SubstrAndSubstringTable) {
     std::initializer_list<Dynamic> args;
     const char* expected;
   } cases[] = {
-      {"substr", {1}, "bcdef"},       {"substr", {1, 2}, "bc"},    {"substr", {-2}, "ef"},
-      {"substr", {-2, 1}, "e"},       {"substr", {0, -1}, "abcde"}, {"substr", {2, -1}, ""},
-      {"substr", {10}, ""},           {"substr", {-10, 2}, "ab"},   {"substr", {1, 0}, ""},
-      {"substring", {1, 3}, "bc"},    {"substring", {3, 1}, "bc"},  {"substring", {-5, 2}, "ab"},
-      {"substring", {4}, "ef"},       {"substring", {2, 99}, "cdef"},
+      {"substr", {1}, "bcdef"},    {"substr", {1, 2}, "bc"},       {"substr", {-2}, "ef"},
+      {"substr", {-2, 1}, "e"},    {"substr", {0, -1}, "abcde"},   {"substr", {2, -1}, ""},
+      {"substr", {10}, ""},        {"substr", {-10, 2}, "ab"},     {"substr", {1, 0}, ""},
+      {"substring", {1, 3}, "bc"}, {"substring", {3, 1}, "bc"},    {"substring", {-5, 2}, "ab"},
+      {"substring", {4}, "ef"},    {"substring", {2, 99}, "cdef"},
   };
   for (const auto& c : cases) EXPECT_EQ(callOn(Dynamic("abcdef"), c.fn, c.args).toString(), c.expected) << c.fn;
 }
@@ -64,7 +64,9 @@ TEST(StringBuf, AddsAndCountsUnits) {
   callOn(b, "addChar", {0x1F3B5});
   callOn(b, "addSub", {"abcdef", 2, 2});
   callOn(b, "addSub", {"xyz", 1});
-  EXPECT_EQ(b.toString(), "1.5null\xF0\x9F\x8E\xB5" "cdyz");
+  EXPECT_EQ(b.toString(),
+            "1.5null\xF0\x9F\x8E\xB5"
+            "cdyz");
   EXPECT_EQ(b.get("length").asInt(), 13);
 }
 

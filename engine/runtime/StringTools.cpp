@@ -128,12 +128,23 @@ std::string StringTools::htmlEscape(std::string_view s, bool quotes) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += quotes ? "&quot;" : "\""; break;
-      case '\'': out += quotes ? "&#039;" : "'"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += quotes ? "&quot;" : "\"";
+        break;
+      case '\'':
+        out += quotes ? "&#039;" : "'";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -175,8 +186,8 @@ VORTA_REGISTER_STATIC(runtime::StringTools, "StringTools") {
       .staticMethod("startsWith", [](const String& s, const String& x) { return T::startsWith(s.view(), x.view()); })
       .staticMethod("endsWith", [](const String& s, const String& x) { return T::endsWith(s.view(), x.view()); })
       .staticMethod("contains", [](const String& s, const String& x) { return T::contains(s.view(), x.view()); })
-      .staticMethod("replace",
-                    [](const String& s, const String& sub, const String& by) { return T::replace(s, sub.view(), by.view()); })
+      .staticMethod("replace", [](const String& s, const String& sub,
+                                  const String& by) { return T::replace(s, sub.view(), by.view()); })
       .staticMethod("lpad", &T::lpad)
       .staticMethod("rpad", &T::rpad)
       .staticMethod("hex", [](int v, int digits) { return T::hex(v, digits); })

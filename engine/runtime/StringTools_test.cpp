@@ -7,7 +7,9 @@ namespace {
 using runtime::Dynamic;
 using runtime::testing::callStatic;
 
-std::string st(const char* fn, std::initializer_list<Dynamic> args) { return callStatic("StringTools", fn, args).toString(); }
+std::string st(const char* fn, std::initializer_list<Dynamic> args) {
+  return callStatic("StringTools", fn, args).toString();
+}
 
 TEST(StringTools, TextResultsTable) {
   struct Case {
@@ -46,16 +48,19 @@ TEST(StringTools, TestsTable) {
     std::initializer_list<Dynamic> args;
     bool expected;
   } cases[] = {
-      {"startsWith", {"hello", "he"}, true}, {"startsWith", {"he", "hello"}, false}, {"startsWith", {"x", ""}, true},
-      {"endsWith", {"hello", "llo"}, true},  {"endsWith", {"lo", "hello"}, false},   {"contains", {"hello", "ell"}, true},
-      {"contains", {"hello", "z"}, false},   {"isSpace", {" a", 0}, true},            {"isSpace", {" a", 1}, false},
-      {"isSpace", {"a", 5}, false},          {"isSpace", {"\n", 0}, true},
+      {"startsWith", {"hello", "he"}, true}, {"startsWith", {"he", "hello"}, false},
+      {"startsWith", {"x", ""}, true},       {"endsWith", {"hello", "llo"}, true},
+      {"endsWith", {"lo", "hello"}, false},  {"contains", {"hello", "ell"}, true},
+      {"contains", {"hello", "z"}, false},   {"isSpace", {" a", 0}, true},
+      {"isSpace", {" a", 1}, false},         {"isSpace", {"a", 5}, false},
+      {"isSpace", {"\n", 0}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(callStatic("StringTools", c.fn, c.args).asBool(), c.expected) << c.fn;
 }
 
 TEST(StringTools, UrlDecodeOfInvalidUtf8IsACatchableError) {
-  std::string msg = runtime::testing::scriptErrorOf([] { callStatic("StringTools", "urlDecode", {Dynamic("%FF%FE")}); });
+  std::string msg =
+      runtime::testing::scriptErrorOf([] { callStatic("StringTools", "urlDecode", {Dynamic("%FF%FE")}); });
   EXPECT_NE(msg.find("not valid UTF-8"), std::string::npos) << msg;
 }
 

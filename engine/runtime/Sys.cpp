@@ -47,9 +47,7 @@ void Sys::putEnv(const std::string& name, const std::optional<std::string>& valu
 
 const std::vector<std::string>& Sys::args() { return argList(); }
 
-void Sys::setArgs(int argc, const char* const* argv) {
-  argList().assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
+void Sys::setArgs(int argc, const char* const* argv) { argList().assign(argv + (argc > 0 ? 1 : 0), argv + argc); }
 
 std::string Sys::getCwd() {
   std::error_code ec;
@@ -84,22 +82,26 @@ VORTA_REGISTER_STATIC(runtime::Sys, "Sys") {
   using runtime::Sys;
   b.staticMethod("time", &Sys::time)
       .staticMethod("cpuTime", &Sys::cpuTime)
-      .staticMethod("getEnv", [](const std::string& n) {
-        auto v = Sys::getEnv(n);
-        return v ? Dynamic(*v) : Dynamic();
-      })
-      .staticMethod("putEnv", [](const std::string& n, const Dynamic& v) {
-        Sys::putEnv(n, v.isNull() ? std::nullopt : std::optional<std::string>(v.toString()));
-      })
-      .staticMethod("environment", [] {
-        auto map = runtime::make<runtime::haxe::ds::StringMap>();
-        for (char** e = environ; e && *e; ++e) {
-          std::string_view entry(*e);
-          size_t eq = entry.find('=');
-          if (eq != std::string_view::npos) map->set(Dynamic(entry.substr(0, eq)), Dynamic(entry.substr(eq + 1)));
-        }
-        return map;
-      })
+      .staticMethod("getEnv",
+                    [](const std::string& n) {
+                      auto v = Sys::getEnv(n);
+                      return v ? Dynamic(*v) : Dynamic();
+                    })
+      .staticMethod("putEnv",
+                    [](const std::string& n, const Dynamic& v) {
+                      Sys::putEnv(n, v.isNull() ? std::nullopt : std::optional<std::string>(v.toString()));
+                    })
+      .staticMethod("environment",
+                    [] {
+                      auto map = runtime::make<runtime::haxe::ds::StringMap>();
+                      for (char** e = environ; e && *e; ++e) {
+                        std::string_view entry(*e);
+                        size_t eq = entry.find('=');
+                        if (eq != std::string_view::npos)
+                          map->set(Dynamic(entry.substr(0, eq)), Dynamic(entry.substr(eq + 1)));
+                      }
+                      return map;
+                    })
       .staticMethod("args", [] { return runtime::Array::from(Sys::args()); })
       .staticMethod("getCwd", &Sys::getCwd)
       .staticMethod("systemName", &Sys::systemName)

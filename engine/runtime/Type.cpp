@@ -11,9 +11,15 @@ namespace {
 
 const EnumInfo* valueTypeEnum() {
   static const EnumInfo* info = [] {
-    return Registry::instance().declareEnum(
-        "ValueType", {{"TNull"}, {"TInt"}, {"TFloat"}, {"TBool"}, {"TObject"}, {"TFunction"}, {"TClass", 1},
-                      {"TEnum", 1}, {"TUnknown"}});
+    return Registry::instance().declareEnum("ValueType", {{"TNull"},
+                                                          {"TInt"},
+                                                          {"TFloat"},
+                                                          {"TBool"},
+                                                          {"TObject"},
+                                                          {"TFunction"},
+                                                          {"TClass", 1},
+                                                          {"TEnum", 1},
+                                                          {"TUnknown"}});
   }();
   return info;
 }
@@ -109,12 +115,18 @@ std::vector<std::string> Type::getEnumConstructs(const Dynamic& e) {
 Dynamic Type::typeOf(const Dynamic& v) {
   Ref<EnumType> vt = EnumType::of(valueTypeEnum());
   switch (v.kind()) {
-    case Dynamic::Kind::Null: return Dynamic(vt->make("TNull"));
-    case Dynamic::Kind::Int: return Dynamic(vt->make("TInt"));
-    case Dynamic::Kind::Float: return Dynamic(vt->make("TFloat"));
-    case Dynamic::Kind::Bool: return Dynamic(vt->make("TBool"));
-    case Dynamic::Kind::String: return Dynamic(vt->make("TClass", {Dynamic(getClass(v))}));
-    case Dynamic::Kind::Object: break;
+    case Dynamic::Kind::Null:
+      return Dynamic(vt->make("TNull"));
+    case Dynamic::Kind::Int:
+      return Dynamic(vt->make("TInt"));
+    case Dynamic::Kind::Float:
+      return Dynamic(vt->make("TFloat"));
+    case Dynamic::Kind::Bool:
+      return Dynamic(vt->make("TBool"));
+    case Dynamic::Kind::String:
+      return Dynamic(vt->make("TClass", {Dynamic(getClass(v))}));
+    case Dynamic::Kind::Object:
+      break;
   }
   if (v.as<Function>()) return Dynamic(vt->make("TFunction"));
   if (auto* ev = v.as<EnumValue>()) return Dynamic(vt->make("TEnum", {Dynamic(EnumType::of(ev->type))}));
@@ -139,12 +151,10 @@ VORTA_REGISTER_STATIC(runtime::Type, "Type") {
   b.staticMethod("getClass", &Type::getClass)
       .staticMethod("getEnum", &Type::getEnum)
       .staticMethod("getSuperClass", &Type::getSuperClass)
-      .staticMethod("getClassName", [](const Dynamic& c) {
-        return runtime::classOf(c) ? Dynamic(Type::getClassName(c)) : Dynamic();
-      })
-      .staticMethod("getEnumName", [](const Dynamic& e) {
-        return runtime::enumOf(e) ? Dynamic(Type::getEnumName(e)) : Dynamic();
-      })
+      .staticMethod("getClassName",
+                    [](const Dynamic& c) { return runtime::classOf(c) ? Dynamic(Type::getClassName(c)) : Dynamic(); })
+      .staticMethod("getEnumName",
+                    [](const Dynamic& e) { return runtime::enumOf(e) ? Dynamic(Type::getEnumName(e)) : Dynamic(); })
       .staticMethod("resolveClass", [](const String& n) { return Type::resolveClass(n.view()); })
       .staticMethod("resolveEnum", [](const String& n) { return Type::resolveEnum(n.view()); })
       .staticMethod("createInstance", &Type::createInstance)
@@ -154,21 +164,23 @@ VORTA_REGISTER_STATIC(runtime::Type, "Type") {
       .staticMethod("getEnumConstructs", [](const Dynamic& e) { return Array::from(Type::getEnumConstructs(e)); })
       .staticMethod("typeof", &Type::typeOf)
       .staticMethod("enumEq", &Type::enumEq)
-      .staticMethod("enumConstructor", [](const Dynamic& v) {
-        return runtime::requireEnumValue(v, "Type.enumConstructor").name();
-      })
-      .staticMethod("enumParameters", [](const Dynamic& v) {
-        return runtime::make<Array>(runtime::requireEnumValue(v, "Type.enumParameters").params);
-      })
+      .staticMethod("enumConstructor",
+                    [](const Dynamic& v) { return runtime::requireEnumValue(v, "Type.enumConstructor").name(); })
+      .staticMethod("enumParameters",
+                    [](const Dynamic& v) {
+                      return runtime::make<Array>(runtime::requireEnumValue(v, "Type.enumParameters").params);
+                    })
       .staticMethod("enumIndex", [](const Dynamic& v) { return runtime::requireEnumValue(v, "Type.enumIndex").index; })
-      .staticMethod("createEnum", [](const Dynamic& e, const String& name, const Dynamic& params) {
-        runtime::requireEnum(e, "Type.createEnum");
-        return e.as<runtime::EnumType>()->make(name.view(), runtime::items(params));
-      })
-      .staticMethod("createEnumIndex", [](const Dynamic& e, int index, const Dynamic& params) {
-        runtime::requireEnum(e, "Type.createEnumIndex");
-        return e.as<runtime::EnumType>()->make(index, runtime::items(params));
-      })
+      .staticMethod("createEnum",
+                    [](const Dynamic& e, const String& name, const Dynamic& params) {
+                      runtime::requireEnum(e, "Type.createEnum");
+                      return e.as<runtime::EnumType>()->make(name.view(), runtime::items(params));
+                    })
+      .staticMethod("createEnumIndex",
+                    [](const Dynamic& e, int index, const Dynamic& params) {
+                      runtime::requireEnum(e, "Type.createEnumIndex");
+                      return e.as<runtime::EnumType>()->make(index, runtime::items(params));
+                    })
       .staticMethod("allEnums", [](const Dynamic& e) {
         const runtime::EnumInfo* info = runtime::requireEnum(e, "Type.allEnums");
         auto out = runtime::make<Array>();

@@ -66,7 +66,7 @@ Ref<FlxGraphic> AtlasFrameMaker::getFlxGraphic(const std::string& path) {
 }
 
 std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(displayobject::SpriteMovieClip& clip,
-                                                          const std::string& label) {
+                                                           const std::string& label) {
   std::vector<Ref<openfl::display::BitmapData>> bitmaps;
   double sourceWidth = 0, sourceHeight = 0;
   clip.set_currentLabel(label);
@@ -106,8 +106,8 @@ std::vector<Ref<FlxFrame>> AtlasFrameMaker::getFramesArray(displayobject::Sprite
 }
 
 Ref<FlxFramesCollection> AtlasFrameMaker::construct(const std::string& key,
-                                                     const std::optional<std::vector<std::string>>& wanted,
-                                                     bool noAntialiasing) {
+                                                    const std::optional<std::vector<std::string>>& wanted,
+                                                    bool noAntialiasing) {
   const std::string folder = "images/" + key;
   if (backend::Paths::fileExists(folder + "/spritemap1.json", "TEXT")) {
     const std::string message = "Only Spritemaps made with Adobe Animate 2018 are supported";
@@ -158,8 +158,8 @@ VORTA_REGISTER(animateatlas::AtlasFrameMaker, "animateatlas.AtlasFrameMaker",
   using runtime::Dynamic;
   using runtime::detail::argAt;
   b.ctor<const runtime::Ref<flixel::graphics::FlxGraphic>&>(runtime::arg("parent") = nullptr)
-      .staticMethod("construct", &AtlasFrameMaker::construct, runtime::arg("key"), runtime::arg("_excludeArray") = nullptr,
-                    runtime::arg("noAntialiasing") = false)
+      .staticMethod("construct", &AtlasFrameMaker::construct, runtime::arg("key"),
+                    runtime::arg("_excludeArray") = nullptr, runtime::arg("noAntialiasing") = false)
       .staticMethod("getFlxGraphic", [](std::string path) { return AtlasFrameMaker::getFlxGraphic(path); })
       .staticMethod("getFramesArray", [](Dynamic clip, std::string label) -> Dynamic {
         auto* c = clip.as<animateatlas::displayobject::SpriteMovieClip>();

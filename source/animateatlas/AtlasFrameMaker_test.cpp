@@ -59,7 +59,8 @@ TEST_F(AtlasBaking, FramesThatDrawNothingInTheirBoxAreLeftOutWithATrace) {
   write("assets/shared/images/edge/Animation.json",
         R"({"ANIMATION": {"SYMBOL_name": "edge", "TIMELINE": {"LAYERS": [{"Layer_name": "l", "Frames": [
             {"index": 0, "duration": 1, "name": "off", "elements": [{"SYMBOL_Instance": {"SYMBOL_name": "body",
-              "symbolType": "graphic", "Matrix3D": )" + matrix + R"(}}]},
+              "symbolType": "graphic", "Matrix3D": )" +
+            matrix + R"(}}]},
             {"index": 1, "duration": 1, "name": "lost", "elements": [{"ATLAS_SPRITE_instance":
               {"name": "nope", "Position": {"x": 0, "y": 0}}}]}]}]}},
           "SYMBOL_DICTIONARY": {"Symbols": [{"SYMBOL_name": "body", "TIMELINE": {"LAYERS": [{"Layer_name": "l",

@@ -29,7 +29,8 @@ TEST_F(AchievementList, TheWeekAchievementsKeepTheirNames) {
   const std::pair<int, const char*> names[] = {{1, "She Calls Me Daddy Too"}, {2, "No More Tricks"},
                                                {3, "Call Me The Hitman"},     {4, "Lady Killer"},
                                                {5, "Missless Christmas"},     {6, "Highscore!!"}};
-  for (const auto& [index, name] : names) EXPECT_EQ(Achievements::achievementsStuff->at(index).as<runtime::ArrayBase>()->at(0).toString(), name);
+  for (const auto& [index, name] : names)
+    EXPECT_EQ(Achievements::achievementsStuff->at(index).as<runtime::ArrayBase>()->at(0).toString(), name);
 }
 
 TEST_F(AchievementList, UnlockStoresTheTagAndPlaysTheConfirmSound) {

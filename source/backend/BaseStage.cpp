@@ -53,9 +53,7 @@ void BaseStage::setMember(std::string_view name, const Dynamic& value) {
   if (runtime::Object* obj = game.asObject()) obj->setField(name, value);
 }
 
-runtime::Object* BaseStage::playState() const {
-  return onPlayState ? PlayStateView::current().instance() : nullptr;
-}
+runtime::Object* BaseStage::playState() const { return onPlayState ? PlayStateView::current().instance() : nullptr; }
 
 void BaseStage::add(flixel::FlxBasic* obj) {
   if (auto* g = game.as<flixel::group::FlxGroup>()) g->add(obj);
@@ -119,16 +117,19 @@ void BaseStage::moveCamera(bool isDad) {
 VORTA_REGISTER(backend::BaseStage, "backend.BaseStage", flixel::FlxBasic) {
   using backend::BaseStage;
   using runtime::Dynamic;
-  b.prop("game", [](BaseStage& s) { return s.game; }, &BaseStage::set_game)
+  b.prop(
+       "game", [](BaseStage& s) { return s.game; }, &BaseStage::set_game)
       .field("onPlayState", &BaseStage::onPlayState)
       .prop("paused", [](BaseStage& s) { return s.member("paused").truthy(); })
       .prop("songName", [](BaseStage& s) { return s.member("songName"); })
       .prop("isStoryMode", [](BaseStage&) { return backend::PlayStateView::current().isStoryMode(); })
       .prop("seenCutscene", [](BaseStage&) { return backend::PlayStateView::current().seenCutscene(); })
-      .prop("inCutscene", [](BaseStage& s) { return s.member("inCutscene").truthy(); },
-            [](BaseStage& s, bool v) { s.setMember("inCutscene", Dynamic(v)); })
-      .prop("canPause", [](BaseStage& s) { return s.member("canPause").truthy(); },
-            [](BaseStage& s, bool v) { s.setMember("canPause", Dynamic(v)); })
+      .prop(
+          "inCutscene", [](BaseStage& s) { return s.member("inCutscene").truthy(); },
+          [](BaseStage& s, bool v) { s.setMember("inCutscene", Dynamic(v)); })
+      .prop(
+          "canPause", [](BaseStage& s) { return s.member("canPause").truthy(); },
+          [](BaseStage& s, bool v) { s.setMember("canPause", Dynamic(v)); })
       .prop("members", [](BaseStage& s) { return s.member("members"); })
       .prop("boyfriend", [](BaseStage& s) { return s.member("boyfriend"); })
       .prop("dad", [](BaseStage& s) { return s.member("dad"); })
@@ -139,8 +140,9 @@ VORTA_REGISTER(backend::BaseStage, "backend.BaseStage", flixel::FlxBasic) {
       .prop("camGame", [](BaseStage& s) { return s.member("camGame"); })
       .prop("camHUD", [](BaseStage& s) { return s.member("camHUD"); })
       .prop("camOther", [](BaseStage& s) { return s.member("camOther"); })
-      .prop("defaultCamZoom", [](BaseStage& s) { return s.member("defaultCamZoom").toFloat(); },
-            [](BaseStage& s, double v) { s.setMember("defaultCamZoom", Dynamic(v)); })
+      .prop(
+          "defaultCamZoom", [](BaseStage& s) { return s.member("defaultCamZoom").toFloat(); },
+          [](BaseStage& s, double v) { s.setMember("defaultCamZoom", Dynamic(v)); })
       .prop("camFollow", [](BaseStage& s) { return s.member("camFollow"); })
       .field("curBeat", &BaseStage::curBeat)
       .field("curDecBeat", &BaseStage::curDecBeat)

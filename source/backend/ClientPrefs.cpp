@@ -82,8 +82,8 @@ void mergeBinds(ClientPrefs::BindMap& live, const Dynamic& saved) {
   for (const std::string& action : actions) {
     Dynamic key(action);
     if (!live.exists(key)) continue;
-    Dynamic value = saved.as<runtime::haxe::IMap>() ? saved.as<runtime::haxe::IMap>()->get(key)
-                                                     : record->getField(action);
+    Dynamic value =
+        saved.as<runtime::haxe::IMap>() ? saved.as<runtime::haxe::IMap>()->get(key) : record->getField(action);
     if (auto codes = codesOf(value))
       live.set(key, Dynamic(codes));
     else

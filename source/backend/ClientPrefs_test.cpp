@@ -48,7 +48,9 @@ class Settings : public ShellGame {
       for (int i = 0; i < list->length(); ++i) out.push_back(list->at(i).toInt());
     return out;
   }
-  static std::vector<int> items(const runtime::TypedArray<int>* list) { return list ? list->items : std::vector<int>{}; }
+  static std::vector<int> items(const runtime::TypedArray<int>* list) {
+    return list ? list->items : std::vector<int>{};
+  }
 };
 
 TEST_F(Settings, FirstRunKeepsEveryDefault) {

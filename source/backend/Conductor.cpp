@@ -129,7 +129,7 @@ void Conductor::mapBPMChanges(const Dynamic& chart) {
   double tempo = Records::get(chart, "bpm").toFloat();
   if (!isValidTempo(tempo)) {
     runtime::trace("Chart tempo " + runtime::numberToString(tempo) + " is not usable; keeping " +
-          runtime::numberToString(bpm));
+                   runtime::numberToString(bpm));
     tempo = isValidTempo(bpm) ? bpm : 100;
   }
   int totalSteps = 0;
@@ -145,7 +145,7 @@ void Conductor::mapBPMChanges(const Dynamic& chart) {
         // No tempo given: nothing changes.
       } else if (!sectionBpm.isNumber() || !isValidTempo(sectionBpm.toFloat())) {
         runtime::trace("Section " + std::to_string(i) + " changes to an unusable tempo " + sectionBpm.toString() +
-              "; keeping " + runtime::numberToString(tempo));
+                       "; keeping " + runtime::numberToString(tempo));
       } else if (sectionBpm.toFloat() != tempo) {
         tempo = sectionBpm.toFloat();
         bpmChangeMap->items.push_back(
@@ -168,7 +168,8 @@ double Conductor::calculateCrochet(double tempo) {
 
 double Conductor::set_bpm(double tempo) {
   if (!isValidTempo(tempo)) {
-    runtime::trace("Ignored unusable tempo " + runtime::numberToString(tempo) + "; keeping " + runtime::numberToString(bpm));
+    runtime::trace("Ignored unusable tempo " + runtime::numberToString(tempo) + "; keeping " +
+                   runtime::numberToString(bpm));
     return bpm;
   }
   crochet = calculateCrochet(tempo);
@@ -191,7 +192,8 @@ std::vector<runtime::Ref<backend::Rating>> ratingsOf(const runtime::Dynamic& lis
 VORTA_REGISTER_STATIC(backend::Conductor, "backend.Conductor") {
   using backend::Conductor;
   using runtime::Dynamic;
-  b.staticProp("bpm", []() { return Conductor::bpm; }, [](double t) { Conductor::set_bpm(t); })
+  b.staticProp(
+       "bpm", []() { return Conductor::bpm; }, [](double t) { Conductor::set_bpm(t); })
       .staticField("crochet", &Conductor::crochet)
       .staticField("stepCrochet", &Conductor::stepCrochet)
       .staticField("songPosition", &Conductor::songPosition)

@@ -19,9 +19,12 @@ namespace {
 
 int inputStatus(Controls::State state) {
   switch (state) {
-    case Controls::State::JustPressed: return flixel::input::FlxInput::JUST_PRESSED;
-    case Controls::State::Pressed: return flixel::input::FlxInput::PRESSED;
-    default: return flixel::input::FlxInput::JUST_RELEASED;
+    case Controls::State::JustPressed:
+      return flixel::input::FlxInput::JUST_PRESSED;
+    case Controls::State::Pressed:
+      return flixel::input::FlxInput::PRESSED;
+    default:
+      return flixel::input::FlxInput::JUST_RELEASED;
   }
 }
 
@@ -125,8 +128,7 @@ VORTA_REGISTER(backend::Controls, "backend.Controls", runtime::Object) {
       .method("justReleased", [](Controls& c, std::string action) { return c.justReleased(action); })
       .method("pressed", [](Controls& c, std::string action) { return c.pressed(action); })
       .method("_myGamepadJustPressed", [](Controls& c, Dynamic ids) { return c.gamepadAsk(ids, State::JustPressed); })
-      .method("_myGamepadJustReleased",
-              [](Controls& c, Dynamic ids) { return c.gamepadAsk(ids, State::JustReleased); })
+      .method("_myGamepadJustReleased", [](Controls& c, Dynamic ids) { return c.gamepadAsk(ids, State::JustReleased); })
       .method("_myGamepadPressed", [](Controls& c, Dynamic ids) { return c.gamepadAsk(ids, State::Pressed); });
   for (const Question& q : questions) getter(b, q.property, q.action, q.state);
   b.staticField("instance", &Controls::instance);

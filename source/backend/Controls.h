@@ -13,9 +13,10 @@ namespace backend {
 
 // Each action with its property name: held, just pressed and just released for the
 // directions, just pressed for the menu keys.
-#define VORTA_CONTROLS_DIRECTIONS(X)                                                  \
-  X(UI_UP, "ui_up") X(UI_DOWN, "ui_down") X(UI_LEFT, "ui_left") X(UI_RIGHT, "ui_right") \
-  X(NOTE_UP, "note_up") X(NOTE_DOWN, "note_down") X(NOTE_LEFT, "note_left") X(NOTE_RIGHT, "note_right")
+#define VORTA_CONTROLS_DIRECTIONS(X)                                                                                  \
+  X(UI_UP, "ui_up")                                                                                                   \
+  X(UI_DOWN, "ui_down") X(UI_LEFT, "ui_left") X(UI_RIGHT, "ui_right") X(NOTE_UP, "note_up") X(NOTE_DOWN, "note_down") \
+      X(NOTE_LEFT, "note_left") X(NOTE_RIGHT, "note_right")
 #define VORTA_CONTROLS_MENU(X) X(ACCEPT, "accept") X(BACK, "back") X(PAUSE, "pause") X(RESET, "reset")
 
 class Controls : public runtime::Object {
@@ -34,9 +35,9 @@ class Controls : public runtime::Object {
   bool ask(std::string_view action, State state);
   bool gamepadAsk(const runtime::Dynamic& inputs, State state);
 
-#define VORTA_CONTROLS_DECLARE_DIRECTION(NAME, ACTION)                  \
-  bool NAME() { return pressed(ACTION); }                               \
-  bool NAME##_P() { return justPressed(ACTION); }                       \
+#define VORTA_CONTROLS_DECLARE_DIRECTION(NAME, ACTION) \
+  bool NAME() { return pressed(ACTION); }              \
+  bool NAME##_P() { return justPressed(ACTION); }      \
   bool NAME##_R() { return justReleased(ACTION); }
 #define VORTA_CONTROLS_DECLARE_MENU(NAME, ACTION) \
   bool NAME() { return justPressed(ACTION); }

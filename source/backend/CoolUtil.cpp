@@ -57,9 +57,9 @@ std::optional<uint32_t> parseColor(std::string_view text) {
     if (ok) return digits.size() == 6 ? value | 0xFF000000u : value;
   }
   static const std::pair<const char*, uint32_t> names[] = {
-      {"TRANSPARENT", 0x00000000}, {"WHITE", 0xFFFFFFFF},  {"GRAY", 0xFF808080},   {"BLACK", 0xFF000000},
-      {"GREEN", 0xFF008000},       {"LIME", 0xFF00FF00},   {"YELLOW", 0xFFFFFF00}, {"ORANGE", 0xFFFFA500},
-      {"RED", 0xFFFF0000},         {"PURPLE", 0xFF800080}, {"BLUE", 0xFF0000FF},   {"BROWN", 0xFF8B4513},
+      {"TRANSPARENT", 0x00000000}, {"WHITE", 0xFFFFFFFF},   {"GRAY", 0xFF808080},   {"BLACK", 0xFF000000},
+      {"GREEN", 0xFF008000},       {"LIME", 0xFF00FF00},    {"YELLOW", 0xFFFFFF00}, {"ORANGE", 0xFFFFA500},
+      {"RED", 0xFFFF0000},         {"PURPLE", 0xFF800080},  {"BLUE", 0xFF0000FF},   {"BROWN", 0xFF8B4513},
       {"PINK", 0xFFFFC0CB},        {"MAGENTA", 0xFFFF00FF}, {"CYAN", 0xFF00FFFF}};
   std::string upper(text);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -222,19 +222,17 @@ runtime::Dynamic intList(const std::vector<int>& values) {
 VORTA_REGISTER_STATIC(backend::CoolUtil, "backend.CoolUtil") {
   using backend::CoolUtil;
   using runtime::Dynamic;
-  b.staticMethod("coolTextFile", [](std::string path) -> Dynamic {
-     return backend::Records::stringList(CoolUtil::coolTextFile(path));
-   })
-      .staticMethod("listFromString", [](std::string text) -> Dynamic {
-        return backend::Records::stringList(CoolUtil::listFromString(text));
-      })
+  b.staticMethod("coolTextFile",
+                 [](std::string path) -> Dynamic { return backend::Records::stringList(CoolUtil::coolTextFile(path)); })
+      .staticMethod(
+          "listFromString",
+          [](std::string text) -> Dynamic { return backend::Records::stringList(CoolUtil::listFromString(text)); })
       .staticMethod("capitalize", [](std::string text) { return CoolUtil::capitalize(text); })
       .staticMethod("floorDecimal", &CoolUtil::floorDecimal)
       .staticMethod("quantize", &CoolUtil::quantize)
       .staticMethod("numberArray", [](int max, int min) -> Dynamic { return intList(CoolUtil::numberArray(max, min)); })
-      .staticMethod("colorFromString", [](std::string text) {
-        return static_cast<int>(CoolUtil::colorFromString(text));
-      })
+      .staticMethod("colorFromString",
+                    [](std::string text) { return static_cast<int>(CoolUtil::colorFromString(text)); })
       .staticMethod("dominantColor", [](Dynamic sprite) { return static_cast<int>(CoolUtil::dominantColor(sprite)); })
       .staticMethod("getSavePath", &CoolUtil::getSavePath)
       .staticMethod("browserLoad", [](std::string link) { CoolUtil::browserLoad(link); });

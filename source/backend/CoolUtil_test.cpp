@@ -43,8 +43,8 @@ TEST(TextUtilities, ColoursFromText) {
     const char* text;
     uint32_t color;
   } cases[] = {
-      {"0xFF00FF00", 0xFF00FF00}, {"FF0000", 0xFFFF0000},   {"#80112233", 0x80112233}, {"red", 0xFFFF0000},
-      {"nonsense", 0xFFFFFFFF},   {"0x1234", 0xFFFFFFFF},   {"\t0x00FF00\n", 0xFF00FF00}, {"0x0000FF  ", 0xFF0000FF},
+      {"0xFF00FF00", 0xFF00FF00}, {"FF0000", 0xFFFF0000}, {"#80112233", 0x80112233},    {"red", 0xFFFF0000},
+      {"nonsense", 0xFFFFFFFF},   {"0x1234", 0xFFFFFFFF}, {"\t0x00FF00\n", 0xFF00FF00}, {"0x0000FF  ", 0xFF0000FF},
   };
   for (const auto& c : cases) EXPECT_EQ(CoolUtil::colorFromString(c.text), c.color) << c.text;
 }

@@ -18,9 +18,8 @@ runtime::Ref<runtime::ArrayBase> Difficulty::defaultList = Records::stringList({
 runtime::Ref<runtime::ArrayBase> Difficulty::list = Records::stringList({});
 
 // A fresh launch has no difficulty list.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  Difficulty::list = Records::stringList({});
-});
+[[maybe_unused]] const bool kFreshLaunch =
+    runtime::Resettables::add([] { Difficulty::list = Records::stringList({}); });
 std::string Difficulty::defaultDifficulty = "Normal";
 
 namespace {

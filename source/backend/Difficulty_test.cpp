@@ -27,9 +27,9 @@ TEST_F(Difficulties, ListFromTheWeek) {
       {"  Easy, Normal , Hard  ", {}, {"Easy", "Normal", "Hard"}},
       {"Easy ,Normal", {}, {"Easy ", "Normal"}},  // a blank before the first comma stays
       {"Erect", {}, {"Erect"}},
-      {",", {}, {}},                      // unchanged, even when empty
+      {",", {}, {}},  // unchanged, even when empty
       {",", {"Kept"}, {"Kept"}},
-      {", ,", {}, {" "}},                 // the first piece is never trimmed
+      {", ,", {}, {" "}},  // the first piece is never trimmed
       {",Easy,,", {}, {"Easy"}},
       {"Easy,,Hard", {}, {"Easy", "Hard"}},
       {std::nullopt, {"X"}, {"Easy", "Normal", "Hard"}},

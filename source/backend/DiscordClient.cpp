@@ -53,8 +53,10 @@ struct Shared {
     }
     wake.notify_all();
     for (auto& t : done)
-      if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
-      else if (t.joinable()) t.detach();
+      if (t.joinable() && t.get_id() != std::this_thread::get_id())
+        t.join();
+      else if (t.joinable())
+        t.detach();
   }
 };
 
@@ -106,9 +108,7 @@ int64_t nowMilliseconds() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string engineVersion() {
-  return states::MainMenuState::vortaEngineVersion;
-}
+std::string engineVersion() { return states::MainMenuState::vortaEngineVersion; }
 
 // Script functions of every Lua script.
 }  // namespace

@@ -216,11 +216,10 @@ TEST_F(Presence, NoChatClientIsReportedAndTheGameGoesOn) {
 }
 
 TEST_F(Presence, LuaScriptsChangeThePresenceAndTheId) {
-  const auto script = std::filesystem::temp_directory_path() / ("vorta-presence-" + std::to_string(::getpid()) + ".lua");
+  const auto script =
+      std::filesystem::temp_directory_path() / ("vorta-presence-" + std::to_string(::getpid()) + ".lua");
   auto run = [&](const std::string& text) {
-    {
-      std::ofstream(script) << text;
-    }
+    { std::ofstream(script) << text; }
     runtime::make<vortalua::BopkinLua>(runtime::Dynamic(script.string()));
   };
   run("changeDiscordPresence('From Lua', 'a state', nil, false, 90000)");

@@ -139,9 +139,7 @@ int Highscore::getScoreAlt(std::string_view song) {
 
 void Highscore::setScore(std::string_view key, int score) { put(songScores, "songScores", key, Dynamic(score)); }
 
-void Highscore::setRating(std::string_view key, double rating) {
-  put(songRating, "songRating", key, Dynamic(rating));
-}
+void Highscore::setRating(std::string_view key, double rating) { put(songRating, "songRating", key, Dynamic(rating)); }
 
 void Highscore::setWeekScore(std::string_view key, int score) { put(weekScores, "weekScores", key, Dynamic(score)); }
 
@@ -169,10 +167,13 @@ VORTA_REGISTER_STATIC(backend::Highscore, "backend.Highscore") {
       .staticMethod("formatSong", [](std::string name, int diff) { return Highscore::formatSong(name, diff); })
       .staticMethod(
           "saveScore",
-          [](const std::string& song, int score, int diff, double rating) { Highscore::saveScore(song, score, diff, rating); },
+          [](const std::string& song, int score, int diff, double rating) {
+            Highscore::saveScore(song, score, diff, rating);
+          },
           arg("song"), arg("score") = 0, arg("diff") = 0, arg("rating") = -1)
       .staticMethod(
-          "saveWeekScore", [](const std::string& week, int score, int diff) { Highscore::saveWeekScore(week, score, diff); },
+          "saveWeekScore",
+          [](const std::string& week, int score, int diff) { Highscore::saveWeekScore(week, score, diff); },
           arg("week"), arg("score") = 0, arg("diff") = 0)
       .staticMethod("setScore", [](std::string key, int score) { Highscore::setScore(key, score); })
       .staticMethod("setWeekScore", [](std::string key, int score) { Highscore::setWeekScore(key, score); })

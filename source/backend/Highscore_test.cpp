@@ -34,11 +34,9 @@ TEST_F(HighScores, KeepIfHigherAndTheRatingFollowsTheScore) {
     int keptScore;
     double keptRating;
   } steps[] = {
-      {5000, 0.8, 5000, 0.8},
-      {5000, 0.95, 5000, 0.8},  // equal score: nothing changes
-      {4000, 1.0, 5000, 0.8},
-      {5001, 0.5, 5001, 0.5},   // a higher score brings its own accuracy
-      {6000, -1, 6000, 0.5},    // no rating given: the stored one stays
+      {5000, 0.8, 5000, 0.8}, {5000, 0.95, 5000, 0.8},  // equal score: nothing changes
+      {4000, 1.0, 5000, 0.8}, {5001, 0.5, 5001, 0.5},   // a higher score brings its own accuracy
+      {6000, -1, 6000, 0.5},                            // no rating given: the stored one stays
   };
   for (const auto& s : steps) {
     Highscore::saveScore("Song", s.score, 2, s.rating);

@@ -42,13 +42,11 @@ std::string defaultName(const std::string& engineName) {
 const std::unordered_map<int, std::string>& keyNames() {
   static const std::unordered_map<int, std::string> names = [] {
     std::unordered_map<int, std::string> n = {
-        {Key::NONE, "---"},        {Key::BACKSPACE, "BckSpc"},  {Key::CONTROL, "Ctrl"},
-        {Key::ALT, "Alt"},         {Key::CAPSLOCK, "Caps"},     {Key::PAGEUP, "PgUp"},
-        {Key::PAGEDOWN, "PgDown"}, {Key::NUMPADMULTIPLY, "#*"}, {Key::NUMPADPLUS, "#+"},
-        {Key::NUMPADMINUS, "#-"},  {Key::NUMPADPERIOD, "#."},   {Key::SEMICOLON, ";"},
-        {Key::COMMA, ","},         {Key::PERIOD, "."},          {Key::GRAVEACCENT, "`"},
-        {Key::LBRACKET, "["},      {Key::RBRACKET, "]"},        {Key::QUOTE, "'"},
-        {Key::PRINTSCREEN, "PrtScrn"}};
+        {Key::NONE, "---"},      {Key::BACKSPACE, "BckSpc"}, {Key::CONTROL, "Ctrl"},       {Key::ALT, "Alt"},
+        {Key::CAPSLOCK, "Caps"}, {Key::PAGEUP, "PgUp"},      {Key::PAGEDOWN, "PgDown"},    {Key::NUMPADMULTIPLY, "#*"},
+        {Key::NUMPADPLUS, "#+"}, {Key::NUMPADMINUS, "#-"},   {Key::NUMPADPERIOD, "#."},    {Key::SEMICOLON, ";"},
+        {Key::COMMA, ","},       {Key::PERIOD, "."},         {Key::GRAVEACCENT, "`"},      {Key::LBRACKET, "["},
+        {Key::RBRACKET, "]"},    {Key::QUOTE, "'"},          {Key::PRINTSCREEN, "PrtScrn"}};
     for (int d = 0; d <= 9; ++d) {
       n[Key::ZERO + d] = std::to_string(d);
       n[Key::NUMPADZERO + d] = "#" + std::to_string(d);
@@ -114,9 +112,12 @@ std::string InputFormatter::getGamepadName(int input) {
   auto it = padNames().find(input);
   if (it == padNames().end()) return defaultName(Pad::toString(input));
   switch (activeModel()) {
-    case Model::PS4: return it->second.playStation;
-    case Model::XINPUT: return it->second.xbox;
-    default: return it->second.generic;
+    case Model::PS4:
+      return it->second.playStation;
+    case Model::XINPUT:
+      return it->second.xbox;
+    default:
+      return it->second.generic;
   }
 }
 

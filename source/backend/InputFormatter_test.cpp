@@ -16,17 +16,41 @@ using Model = flixel::input::gamepad::FlxGamepadModel;
 
 TEST(InputFormatter, KeyNames) {
   const std::pair<int, const char*> cases[] = {
-      {Key::NONE, "---"},         {Key::BACKSPACE, "BckSpc"}, {Key::CONTROL, "Ctrl"},     {Key::ALT, "Alt"},
-      {Key::CAPSLOCK, "Caps"},    {Key::PAGEUP, "PgUp"},      {Key::PAGEDOWN, "PgDown"},  {Key::ZERO, "0"},
-      {Key::NINE, "9"},           {Key::NUMPADZERO, "#0"},    {Key::NUMPADNINE, "#9"},    {Key::NUMPADMULTIPLY, "#*"},
-      {Key::NUMPADPLUS, "#+"},    {Key::NUMPADMINUS, "#-"},   {Key::NUMPADPERIOD, "#."},  {Key::SEMICOLON, ";"},
-      {Key::COMMA, ","},          {Key::PERIOD, "."},         {Key::GRAVEACCENT, "`"},    {Key::LBRACKET, "["},
-      {Key::RBRACKET, "]"},       {Key::QUOTE, "'"},          {Key::PRINTSCREEN, "PrtScrn"},
+      {Key::NONE, "---"},
+      {Key::BACKSPACE, "BckSpc"},
+      {Key::CONTROL, "Ctrl"},
+      {Key::ALT, "Alt"},
+      {Key::CAPSLOCK, "Caps"},
+      {Key::PAGEUP, "PgUp"},
+      {Key::PAGEDOWN, "PgDown"},
+      {Key::ZERO, "0"},
+      {Key::NINE, "9"},
+      {Key::NUMPADZERO, "#0"},
+      {Key::NUMPADNINE, "#9"},
+      {Key::NUMPADMULTIPLY, "#*"},
+      {Key::NUMPADPLUS, "#+"},
+      {Key::NUMPADMINUS, "#-"},
+      {Key::NUMPADPERIOD, "#."},
+      {Key::SEMICOLON, ";"},
+      {Key::COMMA, ","},
+      {Key::PERIOD, "."},
+      {Key::GRAVEACCENT, "`"},
+      {Key::LBRACKET, "["},
+      {Key::RBRACKET, "]"},
+      {Key::QUOTE, "'"},
+      {Key::PRINTSCREEN, "PrtScrn"},
       // Everything else: the engine's name in capitalised words.
-      {Key::ESCAPE, "Escape"},    {Key::SCROLL_LOCK, "Scroll Lock"}, {Key::NUMPADSLASH, "Numpadslash"},
-      {Key::F1, "F1"},            {Key::MENU, "Menu"},        {Key::ANY, "Any"},          {Key::A, "A"},
-      {Key::PLUS, "Plus"},        {Key::MINUS, "Minus"},      {Key::SLASH, "Slash"},
-      {300, "---"},               // no engine name
+      {Key::ESCAPE, "Escape"},
+      {Key::SCROLL_LOCK, "Scroll Lock"},
+      {Key::NUMPADSLASH, "Numpadslash"},
+      {Key::F1, "F1"},
+      {Key::MENU, "Menu"},
+      {Key::ANY, "Any"},
+      {Key::A, "A"},
+      {Key::PLUS, "Plus"},
+      {Key::MINUS, "Minus"},
+      {Key::SLASH, "Slash"},
+      {300, "---"},  // no engine name
   };
   for (const auto& [code, shown] : cases) EXPECT_EQ(InputFormatter::getKeyName(code), shown) << code;
 }

@@ -19,9 +19,9 @@ namespace backend {
 using runtime::Dynamic;
 
 std::string Mods::currentModDirectory;
-runtime::Ref<runtime::ArrayBase> Mods::ignoreModFolders = Records::stringList(
-    {"characters", "custom_events", "custom_notetypes", "data", "songs", "music", "sounds", "shaders", "videos",
-     "images", "stages", "weeks", "fonts", "scripts", "achievements"});
+runtime::Ref<runtime::ArrayBase> Mods::ignoreModFolders =
+    Records::stringList({"characters", "custom_events", "custom_notetypes", "data", "songs", "music", "sounds",
+                         "shaders", "videos", "images", "stages", "weeks", "fonts", "scripts", "achievements"});
 runtime::Ref<runtime::ArrayBase> Mods::globalMods = Records::stringList({});
 bool Mods::updatedOnState = false;
 
@@ -46,13 +46,15 @@ bool isModFolder(const std::string& name) {
 bool acceptableModName(std::string_view name, std::string_view where) {
   if (SafePath::isModFolderName(name)) return true;
   runtime::trace("Skipped mod folder \"" + std::string(name) + "\" from " + std::string(where) +
-        ": the name cannot be a mod folder");
+                 ": the name cannot be a mod folder");
   return false;
 }
 
 }  // namespace
 
-bool Mods::isIgnoredFolder(std::string_view name) { return Records::contains(ignoreModFolders.get(), StringTools::lower(name)); }
+bool Mods::isIgnoredFolder(std::string_view name) {
+  return Records::contains(ignoreModFolders.get(), StringTools::lower(name));
+}
 
 std::vector<std::string> Mods::globalModNames() { return Records::strings(globalMods.get()); }
 
@@ -160,8 +162,8 @@ std::vector<std::string> Mods::directoriesWithFile(std::string_view basePath, st
   return paths;
 }
 
-std::vector<std::string> Mods::mergeAllTextsNamed(std::string_view fileName, std::optional<std::string_view> assetFolder,
-                                                  bool allowDuplicates) {
+std::vector<std::string> Mods::mergeAllTextsNamed(std::string_view fileName,
+                                                  std::optional<std::string_view> assetFolder, bool allowDuplicates) {
   std::string folder = CoolUtil::trim(assetFolder ? *assetFolder : std::string_view("assets/"));
   if (!folder.ends_with("/")) folder += "/";
   if (!folder.starts_with("assets/")) folder = "assets/" + folder;

@@ -136,7 +136,8 @@ VORTA_REGISTER(backend::MusicBeatState, "backend.MusicBeatState", flixel::addons
               [](MusicBeatState& s, Dynamic fn) {
                 s.stagesFunc([fn](flixel::FlxBasic& stage) { runtime::invoke(fn, Dynamic(&stage)); });
               })
-      .method("get_controls", [](MusicBeatState& s) { return Dynamic(static_cast<runtime::Object*>(s.get_controls())); })
+      .method("get_controls",
+              [](MusicBeatState& s) { return Dynamic(static_cast<runtime::Object*>(s.get_controls())); })
       .method("updateSection", &MusicBeatState::updateSection)
       .method("rollbackSection", &MusicBeatState::rollbackSection)
       .method("updateBeat", &MusicBeatState::updateBeat)
@@ -144,7 +145,8 @@ VORTA_REGISTER(backend::MusicBeatState, "backend.MusicBeatState", flixel::addons
       .method("getBeatsOnSection", &MusicBeatState::getBeatsOnSection)
       .staticField("camBeat", &MusicBeatState::camBeat)
       .staticField("timePassedOnState", &MusicBeatState::timePassedOnState)
-      .staticMethod("switchState", [](flixel::FlxState* s) { MusicBeatState::switchState(runtime::Ref<flixel::FlxState>(s)); })
+      .staticMethod("switchState",
+                    [](flixel::FlxState* s) { MusicBeatState::switchState(runtime::Ref<flixel::FlxState>(s)); })
       .staticMethod("resetState", &MusicBeatState::resetState)
       .staticMethod("startTransition",
                     [](flixel::FlxState* s) { MusicBeatState::startTransition(runtime::Ref<flixel::FlxState>(s)); })

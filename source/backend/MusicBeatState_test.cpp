@@ -68,7 +68,8 @@ class BeatClockTest : public ShellGame {
   void useSections(const std::vector<double>& beats) {
     std::string text = "{\"notes\": [";
     for (size_t i = 0; i < beats.size(); ++i)
-      text += (i ? "," : "") + (beats[i] < 0 ? std::string("{}") : "{\"sectionBeats\": " + runtime::numberToString(beats[i]) + "}");
+      text += (i ? "," : "") +
+              (beats[i] < 0 ? std::string("{}") : "{\"sectionBeats\": " + runtime::numberToString(beats[i]) + "}");
     chart_ = runtime::Json::parse(text + "]}");
   }
   static double stepTime(int step) { return step * 150.0; }

@@ -21,9 +21,7 @@ using runtime::Dynamic;
 std::map<std::string, NoteTypesConfig::Settings> NoteTypesConfig::noteTypesData;
 
 // A fresh launch has read no note types.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  NoteTypesConfig::clearNoteTypesData();
-});
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { NoteTypesConfig::clearNoteTypesData(); });
 
 namespace {
 
@@ -116,7 +114,8 @@ const NoteTypesConfig::Settings& NoteTypesConfig::loadNoteTypeData(std::string_v
   return noteTypesData[key] = std::move(settings);
 }
 
-Dynamic NoteTypesConfig::_propCheckArray(const Dynamic& object, std::string_view piece, bool set, const Dynamic& value) {
+Dynamic NoteTypesConfig::_propCheckArray(const Dynamic& object, std::string_view piece, bool set,
+                                         const Dynamic& value) {
   std::vector<std::string> parts = CoolUtil::split(piece, "[");
   runtime::Object* target = object.asObject();
   if (parts.size() == 1) {
@@ -179,8 +178,9 @@ void NoteTypesConfig::applyNoteTypeData(const Dynamic& note, std::string_view na
 
 VORTA_REGISTER(backend::NoteTypeSetting, "backend.NoteTypeSetting", runtime::Object) {
   using backend::NoteTypeSetting;
-  b.prop("property", [](NoteTypeSetting& s) { return backend::Records::stringList(s.property); })
-      .field("value", &NoteTypeSetting::value);
+  b.prop("property", [](NoteTypeSetting& s) {
+     return backend::Records::stringList(s.property);
+   }).field("value", &NoteTypeSetting::value);
 }
 
 namespace {
@@ -205,5 +205,6 @@ VORTA_REGISTER_STATIC(backend::NoteTypesConfig, "backend.NoteTypesConfig") {
           [](const runtime::Dynamic& object, const std::string& piece, bool set, const runtime::Dynamic& value) {
             return NoteTypesConfig::_propCheckArray(object, piece, set, value);
           },
-          runtime::arg("obj"), runtime::arg("slice"), runtime::arg("setProp") = false, runtime::arg("valueToSet") = nullptr);
+          runtime::arg("obj"), runtime::arg("slice"), runtime::arg("setProp") = false,
+          runtime::arg("valueToSet") = nullptr);
 }

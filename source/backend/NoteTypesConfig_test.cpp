@@ -42,7 +42,8 @@ class TypedNote : public runtime::Object {
 }  // namespace
 
 VORTA_REGISTER(TypedNote, "tests.TypedNote", runtime::Object) {
-  b.prop("noteType", [](TypedNote& n) { return n.noteType; }, &TypedNote::setNoteType)
+  b.prop(
+       "noteType", [](TypedNote& n) { return n.noteType; }, &TypedNote::setNoteType)
       .field("label", &TypedNote::label)
       .field("flag", &TypedNote::flag)
       .field("afterMissing", &TypedNote::afterMissing)
@@ -61,11 +62,21 @@ TEST(NoteTypeValues, InterpretTable) {
     Dynamic expected;
   };
   const Case cases[] = {
-      {"'quoted'", Dynamic("quoted")}, {"\"abc'", Dynamic("abc")}, {"'", Dynamic("'")},
-      {"true", Dynamic(true)},         {"false", Dynamic(false)},  {"null", Dynamic()},
-      {"TRUE", Dynamic()},             {"", Dynamic()},            {"3", Dynamic(3)},
-      {"-12px", Dynamic(-12)},         {"0x1F", Dynamic(31)},      {"0xZZ", Dynamic(0)},
-      {"word", Dynamic()},             {"3.0", Dynamic(3.0)},      {" 2.5e1x", Dynamic(25.0)},
+      {"'quoted'", Dynamic("quoted")},
+      {"\"abc'", Dynamic("abc")},
+      {"'", Dynamic("'")},
+      {"true", Dynamic(true)},
+      {"false", Dynamic(false)},
+      {"null", Dynamic()},
+      {"TRUE", Dynamic()},
+      {"", Dynamic()},
+      {"3", Dynamic(3)},
+      {"-12px", Dynamic(-12)},
+      {"0x1F", Dynamic(31)},
+      {"0xZZ", Dynamic(0)},
+      {"word", Dynamic()},
+      {"3.0", Dynamic(3.0)},
+      {" 2.5e1x", Dynamic(25.0)},
   };
   for (const Case& c : cases) {
     Dynamic got = NoteTypesConfig::_interpretValue(c.text);
@@ -80,7 +91,7 @@ class NoteTypeFiles : public ContentFolder {};
 TEST_F(NoteTypeFiles, SettingsAreParsedAndAppliedByName) {
   backend::Mods::currentModDirectory = "goodmod";
   const auto& settings = backend::NoteTypesConfig::loadNoteTypeData("Spark");
-  ASSERT_EQ(settings.size(), 12u);  // the two lines without a separator are skipped
+  ASSERT_EQ(settings.size(), 12u);                                    // the two lines without a separator are skipped
   EXPECT_EQ(settings[0]->property, std::vector<std::string>{"a=b"});  // ":" wins over "="
   EXPECT_EQ(settings[1]->property, (std::vector<std::string>{"multiplier", "speed"}));
 
@@ -97,8 +108,8 @@ TEST_F(NoteTypeFiles, SettingsAreParsedAndAppliedByName) {
   EXPECT_TRUE(note->loose.isNull());
   EXPECT_TRUE(traced({"missingField"}));
   EXPECT_TRUE(traced({"a=b"}));
-  EXPECT_FALSE(traced({"ghost"}));   // a path through a missing member does nothing
-  EXPECT_FALSE(traced({"deep"}));    // noteType paths are skipped
+  EXPECT_FALSE(traced({"ghost"}));  // a path through a missing member does nothing
+  EXPECT_FALSE(traced({"deep"}));   // noteType paths are skipped
   EXPECT_EQ(note->typeWrites, 1);
 }
 

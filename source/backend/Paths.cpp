@@ -376,7 +376,8 @@ Dynamic Paths::returnSound(std::string_view folder, std::string_view key, Option
     if (file.empty()) return Dynamic();  // refused as unsafe
     loadFrom = "./" + file;
   }
-  if (!holds(currentTrackedSounds, file)) tracked(currentTrackedSounds).set(Dynamic(file), engine.soundFromFile(loadFrom));
+  if (!holds(currentTrackedSounds, file))
+    tracked(currentTrackedSounds).set(Dynamic(file), engine.soundFromFile(loadFrom));
   markUsed(file);
   return tracked(currentTrackedSounds).get(Dynamic(file));
 }
@@ -519,10 +520,11 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
       .staticField("currentTrackedSounds", &Paths::currentTrackedSounds)
       .staticMethod("excludeAsset", [](std::string key) { Paths::excludeAsset(key); })
       .staticMethod("clearUnusedMemory", &Paths::clearUnusedMemory)
-      .staticMethod("clearStoredMemory", [](Args) -> Dynamic {
-        Paths::clearStoredMemory();
-        return {};
-      })
+      .staticMethod("clearStoredMemory",
+                    [](Args) -> Dynamic {
+                      Paths::clearStoredMemory();
+                      return {};
+                    })
       .staticMethod("setCurrentLevel", [](std::string name) { Paths::setCurrentLevel(name); })
       .staticMethod(
           "getPath",
@@ -555,11 +557,11 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
       .staticMethod("music", &loaderWithLibrary<&Paths::music>, arg("key"), arg("library") = nullptr)
       .staticMethod("voices", [](std::string song) { return Paths::voices(song); })
       .staticMethod("inst", [](std::string song) { return Paths::inst(song); })
-      .staticMethod("image", &imageLoader<&Paths::image>, arg("key"), arg("library") = nullptr,
-                    arg("allowGPU") = true)
+      .staticMethod("image", &imageLoader<&Paths::image>, arg("key"), arg("library") = nullptr, arg("allowGPU") = true)
       .staticMethod(
-          "getTextFromFile", [](const std::string& key, bool ignoreMods) { return Paths::getTextFromFile(key, ignoreMods); },
-          arg("key"), arg("ignoreMods") = false)
+          "getTextFromFile",
+          [](const std::string& key, bool ignoreMods) { return Paths::getTextFromFile(key, ignoreMods); }, arg("key"),
+          arg("ignoreMods") = false)
       .staticMethod("font", [](std::string key) { return Paths::font(key); })
       .staticMethod(
           "fileExists",

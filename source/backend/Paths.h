@@ -64,8 +64,8 @@ class Paths {
 
   // Graphic and sound caches.
   using Map = runtime::haxe::ds::StringMap;
-  static runtime::Ref<Map> currentTrackedAssets;   // key -> graphic
-  static runtime::Ref<Map> currentTrackedSounds;   // key -> sound
+  static runtime::Ref<Map> currentTrackedAssets;               // key -> graphic
+  static runtime::Ref<Map> currentTrackedSounds;               // key -> sound
   static runtime::Ref<runtime::ArrayBase> localTrackedAssets;  // keys used since the last clearStoredMemory
   static runtime::Ref<runtime::ArrayBase> dumpExclusions;      // keys no clear ever frees
 

@@ -25,8 +25,8 @@ runtime::Ref<Rating::List> Rating::loadDefault() {
     int score;
     bool noteSplash;
   };
-  static constexpr Row rows[] = {{"sick", 1, 350, true}, {"good", 0.67, 200, false}, {"bad", 0.34, 100, false},
-                                 {"shit", 0, 50, false}};
+  static constexpr Row rows[] = {
+      {"sick", 1, 350, true}, {"good", 0.67, 200, false}, {"bad", 0.34, 100, false}, {"shit", 0, 50, false}};
   auto list = runtime::make<List>();
   for (const Row& row : rows) {
     auto rating = runtime::make<Rating>(row.name);

@@ -9,8 +9,7 @@ namespace backend {
 bool SafePath::isSafe(std::string_view path) {
   if (path.find('\0') != std::string_view::npos) return false;
   if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return false;
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+  if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
     return false;
   size_t start = 0;
   while (start <= path.size()) {

@@ -11,11 +11,20 @@ TEST(SafePath, KeepsSubFoldersAndRefusesEscapes) {
     std::string_view path;
     bool safe;
   } cases[] = {
-      {"week1/bf", true},           {"images/a.png", true},       {"data/..hidden/x", true},
-      {"a..b.json", true},          {"", true},                   {"../secret", false},
-      {"data/../../x", false},      {"data\\..\\x", false},       {"..", false},
-      {"/etc/passwd", false},       {"\\\\server\\share", false}, {"C:/Windows/x", false},
-      {"c:relative", false},        {std::string_view("a\0b", 3), false},
+      {"week1/bf", true},
+      {"images/a.png", true},
+      {"data/..hidden/x", true},
+      {"a..b.json", true},
+      {"", true},
+      {"../secret", false},
+      {"data/../../x", false},
+      {"data\\..\\x", false},
+      {"..", false},
+      {"/etc/passwd", false},
+      {"\\\\server\\share", false},
+      {"C:/Windows/x", false},
+      {"c:relative", false},
+      {std::string_view("a\0b", 3), false},
   };
   for (const auto& c : cases) EXPECT_EQ(SafePath::isSafe(c.path), c.safe) << c.path;
 }

@@ -130,8 +130,7 @@ runtime::Ref<runtime::haxe::ds::StringMap> SaveVariables::defaultGameplaySetting
 runtime::Ref<runtime::haxe::ds::StringMap> SaveVariables::readModifierMap(const Dynamic& v) {
   if (auto* map = v.as<runtime::haxe::ds::StringMap>()) return runtime::Ref<runtime::haxe::ds::StringMap>(map);
   runtime::Object* record = v.asObject();
-  if (!record || v.as<runtime::ArrayBase>() || v.as<runtime::haxe::IMap>() || v.as<runtime::Function>())
-    return nullptr;
+  if (!record || v.as<runtime::ArrayBase>() || v.as<runtime::haxe::IMap>() || v.as<runtime::Function>()) return nullptr;
   auto out = runtime::make<runtime::haxe::ds::StringMap>();
   std::vector<std::string> names;
   record->fieldNames(names);

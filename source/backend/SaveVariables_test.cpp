@@ -19,12 +19,12 @@ TEST(SaveVariables, ListsEveryFieldInSaveOrderWithTheNineModifiers) {
   std::vector<std::string> names;
   record->fieldNames(names);
   const std::vector<std::string> expected = {
-      "downScroll",     "middleScroll",  "opponentStrums",   "showFPS",        "flashing",      "autoPause",
-      "antialiasing",   "noteSkin",      "splashSkin",       "splashAlpha",    "lowQuality",    "shaders",
-      "cacheOnGPU",     "framerate",     "camZooms",         "hideHud",        "noteOffset",    "arrowRGB",
-      "arrowRGBPixel",  "ghostTapping",  "timeBarType",      "scoreZoom",      "noReset",       "healthBarAlpha",
-      "hitsoundVolume", "pauseMusic",    "checkForUpdates",  "comboStacking",  "gameplaySettings", "comboOffset",
-      "ratingOffset",   "sickWindow",    "goodWindow",       "badWindow",      "safeFrames",    "discordRPC"};
+      "downScroll",     "middleScroll", "opponentStrums",  "showFPS",       "flashing",         "autoPause",
+      "antialiasing",   "noteSkin",     "splashSkin",      "splashAlpha",   "lowQuality",       "shaders",
+      "cacheOnGPU",     "framerate",    "camZooms",        "hideHud",       "noteOffset",       "arrowRGB",
+      "arrowRGBPixel",  "ghostTapping", "timeBarType",     "scoreZoom",     "noReset",          "healthBarAlpha",
+      "hitsoundVolume", "pauseMusic",   "checkForUpdates", "comboStacking", "gameplaySettings", "comboOffset",
+      "ratingOffset",   "sickWindow",   "goodWindow",      "badWindow",     "safeFrames",       "discordRPC"};
   EXPECT_EQ(names, expected);
 
   std::vector<std::string> keys;
@@ -55,20 +55,13 @@ TEST(SaveVariables, WritesByNameConvertToTheFieldsType) {
     Dynamic read;
   };
   const Case cases[] = {
-      {"downScroll", Dynamic(), Dynamic(false)},
-      {"downScroll", Dynamic(1), Dynamic(true)},
-      {"downScroll", Dynamic(0.0), Dynamic(false)},
-      {"showFPS", Dynamic("yes"), Dynamic(false)},
-      {"framerate", Dynamic(2.7), Dynamic(2)},
-      {"framerate", Dynamic(-2.7), Dynamic(-2)},
-      {"noteOffset", Dynamic(true), Dynamic(1)},
-      {"noteOffset", Dynamic("12"), Dynamic(0)},
-      {"noteOffset", Dynamic(), Dynamic(0)},
-      {"splashAlpha", Dynamic(), Dynamic(0.0)},
-      {"splashAlpha", Dynamic(3), Dynamic(3.0)},
-      {"safeFrames", Dynamic("fast"), Dynamic(0.0)},
-      {"noteSkin", Dynamic(5), Dynamic("5")},
-      {"timeBarType", Dynamic("Whatever"), Dynamic("Whatever")},
+      {"downScroll", Dynamic(), Dynamic(false)},    {"downScroll", Dynamic(1), Dynamic(true)},
+      {"downScroll", Dynamic(0.0), Dynamic(false)}, {"showFPS", Dynamic("yes"), Dynamic(false)},
+      {"framerate", Dynamic(2.7), Dynamic(2)},      {"framerate", Dynamic(-2.7), Dynamic(-2)},
+      {"noteOffset", Dynamic(true), Dynamic(1)},    {"noteOffset", Dynamic("12"), Dynamic(0)},
+      {"noteOffset", Dynamic(), Dynamic(0)},        {"splashAlpha", Dynamic(), Dynamic(0.0)},
+      {"splashAlpha", Dynamic(3), Dynamic(3.0)},    {"safeFrames", Dynamic("fast"), Dynamic(0.0)},
+      {"noteSkin", Dynamic(5), Dynamic("5")},       {"timeBarType", Dynamic("Whatever"), Dynamic("Whatever")},
   };
   for (const Case& c : cases) {
     auto record = runtime::make<SaveVariables>();

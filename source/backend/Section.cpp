@@ -8,8 +8,7 @@ namespace backend {
 
 int Section::COPYCAT = 0;
 
-Section::Section(double sectionBeats)
-    : sectionNotes(runtime::make<runtime::Array>()), sectionBeats(sectionBeats) {
+Section::Section(double sectionBeats) : sectionNotes(runtime::make<runtime::Array>()), sectionBeats(sectionBeats) {
   runtime::trace("test created section: " + runtime::numberToString(sectionBeats));
 }
 

@@ -101,7 +101,8 @@ VORTA_REGISTER(backend::Song, "backend.Song", runtime::Object) {
       .field("player1", &Song::player1)
       .field("player2", &Song::player2)
       .field("gfVersion", &Song::gfVersion)
-      .staticMethod("loadFromJson", [](std::string name, std::string folder) { return Song::loadFromJson(name, folder); })
+      .staticMethod("loadFromJson",
+                    [](std::string name, std::string folder) { return Song::loadFromJson(name, folder); })
       .staticMethod("onLoadJson", [](Dynamic chart) { Song::onLoadJson(chart); })
       .staticMethod("parseJSONshit", [](std::string text) { return Song::parseJSONshit(text); });
 }

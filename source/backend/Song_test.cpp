@@ -86,7 +86,7 @@ TEST_F(ChartLoading, FailuresReachTheCaller) {
   EXPECT_THROW(Song::loadFromJson("bad-song", "bad-song"), runtime::JsonError);
   EXPECT_TRUE(traced({"mods/brokenmod/data/bad-song/bad-song.json", "JSON Data on line"}));
   EXPECT_THROW(Song::loadFromJson("x", "../../etc"), runtime::ScriptError);
-  EXPECT_THROW(Song::parseJSONshit("{}") .get("x"), runtime::ScriptError);
+  EXPECT_THROW(Song::parseJSONshit("{}").get("x"), runtime::ScriptError);
 }
 
 TEST(ChartClasses, ScriptsCreateSongAndSection) {

@@ -21,9 +21,7 @@ using runtime::Dynamic;
 std::optional<std::string> StageData::forceNextDirectory;
 
 // A fresh launch forces no stage folder.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  StageData::forceNextDirectory.reset();
-});
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { StageData::forceNextDirectory.reset(); });
 
 namespace {
 
@@ -36,13 +34,11 @@ struct SongStage {
 
 // The base game's songs that have a built-in stage.
 constexpr SongStage vanillaStages[] = {
-    {"tinsel", "mall"},           {"jingle-heist", "mall"},     {"gloomsy", "murkle"},
-    {"bogwater", "murkle"},       {"mirewatch", "murkle"},      {"kapowed", "uptown"},
-    {"uptown", "uptown"},         {"rooftop-drift", "uptown"},  {"tazzo", "uptown"},
-    {"vroom", "limo"},            {"velvet-sash", "limo"},      {"highway-hum", "limo"},
-    {"dovrin", "school"},         {"bramble", "school"},        {"nettles", "schoolEvil"},
-    {"ironclad", "tank"},         {"shellshock", "tank"},       {"warpath", "tank"},
-    {"frost-grimvale", "mallEvil"}};
+    {"tinsel", "mall"},      {"jingle-heist", "mall"}, {"gloomsy", "murkle"},         {"bogwater", "murkle"},
+    {"mirewatch", "murkle"}, {"kapowed", "uptown"},    {"uptown", "uptown"},          {"rooftop-drift", "uptown"},
+    {"tazzo", "uptown"},     {"vroom", "limo"},        {"velvet-sash", "limo"},       {"highway-hum", "limo"},
+    {"dovrin", "school"},    {"bramble", "school"},    {"nettles", "schoolEvil"},     {"ironclad", "tank"},
+    {"shellshock", "tank"},  {"warpath", "tank"},      {"frost-grimvale", "mallEvil"}};
 
 }  // namespace
 

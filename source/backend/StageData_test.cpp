@@ -40,10 +40,10 @@ TEST_F(StageFiles, DirectoryFromTheChartsStage) {
   } cases[] = {
       {R"({"stage": "week2stage"})", "week2"},
       {R"({"stage": "nodir"})", std::nullopt},
-      {R"({"stage": ""})", ""},                  // "stages/.json" does not exist
+      {R"({"stage": ""})", ""},  // "stages/.json" does not exist
       {R"({"stage": "nothing"})", ""},
-      {R"({"song": "Velvet Sash"})", ""},        // limo has no file here
-      {R"({"stage": "escape"})", ""},            // refused: leaves the game folders
+      {R"({"song": "Velvet Sash"})", ""},  // limo has no file here
+      {R"({"stage": "escape"})", ""},      // refused: leaves the game folders
   };
   for (const auto& c : cases) {
     StageData::forceNextDirectory = "unchanged";

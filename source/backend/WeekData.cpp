@@ -175,9 +175,8 @@ VORTA_REGISTER(backend::WeekData, "backend.WeekData", runtime::Object) {
       .staticField("weeksList", &WeekData::weeksList)
       .staticMethod("createWeekFile", &WeekData::createWeekFile)
       .staticMethod("reloadWeekFiles", [](Dynamic story) { WeekData::reloadWeekFiles(story.truthy()); })
-      .staticMethod("addWeek", [](std::string name, std::string path, std::string source, int index, int base) {
-        WeekData::addWeek(name, path, source, index, base);
-      })
+      .staticMethod("addWeek", [](std::string name, std::string path, std::string source, int index,
+                                  int base) { WeekData::addWeek(name, path, source, index, base); })
       .staticMethod("getWeekFile", [](std::string path) { return WeekData::getWeekFile(path); })
       .staticMethod("getWeekFileName", []() { return backend::Records::optionalText(WeekData::getWeekFileName()); })
       .staticMethod("getCurrentWeek", &WeekData::getCurrentWeek)

@@ -109,8 +109,9 @@ TEST_F(Weeks, DirectoryFromWeek) {
 
 TEST(WeekFiles, NewWeekDefaults) {
   runtime::Dynamic week = WeekData::createWeekFile();
-  EXPECT_EQ(runtime::Json::stringify(week.get("songs")),
-            R"([["Tumblewick","dad",[146,113,253]],["Fresh","dad",[146,113,253]],["Skirmel Feud","dad",[146,113,253]]])");
+  EXPECT_EQ(
+      runtime::Json::stringify(week.get("songs")),
+      R"([["Tumblewick","dad",[146,113,253]],["Fresh","dad",[146,113,253]],["Skirmel Feud","dad",[146,113,253]]])");
   EXPECT_EQ(week.get("weekBefore").toString(), "tutorial");
   EXPECT_TRUE(week.get("startUnlocked").truthy());
   EXPECT_EQ(week.get("difficulties").toString(), "");

@@ -60,9 +60,9 @@ TEST_F(CutsceneHandlerTest, TheEndRunsFinishThenDueActionsThenDestroysItsSprites
   flixel::FlxSprite* raw = actor.get();
   // Due in the ending frame: it still finds the sprite alive.
   scene->timer(0.2, Dynamic(runtime::makeFunction([&log, raw](runtime::Args) {
-    log.push_back(raw->exists && !raw->isDestroyed() ? "at end, sprite alive" : "at end, sprite gone");
-    return Dynamic();
-  })));
+                 log.push_back(raw->exists && !raw->isDestroyed() ? "at end, sprite alive" : "at end, sprite gone");
+                 return Dynamic();
+               })));
   scene->timer(5, note(log, "never"));
   frames(40);
   EXPECT_EQ(log, (std::vector<std::string>{"finish", "finish 2", "at end, sprite alive"}));

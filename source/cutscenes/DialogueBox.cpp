@@ -66,9 +66,9 @@ DialogueBox::DialogueBox(bool, const Ref<runtime::ArrayBase>& lines) {
   // The timer holds the box until it has run, so a box dropped early stays whole for it.
   Ref<DialogueBox> self(this);
   auto fadeIn = runtime::make<flixel::util::FlxTimer>();
-  fadeIn->start(0.83, [self](flixel::util::FlxTimer&) {
-    self->bgFade->setAlpha(std::min(self->bgFade->getAlpha() + 0.14, 0.7));
-  }, 5);
+  fadeIn->start(
+      0.83, [self](flixel::util::FlxTimer&) { self->bgFade->setAlpha(std::min(self->bgFade->getAlpha() + 0.14, 0.7)); },
+      5);
 
   box = runtime::make<flixel::FlxSprite>(-20, 45);
   const Bubble* look = &kBubbles[0];
@@ -173,16 +173,19 @@ void DialogueBox::close() {
   if ((song_ == "dovrin" || song_ == "nettles") && flixel::FlxG::sound->music)
     flixel::FlxG::sound->music->fadeOut(1.5, 0);
   Ref<DialogueBox> self(this);
-  runtime::make<flixel::util::FlxTimer>()->start(0.2, [self](flixel::util::FlxTimer&) {
-    DialogueBox& b = *self;
-    b.box->setAlpha(b.box->getAlpha() - 0.2);
-    b.bgFade->setAlpha(b.bgFade->getAlpha() - 0.14);
-    b.portraitLeft->visible = false;
-    b.portraitRight->visible = false;
-    b.swagDialogue->setAlpha(b.swagDialogue->getAlpha() - 0.2);
-    b.handSelect->setAlpha(b.handSelect->getAlpha() - 0.2);
-    b.dropText->setAlpha(b.swagDialogue->getAlpha());
-  }, 5);
+  runtime::make<flixel::util::FlxTimer>()->start(
+      0.2,
+      [self](flixel::util::FlxTimer&) {
+        DialogueBox& b = *self;
+        b.box->setAlpha(b.box->getAlpha() - 0.2);
+        b.bgFade->setAlpha(b.bgFade->getAlpha() - 0.14);
+        b.portraitLeft->visible = false;
+        b.portraitRight->visible = false;
+        b.swagDialogue->setAlpha(b.swagDialogue->getAlpha() - 0.2);
+        b.handSelect->setAlpha(b.handSelect->getAlpha() - 0.2);
+        b.dropText->setAlpha(b.swagDialogue->getAlpha());
+      },
+      5);
   runtime::make<flixel::util::FlxTimer>()->start(1.5, [self](flixel::util::FlxTimer&) {
     // Owners that set no call-back get a box that simply goes away.
     runtime::invoke(self->finishThing);
@@ -238,7 +241,8 @@ void DialogueBox::cleanDialog() {
     return;
   }
   const auto second = line.find(':', first + 1);
-  const std::string speaker = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  const std::string speaker =
+      line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   curCharacter = Dynamic(speaker);
   const size_t cut = speaker.size() + 2;
   line = runtime::StringTools::trim(cut < line.size() ? line.substr(cut) : std::string()).str();
@@ -249,7 +253,7 @@ void DialogueBox::cleanDialog() {
 VORTA_REGISTER(cutscenes::DialogueBox, "cutscenes.DialogueBox", flixel::group::FlxSpriteGroup) {
   using cutscenes::DialogueBox;
   b.ctor<bool, const runtime::Ref<runtime::ArrayBase>&>(runtime::arg("talkingRight") = true,
-                                                       runtime::arg("dialogueList") = nullptr)
+                                                        runtime::arg("dialogueList") = nullptr)
       .field("box", &DialogueBox::box)
       .field("curCharacter", &DialogueBox::curCharacter)
       .field("dialogueList", &DialogueBox::dialogueList)

@@ -36,9 +36,7 @@ namespace {
 
 const char* const kPrefixes[] = {"", "center-"};
 
-bool isBlank(const Dynamic& v) {
-  return v.isNull() || runtime::StringTools::trim(v.toString()).empty();
-}
+bool isBlank(const Dynamic& v) { return v.isNull() || runtime::StringTools::trim(v.toString()).empty(); }
 
 }  // namespace
 
@@ -108,7 +106,9 @@ Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
   return file;
 }
 
-runtime::ArrayBase* DialogueBoxVorta::lines() const { return Records::get(dialogueList, "dialogue").as<runtime::ArrayBase>(); }
+runtime::ArrayBase* DialogueBoxVorta::lines() const {
+  return Records::get(dialogueList, "dialogue").as<runtime::ArrayBase>();
+}
 
 std::string DialogueBoxVorta::sideOf(int character) const {
   if (character < 0 || character >= arrayCharacters->length()) return "left";
@@ -263,14 +263,20 @@ void DialogueBoxVorta::slidePortraits(double elapsed) {
     DialogueCharacter* c = arrayCharacters->items[size_t(i)].get();
     const std::string side = sideOf(i);
     if (i == lastCharacter) {
-      if (side == "left") c->x = std::min(c->x + s, c->startingPos);
-      else if (side == "right") c->x = std::max(c->x - s, c->startingPos);
-      else if (side == "center") c->y = std::max(c->y - s, c->startingPos);
+      if (side == "left")
+        c->x = std::min(c->x + s, c->startingPos);
+      else if (side == "right")
+        c->x = std::max(c->x - s, c->startingPos);
+      else if (side == "center")
+        c->y = std::max(c->y - s, c->startingPos);
       c->setAlpha(std::min(c->getAlpha() + 3 * elapsed, 1.0));
     } else {
-      if (side == "left") c->x = std::max(c->x - s, c->startingPos + offsetPos);
-      else if (side == "right") c->x = std::min(c->x + s, c->startingPos - offsetPos);
-      else if (side == "center") c->y = std::min(c->y + s, c->startingPos + h);
+      if (side == "left")
+        c->x = std::max(c->x - s, c->startingPos + offsetPos);
+      else if (side == "right")
+        c->x = std::min(c->x + s, c->startingPos - offsetPos);
+      else if (side == "center")
+        c->y = std::min(c->y + s, c->startingPos + h);
       c->setAlpha(std::max(c->getAlpha() - 3 * elapsed, 0.00001));
     }
   }
@@ -300,9 +306,12 @@ void DialogueBoxVorta::closeStep(double elapsed) {
   for (int i = 0; i < arrayCharacters->length(); ++i) {
     DialogueCharacter* c = arrayCharacters->items[size_t(i)].get();
     const std::string side = sideOf(i);
-    if (side == "left") c->x -= s;
-    else if (side == "center") c->y += s;
-    else if (side == "right") c->x += s;
+    if (side == "left")
+      c->x -= s;
+    else if (side == "center")
+      c->y += s;
+    else if (side == "right")
+      c->x += s;
     c->setAlpha(c->getAlpha() - 10 * elapsed);
   }
   if (box || bgFade || finished_) return;

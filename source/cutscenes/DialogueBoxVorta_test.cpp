@@ -95,7 +95,7 @@ TEST_F(DialogueBoxVortaTest, TheBubbleFollowsEachLinesSpeakerAndKind) {
     const char* anim;
     bool flipped;
   };
-  const Step steps[] = {{"normalOpen", true}, {"normalOpen", true}, {"angry", true},
+  const Step steps[] = {{"normalOpen", true},  {"normalOpen", true},         {"angry", true},
                         {"normalOpen", false}, {"center-normalOpen", false}, {"normalOpen", true}};
   for (int i = 0; i < 6; ++i) {
     if (i > 0) d->startNextDialog();
@@ -135,8 +135,11 @@ TEST_F(DialogueBoxVortaTest, BubbleOffsetsFollowTheAnimationAndTheMirror) {
     bool flip;
     double x, y;
   };
-  const Case cases[] = {{"angry", true, 50, 65}, {"angry", false, 50, 75}, {"center-angry", false, 50, 40},
-                        {"normal", true, 10, 0}, {"center-normal", false, 10, 10}};
+  const Case cases[] = {{"angry", true, 50, 65},
+                        {"angry", false, 50, 75},
+                        {"center-angry", false, 50, 40},
+                        {"normal", true, 10, 0},
+                        {"center-normal", false, 10, 10}};
   for (const Case& k : cases) {
     b->animation->play(k.anim, true);
     b->flipX = k.flip;

@@ -81,8 +81,7 @@ void DialogueCharacter::playAnim(const Dynamic& animName, bool playIdle) {
   std::string name = animName.isNull() ? std::string() : animName.toString();
   if (animName.isNull() || !dialogueAnimations->exists(Dynamic(name))) {
     const auto names = dialogueAnimations->keyList();
-    if (!names.empty())
-      name = names[size_t(flixel::FlxG::random->intRange(0, int(names.size()) - 1))].toString();
+    if (!names.empty()) name = names[size_t(flixel::FlxG::random->intRange(0, int(names.size()) - 1))].toString();
   }
   const Dynamic entry = dialogueAnimations->get(Dynamic(name));
   if (!entry.isNull()) {
@@ -124,8 +123,9 @@ VORTA_REGISTER(cutscenes::DialogueCharacter, "cutscenes.DialogueCharacter", flix
       .field("curCharacter", &DialogueCharacter::curCharacter)
       .field("skiptimer", &DialogueCharacter::skiptimer)
       .field("skipping", &DialogueCharacter::skipping)
-      .method("playAnim", [](DialogueCharacter& c, const Dynamic& name, bool idle) { c.playAnim(name, idle); },
-              runtime::arg("animName") = nullptr, runtime::arg("playIdle") = false)
+      .method(
+          "playAnim", [](DialogueCharacter& c, const Dynamic& name, bool idle) { c.playAnim(name, idle); },
+          runtime::arg("animName") = nullptr, runtime::arg("playIdle") = false)
       .method("animationIsLoop", &DialogueCharacter::animationIsLoop)
       .method("reloadAnimations", &DialogueCharacter::reloadAnimations)
       .method("reloadCharacterJson", &DialogueCharacter::reloadCharacterJson)

@@ -113,7 +113,7 @@ VORTA_REGISTER(objects::AchievementPopup, "objects.AchievementPopup", flixel::gr
   using objects::AchievementPopup;
   using runtime::detail::argAt;
   b.ctor<const std::string&, const runtime::Ref<flixel::FlxCamera>&>(runtime::arg("achieve") = "",
-                                                                      runtime::arg("camera") = nullptr)
+                                                                     runtime::arg("camera") = nullptr)
       .field("onFinish", &AchievementPopup::onFinish)
       .field("alphaTween", &AchievementPopup::alphaTween)
       .method("destroy", [](AchievementPopup& p) { p.destroy(); });

@@ -26,11 +26,11 @@ struct Nudge {
 
 // The characters the font has, in table order; only those of kNudges carry an entry.
 constexpr const char* kKeys[] = {
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v",
-    "w", "x", "y", "z", "á", "é", "í", "ó", "ú", "à", "è", "ì", "ò", "ù", "â", "ê", "î", "ô", "û", "ã", "ë", "ï",
-    "õ", "ü", "ä", "ö", "å", "ø", "æ", "ñ", "ç", "š", "ž", "ý", "ÿ", "ß", "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "&", "(", ")", "[", "]", "*", "+", "-", "<", ">", "'", "\"", "!", "?", ".", "❝", "❞", "_", "#", "$",
-    "%", ":", ";", "@", "^", ",", "\\", "/", "|", "~", "¡", "¿", "{", "}", "•"};
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k",  "l", "m", "n", "o", "p", "q",  "r", "s", "t", "u",
+    "v", "w", "x", "y", "z", "á", "é", "í", "ó", "ú", "à",  "è", "ì", "ò", "ù", "â", "ê",  "î", "ô", "û", "ã",
+    "ë", "ï", "õ", "ü", "ä", "ö", "å", "ø", "æ", "ñ", "ç",  "š", "ž", "ý", "ÿ", "ß", "0",  "1", "2", "3", "4",
+    "5", "6", "7", "8", "9", "&", "(", ")", "[", "]", "*",  "+", "-", "<", ">", "'", "\"", "!", "?", ".", "❝",
+    "❞", "_", "#", "$", "%", ":", ";", "@", "^", ",", "\\", "/", "|", "~", "¡", "¿", "{",  "}", "•"};
 
 const Nudge kNudges[] = {
     {"ç", nullptr, {}, -11},
@@ -62,7 +62,9 @@ const Nudge kNudges[] = {
     {"•", "bullet", 18, 20},
 };
 
-Dynamic pair(double y) { return Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(0.0), Dynamic(y)})); }
+Dynamic pair(double y) {
+  return Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(0.0), Dynamic(y)}));
+}
 
 runtime::Ref<runtime::haxe::ds::StringMap> buildTable() {
   auto table = runtime::make<runtime::haxe::ds::StringMap>();
@@ -196,18 +198,19 @@ VORTA_REGISTER(objects::AlphaCharacter, "objects.AlphaCharacter", flixel::FlxSpr
   using runtime::Dynamic;
   using runtime::detail::argAt;
   b.ctor<>()
-      .prop("image", [](AlphaCharacter& c) { return c.image; },
-            [](AlphaCharacter& c, std::string name) { c.set_image(name); })
-      .prop("parent", [](AlphaCharacter& c) { return Dynamic(static_cast<runtime::Object*>(c.parent)); },
-            [](AlphaCharacter& c, Dynamic p) { c.parent = p.as<objects::Alphabet>(); })
+      .prop(
+          "image", [](AlphaCharacter& c) { return c.image; },
+          [](AlphaCharacter& c, std::string name) { c.set_image(name); })
+      .prop(
+          "parent", [](AlphaCharacter& c) { return Dynamic(static_cast<runtime::Object*>(c.parent)); },
+          [](AlphaCharacter& c, Dynamic p) { c.parent = p.as<objects::Alphabet>(); })
       .field("alignOffset", &AlphaCharacter::alignOffset)
       .field("letterOffset", &AlphaCharacter::letterOffset)
       .field("row", &AlphaCharacter::row)
       .field("rowWidth", &AlphaCharacter::rowWidth)
       .field("character", &AlphaCharacter::character)
       .field("curLetter", &AlphaCharacter::curLetter)
-      .method("setupAlphaCharacter",
-              &AlphaCharacter::setupAlphaCharacter, runtime::arg("x"), runtime::arg("y"),
+      .method("setupAlphaCharacter", &AlphaCharacter::setupAlphaCharacter, runtime::arg("x"), runtime::arg("y"),
               runtime::arg("character") = nullptr, runtime::arg("bold") = nullptr)
       .method("set_image", [](AlphaCharacter& c, std::string name) { return c.set_image(name); })
       .method("updateLetterOffset", [](AlphaCharacter& c) { c.updateLetterOffset(); })

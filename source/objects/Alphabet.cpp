@@ -198,33 +198,38 @@ VORTA_REGISTER(objects::Alphabet, "objects.Alphabet", flixel::group::FlxSpriteGr
   using runtime::detail::argAt;
   b.ctor<double, double, const std::string&, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0,
                                                    runtime::arg("text") = "", runtime::arg("bold") = true)
-      .prop("text", [](Alphabet& t) { return t.text; }, [](Alphabet& t, std::string v) { t.set_text(v); })
+      .prop(
+          "text", [](Alphabet& t) { return t.text; }, [](Alphabet& t, std::string v) { t.set_text(v); })
       .field("bold", &Alphabet::bold)
       .field("letters", &Alphabet::letters)
       .field("isMenuItem", &Alphabet::isMenuItem)
       .field("targetY", &Alphabet::targetY)
       .field("changeX", &Alphabet::changeX)
       .field("changeY", &Alphabet::changeY)
-      .prop("alignment", [](Alphabet& t) { return objects::alignmentToDynamic(t.alignment); },
-            [](Alphabet& t, Dynamic v) { t.set_alignment(objects::alignmentFromDynamic(v)); })
-      .prop("scaleX", [](Alphabet& t) { return t.scaleX; }, [](Alphabet& t, double v) { t.set_scaleX(v); })
-      .prop("scaleY", [](Alphabet& t) { return t.scaleY; }, [](Alphabet& t, double v) { t.set_scaleY(v); })
+      .prop(
+          "alignment", [](Alphabet& t) { return objects::alignmentToDynamic(t.alignment); },
+          [](Alphabet& t, Dynamic v) { t.set_alignment(objects::alignmentFromDynamic(v)); })
+      .prop(
+          "scaleX", [](Alphabet& t) { return t.scaleX; }, [](Alphabet& t, double v) { t.set_scaleX(v); })
+      .prop(
+          "scaleY", [](Alphabet& t) { return t.scaleY; }, [](Alphabet& t, double v) { t.set_scaleY(v); })
       .field("rows", &Alphabet::rows)
       .field("distancePerItem", &Alphabet::distancePerItem)
       .field("startPosition", &Alphabet::startPosition)
       .method("setAlignmentFromString",
               [](Alphabet& t, Dynamic v) { t.setAlignmentFromString(v.isNull() ? "" : v.toString()); })
       .method("set_alignment",
-              [](Alphabet& t, Dynamic v) { return objects::alignmentToDynamic(t.set_alignment(objects::alignmentFromDynamic(v))); })
+              [](Alphabet& t, Dynamic v) {
+                return objects::alignmentToDynamic(t.set_alignment(objects::alignmentFromDynamic(v)));
+              })
       .method("updateAlignment", [](Alphabet& t) { t.updateAlignment(); })
       .method("set_text", [](Alphabet& t, std::string v) { return t.set_text(v); })
       .method("clearLetters", [](Alphabet& t) { t.clearLetters(); })
-      .method("setScale",
-              &Alphabet::setScale, runtime::arg("newX"), runtime::arg("newY") = nullptr)
+      .method("setScale", &Alphabet::setScale, runtime::arg("newX"), runtime::arg("newY") = nullptr)
       .method("set_scaleX", [](Alphabet& t, double v) { return t.set_scaleX(v); })
       .method("set_scaleY", [](Alphabet& t, double v) { return t.set_scaleY(v); })
-      .method("softReloadLetters",
-              &Alphabet::softReloadLetters, runtime::arg("ratioX") = 1, runtime::arg("ratioY") = nullptr)
+      .method("softReloadLetters", &Alphabet::softReloadLetters, runtime::arg("ratioX") = 1,
+              runtime::arg("ratioY") = nullptr)
       .method("snapToPosition", [](Alphabet& t) { t.snapToPosition(); })
       .method("createLetters", [](Alphabet& t, std::string v) { t.createLetters(v); })
       .staticField("Y_PER_ROW", &Alphabet::Y_PER_ROW);

@@ -12,9 +12,9 @@
 
 namespace {
 
-using objects::AlphaCharacter;
 using objects::Alignment;
 using objects::Alphabet;
+using objects::AlphaCharacter;
 using runtime::Dynamic;
 
 class Alphabets : public states::testing::MenuGame {
@@ -142,8 +142,8 @@ TEST_F(Alphabets, GlyphsByFaceAndCase) {
     bool bold;
     const char* anim;
   };
-  const Case cases[] = {{"A", false, "a uppercase"}, {"a", false, "a lowercase"}, {"A", true, "a bold"},
-                        {"Á", false, "á uppercase"}, {"Š", false, "š normal"},   {"š", false, "š normal"},
+  const Case cases[] = {{"A", false, "a uppercase"}, {"a", false, "a lowercase"},     {"A", true, "a bold"},
+                        {"Á", false, "á uppercase"}, {"Š", false, "š normal"},        {"š", false, "š normal"},
                         {"5", false, "5 normal"},    {"?", false, "question normal"}, {",", true, "comma bold"},
                         {"ç", true, "ç bold"}};
   for (const Case& c : cases) {
@@ -201,8 +201,8 @@ TEST_F(Alphabets, ScriptsMakeTextsAndSetThemByName) {
 
 namespace {
 
-using objects::AlphaCharacter;
 using objects::Alphabet;
+using objects::AlphaCharacter;
 using runtime::Dynamic;
 
 class AlphabetFont : public states::testing::MenuGame {};
@@ -224,7 +224,8 @@ TEST_F(AlphabetFont, EveryCharacterOfTheTableHasItsGlyph) {
     std::vector<Face> faces = {{lower, true, glyph + " bold"}};
     if (AlphaCharacter::isTypeAlphabet(lower)) {
       faces.push_back({lower, false, glyph + " lowercase"});
-      if (upper != lower && AlphaCharacter::lowerCase(upper) == lower) faces.push_back({upper, false, glyph + " uppercase"});
+      if (upper != lower && AlphaCharacter::lowerCase(upper) == lower)
+        faces.push_back({upper, false, glyph + " uppercase"});
     } else {
       faces.push_back({lower, false, glyph + " normal"});
     }
@@ -283,8 +284,8 @@ TEST_F(AlphabetFont, ABoldWrittenByNameWaitsForTheNextText) {
 
 namespace {
 
-using objects::AlphaCharacter;
 using objects::Alphabet;
+using objects::AlphaCharacter;
 using runtime::Dynamic;
 
 class AlphabetLayout : public states::testing::MenuGame {
@@ -363,8 +364,9 @@ TEST_F(AlphabetLayout, AlignmentValuesByName) {
   EXPECT_EQ(Dynamic(text).asObject()->getField("alignment").toString(), "Alignment.RIGHT");
   for (const Dynamic& params : {Dynamic(), runtime::testing::array({Dynamic(1)})}) {
     const Dynamic name = params.isNull() ? Dynamic("MIDDLE") : Dynamic("LEFT");
-    EXPECT_NE(runtime::testing::scriptErrorOf(
-                  [&] { runtime::testing::callStatic("Type", "createEnum", {type, name, params}); }),
+    EXPECT_NE(runtime::testing::scriptErrorOf([&] {
+                runtime::testing::callStatic("Type", "createEnum", {type, name, params});
+              }),
               "")
         << name.toString();
   }

@@ -332,12 +332,10 @@ VORTA_REGISTER(objects::Character, "objects.Character", flixel::FlxSprite) {
       .field("danceEveryNumBeats", &Character::danceEveryNumBeats)
       .field("settingCharacterUp", &Character::settingCharacterUp)
       .method("dance", &Character::dance)
-      .method("playAnim",
-              &Character::playAnim, runtime::arg("animName"), runtime::arg("force") = false,
+      .method("playAnim", &Character::playAnim, runtime::arg("animName"), runtime::arg("force") = false,
               runtime::arg("reversed") = false, runtime::arg("frame") = 0)
       .method("sortAnims", [](Character&, Dynamic a, Dynamic b) { return Character::sortAnims(a, b); })
-      .method("addOffset",
-              &Character::addOffset, runtime::arg("name"), runtime::arg("x") = 0, runtime::arg("y") = 0)
+      .method("addOffset", &Character::addOffset, runtime::arg("name"), runtime::arg("x") = 0, runtime::arg("y") = 0)
       .method("quickAnimAdd", &Character::quickAnimAdd)
       .method("loadMappedAnims", &Character::loadMappedAnims)
       .method("recalculateDanceIdle", &Character::recalculateDanceIdle);

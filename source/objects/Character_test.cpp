@@ -38,7 +38,7 @@ TEST_F(Characters, FileFieldsOffsetsAndMirroring) {
   EXPECT_EQ(bf->animation->getName(), "idle");
   EXPECT_EQ(offsetOf(*bf), (std::vector<double>{-5, 0}));
   EXPECT_EQ(bf->animation->getByName("idle")->frameRate(), 24);  // 24.9 is cut
-  EXPECT_FALSE(bf->animation->getByName("singLEFT")->looped);      // a loop of 0 does not loop
+  EXPECT_FALSE(bf->animation->getByName("singLEFT")->looped);    // a loop of 0 does not loop
   bf->playAnim("singLEFT");
   EXPECT_EQ(offsetOf(*bf), (std::vector<double>{12, -6}));
   bf->playAnim("hey");  // an offsets list of one entry stores none

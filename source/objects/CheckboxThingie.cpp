@@ -10,7 +10,8 @@ namespace objects {
 
 CheckboxThingie::CheckboxThingie(double x, double y, bool checked) : flixel::FlxSprite(x, y) {
   using Frames = flixel::graphics::frames::FlxFramesCollection;
-  if (auto* frames = backend::Paths::getSparrowAtlas("checkboxanim").as<Frames>()) setFrames(runtime::Ref<Frames>(frames));
+  if (auto* frames = backend::Paths::getSparrowAtlas("checkboxanim").as<Frames>())
+    setFrames(runtime::Ref<Frames>(frames));
   animation->addByPrefix("unchecked", "checkbox0", 24, false);
   animation->addByPrefix("unchecking", "checkbox anim reverse", 24, false);
   animation->addByPrefix("checking", "checkbox anim0", 24, false);
@@ -35,15 +36,19 @@ void CheckboxThingie::update(double elapsed) {
 bool CheckboxThingie::set_daValue(bool value) {
   const std::string current = animation->getName();
   // Writing what the box already shows, or is moving towards, restarts nothing.
-  if (value && current != "checked" && current != "checking") playWithOffset("checking", 34, 25);
-  else if (!value && current != "unchecked" && current != "unchecking") playWithOffset("unchecking", 25, 28);
+  if (value && current != "checked" && current != "checking")
+    playWithOffset("checking", 34, 25);
+  else if (!value && current != "unchecked" && current != "unchecking")
+    playWithOffset("unchecking", 25, 28);
   daValue = value;
   return value;
 }
 
 void CheckboxThingie::animationFinished(const std::string& name) {
-  if (name == "checking") playWithOffset("checked", 3, 12);
-  else if (name == "unchecking") playWithOffset("unchecked", 0, 2);
+  if (name == "checking")
+    playWithOffset("checked", 3, 12);
+  else if (name == "unchecking")
+    playWithOffset("unchecked", 0, 2);
 }
 
 void CheckboxThingie::playWithOffset(const std::string& name, double ox, double oy) {
@@ -58,7 +63,8 @@ VORTA_REGISTER(objects::CheckboxThingie, "objects.CheckboxThingie", flixel::FlxS
   using runtime::detail::argAt;
   b.ctor<double, double, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("checked") = false)
       .field("sprTracker", &CheckboxThingie::sprTracker)
-      .prop("daValue", [](CheckboxThingie& c) { return c.daValue; }, &CheckboxThingie::set_daValue)
+      .prop(
+          "daValue", [](CheckboxThingie& c) { return c.daValue; }, &CheckboxThingie::set_daValue)
       .field("copyAlpha", &CheckboxThingie::copyAlpha)
       .field("offsetX", &CheckboxThingie::offsetX)
       .field("offsetY", &CheckboxThingie::offsetY)

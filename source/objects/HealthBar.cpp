@@ -112,22 +112,26 @@ void HealthBar::update(double elapsed) {
 }  // namespace objects
 
 VORTA_REGISTER(objects::HealthBar, "objects.HealthBar", flixel::group::FlxSpriteGroup) {
-  using runtime::Dynamic;
   using objects::HealthBar;
+  using runtime::Dynamic;
   using runtime::detail::argAt;
   b.ctor<double, double, const std::string&, const runtime::Ref<runtime::Function>&, double, double>(
-       runtime::arg("x"), runtime::arg("y"), runtime::arg("image") = "healthBar", runtime::arg("valueFunction") = nullptr,
-       runtime::arg("boundX") = 0, runtime::arg("boundY") = 1)
+       runtime::arg("x"), runtime::arg("y"), runtime::arg("image") = "healthBar",
+       runtime::arg("valueFunction") = nullptr, runtime::arg("boundX") = 0, runtime::arg("boundY") = 1)
       .field("leftBar", &HealthBar::leftBar)
       .field("rightBar", &HealthBar::rightBar)
       .field("bg", &HealthBar::bg)
       .field("valueFunction", &HealthBar::valueFunction)
-      .prop("percent", [](HealthBar& h) { return h.percent; }, &HealthBar::set_percent)
+      .prop(
+          "percent", [](HealthBar& h) { return h.percent; }, &HealthBar::set_percent)
       .field("bounds", &HealthBar::bounds)
-      .prop("leftToRight", [](HealthBar& h) { return h.leftToRight; }, &HealthBar::set_leftToRight)
+      .prop(
+          "leftToRight", [](HealthBar& h) { return h.leftToRight; }, &HealthBar::set_leftToRight)
       .field("barCenter", &HealthBar::barCenter)
-      .prop("barWidth", [](HealthBar& h) { return h.barWidth; }, &HealthBar::set_barWidth)
-      .prop("barHeight", [](HealthBar& h) { return h.barHeight; }, &HealthBar::set_barHeight)
+      .prop(
+          "barWidth", [](HealthBar& h) { return h.barWidth; }, &HealthBar::set_barWidth)
+      .prop(
+          "barHeight", [](HealthBar& h) { return h.barHeight; }, &HealthBar::set_barHeight)
       .field("barOffset", &HealthBar::barOffset)
       .method("setColors", &HealthBar::setColors)
       .method("setBounds", &HealthBar::setBounds)

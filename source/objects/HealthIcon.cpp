@@ -51,8 +51,8 @@ void HealthIcon::update(double elapsed) {
 }  // namespace objects
 
 VORTA_REGISTER(objects::HealthIcon, "objects.HealthIcon", flixel::FlxSprite) {
-  using runtime::Dynamic;
   using objects::HealthIcon;
+  using runtime::Dynamic;
   using runtime::detail::argAt;
   b.ctor<const std::string&, bool, bool>(runtime::arg("char") = "bf", runtime::arg("isPlayer") = false,
                                          runtime::arg("allowGPU") = true)

@@ -28,8 +28,8 @@ class MenuCharacters : public states::testing::MenuGame {
   }
   // A file for bf's sheet with some keys replaced.
   void bfLike(const std::string& name, const std::string& extra) {
-    file(name, "{\"image\": \"menu_bf\", \"scale\": 1, \"position\": [0, 0], \"idle_anim\": \"bf menu idle\"" +
-                   extra + "}");
+    file(name,
+         "{\"image\": \"menu_bf\", \"scale\": 1, \"position\": [0, 0], \"idle_anim\": \"bf menu idle\"" + extra + "}");
   }
   static std::string anim(MenuCharacter& c) {
     return c.animation->curAnim() ? c.animation->curAnim()->name : std::string();
@@ -81,12 +81,15 @@ TEST_F(MenuCharacters, ConfirmAnimationOnlyWhenTheSheetHasIt) {
 }
 
 TEST_F(MenuCharacters, MirrorOffsetAndScaleFromTheFile) {
-  file("mirrored", "{\"image\": \"menu_bf\", \"scale\": 1, \"position\": [100], \"idle_anim\": \"bf menu idle\", "
-                   "\"flipX\": true}");
-  file("quoted", "{\"image\": \"menu_bf\", \"scale\": 1, \"position\": [0, 0], \"idle_anim\": \"bf menu idle\", "
-                 "\"flipX\": \"true\"}");
-  file("half", "// a comment the lenient reader takes\n{image: 'menu_bf', scale: 0.5, position: [0, 0], "
-               "idle_anim: 'bf menu idle', flipX: false,}");
+  file("mirrored",
+       "{\"image\": \"menu_bf\", \"scale\": 1, \"position\": [100], \"idle_anim\": \"bf menu idle\", "
+       "\"flipX\": true}");
+  file("quoted",
+       "{\"image\": \"menu_bf\", \"scale\": 1, \"position\": [0, 0], \"idle_anim\": \"bf menu idle\", "
+       "\"flipX\": \"true\"}");
+  file("half",
+       "// a comment the lenient reader takes\n{image: 'menu_bf', scale: 0.5, position: [0, 0], "
+       "idle_anim: 'bf menu idle', flipX: false,}");
   file("halfMoved", "{\"image\": \"menu_bf\", \"scale\": 0.5, \"position\": [7, -3], \"idle_anim\": \"bf menu idle\"}");
   MenuCharacter c(0, Dynamic("mirrored"));
   EXPECT_TRUE(c.flipX);

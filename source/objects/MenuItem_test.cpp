@@ -52,7 +52,9 @@ TEST_F(MenuItems, FlashCycleFollowsTheFrameRateOfCreation) {
     int steadyColor;
   };
   const Case cases[] = {
-      {1.0 / 60, 6, white}, {1.0 / 144, 14, white}, {0.1, 1, cyan},
+      {1.0 / 60, 6, white},
+      {1.0 / 144, 14, white},
+      {0.1, 1, cyan},
       // A frame longer than a fifth of a second gives no cycle at all; the item stays white.
       {0.25, 0, white},
       // No frame time at all counts as sixty frames a second.

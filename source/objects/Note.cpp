@@ -81,18 +81,18 @@ Dynamic sheetFrames(const std::string& skin) {
 // The splash settings of a new note. A chart makes a great many notes: the record is
 // built in one go, from names made once.
 runtime::Ref<runtime::Anon> newSplashData() {
-  static const runtime::String kKeys[] = {"disabled", "texture", "useGlobalShader", "useRGBShader",
-                                          "antialiasing", "r", "g", "b", "a"};
-  return runtime::make<runtime::Anon>(std::vector<std::pair<runtime::String, Dynamic>>{
-      {kKeys[0], Dynamic(false)},
-      {kKeys[1], Dynamic()},
-      {kKeys[2], Dynamic(false)},
-      {kKeys[3], Dynamic(!chartDisablesRGB())},
-      {kKeys[4], Dynamic(!PlayStateLink::isPixelStage())},
-      {kKeys[5], Dynamic(-1)},
-      {kKeys[6], Dynamic(-1)},
-      {kKeys[7], Dynamic(-1)},
-      {kKeys[8], PlayStateLink::setting("splashAlpha")}});
+  static const runtime::String kKeys[] = {
+      "disabled", "texture", "useGlobalShader", "useRGBShader", "antialiasing", "r", "g", "b", "a"};
+  return runtime::make<runtime::Anon>(
+      std::vector<std::pair<runtime::String, Dynamic>>{{kKeys[0], Dynamic(false)},
+                                                       {kKeys[1], Dynamic()},
+                                                       {kKeys[2], Dynamic(false)},
+                                                       {kKeys[3], Dynamic(!chartDisablesRGB())},
+                                                       {kKeys[4], Dynamic(!PlayStateLink::isPixelStage())},
+                                                       {kKeys[5], Dynamic(-1)},
+                                                       {kKeys[6], Dynamic(-1)},
+                                                       {kKeys[7], Dynamic(-1)},
+                                                       {kKeys[8], PlayStateLink::setting("splashAlpha")}});
 }
 
 bool hasFramePrefix(const flixel::graphics::frames::FlxFramesCollection* frames, const std::string& prefix) {
@@ -123,8 +123,7 @@ bool Note::laneColors(int lane, int out[3]) {
   return true;
 }
 
-Note::Note(double strumTime, int noteData, Note* prevNote, bool sustainNote, bool inEditor,
-           const Dynamic& createdFrom)
+Note::Note(double strumTime, int noteData, Note* prevNote, bool sustainNote, bool inEditor, const Dynamic& createdFrom)
     : FlxSprite(0, 0), noteSplashData(newSplashData()) {
   const bool pixel = PlayStateLink::isPixelStage();
   antialiasing = truthySetting("antialiasing");
@@ -252,8 +251,7 @@ std::string Note::set_noteType(const std::string& value) {
     noMissAnimation = true;
   }
   if (value.size() > 1) backend::NoteTypesConfig::applyNoteTypeData(Dynamic(this), value);
-  if (hitsound != "hitsound" && PlayStateLink::setting("hitsoundVolume").toFloat() > 0)
-    backend::Paths::sound(hitsound);
+  if (hitsound != "hitsound" && PlayStateLink::setting("hitsoundVolume").toFloat() > 0) backend::Paths::sound(hitsound);
   noteType_ = Dynamic(value);
   --typeDepth_;
   return value;
@@ -445,16 +443,14 @@ void Note::destroy() {
 }  // namespace objects
 
 VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
-  using runtime::Dynamic;
   using objects::Note;
   using objects::StrumNote;
   using runtime::Args;
+  using runtime::Dynamic;
   using runtime::detail::argAt;
-  b.ctor<double, int, Note*, bool, bool, const Dynamic&>(runtime::arg("strumTime"), runtime::arg("noteData"),
-                                                         runtime::arg("prevNote") = nullptr,
-                                                         runtime::arg("sustainNote") = false,
-                                                         runtime::arg("inEditor") = false,
-                                                         runtime::arg("createdFrom") = nullptr)
+  b.ctor<double, int, Note*, bool, bool, const Dynamic&>(
+       runtime::arg("strumTime"), runtime::arg("noteData"), runtime::arg("prevNote") = nullptr,
+       runtime::arg("sustainNote") = false, runtime::arg("inEditor") = false, runtime::arg("createdFrom") = nullptr)
       .staticField("globalRgbShaders", &Note::globalRgbShaders)
       .constant("SUSTAIN_SIZE", Dynamic(Note::SUSTAIN_SIZE))
       .staticField("swagWidth", &Note::swagWidth)
@@ -481,8 +477,9 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
       .field("blockHit", &Note::blockHit)
       .field("sustainLength", &Note::sustainLength)
       .field("isSustainNote", &Note::isSustainNote)
-      .prop("noteType", [](Note& n) { return n.noteType_; },
-            [](Note& n, const Dynamic& v) { n.set_noteType(v.isNull() ? std::string() : v.toString()); })
+      .prop(
+          "noteType", [](Note& n) { return n.noteType_; },
+          [](Note& n, const Dynamic& v) { n.set_noteType(v.isNull() ? std::string() : v.toString()); })
       .field("eventName", &Note::eventName)
       .field("eventLength", &Note::eventLength)
       .field("eventVal1", &Note::eventVal1)
@@ -509,8 +506,9 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
       .field("rating", &Note::rating)
       .field("ratingMod", &Note::ratingMod)
       .field("ratingDisabled", &Note::ratingDisabled)
-      .prop("texture", [](Note& n) { return n.getTexture(); },
-            [](Note& n, const Dynamic& v) { n.set_texture(v.isNull() ? std::string() : v.toString()); })
+      .prop(
+          "texture", [](Note& n) { return n.getTexture(); },
+          [](Note& n, const Dynamic& v) { n.set_texture(v.isNull() ? std::string() : v.toString()); })
       .field("noAnimation", &Note::noAnimation)
       .field("noMissAnimation", &Note::noMissAnimation)
       .field("hitCausesMiss", &Note::hitCausesMiss)
@@ -522,12 +520,10 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
       .field("originalHeight", &Note::originalHeight)
       .field("correctionOffset", &Note::correctionOffset)
       .method("defaultRGB", &Note::defaultRGB)
-      .method("reloadNote",
-              &Note::reloadNote, runtime::arg("texture") = "", runtime::arg("postfix") = "")
+      .method("reloadNote", &Note::reloadNote, runtime::arg("texture") = "", runtime::arg("postfix") = "")
       .method("loadNoteAnims", &Note::loadNoteAnims)
       .method("loadPixelNoteAnims", &Note::loadPixelNoteAnims)
-      .method("followStrumNote",
-              &Note::followStrumNote, runtime::arg("myStrum"), runtime::arg("fakeCrochet"),
+      .method("followStrumNote", &Note::followStrumNote, runtime::arg("myStrum"), runtime::arg("fakeCrochet"),
               runtime::arg("songSpeed") = 1)
       .method("clipToStrumNote", [](Note& n, StrumNote* s) { n.clipToStrumNote(s); })
       .method("resizeByRatio", &Note::resizeByRatio)

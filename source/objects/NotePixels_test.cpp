@@ -23,11 +23,11 @@ using runtime::Ref;
 using vorta::testing::nearRGB;
 using vorta::testing::screenRGB;
 
-#define EXPECT_PIXEL(x, y, rgb)                                                                       \
-  do {                                                                                                \
-    const uint32_t got_ = screenRGB(x, y);                                                            \
-    EXPECT_TRUE(nearRGB(got_, rgb)) << "pixel (" << (x) << ", " << (y) << ") is " << std::hex << got_ \
-                                    << ", expected " << (rgb);                                        \
+#define EXPECT_PIXEL(x, y, rgb)                                                                                        \
+  do {                                                                                                                 \
+    const uint32_t got_ = screenRGB(x, y);                                                                             \
+    EXPECT_TRUE(nearRGB(got_, rgb)) << "pixel (" << (x) << ", " << (y) << ") is " << std::hex << got_ << ", expected " \
+                                    << (rgb);                                                                          \
   } while (0)
 
 // A 30 x 10 sprite painted in its three layers: red, green and blue thirds.
@@ -108,8 +108,8 @@ TEST_F(GameplayPixels, RuntimeShaderFromAModFile) {
   EXPECT_PIXEL(105, 105, 0x00FFFF);
   EXPECT_PIXEL(125, 105, 0xFFFF00);
 
-  auto broken = runtime::make<flixel::addons::display::FlxRuntimeShader>(
-      *backend::Paths::getTextFromFile("shaders/broken.frag"));
+  auto broken =
+      runtime::make<flixel::addons::display::FlxRuntimeShader>(*backend::Paths::getTextFromFile("shaders/broken.frag"));
   auto t = layers(100, 200);
   t->shader = broken;
   frame({t.get()});

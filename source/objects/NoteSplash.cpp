@@ -117,8 +117,8 @@ Dynamic NoteSplash::loadAnims(const std::string& requested, const Dynamic& animN
   if (frames) setFrames(frames);
   Dynamic config = precacheConfig(skin);
   _configLoaded = Dynamic(skin);
-  std::string stem = animName.isNull() ? (config.isNull() ? "note splash" : Records::text(config, "anim"))
-                                       : animName.toString();
+  std::string stem =
+      animName.isNull() ? (config.isNull() ? "note splash" : Records::text(config, "anim")) : animName.toString();
   const int lanes = Note::colArray->length();
   // A sheet cannot hold endless variants; the bound keeps a sheet whose frames match
   // every name (an empty stem, say) from looping for ever.
@@ -229,9 +229,8 @@ VORTA_REGISTER(objects::NoteSplash, "objects.NoteSplash", flixel::FlxSprite) {
       .field("_textureLoaded", &NoteSplash::_textureLoaded)
       .field("_configLoaded", &NoteSplash::_configLoaded)
       .field("idleAnim", &NoteSplash::idleAnim)
-      .method("setupNoteSplash",
-              &NoteSplash::setupNoteSplash, runtime::arg("x"), runtime::arg("y"), runtime::arg("direction") = 0,
-              runtime::arg("note") = nullptr)
+      .method("setupNoteSplash", &NoteSplash::setupNoteSplash, runtime::arg("x"), runtime::arg("y"),
+              runtime::arg("direction") = 0, runtime::arg("note") = nullptr)
       .method("loadAnims", [](NoteSplash& s, std::string skin, Dynamic name) { return s.loadAnims(skin, name); })
       .method("addAnimAndCheck", &NoteSplash::addAnimAndCheck, runtime::arg("name"), runtime::arg("anim"),
               runtime::arg("framerate") = 24, runtime::arg("loop") = false);

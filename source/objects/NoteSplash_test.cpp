@@ -89,8 +89,7 @@ TEST_F(Splashes, ColoursComeFromTheNotesOwnPalette) {
   EXPECT_NE(n->rgbShader->parent.get(), Note::globalRgbShaders->items[1].get());  // cloned
   EXPECT_EQ(n->rgbShader->parent->g, int(0xFF336699));
   EXPECT_EQ(n->rgbShader->parent->r, Note::globalRgbShaders->items[1]->r);
-  EXPECT_EQ(splash.rgbShader->shader->uniform("g"),
-            (std::vector<double>{0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0}));
+  EXPECT_EQ(splash.rgbShader->shader->uniform("g"), (std::vector<double>{0x33 / 255.0, 0x66 / 255.0, 0x99 / 255.0}));
   EXPECT_EQ(splash.shader.get(), splash.rgbShader->shader.get());
   // Later palette changes do not reach a splash already set up.
   n->rgbShader->set_g(int(0xFFFFFFFF));
@@ -123,9 +122,9 @@ TEST_F(Splashes, ConfigurationTextForms) {
 
 TEST_F(Splashes, RatesThatCannotPlayAndUnreadableFilesFallBack) {
   write("assets/shared/images/noteSplashes/slow.txt", "note splash\n0 0\n1 1\n");
-  std::filesystem::copy("assets/shared/images/noteSplashes/noteSplashes.png", "assets/shared/images/noteSplashes/slow.png");
-  write("assets/shared/images/noteSplashes/slow.xml",
-        read("assets/shared/images/noteSplashes/noteSplashes.xml"));
+  std::filesystem::copy("assets/shared/images/noteSplashes/noteSplashes.png",
+                        "assets/shared/images/noteSplashes/slow.png");
+  write("assets/shared/images/noteSplashes/slow.xml", read("assets/shared/images/noteSplashes/noteSplashes.xml"));
   auto n = note(0);
   n->noteSplashData->setField("texture", Dynamic("noteSplashes/slow"));
   NoteSplash splash;
@@ -141,7 +140,8 @@ TEST_F(Splashes, RatesThatCannotPlayAndUnreadableFilesFallBack) {
 
 TEST_F(Splashes, AConfigurationWithoutOffsetsAddsNone) {
   write("assets/shared/images/noteSplashes/bare.txt", "note splash\n22 26\n");
-  std::filesystem::copy("assets/shared/images/noteSplashes/noteSplashes.png", "assets/shared/images/noteSplashes/bare.png");
+  std::filesystem::copy("assets/shared/images/noteSplashes/noteSplashes.png",
+                        "assets/shared/images/noteSplashes/bare.png");
   write("assets/shared/images/noteSplashes/bare.xml", read("assets/shared/images/noteSplashes/noteSplashes.xml"));
   auto n = note(3);
   n->noteSplashData->setField("texture", Dynamic("noteSplashes/bare"));
@@ -164,11 +164,11 @@ TEST_F(Splashes, KilledWhenDoneAndDestroyEmptiesTheCache) {
   EXPECT_TRUE(bare->alive);
   bare->update(0.2);
   EXPECT_FALSE(bare->alive);  // no animation: the shared timer ends it
-  ASSERT_TRUE(NoteSplash::configs->callMethod("exists", std::vector<Dynamic>{Dynamic("noteSplashes/noteSplashes")})
-                  .truthy());
+  ASSERT_TRUE(
+      NoteSplash::configs->callMethod("exists", std::vector<Dynamic>{Dynamic("noteSplashes/noteSplashes")}).truthy());
   bare->destroy();
-  EXPECT_FALSE(NoteSplash::configs->callMethod("exists", std::vector<Dynamic>{Dynamic("noteSplashes/noteSplashes")})
-                   .truthy());
+  EXPECT_FALSE(
+      NoteSplash::configs->callMethod("exists", std::vector<Dynamic>{Dynamic("noteSplashes/noteSplashes")}).truthy());
 }
 
 TEST_F(Splashes, SkinPostfixFollowsTheOption) {

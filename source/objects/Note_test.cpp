@@ -43,9 +43,8 @@ TEST_F(Notes, FollowTheReceptorAlongItsDirection) {
   };
   // Receptor at (100, 50); the note is due at 1000 ms.
   const Case cases[] = {
-      {false, 90, 0, 100, 500}, {false, 90, 1000, 100, 50}, {false, 90, 1100, 100, 5},
-      {true, 90, 0, 100, -400}, {true, 90, 1000, 100, 50},  {true, 90, 1100, 100, 95},
-      {false, 0, 0, 550, 50},   {false, 0, 1100, 55, 50},
+      {false, 90, 0, 100, 500},  {false, 90, 1000, 100, 50}, {false, 90, 1100, 100, 5}, {true, 90, 0, 100, -400},
+      {true, 90, 1000, 100, 50}, {true, 90, 1100, 100, 95},  {false, 0, 0, 550, 50},    {false, 0, 1100, 55, 50},
   };
   auto n = note(1000, 0);
   auto s = strum(100, 50);
@@ -96,7 +95,7 @@ TEST_F(Notes, HitWindowsAndLateFading) {
     double now;
     bool canBeHit, tooLate;
   };
-  const Case cases[] = {{850, false, false}, {901, true, false}, {1000, true, false},
+  const Case cases[] = {{850, false, false}, {901, true, false},   {1000, true, false},
                         {1099, true, false}, {1100, false, false}, {1101, false, true}};
   for (const Case& c : cases) {
     auto n = note(1000, 1);

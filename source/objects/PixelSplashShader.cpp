@@ -14,7 +14,8 @@ uniform vec3 b;
 uniform float mult;
 uniform vec2 uBlocksize;
 
-)" + shaders::RGBPaletteShader::paletteFunction() + R"(
+)" + shaders::RGBPaletteShader::paletteFunction() +
+                                  R"(
 vec4 flixel_texture2DCustom(sampler2D bitmap, vec2 coord) {
 	vec2 blocks = openfl_TextureSize / uBlocksize;
 	return rgbPaletteMix(flixel_texture2D(bitmap, floor(coord * blocks) / blocks));

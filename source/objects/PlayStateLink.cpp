@@ -48,7 +48,8 @@ Dynamic PlayStateLink::defaultSetting(std::string_view name) {
 std::string PlayStateLink::optionPostfix(std::string_view settingName) {
   Dynamic option = setting(settingName);
   if (option == defaultSetting(settingName)) return "";
-  std::string text = runtime::StringTools::lower(backend::CoolUtil::trim(option.isNull() ? std::string() : option.toString()));
+  std::string text =
+      runtime::StringTools::lower(backend::CoolUtil::trim(option.isNull() ? std::string() : option.toString()));
   for (char& c : text)
     if (c == ' ') c = '_';
   return "-" + text;

@@ -34,8 +34,8 @@ StrumNote::StrumNote(double x, double y, int noteData, int player) : FlxSprite(x
   this->noteData = noteData;
 
   Dynamic chartSkin = PlayStateLink::songField("arrowSkin");
-  std::string skin = chartSkin.isString() && chartSkin.toString().size() > 1 ? chartSkin.toString()
-                                                                             : Note::defaultNoteSkin;
+  std::string skin =
+      chartSkin.isString() && chartSkin.toString().size() > 1 ? chartSkin.toString() : Note::defaultNoteSkin;
   const std::string postfix = Note::getNoteSkinPostfix();
   if (backend::Paths::fileExists("images/" + skin + postfix + ".png", "IMAGE")) skin += postfix;
   set_texture(skin);
@@ -122,8 +122,8 @@ void StrumNote::update(double elapsed) {
 }  // namespace objects
 
 VORTA_REGISTER(objects::StrumNote, "objects.StrumNote", flixel::FlxSprite) {
-  using runtime::Dynamic;
   using objects::StrumNote;
+  using runtime::Dynamic;
   b.ctor<double, double, int, int>()
       .field("rgbShader", &StrumNote::rgbShader)
       .field("resetAnim", &StrumNote::resetAnim)
@@ -132,8 +132,9 @@ VORTA_REGISTER(objects::StrumNote, "objects.StrumNote", flixel::FlxSprite) {
       .field("downScroll", &StrumNote::downScroll)
       .field("sustainReduce", &StrumNote::sustainReduce)
       .field("player", &StrumNote::player)
-      .prop("texture", [](StrumNote& s) { return s.getTexture(); },
-            [](StrumNote& s, const runtime::Dynamic& v) { s.set_texture(v.isNull() ? "" : v.toString()); })
+      .prop(
+          "texture", [](StrumNote& s) { return s.getTexture(); },
+          [](StrumNote& s, const runtime::Dynamic& v) { s.set_texture(v.isNull() ? "" : v.toString()); })
       .field("useRGBShader", &StrumNote::useRGBShader)
       .method("playAnim", [](StrumNote& s, std::string name, bool force) { s.playAnim(name, force); })
       .method("postAddedToGroup", &StrumNote::postAddedToGroup)

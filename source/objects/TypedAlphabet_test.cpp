@@ -65,8 +65,8 @@ TEST_F(TypedText, TypingSoundsByDelay) {
     int sounds;      // while typing "abcde" to its end
     int skipSounds;  // finishText on a fresh text
   };
-  for (const Case& c : {Case{0.05, "dialogue", 5, 1}, Case{0.02, "dialogue", 2, 1}, Case{0, "dialogue", 0, 1},
-                        Case{0.05, "", 0, 0}}) {
+  for (const Case& c :
+       {Case{0.05, "dialogue", 5, 1}, Case{0.02, "dialogue", 2, 1}, Case{0, "dialogue", 0, 1}, Case{0.05, "", 0, 0}}) {
     flixel::FlxG::sound->destroy();
     TypedAlphabet text(0, 0, "abcde", c.delay);
     text.sound = c.sound;

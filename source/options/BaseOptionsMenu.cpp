@@ -239,7 +239,10 @@ VORTA_REGISTER(options::BaseOptionsMenu, "options.BaseOptionsMenu", backend::Mus
       .field("holdValue", &BaseOptionsMenu::holdValue)
       .method("addOption", [](BaseOptionsMenu& m, const runtime::Ref<options::Option>& o) { m.addOption(o); })
       .method("changeSelection", [](BaseOptionsMenu& m, int change) { m.changeSelection(change); })
-      .method("updateTextFrom", [](BaseOptionsMenu& m, options::Option* o) { if (o) m.updateTextFrom(*o); })
+      .method("updateTextFrom",
+              [](BaseOptionsMenu& m, options::Option* o) {
+                if (o) m.updateTextFrom(*o);
+              })
       .method("clearHold", &BaseOptionsMenu::clearHold)
       .method("reloadCheckboxes", &BaseOptionsMenu::reloadCheckboxes)
       .method("update", [](BaseOptionsMenu& m, double elapsed) { m.update(elapsed); });

@@ -142,7 +142,8 @@ void ControlsSubState::createTexts() {
   curOptionsValid->items.clear();
   for (flixel::group::FlxGroup* group :
        {static_cast<flixel::group::FlxGroup*>(grpDisplay.get()), static_cast<flixel::group::FlxGroup*>(grpBlacks.get()),
-        static_cast<flixel::group::FlxGroup*>(grpOptions.get()), static_cast<flixel::group::FlxGroup*>(grpBinds.get())}) {
+        static_cast<flixel::group::FlxGroup*>(grpOptions.get()),
+        static_cast<flixel::group::FlxGroup*>(grpBinds.get())}) {
     group->forEachAlive([](flixel::FlxBasic* member) { member->destroy(); });
     group->clear();
   }
@@ -166,8 +167,10 @@ void ControlsSubState::createTexts() {
       }
       text->ID = position;
       lastID = position;
-      if (centered) addCenteredText(*text, row, position);
-      else addKeyText(*text, row, position);
+      if (centered)
+        addCenteredText(*text, row, position);
+      else
+        addKeyText(*text, row, position);
       text->snapToPosition();
       // Every text slides up into place.
       text->y += FlxG::height * 2;
@@ -225,14 +228,18 @@ void ControlsSubState::updateText(int move) {
   const int count = curOptions->length();
   if (move != 0 && count > 0) {
     curSelected += move;
-    if (curSelected < 0) curSelected = count - 1;
-    else if (curSelected >= count) curSelected = 0;
+    if (curSelected < 0)
+      curSelected = count - 1;
+    else if (curSelected >= count)
+      curSelected = 0;
   }
   const int selected = curSelected >= 0 && curSelected < count ? curOptionsValid->items[curSelected] : 0;
   // The list keeps three rows above the selection and four below, except at its ends.
   int shift = 0;
-  if (selected < 3) shift = 3 - selected;
-  else if (selected > lastID - 4) shift = (lastID - 4) - selected;
+  if (selected < 3)
+    shift = 3 - selected;
+  else if (selected > lastID - 4)
+    shift = (lastID - 4) - selected;
 
   grpDisplay->forEachAliveOf([&](objects::Alphabet* text) { text->targetY = text->ID - selected - shift; });
   grpOptions->forEachAliveOf([&](objects::Alphabet* text) {
@@ -475,8 +482,8 @@ void ControlsSubState::playstationCheck(objects::Alphabet& alpha) {
 }  // namespace options
 
 VORTA_REGISTER(options::ControlsSubState, "options.ControlsSubState", backend::MusicBeatSubstate) {
-  using options::ControlsSubState;
   using objects::Alphabet;
+  using options::ControlsSubState;
   b.ctor<>()
       .staticField("defaultKey", &ControlsSubState::defaultKey)
       .field("curSelected", &ControlsSubState::curSelected)
@@ -504,16 +511,21 @@ VORTA_REGISTER(options::ControlsSubState, "options.ControlsSubState", backend::M
       .field("colorTween", &ControlsSubState::colorTween)
       .method("update", [](ControlsSubState& s, double elapsed) { s.update(elapsed); })
       .method("createTexts", &ControlsSubState::createTexts)
-      .method("addCenteredText", [](ControlsSubState& s, Alphabet* t, const runtime::Dynamic& row, int p) {
-        if (t) s.addCenteredText(*t, row, p);
-      })
-      .method("addKeyText", [](ControlsSubState& s, Alphabet* t, const runtime::Dynamic& row, int p) {
-        if (t) s.addKeyText(*t, row, p);
-      })
+      .method("addCenteredText",
+              [](ControlsSubState& s, Alphabet* t, const runtime::Dynamic& row, int p) {
+                if (t) s.addCenteredText(*t, row, p);
+              })
+      .method("addKeyText",
+              [](ControlsSubState& s, Alphabet* t, const runtime::Dynamic& row, int p) {
+                if (t) s.addKeyText(*t, row, p);
+              })
       .method("updateText", [](ControlsSubState& s, int move) { s.updateText(move); })
       .method("updateAlt", [](ControlsSubState& s, bool swap) { s.updateAlt(swap); })
       .method("updateBind", &ControlsSubState::updateBind)
       .method("swapMode", &ControlsSubState::swapMode)
-      .method("playstationCheck", [](ControlsSubState& s, Alphabet* t) { if (t) s.playstationCheck(*t); })
+      .method("playstationCheck",
+              [](ControlsSubState& s, Alphabet* t) {
+                if (t) s.playstationCheck(*t);
+              })
       .method("closeBinding", &ControlsSubState::closeBinding);
 }

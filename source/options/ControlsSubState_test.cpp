@@ -103,8 +103,10 @@ TEST_F(Controls, BackspaceHeldDeletesAndTheSecondBindingMovesUp) {
 TEST_F(Controls, TheResetRowRestoresOnlyTheKeyboardOnTheKeyboardPage) {
   ASSERT_TRUE(open());
   // The menu's own keys stay fixed whatever is bound.
-  ClientPrefs::keyBinds->set(runtime::Dynamic("accept"), runtime::Dynamic(runtime::Array::from(std::vector<int>{FlxKey::Q}).get()));
-  ClientPrefs::gamepadBinds->set(runtime::Dynamic("accept"), runtime::Dynamic(runtime::Array::from(std::vector<int>{FlxGamepadInputID::Y}).get()));
+  ClientPrefs::keyBinds->set(runtime::Dynamic("accept"),
+                             runtime::Dynamic(runtime::Array::from(std::vector<int>{FlxKey::Q}).get()));
+  ClientPrefs::gamepadBinds->set(runtime::Dynamic("accept"),
+                                 runtime::Dynamic(runtime::Array::from(std::vector<int>{FlxGamepadInputID::Y}).get()));
   tap(SDLK_UP);  // wraps to the reset row
   EXPECT_EQ(menu()->curSelected, 17);
   EXPECT_FALSE(menu()->selectSpr->visible);
@@ -137,7 +139,8 @@ TEST_F(Controls, APadPluggedInWhileTheMenuIsOpenRebindsOnTheGamepadPage) {
 
 TEST_F(Controls, ASecondColumnBoundIntoAnEmptyListLeavesNoPhantomBinding) {
   ASSERT_TRUE(open());
-  ClientPrefs::gamepadBinds->set(runtime::Dynamic("note_left"), runtime::Dynamic(runtime::make<runtime::Array>().get()));
+  ClientPrefs::gamepadBinds->set(runtime::Dynamic("note_left"),
+                                 runtime::Dynamic(runtime::make<runtime::Array>().get()));
   tap(SDLK_LCTRL);  // the gamepad page
   tap(SDLK_RIGHT);  // the second column
   tap(SDLK_RETURN);

@@ -28,15 +28,17 @@ GraphicsSettingsSubState::GraphicsSettingsSubState() {
   };
   row("Low Quality", "If checked, disables some background details,\ndecreases loading times and improves performance.",
       "lowQuality", "bool");
-  Option* smoothing = row("Anti-Aliasing",
-                          "If unchecked, disables anti-aliasing, increases performance\nat the cost of sharper visuals.",
-                          "antialiasing", "bool");
+  Option* smoothing = row(
+      "Anti-Aliasing", "If unchecked, disables anti-aliasing, increases performance\nat the cost of sharper visuals.",
+      "antialiasing", "bool");
   antialiasingOption = optionsArray->length() - 1;
   smoothing->onChange = states::MenuKit::callback([this] { onChangeAntiAliasing(); });
-  row("Shaders", "If unchecked, disables shaders.\nIt's used for some visual effects, and also CPU intensive for weaker PCs.",
+  row("Shaders",
+      "If unchecked, disables shaders.\nIt's used for some visual effects, and also CPU intensive for weaker PCs.",
       "shaders", "bool");
   row("GPU Caching",
-      "If checked, allows the GPU to be used for caching textures, decreasing RAM usage.\nDon't turn this on if you have a shitty Graphics Card.",
+      "If checked, allows the GPU to be used for caching textures, decreasing RAM usage.\nDon't turn this on if you "
+      "have a shitty Graphics Card.",
       "cacheOnGPU", "bool");
   Option* framerate = row("Framerate", "Pretty self explanatory, isn't it?", "framerate", "int");
   framerate->minValue = Dynamic(60);

@@ -59,7 +59,8 @@ runtime::Ref<flixel::tweens::FlxTween> tweenField(runtime::Object* target, const
   flixel::tweens::TweenOptions options;
   options.ease = ease;
   options.onComplete = MenuKit::callback([keep] { keep->reset(); });
-  return runtime::Ref<flixel::tweens::FlxTween>(flixel::tweens::FlxTween::tween(target, Dynamic(values), duration, options).get());
+  return runtime::Ref<flixel::tweens::FlxTween>(
+      flixel::tweens::FlxTween::tween(target, Dynamic(values), duration, options).get());
 }
 
 }  // namespace
@@ -176,8 +177,8 @@ void NoteOffsetState::create() {
   changeModeText = hudText(0, 4, FlxG::width, 32, "center", false);
   add(changeModeText.get());
 
-  controllerPointer = runtime::make<flixel::addons::display::shapes::FlxShapeCircle>(0, 0, 20, 0,
-                                                                                   static_cast<int>(0xFF000000), kWhite);
+  controllerPointer =
+      runtime::make<flixel::addons::display::shapes::FlxShapeCircle>(0, 0, 20, 0, static_cast<int>(0xFF000000), kWhite);
   controllerPointer->offset->set(20, 20);
   controllerPointer->screenCenter();
   controllerPointer->setAlpha(0.6);
@@ -187,14 +188,16 @@ void NoteOffsetState::create() {
   updateMode();
   _lastControllerMode = true;
 
-  keyDownListener_ = openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_DOWN, [this](openfl::events::Event& e) {
-    auto& key = static_cast<openfl::events::KeyboardEvent&>(e);
-    if (!onComboMenu && heldSince_ == 0 && key.timestamp > 0 && isDelayKey(key.keyCode)) heldSince_ = key.timestamp;
-  });
-  keyUpListener_ = openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_UP, [this](openfl::events::Event& e) {
-    auto& key = static_cast<openfl::events::KeyboardEvent&>(e);
-    if (!onComboMenu && isDelayKey(key.keyCode)) releasedAt_ = key.timestamp;
-  });
+  keyDownListener_ =
+      openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_DOWN, [this](openfl::events::Event& e) {
+        auto& key = static_cast<openfl::events::KeyboardEvent&>(e);
+        if (!onComboMenu && heldSince_ == 0 && key.timestamp > 0 && isDelayKey(key.keyCode)) heldSince_ = key.timestamp;
+      });
+  keyUpListener_ =
+      openfl::Lib::stage()->listen(openfl::events::KeyboardEvent::KEY_UP, [this](openfl::events::Event& e) {
+        auto& key = static_cast<openfl::events::KeyboardEvent&>(e);
+        if (!onComboMenu && isDelayKey(key.keyCode)) releasedAt_ = key.timestamp;
+      });
 
   backend::Conductor::set_bpm(128);
   FlxG::sound->playMusic(backend::Paths::music("offsetSong"), 1, true);
@@ -289,8 +292,10 @@ void NoteOffsetState::update(double elapsed) {
   const bool fast = FlxG::keys->pressed(FlxKey::SHIFT) || FlxG::gamepads->anyPressed(FlxGamepadInputID::LEFT_SHOULDER);
   const int step = fast ? (onComboMenu ? 10 : 3) : 1;
 
-  if (FlxG::gamepads->anyJustPressed(FlxGamepadInputID::ANY)) controls->controllerMode = true;
-  else if (FlxG::mouse->left().justPressed()) controls->controllerMode = false;
+  if (FlxG::gamepads->anyJustPressed(FlxGamepadInputID::ANY))
+    controls->controllerMode = true;
+  else if (FlxG::mouse->left().justPressed())
+    controls->controllerMode = false;
   if (controls->controllerMode != _lastControllerMode) {
     if (controls->controllerMode) {
       controllerPointer->setPosition(FlxG::mouse->worldX(camHUD.get()), FlxG::mouse->worldY(camHUD.get()));
@@ -439,8 +444,9 @@ void NoteOffsetState::delayKeys(double elapsed, int step) {
 
 bool NoteOffsetState::isDelayKey(int keyCode) {
   for (const char* action : {"ui_left", "ui_right"}) {
-    auto* codes = backend::ClientPrefs::keyBinds ? backend::ClientPrefs::keyBinds->get(Dynamic(action)).as<runtime::ArrayBase>()
-                                                 : nullptr;
+    auto* codes = backend::ClientPrefs::keyBinds
+                      ? backend::ClientPrefs::keyBinds->get(Dynamic(action)).as<runtime::ArrayBase>()
+                      : nullptr;
     for (int i = 0; codes && i < codes->length(); ++i)
       if (codes->at(i).toInt() == keyCode) return true;
   }
@@ -449,7 +455,8 @@ bool NoteOffsetState::isDelayKey(int keyCode) {
 
 void NoteOffsetState::addHeld(double heldSeconds, double direction, int step) {
   const double past = std::max(0.0, heldSeconds - 0.5);
-  barPercent = std::clamp(barPercent + 100 * step * (past - holdAdded_) * direction, double(delayMin), double(delayMax));
+  barPercent =
+      std::clamp(barPercent + 100 * step * (past - holdAdded_) * direction, double(delayMin), double(delayMax));
   holdAdded_ = past;
   updateNoteDelay();
 }
@@ -457,9 +464,9 @@ void NoteOffsetState::addHeld(double heldSeconds, double direction, int step) {
 void NoteOffsetState::destroy() {
   for (auto* listener : {&keyDownListener_, &keyUpListener_}) {
     if (listener->isNull()) continue;
-    openfl::Lib::stage()->removeEventListener(listener == &keyDownListener_ ? openfl::events::KeyboardEvent::KEY_DOWN
-                                                                            : openfl::events::KeyboardEvent::KEY_UP,
-                                              *listener);
+    openfl::Lib::stage()->removeEventListener(
+        listener == &keyDownListener_ ? openfl::events::KeyboardEvent::KEY_DOWN : openfl::events::KeyboardEvent::KEY_UP,
+        *listener);
     *listener = Dynamic();
   }
   // The backdrop stage holds this screen as its game and the screen holds the stage:
@@ -515,11 +522,12 @@ VORTA_REGISTER(options::NoteOffsetState, "options.NoteOffsetState", backend::Mus
       .field("_lastControllerMode", &NoteOffsetState::_lastControllerMode)
       .field("holdTime", &NoteOffsetState::holdTime)
       .field("onComboMenu", &NoteOffsetState::onComboMenu)
-      .prop("holdingObjectType",
-            [](NoteOffsetState& s) { return s.holdingObjectType ? Dynamic(*s.holdingObjectType) : Dynamic(); },
-            [](NoteOffsetState& s, const Dynamic& v) {
-              s.holdingObjectType = v.isNull() ? std::optional<bool>() : std::optional<bool>(v.truthy());
-            })
+      .prop(
+          "holdingObjectType",
+          [](NoteOffsetState& s) { return s.holdingObjectType ? Dynamic(*s.holdingObjectType) : Dynamic(); },
+          [](NoteOffsetState& s, const Dynamic& v) {
+            s.holdingObjectType = v.isNull() ? std::optional<bool>() : std::optional<bool>(v.truthy());
+          })
       .field("startMousePos", &NoteOffsetState::startMousePos)
       .field("startComboOffset", &NoteOffsetState::startComboOffset)
       .field("zoomTween", &NoteOffsetState::zoomTween)

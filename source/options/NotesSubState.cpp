@@ -191,8 +191,8 @@ void NotesSubState::spawnNotes() {
   // The receptors, the note and the lane palettes below take the set being edited.
   if (onPixel) states::PlayState::stageUI = "pixel";
 
-  for (auto* group : {static_cast<flixel::group::FlxGroup*>(modeNotes.get()),
-                      static_cast<flixel::group::FlxGroup*>(myNotes.get())}) {
+  for (auto* group :
+       {static_cast<flixel::group::FlxGroup*>(modeNotes.get()), static_cast<flixel::group::FlxGroup*>(myNotes.get())}) {
     group->forEachAlive([](flixel::FlxBasic* member) {
       member->kill();
       member->destroy();
@@ -250,8 +250,10 @@ void NotesSubState::spawnNotes() {
   const int colours = objects::Note::colArray ? objects::Note::colArray->length() : 0;
   for (int i = 0; i < colours; ++i) {
     const std::string name = "note" + std::to_string(i);
-    if (!onPixel) bigNote->animation->addByPrefix(name, objects::Note::colArray->at(i).toString() + "0", 24, true);
-    else bigNote->animation->add(name, {i + 4}, 24, true);
+    if (!onPixel)
+      bigNote->animation->addByPrefix(name, objects::Note::colArray->at(i).toString() + "0", 24, true);
+    else
+      bigNote->animation->add(name, {i + 4}, 24, true);
   }
   insert(indexOf(myNotes.get()) + 1, bigNote.get());
   _storedColor = getShaderColor();
@@ -304,9 +306,12 @@ void NotesSubState::setChannel(int part, int color) {
   objects::StrumNote* note = myNotes->member(curSelectedNote);
   shaders::RGBPalette* palette = getShader();
   auto set = [part, color](auto& target) {
-    if (part == 0) target.set_r(color);
-    else if (part == 1) target.set_g(color);
-    else target.set_b(color);
+    if (part == 0)
+      target.set_r(color);
+    else if (part == 1)
+      target.set_g(color);
+    else
+      target.set_b(color);
   };
   if (note && note->rgbShader) set(*note->rgbShader);
   if (palette) set(*palette);
@@ -340,12 +345,14 @@ void NotesSubState::changeSelectionNote(int change) {
 int NotesSubState::getShaderColor() const { return colourAt(dataArray.get(), curSelectedNote, curSelectedMode); }
 
 void NotesSubState::setShaderColor(int color) {
-  if (runtime::ArrayBase* colours = laneOf(dataArray.get(), curSelectedNote)) colours->setAt(curSelectedMode, Dynamic(color));
+  if (runtime::ArrayBase* colours = laneOf(dataArray.get(), curSelectedNote))
+    colours->setAt(curSelectedMode, Dynamic(color));
 }
 
 shaders::RGBPalette* NotesSubState::getShader() const {
   auto& list = objects::Note::globalRgbShaders;
-  return list && curSelectedNote >= 0 && curSelectedNote < list->length() ? list->items[curSelectedNote].get() : nullptr;
+  return list && curSelectedNote >= 0 && curSelectedNote < list->length() ? list->items[curSelectedNote].get()
+                                                                          : nullptr;
 }
 
 void NotesSubState::centerHexTypeLine() {
@@ -416,8 +423,10 @@ void NotesSubState::update(double elapsed) {
 
 void NotesSubState::readDevice(Frame& frame, double elapsed) {
   auto* controls = get_controls();
-  if (FlxG::gamepads->anyJustPressed(FlxGamepadInputID::ANY)) controls->controllerMode = true;
-  else if (FlxG::mouse->left().justPressed() || FlxG::mouse->justMoved()) controls->controllerMode = false;
+  if (FlxG::gamepads->anyJustPressed(FlxGamepadInputID::ANY))
+    controls->controllerMode = true;
+  else if (FlxG::mouse->left().justPressed() || FlxG::mouse->justMoved())
+    controls->controllerMode = false;
 
   const bool controller = controls->controllerMode;
   if (controller != _lastControllerMode) {
@@ -459,8 +468,10 @@ void NotesSubState::keys(Frame& frame, double elapsed) {
   }
   int step = 0;
   if (frame.stickX == 0 && !frame.switched) {
-    if (controls->UI_LEFT_P()) step = -1;
-    else if (controls->UI_RIGHT_P()) step = 1;
+    if (controls->UI_LEFT_P())
+      step = -1;
+    else if (controls->UI_RIGHT_P())
+      step = 1;
   }
   if (frame.stickY == 0 && !frame.switched && (controls->UI_UP_P() || controls->UI_DOWN_P())) {
     onModeColumn = !onModeColumn;
@@ -468,8 +479,10 @@ void NotesSubState::keys(Frame& frame, double elapsed) {
     notesBG->visible = !onModeColumn;
   }
   if (step != 0) {
-    if (onModeColumn) changeSelectionMode(step);
-    else changeSelectionNote(step);
+    if (onModeColumn)
+      changeSelectionMode(step);
+    else
+      changeSelectionNote(step);
   }
   hexTypeLine->visible = false;
 }
@@ -487,7 +500,8 @@ void NotesSubState::typeDigit(double elapsed) {
     changed = true;
   } else if (key != FlxKey::NONE && allowedTypeKeys->exists(Dynamic(key))) {
     std::string digits = hexText();
-    if (hexTypeNum < static_cast<int>(digits.size())) digits[hexTypeNum] = allowedTypeKeys->get(Dynamic(key)).toString()[0];
+    if (hexTypeNum < static_cast<int>(digits.size()))
+      digits[hexTypeNum] = allowedTypeKeys->get(Dynamic(key)).toString()[0];
     if (auto color = FlxColor::fromString("#" + digits)) setShaderColor(*color);
     _storedColor = getShaderColor();
     updateColors();
@@ -630,7 +644,8 @@ bool NotesSubState::drag(const Frame& frame) {
     if (s != 0) {
       color = FlxColor::fromHSB(hue, s, FlxColor::brightness(_storedColor));
     } else {
-      const int top = std::max({FlxColor::red(_storedColor), FlxColor::green(_storedColor), FlxColor::blue(_storedColor)});
+      const int top =
+          std::max({FlxColor::red(_storedColor), FlxColor::green(_storedColor), FlxColor::blue(_storedColor)});
       color = FlxColor::fromRGB(top, top, top);
     }
     setShaderColor(color);
@@ -695,9 +710,10 @@ VORTA_REGISTER(options::NotesSubState, "options.NotesSubState", backend::MusicBe
       .method("update", [](NotesSubState& s, double elapsed) { s.update(elapsed); })
       .method("spawnNotes", &NotesSubState::spawnNotes)
       .method("updateNotes", [](NotesSubState& s, bool instant) { s.updateNotes(instant); })
-      .method("updateColors", [](NotesSubState& s, const runtime::Dynamic& specific) {
-        s.updateColors(specific.isNull() ? std::optional<int>() : std::optional<int>(specific.toInt()));
-      })
+      .method("updateColors",
+              [](NotesSubState& s, const runtime::Dynamic& specific) {
+                s.updateColors(specific.isNull() ? std::optional<int>() : std::optional<int>(specific.toInt()));
+              })
       .method("changeSelectionMode", [](NotesSubState& s, int change) { s.changeSelectionMode(change); })
       .method("changeSelectionNote", [](NotesSubState& s, int change) { s.changeSelectionNote(change); })
       .method("getShaderColor", &NotesSubState::getShaderColor)

@@ -64,7 +64,8 @@ TEST_F(NoteColors, TypedHexDigitsChangeTheSettingAndTheLanePalette) {
   EXPECT_EQ(colour(ClientPrefs::data->arrowRGB, 0, 0), static_cast<int>(0xFFFF0000));
   EXPECT_EQ(objects::Note::globalRgbShaders->items[0]->r, static_cast<int>(0xFFFF0000));
   // Pure red sits straight above the wheel's centre, on the rim.
-  const double cx = e->colorWheel->x + e->colorWheel->getWidth() / 2, cy = e->colorWheel->y + e->colorWheel->getHeight() / 2;
+  const double cx = e->colorWheel->x + e->colorWheel->getWidth() / 2,
+               cy = e->colorWheel->y + e->colorWheel->getHeight() / 2;
   EXPECT_NEAR(e->colorWheelSelector->x, cx, 1e-6);
   EXPECT_NEAR(e->colorWheelSelector->y, cy - 180, 1e-6);
 }

@@ -26,8 +26,8 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 
 }  // namespace
 
-Option::Option(const std::string& name, const Dynamic& description, const std::string& variable,
-               const Dynamic& type, const runtime::Ref<Choices>& options)
+Option::Option(const std::string& name, const Dynamic& description, const std::string& variable, const Dynamic& type,
+               const runtime::Ref<Choices>& options)
     : type(type.isNull() ? std::string("bool") : type.toString()),
       variable(variable),
       options(options),
@@ -36,9 +36,12 @@ Option::Option(const std::string& name, const Dynamic& description, const std::s
   defaultValue = fieldOf(ClientPrefs::defaultData.get(), variable);
   // A default that never got a value stands in for its type's plain value.
   if (!defaultValue.isNull() && defaultValue.toString() == "null variable value") {
-    if (this->type == "bool") defaultValue = Dynamic(false);
-    else if (this->type == "int" || this->type == "float") defaultValue = Dynamic(0);
-    else if (this->type == "percent") defaultValue = Dynamic(1);
+    if (this->type == "bool")
+      defaultValue = Dynamic(false);
+    else if (this->type == "int" || this->type == "float")
+      defaultValue = Dynamic(0);
+    else if (this->type == "percent")
+      defaultValue = Dynamic(1);
     else if (this->type == "string")
       defaultValue = Dynamic(options && options->length() > 0 ? options->items[0] : std::string());
   }
@@ -81,10 +84,14 @@ Dynamic Option::set_text(const Dynamic& value) {
 std::string Option::get_type() {
   std::string t(runtime::StringTools::trim(runtime::String(type)).view());
   std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (t == "fl") t = "float";
-  else if (t == "integer") t = "int";
-  else if (t == "str") t = "string";
-  else if (t != "float" && t != "int" && t != "percent" && t != "string") t = "bool";
+  if (t == "fl")
+    t = "float";
+  else if (t == "integer")
+    t = "int";
+  else if (t == "str")
+    t = "string";
+  else if (t != "float" && t != "int" && t != "percent" && t != "string")
+    t = "bool";
   type = t;
   return type;
 }

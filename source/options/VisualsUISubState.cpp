@@ -53,8 +53,8 @@ VisualsUISubState::VisualsUISubState() {
   noteOptionID = addSkinRow("images/noteSkins/list.txt", "Note Skins:", "Select your prefered Note skin.", "noteSkin");
   if (noteOptionID >= 0)
     optionsArray->items[noteOptionID]->onChange = MenuKit::callback([this] { onChangeNoteSkin(); });
-  addSkinRow("images/noteSplashes/list.txt", "Note Splashes:",
-             "Select your prefered Note Splash variation or turn it off.", "splashSkin");
+  addSkinRow("images/noteSplashes/list.txt",
+             "Note Splashes:", "Select your prefered Note Splash variation or turn it off.", "splashSkin");
 
   auto row = [this](const char* name, const char* description, const char* variable, const char* type,
                     runtime::Ref<Option::Choices> options = {}) {
@@ -74,8 +74,8 @@ VisualsUISubState::VisualsUISubState() {
       choices({"Time Left", "Time Elapsed", "Song Name", "Disabled"}));
   row("Flashing Lights", "Uncheck this if you're sensitive to flashing lights!", "flashing", "bool");
   row("Camera Zooms", "If unchecked, the camera won't zoom in on a beat hit.", "camZooms", "bool");
-  row("Score Text Zoom on Hit", "If unchecked, disables the Score text zooming\neverytime you hit a note.",
-      "scoreZoom", "bool");
+  row("Score Text Zoom on Hit", "If unchecked, disables the Score text zooming\neverytime you hit a note.", "scoreZoom",
+      "bool");
   percent(row("Health Bar Opacity", "How much transparent should the health bar and icons be.", "healthBarAlpha",
               "percent"));
   row("FPS Counter", "If unchecked, hides FPS Counter.", "showFPS", "bool")->onChange =
@@ -94,8 +94,7 @@ VisualsUISubState::VisualsUISubState() {
   add(notes.get());
 }
 
-int VisualsUISubState::addSkinRow(const char* file, const char* label, const char* description,
-                                  const char* variable) {
+int VisualsUISubState::addSkinRow(const char* file, const char* label, const char* description, const char* variable) {
   std::vector<std::string> names = backend::Mods::mergeAllTextsNamed(file, std::string_view("shared"));
   if (names.empty()) return -1;
   auto& data = *backend::ClientPrefs::data;
@@ -158,7 +157,8 @@ void VisualsUISubState::onChangePauseMusic() {
 }
 
 void VisualsUISubState::destroy() {
-  if (!isDestroyed() && changedMusic && !OptionsState::onPlayState) FlxG::sound->playMusic(backend::Paths::music("murkleSettings1"));
+  if (!isDestroyed() && changedMusic && !OptionsState::onPlayState)
+    FlxG::sound->playMusic(backend::Paths::music("murkleSettings1"));
   BaseOptionsMenu::destroy();
 }
 
@@ -176,6 +176,9 @@ VORTA_REGISTER(options::VisualsUISubState, "options.VisualsUISubState", options:
       .method("destroy", [](VisualsUISubState& s) { s.destroy(); })
       .method("onChangePauseMusic", &VisualsUISubState::onChangePauseMusic)
       .method("onChangeNoteSkin", &VisualsUISubState::onChangeNoteSkin)
-      .method("changeNoteSkin", [](VisualsUISubState& s, objects::StrumNote* n) { if (n) s.changeNoteSkin(*n); })
+      .method("changeNoteSkin",
+              [](VisualsUISubState& s, objects::StrumNote* n) {
+                if (n) s.changeNoteSkin(*n);
+              })
       .method("onChangeFPSCounter", &VisualsUISubState::onChangeFPSCounter);
 }

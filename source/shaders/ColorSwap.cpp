@@ -6,8 +6,9 @@ namespace shaders {
 
 ColorSwap::ColorSwap() {
   upload();
-  if (auto* outline = shader->parameter("awesomeOutline")) outline->value = runtime::Dynamic(
-      runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(false)}));
+  if (auto* outline = shader->parameter("awesomeOutline"))
+    outline->value =
+        runtime::Dynamic(runtime::make<runtime::Array>(std::vector<runtime::Dynamic>{runtime::Dynamic(false)}));
 }
 
 void ColorSwap::upload() { ShaderUniforms::set(*shader, "uTime", {hue, saturation, brightness}); }
@@ -36,9 +37,12 @@ VORTA_REGISTER(shaders::ColorSwap, "shaders.ColorSwap", runtime::Object) {
   using shaders::ColorSwap;
   b.ctor<>()
       .field("shader", &ColorSwap::shader)
-      .prop("hue", [](ColorSwap& c) { return c.hue; }, &ColorSwap::set_hue)
-      .prop("saturation", [](ColorSwap& c) { return c.saturation; }, &ColorSwap::set_saturation)
-      .prop("brightness", [](ColorSwap& c) { return c.brightness; }, &ColorSwap::set_brightness)
+      .prop(
+          "hue", [](ColorSwap& c) { return c.hue; }, &ColorSwap::set_hue)
+      .prop(
+          "saturation", [](ColorSwap& c) { return c.saturation; }, &ColorSwap::set_saturation)
+      .prop(
+          "brightness", [](ColorSwap& c) { return c.brightness; }, &ColorSwap::set_brightness)
       .method("set_hue", &ColorSwap::set_hue)
       .method("set_saturation", &ColorSwap::set_saturation)
       .method("set_brightness", &ColorSwap::set_brightness);

@@ -37,10 +37,14 @@ VORTA_REGISTER(shaders::RGBPalette, "shaders.RGBPalette", runtime::Object) {
   using shaders::RGBPalette;
   b.ctor<>()
       .field("shader", &RGBPalette::shader)
-      .prop("r", [](RGBPalette& p) { return p.r; }, &RGBPalette::set_r)
-      .prop("g", [](RGBPalette& p) { return p.g; }, &RGBPalette::set_g)
-      .prop("b", [](RGBPalette& p) { return p.b; }, &RGBPalette::set_b)
-      .prop("mult", [](RGBPalette& p) { return p.mult; }, &RGBPalette::set_mult)
+      .prop(
+          "r", [](RGBPalette& p) { return p.r; }, &RGBPalette::set_r)
+      .prop(
+          "g", [](RGBPalette& p) { return p.g; }, &RGBPalette::set_g)
+      .prop(
+          "b", [](RGBPalette& p) { return p.b; }, &RGBPalette::set_b)
+      .prop(
+          "mult", [](RGBPalette& p) { return p.mult; }, &RGBPalette::set_mult)
       .method("set_r", &RGBPalette::set_r)
       .method("set_g", &RGBPalette::set_g)
       .method("set_b", &RGBPalette::set_b)

@@ -9,9 +9,9 @@
 
 namespace {
 
+using runtime::Dynamic;
 using shaders::RGBPalette;
 using shaders::RGBShaderReference;
-using runtime::Dynamic;
 
 std::vector<double> rgb(double r, double g, double b) { return {r, g, b}; }
 

@@ -76,14 +76,20 @@ VORTA_REGISTER(shaders::RGBShaderReference, "shaders.RGBShaderReference", runtim
          return made;
        },
        runtime::arg("owner"), runtime::arg("ref"))
-      .prop("r", [](RGBShaderReference& s) { return s.r; }, &RGBShaderReference::set_r)
-      .prop("g", [](RGBShaderReference& s) { return s.g; }, &RGBShaderReference::set_g)
-      .prop("b", [](RGBShaderReference& s) { return s.b; }, &RGBShaderReference::set_b)
-      .prop("mult", [](RGBShaderReference& s) { return s.mult; }, &RGBShaderReference::set_mult)
-      .prop("enabled", [](RGBShaderReference& s) { return s.enabled; }, &RGBShaderReference::set_enabled)
+      .prop(
+          "r", [](RGBShaderReference& s) { return s.r; }, &RGBShaderReference::set_r)
+      .prop(
+          "g", [](RGBShaderReference& s) { return s.g; }, &RGBShaderReference::set_g)
+      .prop(
+          "b", [](RGBShaderReference& s) { return s.b; }, &RGBShaderReference::set_b)
+      .prop(
+          "mult", [](RGBShaderReference& s) { return s.mult; }, &RGBShaderReference::set_mult)
+      .prop(
+          "enabled", [](RGBShaderReference& s) { return s.enabled; }, &RGBShaderReference::set_enabled)
       .field("parent", &RGBShaderReference::parent)
-      .prop("_owner", [](RGBShaderReference& s) { return runtime::Dynamic(s.owner()); },
-            [](RGBShaderReference& s, flixel::FlxSprite* owner) { s.holdOwner(owner); })
+      .prop(
+          "_owner", [](RGBShaderReference& s) { return runtime::Dynamic(s.owner()); },
+          [](RGBShaderReference& s, flixel::FlxSprite* owner) { s.holdOwner(owner); })
       .field("_original", &RGBShaderReference::_original)
       .field("allowNew", &RGBShaderReference::allowNew)
       .method("set_r", &RGBShaderReference::set_r)

@@ -2,6 +2,4 @@
 
 #include "runtime/ClassBuilder.h"
 
-VORTA_REGISTER(states::AchievementsMenuState, "states.AchievementsMenuState", backend::MusicBeatState) {
-  b.ctor<>();
-}
+VORTA_REGISTER(states::AchievementsMenuState, "states.AchievementsMenuState", backend::MusicBeatState) { b.ctor<>(); }

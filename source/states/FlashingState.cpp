@@ -18,9 +18,7 @@ const char* const FlashingState::warning =
 bool FlashingState::leftState = false;
 
 // A fresh launch has not left the warning.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  FlashingState::leftState = false;
-});
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { FlashingState::leftState = false; });
 
 void FlashingState::create() {
   MusicBeatState::create();
@@ -39,9 +37,10 @@ void FlashingState::update(double elapsed) {
         backend::ClientPrefs::data->flashing = false;
         backend::ClientPrefs::saveSettings();
         MenuKit::sound("confirmMenu");
-        flixel::effects::FlxFlicker::flicker(warnText.get(), 1, 0.1, false, true, MenuKit::callback([] {
-          MenuKit::after(0.5, [] { MusicBeatState::switchState(runtime::make<TitleState>()); });
-        }));
+        flixel::effects::FlxFlicker::flicker(
+            warnText.get(), 1, 0.1, false, true, MenuKit::callback([] {
+              MenuKit::after(0.5, [] { MusicBeatState::switchState(runtime::make<TitleState>()); });
+            }));
       } else {
         MenuKit::sound("cancelMenu");
         MenuKit::tween(warnText.get(), {{"alpha", 0}}, 1, nullptr,

@@ -30,8 +30,8 @@ TEST_F(FlashingWarning, ShownUntilAnsweredAndOnlyAcceptSaves) {
     int key;
     bool saved;
   };
-  for (const Case& c : {Case{SDLK_RETURN, true}, Case{SDLK_SPACE, true}, Case{SDLK_ESCAPE, false},
-                        Case{SDLK_BACKSPACE, false}}) {
+  for (const Case& c :
+       {Case{SDLK_RETURN, true}, Case{SDLK_SPACE, true}, Case{SDLK_ESCAPE, false}, Case{SDLK_BACKSPACE, false}}) {
     freshLaunch();
     start(runtime::make<states::TitleState>());
     step();  // the switch happens at the start of the next frame

@@ -51,9 +51,7 @@ void FreeplayState::destroyFreeplayVocals() {
 }
 
 // A fresh launch plays no song preview.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  FreeplayState::destroyFreeplayVocals();
-});
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { FreeplayState::destroyFreeplayVocals(); });
 
 void FreeplayState::addSong(const std::string& songName, int weekNum, const std::string& songCharacter, int color) {
   songs->items.push_back(runtime::make<SongMetadata>(songName, weekNum, songCharacter, color));
@@ -69,11 +67,11 @@ objects::HealthIcon* FreeplayState::iconAt(int index) const {
   return index >= 0 && index < iconArray->length() ? iconArray->items[index].get() : nullptr;
 }
 
-int FreeplayState::difficultyCount() const { return backend::Difficulty::list ? backend::Difficulty::list->length() : 0; }
-
-std::string FreeplayState::difficultyAt(int index) const {
-  return backend::Difficulty::getString(index).value_or("");
+int FreeplayState::difficultyCount() const {
+  return backend::Difficulty::list ? backend::Difficulty::list->length() : 0;
 }
+
+std::string FreeplayState::difficultyAt(int index) const { return backend::Difficulty::getString(index).value_or(""); }
 
 int FreeplayState::difficultyIndex(const std::string& name, const runtime::ArrayBase* list) const {
   for (int i = 0; list && i < list->length(); ++i)
@@ -182,7 +180,8 @@ void FreeplayState::closeSubState() {
 }
 
 void FreeplayState::_updateSongLastDifficulty() {
-  if (auto* song = selected()) song->lastDifficulty = backend::Records::optionalText(backend::Difficulty::getString(curDifficulty));
+  if (auto* song = selected())
+    song->lastDifficulty = backend::Records::optionalText(backend::Difficulty::getString(curDifficulty));
 }
 
 void FreeplayState::changeSelection(int change, bool playSound) {
@@ -217,7 +216,8 @@ void FreeplayState::changeSelection(int change, bool playSound) {
   backend::Mods::currentModDirectory = song.folder;
   PlayState::storyWeek = song.week;
   const auto names = backend::Records::strings(backend::WeekData::weeksList.get());
-  if (song.week >= 0 && song.week < static_cast<int>(names.size()) && backend::WeekData::weeksLoaded.count(names[song.week]))
+  if (song.week >= 0 && song.week < static_cast<int>(names.size()) &&
+      backend::WeekData::weeksLoaded.count(names[song.week]))
     backend::Difficulty::loadFromWeek(Dynamic(backend::WeekData::weeksLoaded[names[song.week]]));
   else
     backend::Difficulty::loadFromWeek();
@@ -349,7 +349,8 @@ void FreeplayState::update(double elapsed) {
   if (auto& music = FlxG::sound->music; music && music->getVolume() < 0.7)
     music->setVolume(music->getVolume() + 0.5 * FlxG::elapsed);
 
-  lerpScore = static_cast<int>(std::floor(lerpScore + std::clamp(elapsed * 24, 0.0, 1.0) * (intendedScore - lerpScore)));
+  lerpScore =
+      static_cast<int>(std::floor(lerpScore + std::clamp(elapsed * 24, 0.0, 1.0) * (intendedScore - lerpScore)));
   lerpRating += std::clamp(elapsed * 12, 0.0, 1.0) * (intendedRating - lerpRating);
   if (std::abs(lerpScore - intendedScore) <= 10) lerpScore = intendedScore;
   if (std::abs(lerpRating - intendedRating) <= 0.01) lerpRating = intendedRating;
@@ -427,8 +428,8 @@ void FreeplayState::update(double elapsed) {
 }  // namespace states
 
 VORTA_REGISTER(states::FreeplayState, "states.FreeplayState", backend::MusicBeatState) {
-  using states::FreeplayState;
   using runtime::Dynamic;
+  using states::FreeplayState;
   b.ctor<>()
       .field("songs", &FreeplayState::songs)
       .field("selector", &FreeplayState::selector)
@@ -459,8 +460,8 @@ VORTA_REGISTER(states::FreeplayState, "states.FreeplayState", backend::MusicBeat
       .method("addSong", &FreeplayState::addSong)
       .method("weekIsLocked", &FreeplayState::weekIsLocked)
       .method("changeDiff", [](FreeplayState& s, int change) { s.changeDiff(change); })
-      .method("changeSelection",
-              &FreeplayState::changeSelection, runtime::arg("change") = 0, runtime::arg("playSound") = true)
+      .method("changeSelection", &FreeplayState::changeSelection, runtime::arg("change") = 0,
+              runtime::arg("playSound") = true)
       .method("positionHighscore", &FreeplayState::positionHighscore)
       .method("_updateSongLastDifficulty", &FreeplayState::_updateSongLastDifficulty)
       .method("updateTexts", [](FreeplayState& s, double e) { s.updateTexts(e); })

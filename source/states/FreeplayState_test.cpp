@@ -231,7 +231,8 @@ TEST_F(SongList, TheAccuracyAlwaysShowsTwoDecimalsAndANearScoreJumps) {
 }
 
 TEST_F(SongList, TheChosenDifficultyFollowsThePlayerWhereTheNextSongOffersIt) {
-  ownWeeks({Week{"wa", {"A"}, "Easy,Normal,Hard"}, Week{"wb", {"B"}, "Normal, Extra"}, Week{"wc", {"C"}, "Easy,Normal,Hard"}});
+  ownWeeks({Week{"wa", {"A"}, "Easy,Normal,Hard"}, Week{"wb", {"B"}, "Normal, Extra"},
+            Week{"wc", {"C"}, "Easy,Normal,Hard"}});
   start(runtime::make<FreeplayState>());
   ASSERT_EQ(names(), (std::vector<std::string>{"A", "B", "C"}));
   tap(SDLK_RIGHT);
@@ -252,7 +253,8 @@ TEST_F(SongList, TheChosenDifficultyFollowsThePlayerWhereTheNextSongOffersIt) {
 }
 
 TEST_F(SongList, ALockedWeekKeepsItsSongsOutUntilTheWeekBeforeIsCompleted) {
-  ownWeeks({Week{"open", {"Open"}}, Week{"free", {"Free"}, "", false, ""}, Week{"later", {"Later"}, "", false, "open"}});
+  ownWeeks(
+      {Week{"open", {"Open"}}, Week{"free", {"Free"}, "", false, ""}, Week{"later", {"Later"}, "", false, "open"}});
   struct Case {
     runtime::Dynamic completed;
     std::vector<std::string> listed;

@@ -33,8 +33,8 @@ class HookDispatch {
   static runtime::Dynamic callOnLuas(runtime::ArrayBase* luas, const std::string& hook, const Options& options);
   static runtime::Dynamic callOnHScript(runtime::ArrayBase* hscripts, const std::string& hook, const Options& options,
                                         const ErrorLine& error);
-  static runtime::Dynamic callOnScripts(runtime::ArrayBase* luas, runtime::ArrayBase* hscripts,
-                                        const std::string& hook, const Options& options, const ErrorLine& error);
+  static runtime::Dynamic callOnScripts(runtime::ArrayBase* luas, runtime::ArrayBase* hscripts, const std::string& hook,
+                                        const Options& options, const ErrorLine& error);
   // Sets a variable on every script of the list whose name field (scriptName / origin)
   // is not excluded.
   static void setOn(runtime::ArrayBase* scripts, const char* nameField, const std::string& name,

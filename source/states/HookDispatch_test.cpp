@@ -19,13 +19,13 @@ runtime::Ref<runtime::Anon> lua(const std::string& name, Dynamic answer, std::ve
   s->setField("closed", Dynamic(false));
   runtime::Anon* self = s.get();
   s->setField("call", Dynamic(runtime::makeFunction([=](runtime::Args) {
-    calls->push_back(name);
-    if (closeFrom) {
-      self->setField("closed", Dynamic(true));
-      closeFrom->remove(Dynamic(self));
-    }
-    return answer;
-  })));
+                calls->push_back(name);
+                if (closeFrom) {
+                  self->setField("closed", Dynamic(true));
+                  closeFrom->remove(Dynamic(self));
+                }
+                return answer;
+              })));
   return s;
 }
 
@@ -36,16 +36,16 @@ runtime::Ref<runtime::Anon> hscript(const std::string& origin, Dynamic answer, s
   s->setField("origin", Dynamic(origin));
   s->setField("exists", Dynamic(runtime::makeFunction([=](runtime::Args) { return Dynamic(defines); })));
   s->setField("call", Dynamic(runtime::makeFunction([=](runtime::Args) {
-    calls->push_back(origin);
-    auto record = runtime::make<runtime::Anon>();
-    record->setField("succeeded", Dynamic(error.empty()));
-    record->setField("returnValue", answer);
-    record->setField("calledFunction", Dynamic("onHook"));
-    auto exceptions = runtime::make<runtime::Array>();
-    if (!error.empty()) exceptions->items.emplace_back(error);
-    record->setField("exceptions", Dynamic(exceptions));
-    return Dynamic(record);
-  })));
+                calls->push_back(origin);
+                auto record = runtime::make<runtime::Anon>();
+                record->setField("succeeded", Dynamic(error.empty()));
+                record->setField("returnValue", answer);
+                record->setField("calledFunction", Dynamic("onHook"));
+                auto exceptions = runtime::make<runtime::Array>();
+                if (!error.empty()) exceptions->items.emplace_back(error);
+                record->setField("exceptions", Dynamic(exceptions));
+                return Dynamic(record);
+              })));
   return s;
 }
 
@@ -60,9 +60,7 @@ class Dispatch : public ::testing::Test {
   }
 };
 
-TEST_F(Dispatch, NoScriptsGiveTheContinueMarker) {
-  EXPECT_EQ(all(), HookDispatch::Function_Continue());
-}
+TEST_F(Dispatch, NoScriptsGiveTheContinueMarker) { EXPECT_EQ(all(), HookDispatch::Function_Continue()); }
 
 TEST_F(Dispatch, ALuaStopIsTheAnswerAndKeepsInterpretedScriptsOut) {
   luas->push(Dynamic(lua("a.lua", HookDispatch::Function_Stop(), &calls)));

@@ -40,9 +40,17 @@ TEST(Saturate, ClampsToTheRangeAndReadsNaNAsZero) {
   struct Case {
     double in;
     int out;
-  } cases[] = {{1e308, INT_MAX}, {-1e308, INT_MIN}, {inf, INT_MAX}, {-inf, INT_MIN}, {nan, 0},
-               {2147483647.0, INT_MAX}, {2147483648.0, INT_MAX}, {-2147483649.0, INT_MIN}, {-1e9, -1000000000},
-               {2.9, 2}, {-2.9, -2}};
+  } cases[] = {{1e308, INT_MAX},
+               {-1e308, INT_MIN},
+               {inf, INT_MAX},
+               {-inf, INT_MIN},
+               {nan, 0},
+               {2147483647.0, INT_MAX},
+               {2147483648.0, INT_MAX},
+               {-2147483649.0, INT_MIN},
+               {-1e9, -1000000000},
+               {2.9, 2},
+               {-2.9, -2}};
   for (const Case& c : cases) EXPECT_EQ(runtime::saturatingInt(c.in), c.out) << c.in;
   EXPECT_EQ(runtime::saturatingInt<int64_t>(1e308), INT64_MAX);
 }

@@ -101,9 +101,8 @@ void LoadingState::startLoading() {
   if (!folder.empty() && folder != "shared") checkLibrary("week_assets");
 
   flixel::FlxG::camera()->fade(flixel::FlxG::camera()->bgColor, 0.5, true);
-  runtime::make<flixel::util::FlxTimer>()->start(0.5 + MIN_TIME, [introComplete](flixel::util::FlxTimer&) {
-    runtime::invoke(introComplete);
-  });
+  runtime::make<flixel::util::FlxTimer>()->start(
+      0.5 + MIN_TIME, [introComplete](flixel::util::FlxTimer&) { runtime::invoke(introComplete); });
 }
 
 void LoadingState::checkLibrary(const std::string& name) {
@@ -192,13 +191,13 @@ Dynamic LoadingState::getVocalPath() { return currentSongSound("Voices"); }
 }  // namespace states
 
 VORTA_REGISTER(states::LoadingState, "states.LoadingState", backend::MusicBeatState) {
-  using states::LoadingState;
   using runtime::Dynamic;
+  using states::LoadingState;
   auto screenOf = [](const Dynamic& v) { return runtime::Ref<flixel::FlxState>(v.as<flixel::FlxState>()); };
   b.ctor([screenOf](runtime::Args a) {
      using runtime::detail::argAt;
-     return Dynamic(static_cast<runtime::Object*>(
-         new LoadingState(screenOf(argAt(a, 0)), argAt(a, 1).truthy(), argAt(a, 2))));
+     return Dynamic(
+         static_cast<runtime::Object*>(new LoadingState(screenOf(argAt(a, 0)), argAt(a, 1).truthy(), argAt(a, 2))));
    })
       .field("target", &LoadingState::target)
       .field("stopMusic", &LoadingState::stopMusic)
@@ -215,10 +214,10 @@ VORTA_REGISTER(states::LoadingState, "states.LoadingState", backend::MusicBeatSt
       .method("destroy", [](LoadingState& s) { s.destroy(); })
       .staticMethod("initSongsManifest", [] { return LoadingState::initSongsManifest(); })
       .staticMethod("getNextState",
-                 [screenOf](Dynamic target, Dynamic stopMusic) {
-                   return Dynamic(static_cast<runtime::Object*>(
-                       LoadingState::getNextState(screenOf(target), stopMusic.truthy()).get()));
-                 })
+                    [screenOf](Dynamic target, Dynamic stopMusic) {
+                      return Dynamic(static_cast<runtime::Object*>(
+                          LoadingState::getNextState(screenOf(target), stopMusic.truthy()).get()));
+                    })
       .staticMethod("loadAndSwitchState",
                     [screenOf](Dynamic target, Dynamic stopMusic) {
                       LoadingState::loadAndSwitchState(screenOf(target), stopMusic.truthy());

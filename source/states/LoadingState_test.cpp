@@ -59,14 +59,16 @@ TEST_F(LoadingStep, ThePendingFolderIsUsedOnceAndTheScreenPassesThrough) {
     std::optional<std::string> pending;
     const char* folder;
   };
-  for (const Case& c : {Case{"Week2", "week2"}, Case{std::nullopt, "shared"}, Case{"", "shared"}, Case{"shared", "shared"}}) {
+  for (const Case& c :
+       {Case{"Week2", "week2"}, Case{std::nullopt, "shared"}, Case{"", "shared"}, Case{"shared", "shared"}}) {
     backend::StageData::forceNextDirectory = c.pending;
     auto target = runtime::make<flixel::FlxState>();
     traces.clear();
     EXPECT_EQ(LoadingState::getNextState(target).get(), target.get());
     EXPECT_EQ(backend::Paths::currentLevel.value_or(""), c.folder);
     EXPECT_FALSE(backend::StageData::forceNextDirectory);
-    EXPECT_TRUE(traced(std::string("Setting asset folder to ") + (c.pending && !c.pending->empty() ? *c.pending : "shared")));
+    EXPECT_TRUE(
+        traced(std::string("Setting asset folder to ") + (c.pending && !c.pending->empty() ? *c.pending : "shared")));
   }
 }
 
@@ -100,7 +102,8 @@ TEST_F(LoadingStep, ScriptsReachItByNameAndTheSwitchGetsTheVeryScreen) {
   EXPECT_EQ(backend::Paths::currentLevel.value_or(""), "week4");
   // A null screen is passed on as it is, the pending folder consumed all the same.
   backend::StageData::forceNextDirectory = "week5";
-  EXPECT_TRUE(runtime::testing::callStatic("states.LoadingState", "getNextState", {Dynamic(), Dynamic(false)}).isNull());
+  EXPECT_TRUE(
+      runtime::testing::callStatic("states.LoadingState", "getNextState", {Dynamic(), Dynamic(false)}).isNull());
   EXPECT_EQ(backend::Paths::currentLevel.value_or(""), "week5");
   EXPECT_FALSE(backend::StageData::forceNextDirectory);
 
@@ -176,14 +179,17 @@ TEST_F(LoadingScreen, AChartWithoutVoicesCountsOnlyItsInstrumental) {
 TEST_F(LoadingScreen, ChecksAskedByAScriptBeforeTheScreenIsBuiltAreAnError) {
   Dynamic made = runtime::testing::construct("states.LoadingState", {Dynamic(), Dynamic(false), Dynamic("week2")});
   ASSERT_TRUE(made.as<LoadingState>());
-  EXPECT_EQ(runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLibrary", {Dynamic("shared")}); }),
-            "The loading screen has no loads to count before it is created");
   EXPECT_EQ(
-      runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLoadSong", {Dynamic("nowhere.ogg")}); }),
+      runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLibrary", {Dynamic("shared")}); }),
       "The loading screen has no loads to count before it is created");
+  EXPECT_EQ(runtime::testing::scriptErrorOf(
+                [&] { runtime::testing::callOn(made, "checkLoadSong", {Dynamic("nowhere.ogg")}); }),
+            "The loading screen has no loads to count before it is created");
   // What needs no counting needs no counter, and a frame before the build is harmless.
   lime::utils::Assets::loadLibrary("shared");
-  EXPECT_EQ(runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLibrary", {Dynamic("shared")}); }), "");
+  EXPECT_EQ(
+      runtime::testing::scriptErrorOf([&] { runtime::testing::callOn(made, "checkLibrary", {Dynamic("shared")}); }),
+      "");
   start(runtime::make<flixel::FlxState>());
   runtime::testing::callOn(made, "update", {Dynamic(1.0 / 60)});
   EXPECT_FALSE(made.as<LoadingState>()->callbacks);
@@ -200,10 +206,9 @@ TEST_F(LoadingScreen, CountsTheChartSoundsAndTheLibrariesItStillHasToLoad) {
   // The song library was opened on the way, without being loaded.
   ASSERT_TRUE(lime::utils::Assets::hasLibrary("songs"));
   EXPECT_FALSE(lime::utils::Assets::getLibrary("songs")->loaded);
-  EXPECT_EQ(fired(*loading()),
-            (std::vector<std::string>{"1:song:mods/revel/songs/gribble-jig/Inst.ogg",
-                                      "2:song:mods/revel/songs/gribble-jig/Voices.ogg", "3:library:shared",
-                                      "4:library:week_assets"}));
+  EXPECT_EQ(fired(*loading()), (std::vector<std::string>{"1:song:mods/revel/songs/gribble-jig/Inst.ogg",
+                                                         "2:song:mods/revel/songs/gribble-jig/Voices.ogg",
+                                                         "3:library:shared", "4:library:week_assets"}));
   EXPECT_TRUE(openfl::utils::Assets::hasCachedSound("mods/revel/songs/gribble-jig/Voices.ogg"));
   EXPECT_TRUE(lime::utils::Assets::getLibrary("week_assets")->loaded);
   EXPECT_TRUE(traced("Library shared registered: false"));

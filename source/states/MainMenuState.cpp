@@ -39,9 +39,7 @@ constexpr const char* kFolder = "murkleMenus/mainmenu/";
 int MainMenuState::curSelected = 0;
 
 // A fresh launch starts on the first item.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  MainMenuState::curSelected = 0;
-});
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { MainMenuState::curSelected = 0; });
 std::string MainMenuState::vortaEngineVersion = "0.7.1h";
 
 MainMenuState::MainMenuState() {
@@ -96,8 +94,8 @@ void MainMenuState::create() {
   for (const auto& [y, words] : lines) {
     auto line = runtime::make<flixel::text::FlxText>(12, y, 0, words, 12);
     line->scrollFactor->set(0, 0);
-    line->setFormat("VCR OSD Mono", 16, static_cast<int>(0xFFFFFFFF), "left",
-                    flixel::text::FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    line->setFormat("VCR OSD Mono", 16, static_cast<int>(0xFFFFFFFF), "left", flixel::text::FlxTextBorderStyle::OUTLINE,
+                    0xFF000000);
     add(line.get());
   }
   changeItem();

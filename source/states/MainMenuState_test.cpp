@@ -186,7 +186,6 @@ TEST_F(MainMenu, TheFreePlayVoicesFadeInWithTheMusicOnly) {
   }
 }
 
-
 TEST_F(MainMenu, EachVisitRebuildsTheGlobalModsAndMakesTheTopModCurrent) {
   namespace fs = std::filesystem;
   fs::remove(folder_ / "mods");  // this test's own mods, not the game's

@@ -36,9 +36,7 @@ using runtime::Ref;
 int ModsMenuState::curSelected = 0;
 
 // A fresh launch opens the mods menu on its first mod.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  ModsMenuState::curSelected = 0;
-});
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { ModsMenuState::curSelected = 0; });
 int ModsMenuState::defaultColor = static_cast<int>(0xFF665AFF);
 
 runtime::ArrayBase* ModsMenuState::pair(int i) const {
@@ -108,7 +106,8 @@ void ModsMenuState::create() {
   const backend::ParsedModList list = backend::Mods::parseList();
   for (const std::string& folder : list.all) {
     const bool on = std::find(list.enabled.begin(), list.enabled.end(), folder) != list.enabled.end();
-    modsList->items.push_back(Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(folder), Dynamic(on)})));
+    modsList->items.push_back(
+        Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(folder), Dynamic(on)})));
   }
 
   selector = runtime::make<objects::AttachedSprite>();
@@ -140,8 +139,10 @@ void ModsMenuState::create() {
     if (self->anyRestart()) self->needaReset = true;
     self->updateButtonToggle();
   };
-  buttonDisableAll = makeButton(690, "DISABLE ALL", 170, black, 0, [all] { all(false); }, 170);
-  buttonEnableAll = makeButton(500, "ENABLE ALL", 170, black, 0, [all] { all(true); }, 170);
+  buttonDisableAll = makeButton(
+      690, "DISABLE ALL", 170, black, 0, [all] { all(false); }, 170);
+  buttonEnableAll = makeButton(
+      500, "ENABLE ALL", 170, black, 0, [all] { all(true); }, 170);
 
   descriptionTxt = runtime::make<flixel::text::FlxText>(148, 0, FlxG::width - 216, "", 32);
   descriptionTxt->setFormat(backend::Paths::font("vcr.ttf"), 32, white, "left");
@@ -217,8 +218,8 @@ void ModsMenuState::drawCircleCornerOnSelector(bool flipX, bool flipY) {
   struct Run {
     int row, from, to;
   };
-  static constexpr Run runs[] = {{1, 8, 10}, {2, 6, 10}, {3, 5, 10}, {4, 4, 10}, {5, 3, 10}, {6, 2, 10},
-                                 {7, 2, 10}, {8, 1, 10}, {9, 1, 10}, {10, 1, 10}};
+  static constexpr Run runs[] = {{1, 8, 10}, {2, 6, 10}, {3, 5, 10}, {4, 4, 10}, {5, 3, 10},
+                                 {6, 2, 10}, {7, 2, 10}, {8, 1, 10}, {9, 1, 10}, {10, 1, 10}};
   for (const Run& r : runs) {
     const int y = flipY ? pixels->height() - 1 - r.row : r.row;
     const int start = flipX ? pixels->width() - cornerSize : r.from;
@@ -418,18 +419,15 @@ VORTA_REGISTER(states::ModsMenuState, "states.ModsMenuState", backend::MusicBeat
       .field("cornerSize", &ModsMenuState::cornerSize)
       .method("create", [](ModsMenuState& s) { s.create(); })
       .method("update", [](ModsMenuState& s, double e) { s.update(e); })
-      .method("changeSelection",
-              &ModsMenuState::changeSelection, runtime::arg("change") = 0)
-      .method("updatePosition",
-              &ModsMenuState::updatePosition, runtime::arg("elapsed") = -1)
+      .method("changeSelection", &ModsMenuState::changeSelection, runtime::arg("change") = 0)
+      .method("updatePosition", &ModsMenuState::updatePosition, runtime::arg("elapsed") = -1)
       .method("makeSelectorGraphic", &ModsMenuState::makeSelectorGraphic)
       .method("drawCircleCornerOnSelector", &ModsMenuState::drawCircleCornerOnSelector)
       .method("setAllLabelsOffset",
               [](ModsMenuState&, ModsMenuState::Button* button, double x, double y) {
                 if (button) ModsMenuState::setAllLabelsOffset(*button, x, y);
               })
-      .method("moveMod",
-              &ModsMenuState::moveMod, runtime::arg("change"), runtime::arg("skipResetCheck") = false)
+      .method("moveMod", &ModsMenuState::moveMod, runtime::arg("change"), runtime::arg("skipResetCheck") = false)
       .method("updateButtonToggle", &ModsMenuState::updateButtonToggle)
       .method("saveTxt", [](ModsMenuState& s) { s.saveTxt(); });
 }

@@ -95,19 +95,17 @@ TEST_F(ModsMenu, RowsMoveAsTheButtonsSayAndTheSelectionFollows) {
     int selectedAfter;
   };
   const Case cases[] = {
-      {0, "up", {"b", "c", "d", "a"}, 3},
-      {3, "down", {"d", "a", "b", "c"}, 0},
-      {1, "down", {"a", "c", "b", "d"}, 2},
-      {3, "top", {"d", "a", "b", "c"}, 0},
-      {0, "top", {"a", "b", "c", "d"}, 0},
+      {0, "up", {"b", "c", "d", "a"}, 3},  {3, "down", {"d", "a", "b", "c"}, 0}, {1, "down", {"a", "c", "b", "d"}, 2},
+      {3, "top", {"d", "a", "b", "c"}, 0}, {0, "top", {"a", "b", "c", "d"}, 0},
   };
   for (const Case& c : cases) {
     mods({{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}}, "a|1\nb|1\nc|0\nd|1");
     ModsMenuState::curSelected = c.selected;
     open();
     auto* m = menu();
-    auto& button = std::string(c.button) == "up" ? *m->buttonUp : std::string(c.button) == "down" ? *m->buttonDown
-                                                                                                    : *m->buttonTop;
+    auto& button = std::string(c.button) == "up"     ? *m->buttonUp
+                   : std::string(c.button) == "down" ? *m->buttonDown
+                                                     : *m->buttonTop;
     click(button);
     EXPECT_EQ(order(), c.after) << c.button << " from " << c.selected;
     EXPECT_EQ(ModsMenuState::curSelected, c.selectedAfter) << c.button << " from " << c.selected;

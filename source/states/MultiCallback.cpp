@@ -8,7 +8,8 @@ namespace states {
 
 using runtime::Dynamic;
 
-MultiCallback::MultiCallback(Dynamic callback, Dynamic logId) : callback(std::move(callback)), logId(std::move(logId)) {}
+MultiCallback::MultiCallback(Dynamic callback, Dynamic logId)
+    : callback(std::move(callback)), logId(std::move(logId)) {}
 
 MultiCallback::~MultiCallback() { *self_ = nullptr; }
 
@@ -16,10 +17,12 @@ Dynamic MultiCallback::add(const std::string& id) {
   const std::string key = std::to_string(length) + ":" + id;
   ++length;
   ++numRemaining;
-  Dynamic trigger(runtime::makeFunction([self = self_, key](runtime::Args) {
-    if (*self) (*self)->fire(key);
-    return Dynamic();
-  }, 0));
+  Dynamic trigger(runtime::makeFunction(
+      [self = self_, key](runtime::Args) {
+        if (*self) (*self)->fire(key);
+        return Dynamic();
+      },
+      0));
   unfired->set(Dynamic(key), trigger);
   return trigger;
 }
@@ -43,13 +46,9 @@ void MultiCallback::log(const std::string& message) const {
   if (!logId.isNull()) runtime::trace(logId.toString() + ": " + message);
 }
 
-runtime::Ref<runtime::Array> MultiCallback::getFired() const {
-  return runtime::Array::from(fired->toVector());
-}
+runtime::Ref<runtime::Array> MultiCallback::getFired() const { return runtime::Array::from(fired->toVector()); }
 
-runtime::Ref<runtime::Array> MultiCallback::getUnfired() const {
-  return runtime::Array::from(unfired->keyList());
-}
+runtime::Ref<runtime::Array> MultiCallback::getUnfired() const { return runtime::Array::from(unfired->keyList()); }
 
 }  // namespace states
 

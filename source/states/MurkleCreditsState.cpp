@@ -23,20 +23,24 @@ std::string art(const std::string& name) { return kFolder + name; }
 Ref<runtime::ArrayBase> shippedCredits() {
   // Portrait, name, role, description, link.
   const std::vector<std::vector<std::string>> rows = {
-      {"11", "Wendel Quarry", "Director / Artist", "Drew the swamp first\nand the frogs second.", "https://murklefest.example.org/wendel"},
-      {"4", "Tamsin Reed", "Composer / Artist", "Wrote the jig\nand painted the mire.", "https://murklefest.example.org/tamsin"},
+      {"11", "Wendel Quarry", "Director / Artist", "Drew the swamp first\nand the frogs second.",
+       "https://murklefest.example.org/wendel"},
+      {"4", "Tamsin Reed", "Composer / Artist", "Wrote the jig\nand painted the mire.",
+       "https://murklefest.example.org/tamsin"},
       {"5", "Oskar Fenwick", "Composer", "Tuned every croak\nto the beat.", "https://murklefest.example.org/oskar"},
       {"7", "Priya Marsh", "Artist", "Menus, buttons\nand the go button glow.", "https://murklefest.example.org/priya"},
       {"13", "Hollis Bramble", "Artist / Animator", "Made the kids bounce.", "https://murklefest.example.org/hollis"},
       {"8", "Juno Petal", "Artist", "Backgrounds and puddles.", "https://murklefest.example.org/juno"},
-      {"10", "Cass Willow", "Artist / Animator", "Side bars and\nsinging poses.", "https://murklefest.example.org/cass"},
+      {"10", "Cass Willow", "Artist / Animator", "Side bars and\nsinging poses.",
+       "https://murklefest.example.org/cass"},
       {"9", "Ravi Sedge", "Animator", "Frame by frame\nby frame.", "https://murklefest.example.org/ravi"},
       {"14", "Mina Lark", "Coder", "Kept the arrows\non time.", "https://murklefest.example.org/mina"},
       {"6", "Teodor Moss", "Coder", "Menus and the\nroad into a song.", "https://murklefest.example.org/teodor"},
       {"12", "Ada Rushwood", "Coder", "Scripts and mods.", "https://murklefest.example.org/ada"},
       {"1", "Finch Bellamy", "Coder", "Sound and the\nsong clock.", "https://murklefest.example.org/finch"},
       {"3", "Nell Cattail", "Charter", "Placed every note\nof both songs.", "https://murklefest.example.org/nell"},
-      {"2", "Bodhi Tadpole", "Miscellaneous", "Testing, snacks\nand good cheer.", "https://murklefest.example.org/bodhi"},
+      {"2", "Bodhi Tadpole", "Miscellaneous", "Testing, snacks\nand good cheer.",
+       "https://murklefest.example.org/bodhi"},
   };
   auto list = runtime::make<runtime::Array>();
   for (const auto& row : rows) list->push(Dynamic(backend::Records::stringList(row).get()));

@@ -188,8 +188,8 @@ TEST_F(Credits, CardsAreBuiltFromTheLastEntryWithTheFirstOnTop) {
     int size;
     uint32_t color;
   };
-  for (const Text& t : {Text{3, 830, 180, 50, 0xFF00FFBB}, Text{4, 588, 235, 50, 0xFFFFFFFF},
-                        Text{5, 588, 303, 28, 0xFFFFFFFF}}) {
+  for (const Text& t :
+       {Text{3, 830, 180, 50, 0xFF00FFBB}, Text{4, 588, 235, 50, 0xFFFFFFFF}, Text{5, 588, 303, 28, 0xFFFFFFFF}}) {
     auto& text = dynamic_cast<flixel::text::FlxText&>(*card.member(t.member));
     EXPECT_EQ(text.x, t.x) << t.member;
     EXPECT_EQ(text.y, t.y) << t.member;

@@ -13,9 +13,7 @@ const char* const OutdatedState::releasePage = "https://vorta-engine.example.org
 bool OutdatedState::leftState = false;
 
 // A fresh launch has not left the notice.
-[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
-  OutdatedState::leftState = false;
-});
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { OutdatedState::leftState = false; });
 
 std::string OutdatedState::noticeText() {
   return "Sup bro, looks like you're running an   \n\n\t\t\toutdated version of Vorta Engine (" +

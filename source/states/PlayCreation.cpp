@@ -118,10 +118,9 @@ void PlayCreation::readChart(PlayState& p) {
       difficulties && PlayState::storyDifficulty >= 0 && PlayState::storyDifficulty < difficulties->length()
           ? difficulties->at(PlayState::storyDifficulty)
           : Dynamic();
-  p.detailsText =
-      PlayState::isStoryMode
-          ? "Story Mode: " + Records::text(Dynamic(backend::WeekData::getCurrentWeek()), "weekName")
-          : "Freeplay";
+  p.detailsText = PlayState::isStoryMode
+                      ? "Story Mode: " + Records::text(Dynamic(backend::WeekData::getCurrentWeek()), "weekName")
+                      : "Freeplay";
   p.detailsPausedText = "Paused - " + p.detailsText;
   substates::PauseSubState::songName = Dynamic();
   substates::MurklePauseSubState::songName = Dynamic();

@@ -86,7 +86,8 @@ void PlayKit::resizeNotes(PlayState& play, double ratio) {
 const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {
   const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(name);
   static std::set<std::string, std::less<>> reported;
-  if (!cls && reported.insert(std::string(name)).second) runtime::trace("no class " + std::string(name) + " in this build");
+  if (!cls && reported.insert(std::string(name)).second)
+    runtime::trace("no class " + std::string(name) + " in this build");
   return cls;
 }
 

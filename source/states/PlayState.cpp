@@ -335,8 +335,9 @@ void PlayState::resetRPC(bool showTime) {
     args.emplace_back(true);
     args.emplace_back(songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset"));
   }
-  backend::DiscordClient::changePresence(detailsText, state, icon, showTime,
-                                         showTime ? songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset") : 0);
+  backend::DiscordClient::changePresence(
+      detailsText, state, icon, showTime,
+      showTime ? songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset") : 0);
 }
 
 void PlayState::cancelMusicFadeTween() {
@@ -511,7 +512,9 @@ void PlayState::destroy() {
 // Built-in events.
 
 void PlayState::triggerEvent(const std::string& name, const std::string& value1, const std::string& value2,
-                             double strumTime) { PlayEvents::triggerEvent(*this, name, value1, value2, strumTime); }
+                             double strumTime) {
+  PlayEvents::triggerEvent(*this, name, value1, value2, strumTime);
+}
 
 }  // namespace states
 
@@ -546,8 +549,8 @@ double entryTime(const runtime::Dynamic& entry) { return backend::Records::get(e
 }  // namespace
 
 VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
-  using states::PlayState;
   using runtime::Dynamic;
+  using states::PlayState;
   b.ctor<>()
       .staticField("STRUM_X", &PlayState::STRUM_X)
       .staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL)
@@ -573,13 +576,13 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
           "instance", [] { return Dynamic(static_cast<runtime::Object*>(PlayState::instance)); },
           [](PlayState* play) { PlayState::instance = play; })
       .staticField("startOnTime", &PlayState::startOnTime)
-      .staticMethod("sortByTime", [](Dynamic a, Dynamic b) { return PlayState::sortByTime(entryTime(a), entryTime(b)); })
+      .staticMethod("sortByTime",
+                    [](Dynamic a, Dynamic b) { return PlayState::sortByTime(entryTime(a), entryTime(b)); })
       .staticMethod("sortHitNotes",
                     [](objects::Note* a, objects::Note* b) { return a && b ? PlayState::sortHitNotes(a, b) : 0; })
-      .staticMethod("getKeyFromEvent",
-                    [](Dynamic actions, int key) {
-                      return PlayState::getKeyFromEvent(backend::Records::strings(actions), key);
-                    })
+      .staticMethod(
+          "getKeyFromEvent",
+          [](Dynamic actions, int key) { return PlayState::getKeyFromEvent(backend::Records::strings(actions), key); })
       .staticMethod("cancelMusicFadeTween", [] { PlayState::cancelMusicFadeTween(); })
       .field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos)
       .field("boyfriendMap", &PlayState::boyfriendMap)
@@ -687,8 +690,9 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startCharacterPos",
               [](PlayState& p, objects::Character* c, bool check) { p.startCharacterPos(c, check); })
       .method("startVideo", &PlayState::startVideo)
-      .method("startDialogue", [](PlayState& p, const Dynamic& file, const Dynamic& song) { p.startDialogue(file, song); },
-              runtime::arg("dialogueFile"), runtime::arg("song") = nullptr)
+      .method(
+          "startDialogue", [](PlayState& p, const Dynamic& file, const Dynamic& song) { p.startDialogue(file, song); },
+          runtime::arg("dialogueFile"), runtime::arg("song") = nullptr)
       .method("startNextDialogue", &PlayState::startNextDialogue)
       .method("skipDialogue", &PlayState::skipDialogue)
       .method("startAndEnd", &PlayState::startAndEnd)
@@ -738,8 +742,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("doDeathCheck", [](PlayState& p, bool skip) { return p.doDeathCheck(skip); })
       .method("checkEventNote", &PlayState::checkEventNote)
       .method("triggerEvent", &PlayState::triggerEvent)
-      .method("moveCameraSection",
-              &PlayState::moveCameraSection, runtime::arg("sec") = nullptr)
+      .method("moveCameraSection", &PlayState::moveCameraSection, runtime::arg("sec") = nullptr)
       .field("cameraTwn", &PlayState::cameraTwn)
       .method("moveCamera", &PlayState::moveCamera)
       .method("tweenCamIn", &PlayState::tweenCamIn)
@@ -776,8 +779,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
               [](PlayState& p, objects::Note* n) {
                 if (n) p.noteMiss(n);
               })
-      .method("noteMissPress",
-              &PlayState::noteMissPress, runtime::arg("direction") = 1)
+      .method("noteMissPress", &PlayState::noteMissPress, runtime::arg("direction") = 1)
       .method("noteMissCommon", [](PlayState& p, int lane, objects::Note* n) { p.noteMissCommon(lane, n); })
       .method("opponentNoteHit",
               [](PlayState& p, objects::Note* n) {

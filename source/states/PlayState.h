@@ -49,7 +49,6 @@ class PlayState : public backend::MusicBeatState {
   friend class PlayFrame;
   friend class PlayDialogue;
 
-
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
   using SplashGroup = flixel::group::FlxTypedGroup<objects::NoteSplash>;
@@ -82,8 +81,7 @@ class PlayState : public backend::MusicBeatState {
   void eventPushedUnique(EventNote* event);
   double eventEarlyTrigger(EventNote* event);
   void checkEventNote();
-  void triggerEvent(const std::string& name, const std::string& value1, const std::string& value2,
-                    double strumTime);
+  void triggerEvent(const std::string& name, const std::string& value1, const std::string& value2, double strumTime);
   void KillNotes();
   void clearNotesBefore(double time);
   void generateStaticArrows(int player);

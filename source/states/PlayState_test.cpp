@@ -73,8 +73,7 @@ TEST_F(PlayStateTest, ChartLanesSidesSustainPiecesAndOrder) {
   auto& queue = p->unspawnNotes->items;
   // Tiny has 8 heads and a 250 ms sustain (two steps: three pieces).
   ASSERT_EQ(queue.size(), 8u + 3u);
-  EXPECT_TRUE(std::is_sorted(queue.begin(), queue.end(),
-                             [](auto& a, auto& b) { return a->strumTime < b->strumTime; }));
+  EXPECT_TRUE(std::is_sorted(queue.begin(), queue.end(), [](auto& a, auto& b) { return a->strumTime < b->strumTime; }));
   int sustains = 0;
   for (auto& n : queue) sustains += n->isSustainNote;
   EXPECT_EQ(sustains, 3);
@@ -205,7 +204,8 @@ TEST_F(PlayStateTest, TheCameraFollowsTheSideOfTheSection) {
   Ref<PlayState> p = play("tiny");
   until(100);
   auto bf = p->boyfriend->getMidpoint();
-  EXPECT_NEAR(p->camFollow->x, bf->x - 100 - p->boyfriend->cameraPosition.as<runtime::ArrayBase>()->at(0).toFloat(), 1e-6);
+  EXPECT_NEAR(p->camFollow->x, bf->x - 100 - p->boyfriend->cameraPosition.as<runtime::ArrayBase>()->at(0).toFloat(),
+              1e-6);
   until(2100);  // section 1 is the opponent's
   auto dad = p->dad->getMidpoint();
   EXPECT_NEAR(p->camFollow->x, dad->x + 150 + p->dad->cameraPosition.as<runtime::ArrayBase>()->at(0).toFloat(), 1e-6);
@@ -215,11 +215,11 @@ TEST_F(PlayStateTest, BuiltInEventsActOnTheirValues) {
   Ref<PlayState> p = play("eventful");
   const double baseSpeed = p->songSpeed;
   until(960);
-  EXPECT_EQ(p->gfSpeed, 3);                       // "2.5" rounds half up
-  EXPECT_TRUE(p->isCameraOnForcedPos);            // "100" and ""
+  EXPECT_EQ(p->gfSpeed, 3);             // "2.5" rounds half up
+  EXPECT_TRUE(p->isCameraOnForcedPos);  // "100" and ""
   EXPECT_DOUBLE_EQ(p->camFollow->y, 0);
-  EXPECT_EQ(p->curSong, "Renamed");               // Set Property by name
-  EXPECT_EQ(p->boyfriend->idleSuffix, "-alt");    // a path, then the later event
+  EXPECT_EQ(p->curSong, "Renamed");             // Set Property by name
+  EXPECT_EQ(p->boyfriend->idleSuffix, "-alt");  // a path, then the later event
   EXPECT_TRUE(std::any_of(traces.begin(), traces.end(), [](const std::string& t) {
     return t.find("ERROR (\"Set Property\" Event) - ") != std::string::npos;
   }));

@@ -11,8 +11,8 @@ using runtime::Dynamic;
 
 runtime::Ref<runtime::ArrayBase> RatingRules::defaultTable() {
   static const std::pair<const char*, Dynamic> rows[] = {
-      {"You Suck!", Dynamic(0.2)}, {"Shit", Dynamic(0.4)}, {"Bad", Dynamic(0.5)},  {"Bruh", Dynamic(0.6)},
-      {"Meh", Dynamic(0.69)},      {"Nice", Dynamic(0.7)}, {"Good", Dynamic(0.8)}, {"Great", Dynamic(0.9)},
+      {"You Suck!", Dynamic(0.2)}, {"Shit", Dynamic(0.4)},   {"Bad", Dynamic(0.5)},  {"Bruh", Dynamic(0.6)},
+      {"Meh", Dynamic(0.69)},      {"Nice", Dynamic(0.7)},   {"Good", Dynamic(0.8)}, {"Great", Dynamic(0.9)},
       {"Murkle!", Dynamic(1)},     {"Perfect!!", Dynamic(1)}};
   auto table = runtime::make<runtime::Array>();
   for (const auto& [name, threshold] : rows) {

@@ -31,9 +31,14 @@ TEST_F(SetPropertyEvent, TextIsReadByTheMembersKind) {
     const char* member;
     const char* text;
     const char* expected;
-  } cases[] = {{"health", "2", "2"},           {"health", "0.5", "0.5"},       {"cpuControlled", "true", "true"},
-               {"cpuControlled", "false", "false"}, {"playbackRate", "2", "2"},   {"camZoomingMult", "1.5", "1.5"},
-               {"songMisses", "3", "3"},         {"curSong", "Renamed", "Renamed"}};
+  } cases[] = {{"health", "2", "2"},
+               {"health", "0.5", "0.5"},
+               {"cpuControlled", "true", "true"},
+               {"cpuControlled", "false", "false"},
+               {"playbackRate", "2", "2"},
+               {"camZoomingMult", "1.5", "1.5"},
+               {"songMisses", "3", "3"},
+               {"curSong", "Renamed", "Renamed"}};
   for (const Case& c : cases) {
     p->triggerEvent("Set Property", c.member, c.text, position());
     EXPECT_EQ(Dynamic(p).get(c.member).toString(), c.expected) << c.member << " = " << c.text;
@@ -48,9 +53,8 @@ TEST_F(SetPropertyEvent, TextThatDoesNotFitIsRefusedOnTheDebugListAndTheSongPlay
   struct Case {
     const char* member;
     const char* text;
-  } cases[] = {{"keysArray", "oops"},     {"notes", "oops"},        {"playerStrums", "oops"},
-               {"health", "lots"},        {"cpuControlled", "yes"}, {"camZoomingMult", "abc"},
-               {"playbackRate", "fast"},  {"boyfriend", "oops"}};
+  } cases[] = {{"keysArray", "oops"},    {"notes", "oops"},         {"playerStrums", "oops"}, {"health", "lots"},
+               {"cpuControlled", "yes"}, {"camZoomingMult", "abc"}, {"playbackRate", "fast"}, {"boyfriend", "oops"}};
   for (const Case& c : cases) {
     const std::string before = Dynamic(p).get(c.member).toString();
     p->triggerEvent("Set Property", c.member, c.text, position());

@@ -302,7 +302,8 @@ void SongFlow::openPauseMenu(PlayState& p) {
   auto pos = p.boyfriend->getScreenPosition();
   Dynamic screen = PlayKit::classNamed(menu)->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)});
   if (auto* sub = screen.as<flixel::FlxSubState>()) p.openSubState(sub);
-  backend::DiscordClient::changePresence(p.detailsPausedText, Dynamic(PlayKit::songField("song").toString() + " (Normal)"),
+  backend::DiscordClient::changePresence(p.detailsPausedText,
+                                         Dynamic(PlayKit::songField("song").toString() + " (Normal)"),
                                          Dynamic(p.iconP2 ? p.iconP2->getCharacter() : std::string()));
 }
 

@@ -39,8 +39,7 @@ class StoryMenu : public states::testing::MenuGame {
     }
     std::ofstream(folder_ / "mods/tiny/pack.json") << "{}";
   }
-  static std::string week(const std::string& song, bool unlocked, const std::string& before = "",
-                          bool hidden = false) {
+  static std::string week(const std::string& song, bool unlocked, const std::string& before = "", bool hidden = false) {
     return "{\"songs\": [[\"" + song + "\", \"dad\", [1, 2, 3]]], \"weekCharacters\": [\"dad\", \"bf\"]," +
            " \"storyName\": \"Week " + song + "\", \"startUnlocked\": " + (unlocked ? "true" : "false") +
            ", \"weekBefore\": \"" + before + "\", \"hiddenUntilUnlocked\": " + (hidden ? "true" : "false") +

@@ -355,8 +355,8 @@ void TitleState::update(double elapsed) {
 }  // namespace states
 
 VORTA_REGISTER(states::TitleState, "states.TitleState", backend::MusicBeatState) {
-  using states::TitleState;
   using runtime::Dynamic;
+  using states::TitleState;
   b.ctor<>()
       .field("blackScreen", &TitleState::blackScreen)
       .field("credGroup", &TitleState::credGroup)
@@ -392,10 +392,8 @@ VORTA_REGISTER(states::TitleState, "states.TitleState", backend::MusicBeatState)
                 }
                 return Dynamic(all);
               })
-      .method("createCoolText",
-              &TitleState::createCoolText, runtime::arg("textArray"), runtime::arg("offset") = 0)
-      .method("addMoreText",
-              [](TitleState& t, std::string text, double offset) { t.addMoreText(text, offset); })
+      .method("createCoolText", &TitleState::createCoolText, runtime::arg("textArray"), runtime::arg("offset") = 0)
+      .method("addMoreText", [](TitleState& t, std::string text, double offset) { t.addMoreText(text, offset); })
       .method("deleteCoolText", &TitleState::deleteCoolText)
       .staticField("initialized", &TitleState::initialized)
       .staticField("closedState", &TitleState::closedState)

@@ -110,8 +110,8 @@ TEST_F(TitleScreen, AMissingOrBrokenLayoutFallsBackToTheDefaults) {
     const char* text;  // null: no file at all
     const char* trace;
   };
-  for (const Case& c : {Case{nullptr, "is missing"}, Case{"{ \"titlex\": ", "cannot be read"},
-                        Case{"[1, 2]", "is not an object"}}) {
+  for (const Case& c :
+       {Case{nullptr, "is missing"}, Case{"{ \"titlex\": ", "cannot be read"}, Case{"[1, 2]", "is not an object"}}) {
     std::filesystem::remove_all(folder_ / "mods");
     if (c.text) {
       std::filesystem::create_directories(layout.parent_path());
@@ -237,16 +237,14 @@ TEST_P(TitleJingle, SkippingTheIntroPlaysTheSavedWordsJingle) {
   EXPECT_TRUE(title()->transitioning) << "accept leaves once the jingle is over";
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveWords, TitleJingle,
-                         ::testing::Values(JingleCase{"bopkin", JingleCase::Played},
-                                           JingleCase{"Murkle", JingleCase::Played},
-                                           JingleCase{"REVEL", JingleCase::Played},
-                                           JingleCase{"gRiBbLe", JingleCase::Delayed},
-                                           JingleCase{"nobody", JingleCase::NoMatch},
-                                           JingleCase{nullptr, JingleCase::NoMatch}),
-                         [](const ::testing::TestParamInfo<JingleCase>& info) {
-                           return std::string(info.param.saved ? info.param.saved : "nothingSaved");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SaveWords, TitleJingle,
+    ::testing::Values(JingleCase{"bopkin", JingleCase::Played}, JingleCase{"Murkle", JingleCase::Played},
+                      JingleCase{"REVEL", JingleCase::Played}, JingleCase{"gRiBbLe", JingleCase::Delayed},
+                      JingleCase{"nobody", JingleCase::NoMatch}, JingleCase{nullptr, JingleCase::NoMatch}),
+    [](const ::testing::TestParamInfo<JingleCase>& info) {
+      return std::string(info.param.saved ? info.param.saved : "nothingSaved");
+    });
 
 TEST_F(TitleScreen, IntroTextLinesSplitAtEverySeparator) {
   answeredFlashing();
@@ -357,7 +355,8 @@ TEST_F(TitleScreen, IntroTextMergesTheModsLinesOnce) {
   std::filesystem::create_directories(folder_ / "mods" / "data");
   std::filesystem::create_directories(folder_ / "mods" / "puddle" / "data");
   std::ofstream(folder_ / "mods" / "data" / "introText.txt") << "one--two--three\n   \nsame--line\n";
-  std::ofstream(folder_ / "mods" / "puddle" / "data" / "introText.txt") << "  same--line  \nlone\nwelcome to the mire--mind the puddles\n";
+  std::ofstream(folder_ / "mods" / "puddle" / "data" / "introText.txt")
+      << "  same--line  \nlone\nwelcome to the mire--mind the puddles\n";
   backend::Mods::currentModDirectory = "puddle";
   auto screen = runtime::make<TitleState>();
   const auto entries = screen->getIntroTextShit();

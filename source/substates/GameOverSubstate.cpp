@@ -86,7 +86,8 @@ GameOverSubstate::GameOverSubstate(double x, double y, double, double) {
   // A dead character without its death animations (a missing sheet fell back to the
   // living one) would never reach the loop: the screen starts it at once instead.
   if (!boyfriend->animation->exists("firstDeath")) {
-    runtime::trace("the dead character \"" + characterName + "\" has no firstDeath animation; starting the game-over loop");
+    runtime::trace("the dead character \"" + characterName +
+                   "\" has no firstDeath animation; starting the game-over loop");
     startedDeath = true;
     coolStartDeath();
   }
@@ -162,9 +163,9 @@ void GameOverSubstate::endBullshit() {
     if (!cam) return;
     runtime::Ref<GameOverSubstate> self(owner);
     cam->fade(static_cast<int>(0xFF000000), 2, false, states::MenuKit::callback([self] {
-      // The player may have left meanwhile; then the song is not started again.
-      if (!self->isDestroyed()) backend::MusicBeatState::resetState();
-    }));
+                // The player may have left meanwhile; then the song is not started again.
+                if (!self->isDestroyed()) backend::MusicBeatState::resetState();
+              }));
   });
   hook("onGameOverConfirm", Dynamic(true), true);
 }
@@ -208,9 +209,10 @@ VORTA_REGISTER(substates::GameOverSubstate, "substates.GameOverSubstate", backen
       .method("destroy", [](GameOverSubstate& s) { s.destroy(); })
       .method("update", [](GameOverSubstate& s, double elapsed) { s.update(elapsed); })
       .method("create", [](GameOverSubstate& s) { s.create(); })
-      .method("coolStartDeath", [](GameOverSubstate& s, runtime::Dynamic volume) {
-        s.coolStartDeath(volume.isNull() ? 1 : volume.toFloat());
-      })
+      .method("coolStartDeath",
+              [](GameOverSubstate& s, runtime::Dynamic volume) {
+                s.coolStartDeath(volume.isNull() ? 1 : volume.toFloat());
+              })
       .method("endBullshit", &GameOverSubstate::endBullshit)
       .staticProp("instance", [] { return GameOverSubstate::instance; })
       .staticField("characterName", &GameOverSubstate::characterName)

@@ -32,7 +32,8 @@ class GameOverTest : public states::testing::SongOverlays {
     int n = 0;
     for (auto& s : flixel::FlxG::sound->list->members->items) {
       auto* sound = dynamic_cast<flixel::sound::FlxSound*>(s.get());
-      n += sound && sound->getPlaying() && sound->getSound() && sound->getSound()->path().find(key) != std::string::npos;
+      n +=
+          sound && sound->getPlaying() && sound->getSound() && sound->getSound()->path().find(key) != std::string::npos;
     }
     return n;
   }

@@ -99,7 +99,8 @@ void GameplayChangersSubstate::addRow(int i, GameplayOption* option) {
     checkboxGroup->add(box.get());
   } else {
     text->snapToPosition();
-    auto value = runtime::make<objects::AttachedText>(option->getValue().toString(), text->getWidth() + 40, 0, true, 0.8);
+    auto value =
+        runtime::make<objects::AttachedText>(option->getValue().toString(), text->getWidth() + 40, 0, true, 0.8);
     value->sprTracker = text;
     value->copyAlpha = true;
     value->ID = i;
@@ -293,8 +294,7 @@ VORTA_REGISTER(substates::GameplayChangersSubstate, "substates.GameplayChangersS
       .method("getOptions", &GameplayChangersSubstate::getOptions)
       .method("changeSelection", [](GameplayChangersSubstate& s, int change) { s.changeSelection(change); })
       .method("clearHold", &GameplayChangersSubstate::clearHold)
-      .method("getOptionByName",
-              [](GameplayChangersSubstate& s, std::string name) { return s.getOptionByName(name); })
+      .method("getOptionByName", [](GameplayChangersSubstate& s, std::string name) { return s.getOptionByName(name); })
       .method("reloadCheckboxes", &GameplayChangersSubstate::reloadCheckboxes)
       .method("updateTextFrom",
               [](GameplayChangersSubstate& s, substates::GameplayOption* option) { s.updateTextFrom(option); });

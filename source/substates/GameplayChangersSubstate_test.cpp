@@ -22,9 +22,7 @@ class Modifiers : public states::testing::MenuGame {
     MenuGame::SetUp();
     answeredFlashing();
   }
-  static Dynamic value(const char* key) {
-    return backend::ClientPrefs::data->gameplaySettings->get(Dynamic(key));
-  }
+  static Dynamic value(const char* key) { return backend::ClientPrefs::data->gameplaySettings->get(Dynamic(key)); }
   static void setValue(const char* key, const Dynamic& v) {
     backend::ClientPrefs::data->gameplaySettings->set(Dynamic(key), v);
   }

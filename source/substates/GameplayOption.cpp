@@ -20,8 +20,11 @@ runtime::haxe::ds::StringMap* gameplayMap() {
 
 GameplayOption::GameplayOption(const std::string& name, const std::string& variable, const std::string& type,
                                const Dynamic& defaultValue, const runtime::Ref<StringList>& options)
-    : type(type), variable(variable), defaultValue(defaultValue.isNull() ? Dynamic(kNoDefault) : defaultValue),
-      options(options), name(name) {
+    : type(type),
+      variable(variable),
+      defaultValue(defaultValue.isNull() ? Dynamic(kNoDefault) : defaultValue),
+      options(options),
+      name(name) {
   if (this->defaultValue.isString() && this->defaultValue.toString() == kNoDefault) {
     if (type == "bool")
       this->defaultValue = Dynamic(false);
@@ -97,10 +100,9 @@ VORTA_REGISTER(substates::GameplayOption, "substates.GameplayOption", runtime::O
        options = runtime::make<GameplayOption::StringList>();
        for (int i = 0; i < list->length(); ++i) options->items.push_back(list->at(i).toString());
      }
-     return runtime::Dynamic(runtime::make<GameplayOption>(arg(0).isNull() ? std::string() : arg(0).toString(),
-                                                           arg(1).isNull() ? std::string() : arg(1).toString(),
-                                                           arg(2).isNull() ? std::string("bool") : arg(2).toString(),
-                                                           arg(3), options));
+     return runtime::Dynamic(runtime::make<GameplayOption>(
+         arg(0).isNull() ? std::string() : arg(0).toString(), arg(1).isNull() ? std::string() : arg(1).toString(),
+         arg(2).isNull() ? std::string("bool") : arg(2).toString(), arg(3), options));
    })
       .field("child", &GameplayOption::child)
       .field("onChange", &GameplayOption::onChange)
@@ -123,6 +125,7 @@ VORTA_REGISTER(substates::GameplayOption, "substates.GameplayOption", runtime::O
       .method("change", &GameplayOption::change)
       .method("setChild", [](GameplayOption& o, objects::Alphabet* text) { o.setChild(text); })
       .method("get_text", &GameplayOption::get_text)
-      .method("set_text", [](GameplayOption& o, runtime::Dynamic t) { return o.set_text(t.isNull() ? "" : t.toString()); })
+      .method("set_text",
+              [](GameplayOption& o, runtime::Dynamic t) { return o.set_text(t.isNull() ? "" : t.toString()); })
       .method("get_type", &GameplayOption::get_type);
 }

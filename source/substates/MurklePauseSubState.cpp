@@ -94,8 +94,7 @@ MurklePauseSubState::MurklePauseSubState(double, double) {
     infoBoxStuff->add(text.get());
   }
   practiceText->visible = practice;
-  slideIn(infoBoxStuff.get(), "L",
-          tweenPoopModifier2 * (menuItems->length() + 1) + tweenPoopModifier1 + tweenPoopTime);
+  slideIn(infoBoxStuff.get(), "L", tweenPoopModifier2 * (menuItems->length() + 1) + tweenPoopModifier1 + tweenPoopTime);
   // Sliding in shows the whole group; the practice line stays as practice mode says.
   practiceText->visible = practice;
   add(infoBoxStuff.get());
@@ -165,7 +164,8 @@ VORTA_REGISTER(substates::MurklePauseSubState, "substates.MurklePauseSubState", 
       });
 }
 
-VORTA_REGISTER_STATIC(substates::MurklePauseSubStateFields, "substates._MurklePauseSubState.MurklePauseSubState_Fields_") {
+VORTA_REGISTER_STATIC(substates::MurklePauseSubStateFields,
+                      "substates._MurklePauseSubState.MurklePauseSubState_Fields_") {
   b.staticMethod("tweenPoop", [](flixel::FlxSprite* object, std::string side, double time) {
     substates::MurklePauseSubState::tweenPoop(object, side, time);
   });

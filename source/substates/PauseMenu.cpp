@@ -48,8 +48,8 @@ PauseMenu::PauseMenu() { curTime = std::max(0.0, Conductor::songPosition); }
 
 void PauseMenu::startPauseTrack(const Dynamic& songName) {
   std::string key = songName.isNull() ? backend::Paths::formatToSongPath(backend::ClientPrefs::data
-                                                                              ? backend::ClientPrefs::data->pauseMusic
-                                                                              : std::string("Tea Time"))
+                                                                             ? backend::ClientPrefs::data->pauseMusic
+                                                                             : std::string("Tea Time"))
                                       : songName.toString();
   pauseMusic = runtime::make<flixel::sound::FlxSound>();
   pauseMusic->loadEmbedded(backend::Paths::music(key), true, true);
@@ -262,7 +262,8 @@ void PauseMenu::showChartError(const std::string& error) {
   runtime::trace("ERROR! " + error);
   std::string shown = error;
   const std::string prefix = kChartReadError;
-  if (shown.rfind(prefix, 0) == 0) shown = "Missing file: " + shown.substr(prefix.size(), shown.size() - prefix.size() - 1);
+  if (shown.rfind(prefix, 0) == 0)
+    shown = "Missing file: " + shown.substr(prefix.size(), shown.size() - prefix.size() - 1);
   missingText->setText("ERROR WHILE LOADING CHART:\n" + shown);
   missingText->y = (FlxG::height - missingText->getHeight()) * 0.5;
   missingText->visible = true;

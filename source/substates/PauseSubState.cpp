@@ -63,7 +63,8 @@ PauseSubState::PauseSubState(double, double) {
   auto bg = addDimmer();
   PlayState* game = PlayState::instance;
   std::string difficulty = backend::Difficulty::getString(PlayState::storyDifficulty).value_or("");
-  std::transform(difficulty.begin(), difficulty.end(), difficulty.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(difficulty.begin(), difficulty.end(), difficulty.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   auto title = cornerText(backend::Records::text(PlayState::SONG, "song"), 15, 0);
   auto level = cornerText(difficulty, 47, 0);
   auto deaths = cornerText("Blueballed: " + std::to_string(PlayState::deathCounter), 79, 0);

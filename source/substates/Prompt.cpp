@@ -25,8 +25,7 @@ void clearRect(flixel::FlxSprite& sprite, double x, double y, double w, double h
 
 Prompt::Prompt(const std::string& message, int defaultSelected, const Dynamic& okCallback,
                const Dynamic& cancelCallback, bool acceptOnDefault, const Dynamic& option1, const Dynamic& option2)
-    : selected(defaultSelected), okc(okCallback), cancelc(cancelCallback), theText(message),
-      goAnyway(acceptOnDefault) {
+    : selected(defaultSelected), okc(okCallback), cancelc(cancelCallback), theText(message), goAnyway(acceptOnDefault) {
   buttons = runtime::make<flixel::FlxSprite>(473.3, 450);
   buttonAccept = runtime::make<flixel::ui::FlxButton>(473.3, 450, label(option1, "OK"), answer(true));
   buttonNo = runtime::make<flixel::ui::FlxButton>(633.3, 450, label(option2, "CANCEL"), answer(false));
@@ -112,8 +111,8 @@ VORTA_REGISTER(substates::Prompt, "substates.Prompt", backend::MusicBeatSubstate
   using substates::Prompt;
   b.ctor([](runtime::Args a) -> runtime::Dynamic {
      auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
-     return runtime::Dynamic(runtime::make<Prompt>(arg(0).isNull() ? std::string() : arg(0).toString(),
-                                                   arg(1).toInt(), arg(2), arg(3), arg(4).truthy(), arg(5), arg(6)));
+     return runtime::Dynamic(runtime::make<Prompt>(arg(0).isNull() ? std::string() : arg(0).toString(), arg(1).toInt(),
+                                                   arg(2), arg(3), arg(4).truthy(), arg(5), arg(6)));
    })
       .field("selected", &Prompt::selected)
       .field("okc", &Prompt::okc)
@@ -128,9 +127,8 @@ VORTA_REGISTER(substates::Prompt, "substates.Prompt", backend::MusicBeatSubstate
       .field("buttonNo", &Prompt::buttonNo)
       .field("cornerSize", &Prompt::cornerSize)
       .method("create", [](Prompt& p) { p.create(); })
-      .method("makeSelectorGraphic", [](Prompt& p, flixel::FlxSprite* panel, int w, int h, int color) {
-        p.makeSelectorGraphic(panel, w, h, color);
-      })
+      .method("makeSelectorGraphic", [](Prompt& p, flixel::FlxSprite* panel, int w, int h,
+                                        int color) { p.makeSelectorGraphic(panel, w, h, color); })
       .method("drawCircleCornerOnSelector", [](Prompt& p, flixel::FlxSprite* panel, bool flipX, bool flipY, int color) {
         p.drawCircleCornerOnSelector(panel, flipX, flipY, color);
       });

@@ -32,7 +32,9 @@ class PromptTest : public flixel::testing::HeadlessGameTest {
       return Dynamic();
     }));
   }
-  static uint32_t alphaAt(flixel::FlxSprite& sprite, int x, int y) { return sprite.getPixels()->getPixel32(x, y) >> 24; }
+  static uint32_t alphaAt(flixel::FlxSprite& sprite, int x, int y) {
+    return sprite.getPixels()->getPixel32(x, y) >> 24;
+  }
 };
 
 TEST_F(PromptTest, AcceptAtOnceRunsTheOkCallbackAndShowsNothing) {
@@ -72,7 +74,7 @@ TEST_F(PromptTest, TheCornersAreRoundedPixelByPixel) {
   struct Pixel {
     int x, y;
     bool filled;
-  } pixels[] = {{0, 0, false}, {0, 9, false}, {1, 8, true},   {8, 1, true},   {7, 1, false},
+  } pixels[] = {{0, 0, false},  {0, 9, false},   {1, 8, true},    {8, 1, true},   {7, 1, false},
                 {299, 8, true}, {299, 7, false}, {0, 149, false}, {1, 141, true}, {150, 75, true}};
   for (const Pixel& px : pixels)
     EXPECT_EQ(alphaAt(*p->panel, px.x, px.y), px.filled ? 0xFFu : 0u) << px.x << "," << px.y;

@@ -25,9 +25,7 @@ class ResetPrompt : public states::testing::MenuGame {
     states::FreeplayState::lastDifficultyName = "Normal";
     backend::Difficulty::resetList();  // Easy, Normal, Hard: three scores apart
   }
-  ResetScoreSubState* prompt() const {
-    return dynamic_cast<ResetScoreSubState*>(flixel::FlxG::state()->getSubState());
-  }
+  ResetScoreSubState* prompt() const { return dynamic_cast<ResetScoreSubState*>(flixel::FlxG::state()->getSubState()); }
   // The prompt opened over a plain screen, as the story menu or a script opens it.
   ResetScoreSubState* over(const std::string& song, int difficulty, const std::string& character, int week) {
     start(runtime::make<flixel::FlxState>());
@@ -98,8 +96,7 @@ TEST_F(ResetPrompt, AWeekShowsItsNameWithoutAnIconAndResetsOnlyTheWeekScore) {
   ResetScoreSubState* p = over("", 1, "", 0);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->icon);
-  EXPECT_EQ(p->alphabetArray->items[1]->text,
-            backend::WeekData::weeksLoaded[file]->weekName.toString() + " (Normal)?");
+  EXPECT_EQ(p->alphabetArray->items[1]->text, backend::WeekData::weeksLoaded[file]->weekName.toString() + " (Normal)?");
   tap(SDLK_RIGHT);
   tap(SDLK_RETURN);
   EXPECT_EQ(Highscore::getWeekScore(file, 1), 0);

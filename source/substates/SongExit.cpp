@@ -11,7 +11,8 @@
 namespace substates {
 
 void SongExit::toMenu(std::string_view freeplayClass) {
-  const std::string_view target = states::PlayState::isStoryMode ? std::string_view("states.StoryMenuState") : freeplayClass;
+  const std::string_view target =
+      states::PlayState::isStoryMode ? std::string_view("states.StoryMenuState") : freeplayClass;
   runtime::Ref<flixel::FlxState> next = states::MenuKit::screenNamed(target);
   if (!next) {
     runtime::trace("no screen " + std::string(target) + " in this build; going to the main menu");

@@ -128,8 +128,8 @@ void BopkinLua::setGlobals() {
   for (const char* name : {"cameraX", "cameraY"}) set(name, Dynamic(0));
   set("screenWidth", Dynamic(flixel::FlxG::width));
   set("screenHeight", Dynamic(flixel::FlxG::height));
-  for (const char* name : {"curSection", "curBeat", "curStep", "curDecBeat", "curDecStep", "score", "misses", "hits",
-                           "combo", "rating"})
+  for (const char* name :
+       {"curSection", "curBeat", "curStep", "curDecBeat", "curDecStep", "score", "misses", "hits", "combo", "rating"})
     set(name, Dynamic(0));
   set("ratingName", Dynamic(""));
   set("ratingFC", Dynamic(""));
@@ -143,8 +143,8 @@ void BopkinLua::setGlobals() {
   set("practice", gameValue("practiceMode"));
   for (int i = 0; i < 4; ++i) {
     const std::string lane = std::to_string(i);
-    for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX",
-                             "defaultOpponentStrumY"})
+    for (const char* name :
+         {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
       set(name + lane, Dynamic(0));
   }
   set("defaultBoyfriendX", gameValue("BF_X"));
@@ -156,12 +156,20 @@ void BopkinLua::setGlobals() {
   set("boyfriendName", chart("player1"));
   set("dadName", chart("player2"));
   set("gfName", chart("gfVersion"));
-  static const char* const kSettings[][2] = {
-      {"downscroll", "downScroll"},      {"middlescroll", "middleScroll"},     {"framerate", "framerate"},
-      {"ghostTapping", "ghostTapping"},  {"hideHud", "hideHud"},               {"timeBarType", "timeBarType"},
-      {"scoreZoom", "scoreZoom"},        {"cameraZoomOnBeat", "camZooms"},     {"flashingLights", "flashing"},
-      {"noteOffset", "noteOffset"},      {"healthBarAlpha", "healthBarAlpha"}, {"noResetButton", "noReset"},
-      {"lowQuality", "lowQuality"},      {"shadersEnabled", "shaders"}};
+  static const char* const kSettings[][2] = {{"downscroll", "downScroll"},
+                                             {"middlescroll", "middleScroll"},
+                                             {"framerate", "framerate"},
+                                             {"ghostTapping", "ghostTapping"},
+                                             {"hideHud", "hideHud"},
+                                             {"timeBarType", "timeBarType"},
+                                             {"scoreZoom", "scoreZoom"},
+                                             {"cameraZoomOnBeat", "camZooms"},
+                                             {"flashingLights", "flashing"},
+                                             {"noteOffset", "noteOffset"},
+                                             {"healthBarAlpha", "healthBarAlpha"},
+                                             {"noResetButton", "noReset"},
+                                             {"lowQuality", "lowQuality"},
+                                             {"shadersEnabled", "shaders"}};
   for (const auto& [global, field] : kSettings) set(global, setting(field));
   set("scriptName", Dynamic(scriptName));
   set("currentModDirectory", Dynamic(backend::Mods::currentModDirectory));
@@ -175,7 +183,8 @@ void BopkinLua::setGlobals() {
 
 void BopkinLua::registerFunctions() {
   for (const Dynamic& key : customFunctions->keyList())
-    if (auto* fn = customFunctions->get(key).as<runtime::Function>()) addCallback(key.toString(), Ref<runtime::Function>(fn));
+    if (auto* fn = customFunctions->get(key).as<runtime::Function>())
+      addCallback(key.toString(), Ref<runtime::Function>(fn));
   FunctionTable table(*this);
   LuaFunctions::implement(table);
   backend::DiscordClient::addLuaCallbacks(table);
@@ -227,7 +236,8 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
     const int type = lua_type(L, -1);
     if (type != LUA_TFUNCTION) {
       if (type > LUA_TNIL)
-        luaTrace("ERROR (" + func + "): attempt to call a " + LuaUtils::typeToString(type) + " value", false, false, kRed);
+        luaTrace("ERROR (" + func + "): attempt to call a " + LuaUtils::typeToString(type) + " value", false, false,
+                 kRed);
     } else {
       const int count = args ? args->length() : 0;
       if (lua_checkstack(L, count + 2)) {
@@ -298,10 +308,14 @@ std::string BopkinLua::getErrorMessage(int status) {
     if (!message.empty()) return message;
   }
   switch (status) {
-    case LUA_ERRRUN: return "Runtime Error";
-    case LUA_ERRMEM: return "Memory Allocation Error";
-    case LUA_ERRERR: return "Critical Error";
-    default: return "Unknown Error";
+    case LUA_ERRRUN:
+      return "Runtime Error";
+    case LUA_ERRMEM:
+      return "Memory Allocation Error";
+    case LUA_ERRERR:
+      return "Critical Error";
+    default:
+      return "Unknown Error";
   }
 }
 
@@ -350,7 +364,9 @@ Dynamic BopkinLua::findShaderSources(const std::string& name) {
   if (auto& globalMods = backend::Mods::globalMods)
     for (int i = 0; i < globalMods->length(); ++i)
       folders.insert(folders.begin(), "mods/" + globalMods->at(i).toString() + "/shaders/");
-  auto read = [](const std::string& path) { return GameFiles::exists(path) ? Dynamic(GameFiles::readText(path)) : Dynamic(); };
+  auto read = [](const std::string& path) {
+    return GameFiles::exists(path) ? Dynamic(GameFiles::readText(path)) : Dynamic();
+  };
   for (const std::string& folder : folders) {
     if (!GameFiles::isDirectory(folder)) continue;
     Dynamic frag = read(folder + name + ".frag"), vert = read(folder + name + ".vert");

@@ -65,8 +65,7 @@ class BopkinLua : public runtime::Object {
   std::string lastCalledFunction;
   runtime::Ref<Map> runtimeShaders;
 
-  static runtime::Dynamic Function_Stop, Function_Continue, Function_StopLua, Function_StopHScript,
-      Function_StopAll;
+  static runtime::Dynamic Function_Stop, Function_Continue, Function_StopLua, Function_StopHScript, Function_StopAll;
   static runtime::Ref<Map> customFunctions;
   static BopkinLua* lastCalledScript;
 

@@ -72,8 +72,8 @@ TEST_F(Bridge, ArgumentsAndHostResultsCrossBothWays) {
   )");
   auto record = runtime::make<runtime::Anon>();
   record->setField("k", Dynamic("v"));
-  auto out = held<runtime::ArrayBase>(call(*s, "echo", {Dynamic(1), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{1, 2})),
-                                Dynamic(record)}));
+  auto out = held<runtime::ArrayBase>(call(
+      *s, "echo", {Dynamic(1), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{1, 2})), Dynamic(record)}));
   ASSERT_TRUE(out);
   EXPECT_EQ(out->at(0).toString(), "number");
   EXPECT_EQ(out->at(1).toString(), "table");

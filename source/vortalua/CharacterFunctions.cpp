@@ -43,7 +43,9 @@ void CharacterFunctions::implement(FunctionTable& table) {
       .global("addCharacterToList",
               [](const LuaArgs& a) {
                 const std::string type = lower(a.text(1));
-                LuaUtils::game().addCharacterToList(a.text(0), type == "dad" ? 1 : type == "gf" || type == "girlfriend" ? 2 : 0);
+                LuaUtils::game().addCharacterToList(a.text(0), type == "dad"                          ? 1
+                                                               : type == "gf" || type == "girlfriend" ? 2
+                                                                                                      : 0);
                 return Dynamic();
               })
       .global("precacheImage",
@@ -65,7 +67,7 @@ void CharacterFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
                 const std::string who = lower(a.text(0));
-                objects::Character* c = who == "dad"                      ? p.dad.get()
+                objects::Character* c = who == "dad"                         ? p.dad.get()
                                         : who == "gf" || who == "girlfriend" ? p.gf.get()
                                                                              : p.boyfriend.get();
                 if (c) c->dance();

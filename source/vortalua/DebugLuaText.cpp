@@ -25,7 +25,7 @@ void DebugLuaText::update(double elapsed) {
 
 VORTA_REGISTER(vortalua::DebugLuaText, "vortalua.DebugLuaText", flixel::text::FlxText) {
   using vortalua::DebugLuaText;
-  b.ctor<>()
-      .field("disableTime", &DebugLuaText::disableTime)
-      .method("update", [](DebugLuaText& t, double elapsed) { t.update(elapsed); });
+  b.ctor<>().field("disableTime", &DebugLuaText::disableTime).method("update", [](DebugLuaText& t, double elapsed) {
+    t.update(elapsed);
+  });
 }

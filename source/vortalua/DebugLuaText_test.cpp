@@ -110,7 +110,8 @@ TEST_F(DebugLuaTextTest, ABurstOfMessagesNeverGrowsPastTheScreen) {
     p->addTextToDebug("line " + std::to_string(i), int(0xFFFFFFFF));
     frame();
   }
-  p->luaDebugGroup->forEachAliveOf([&](DebugLuaText* line) { EXPECT_LT(line->y, flixel::FlxG::height + line->getHeight() + 2); });
+  p->luaDebugGroup->forEachAliveOf(
+      [&](DebugLuaText* line) { EXPECT_LT(line->y, flixel::FlxG::height + line->getHeight() + 2); });
   EXPECT_LT(p->luaDebugGroup->length(), 200 / 2);
 }
 

@@ -46,8 +46,7 @@ ModchartSprite* scriptSprite(const std::string& tag) {
 
 std::vector<int> indices(const std::string& text) {
   std::vector<int> out;
-  for (const runtime::String& piece :
-       runtime::stringSplit(runtime::StringTools::trim(runtime::String(text)), ","))
+  for (const runtime::String& piece : runtime::stringSplit(runtime::StringTools::trim(runtime::String(text)), ","))
     out.push_back(runtime::Std::parseInt(piece.view()).value_or(0));
   return out;
 }
@@ -83,48 +82,49 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                     return Dynamic(LuaUtils::addAnimByIndices(a.text(0), a.text(1), a.text(2), a.textValue(3),
                                                               a.integer(4, 24), true));
                   }))
-      .global("objectPlayAnimation",
-              old("objectPlayAnimation", "playAnim",
-                  [](const LuaArgs& a) {
-                    const std::string name = a.text(0);
-                    auto* sprite = LuaUtils::game().getLuaObject(name, false).as<flixel::FlxSprite>();
-                    if (!sprite)
-                      if (runtime::Object* target = LuaUtils::getTargetInstance().asObject())
-                        sprite = target->getField(name).as<flixel::FlxSprite>();
-                    if (!sprite) return Dynamic(false);
-                    sprite->animation->play(a.text(1), a.flag(2, false), false, a.integer(3));
-                    return Dynamic(true);
-                  }))
-      .global("characterPlayAnim",
-              old("characterPlayAnim", "playAnim",
-                  [](const LuaArgs& a) {
-                    PlayState& p = LuaUtils::game();
-                    std::string who = a.text(0);
-                    std::transform(who.begin(), who.end(), who.begin(), [](unsigned char c) { return std::tolower(c); });
-                    objects::Character* character = who == "dad"                    ? p.dad.get()
-                                                    : who == "gf" || who == "girlfriend" ? p.gf.get()
-                                                                                         : p.boyfriend.get();
-                    const std::string anim = a.text(1);
-                    if (character && character->animOffsets->exists(Dynamic(anim)))
-                      character->playAnim(anim, a.flag(2, false));
-                    return Dynamic();
-                  }))
-      .global("luaSpriteMakeGraphic",
-              old("luaSpriteMakeGraphic", "makeGraphic",
-                  [](const LuaArgs& a) {
-                    if (auto* s = scriptSprite(a.text(0)))
-                      s->makeGraphic(a.integer(1), a.integer(2), int(backend::CoolUtil::colorFromString(a.text(3))));
-                    return Dynamic();
-                  }))
-      .global("luaSpriteAddAnimationByPrefix",
-              old("luaSpriteAddAnimationByPrefix", "addAnimationByPrefix",
-                  [](const LuaArgs& a) {
-                    if (auto* s = scriptSprite(a.text(0))) {
-                      s->animation->addByPrefix(a.text(1), a.text(2), a.integer(3, 24), a.flag(4, true));
-                      playIfIdle(*s, a.text(1));
-                    }
-                    return Dynamic();
-                  }))
+      .global("objectPlayAnimation", old("objectPlayAnimation", "playAnim",
+                                         [](const LuaArgs& a) {
+                                           const std::string name = a.text(0);
+                                           auto* sprite =
+                                               LuaUtils::game().getLuaObject(name, false).as<flixel::FlxSprite>();
+                                           if (!sprite)
+                                             if (runtime::Object* target = LuaUtils::getTargetInstance().asObject())
+                                               sprite = target->getField(name).as<flixel::FlxSprite>();
+                                           if (!sprite) return Dynamic(false);
+                                           sprite->animation->play(a.text(1), a.flag(2, false), false, a.integer(3));
+                                           return Dynamic(true);
+                                         }))
+      .global("characterPlayAnim", old("characterPlayAnim", "playAnim",
+                                       [](const LuaArgs& a) {
+                                         PlayState& p = LuaUtils::game();
+                                         std::string who = a.text(0);
+                                         std::transform(who.begin(), who.end(), who.begin(),
+                                                        [](unsigned char c) { return std::tolower(c); });
+                                         objects::Character* character = who == "dad" ? p.dad.get()
+                                                                         : who == "gf" || who == "girlfriend"
+                                                                             ? p.gf.get()
+                                                                             : p.boyfriend.get();
+                                         const std::string anim = a.text(1);
+                                         if (character && character->animOffsets->exists(Dynamic(anim)))
+                                           character->playAnim(anim, a.flag(2, false));
+                                         return Dynamic();
+                                       }))
+      .global("luaSpriteMakeGraphic", old("luaSpriteMakeGraphic", "makeGraphic",
+                                          [](const LuaArgs& a) {
+                                            if (auto* s = scriptSprite(a.text(0)))
+                                              s->makeGraphic(a.integer(1), a.integer(2),
+                                                             int(backend::CoolUtil::colorFromString(a.text(3))));
+                                            return Dynamic();
+                                          }))
+      .global("luaSpriteAddAnimationByPrefix", old("luaSpriteAddAnimationByPrefix", "addAnimationByPrefix",
+                                                   [](const LuaArgs& a) {
+                                                     if (auto* s = scriptSprite(a.text(0))) {
+                                                       s->animation->addByPrefix(a.text(1), a.text(2), a.integer(3, 24),
+                                                                                 a.flag(4, true));
+                                                       playIfIdle(*s, a.text(1));
+                                                     }
+                                                     return Dynamic();
+                                                   }))
       .global("luaSpriteAddAnimationByIndices",
               old("luaSpriteAddAnimationByIndices", "addAnimationByIndices",
                   [](const LuaArgs& a) {
@@ -134,12 +134,12 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                     }
                     return Dynamic();
                   }))
-      .global("luaSpritePlayAnimation",
-              old("luaSpritePlayAnimation", "playAnim",
-                  [](const LuaArgs& a) {
-                    if (auto* s = scriptSprite(a.text(0))) s->animation->play(a.text(1), a.flag(2, false));
-                    return Dynamic();
-                  }))
+      .global("luaSpritePlayAnimation", old("luaSpritePlayAnimation", "playAnim",
+                                            [](const LuaArgs& a) {
+                                              if (auto* s = scriptSprite(a.text(0)))
+                                                s->animation->play(a.text(1), a.flag(2, false));
+                                              return Dynamic();
+                                            }))
       .global("setLuaSpriteCamera",
               old("setLuaSpriteCamera", "setObjectCamera",
                   [](const LuaArgs& a) {
@@ -152,23 +152,21 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                         Dynamic(static_cast<runtime::Object*>(LuaUtils::cameraFromString(a.text(1))))}));
                     return Dynamic(true);
                   }))
-      .global("setLuaSpriteScrollFactor",
-              old("setLuaSpriteScrollFactor", "setScrollFactor",
-                  [](const LuaArgs& a) {
-                    auto* s = scriptSprite(a.text(0));
-                    if (!s) return Dynamic(false);
-                    s->scrollFactor->set(a.number(1), a.number(2));
-                    return Dynamic(true);
-                  }))
-      .global("scaleLuaSprite",
-              old("scaleLuaSprite", "scaleObject",
-                  [](const LuaArgs& a) {
-                    auto* s = scriptSprite(a.text(0));
-                    if (!s) return Dynamic(false);
-                    s->scale->set(a.number(1), a.number(2));
-                    s->updateHitbox();
-                    return Dynamic(true);
-                  }))
+      .global("setLuaSpriteScrollFactor", old("setLuaSpriteScrollFactor", "setScrollFactor",
+                                              [](const LuaArgs& a) {
+                                                auto* s = scriptSprite(a.text(0));
+                                                if (!s) return Dynamic(false);
+                                                s->scrollFactor->set(a.number(1), a.number(2));
+                                                return Dynamic(true);
+                                              }))
+      .global("scaleLuaSprite", old("scaleLuaSprite", "scaleObject",
+                                    [](const LuaArgs& a) {
+                                      auto* s = scriptSprite(a.text(0));
+                                      if (!s) return Dynamic(false);
+                                      s->scale->set(a.number(1), a.number(2));
+                                      s->updateHitbox();
+                                      return Dynamic(true);
+                                    }))
       .global("getPropertyLuaSprite",
               old("getPropertyLuaSprite", "getProperty",
                   [](const LuaArgs& a) {
@@ -178,19 +176,19 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                     runtime::Object* holder = holderOf(*s, parts).asObject();
                     return holder && holder->hasField(parts.back()) ? holder->getField(parts.back()) : Dynamic();
                   }))
-      .global("setPropertyLuaSprite",
-              old("setPropertyLuaSprite", "setProperty",
-                  [](const LuaArgs& a) {
-                    auto* s = scriptSprite(a.text(0));
-                    if (!s) {
-                      BopkinLua::luaTrace("setPropertyLuaSprite: Lua sprite with tag: " + a.text(0) + " doesn't exist!");
-                      return Dynamic(false);
-                    }
-                    auto parts = LuaUtils::split(a.text(1));
-                    if (runtime::Object* holder = holderOf(*s, parts).asObject())
-                      holder->setField(parts.back(), a.value(2));
-                    return Dynamic(true);
-                  }))
+      .global("setPropertyLuaSprite", old("setPropertyLuaSprite", "setProperty",
+                                          [](const LuaArgs& a) {
+                                            auto* s = scriptSprite(a.text(0));
+                                            if (!s) {
+                                              BopkinLua::luaTrace("setPropertyLuaSprite: Lua sprite with tag: " +
+                                                                  a.text(0) + " doesn't exist!");
+                                              return Dynamic(false);
+                                            }
+                                            auto parts = LuaUtils::split(a.text(1));
+                                            if (runtime::Object* holder = holderOf(*s, parts).asObject())
+                                              holder->setField(parts.back(), a.value(2));
+                                            return Dynamic(true);
+                                          }))
       // The two music functions start their fade first and warn after it.
       .global("musicFadeIn",
               [](const LuaArgs& a) {

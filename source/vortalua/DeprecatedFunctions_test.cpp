@@ -36,15 +36,19 @@ TEST_F(Deprecated, OldNamesWarnAndStillDoTheirWork) {
     const char* warning;
   };
   const Case cases[] = {
-      {"luaSpriteMakeGraphic('old', 40, 30, 'FF0000') == nil", "true", "luaSpriteMakeGraphic is deprecated! Use makeGraphic instead"},
+      {"luaSpriteMakeGraphic('old', 40, 30, 'FF0000') == nil", "true",
+       "luaSpriteMakeGraphic is deprecated! Use makeGraphic instead"},
       {"scaleLuaSprite('old', 2, 3)", "true", "scaleLuaSprite is deprecated! Use scaleObject instead"},
       {"getPropertyLuaSprite('old', 'scale.x')", "2", "getPropertyLuaSprite is deprecated! Use getProperty instead"},
-      {"setPropertyLuaSprite('old', 'alpha', 0.25)", "true", "setPropertyLuaSprite is deprecated! Use setProperty instead"},
+      {"setPropertyLuaSprite('old', 'alpha', 0.25)", "true",
+       "setPropertyLuaSprite is deprecated! Use setProperty instead"},
       {"setPropertyLuaSprite('old', 'nothing.here.x', 1)", "true", "setPropertyLuaSprite is deprecated!"},
-      {"setLuaSpriteScrollFactor('old', 0.5, 0)", "true", "setLuaSpriteScrollFactor is deprecated! Use setScrollFactor instead"},
+      {"setLuaSpriteScrollFactor('old', 0.5, 0)", "true",
+       "setLuaSpriteScrollFactor is deprecated! Use setScrollFactor instead"},
       {"setLuaSpriteCamera('old', 'HUD')", "true", "setLuaSpriteCamera is deprecated! Use setObjectCamera instead"},
       {"objectPlayAnimation('nothing', 'idle')", "false", "objectPlayAnimation is deprecated! Use playAnim instead"},
-      {"characterPlayAnim('GF', 'no such animation') == nil", "true", "characterPlayAnim is deprecated! Use playAnim instead"},
+      {"characterPlayAnim('GF', 'no such animation') == nil", "true",
+       "characterPlayAnim is deprecated! Use playAnim instead"},
       {"addAnimationByIndicesLoop('nothing', 'a', 'b', '0,1')", "false",
        "addAnimationByIndicesLoop is deprecated! Use addAnimationByIndices instead"},
   };

@@ -113,9 +113,8 @@ void ExtraFunctions::implementInput(FunctionTable& table) {
       {"JustPressed", FlxInput::JUST_PRESSED}, {"Pressed", FlxInput::PRESSED}, {"Released", FlxInput::JUST_RELEASED}};
   // The registration order is keyboard, any gamepad, sticks, one gamepad, actions.
   for (const auto& [suffix, status] : kStates)
-    table.global(("keyboard" + std::string(suffix)).c_str(), [status = status](const LuaArgs& a) {
-      return keys(status)->getField(a.text(0));
-    });
+    table.global(("keyboard" + std::string(suffix)).c_str(),
+                 [status = status](const LuaArgs& a) { return keys(status)->getField(a.text(0)); });
   for (const auto& [suffix, status] : kStates)
     table.global(("anyGamepad" + std::string(suffix)).c_str(), [status = status](const LuaArgs& a) {
       const int id = flixel::input::gamepad::FlxGamepadInputID::fromString(upper(a.text(0)));

@@ -32,14 +32,10 @@ class Extra : public LuaFixture {
 
 TEST_F(Extra, StringsSplitAndTrimByTheHostsRules) {
   const std::pair<const char*, const char*> cases[] = {
-      {"joined(stringSplit('a,,b', ','))", "a||b#3"},
-      {"joined(stringSplit('a,b,', ','))", "a|b|#3"},
-      {"joined(stringSplit('abc', ''))", "a|b|c#3"},
-      {"joined(stringSplit('abc', '-'))", "abc#1"},
-      {"'[' .. stringTrim(' \\t \\n ') .. ']'", "[]"},
-      {"'[' .. stringTrim('\\t a b \\r') .. ']'", "[a b]"},
-      {"tostring(stringStartsWith('', ''))", "true"},
-      {"tostring(stringStartsWith('ab', 'abc'))", "false"},
+      {"joined(stringSplit('a,,b', ','))", "a||b#3"},       {"joined(stringSplit('a,b,', ','))", "a|b|#3"},
+      {"joined(stringSplit('abc', ''))", "a|b|c#3"},        {"joined(stringSplit('abc', '-'))", "abc#1"},
+      {"'[' .. stringTrim(' \\t \\n ') .. ']'", "[]"},      {"'[' .. stringTrim('\\t a b \\r') .. ']'", "[a b]"},
+      {"tostring(stringStartsWith('', ''))", "true"},       {"tostring(stringStartsWith('ab', 'abc'))", "false"},
       {"tostring(stringEndsWith('hello', 'llo'))", "true"},
   };
   for (const auto& [code, want] : cases) EXPECT_EQ(eval(code).toString(), want) << code;
@@ -75,7 +71,8 @@ TEST_F(Extra, SavesSurviveARestartAndStayInTheirFolder) {
   traces.clear();
   eval("initSaveData('progress', 'elsewhere')");
   EXPECT_TRUE(traced("initSaveData: Save file already initialized: progress"));
-  for (const char* call : {"flushSaveData('nope')", "getDataFromSave('nope', 'x')", "setDataFromSave('nope', 'x', 1)"}) {
+  for (const char* call :
+       {"flushSaveData('nope')", "getDataFromSave('nope', 'x')", "setDataFromSave('nope', 'x', 1)"}) {
     traces.clear();
     eval(call);
     EXPECT_TRUE(traced("Save file not initialized: nope")) << call;

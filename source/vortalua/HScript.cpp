@@ -101,9 +101,7 @@ void HScript::start() {
   execute();
 }
 
-void HScript::report(const std::string& line) const {
-  BopkinLua::luaTrace(line, parentLua == nullptr, false, kRed);
-}
+void HScript::report(const std::string& line) const { BopkinLua::luaTrace(line, parentLua == nullptr, false, kRed); }
 
 void HScript::preset() {
   if (destroyed()) return;
@@ -308,9 +306,9 @@ void HScript::implement(FunctionTable& table) {
                if (record->succeeded) return record->returnValue;
                const std::string why = firstFailure(*record);
                if (!why.empty())
-                 BopkinLua::luaTrace("ERROR (" + text(script->origin) + ": " + text(record->calledFunction) + ") - " +
-                                         firstLine(why),
-                                     false, false, kRed);
+                 BopkinLua::luaTrace(
+                     "ERROR (" + text(script->origin) + ": " + text(record->calledFunction) + ") - " + firstLine(why),
+                     false, false, kRed);
                return Dynamic();
              })
       .local("addHaxeLibrary", [lua](const LuaArgs& a) {
@@ -323,9 +321,9 @@ void HScript::implement(FunctionTable& table) {
           try {
             script->set(Dynamic(name), cls);
           } catch (...) {
-            BopkinLua::luaTrace(text(script->origin) + ":" + lua->lastCalledFunction + " - " +
-                                    hscriptBase::Interp::caughtText(),
-                                false, false, kRed);
+            BopkinLua::luaTrace(
+                text(script->origin) + ":" + lua->lastCalledFunction + " - " + hscriptBase::Interp::caughtText(), false,
+                false, kRed);
           }
         }
         return Dynamic();
@@ -339,20 +337,22 @@ VORTA_REGISTER(vortalua::HScript, "vortalua.HScript", tea::SScript) {
   using vortalua::HScript;
   b.ctor([](runtime::Args a) {
      const runtime::Dynamic& source = runtime::detail::argAt(a, 1);
-     auto made = HScript::create(runtime::detail::argAt(a, 0).as<BopkinLua>(), source.isNull() ? "" : source.toString());
+     auto made =
+         HScript::create(runtime::detail::argAt(a, 0).as<BopkinLua>(), source.isNull() ? "" : source.toString());
      return runtime::Dynamic(made);
    })
-      .prop("parentLua", [](HScript& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.parentLua)); },
-            [](HScript& s, const runtime::Dynamic& v) { s.parentLua = v.as<BopkinLua>(); })
+      .prop(
+          "parentLua", [](HScript& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.parentLua)); },
+          [](HScript& s, const runtime::Dynamic& v) { s.parentLua = v.as<BopkinLua>(); })
       .field("origin", &HScript::origin)
       .method("preset", [](HScript& s) { s.preset(); })
       .method("destroy", [](HScript& s) { s.destroy(); })
-      .method("executeCode", [](HScript& s, const runtime::Dynamic& f, const runtime::Dynamic& args) {
-        return runtime::Dynamic(s.executeCode(f, args));
-      })
-      .method("executeFunction", [](HScript& s, const runtime::Dynamic& f, const runtime::Dynamic& args) {
-        return runtime::Dynamic(s.executeFunction(f, args));
-      })
+      .method("executeCode", [](HScript& s, const runtime::Dynamic& f,
+                                const runtime::Dynamic& args) { return runtime::Dynamic(s.executeCode(f, args)); })
+      .method("executeFunction",
+              [](HScript& s, const runtime::Dynamic& f, const runtime::Dynamic& args) {
+                return runtime::Dynamic(s.executeFunction(f, args));
+              })
       .staticMethod("initHaxeModule",
                     [](runtime::Args a) {
                       if (auto* lua = runtime::detail::argAt(a, 0).as<BopkinLua>()) HScript::initHaxeModule(*lua);

@@ -25,18 +25,12 @@ TEST_F(HScriptMod, ItsScriptsCallEachOtherThroughThePlayTool) {
   while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
   ASSERT_EQ(WEXITSTATUS(pclose(pipe)), 0) << out;
   size_t at = 0;
-  for (const char* line : {"greeter ready on windows",
-                           "initialized sscript interp successfully: mods/hxtest/scripts/greeter.hx",
-                           "stage hxstage built, backdrop 3000x1800",
-                           "lua reads fromHx = 41",
-                           "hxDouble(21) = 42",
-                           "runHaxeCode gave: top level ran",
-                           "runHaxeFunction triple(5) = 15",
-                           "runHaxeCode scaled(7) with base 10 = 70",
-                           "mid(0, 8) after the import = 4",
-                           "boyfriend at 770, lerp 5",
-                           "wave to the left, 3 times",
-                           "greeter saw 4 hits, many beats; lua says hello from lua"}) {
+  for (const char* line :
+       {"greeter ready on windows", "initialized sscript interp successfully: mods/hxtest/scripts/greeter.hx",
+        "stage hxstage built, backdrop 3000x1800", "lua reads fromHx = 41", "hxDouble(21) = 42",
+        "runHaxeCode gave: top level ran", "runHaxeFunction triple(5) = 15", "runHaxeCode scaled(7) with base 10 = 70",
+        "mid(0, 8) after the import = 4", "boyfriend at 770, lerp 5", "wave to the left, 3 times",
+        "greeter saw 4 hits, many beats; lua says hello from lua"}) {
     size_t found = out.find(line, at);
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << out;
     at = found;

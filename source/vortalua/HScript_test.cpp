@@ -276,7 +276,8 @@ TEST_F(HScripts, ThePresetFileClassesWriteOnlyInsideTheModsFolder) {
   const std::filesystem::path engineRoot = runtime::sys::Sandbox::root();
   runtime::sys::Sandbox::setRoot(gameFolder());
   auto attempt = [&](const char* fn, const std::string& path) {
-    auto record = script->call(Dynamic(fn), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(path)})));
+    auto record =
+        script->call(Dynamic(fn), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(path)})));
     return record && record->succeeded;
   };
   EXPECT_TRUE(attempt("write", "mods/playtest/written.txt"));

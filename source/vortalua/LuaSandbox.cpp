@@ -12,7 +12,8 @@ void checkPath(lua_State* L, int index, const char* what) {
   size_t length = 0;
   const char* path = lua_tolstring(L, index, &length);
   if (!path) return;
-  if (!LuaSandbox::allowed(std::string_view(path, length))) luaL_error(L, "%s: %s is outside the game folder", what, path);
+  if (!LuaSandbox::allowed(std::string_view(path, length)))
+    luaL_error(L, "%s: %s is outside the game folder", what, path);
 }
 
 // The original function sits in upvalue 1 and the description in upvalue 2: the path
@@ -21,7 +22,8 @@ int guardedPathCall(lua_State* L) {
   const char* what = lua_tostring(L, lua_upvalueindex(2));
   if (lua_type(L, 1) == LUA_TSTRING) checkPath(L, 1, what);
   // Without a path these read the game's standard input and would wait on it.
-  else if (lua_toboolean(L, lua_upvalueindex(3))) luaL_error(L, "%s: a file name is needed", what);
+  else if (lua_toboolean(L, lua_upvalueindex(3)))
+    luaL_error(L, "%s: a file name is needed", what);
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);

@@ -51,9 +51,7 @@ LuaState::LuaState(BopkinLua* owner) : owner_(owner) {
 
 LuaState::~LuaState() { closeNow(); }
 
-const std::string& LuaState::scriptName() const {
-  return owner_ ? owner_->scriptName : name_;
-}
+const std::string& LuaState::scriptName() const { return owner_ ? owner_->scriptName : name_; }
 
 LuaState* LuaState::of(lua_State* L) {
   if (!L) return nullptr;

@@ -278,24 +278,42 @@ bool LuaUtils::isOfTypes(const Dynamic& value, const std::vector<const runtime::
 flixel::tweens::EaseFunction LuaUtils::getTweenEaseByString(const std::string& name) {
   using flixel::tweens::FlxEase;
   static const std::pair<const char*, flixel::tweens::EaseFunction> kEases[] = {
-      {"backin", FlxEase::backIn},           {"backinout", FlxEase::backInOut},
-      {"backout", FlxEase::backOut},         {"bouncein", FlxEase::bounceIn},
-      {"bounceinout", FlxEase::bounceInOut}, {"bounceout", FlxEase::bounceOut},
-      {"circin", FlxEase::circIn},           {"circinout", FlxEase::circInOut},
-      {"circout", FlxEase::circOut},         {"cubein", FlxEase::cubeIn},
-      {"cubeinout", FlxEase::cubeInOut},     {"cubeout", FlxEase::cubeOut},
-      {"elasticin", FlxEase::elasticIn},     {"elasticinout", FlxEase::elasticInOut},
-      {"elasticout", FlxEase::elasticOut},   {"expoin", FlxEase::expoIn},
-      {"expoinout", FlxEase::expoInOut},     {"expoout", FlxEase::expoOut},
-      {"quadin", FlxEase::quadIn},           {"quadinout", FlxEase::quadInOut},
-      {"quadout", FlxEase::quadOut},         {"quartin", FlxEase::quartIn},
-      {"quartinout", FlxEase::quartInOut},   {"quartout", FlxEase::quartOut},
-      {"quintin", FlxEase::quintIn},         {"quintinout", FlxEase::quintInOut},
-      {"quintout", FlxEase::quintOut},       {"sinein", FlxEase::sineIn},
-      {"sineinout", FlxEase::sineInOut},     {"sineout", FlxEase::sineOut},
-      {"smoothstepin", FlxEase::smoothStepIn}, {"smoothstepinout", FlxEase::smoothStepInOut},
-      {"smoothstepout", FlxEase::smoothStepOut}, {"smootherstepin", FlxEase::smootherStepIn},
-      {"smootherstepinout", FlxEase::smootherStepInOut}, {"smootherstepout", FlxEase::smootherStepOut}};
+      {"backin", FlxEase::backIn},
+      {"backinout", FlxEase::backInOut},
+      {"backout", FlxEase::backOut},
+      {"bouncein", FlxEase::bounceIn},
+      {"bounceinout", FlxEase::bounceInOut},
+      {"bounceout", FlxEase::bounceOut},
+      {"circin", FlxEase::circIn},
+      {"circinout", FlxEase::circInOut},
+      {"circout", FlxEase::circOut},
+      {"cubein", FlxEase::cubeIn},
+      {"cubeinout", FlxEase::cubeInOut},
+      {"cubeout", FlxEase::cubeOut},
+      {"elasticin", FlxEase::elasticIn},
+      {"elasticinout", FlxEase::elasticInOut},
+      {"elasticout", FlxEase::elasticOut},
+      {"expoin", FlxEase::expoIn},
+      {"expoinout", FlxEase::expoInOut},
+      {"expoout", FlxEase::expoOut},
+      {"quadin", FlxEase::quadIn},
+      {"quadinout", FlxEase::quadInOut},
+      {"quadout", FlxEase::quadOut},
+      {"quartin", FlxEase::quartIn},
+      {"quartinout", FlxEase::quartInOut},
+      {"quartout", FlxEase::quartOut},
+      {"quintin", FlxEase::quintIn},
+      {"quintinout", FlxEase::quintInOut},
+      {"quintout", FlxEase::quintOut},
+      {"sinein", FlxEase::sineIn},
+      {"sineinout", FlxEase::sineInOut},
+      {"sineout", FlxEase::sineOut},
+      {"smoothstepin", FlxEase::smoothStepIn},
+      {"smoothstepinout", FlxEase::smoothStepInOut},
+      {"smoothstepout", FlxEase::smoothStepOut},
+      {"smootherstepin", FlxEase::smootherStepIn},
+      {"smootherstepinout", FlxEase::smootherStepInOut},
+      {"smootherstepout", FlxEase::smootherStepOut}};
   const std::string key = lower(trimmed(name));
   for (const auto& [text, ease] : kEases)
     if (key == text) return ease;
@@ -315,10 +333,12 @@ int LuaUtils::getTweenTypeByString(const std::string& name) {
 openfl::display::BlendMode LuaUtils::blendModeFromString(const std::string& name) {
   using openfl::display::BlendMode;
   static const std::pair<const char*, BlendMode> kModes[] = {
-      {"add", BlendMode::ADD},         {"alpha", BlendMode::ALPHA},         {"darken", BlendMode::DARKEN},
-      {"difference", BlendMode::DIFFERENCE}, {"erase", BlendMode::ERASE}, {"hardlight", BlendMode::HARDLIGHT},
-      {"invert", BlendMode::INVERT},   {"layer", BlendMode::LAYER},         {"lighten", BlendMode::LIGHTEN},
-      {"multiply", BlendMode::MULTIPLY}, {"overlay", BlendMode::OVERLAY}, {"screen", BlendMode::SCREEN},
+      {"add", BlendMode::ADD},         {"alpha", BlendMode::ALPHA},
+      {"darken", BlendMode::DARKEN},   {"difference", BlendMode::DIFFERENCE},
+      {"erase", BlendMode::ERASE},     {"hardlight", BlendMode::HARDLIGHT},
+      {"invert", BlendMode::INVERT},   {"layer", BlendMode::LAYER},
+      {"lighten", BlendMode::LIGHTEN}, {"multiply", BlendMode::MULTIPLY},
+      {"overlay", BlendMode::OVERLAY}, {"screen", BlendMode::SCREEN},
       {"shader", BlendMode::SHADER},   {"subtract", BlendMode::SUBTRACT}};
   const std::string key = lower(trimmed(name));
   for (const auto& [text, mode] : kModes)
@@ -336,12 +356,18 @@ flixel::FlxCamera* LuaUtils::cameraFromString(const std::string& name) {
 
 std::string LuaUtils::typeToString(int type) {
   switch (type) {
-    case LUA_TBOOLEAN: return "boolean";
-    case LUA_TNUMBER: return "number";
-    case LUA_TSTRING: return "string";
-    case LUA_TTABLE: return "table";
-    case LUA_TFUNCTION: return "function";
-    default: return type <= LUA_TNIL ? "nil" : "unknown";
+    case LUA_TBOOLEAN:
+      return "boolean";
+    case LUA_TNUMBER:
+      return "number";
+    case LUA_TSTRING:
+      return "string";
+    case LUA_TTABLE:
+      return "table";
+    case LUA_TFUNCTION:
+      return "function";
+    default:
+      return type <= LUA_TNIL ? "nil" : "unknown";
   }
 }
 
@@ -354,9 +380,11 @@ void LuaUtils::loadFrames(flixel::FlxSprite* sprite, const std::string& image, c
   } else if (key == "texture_noaa" || key == "textureatlas_noaa" || key == "tex_noaa") {
     sprite->setFrames(animateatlas::AtlasFrameMaker::construct(image, std::nullopt, true));
   } else if (key == "packer" || key == "packeratlas" || key == "pac") {
-    sprite->setFrames(FlxAtlasFrames::fromSpriteSheetPacker(backend::Paths::image(image), readFrameList("images/" + image + ".txt")));
+    sprite->setFrames(
+        FlxAtlasFrames::fromSpriteSheetPacker(backend::Paths::image(image), readFrameList("images/" + image + ".txt")));
   } else {
-    sprite->setFrames(FlxAtlasFrames::fromSparrow(backend::Paths::image(image), readFrameList("images/" + image + ".xml")));
+    sprite->setFrames(
+        FlxAtlasFrames::fromSparrow(backend::Paths::image(image), readFrameList("images/" + image + ".xml")));
   }
 }
 
@@ -375,7 +403,8 @@ bool LuaUtils::addAnimByIndices(const std::string& object, const std::string& na
     size_t start = 0;
     while (true) {
       size_t comma = text.find(',', start);
-      std::string_view piece = std::string_view(text).substr(start, comma == std::string::npos ? text.npos : comma - start);
+      std::string_view piece =
+          std::string_view(text).substr(start, comma == std::string::npos ? text.npos : comma - start);
       list->items.push_back(Dynamic(runtime::Std::parseInt(piece).value_or(0)));
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -439,7 +468,8 @@ void LuaUtils::removeEverywhere(flixel::FlxBasic* object) {
   object->kill();
   if (PlayState* p = PlayState::instance) {
     removeFromTree(p, object, 0);
-    for (flixel::FlxState* s = p; s && s->getSubState(); s = s->getSubState()) removeFromTree(s->getSubState(), object, 0);
+    for (flixel::FlxState* s = p; s && s->getSubState(); s = s->getSubState())
+      removeFromTree(s->getSubState(), object, 0);
   }
   object->destroy();
 }

@@ -6,9 +6,9 @@
 namespace vortalua::testing {
 namespace {
 
-using runtime::Dynamic;
 using flixel::tweens::FlxEase;
 using flixel::tweens::FlxTween;
+using runtime::Dynamic;
 
 TEST(LuaNameTables, EasesTypesBlendsAndTypeNames) {
   struct Ease {

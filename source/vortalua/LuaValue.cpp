@@ -64,7 +64,8 @@ Dynamic readTable(lua_State* L, int index, LuaState* state, int depth) {
       record->setField(std::string_view(key, length), LuaValue::read(L, lua_gettop(L), state, depth + 1));
     } else if (type == LUA_TNUMBER) {
       // The number's text without touching the key itself (lua_next needs it unchanged).
-      record->setField(runtime::numberToString(lua_tonumber(L, -2)), LuaValue::read(L, lua_gettop(L), state, depth + 1));
+      record->setField(runtime::numberToString(lua_tonumber(L, -2)),
+                       LuaValue::read(L, lua_gettop(L), state, depth + 1));
     }
     lua_pop(L, 1);
   }
@@ -121,16 +122,25 @@ int LuaValue::toInt(double number) {
 
 void LuaValue::push(lua_State* L, const Dynamic& value, int depth) {
   switch (value.kind()) {
-    case Dynamic::Kind::Null: lua_pushnil(L); return;
-    case Dynamic::Kind::Bool: lua_pushboolean(L, value.asBool()); return;
-    case Dynamic::Kind::Int: lua_pushnumber(L, value.asInt()); return;
-    case Dynamic::Kind::Float: lua_pushnumber(L, value.asFloat()); return;
+    case Dynamic::Kind::Null:
+      lua_pushnil(L);
+      return;
+    case Dynamic::Kind::Bool:
+      lua_pushboolean(L, value.asBool());
+      return;
+    case Dynamic::Kind::Int:
+      lua_pushnumber(L, value.asInt());
+      return;
+    case Dynamic::Kind::Float:
+      lua_pushnumber(L, value.asFloat());
+      return;
     case Dynamic::Kind::String: {
       auto text = value.asString().view();
       lua_pushlstring(L, text.data(), text.size());
       return;
     }
-    case Dynamic::Kind::Object: break;
+    case Dynamic::Kind::Object:
+      break;
   }
   if (depth >= kMaxDepth) {
     lua_pushnil(L);
@@ -151,8 +161,10 @@ void LuaValue::push(lua_State* L, const Dynamic& value, int depth) {
 Dynamic LuaValue::read(lua_State* L, int index, LuaState* state, int depth) {
   if (index < 0 && index > LUA_REGISTRYINDEX) index = lua_gettop(L) + index + 1;
   switch (lua_type(L, index)) {
-    case LUA_TBOOLEAN: return Dynamic(lua_toboolean(L, index) != 0);
-    case LUA_TNUMBER: return Dynamic(static_cast<double>(lua_tonumber(L, index)));
+    case LUA_TBOOLEAN:
+      return Dynamic(lua_toboolean(L, index) != 0);
+    case LUA_TNUMBER:
+      return Dynamic(static_cast<double>(lua_tonumber(L, index)));
     case LUA_TSTRING: {
       size_t length = 0;
       const char* text = lua_tolstring(L, index, &length);
@@ -165,7 +177,8 @@ Dynamic LuaValue::read(lua_State* L, int index, LuaState* state, int depth) {
       if (!state) return Dynamic();
       lua_pushvalue(L, index);
       return Dynamic(runtime::Ref<runtime::Object>(new LuaFunction(state, luaL_ref(L, LUA_REGISTRYINDEX))));
-    default: return Dynamic();
+    default:
+      return Dynamic();
   }
 }
 

@@ -6,7 +6,9 @@
 
 namespace vortalua {
 
-ModchartSprite::ModchartSprite(double x, double y) : FlxSprite(x, y) { antialiasing = backend::ClientPrefs::smoothing(); }
+ModchartSprite::ModchartSprite(double x, double y) : FlxSprite(x, y) {
+  antialiasing = backend::ClientPrefs::smoothing();
+}
 
 void ModchartSprite::playAnim(const std::string& name, bool forced, bool reverse, int startFrame) {
   animation->play(name, forced, reverse, startFrame);
@@ -24,8 +26,8 @@ void ModchartSprite::addOffset(const std::string& name, double x, double y) {
 }  // namespace vortalua
 
 VORTA_REGISTER(vortalua::ModchartSprite, "vortalua.ModchartSprite", flixel::FlxSprite) {
-  using vortalua::ModchartSprite;
   using runtime::detail::numberArg;
+  using vortalua::ModchartSprite;
   b.ctor([](runtime::Args a) {
      return runtime::Dynamic(static_cast<runtime::Object*>(new ModchartSprite(numberArg(a, 0, 0), numberArg(a, 1, 0))));
    })

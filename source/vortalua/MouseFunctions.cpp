@@ -32,10 +32,12 @@ void MouseFunctions::implement(FunctionTable& table) {
   table.global("mouseClicked", [](const LuaArgs& a) { return Dynamic(button(a).justPressed()); })
       .global("mousePressed", [](const LuaArgs& a) { return Dynamic(button(a).pressed()); })
       .global("mouseReleased", [](const LuaArgs& a) { return Dynamic(button(a).justReleased()); })
-      .global("getMouseX",
-              [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldX(LuaUtils::cameraFromString(a.text(0)))); })
-      .global("getMouseY",
-              [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldY(LuaUtils::cameraFromString(a.text(0)))); })
+      .global(
+          "getMouseX",
+          [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldX(LuaUtils::cameraFromString(a.text(0)))); })
+      .global(
+          "getMouseY",
+          [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldY(LuaUtils::cameraFromString(a.text(0)))); })
       .global("FlxColor", fromText)
       .global("getColorFromName", fromText)
       .global("getColorFromString", fromText)

@@ -89,8 +89,7 @@ Dynamic ReflectionFunctions::callMethodFromObject(const Dynamic& root, const std
 }
 
 void ReflectionFunctions::implement(FunctionTable& table) {
-  table
-      .global("getProperty", [](const LuaArgs& a) { return LuaUtils::getProperty(a.text(0), a.flag(1, false)); })
+  table.global("getProperty", [](const LuaArgs& a) { return LuaUtils::getProperty(a.text(0), a.flag(1, false)); })
       .global("setProperty",
               [](const LuaArgs& a) {
                 LuaUtils::setProperty(a.text(0), a.value(1), a.flag(2, false));
@@ -125,8 +124,8 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 else if (auto* list = group.as<runtime::ArrayBase>())
                   element = list->at(index);
                 if (element.isNull()) {
-                  BopkinLua::luaTrace("getPropertyFromGroup: Object #" + std::to_string(index) + " from group: " + path +
-                                          " doesn't exist!",
+                  BopkinLua::luaTrace("getPropertyFromGroup: Object #" + std::to_string(index) +
+                                          " from group: " + path + " doesn't exist!",
                                       false, false, kRed);
                   return Dynamic();
                 }
@@ -192,9 +191,9 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
                 PlayState& p = LuaUtils::game();
                 if (p.variables->exists(Dynamic(name))) {
-                  BopkinLua::luaTrace("createInstance: Variable " + name +
-                                          " is already being used and cannot be replaced!",
-                                      false, false, kRed);
+                  BopkinLua::luaTrace(
+                      "createInstance: Variable " + name + " is already being used and cannot be replaced!", false,
+                      false, kRed);
                   return Dynamic(false);
                 }
                 const auto* cls = runtime::Registry::instance().findClass(a.text(1));
@@ -235,12 +234,13 @@ void ReflectionFunctions::implement(FunctionTable& table) {
 VORTA_REGISTER_STATIC(vortalua::ReflectionFunctions, "vortalua.ReflectionFunctions") {
   using vortalua::ReflectionFunctions;
   // Registering needs a Lua script, which scripts cannot hand over: that one does nothing.
-  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); })
-      .staticMethod("callMethodFromObject", [](runtime::Args a) {
-        using runtime::detail::argAt;
-        const runtime::Dynamic& path = argAt(a, 1);
-        return ReflectionFunctions::callMethodFromObject(
-            argAt(a, 0), path.isNull() ? std::string() : path.toString(),
-            runtime::Ref<runtime::ArrayBase>(argAt(a, 2).as<runtime::ArrayBase>()));
-      });
+  b.staticMethod("implement", [](runtime::Args) {
+     return runtime::Dynamic();
+   }).staticMethod("callMethodFromObject", [](runtime::Args a) {
+    using runtime::detail::argAt;
+    const runtime::Dynamic& path = argAt(a, 1);
+    return ReflectionFunctions::callMethodFromObject(
+        argAt(a, 0), path.isNull() ? std::string() : path.toString(),
+        runtime::Ref<runtime::ArrayBase>(argAt(a, 2).as<runtime::ArrayBase>()));
+  });
 }

@@ -15,7 +15,8 @@ VORTA_REGISTER_STATIC(vortalua::ScriptFile, "vortalua.ScriptFile") {
                     [](const std::string& p, const std::string& c) {
                       File::saveContent(ScriptFiles::checkWrite(p, "File.saveContent"), c);
                     })
-      .staticMethod("append", [](const std::string& p) { return File::append(ScriptFiles::checkWrite(p, "File.append")); })
+      .staticMethod("append",
+                    [](const std::string& p) { return File::append(ScriptFiles::checkWrite(p, "File.append")); })
       .staticMethod("copy", [](const std::string& s, const std::string& d) {
         File::copy(ScriptFiles::checkRead(s, "File.copy"), ScriptFiles::checkWrite(d, "File.copy"));
       });

@@ -18,12 +18,14 @@ VORTA_REGISTER_STATIC(vortalua::ScriptFileSystem, "vortalua.ScriptFileSystem") {
                     [read](const std::string& p) {
                       return runtime::Array::from(FileSystem::readDirectory(read(p, "FileSystem.readDirectory")));
                     })
-      .staticMethod("createDirectory",
-                    [write](const std::string& p) { FileSystem::createDirectory(write(p, "FileSystem.createDirectory")); })
+      .staticMethod(
+          "createDirectory",
+          [write](const std::string& p) { FileSystem::createDirectory(write(p, "FileSystem.createDirectory")); })
       .staticMethod("deleteFile",
                     [write](const std::string& p) { FileSystem::deleteFile(write(p, "FileSystem.deleteFile")); })
-      .staticMethod("deleteDirectory",
-                    [write](const std::string& p) { FileSystem::deleteDirectory(write(p, "FileSystem.deleteDirectory")); })
+      .staticMethod(
+          "deleteDirectory",
+          [write](const std::string& p) { FileSystem::deleteDirectory(write(p, "FileSystem.deleteDirectory")); })
       .staticMethod("rename",
                     [write](const std::string& p, const std::string& n) {
                       FileSystem::rename(write(p, "FileSystem.rename"), write(n, "FileSystem.rename"));

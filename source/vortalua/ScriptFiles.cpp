@@ -71,7 +71,8 @@ std::string ScriptFiles::checkWrite(std::string_view path, std::string_view acti
 
 std::string ScriptFiles::checkRead(std::string_view path, std::string_view action) {
   if (!readable(path))
-    throw runtime::ScriptError(std::string(action) + ": refused \"" + std::string(path) + "\": it leads out of its folder");
+    throw runtime::ScriptError(std::string(action) + ": refused \"" + std::string(path) +
+                               "\": it leads out of its folder");
   return std::string(path);
 }
 

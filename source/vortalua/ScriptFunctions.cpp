@@ -57,8 +57,9 @@ void ScriptFunctions::implement(FunctionTable& table) {
   auto callOn = [self](CallOn op) {
     return [self, op](const LuaArgs& a) {
       auto* excludeValues = a.list(5);
-      (LuaUtils::game().*op)(a.text(0), a.listOrEmpty(1), a.flag(2, false), exclusions(a.list(4), a.flag(3, true), self),
-                   runtime::Ref<runtime::ArrayBase>(excludeValues));
+      (LuaUtils::game().*op)(a.text(0), a.listOrEmpty(1), a.flag(2, false),
+                             exclusions(a.list(4), a.flag(3, true), self),
+                             runtime::Ref<runtime::ArrayBase>(excludeValues));
       return Dynamic(true);
     };
   };
@@ -169,7 +170,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
       .global("debugPrint",
               [](const LuaArgs& a) {
                 LuaUtils::game().addTextToDebug(a.missing(0) ? std::string() : a.value(0).toString(),
-                                      int(backend::CoolUtil::colorFromString(a.text(1, "WHITE"))));
+                                                int(backend::CoolUtil::colorFromString(a.text(1, "WHITE"))));
                 return Dynamic();
               })
       .local("close", [&funk, self](const LuaArgs&) {

@@ -56,8 +56,9 @@ FlxRuntimeShader* ShaderFunctions::getShader(const std::string& path) {
 void ShaderFunctions::implement(FunctionTable& table) {
   BopkinLua* lua = &table.script();
   table
-      .local("initLuaShader",
-             [lua](const LuaArgs& a) { return Dynamic(shadersOn() && lua->initLuaShader(a.text(0), a.integer(1, 120))); })
+      .local(
+          "initLuaShader",
+          [lua](const LuaArgs& a) { return Dynamic(shadersOn() && lua->initLuaShader(a.text(0), a.integer(1, 120))); })
       .local("setSpriteShader",
              [lua](const LuaArgs& a) {
                if (!shadersOn()) return Dynamic(false);
@@ -127,8 +128,9 @@ void ShaderFunctions::implement(FunctionTable& table) {
 VORTA_REGISTER_STATIC(vortalua::ShaderFunctions, "vortalua.ShaderFunctions") {
   using vortalua::ShaderFunctions;
   // Registering needs a Lua script, which scripts cannot hand over: that one does nothing.
-  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); })
-      .staticMethod("getShader", [](const std::string& path) {
-        return runtime::Dynamic(static_cast<runtime::Object*>(ShaderFunctions::getShader(path)));
-      });
+  b.staticMethod("implement", [](runtime::Args) {
+     return runtime::Dynamic();
+   }).staticMethod("getShader", [](const std::string& path) {
+    return runtime::Dynamic(static_cast<runtime::Object*>(ShaderFunctions::getShader(path)));
+  });
 }

@@ -53,28 +53,29 @@ FunctionTable::Body counter(Counter field, bool add) {
 
 void SongFunctions::implement(FunctionTable& table) {
   table
-      .global("loadSong",
-              [](const LuaArgs& a) {
-                PlayState& p = LuaUtils::game();
-                std::string name = a.text(0);
-                if (name.empty()) name = backend::Records::text(PlayState::SONG, "song");
-                int difficulty = a.integer(1, -1);
-                if (difficulty == -1) difficulty = PlayState::storyDifficulty;
-                PlayState::SONG = backend::Song::loadFromJson(backend::Highscore::formatSong(name, difficulty), name);
-                PlayState::storyDifficulty = difficulty;
-                p.persistentUpdate = false;
-                backend::MusicBeatState::switchState(states::LoadingState::getNextState(runtime::make<PlayState>(), false));
-                if (auto& music = flixel::FlxG::sound->music) {
-                  music->pause();
-                  music->setVolume(0);
-                }
-                if (p.vocals) {
-                  p.vocals->pause();
-                  p.vocals->setVolume(0);
-                }
-                stopFollowing();
-                return Dynamic();
-              })
+      .global(
+          "loadSong",
+          [](const LuaArgs& a) {
+            PlayState& p = LuaUtils::game();
+            std::string name = a.text(0);
+            if (name.empty()) name = backend::Records::text(PlayState::SONG, "song");
+            int difficulty = a.integer(1, -1);
+            if (difficulty == -1) difficulty = PlayState::storyDifficulty;
+            PlayState::SONG = backend::Song::loadFromJson(backend::Highscore::formatSong(name, difficulty), name);
+            PlayState::storyDifficulty = difficulty;
+            p.persistentUpdate = false;
+            backend::MusicBeatState::switchState(states::LoadingState::getNextState(runtime::make<PlayState>(), false));
+            if (auto& music = flixel::FlxG::sound->music) {
+              music->pause();
+              music->setVolume(0);
+            }
+            if (p.vocals) {
+              p.vocals->pause();
+              p.vocals->setVolume(0);
+            }
+            stopFollowing();
+            return Dynamic();
+          })
       .global("startCountdown", [](const LuaArgs&) { return Dynamic(LuaUtils::game().startCountdown()); })
       .global("endSong",
               [](const LuaArgs&) {
@@ -126,7 +127,8 @@ void SongFunctions::implement(FunctionTable& table) {
       .global("startDialogue",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
-                const std::string folder = backend::Paths::formatToSongPath(backend::Records::text(PlayState::SONG, "song"));
+                const std::string folder =
+                    backend::Paths::formatToSongPath(backend::Records::text(PlayState::SONG, "song"));
                 const std::string relative = "data/" + folder + "/" + a.text(0) + ".json";
                 std::string path = backend::Paths::modFolders(relative);
                 if (!backend::GameFiles::exists(path)) path = backend::Paths::getPath(relative, "TEXT");

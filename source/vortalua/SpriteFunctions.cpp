@@ -126,20 +126,22 @@ void SpriteFunctions::implement(FunctionTable& table) {
               })
       .global("luaSpriteExists",
               [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartSprites->exists(Dynamic(a.text(0)))); })
-      .global("luaTextExists", [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartTexts->exists(Dynamic(a.text(0)))); })
+      .global("luaTextExists",
+              [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartTexts->exists(Dynamic(a.text(0)))); })
       .global("luaSoundExists",
               [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartSounds->exists(Dynamic(a.text(0)))); })
-      .global("addAnimationByPrefix",
-              [](const LuaArgs& a) {
-                Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);
-                Dynamic animation = object.isNull() ? Dynamic() : object.get("animation");
-                if (animation.isNull()) return Dynamic(false);
-                const std::string name = a.text(1);
-                Dynamic args[4] = {Dynamic(name), Dynamic(a.text(2)), Dynamic(a.number(3, 24)), Dynamic(a.flag(4, true))};
-                animation.call("addByPrefix", runtime::Args(args, 4));
-                playFirst(object, animation, name, true);
-                return Dynamic(true);
-              })
+      .global(
+          "addAnimationByPrefix",
+          [](const LuaArgs& a) {
+            Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);
+            Dynamic animation = object.isNull() ? Dynamic() : object.get("animation");
+            if (animation.isNull()) return Dynamic(false);
+            const std::string name = a.text(1);
+            Dynamic args[4] = {Dynamic(name), Dynamic(a.text(2)), Dynamic(a.number(3, 24)), Dynamic(a.flag(4, true))};
+            animation.call("addByPrefix", runtime::Args(args, 4));
+            playFirst(object, animation, name, true);
+            return Dynamic(true);
+          })
       .global("addAnimation",
               [](const LuaArgs& a) {
                 Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);

@@ -53,8 +53,7 @@ FunctionTable::Body getter(const char* function, Dynamic failure, Read read) {
 
 FlxText* TextFunctions::find(const char* function, const std::string& tag) {
   FlxText* text = LuaUtils::getTextObject(tag);
-  if (!text)
-    BopkinLua::luaTrace(std::string(function) + ": Object " + tag + " doesn't exist!", false, false, kRed);
+  if (!text) BopkinLua::luaTrace(std::string(function) + ": Object " + tag + " doesn't exist!", false, false, kRed);
   return text;
 }
 
@@ -95,8 +94,8 @@ void TextFunctions::implement(FunctionTable& table) {
                                      [](FlxText& t, const LuaArgs& a) {
                                        t.setColor(int(backend::CoolUtil::colorFromString(a.text(1))));
                                      }))
-      .global("setTextFont", setter("setTextFont",
-                                    [](FlxText& t, const LuaArgs& a) { t.setFont(backend::Paths::font(a.text(1))); }))
+      .global("setTextFont",
+              setter("setTextFont", [](FlxText& t, const LuaArgs& a) { t.setFont(backend::Paths::font(a.text(1))); }))
       .global("setTextItalic",
               setter("setTextItalic", [](FlxText& t, const LuaArgs& a) { t.setItalic(a.flag(1, false)); }))
       .global("setTextAlignment",
@@ -110,8 +109,7 @@ void TextFunctions::implement(FunctionTable& table) {
       .global("getTextString", getter("getTextString", Dynamic(), [](FlxText& t) { return Dynamic(t.getText()); }))
       .global("getTextSize", getter("getTextSize", Dynamic(-1), [](FlxText& t) { return Dynamic(t.getFontSize()); }))
       .global("getTextFont", getter("getTextFont", Dynamic(), [](FlxText& t) { return Dynamic(t.getFont()); }))
-      .global("getTextWidth",
-              getter("getTextWidth", Dynamic(0), [](FlxText& t) { return Dynamic(t.getFieldWidth()); }))
+      .global("getTextWidth", getter("getTextWidth", Dynamic(0), [](FlxText& t) { return Dynamic(t.getFieldWidth()); }))
       .global("addLuaText",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();

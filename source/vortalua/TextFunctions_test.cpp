@@ -54,9 +54,9 @@ TEST_F(Texts, ATextIsMadeHiddenUnderItsTagWithoutDots) {
 TEST_F(Texts, ColoursBordersAndAlignmentsFollowTheirTexts) {
   eval("makeLuaText('t', 'x', 0, 0, 0)");
   const std::pair<const char*, uint32_t> colours[] = {
-      {"FF0000", 0xFFFF0000},   {"#ff0000", 0xFFFF0000},    {"0xFF0000", 0xFFFF0000},  {"red", 0xFFFF0000},
-      {"RED", 0xFFFF0000},      {" ff0000\\n", 0xFFFF0000}, {"#80FF0000", 0x80FF0000}, {"0x80FF0000", 0xFFFF0000},
-      {"0X80FF0000", 0x80FF0000}, {"0xFFF", 0xFFFFFFFF},    {"", 0xFFFFFFFF},          {"nocolour", 0xFFFFFFFF},
+      {"FF0000", 0xFFFF0000},     {"#ff0000", 0xFFFF0000},    {"0xFF0000", 0xFFFF0000},  {"red", 0xFFFF0000},
+      {"RED", 0xFFFF0000},        {" ff0000\\n", 0xFFFF0000}, {"#80FF0000", 0x80FF0000}, {"0x80FF0000", 0xFFFF0000},
+      {"0X80FF0000", 0x80FF0000}, {"0xFFF", 0xFFFFFFFF},      {"", 0xFFFFFFFF},          {"nocolour", 0xFFFFFFFF},
   };
   for (const auto& [colour, want] : colours) {
     EXPECT_EQ(eval(std::string("setTextColor('t', '") + colour + "')"), Dynamic(true));
@@ -70,9 +70,10 @@ TEST_F(Texts, ColoursBordersAndAlignmentsFollowTheirTexts) {
   eval("setTextBorder('t', 3, 'lime')");
   EXPECT_EQ(text("t")->getBorderStyle(), flixel::text::FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(text("t")->getBorderSize(), 3);
-  const std::pair<const char*, const char*> alignments[] = {
-      {"setTextAlignment('t')", "left"}, {"setTextAlignment('t', 'Centre')", "left"},
-      {"setTextAlignment('t', ' RIGHT ')", "right"}, {"setTextAlignment('t', 'center')", "center"}};
+  const std::pair<const char*, const char*> alignments[] = {{"setTextAlignment('t')", "left"},
+                                                            {"setTextAlignment('t', 'Centre')", "left"},
+                                                            {"setTextAlignment('t', ' RIGHT ')", "right"},
+                                                            {"setTextAlignment('t', 'center')", "center"}};
   for (const auto& [code, want] : alignments) {
     eval(code);
     EXPECT_EQ(text("t")->getAlignment(), want) << code;
@@ -86,9 +87,11 @@ TEST_F(Texts, ColoursBordersAndAlignmentsFollowTheirTexts) {
 }
 
 TEST_F(Texts, MissingTextsGiveTheirFailureValuesAndPlayStateTextsAnswer) {
-  const std::pair<const char*, const char*> misses[] = {
-      {"getTextSize('none')", "-1"}, {"getTextWidth('none')", "0"}, {"tostring(getTextString('none') == nil)", "true"},
-      {"tostring(getTextFont('none') == nil)", "true"}, {"tostring(setTextColor('boyfriend', 'red'))", "false"}};
+  const std::pair<const char*, const char*> misses[] = {{"getTextSize('none')", "-1"},
+                                                        {"getTextWidth('none')", "0"},
+                                                        {"tostring(getTextString('none') == nil)", "true"},
+                                                        {"tostring(getTextFont('none') == nil)", "true"},
+                                                        {"tostring(setTextColor('boyfriend', 'red'))", "false"}};
   for (const auto& [code, want] : misses) {
     traces.clear();
     EXPECT_EQ(eval(code).toString(), want) << code;

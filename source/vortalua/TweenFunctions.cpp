@@ -117,9 +117,11 @@ void TweenFunctions::implement(FunctionTable& table) {
                 options.onUpdate = named(options.onUpdate);
                 options.onStart = named(options.onStart);
                 options.onComplete = Dynamic(runtime::makeFunction([tag, onComplete, type](runtime::Args a) {
-                  const bool ends = type == flixel::tweens::FlxTween::ONESHOT || type == flixel::tweens::FlxTween::BACKWARD;
+                  const bool ends =
+                      type == flixel::tweens::FlxTween::ONESHOT || type == flixel::tweens::FlxTween::BACKWARD;
                   if (ends)
-                    if (PlayState* p = PlayState::instance) forget(*p->modchartTweens, tag, a.empty() ? nullptr : a[0].asObject());
+                    if (PlayState* p = PlayState::instance)
+                      forget(*p->modchartTweens, tag, a.empty() ? nullptr : a[0].asObject());
                   runtime::invoke(onComplete);
                   return Dynamic();
                 }));
@@ -162,22 +164,26 @@ void TweenFunctions::implement(FunctionTable& table) {
                 LuaUtils::cancelTween(a.text(0));
                 return Dynamic();
               })
-      .global("runTimer",
-              [](const LuaArgs& a) {
-                const std::string tag = a.text(0);
-                LuaUtils::cancelTimer(tag);
-                auto timer = runtime::make<flixel::util::FlxTimer>();
-                const int loops = std::max(0, a.integer(2, 1));
-                timer->start(a.number(1, 1), [tag](flixel::util::FlxTimer& t) {
+      .global(
+          "runTimer",
+          [](const LuaArgs& a) {
+            const std::string tag = a.text(0);
+            LuaUtils::cancelTimer(tag);
+            auto timer = runtime::make<flixel::util::FlxTimer>();
+            const int loops = std::max(0, a.integer(2, 1));
+            timer->start(
+                a.number(1, 1),
+                [tag](flixel::util::FlxTimer& t) {
                   PlayState* p = PlayState::instance;
                   if (!p) return;
                   runtime::Ref<flixel::util::FlxTimer> keep(&t);
                   if (t.finished) forget(*p->modchartTimers, tag, &t);
                   hook("onTimerCompleted", {Dynamic(tag), Dynamic(t.loops), Dynamic(t.loops - t.getElapsedLoops())});
-                }, loops);
-                LuaUtils::game().modchartTimers->set(Dynamic(tag), Dynamic(timer));
-                return Dynamic();
-              })
+                },
+                loops);
+            LuaUtils::game().modchartTimers->set(Dynamic(tag), Dynamic(timer));
+            return Dynamic();
+          })
       .global("cancelTimer", [](const LuaArgs& a) {
         LuaUtils::cancelTimer(a.text(0));
         return Dynamic();
@@ -200,4 +206,3 @@ void TweenFunctions::objectTween(const std::string& tag, const std::string& vars
 }
 
 }  // namespace vortalua
-

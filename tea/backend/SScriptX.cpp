@@ -90,7 +90,8 @@ SScriptX* SScriptX::doString(const std::string& code, const std::string* originI
   return this;
 }
 
-Ref<ClassCallResult> SScriptX::callFunction(const std::string& func, const Dynamic& args, const std::string* className) {
+Ref<ClassCallResult> SScriptX::callFunction(const std::string& func, const Dynamic& args,
+                                            const std::string* className) {
   std::vector<Dynamic> list = hscriptBase::Interp::argList(args);
   runtime::Args callArgs(list.data(), list.size());
   auto record = runtime::make<ClassCallResult>();
@@ -123,14 +124,13 @@ Ref<ClassCallResult> SScriptX::callFunction(const std::string& func, const Dynam
       record->exceptions = NONE();
       return record;
     } catch (...) {
-      record->exceptions->items.push_back(
-          Dynamic(runtime::make<ScriptException>(hscriptBase::Interp::caughtText())));
+      record->exceptions->items.push_back(Dynamic(runtime::make<ScriptException>(hscriptBase::Interp::caughtText())));
     }
   }
   if (!last)
-    record->exceptions->items.push_back(Dynamic(runtime::make<ScriptException>(
-        (scriptFile.empty() ? std::string("This instance of SScript") : scriptFile) +
-        " does not have any valid classes in it, returning null.")));
+    record->exceptions->items.push_back(Dynamic(
+        runtime::make<ScriptException>((scriptFile.empty() ? std::string("This instance of SScript") : scriptFile) +
+                                       " does not have any valid classes in it, returning null.")));
   record->className = className ? Dynamic(*className) : Dynamic();
   return record;
 }
@@ -164,34 +164,41 @@ VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) 
    })
       .prop("tea", [](SScriptX& x) { return runtime::Dynamic(static_cast<runtime::Object*>(x.tea)); })
       .prop("interpEX", [](SScriptX& x) { return runtime::Dynamic(x.interpEX); })
-      .prop("classes", [](SScriptX& x) {
-        auto o = runtime::make<runtime::Anon>();
-        for (const auto& [n, c] : x.classes) o->setField(n, runtime::Dynamic(c));
-        return runtime::Dynamic(o);
-      })
-      .prop("currentClass", [](SScriptX& x) { return x.currentClass ? runtime::Dynamic(*x.currentClass) : runtime::Dynamic(); },
-            setCurrentClass)
+      .prop("classes",
+            [](SScriptX& x) {
+              auto o = runtime::make<runtime::Anon>();
+              for (const auto& [n, c] : x.classes) o->setField(n, runtime::Dynamic(c));
+              return runtime::Dynamic(o);
+            })
+      .prop(
+          "currentClass",
+          [](SScriptX& x) { return x.currentClass ? runtime::Dynamic(*x.currentClass) : runtime::Dynamic(); },
+          setCurrentClass)
       .prop("currentScriptClass", [](SScriptX& x) { return runtime::Dynamic(x.currentScriptClass); })
       .prop("currentSuperClass", [](SScriptX& x) { return x.get_currentSuperClass(); })
       .field("scriptFile", &SScriptX::scriptFile)
-      .method("doString", [](SScriptX& x, const std::string& code, const runtime::Dynamic& origin) {
-        std::string o = origin.isNull() ? std::string() : origin.toString();
-        x.doString(code, origin.isNull() ? nullptr : &o);
-        return runtime::Dynamic(static_cast<runtime::Object*>(&x));
-      })
-      .method("callFunction", [](SScriptX& x, const std::string& f, const runtime::Dynamic& args, const runtime::Dynamic& cls) {
-        std::string c = cls.isNull() ? std::string() : cls.toString();
-        return runtime::Dynamic(x.callFunction(f, args, cls.isNull() ? nullptr : &c));
-      })
+      .method("doString",
+              [](SScriptX& x, const std::string& code, const runtime::Dynamic& origin) {
+                std::string o = origin.isNull() ? std::string() : origin.toString();
+                x.doString(code, origin.isNull() ? nullptr : &o);
+                return runtime::Dynamic(static_cast<runtime::Object*>(&x));
+              })
+      .method("callFunction",
+              [](SScriptX& x, const std::string& f, const runtime::Dynamic& args, const runtime::Dynamic& cls) {
+                std::string c = cls.isNull() ? std::string() : cls.toString();
+                return runtime::Dynamic(x.callFunction(f, args, cls.isNull() ? nullptr : &c));
+              })
       .method("createClasses", [](SScriptX& x) { x.createClasses(); })
       .method("clearClasses", [](SScriptX& x) { x.clearClasses(); })
-      .method("set", [](SScriptX& x, const std::string& k, const runtime::Dynamic& v) {
-        return runtime::Dynamic(static_cast<runtime::Object*>(x.set(k, v)));
-      })
-      .method("set_currentClass", [setCurrentClass](SScriptX& x, const runtime::Dynamic& v) {
-        setCurrentClass(x, v);
-        return v;
-      })
+      .method("set",
+              [](SScriptX& x, const std::string& k, const runtime::Dynamic& v) {
+                return runtime::Dynamic(static_cast<runtime::Object*>(x.set(k, v)));
+              })
+      .method("set_currentClass",
+              [setCurrentClass](SScriptX& x, const runtime::Dynamic& v) {
+                setCurrentClass(x, v);
+                return v;
+              })
       .method("get_currentSuperClass", [](SScriptX& x) { return x.get_currentSuperClass(); })
       .method("toString", [](SScriptX& x) { return x.toString(); });
 }

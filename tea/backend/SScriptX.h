@@ -28,7 +28,7 @@ class SScriptX : public runtime::Object {
 
   SScriptX* doString(const std::string& code, const std::string* origin);
   runtime::Ref<ClassCallResult> callFunction(const std::string& func, const runtime::Dynamic& args,
-                                              const std::string* className);
+                                             const std::string* className);
   void createClasses();
   void clearClasses();
   SScriptX* set(const std::string& key, const runtime::Dynamic& value);

@@ -32,7 +32,8 @@ TEST(SScriptXTest, HostInClassMode) {
   auto* x = host->scriptX.get();
   ASSERT_TRUE(x);
   std::string hooks = "Hooks";
-  auto direct = x->callFunction("onBeat", Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(21)})), &hooks);
+  auto direct =
+      x->callFunction("onBeat", Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(21)})), &hooks);
   EXPECT_TRUE(direct->succeeded);
   EXPECT_EQ(direct->returnValue.toString(), "42");
   EXPECT_EQ(direct->exceptions.get(), SScriptX::NONE().get());

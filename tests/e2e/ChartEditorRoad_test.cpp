@@ -63,7 +63,8 @@ TEST_F(ChartEditorRoad, SevenInASongOpensTheEditorAndPlacedNotesAreSavedAndPlaye
   EXPECT_GT(lit(shot("chart-editor-song")), 100000);
 
   // Four notes on the first, empty section: one per lane of the left half, a step apart.
-  auto* notes = ChartEntries::sectionNotes(backend::Records::get(editor()->_song, "notes").as<runtime::ArrayBase>()->at(0));
+  auto* notes =
+      ChartEntries::sectionNotes(backend::Records::get(editor()->_song, "notes").as<runtime::ArrayBase>()->at(0));
   ASSERT_TRUE(notes);
   const int before = notes->length();
   for (int lane = 0; lane < 4; ++lane) clickAt(280 + (lane + 1) * 40 + 20, 360 + lane * 40 + 10);

@@ -20,8 +20,7 @@
 
 namespace {
 
-class MenuRoad : public states::testing::WindowRoad {
-};
+class MenuRoad : public states::testing::WindowRoad {};
 
 TEST_F(MenuRoad, FromTheTitleIntoASong) {
   if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";

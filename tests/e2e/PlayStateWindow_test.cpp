@@ -52,8 +52,9 @@ TEST(PlayStateWindow, BotPlaysARevelSongToItsEnd) {
       std::vector<uint32_t> pixels;
       std::string error;
       if (openfl::render::RenderContext::instance().readPixels(nullptr, 0, 0, 1280, 720, pixels))
-        openfl::render::PngCodec::encodeFile((fs::path(VORTA_GAME_DIR).parent_path() / "play-state-window.png").string(),
-                                             1280, 720, pixels.data(), error);
+        openfl::render::PngCodec::encodeFile(
+            (fs::path(VORTA_GAME_DIR).parent_path() / "play-state-window.png").string(), 1280, 720, pixels.data(),
+            error);
     }
   }
   int hits = 0;

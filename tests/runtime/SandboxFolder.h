@@ -18,7 +18,8 @@ class SandboxFolder : public ::testing::Test {
     namespace fs = std::filesystem;
     previousRoot_ = runtime::sys::Sandbox::root();
     static int counter = 0;
-    root_ = fs::temp_directory_path() / ("vorta-sandbox-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    root_ =
+        fs::temp_directory_path() / ("vorta-sandbox-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::remove_all(root_);
     fs::create_directories(root_);
     root_ = fs::canonical(root_);

@@ -37,9 +37,8 @@ class ContentFolder : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     previous_ = fs::current_path();
-    root_ = fs::temp_directory_path() /
-            ("vorta-content-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("vorta-content-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
     if (!fixture().empty())
@@ -171,7 +170,10 @@ class FakeSettings {
 
  private:
   static void setData(const runtime::Dynamic& record) {
-    runtime::Registry::instance().declareClass("backend.ClientPrefs", nullptr)->findStatic("data")->set(nullptr, record);
+    runtime::Registry::instance()
+        .declareClass("backend.ClientPrefs", nullptr)
+        ->findStatic("data")
+        ->set(nullptr, record);
   }
   static runtime::Dynamic& current() {
     static runtime::Dynamic record;

@@ -48,8 +48,8 @@ inline bool openGLWindow() {
   return true;
 }
 
-#define VORTA_NEED_GL_WINDOW()                                        \
-  do {                                                               \
+#define VORTA_NEED_GL_WINDOW()                                                           \
+  do {                                                                                   \
     if (!::vorta::testing::openGLWindow()) GTEST_SKIP() << "no display for a GL window"; \
   } while (0)
 

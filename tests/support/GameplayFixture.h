@@ -56,7 +56,8 @@ class GameplaySettings {
   GameplaySettings() {
     if (backend::Records::classStatic("backend.ClientPrefs", "defaultData").isNull()) {
       runtime::Dynamic defaults = newRecord();
-      if (!defaults.asObject()->hasField("noteSkin")) defaults.asObject()->setField("noteSkin", runtime::Dynamic("Default"));
+      if (!defaults.asObject()->hasField("noteSkin"))
+        defaults.asObject()->setField("noteSkin", runtime::Dynamic("Default"));
       prefs_.set("defaultData", defaults);
     }
     set("antialiasing", runtime::Dynamic(true));

@@ -31,13 +31,13 @@ class MenuGame : public ShellGame {
     ShellGame::SetUp();
     namespace fs = std::filesystem;
     previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() /
-              ("vorta-menus-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = fs::temp_directory_path() / ("vorta-menus-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     for (const char* entry : {"assets", "mods", "manifest"})
-      if (fs::exists(fs::path(VORTA_GAME_DIR) / entry)) fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / entry, folder_ / entry);
+      if (fs::exists(fs::path(VORTA_GAME_DIR) / entry))
+        fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / entry, folder_ / entry);
     fs::current_path(folder_);
     runtime::Resettables::resetAll();
     bindMainSave();

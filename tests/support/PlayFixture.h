@@ -35,7 +35,8 @@ class PlayFixture : public ShellGame {
   void SetUp() override {
     namespace fs = std::filesystem;
     const fs::path game(VORTA_GAME_DIR);
-    if (!fs::exists(game / "assets/images/noteSkins/NOTE_assets.png")) GTEST_SKIP() << "the generated content is not built";
+    if (!fs::exists(game / "assets/images/noteSkins/NOTE_assets.png"))
+      GTEST_SKIP() << "the generated content is not built";
     ShellGame::SetUp();
     previous_ = fs::current_path();
     folder_ = fs::temp_directory_path() / ("vorta-play-" + std::to_string(::getpid()) + "-" +
@@ -43,8 +44,10 @@ class PlayFixture : public ShellGame {
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "mods");
     fs::create_directory_symlink(game / "assets", folder_ / "assets");
-    if (fs::exists(game / "mods" / "revel")) fs::create_directory_symlink(game / "mods" / "revel", folder_ / "mods" / "revel");
-    fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/play", folder_ / "mods/playtest", fs::copy_options::recursive);
+    if (fs::exists(game / "mods" / "revel"))
+      fs::create_directory_symlink(game / "mods" / "revel", folder_ / "mods" / "revel");
+    fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/play", folder_ / "mods/playtest",
+             fs::copy_options::recursive);
     fs::current_path(folder_);
     backend::ClientPrefs::loadPrefs();
     backend::Mods::currentModDirectory = "playtest";

@@ -40,7 +40,8 @@ class SongOverlays : public PlayFixture {
     return music && music->getSound() ? music->getSound()->path() : std::string();
   }
   bool traced(std::string_view part) const {
-    return std::any_of(traces.begin(), traces.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(traces.begin(), traces.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
 };
 

@@ -39,8 +39,8 @@ class StageFixture : public PlayFixture {
     for (double t = 2000; t < seconds * 1000; t += 2000) notes += (notes.empty() ? "" : ",") + noteAt(t);
     std::ofstream(folder / (song + ".json"))
         << R"({"song": {"song": ")" << song << R"(", "bpm": 120, "speed": 1, "needsVoices": false,
-             "player1": "bf", "player2": "dad", "gfVersion": ")" << gf << R"(", "stage": ")"
-        << stage << R"(", "events": [)" << events
+             "player1": "bf", "player2": "dad", "gfVersion": ")"
+        << gf << R"(", "stage": ")" << stage << R"(", "events": [)" << events
         << R"(], "notes": [{"mustHitSection": true, "sectionBeats": 4, "sectionNotes": [)" << notes << "]}]}}";
     return play(song);
   }

@@ -36,11 +36,13 @@ class WidgetShowcase : public EventRecordingState {
     auto song = runtime::make<addons::ui::FlxUI>();
     song->name = "Song";
     title = runtime::make<addons::ui::FlxUIInputText>(10, 10, 70, "Test", 8);
-    voices = runtime::make<addons::ui::FlxUICheckBox>(10, 25, runtime::Dynamic(), runtime::Dynamic(), "Has voice track", 100);
-    save = runtime::make<flixel::ui::FlxButton>(110, 8, "Save", runtime::Dynamic(runtime::makeFunction([this](runtime::Args) {
-      ++saves;
-      return runtime::Dynamic();
-    })));
+    voices = runtime::make<addons::ui::FlxUICheckBox>(10, 25, runtime::Dynamic(), runtime::Dynamic(), "Has voice track",
+                                                      100);
+    save = runtime::make<flixel::ui::FlxButton>(110, 8, "Save",
+                                                runtime::Dynamic(runtime::makeFunction([this](runtime::Args) {
+                                                  ++saves;
+                                                  return runtime::Dynamic();
+                                                })));
     clear = runtime::make<flixel::ui::FlxButton>(200, 8, "Clear notes");
     clear->setColor(0xFF0000);
     clear->label->setColor(0xFFFFFF);

@@ -140,7 +140,8 @@ TEST(ChartMusic, SungNotesComeOutAtAnEvenLoudness) {
     SCOPED_TRACE(song);
     const VoiceEnvelope env = readVoices(kMod / "songs" / song / "Voices.ogg");
     std::vector<std::pair<float, double>> levels;
-    for (const ChartNote& n : notesOf(readChart(song, "-hard"))) levels.push_back({env.maxIn(n.time, n.time + 80), n.time});
+    for (const ChartNote& n : notesOf(readChart(song, "-hard")))
+      levels.push_back({env.maxIn(n.time, n.time + 80), n.time});
     ASSERT_FALSE(levels.empty());
     std::sort(levels.begin(), levels.end());
     const float median = levels[levels.size() / 2].first;
@@ -250,8 +251,8 @@ TEST(ChartMusic, EventsFallOnTempoChangesAndTheOutro) {
       const double at = e[0].get<double>();
       EXPECT_GE(at, previous) << "events in time order";
       previous = at;
-      const bool onSection = std::any_of(sectionStarts.begin(), sectionStarts.end(),
-                                         [&](double s) { return std::abs(s - at) < 0.01; });
+      const bool onSection =
+          std::any_of(sectionStarts.begin(), sectionStarts.end(), [&](double s) { return std::abs(s - at) < 0.01; });
       EXPECT_TRUE(onSection) << at;
       for (const auto& triple : e[1]) {
         ASSERT_EQ(triple.size(), 3u);

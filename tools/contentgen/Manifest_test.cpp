@@ -91,9 +91,8 @@ std::vector<Frame> readFrames(const fs::path& xml, std::string* imagePath) {
   auto atlas = doc.child("TextureAtlas");
   if (imagePath) *imagePath = atlas.attribute("imagePath").as_string();
   for (auto t : atlas.children("SubTexture")) {
-    frames.push_back({t.attribute("name").as_string(), t.attribute("x").as_int(),
-                      t.attribute("y").as_int(), t.attribute("width").as_int(),
-                      t.attribute("height").as_int(), t.attribute("frameX").as_int(),
+    frames.push_back({t.attribute("name").as_string(), t.attribute("x").as_int(), t.attribute("y").as_int(),
+                      t.attribute("width").as_int(), t.attribute("height").as_int(), t.attribute("frameX").as_int(),
                       t.attribute("frameY").as_int(), t.attribute("frameWidth").as_int(),
                       t.attribute("frameHeight").as_int()});
   }
@@ -126,9 +125,7 @@ std::string readText(const fs::path& file) {
   return ss.str();
 }
 
-fs::path image(const std::string& key, const char* ext = ".png") {
-  return kGame / "assets/images" / (key + ext);
-}
+fs::path image(const std::string& key, const char* ext = ".png") { return kGame / "assets/images" / (key + ext); }
 
 }  // namespace
 
@@ -247,8 +244,7 @@ TEST(ContentManifest, CharacterFilesPointAtTheirFrames) {
     EXPECT_EQ(ch["camera_position"].size(), 2u);
     EXPECT_EQ(ch["healthbar_colors"].size(), 3u);
     const std::string icon = ch.value("healthicon", "");
-    EXPECT_TRUE(fs::exists(image("icons/" + icon)) || fs::exists(image("icons/icon-" + icon)))
-        << "no icon " << icon;
+    EXPECT_TRUE(fs::exists(image("icons/" + icon)) || fs::exists(image("icons/icon-" + icon))) << "no icon " << icon;
     if (name == "gf") {
       EXPECT_TRUE(anims.count("danceLeft") && anims.count("danceRight"));
     } else if (name == "bf-dead") {
@@ -343,9 +339,8 @@ TEST(ContentManifest, TwoRunsWriteTheSameBytes) {
   const fs::path a = base / "a", b = base / "b";
   // Both runs at once: the generator's own threads then interleave differently each time,
   // which is what must not show in the output.
-  const std::string cmd = std::string(CONTENTGEN_BIN) + " --out '" + a.string() + "' & first=$!; " +
-                          CONTENTGEN_BIN + " --out '" + b.string() + "'; second=$?; " +
-                          "wait $first && [ $second -eq 0 ]";
+  const std::string cmd = std::string(CONTENTGEN_BIN) + " --out '" + a.string() + "' & first=$!; " + CONTENTGEN_BIN +
+                          " --out '" + b.string() + "'; second=$?; " + "wait $first && [ $second -eq 0 ]";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   ASSERT_TRUE(fs::is_directory(a) && fs::is_directory(b));
   size_t files = 0;
@@ -391,7 +386,7 @@ TEST(ContentManifest, EveryAssetIsListedOnceInItsLibrary) {
       for (const char* named : {"shared", "songs", "videos", "week_assets"})
         if (path.rfind(std::string("assets/") + named + "/", 0) == 0) library = named;
       EXPECT_EQ(it->second.first, library) << path;
-      const std::string type = r.kind == "ogg"   ? (path.find("/music/") != std::string::npos ? "MUSIC" : "SOUND")
+      const std::string type = r.kind == "ogg"    ? (path.find("/music/") != std::string::npos ? "MUSIC" : "SOUND")
                                : r.kind == "font" ? "FONT"
                                : path.size() > 4 && path.substr(path.size() - 4) == ".png" ? "IMAGE"
                                                                                            : "TEXT";
@@ -442,8 +437,11 @@ TEST(ContentManifest, ColourWheelShowsHueByAngleAndSaturationByDistance) {
   };
   // Just inside the rim at the top (red), right (hue 90), bottom (cyan) and left (hue 270),
   // and the centre (white).
-  const Case cases[] = {{0.5, 0.03, {255, 0, 0}},   {0.97, 0.5, {128, 255, 0}}, {0.5, 0.97, {0, 255, 255}},
-                        {0.03, 0.5, {128, 0, 255}}, {0.5, 0.5, {255, 255, 255}}};
+  const Case cases[] = {{0.5, 0.03, {255, 0, 0}},
+                        {0.97, 0.5, {128, 255, 0}},
+                        {0.5, 0.97, {0, 255, 255}},
+                        {0.03, 0.5, {128, 0, 255}},
+                        {0.5, 0.5, {255, 255, 255}}};
   for (const Case& c : cases) {
     const auto px = at(c.x, c.y);
     EXPECT_EQ(px[3], 255) << c.x << "," << c.y;

@@ -24,10 +24,14 @@ struct Song {
   const char* stage;
   const char* event;  // a stage event the chart must hold ("" for none)
 };
-const Song kSongs[] = {{"lanternwick", "stage", "Skirmel Spotlight"}, {"neon-nettle", "uptown", "Uptown Glow"},
-                       {"overpass", "limo", "Kill Henchmen"},         {"toffee", "mall", "Hey!"},
-                       {"frost-grimvale", "mallEvil", ""},            {"dovrin", "school", "BG Freaks Expression"},
-                       {"briarwood", "schoolEvil", "Trigger BG Ghouls"}, {"strain", "tank", ""},
+const Song kSongs[] = {{"lanternwick", "stage", "Skirmel Spotlight"},
+                       {"neon-nettle", "uptown", "Uptown Glow"},
+                       {"overpass", "limo", "Kill Henchmen"},
+                       {"toffee", "mall", "Hey!"},
+                       {"frost-grimvale", "mallEvil", ""},
+                       {"dovrin", "school", "BG Freaks Expression"},
+                       {"briarwood", "schoolEvil", "Trigger BG Ghouls"},
+                       {"strain", "tank", ""},
                        {"ghoulie", "murkle", ""}};
 
 nlohmann::json chart(const std::string& song, const std::string& suffix) {
@@ -78,7 +82,8 @@ TEST(StageSongs, EachDifficultyReachesItsDensityInItsBusiestStretch) {
     EXPECT_LE(busiest(easy), 1.6);
     // Hard has chords (two lanes at once) and every difficulty has holds.
     int chords = 0;
-    for (size_t i = 1; i < hard.size(); ++i) chords += hard[i].time == hard[i - 1].time && hard[i].lane != hard[i - 1].lane;
+    for (size_t i = 1; i < hard.size(); ++i)
+      chords += hard[i].time == hard[i - 1].time && hard[i].lane != hard[i - 1].lane;
     EXPECT_GT(chords, 10);
     for (const auto* notes : {&hard, &normal, &easy})
       EXPECT_TRUE(std::any_of(notes->begin(), notes->end(), [](const Note& n) { return n.hold > 0; }));

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
   std::filesystem::path out;
   std::string only;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
-    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+    if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
+      out = argv[++i];
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+      only = argv[++i];
   }
   if (out.empty() || (!only.empty() && only != "art" && only != "audio")) {
     std::fprintf(stderr, "usage: contentgen --out DIR [--only art|audio]\n");
@@ -29,7 +31,9 @@ int main(int argc, char** argv) {
     const contentgen::OutputDir dir(out);
     // The halves write disjoint files, so they run side by side; one half alone keeps the
     // generator's own tests quick.
-    auto art = std::async(std::launch::async, [&] { if (only != "audio") contentgen::generateArt(dir); });
+    auto art = std::async(std::launch::async, [&] {
+      if (only != "audio") contentgen::generateArt(dir);
+    });
     if (only != "art") contentgen::generateAudio(dir);
     art.get();
     // The library lists name every asset, so only a whole run writes them.

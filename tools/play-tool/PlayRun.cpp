@@ -187,8 +187,10 @@ std::string PlayRun::run(const Options& options) {
       shotTaken[i] = true;
       --shotsLeft;
       std::string error;
-      if (window.capture(shot.file, error)) written.push_back(shot.file);
-      else shotErrors.push_back(shot.file + ": " + error);
+      if (window.capture(shot.file, error))
+        written.push_back(shot.file);
+      else
+        shotErrors.push_back(shot.file + ": " + error);
     }
     if (!options.shots.empty() && shotsLeft == 0) break;
   }

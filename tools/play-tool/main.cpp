@@ -30,12 +30,18 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (arg == "--game") options.game = value();
-    else if (arg == "--song") options.song = value();
-    else if (arg == "--difficulty") options.difficulty = value();
-    else if (arg == "--botplay") options.botplay = true;
-    else if (arg == "--inputs") inputsFile = value();
-    else if (arg == "--story") options.story = true;
+    if (arg == "--game")
+      options.game = value();
+    else if (arg == "--song")
+      options.song = value();
+    else if (arg == "--difficulty")
+      options.difficulty = value();
+    else if (arg == "--botplay")
+      options.botplay = true;
+    else if (arg == "--inputs")
+      inputsFile = value();
+    else if (arg == "--story")
+      options.story = true;
     else if (arg == "--shot") {
       playtool::Shot shot;
       const std::string time = value();
@@ -45,8 +51,7 @@ int main(int argc, char** argv) {
       }
       shot.file = value();
       options.shots.push_back(shot);
-    }
-    else {
+    } else {
       std::cerr << kUsage;
       return 2;
     }

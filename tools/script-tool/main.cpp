@@ -46,7 +46,8 @@ int print(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::string(argv[1]) == "--run") return RunCommand::run(std::vector<std::string>(argv + 2, argv + argc));
+  if (argc >= 3 && std::string(argv[1]) == "--run")
+    return RunCommand::run(std::vector<std::string>(argv + 2, argv + argc));
   if (argc != 3) return usage();
   std::string mode = argv[1];
   if (mode == "--print") return print(argv[2]);

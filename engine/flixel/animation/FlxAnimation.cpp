@@ -114,10 +114,8 @@ VORTA_REGISTER(flixel::animation::FlxAnimation, "flixel.animation.FlxAnimation",
               for (int f : a.frames) list->push(runtime::Dynamic(f));
               return list;
             })
-      .method("play",
-              [](FlxAnimation& a, bool force, bool reversed, runtime::Dynamic frame) {
-                a.play(force, reversed, frame.isNull() ? 0 : frame.toInt());
-              })
+      .method("play", [](FlxAnimation& a, bool force, bool reversed,
+                         runtime::Dynamic frame) { a.play(force, reversed, frame.isNull() ? 0 : frame.toInt()); })
       .method("restart", &FlxAnimation::restart)
       .method("stop", &FlxAnimation::stop)
       .method("pause", &FlxAnimation::pause)

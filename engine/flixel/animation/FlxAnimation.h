@@ -14,8 +14,8 @@ class FlxAnimationController;
 class FlxAnimation : public runtime::Object {
   VORTA_CLASS(FlxAnimation)
 
-  FlxAnimation(FlxAnimationController* parent, const std::string& name, std::vector<int> frames,
-               double frameRate = 30, bool looped = true, bool flipX = false, bool flipY = false);
+  FlxAnimation(FlxAnimationController* parent, const std::string& name, std::vector<int> frames, double frameRate = 30,
+               bool looped = true, bool flipX = false, bool flipY = false);
 
   // Starts (or restarts) at `frame` (counted from the start of the play direction;
   // negative: a random frame). Without force an unfinished animation only resumes.

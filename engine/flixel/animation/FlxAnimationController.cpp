@@ -38,7 +38,8 @@ long long leadingNumber(const std::string& text) {
 }
 
 bool allDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -84,8 +85,8 @@ void FlxAnimationController::store(const std::string& name, std::vector<int> fra
   anims_[name] = anim;
 }
 
-void FlxAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate,
-                                 bool looped, bool flipX, bool flipY) {
+void FlxAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate, bool looped,
+                                 bool flipX, bool flipY) {
   std::vector<int> valid;
   const int count = numFrames();
   for (int f : frames)
@@ -139,7 +140,8 @@ int FlxAnimationController::findNumbered(const std::string& prefix, const std::s
         n.compare(n.size() - postfix.size(), postfix.size(), postfix) != 0)
       continue;
     std::string middle = n.substr(prefix.size(), n.size() - prefix.size() - postfix.size());
-    if (numeric ? (allDigits(middle) && allDigits(number) && std::stoll(middle.substr(0, 18)) == std::stoll(number.substr(0, 18)))
+    if (numeric ? (allDigits(middle) && allDigits(number) &&
+                   std::stoll(middle.substr(0, 18)) == std::stoll(number.substr(0, 18)))
                 : middle == number)
       return i;
   }
@@ -147,8 +149,8 @@ int FlxAnimationController::findNumbered(const std::string& prefix, const std::s
 }
 
 void FlxAnimationController::addByIndices(const std::string& name, const std::string& prefix,
-                                          const std::vector<int>& indices, const std::string& postfix,
-                                          double frameRate, bool looped, bool flipX, bool flipY) {
+                                          const std::vector<int>& indices, const std::string& postfix, double frameRate,
+                                          bool looped, bool flipX, bool flipY) {
   std::vector<int> frames;
   for (int index : indices) {
     if (index < 0) continue;
@@ -307,12 +309,11 @@ void FlxAnimationController::finished(FlxAnimation& anim) {
 
 }  // namespace flixel::animation
 
-VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxAnimationController",
-               runtime::Object) {
+VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxAnimationController", runtime::Object) {
   using flixel::animation::FlxAnimation;
   using flixel::animation::FlxAnimationController;
-  using runtime::Dynamic;
   using runtime::arg;
+  using runtime::Dynamic;
   b.staticField("globalSpeed", &FlxAnimationController::globalSpeed)
       .method("add", &FlxAnimationController::add, arg("name"), arg("frames"), arg("frameRate") = 30,
               arg("looped") = true, arg("flipX") = false, arg("flipY") = false)
@@ -342,27 +343,30 @@ VORTA_REGISTER(flixel::animation::FlxAnimationController, "flixel.animation.FlxA
                 for (auto& n : c.getNameList()) list->push(Dynamic(n));
                 return Dynamic(list);
               })
-      .prop("curAnim", [](FlxAnimationController& c) { return Dynamic(c.curAnim()); },
-            [](FlxAnimationController& c, FlxAnimation* a) { c.setCurAnim(a); })
+      .prop(
+          "curAnim", [](FlxAnimationController& c) { return Dynamic(c.curAnim()); },
+          [](FlxAnimationController& c, FlxAnimation* a) { c.setCurAnim(a); })
       .prop("name", &FlxAnimationController::getName, &FlxAnimationController::setName)
       .prop("finished", &FlxAnimationController::getFinished, &FlxAnimationController::setFinished)
       .prop("paused", &FlxAnimationController::getPaused, &FlxAnimationController::setPaused)
       .prop("frameIndex", &FlxAnimationController::getFrameIndex, &FlxAnimationController::setFrameIndex)
       .prop("frameName", &FlxAnimationController::getFrameName, &FlxAnimationController::setFrameName)
       .prop("numFrames", &FlxAnimationController::numFrames)
-      .prop("callback", [](FlxAnimationController& c) { return c.scriptCallback; },
-            [](FlxAnimationController& c, const Dynamic& fn) {
-              c.scriptCallback = fn;
-              c.callback = nullptr;
-              if (!fn.isNull())
-                c.callback = [fn](const std::string& n, int frame, int index) {
-                  runtime::invoke(fn, Dynamic(n), Dynamic(frame), Dynamic(index));
-                };
-            })
-      .prop("finishCallback", [](FlxAnimationController& c) { return c.scriptFinishCallback; },
-            [](FlxAnimationController& c, const Dynamic& fn) {
-              c.scriptFinishCallback = fn;
-              c.finishCallback = nullptr;
-              if (!fn.isNull()) c.finishCallback = [fn](const std::string& n) { runtime::invoke(fn, Dynamic(n)); };
-            });
+      .prop(
+          "callback", [](FlxAnimationController& c) { return c.scriptCallback; },
+          [](FlxAnimationController& c, const Dynamic& fn) {
+            c.scriptCallback = fn;
+            c.callback = nullptr;
+            if (!fn.isNull())
+              c.callback = [fn](const std::string& n, int frame, int index) {
+                runtime::invoke(fn, Dynamic(n), Dynamic(frame), Dynamic(index));
+              };
+          })
+      .prop(
+          "finishCallback", [](FlxAnimationController& c) { return c.scriptFinishCallback; },
+          [](FlxAnimationController& c, const Dynamic& fn) {
+            c.scriptFinishCallback = fn;
+            c.finishCallback = nullptr;
+            if (!fn.isNull()) c.finishCallback = [fn](const std::string& n) { runtime::invoke(fn, Dynamic(n)); };
+          });
 }

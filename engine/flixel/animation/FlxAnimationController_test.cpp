@@ -269,8 +269,8 @@ TEST_F(AnimationTest, ScriptsReachTheControllerByName) {
   using runtime::testing::array;
   using runtime::testing::callOn;
   Dynamic controller(anim);
-  callOn(controller, "addByIndices", {Dynamic("w"), Dynamic("walk"), array({Dynamic(2), Dynamic(1)}), Dynamic(""),
-                                      Dynamic(24), Dynamic(false)});
+  callOn(controller, "addByIndices",
+         {Dynamic("w"), Dynamic("walk"), array({Dynamic(2), Dynamic(1)}), Dynamic(""), Dynamic(24), Dynamic(false)});
   callOn(controller, "play", {Dynamic("w"), Dynamic(true)});
   Dynamic cur = controller.get("curAnim");
   EXPECT_EQ(cur.get("name").toString(), "w");

@@ -64,7 +64,8 @@ void FlxFlicker::start() {
   ticks_ = 0;
   timer = runtime::make<util::FlxTimer>();
   runtime::Ref<FlxFlicker> self(this);
-  timer->start(interval, [self](util::FlxTimer&) { self->tick(); }, loops_);
+  timer->start(
+      interval, [self](util::FlxTimer&) { self->tick(); }, loops_);
 }
 
 void FlxFlicker::tick() {

@@ -118,7 +118,8 @@ runtime::Ref<FlxGraphic> FlxGraphic::fromDynamic(const runtime::Dynamic& source,
     return fromBitmapData(g->bitmap, true, key.empty() ? g->key : key);
   }
   if (auto* b = source.as<BitmapData>()) return fromBitmapData(runtime::Ref<BitmapData>(b), unique, key);
-  if (auto* c = source.as<runtime::ClassValue>()) return c->info() ? fromClass(c->info()->name(), unique, key) : nullptr;
+  if (auto* c = source.as<runtime::ClassValue>())
+    return c->info() ? fromClass(c->info()->name(), unique, key) : nullptr;
   if (source.isString()) return fromAssetKey(source.toString(), unique, key);
   return nullptr;
 }
@@ -151,8 +152,8 @@ runtime::Ref<frames::FlxFrame> FlxGraphic::imageFrame() {
 
 VORTA_REGISTER(flixel::graphics::FlxGraphic, "flixel.graphics.FlxGraphic", runtime::Object) {
   using flixel::graphics::FlxGraphic;
-  using runtime::Dynamic;
   using runtime::arg;
+  using runtime::Dynamic;
   b.field("key", &FlxGraphic::key)
       .field("assetsKey", &FlxGraphic::assetsKey)
       .field("bitmap", &FlxGraphic::bitmap)

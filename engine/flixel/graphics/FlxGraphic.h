@@ -24,8 +24,7 @@ class FlxGraphic : public runtime::Object {
   // The cached graphic of the key (when not unique and the cache has one), else a new
   // graphic of the bitmap, added to the cache when `cache` is set. Null bitmap: null.
   static runtime::Ref<FlxGraphic> fromBitmapData(const runtime::Ref<openfl::display::BitmapData>& bitmap,
-                                                 bool unique = false, const std::string& key = "",
-                                                 bool cache = true);
+                                                 bool unique = false, const std::string& key = "", bool cache = true);
   // A graphic of a PNG file (cached under its path); null with a trace line when the
   // file is missing or corrupt.
   static runtime::Ref<FlxGraphic> fromAssetKey(const std::string& path, bool unique = false,

@@ -178,8 +178,9 @@ void FlxGroup::sort(const Comparator& compare, int order) {
   if (!compare) return;
   // Work on a copy: a comparator that touches the group must not see it half sorted.
   std::vector<Ref<FlxBasic>> items = members->items;
-  std::stable_sort(items.begin(), items.end(),
-                   [&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return compare(order, a.get(), b.get()) < 0; });
+  std::stable_sort(items.begin(), items.end(), [&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
+    return compare(order, a.get(), b.get()) < 0;
+  });
   members->items = std::move(items);
 }
 
@@ -310,9 +311,11 @@ VORTA_REGISTER(flixel::group::FlxGroup, "flixel.group.FlxTypedGroup", flixel::Fl
       .method(
           "sort",
           [](FlxGroup& g, const runtime::Dynamic& fn, int order) {
-            g.sort([fn](int o, FlxBasic* x, FlxBasic* y) {
-              return runtime::invoke(fn, o, runtime::Dynamic(x), runtime::Dynamic(y)).toInt();
-            }, order);
+            g.sort(
+                [fn](int o, FlxBasic* x, FlxBasic* y) {
+                  return runtime::invoke(fn, o, runtime::Dynamic(x), runtime::Dynamic(y)).toInt();
+                },
+                order);
           },
           runtime::arg("function"), runtime::arg("order") = -1)
       .method("getFirstAvailable", [](FlxGroup& g) { return g.getFirstAvailable(); })

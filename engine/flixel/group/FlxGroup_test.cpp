@@ -102,10 +102,12 @@ TEST(GroupTest, ForEachVisitsLiveMembersSafelyAndRecursesIntoSubGroups) {
   g->add(c.get());
   c->kill();
   std::vector<int> seen;
-  g->forEachAlive([&](FlxBasic* m) {
-    seen.push_back(m->ID);
-    g->remove(m);  // removing while visiting leaves a free slot behind
-  }, true);
+  g->forEachAlive(
+      [&](FlxBasic* m) {
+        seen.push_back(m->ID);
+        g->remove(m);  // removing while visiting leaves a free slot behind
+      },
+      true);
   EXPECT_EQ(seen, (std::vector<int>{1, 2, -1}));
 }
 
@@ -147,11 +149,13 @@ TEST(GroupTest, SortIsStableAndAComparatorThatEditsTheGroupSeesItWhole) {
     objects.back()->ID = static_cast<int>(objects.size());
     g->add(objects.back().get());
   }
-  g->sort([&](int order, FlxBasic* a, FlxBasic* b) {
-    EXPECT_EQ(g->length(), 4);
-    double ya = static_cast<FlxObject*>(a)->y, yb = static_cast<FlxObject*>(b)->y;
-    return ya < yb ? order : ya > yb ? -order : 0;
-  }, -1);
+  g->sort(
+      [&](int order, FlxBasic* a, FlxBasic* b) {
+        EXPECT_EQ(g->length(), 4);
+        double ya = static_cast<FlxObject*>(a)->y, yb = static_cast<FlxObject*>(b)->y;
+        return ya < yb ? order : ya > yb ? -order : 0;
+      },
+      -1);
   EXPECT_EQ(ids(*g), (std::vector<int>{2, 4, 3, 1}));
 }
 

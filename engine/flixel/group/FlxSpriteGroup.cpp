@@ -17,8 +17,9 @@ FlxSpriteGroup::FlxSpriteGroup(double x, double y, int maxSize)
 
 FlxSpriteGroup::Mirror FlxSpriteGroup::current() const {
   auto pair = [](const Ref<math::FlxPoint>& p) { return p ? Pair{p->x, p->y} : Pair{}; };
-  return Mirror{x,     y,     angle,        pair(scrollFactor), pair(scale), pair(offset), pair(origin),
-                flipX, flipY, antialiasing, visible,            exists,      active};
+  return Mirror{
+      x,       y,      angle, pair(scrollFactor), pair(scale), pair(offset), pair(origin), flipX, flipY, antialiasing,
+      visible, exists, active};
 }
 
 void FlxSpriteGroup::forEachMember(const std::function<void(FlxSprite&)>& fn) {
@@ -217,7 +218,8 @@ void FlxSpriteGroup::setColor(int rgb) {
 }
 
 void FlxSpriteGroup::setBlend(openfl::display::BlendMode mode) {
-  if (exists && mode != blend) forEachMember([&](FlxSprite& s) {
+  if (exists && mode != blend)
+    forEachMember([&](FlxSprite& s) {
       if (auto* inner = dynamic_cast<FlxSpriteGroup*>(&s))
         inner->setBlend(mode);
       else
@@ -283,8 +285,9 @@ VORTA_REGISTER(flixel::group::FlxSpriteGroup, "flixel.group.FlxTypedSpriteGroup"
       .prop("active", readField(&FlxSpriteGroup::active), passedOn(&FlxSpriteGroup::active))
       .prop("width", &FlxSpriteGroup::getWidth, [](FlxSpriteGroup&, double) {})
       .prop("height", &FlxSpriteGroup::getHeight, [](FlxSpriteGroup&, double) {})
-      .prop("blend", [](FlxSpriteGroup& g) { return openfl::display::BlendModes::toString(g.blend); },
-            [](FlxSpriteGroup& g, const Dynamic& v) { g.setBlend(openfl::display::BlendModes::fromDynamic(v)); })
+      .prop(
+          "blend", [](FlxSpriteGroup& g) { return openfl::display::BlendModes::toString(g.blend); },
+          [](FlxSpriteGroup& g, const Dynamic& v) { g.setBlend(openfl::display::BlendModes::fromDynamic(v)); })
       .prop("cameras", &FlxSpriteGroup::getCameras, &FlxSpriteGroup::setCameras)
       .prop("camera", &FlxSpriteGroup::getCamera,
             [](FlxSpriteGroup& g, runtime::Object* camera) {
@@ -297,20 +300,24 @@ VORTA_REGISTER(flixel::group::FlxSpriteGroup, "flixel.group.FlxTypedSpriteGroup"
       .method("remove", [](FlxSpriteGroup& g, FlxSprite* s, bool splice) { return g.remove(s, splice); })
       .method("replace", [](FlxSpriteGroup& g, FlxSprite* a, FlxSprite* s) { return g.replace(a, s); })
       .method("clear", &FlxSpriteGroup::clear)
-      .method("forEach", [](FlxSpriteGroup& g, Dynamic fn) {
-        reached(g);
-        g.forEachMember([&](FlxSprite& s) { runtime::invoke(fn, Dynamic(&s)); });
-      })
-      .method("forEachAlive", [](FlxSpriteGroup& g, Dynamic fn) {
-        reached(g);
-        g.forEachMember([&](FlxSprite& s) {
-          if (s.exists && s.alive) runtime::invoke(fn, Dynamic(&s));
-        });
-      })
+      .method("forEach",
+              [](FlxSpriteGroup& g, Dynamic fn) {
+                reached(g);
+                g.forEachMember([&](FlxSprite& s) { runtime::invoke(fn, Dynamic(&s)); });
+              })
+      .method("forEachAlive",
+              [](FlxSpriteGroup& g, Dynamic fn) {
+                reached(g);
+                g.forEachMember([&](FlxSprite& s) {
+                  if (s.exists && s.alive) runtime::invoke(fn, Dynamic(&s));
+                });
+              })
       .method("countLiving", [](FlxSpriteGroup& g) { return g.group ? g.group->countLiving() : -1; })
       .method("countDead", [](FlxSpriteGroup& g) { return g.group ? g.group->countDead() : -1; })
-      .method("getFirstAlive", [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->getFirstAlive()) : Dynamic(); })
-      .method("getFirstDead", [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->getFirstDead()) : Dynamic(); });
+      .method("getFirstAlive",
+              [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->getFirstAlive()) : Dynamic(); })
+      .method("getFirstDead",
+              [](FlxSpriteGroup& g) { return reached(g) ? Dynamic(g.group->getFirstDead()) : Dynamic(); });
 }
 
 // The language's shorthand for a group of plain sprites names this same class.

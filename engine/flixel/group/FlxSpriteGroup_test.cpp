@@ -194,18 +194,25 @@ TEST(SpriteGroup, WhatAScriptSetsOnTheGroupReachesEveryMember) {
       {"flipY", setField("flipY", Dynamic(true)), readField("flipY"), "true"},
       {"antialiasing", setField("antialiasing", Dynamic(true)), readField("antialiasing"), "true"},
       // Points are changed through their own fields and methods; the group sees it.
-      {"offset.set", [](const Dynamic& g) { callOn(g.get("offset"), "set", {Dynamic(5), Dynamic(6)}); },
+      {"offset.set",
+       [](const Dynamic& g) {
+         callOn(g.get("offset"), "set", {Dynamic(5), Dynamic(6)});
+       },
        readField("offset.y"), "6"},
       {"origin.x", [](const Dynamic& g) { g.get("origin").set("x", Dynamic(2)); }, readField("origin.x"), "2"},
-      {"scale.set", [](const Dynamic& g) { callOn(g.get("scale"), "set", {Dynamic(2), Dynamic(3)}); },
+      {"scale.set",
+       [](const Dynamic& g) {
+         callOn(g.get("scale"), "set", {Dynamic(2), Dynamic(3)});
+       },
        readField("scale.y"), "3"},
       {"scrollFactor.x", [](const Dynamic& g) { g.get("scrollFactor").set("x", Dynamic(0)); },
        readField("scrollFactor.x"), "0"},
       {"offset replaced",
-       [](const Dynamic& g) { g.set("offset", runtime::testing::construct("flixel.math.FlxPoint", {Dynamic(9), Dynamic(8)})); },
+       [](const Dynamic& g) {
+         g.set("offset", runtime::testing::construct("flixel.math.FlxPoint", {Dynamic(9), Dynamic(8)}));
+       },
        readField("offset.x"), "9"},
-      {"camera",
-       [](const Dynamic& g) { g.set("camera", Dynamic(runtime::make<flixel::FlxCamera>(0, 0, 123, 45))); },
+      {"camera", [](const Dynamic& g) { g.set("camera", Dynamic(runtime::make<flixel::FlxCamera>(0, 0, 123, 45))); },
        readField("camera.width"), "123"},
   };
   for (const auto& c : cases) {

@@ -27,15 +27,21 @@ class FlxInput {
   bool justPressed() const { return now_ && !last_; }
   bool justReleased() const { return !now_ && last_; }
   bool released() const { return !now_; }
-  int state() const { return justPressed() ? JUST_PRESSED : justReleased() ? JUST_RELEASED : now_ ? PRESSED : RELEASED; }
+  int state() const {
+    return justPressed() ? JUST_PRESSED : justReleased() ? JUST_RELEASED : now_ ? PRESSED : RELEASED;
+  }
   // Whether the button is in `status` (JUST_PRESSED and JUST_RELEASED are edges;
   // PRESSED includes the first update, RELEASED includes the update of release).
   bool hasState(int status) const {
     switch (status) {
-      case JUST_PRESSED: return justPressed();
-      case JUST_RELEASED: return justReleased();
-      case PRESSED: return pressed();
-      default: return released();
+      case JUST_PRESSED:
+        return justPressed();
+      case JUST_RELEASED:
+        return justReleased();
+      case PRESSED:
+        return pressed();
+      default:
+        return released();
     }
   }
 

@@ -33,8 +33,10 @@ bool FlxMath::equal(double a, double b, double diff) { return std::fabs(a - b) <
 
 double FlxMath::maxAdd(double value, double amount, double max, double min) {
   value += amount;
-  if (value > max) value = max;
-  else if (value <= min) value = min;
+  if (value > max)
+    value = max;
+  else if (value <= min)
+    value = min;
   return value;
 }
 

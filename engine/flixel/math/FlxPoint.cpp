@@ -106,19 +106,22 @@ VORTA_REGISTER(flixel::math::FlxPoint, "flixel.math.FlxPoint", flixel::math::Flx
       .staticMethod("weak", [](double x, double y) { return FlxPoint::weak(x, y); })
       .method("set", [](FlxPoint& p, double x, double y) { return p.set(x, y); })
       .method("add", [](FlxPoint& p, double x, double y) { return p.add(x, y); })
-      .method("addPoint", [](FlxPoint& p, FlxBasePoint* o) {
+      .method("addPoint",
+              [](FlxPoint& p, FlxBasePoint* o) {
                 WeakArgument used{o};
                 return o ? p.addPoint(*o) : &p;
               })
       .method("subtract", [](FlxPoint& p, double x, double y) { return p.subtract(x, y); })
-      .method("subtractPoint", [](FlxPoint& p, FlxBasePoint* o) {
+      .method("subtractPoint",
+              [](FlxPoint& p, FlxBasePoint* o) {
                 WeakArgument used{o};
                 return o ? p.subtractPoint(*o) : &p;
               })
       .method(
           "scale", [](FlxPoint& p, double x, std::optional<double> y) { return p.scale(x, y.value_or(x)); },
           runtime::arg("x"), runtime::arg("y") = nullptr)
-      .method("copyFrom", [](FlxPoint& p, FlxBasePoint* o) {
+      .method("copyFrom",
+              [](FlxPoint& p, FlxBasePoint* o) {
                 WeakArgument used{o};
                 return o ? p.copyFrom(*o) : &p;
               })
@@ -127,15 +130,18 @@ VORTA_REGISTER(flixel::math::FlxPoint, "flixel.math.FlxPoint", flixel::math::Flx
       .method("ceil", &FlxPoint::ceil)
       .method("round", &FlxPoint::round)
       .method("rotateByDegrees", &FlxPoint::rotateByDegrees)
-      .method("equals", [](FlxPoint& p, FlxBasePoint* o) {
+      .method("equals",
+              [](FlxPoint& p, FlxBasePoint* o) {
                 WeakArgument used{o};
                 return o && p.equals(*o);
               })
-      .method("distanceTo", [](FlxPoint& p, FlxBasePoint* o) {
+      .method("distanceTo",
+              [](FlxPoint& p, FlxBasePoint* o) {
                 WeakArgument used{o};
                 return o ? p.distanceTo(*o) : 0.0;
               })
-      .method("degreesTo", [](FlxPoint& p, FlxBasePoint* o) {
+      .method("degreesTo",
+              [](FlxPoint& p, FlxBasePoint* o) {
                 WeakArgument used{o};
                 return o ? p.degreesTo(*o) : 0.0;
               })

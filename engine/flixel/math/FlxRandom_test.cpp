@@ -33,7 +33,7 @@ TEST(RandomTest, WholeNumbersStayInBoundsAndSkipExclusions) {
     seen.insert(v);
   }
   EXPECT_EQ(seen, (std::set<int>{1, 3, 5}));
-  EXPECT_EQ(r.intRange(3, 3, {3}), 3);  // equal bounds give that bound, even excluded
+  EXPECT_EQ(r.intRange(3, 3, {3}), 3);        // equal bounds give that bound, even excluded
   EXPECT_EQ(r.intRange(0, 2, {0, 1, 2}), 0);  // nothing left: the lower bound, never a hang
 }
 
@@ -64,7 +64,9 @@ TEST(RandomTest, FloatsChancesSignsAndPicks) {
 
 TEST(RandomTest, ScriptsDrawThroughFlxGRandomByName) {
   Dynamic random = runtime::ClassValue::find("flixel.FlxG")->getField("random");
-  Dynamic v = runtime::testing::callOn(random, "int", {Dynamic(0), Dynamic(4), runtime::testing::array({Dynamic(0), Dynamic(1), Dynamic(2), Dynamic(3)})});
+  Dynamic v = runtime::testing::callOn(
+      random, "int",
+      {Dynamic(0), Dynamic(4), runtime::testing::array({Dynamic(0), Dynamic(1), Dynamic(2), Dynamic(3)})});
   EXPECT_EQ(v, Dynamic(4));
   Dynamic f = runtime::testing::callOn(random, "float", {Dynamic(5), Dynamic(7)});
   EXPECT_TRUE(f.isFloat());
@@ -75,7 +77,8 @@ TEST(MathTest, WrapRoundRemapAndBound) {
   struct Wrap {
     int value, min, max, expected;
   };
-  for (const Wrap& w : std::initializer_list<Wrap>{{5, 0, 3, 1}, {-1, 0, 3, 3}, {-9, 0, 3, 3}, {2, 0, 3, 2}, {7, 5, 5, 5}})
+  for (const Wrap& w :
+       std::initializer_list<Wrap>{{5, 0, 3, 1}, {-1, 0, 3, 3}, {-9, 0, 3, 3}, {2, 0, 3, 2}, {7, 5, 5, 5}})
     EXPECT_EQ(FlxMath::wrap(w.value, w.min, w.max), w.expected) << w.value << " in " << w.min << ".." << w.max;
   // An empty range is the script-visible error, not a division by zero.
   EXPECT_EQ(runtime::testing::scriptErrorOf([] { FlxMath::wrap(1, 0, -1); }), "Mod by 0 Error.");

@@ -56,9 +56,7 @@ void FlxSound::attach(const runtime::Ref<Sound>& sound, bool loop, bool destroyA
   updateTransform();
 }
 
-void FlxSound::applyLooping() {
-  source_->setLooping(looped, loopTime, looped && endTime ? *endTime : -1);
-}
+void FlxSound::applyLooping() { source_->setLooping(looped, loopTime, looped && endTime ? *endTime : -1); }
 
 FlxSound* FlxSound::play(bool forceRestart, double startTime, std::optional<double> end) {
   if (!exists) return this;
@@ -253,9 +251,9 @@ void FlxSound::setOnComplete(std::function<void()> fn) {
 
 VORTA_REGISTER(flixel::sound::FlxSound, "flixel.sound.FlxSound", flixel::FlxBasic) {
   using flixel::sound::FlxSound;
+  using runtime::arg;
   using runtime::Args;
   using runtime::Dynamic;
-  using runtime::arg;
   b.ctor<>()
       .field("looped", &FlxSound::looped)
       .field("loopTime", &FlxSound::loopTime)
@@ -263,21 +261,23 @@ VORTA_REGISTER(flixel::sound::FlxSound, "flixel.sound.FlxSound", flixel::FlxBasi
       .field("persist", &FlxSound::persist)
       .field("onComplete", &FlxSound::onComplete)
       .field("name", &FlxSound::name)
-      .prop("endTime", [](FlxSound& s) { return s.endTime ? Dynamic(*s.endTime) : Dynamic(); },
-            [](FlxSound& s, const Dynamic& v) {
-              if (v.isNull())
-                s.endTime.reset();
-              else
-                s.endTime = v.toFloat();
-            })
+      .prop(
+          "endTime", [](FlxSound& s) { return s.endTime ? Dynamic(*s.endTime) : Dynamic(); },
+          [](FlxSound& s, const Dynamic& v) {
+            if (v.isNull())
+              s.endTime.reset();
+            else
+              s.endTime = v.toFloat();
+          })
       .prop("time", &FlxSound::getTime, &FlxSound::setTime)
       .prop("length", &FlxSound::getLength)
       .prop("playing", &FlxSound::getPlaying)
       .prop("volume", &FlxSound::getVolume, &FlxSound::setVolume)
       .prop("pitch", &FlxSound::getPitch, &FlxSound::setPitch)
       .prop("amplitude", &FlxSound::getAmplitude)
-      .prop("group", [](FlxSound& s) { return Dynamic(static_cast<runtime::Object*>(s.getGroup())); },
-            [](FlxSound& s, flixel::sound::FlxSoundGroup* g) { s.setGroup(g); })
+      .prop(
+          "group", [](FlxSound& s) { return Dynamic(static_cast<runtime::Object*>(s.getGroup())); },
+          [](FlxSound& s, flixel::sound::FlxSoundGroup* g) { s.setGroup(g); })
       .prop("_sound", [](FlxSound& s) { return Dynamic(static_cast<runtime::Object*>(s.getSound())); })
       .method("getActualVolume", &FlxSound::getActualVolume)
       .method("loadEmbedded", &FlxSound::loadEmbedded, arg("embeddedSound"), arg("looped") = false,

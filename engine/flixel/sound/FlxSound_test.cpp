@@ -298,9 +298,9 @@ TEST_F(SoundTest, ScriptsReachTheSoundFrontEnd) {
   Dynamic future = callStatic("openfl.utils.Assets", "loadSound", {Dynamic(textsound::toneFile(2))});
   Dynamic loaded;
   callOn(future, "onComplete", {Dynamic(runtime::makeFunction([&](runtime::Args a) {
-                                 loaded = a[0];
-                                 return Dynamic();
-                               }))});
+           loaded = a[0];
+           return Dynamic();
+         }))});
   EXPECT_NEAR(loaded.get("length").toFloat(), 2000, 30);
 }
 
@@ -366,7 +366,8 @@ TEST(SoundDevice, LoopsWrapToTheLoopTimeOnTheDevice) {
   for (double seconds : {12.0, 2.0}) {
     auto s = runtime::make<FlxSound>();
     int loops = 0;
-    s->loadEmbedded(Dynamic(textsound::toneFile(seconds)), true, false, Dynamic(runtime::makeFunction([&](runtime::Args) {
+    s->loadEmbedded(Dynamic(textsound::toneFile(seconds)), true, false,
+                    Dynamic(runtime::makeFunction([&](runtime::Args) {
                       ++loops;
                       return Dynamic();
                     })));

@@ -26,10 +26,14 @@ std::string uniqueKey() {
 
 TextFormat::Border layoutBorder(FlxTextBorderStyle style) {
   switch (style) {
-    case FlxTextBorderStyle::SHADOW: return TextFormat::Border::Shadow;
-    case FlxTextBorderStyle::OUTLINE: return TextFormat::Border::Outline;
-    case FlxTextBorderStyle::OUTLINE_FAST: return TextFormat::Border::OutlineFast;
-    default: return TextFormat::Border::None;
+    case FlxTextBorderStyle::SHADOW:
+      return TextFormat::Border::Shadow;
+    case FlxTextBorderStyle::OUTLINE:
+      return TextFormat::Border::Outline;
+    case FlxTextBorderStyle::OUTLINE_FAST:
+      return TextFormat::Border::OutlineFast;
+    default:
+      return TextFormat::Border::None;
   }
 }
 
@@ -230,45 +234,44 @@ VORTA_REGISTER(flixel::text::FlxText, "flixel.text.FlxText", flixel::FlxSprite) 
   using flixel::text::borderStyleFromDynamic;
   using flixel::text::borderStyleToDynamic;
   using flixel::text::FlxText;
+  using runtime::arg;
   using runtime::Args;
   using runtime::Dynamic;
-  using runtime::arg;
   // Colours are 32-bit words; scripts may hand them over as negative whole numbers.
   auto argb = [](const Dynamic& v, uint32_t dflt) {
     return v.isNull() ? dflt : static_cast<uint32_t>(static_cast<int64_t>(v.toFloat()));
   };
-  b.ctor<double, double, double, const std::string&, int, bool>(arg("x") = 0, arg("y") = 0, arg("fieldWidth") = 0,
-                                                                 arg("text") = "", arg("size") = 8,
-                                                                 arg("embeddedFont") = true)
+  b.ctor<double, double, double, const std::string&, int, bool>(
+       arg("x") = 0, arg("y") = 0, arg("fieldWidth") = 0, arg("text") = "", arg("size") = 8, arg("embeddedFont") = true)
       .field("embedded", &FlxText::embedded)
-      .prop("text", [](FlxText& t) { return t.getText(); }, [](FlxText& t, const Dynamic& v) {
-        t.setText(v.isNull() ? std::string() : v.toString());
-      })
+      .prop(
+          "text", [](FlxText& t) { return t.getText(); },
+          [](FlxText& t, const Dynamic& v) { t.setText(v.isNull() ? std::string() : v.toString()); })
       .prop("size", &FlxText::getFontSize, [](FlxText& t, double s) { t.setFontSize(static_cast<int>(s)); })
-      .prop("font", &FlxText::getFont, [](FlxText& t, const Dynamic& v) {
-        t.setFont(v.isNull() ? std::string() : v.toString());
-      })
+      .prop("font", &FlxText::getFont,
+            [](FlxText& t, const Dynamic& v) { t.setFont(v.isNull() ? std::string() : v.toString()); })
       .prop("systemFont", &FlxText::getFont, [](FlxText& t, const std::string& f) { t.setFont(f); })
       .prop("bold", &FlxText::getBold, &FlxText::setBold)
       .prop("italic", &FlxText::getItalic, &FlxText::setItalic)
-      .prop("alignment", &FlxText::getAlignment, [](FlxText& t, const Dynamic& v) {
-        t.setAlignment(v.isNull() ? std::string("left") : v.toString());
-      })
+      .prop("alignment", &FlxText::getAlignment,
+            [](FlxText& t, const Dynamic& v) { t.setAlignment(v.isNull() ? std::string("left") : v.toString()); })
       .prop("letterSpacing", &FlxText::getLetterSpacing, &FlxText::setLetterSpacing)
       .prop("fieldWidth", &FlxText::getFieldWidth, &FlxText::setFieldWidth)
       .prop("autoSize", &FlxText::getAutoSize, &FlxText::setAutoSize)
       .prop("wordWrap", &FlxText::getWordWrap, &FlxText::setWordWrap)
-      .prop("borderStyle", [](FlxText& t) { return borderStyleToDynamic(t.getBorderStyle()); },
-            [](FlxText& t, const Dynamic& v) { t.setBorderStyle(borderStyleFromDynamic(v)); })
-      .prop("borderColor", [](FlxText& t) { return static_cast<int>(t.getBorderColor()); },
-            [argb](FlxText& t, const Dynamic& v) { t.setBorderColor(argb(v, 0)); })
+      .prop(
+          "borderStyle", [](FlxText& t) { return borderStyleToDynamic(t.getBorderStyle()); },
+          [](FlxText& t, const Dynamic& v) { t.setBorderStyle(borderStyleFromDynamic(v)); })
+      .prop(
+          "borderColor", [](FlxText& t) { return static_cast<int>(t.getBorderColor()); },
+          [argb](FlxText& t, const Dynamic& v) { t.setBorderColor(argb(v, 0)); })
       .prop("borderSize", &FlxText::getBorderSize, &FlxText::setBorderSize)
       .prop("borderQuality", &FlxText::getBorderQuality, &FlxText::setBorderQuality)
       .prop("textWidth", &FlxText::textWidth)
       .prop("textHeight", &FlxText::textHeight)
       .method("setFormat", &FlxText::setFormat, arg("font") = "", arg("size") = 8, arg("color") = 0xFFFFFFFF,
-              arg("alignment") = "", arg("borderStyle") = flixel::text::FlxTextBorderStyle::NONE, arg("borderColor") = 0,
-              arg("embeddedFont") = true)
+              arg("alignment") = "", arg("borderStyle") = flixel::text::FlxTextBorderStyle::NONE,
+              arg("borderColor") = 0, arg("embeddedFont") = true)
       .method("setBorderStyle", &FlxText::setBorderStyles, arg("style"), arg("color") = 0, arg("size") = 1,
               arg("quality") = 1)
       .method("drawFrame", &FlxText::drawFrame, arg("force") = false);

@@ -10,10 +10,14 @@ Align FlxTextAlign::parse(const std::string& name) { return lime::text::TextLayo
 
 const char* FlxTextAlign::name(Align align) {
   switch (align) {
-    case Align::Center: return CENTER;
-    case Align::Right: return RIGHT;
-    case Align::Justify: return JUSTIFY;
-    default: return LEFT;
+    case Align::Center:
+      return CENTER;
+    case Align::Right:
+      return RIGHT;
+    case Align::Justify:
+      return JUSTIFY;
+    default:
+      return LEFT;
   }
 }
 

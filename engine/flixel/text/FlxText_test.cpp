@@ -161,7 +161,8 @@ TEST(FlxText, OutlineLiesOutsideTheTextBoxInTheBorderColour) {
   EXPECT_NEAR(black.bottom - white.bottom, 2, 1);
   t->setBorderStyles(FlxTextBorderStyle::OUTLINE, 0x00000000, 2);
   px = bitmapOf(*t);
-  EXPECT_FALSE(inkOf(px, t->getGraphic()->bitmap->width(), [](uint32_t p) { return (p & 0xFFFFFF) == 0 && p >> 24; }).any());
+  EXPECT_FALSE(
+      inkOf(px, t->getGraphic()->bitmap->width(), [](uint32_t p) { return (p & 0xFFFFFF) == 0 && p >> 24; }).any());
 }
 
 TEST(FlxText, SetFormatAppliesEverythingAndResetsTheBorderSize) {
@@ -228,8 +229,9 @@ TEST(FlxText, ScriptsBuildAndFormatTexts) {
   EXPECT_EQ(t.get("size").toInt(), 24);
   EXPECT_DOUBLE_EQ(t.get("fieldWidth").toFloat(), 400);
   Dynamic outline = runtime::EnumType::find("flixel.text.FlxTextBorderStyle")->getField("OUTLINE");
-  callOn(t, "setFormat", {Dynamic(kGameFont), Dynamic(32), Dynamic(int(0xFFFFFFFF)), Dynamic("center"), outline,
-                          Dynamic(int(0xFF000000))});
+  callOn(t, "setFormat",
+         {Dynamic(kGameFont), Dynamic(32), Dynamic(int(0xFFFFFFFF)), Dynamic("center"), outline,
+          Dynamic(int(0xFF000000))});
   t.set("borderSize", Dynamic(2.4));
   EXPECT_EQ(t.as<FlxText>()->getBorderStyle(), FlxTextBorderStyle::OUTLINE);
   EXPECT_EQ(t.get("borderStyle").toString(), outline.toString());
@@ -258,7 +260,8 @@ TEST(FlxTextInGame, TheDisplayListIsDrawnAfterTheCameras) {
   ASSERT_GE(calls.size(), 2u);
   EXPECT_EQ(calls.back().texture, counter->bitmap()->texture());
   bool labelDrawn = false;
-  for (size_t i = 0; i + 1 < calls.size(); ++i) labelDrawn |= calls[i].texture == label->getGraphic()->bitmap->texture();
+  for (size_t i = 0; i + 1 < calls.size(); ++i)
+    labelDrawn |= calls[i].texture == label->getGraphic()->bitmap->texture();
   EXPECT_TRUE(labelDrawn);
   game->destroy();
 }

@@ -21,7 +21,9 @@ constexpr double kB1 = 1 / 2.75, kB2 = 2 / 2.75, kB3 = 1.5 / 2.75, kB4 = 2.5 / 2
 class EaseValue : public runtime::Function {
  public:
   explicit EaseValue(EaseFunction fn) : fn(fn) {}
-  runtime::Dynamic call(runtime::Args args) override { return runtime::Dynamic(fn(args.empty() ? 0 : args[0].toFloat())); }
+  runtime::Dynamic call(runtime::Args args) override {
+    return runtime::Dynamic(fn(args.empty() ? 0 : args[0].toFloat()));
+  }
   int arity() const override { return 1; }
   EaseFunction fn;
 };
@@ -32,24 +34,42 @@ struct Named {
 };
 const Named kEases[] = {
     {"linear", &FlxEase::linear},
-    {"quadIn", &FlxEase::quadIn},           {"quadOut", &FlxEase::quadOut},
-    {"quadInOut", &FlxEase::quadInOut},     {"cubeIn", &FlxEase::cubeIn},
-    {"cubeOut", &FlxEase::cubeOut},         {"cubeInOut", &FlxEase::cubeInOut},
-    {"quartIn", &FlxEase::quartIn},         {"quartOut", &FlxEase::quartOut},
-    {"quartInOut", &FlxEase::quartInOut},   {"quintIn", &FlxEase::quintIn},
-    {"quintOut", &FlxEase::quintOut},       {"quintInOut", &FlxEase::quintInOut},
-    {"smoothStepIn", &FlxEase::smoothStepIn}, {"smoothStepOut", &FlxEase::smoothStepOut},
-    {"smoothStepInOut", &FlxEase::smoothStepInOut}, {"smootherStepIn", &FlxEase::smootherStepIn},
-    {"smootherStepOut", &FlxEase::smootherStepOut}, {"smootherStepInOut", &FlxEase::smootherStepInOut},
-    {"sineIn", &FlxEase::sineIn},           {"sineOut", &FlxEase::sineOut},
-    {"sineInOut", &FlxEase::sineInOut},     {"bounceIn", &FlxEase::bounceIn},
-    {"bounceOut", &FlxEase::bounceOut},     {"bounceInOut", &FlxEase::bounceInOut},
-    {"circIn", &FlxEase::circIn},           {"circOut", &FlxEase::circOut},
-    {"circInOut", &FlxEase::circInOut},     {"expoIn", &FlxEase::expoIn},
-    {"expoOut", &FlxEase::expoOut},         {"expoInOut", &FlxEase::expoInOut},
-    {"backIn", &FlxEase::backIn},           {"backOut", &FlxEase::backOut},
-    {"backInOut", &FlxEase::backInOut},     {"elasticIn", &FlxEase::elasticIn},
-    {"elasticOut", &FlxEase::elasticOut},   {"elasticInOut", &FlxEase::elasticInOut},
+    {"quadIn", &FlxEase::quadIn},
+    {"quadOut", &FlxEase::quadOut},
+    {"quadInOut", &FlxEase::quadInOut},
+    {"cubeIn", &FlxEase::cubeIn},
+    {"cubeOut", &FlxEase::cubeOut},
+    {"cubeInOut", &FlxEase::cubeInOut},
+    {"quartIn", &FlxEase::quartIn},
+    {"quartOut", &FlxEase::quartOut},
+    {"quartInOut", &FlxEase::quartInOut},
+    {"quintIn", &FlxEase::quintIn},
+    {"quintOut", &FlxEase::quintOut},
+    {"quintInOut", &FlxEase::quintInOut},
+    {"smoothStepIn", &FlxEase::smoothStepIn},
+    {"smoothStepOut", &FlxEase::smoothStepOut},
+    {"smoothStepInOut", &FlxEase::smoothStepInOut},
+    {"smootherStepIn", &FlxEase::smootherStepIn},
+    {"smootherStepOut", &FlxEase::smootherStepOut},
+    {"smootherStepInOut", &FlxEase::smootherStepInOut},
+    {"sineIn", &FlxEase::sineIn},
+    {"sineOut", &FlxEase::sineOut},
+    {"sineInOut", &FlxEase::sineInOut},
+    {"bounceIn", &FlxEase::bounceIn},
+    {"bounceOut", &FlxEase::bounceOut},
+    {"bounceInOut", &FlxEase::bounceInOut},
+    {"circIn", &FlxEase::circIn},
+    {"circOut", &FlxEase::circOut},
+    {"circInOut", &FlxEase::circInOut},
+    {"expoIn", &FlxEase::expoIn},
+    {"expoOut", &FlxEase::expoOut},
+    {"expoInOut", &FlxEase::expoInOut},
+    {"backIn", &FlxEase::backIn},
+    {"backOut", &FlxEase::backOut},
+    {"backInOut", &FlxEase::backInOut},
+    {"elasticIn", &FlxEase::elasticIn},
+    {"elasticOut", &FlxEase::elasticOut},
+    {"elasticInOut", &FlxEase::elasticInOut},
 };
 
 double elasticWave(double t) { return std::sin((t - kElasticPeriod / 4) * (2 * kPi) / kElasticPeriod); }

@@ -34,8 +34,13 @@ TweenOptions TweenOptions::from(const Dynamic& record) {
 }
 
 FlxTween::FlxTween(const TweenOptions& o)
-    : startDelay(o.startDelay), loopDelay(o.loopDelay), ease(o.ease), scriptEase(o.scriptEase), onStart(o.onStart),
-      onUpdate(o.onUpdate), onComplete(o.onComplete) {
+    : startDelay(o.startDelay),
+      loopDelay(o.loopDelay),
+      ease(o.ease),
+      scriptEase(o.scriptEase),
+      onStart(o.onStart),
+      onUpdate(o.onUpdate),
+      onComplete(o.onComplete) {
   setType(o.type);
 }
 
@@ -209,11 +214,12 @@ VORTA_REGISTER(flixel::tweens::FlxTween, "flixel.tweens.FlxTween", runtime::Obje
       .prop("type", &FlxTween::getType, &FlxTween::setType)
       .prop("backward", &FlxTween::isBackward)
       .prop("percent", &FlxTween::getPercent, &FlxTween::setPercent)
-      .prop("ease", [](FlxTween& t) { return t.ease ? flixel::tweens::FlxEase::value(t.ease) : t.scriptEase; },
-            [](FlxTween& t, const Dynamic& e) {
-              t.ease = flixel::tweens::FlxEase::fromValue(e);
-              t.scriptEase = t.ease ? Dynamic() : e;
-            })
+      .prop(
+          "ease", [](FlxTween& t) { return t.ease ? flixel::tweens::FlxEase::value(t.ease) : t.scriptEase; },
+          [](FlxTween& t, const Dynamic& e) {
+            t.ease = flixel::tweens::FlxEase::fromValue(e);
+            t.scriptEase = t.ease ? Dynamic() : e;
+          })
       .field("onStart", &FlxTween::onStart)
       .field("onUpdate", &FlxTween::onUpdate)
       .field("onComplete", &FlxTween::onComplete)
@@ -226,7 +232,8 @@ VORTA_REGISTER(flixel::tweens::FlxTween, "flixel.tweens.FlxTween", runtime::Obje
       .constant("ONESHOT", Dynamic(FlxTween::ONESHOT))
       .constant("BACKWARD", Dynamic(FlxTween::BACKWARD))
       .staticProp("globalManager", [] { return Dynamic(&FlxTween::globalManager()); })
-      .staticMethod("tween", &FlxTween::tween, arg("object"), arg("values"), arg("duration") = 1, arg("options") = nullptr)
+      .staticMethod("tween", &FlxTween::tween, arg("object"), arg("values"), arg("duration") = 1,
+                    arg("options") = nullptr)
       .staticMethod("num", &FlxTween::num, arg("fromValue"), arg("toValue"), arg("duration") = 1,
                     arg("options") = nullptr, arg("tweenFunction") = nullptr)
       .staticMethod("color", &FlxTween::color, arg("sprite"), arg("duration") = 1, arg("fromColor"), arg("toColor"),

@@ -60,17 +60,43 @@ TEST_F(TweenTest, EveryEaseStartsAtZeroEndsAtOneAndPassesItsMidPoint) {
     double mid;
   };
   const Case cases[] = {
-      {"linear", 0.5},          {"quadIn", 0.25},           {"quadOut", 0.75},          {"quadInOut", 0.5},
-      {"cubeIn", 0.125},        {"cubeOut", 0.875},         {"cubeInOut", 0.5},         {"quartIn", 0.0625},
-      {"quartOut", 0.9375},     {"quartInOut", 0.5},        {"quintIn", 0.03125},       {"quintOut", 0.96875},
-      {"quintInOut", 0.5},      {"smoothStepIn", 0.3125},   {"smoothStepOut", 0.6875},  {"smoothStepInOut", 0.5},
-      {"smootherStepIn", 0.20703125}, {"smootherStepOut", 0.79296875}, {"smootherStepInOut", 0.5},
-      {"sineIn", 1 - std::sqrt(0.5)}, {"sineOut", std::sqrt(0.5)}, {"sineInOut", 0.5},
-      {"bounceIn", 0.234375},   {"bounceOut", 0.765625},    {"bounceInOut", 0.5},
-      {"circIn", 1 - std::sqrt(0.75)}, {"circOut", std::sqrt(0.75)}, {"circInOut", 0.5},
-      {"expoIn", 0.03125},      {"expoOut", 0.96875},       {"expoInOut", 0.5},
-      {"backIn", -0.0876975},   {"backOut", 1.0876975},     {"backInOut", 0.5},
-      {"elasticIn", 0},         {"elasticOut", 1},          {"elasticInOut", 0.5},
+      {"linear", 0.5},
+      {"quadIn", 0.25},
+      {"quadOut", 0.75},
+      {"quadInOut", 0.5},
+      {"cubeIn", 0.125},
+      {"cubeOut", 0.875},
+      {"cubeInOut", 0.5},
+      {"quartIn", 0.0625},
+      {"quartOut", 0.9375},
+      {"quartInOut", 0.5},
+      {"quintIn", 0.03125},
+      {"quintOut", 0.96875},
+      {"quintInOut", 0.5},
+      {"smoothStepIn", 0.3125},
+      {"smoothStepOut", 0.6875},
+      {"smoothStepInOut", 0.5},
+      {"smootherStepIn", 0.20703125},
+      {"smootherStepOut", 0.79296875},
+      {"smootherStepInOut", 0.5},
+      {"sineIn", 1 - std::sqrt(0.5)},
+      {"sineOut", std::sqrt(0.5)},
+      {"sineInOut", 0.5},
+      {"bounceIn", 0.234375},
+      {"bounceOut", 0.765625},
+      {"bounceInOut", 0.5},
+      {"circIn", 1 - std::sqrt(0.75)},
+      {"circOut", std::sqrt(0.75)},
+      {"circInOut", 0.5},
+      {"expoIn", 0.03125},
+      {"expoOut", 0.96875},
+      {"expoInOut", 0.5},
+      {"backIn", -0.0876975},
+      {"backOut", 1.0876975},
+      {"backInOut", 0.5},
+      {"elasticIn", 0},
+      {"elasticOut", 1},
+      {"elasticInOut", 0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,8 +138,8 @@ TEST_F(TweenTest, TypesDecideWhatHappensAtTheEnd) {
     size_t inManager;
   };
   const Case cases[] = {
-      {"oneshot", FlxTween::ONESHOT, 1.5, 100, 0},    {"persist", FlxTween::PERSIST, 1.5, 100, 1},
-      {"looping", FlxTween::LOOPING, 1.25, 25, 1},    {"pingpong back", FlxTween::PINGPONG, 1.25, 75, 1},
+      {"oneshot", FlxTween::ONESHOT, 1.5, 100, 0},         {"persist", FlxTween::PERSIST, 1.5, 100, 1},
+      {"looping", FlxTween::LOOPING, 1.25, 25, 1},         {"pingpong back", FlxTween::PINGPONG, 1.25, 75, 1},
       {"pingpong again", FlxTween::PINGPONG, 2.25, 25, 1}, {"backward", FlxTween::BACKWARD, 0.25, 75, 1},
       {"backward end", FlxTween::BACKWARD, 1.5, 0, 0},
   };
@@ -216,7 +242,9 @@ TEST_F(TweenTest, BadTargetsRaiseCatchableErrorsThatNameTheField) {
   };
   target->setField("name", Dynamic("text"));
   auto tween = [&](Dynamic on, Dynamic vals) {
-    return scriptErrorOf([&] { runtime::testing::callStatic("flixel.tweens.FlxTween", "tween", {on, vals, Dynamic(1.0)}); });
+    return scriptErrorOf([&] {
+      runtime::testing::callStatic("flixel.tweens.FlxTween", "tween", {on, vals, Dynamic(1.0)});
+    });
   };
   EXPECT_NE(tween(Dynamic(target), values("missing", Dynamic(1.0))).find("missing"), std::string::npos);
   EXPECT_NE(tween(Dynamic(target), values("name", Dynamic(1.0))).find("name"), std::string::npos);

@@ -70,7 +70,9 @@ void FileDialogSubState::create() {
   place(up_);
 
   folders_ = runtime::make<FileListBox>(px + 12, py + 62, 220, kRows);
-  folders_->onActivate = [this](int i) { openFolder((fs::path(folder_) / folders_->items()[i]).lexically_normal().string()); };
+  folders_->onActivate = [this](int i) {
+    openFolder((fs::path(folder_) / folders_->items()[i]).lexically_normal().string());
+  };
   place(folders_);
   files_ = runtime::make<FileListBox>(px + 244, py + 62, kWidth - 256, kRows);
   files_->onSelect = [this](int i) { name_->setInputText(files_->items()[i]); };
@@ -98,15 +100,16 @@ void FileDialogSubState::create() {
   questionText_ = runtime::make<text::FlxText>(question_->x + 16, question_->y + 16, 388, "", 8);
   question_->add(questionText_.get());
   question_->add(runtime::make<FlxButton>(question_->x + 120, question_->y + 80, "Replace", callback([this] {
-                   stopAsking();
-                   Result r;
-                   r.kind = Result::Kind::Chosen;
-                   r.path = replacing_;
-                   answer(r);
-                 })).get());
-  question_->add(runtime::make<FlxButton>(question_->x + 220, question_->y + 80, "Cancel", callback([this] {
-                   stopAsking();
-                 })).get());
+                                            stopAsking();
+                                            Result r;
+                                            r.kind = Result::Kind::Chosen;
+                                            r.path = replacing_;
+                                            answer(r);
+                                          }))
+                     .get());
+  question_->add(
+      runtime::make<FlxButton>(question_->x + 220, question_->y + 80, "Cancel", callback([this] { stopAsking(); }))
+          .get());
   place(question_);
   question_->visible = question_->active = false;
 

@@ -31,7 +31,8 @@ class FileDialogTest : public flixel::testing::WidgetGameTest {
     ::setenv("VORTA_FILE_DIALOG", "engine", 1);
     WidgetGameTest::SetUp();
     static int counter = 0;
-    folder = fs::temp_directory_path() / ("vorta-dialog-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    folder =
+        fs::temp_directory_path() / ("vorta-dialog-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::remove_all(folder);
     fs::create_directories(folder / "charts");
     FileDialogSubState::lastFolder = folder.string();
@@ -82,7 +83,8 @@ TEST_F(FileDialogTest, ASavedFileOpensAgainWithTheSameBytes) {
   EXPECT_EQ(log, (std::vector<std::string>{"select cafe.json", "complete"}));
   EXPECT_EQ(read(folder / "cafe.json"), text);
   EXPECT_EQ(file->path, (folder / "cafe.json").string());
-  for (auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".json") << "no temporary file is left";
+  for (auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".json") << "no temporary file is left";
 
   // Open it: only JSON files are listed; a click marks it, Open takes it.
   std::ofstream(folder / "notes.txt") << "x";
@@ -165,7 +167,7 @@ TEST_F(FileDialogTest, KeysWalkTheFolders) {
   file->browse();
   step(2);
   ASSERT_NE(dialog(), nullptr);
-  tap(SDLK_TAB);  // from the files to the folders
+  tap(SDLK_TAB);   // from the files to the folders
   tap(SDLK_DOWN);  // "../" -> "charts/"
   tap(SDLK_RETURN);
   EXPECT_EQ(dialog()->folder(), (folder / "charts").string());

@@ -70,7 +70,8 @@ void FileListBox::update(double elapsed) {
   sinceClick_ += elapsed;
   if (!visible) return;
   const int maxTop = std::max(0, static_cast<int>(items_.size()) - rowCount_);
-  if (FlxG::mouse->wheel != 0 && WidgetInput::hovering(*panel_)) top_ = std::clamp(top_ - FlxG::mouse->wheel, 0, maxTop);
+  if (FlxG::mouse->wheel != 0 && WidgetInput::hovering(*panel_))
+    top_ = std::clamp(top_ - FlxG::mouse->wheel, 0, maxTop);
   if (WidgetInput::pressedOn(*panel_)) {
     WidgetInput::takePress();
     const int row = static_cast<int>((WidgetInput::pointerY(*panel_) - panel_->y - 1) / ROW_HEIGHT);

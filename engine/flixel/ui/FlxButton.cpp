@@ -84,9 +84,8 @@ VORTA_REGISTER(flixel::ui::FlxButton, "flixel.ui.FlxButton", flixel::FlxSprite) 
      using runtime::detail::argAt;
      using runtime::detail::numberArg;
      const Dynamic& text = argAt(a, 2);
-     return Dynamic(static_cast<runtime::Object*>(
-         new FlxButton(numberArg(a, 0, 0), numberArg(a, 1, 0), text.isNull() ? std::string() : text.toString(),
-                       argAt(a, 3))));
+     return Dynamic(static_cast<runtime::Object*>(new FlxButton(
+         numberArg(a, 0, 0), numberArg(a, 1, 0), text.isNull() ? std::string() : text.toString(), argAt(a, 3))));
    })
       .constant("NORMAL", FlxButton::NORMAL)
       .constant("HIGHLIGHT", FlxButton::HIGHLIGHT)

@@ -33,9 +33,9 @@ class ButtonTest : public flixel::testing::WidgetGameTest {
 TEST_F(ButtonTest, TheClickRunsOnReleaseOverTheButtonOnly) {
   int clicks = 0;
   auto button = runtime::make<FlxButton>(10, 10, "Save", Dynamic(runtime::makeFunction([&](runtime::Args) {
-    ++clicks;
-    return Dynamic();
-  })));
+                                           ++clicks;
+                                           return Dynamic();
+                                         })));
   state->add(button.get());
   step();
   push(lime::app::InputEvent::Type::MouseMove, 0, 0, 20, 15);

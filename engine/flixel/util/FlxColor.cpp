@@ -25,11 +25,21 @@ struct NamedColor {
 };
 // The colour names text parsing knows (compared without regard to case).
 constexpr NamedColor kNames[] = {
-    {"TRANSPARENT", FlxColor::TRANSPARENT}, {"WHITE", FlxColor::WHITE}, {"GRAY", FlxColor::GRAY},
-    {"GREY", FlxColor::GRAY},               {"BLACK", FlxColor::BLACK}, {"GREEN", FlxColor::GREEN},
-    {"LIME", FlxColor::LIME},               {"YELLOW", FlxColor::YELLOW}, {"ORANGE", FlxColor::ORANGE},
-    {"RED", FlxColor::RED},                 {"PURPLE", FlxColor::PURPLE}, {"BLUE", FlxColor::BLUE},
-    {"BROWN", FlxColor::BROWN},             {"PINK", FlxColor::PINK},   {"MAGENTA", FlxColor::MAGENTA},
+    {"TRANSPARENT", FlxColor::TRANSPARENT},
+    {"WHITE", FlxColor::WHITE},
+    {"GRAY", FlxColor::GRAY},
+    {"GREY", FlxColor::GRAY},
+    {"BLACK", FlxColor::BLACK},
+    {"GREEN", FlxColor::GREEN},
+    {"LIME", FlxColor::LIME},
+    {"YELLOW", FlxColor::YELLOW},
+    {"ORANGE", FlxColor::ORANGE},
+    {"RED", FlxColor::RED},
+    {"PURPLE", FlxColor::PURPLE},
+    {"BLUE", FlxColor::BLUE},
+    {"BROWN", FlxColor::BROWN},
+    {"PINK", FlxColor::PINK},
+    {"MAGENTA", FlxColor::MAGENTA},
     {"CYAN", FlxColor::CYAN},
 };
 
@@ -75,12 +85,18 @@ int FlxColor::fromHSB(double h, double s, double v, double a) {
   double hp = h / 60.0;
   double x = chroma * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
   double r = 0, g = 0, b = 0;
-  if (hp < 1) r = chroma, g = x;
-  else if (hp < 2) r = x, g = chroma;
-  else if (hp < 3) g = chroma, b = x;
-  else if (hp < 4) g = x, b = chroma;
-  else if (hp < 5) r = x, b = chroma;
-  else r = chroma, b = x;
+  if (hp < 1)
+    r = chroma, g = x;
+  else if (hp < 2)
+    r = x, g = chroma;
+  else if (hp < 3)
+    g = chroma, b = x;
+  else if (hp < 4)
+    g = x, b = chroma;
+  else if (hp < 5)
+    r = x, b = chroma;
+  else
+    r = chroma, b = x;
   double m = v - chroma;
   return fromRGBFloat(r + m, g + m, b + m, a);
 }
@@ -106,8 +122,7 @@ std::optional<int> FlxColor::fromString(std::string_view text) {
 
 int FlxColor::interpolate(int c1, int c2, double f) {
   auto mix = [f](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * f)); };
-  return fromRGB(mix(red(c1), red(c2)), mix(green(c1), green(c2)), mix(blue(c1), blue(c2)),
-                 mix(alpha(c1), alpha(c2)));
+  return fromRGB(mix(red(c1), red(c2)), mix(green(c1), green(c2)), mix(blue(c1), blue(c2)), mix(alpha(c1), alpha(c2)));
 }
 
 double FlxColor::hue(int c) {

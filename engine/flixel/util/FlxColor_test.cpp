@@ -15,10 +15,12 @@ TEST(ColorTest, FromStringReadsHexAndNamesAndNothingElse) {
     std::optional<uint32_t> color;
   };
   const Case cases[] = {
-      {"#FF8000", 0xFFFF8000u},   {"0xff8000", 0xFFFF8000u},  {"0x80FF8000", 0x80FF8000u}, {"#00000000", 0x00000000u},
-      {"  #31B0D1\t", 0xFF31B0D1u}, {"red", 0xFFFF0000u},     {"Transparent", 0x00000000u}, {"CYAN", 0xFF00FFFFu},
-      {"#FFF", std::nullopt},     {"#FF80001", std::nullopt}, {"0xGG0000", std::nullopt},  {"0XFF0000", std::nullopt},
-      {"", std::nullopt},         {"#", std::nullopt},        {"rouge", std::nullopt},     {"0x", std::nullopt},
+      {"#FF8000", 0xFFFF8000u},     {"0xff8000", 0xFFFF8000u},    {"0x80FF8000", 0x80FF8000u},
+      {"#00000000", 0x00000000u},   {"  #31B0D1\t", 0xFF31B0D1u}, {"red", 0xFFFF0000u},
+      {"Transparent", 0x00000000u}, {"CYAN", 0xFF00FFFFu},        {"#FFF", std::nullopt},
+      {"#FF80001", std::nullopt},   {"0xGG0000", std::nullopt},   {"0XFF0000", std::nullopt},
+      {"", std::nullopt},           {"#", std::nullopt},          {"rouge", std::nullopt},
+      {"0x", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -28,7 +28,8 @@ uint32_t colorAt(const std::vector<int>& colors, double t, bool interpolate) {
   const uint32_t a = uint32_t(colors[i]), b = uint32_t(colors[i + 1]);
   auto channel = [&](int shift, bool color) {
     const double ca = double(a >> shift & 0xFF), cb = double(b >> shift & 0xFF);
-    if (color && !interpolate) return uint32_t(std::lround(fromLinear(toLinear(ca) + (toLinear(cb) - toLinear(ca)) * f)));
+    if (color && !interpolate)
+      return uint32_t(std::lround(fromLinear(toLinear(ca) + (toLinear(cb) - toLinear(ca)) * f)));
     return uint32_t(std::lround(ca + (cb - ca) * f));
   };
   return channel(24, false) << 24 | channel(16, true) << 16 | channel(8, true) << 8 | channel(0, true);
@@ -71,7 +72,8 @@ runtime::Ref<BitmapData> FlxGradient::createGradientBitmapData(int width, int he
 runtime::Ref<FlxSprite> FlxGradient::createGradientFlxSprite(int width, int height, const std::vector<int>& colors,
                                                              int chunkSize, double rotation, bool interpolate) {
   auto sprite = runtime::make<FlxSprite>();
-  sprite->loadGraphic(runtime::Dynamic(createGradientBitmapData(width, height, colors, chunkSize, rotation, interpolate)));
+  sprite->loadGraphic(
+      runtime::Dynamic(createGradientBitmapData(width, height, colors, chunkSize, rotation, interpolate)));
   return sprite;
 }
 

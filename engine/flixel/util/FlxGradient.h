@@ -14,9 +14,9 @@ class FlxGradient {
   // interpolate true blends the channel values directly; false blends in linear light.
   // Fewer than two colours: one colour fills the bitmap (none: transparent).
   static runtime::Ref<openfl::display::BitmapData> createGradientBitmapData(int width, int height,
-                                                                           const std::vector<int>& colors,
-                                                                           int chunkSize = 1, double rotation = 90,
-                                                                           bool interpolate = true);
+                                                                            const std::vector<int>& colors,
+                                                                            int chunkSize = 1, double rotation = 90,
+                                                                            bool interpolate = true);
   static runtime::Ref<FlxSprite> createGradientFlxSprite(int width, int height, const std::vector<int>& colors,
                                                          int chunkSize = 1, double rotation = 90,
                                                          bool interpolate = true);

@@ -55,7 +55,8 @@ TEST(Gradient, ScriptsMakeAGradientSprite) {
   using runtime::Dynamic;
   Dynamic s = runtime::testing::callStatic(
       "flixel.util.FlxGradient", "createGradientFlxSprite",
-      {Dynamic(60), Dynamic(360), runtime::testing::array({Dynamic(double(0xFFFFFFFFu)), Dynamic(double(0xFF000000u))})});
+      {Dynamic(60), Dynamic(360),
+       runtime::testing::array({Dynamic(double(0xFFFFFFFFu)), Dynamic(double(0xFF000000u))})});
   auto* sprite = s.as<flixel::FlxSprite>();
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->frameWidth, 60);

@@ -1,6 +1,5 @@
 #include "flixel/util/FlxSave.h"
 
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -117,12 +116,18 @@ Json jsonOf(const Dynamic& v, int depth) {
     return nullptr;
   }
   switch (v.kind()) {
-    case Dynamic::Kind::Null: return nullptr;
-    case Dynamic::Kind::Bool: return v.asBool();
-    case Dynamic::Kind::Int: return v.asInt();
-    case Dynamic::Kind::Float: return floatValue(v.asFloat());
-    case Dynamic::Kind::String: return validText(v.asString().view());
-    case Dynamic::Kind::Object: break;
+    case Dynamic::Kind::Null:
+      return nullptr;
+    case Dynamic::Kind::Bool:
+      return v.asBool();
+    case Dynamic::Kind::Int:
+      return v.asInt();
+    case Dynamic::Kind::Float:
+      return floatValue(v.asFloat());
+    case Dynamic::Kind::String:
+      return validText(v.asString().view());
+    case Dynamic::Kind::Object:
+      break;
   }
   runtime::Object* o = v.asObject();
   if (auto* list = v.as<runtime::ArrayBase>()) {

@@ -19,5 +19,6 @@ VORTA_REGISTER_STATIC(flixel::util::FlxSort, "flixel.util.FlxSort") {
   b.constant("ASCENDING", runtime::Dynamic(FlxSort::ASCENDING))
       .constant("DESCENDING", runtime::Dynamic(FlxSort::DESCENDING))
       .staticMethod("byValues", &FlxSort::byValues)
-      .staticMethod("byY", [](int order, flixel::FlxBasic* a, flixel::FlxBasic* b) { return FlxSort::byY(order, a, b); });
+      .staticMethod("byY",
+                    [](int order, flixel::FlxBasic* a, flixel::FlxBasic* b) { return FlxSort::byY(order, a, b); });
 }

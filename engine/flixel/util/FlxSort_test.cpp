@@ -42,9 +42,12 @@ TEST(StringUtilTest, FormatTimeAsMinutesAndSeconds) {
     bool ms;
     const char* text;
   };
-  for (const Case& c : std::initializer_list<Case>{{0, false, "0:00"},     {5, false, "0:05"},
-                                                   {65.9, false, "1:05"},  {600, false, "10:00"},
-                                                   {3725, false, "62:05"}, {61.256, true, "1:01.25"},
+  for (const Case& c : std::initializer_list<Case>{{0, false, "0:00"},
+                                                   {5, false, "0:05"},
+                                                   {65.9, false, "1:05"},
+                                                   {600, false, "10:00"},
+                                                   {3725, false, "62:05"},
+                                                   {61.256, true, "1:01.25"},
                                                    {-3, false, "0:00"}})
     EXPECT_EQ(FlxStringUtil::formatTime(c.seconds, c.ms), c.text) << c.seconds;
   EXPECT_EQ(runtime::testing::callStatic("flixel.util.FlxStringUtil", "formatTime", {Dynamic(75)}), Dynamic("1:15"));

@@ -42,9 +42,7 @@ FlxTimer* FlxTimer::start(double t, std::function<void(FlxTimer&)> callback, int
   return start(t, fn, loopCount);
 }
 
-FlxTimer* FlxTimer::reset(double newTime) {
-  return start(newTime < 0 ? time : newTime, Dynamic(onComplete), loops);
-}
+FlxTimer* FlxTimer::reset(double newTime) { return start(newTime < 0 ? time : newTime, Dynamic(onComplete), loops); }
 
 void FlxTimer::cancel() {
   finished = true;
@@ -95,9 +93,9 @@ void FlxTimer::loopFinished() {
 
 VORTA_REGISTER(flixel::util::FlxTimer, "flixel.util.FlxTimer", runtime::Object) {
   using flixel::util::FlxTimer;
+  using runtime::arg;
   using runtime::Args;
   using runtime::Dynamic;
-  using runtime::arg;
   b.ctor<flixel::util::FlxTimerManager*>(arg("manager") = nullptr)
       .field("time", &FlxTimer::time)
       .field("loops", &FlxTimer::loops)
@@ -112,7 +110,10 @@ VORTA_REGISTER(flixel::util::FlxTimer, "flixel.util.FlxTimer", runtime::Object) 
       .prop("manager", [](FlxTimer& t) { return Dynamic(static_cast<runtime::Object*>(t.manager())); })
       .staticProp("globalManager", [] { return Dynamic(&FlxTimer::globalManager()); })
       .method(
-          "start", [](FlxTimer& t, double time, const Dynamic& onComplete, int loops) { return t.start(time, onComplete, loops); },
+          "start",
+          [](FlxTimer& t, double time, const Dynamic& onComplete, int loops) {
+            return t.start(time, onComplete, loops);
+          },
           arg("time") = 1, arg("onComplete") = nullptr, arg("loops") = 1)
       .method("reset", &FlxTimer::reset, arg("newTime") = -1)
       .method("cancel", &FlxTimer::cancel)

@@ -24,7 +24,8 @@ class TimerTest : public ::testing::Test {
 TEST_F(TimerTest, LoopsCallBackOncePerLoopWithProgressAndTimeLeft) {
   std::vector<int> loopsLeft;
   auto t = runtime::make<FlxTimer>();
-  t->start(0.5, [&](FlxTimer& timer) { loopsLeft.push_back(timer.getLoopsLeft()); }, 3);
+  t->start(
+      0.5, [&](FlxTimer& timer) { loopsLeft.push_back(timer.getLoopsLeft()); }, 3);
   frames(15);
   EXPECT_NEAR(t->getProgress(), 0.5, 1e-9);
   EXPECT_NEAR(t->getTimeLeft(), 0.25, 1e-9);
@@ -41,7 +42,8 @@ TEST_F(TimerTest, LoopsCallBackOncePerLoopWithProgressAndTimeLeft) {
 TEST_F(TimerTest, ZeroLoopsRunsForEverAndALongFrameCountsEveryLoopItCovers) {
   int calls = 0;
   auto endless = runtime::make<FlxTimer>();
-  endless->start(0.1, [&](FlxTimer&) { ++calls; }, 0);
+  endless->start(
+      0.1, [&](FlxTimer&) { ++calls; }, 0);
   frames(63);
   EXPECT_EQ(calls, 10);
   EXPECT_TRUE(endless->active);
@@ -53,9 +55,12 @@ TEST_F(TimerTest, ZeroLoopsRunsForEverAndALongFrameCountsEveryLoopItCovers) {
 TEST_F(TimerTest, CancelAndRestartFromInsideTheCallback) {
   int calls = 0;
   auto t = runtime::make<FlxTimer>();
-  t->start(0.1, [&](FlxTimer& timer) {
-    if (++calls == 2) timer.cancel();
-  }, 0);
+  t->start(
+      0.1,
+      [&](FlxTimer& timer) {
+        if (++calls == 2) timer.cancel();
+      },
+      0);
   frames(60);
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(t->active);

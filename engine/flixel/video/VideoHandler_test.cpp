@@ -34,7 +34,8 @@ constexpr int kSdlReturn = 13;
 void makeVideo(const std::string& source, const std::string& out) {
   const std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i '" + source +
                           "' -f lavfi -i sine=frequency=440:duration=2 -c:v libx264 -pix_fmt yuv420p -c:a aac "
-                          "-shortest '" + out + "'";
+                          "-shortest '" +
+                          out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 

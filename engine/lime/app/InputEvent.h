@@ -7,21 +7,21 @@ namespace lime::app {
 
 struct InputEvent {
   enum class Type {
-    KeyDown,          // code: key code (SDL keycode values), repeat set on auto-repeat
+    KeyDown,  // code: key code (SDL keycode values), repeat set on auto-repeat
     KeyUp,
-    TextInput,        // text: UTF-8
-    MouseMove,        // x, y: window pixels
-    MouseDown,        // code: 0 left, 1 middle, 2 right, 3 and up the side buttons
+    TextInput,  // text: UTF-8
+    MouseMove,  // x, y: window pixels
+    MouseDown,  // code: 0 left, 1 middle, 2 right, 3 and up the side buttons
     MouseUp,
-    MouseWheel,       // y: wheel steps, positive away from the user
-    GamepadAdded,     // device: instance id; text: controller name; code: model guess (GamepadModel)
+    MouseWheel,    // y: wheel steps, positive away from the user
+    GamepadAdded,  // device: instance id; text: controller name; code: model guess (GamepadModel)
     GamepadRemoved,
     GamepadButtonDown,  // code: button (SDL game-controller button numbers)
     GamepadButtonUp,
-    GamepadAxis,      // code: axis (SDL game-controller axis numbers); x: -1..1
+    GamepadAxis,  // code: axis (SDL game-controller axis numbers); x: -1..1
     FocusGained,
     FocusLost,
-    Resized,          // x, y: new window size
+    Resized,  // x, y: new window size
     Quit,
   };
   Type type = Type::Quit;

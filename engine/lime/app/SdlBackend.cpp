@@ -239,14 +239,19 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEvent::Type::FocusGained; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: ev.type = InputEvent::Type::FocusLost; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ev.type = InputEvent::Type::FocusGained;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            ev.type = InputEvent::Type::FocusLost;
+            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             ev.type = InputEvent::Type::Resized;
             ev.x = e.window.data1;
             ev.y = e.window.data2;
             break;
-          default: continue;
+          default:
+            continue;
         }
         break;
       default:

@@ -125,7 +125,8 @@ double AudioSource::amplitude() const {
   int64_t to = std::min<int64_t>(buffer_->frames(), frame);
   int peak = 0;
   for (int64_t f = from; f < to; ++f)
-    for (int c = 0; c < channels_; ++c) peak = std::max(peak, std::abs(static_cast<int>(buffer_->samples[f * channels_ + c])));
+    for (int c = 0; c < channels_; ++c)
+      peak = std::max(peak, std::abs(static_cast<int>(buffer_->samples[f * channels_ + c])));
   return peak / 32768.0;
 }
 

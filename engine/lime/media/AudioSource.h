@@ -27,9 +27,9 @@ class AudioSource {
   const std::string& error() const { return error_; }
   bool loaded() const { return lengthMs_ > 0 || stream_ || buffer_; }
 
-  void play();   // from the current position
+  void play();  // from the current position
   void pause();
-  void stop();   // and rewind
+  void stop();  // and rewind
   bool playing() const { return playing_; }
   // True once the sound played to its end (not looping); cleared by play/seek.
   bool ended() const { return ended_; }
@@ -58,12 +58,12 @@ class AudioSource {
   AudioSource() = default;
 
   // What the implementation does after the shared state has changed.
-  virtual void released() {}          // before a new sound is opened
-  virtual void bufferOpened() {}      // a decoded buffer is loaded
-  virtual void started() {}           // play
-  virtual void paused() {}            // pause
-  virtual void stopped() {}           // stop (rewound)
-  virtual void sought(double ms) {}   // seek
+  virtual void released() {}         // before a new sound is opened
+  virtual void bufferOpened() {}     // a decoded buffer is loaded
+  virtual void started() {}          // play
+  virtual void paused() {}           // pause
+  virtual void stopped() {}          // stop (rewound)
+  virtual void sought(double ms) {}  // seek
   virtual void pitchChanged() {}
   virtual void gainChanged() {}
   virtual void loopingChanged() {}

@@ -134,7 +134,8 @@ double OpenALAudioSource::positionMs() const {
     // there by the device clock, free of the jitter of when the mixer thread woke. An
     // offset set by play or a seek since holds from that moment, not the older clock's.
     double sinceClock = std::max<int64_t>(0, dev.clockNowNs(clockNs) - clockNs) / 1e6;
-    double sincePlaced = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - placedAt_).count();
+    double sincePlaced =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - placedAt_).count();
     double ahead = std::min(sinceClock, sincePlaced) * pitch_;
     result = offsetToMs(frames) + std::min(ahead, kMaxInterpolationMs);
   } else if (double ms = deviceMs(); ms != lastDeviceMs_) {

@@ -177,7 +177,8 @@ bool VideoStream::takeFrame(int& width, int& height, std::vector<uint32_t>& pixe
   h = std::min(h ? h : lines, lines);
   if (pixels.size() != size_t(full) * lines) return false;
   if (w != full)
-    for (unsigned y = 1; y < h; ++y) std::memmove(&pixels[size_t(y) * w], &pixels[size_t(y) * full], w * sizeof(uint32_t));
+    for (unsigned y = 1; y < h; ++y)
+      std::memmove(&pixels[size_t(y) * w], &pixels[size_t(y) * full], w * sizeof(uint32_t));
   pixels.resize(size_t(w) * h);
   width = static_cast<int>(w);
   height = static_cast<int>(h);

@@ -34,9 +34,7 @@ const std::vector<std::string>& System::arguments() { return args(); }
 
 void System::parseArguments(ui::WindowAttributes& attributes) { attributes.applyArguments(args()); }
 
-void System::registerEntryPoint(const std::string& name, std::function<int()> fn) {
-  entry() = {name, std::move(fn)};
-}
+void System::registerEntryPoint(const std::string& name, std::function<int()> fn) { entry() = {name, std::move(fn)}; }
 
 int System::runEntryPoint() {
   if (!entry().fn) {

@@ -17,10 +17,10 @@
 namespace lime::text {
 
 struct Glyph {
-  int width = 0, height = 0;   // bitmap size
-  int left = 0, top = 0;       // bearing from the pen position (top is up from the baseline)
-  double advance = 0;          // pixels
-  GlyphAtlas::Slot slot;       // where the coverage lives (page -1: nothing to draw)
+  int width = 0, height = 0;  // bitmap size
+  int left = 0, top = 0;      // bearing from the pen position (top is up from the baseline)
+  double advance = 0;         // pixels
+  GlyphAtlas::Slot slot;      // where the coverage lives (page -1: nothing to draw)
 };
 
 class Font : public runtime::Object {

@@ -42,8 +42,8 @@ GlyphAtlas::Slot GlyphAtlas::insert(int width, int height, const uint8_t* pixels
   }
   Page& page = pages_[index];
   for (int row = 0; row < height; ++row)
-    std::memcpy(&page.pixels[static_cast<size_t>(y + row) * page.width + x], pixels + static_cast<ptrdiff_t>(row) * pitch,
-                width);
+    std::memcpy(&page.pixels[static_cast<size_t>(y + row) * page.width + x],
+                pixels + static_cast<ptrdiff_t>(row) * pitch, width);
   slot.page = index;
   slot.x = x;
   slot.y = y;

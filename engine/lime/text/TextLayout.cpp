@@ -158,15 +158,20 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& format) 
     double x = pad + kGutter;
     double extraPerSpace = 0;
     switch (f.align) {
-      case TextFormat::Align::Center: x += std::floor((inner - w) / 2); break;
-      case TextFormat::Align::Right: x += inner - w; break;
+      case TextFormat::Align::Center:
+        x += std::floor((inner - w) / 2);
+        break;
+      case TextFormat::Align::Right:
+        x += inner - w;
+        break;
       case TextFormat::Align::Justify: {
         bool lastLine = li + 1 == decoded.size();
         int spaces = static_cast<int>(std::count(cps.begin(), cps.end(), uint32_t(' ')));
         if (!lastLine && spaces > 0 && f.fieldWidth > 0) extraPerSpace = (inner - w) / spaces;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     double baseY = pad + kGutter + li * lineH + ascent;
     for (size_t i = 0; i < cps.size(); ++i) {
@@ -241,8 +246,8 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& format) 
       float a0 = border.empty() ? 0.f : border[i] * ba * (1 - a1);
       float a = a1 + a0;
       if (a <= 0) continue;
-      img.pixels[i] = byte(tr * a1 + br * a0) | byte(tg * a1 + bg * a0) << 8 | byte(tb * a1 + bb * a0) << 16 |
-                      byte(a) << 24;
+      img.pixels[i] =
+          byte(tr * a1 + br * a0) | byte(tg * a1 + bg * a0) << 8 | byte(tb * a1 + bb * a0) << 16 | byte(a) << 24;
     }
   }
   return img;

@@ -11,13 +11,13 @@ namespace lime::text {
 struct TextFormat {
   enum class Align { Left, Center, Right, Justify };
   enum class Border { None, Shadow, Outline, OutlineFast };
-  std::string font;          // family name or file path; empty = the default font
-  int size = 8;              // pixels
+  std::string font;             // family name or file path; empty = the default font
+  int size = 8;                 // pixels
   uint32_t color = 0xFFFFFFFF;  // ARGB
   bool bold = false;
   bool italic = false;
   Align align = Align::Left;
-  double fieldWidth = 0;     // 0 = as wide as the text
+  double fieldWidth = 0;  // 0 = as wide as the text
   bool wordWrap = true;
   double letterSpacing = 0;
   Border border = Border::None;
@@ -30,10 +30,10 @@ struct TextImage {
   int width = 0, height = 0;
   // Premultiplied RGBA words (the engine's pixel order, 0xAABBGGRR), rows top to bottom.
   std::vector<uint32_t> pixels;
-  double textWidth = 0;       // widest line
-  double textHeight = 0;      // all lines
+  double textWidth = 0;   // widest line
+  double textHeight = 0;  // all lines
   int lineCount = 0;
-  int borderPad = 0;          // pixels added on each side for the border
+  int borderPad = 0;  // pixels added on each side for the border
 };
 
 class TextLayout {

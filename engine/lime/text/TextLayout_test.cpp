@@ -104,7 +104,10 @@ TEST(TextLayout, ControlCharactersDrawNothingAndATabSpaces) {
   auto spaced = TextLayout::render("a b", f), tabbed = TextLayout::render("a\tb", f);
   EXPECT_DOUBLE_EQ(tabbed.textWidth, spaced.textWidth);
   EXPECT_EQ(tabbed.pixels, spaced.pixels);
-  auto plain = TextLayout::render("ab", f), bell = TextLayout::render("a\x07" "b", f);
+  auto plain = TextLayout::render("ab", f), bell = TextLayout::render(
+                                                "a\x07"
+                                                "b",
+                                                f);
   EXPECT_EQ(bell.pixels, plain.pixels);  // no "missing glyph" box for the bell
 }
 

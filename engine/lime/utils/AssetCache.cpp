@@ -22,9 +22,7 @@ void AssetCache::setText(std::string_view id, std::string text) {
 
 VORTA_REGISTER(lime::utils::AssetCache, "lime.utils.AssetCache", runtime::Object) {
   using lime::utils::AssetCache;
-  b.ctor<>()
-      .field("enabled", &AssetCache::enabled)
-      .method("clear", [](AssetCache& c, const runtime::Dynamic& prefix) {
-        c.clear(prefix.isNull() ? std::string() : prefix.toString());
-      });
+  b.ctor<>().field("enabled", &AssetCache::enabled).method("clear", [](AssetCache& c, const runtime::Dynamic& prefix) {
+    c.clear(prefix.isNull() ? std::string() : prefix.toString());
+  });
 }

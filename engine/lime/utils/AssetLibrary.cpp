@@ -57,7 +57,6 @@ VORTA_REGISTER(lime::utils::AssetLibrary, "lime.utils.AssetLibrary", runtime::Ob
           "list", [](AssetLibrary& l, const std::string& type) { return Dynamic(runtime::Array::from(l.list(type))); },
           runtime::arg("type") = "")
       .method("load", [](AssetLibrary& l) { return l.load(); })
-      .staticMethod("fromManifest", [](const runtime::Ref<lime::utils::AssetManifest>& m) {
-        return AssetLibrary::fromManifest(m);
-      });
+      .staticMethod("fromManifest",
+                    [](const runtime::Ref<lime::utils::AssetManifest>& m) { return AssetLibrary::fromManifest(m); });
 }

@@ -60,9 +60,8 @@ VORTA_REGISTER(lime::utils::AssetManifest, "lime.utils.AssetManifest", runtime::
   b.ctor<>()
       .field("name", &AssetManifest::name)
       .field("rootPath", &AssetManifest::rootPath)
-      .staticMethod("parse", [](const std::string& text, const std::string& root) {
-        return AssetManifest::parse(text, root);
-      })
+      .staticMethod("parse",
+                    [](const std::string& text, const std::string& root) { return AssetManifest::parse(text, root); })
       .staticMethod("loadFromFile", [](const std::string& path, const std::string& root) {
         return AssetManifest::loadFromFile(path, root);
       });

@@ -64,7 +64,8 @@ void BitmapData::ensurePixels() const {
     pixels_ = std::move(image.pixels);
   } else {
     // The file changed or went away since: the picture reads as transparent.
-    runtime::trace("BitmapData: could not read " + sourceFile_ + " again (" + (error.empty() ? "its size changed" : error) + ")");
+    runtime::trace("BitmapData: could not read " + sourceFile_ + " again (" +
+                   (error.empty() ? "its size changed" : error) + ")");
     pixels_.assign(size_t(width_) * height_, 0);
   }
 }
@@ -88,9 +89,7 @@ runtime::Ref<BitmapData> BitmapData::fromTexture(const runtime::Ref<render::GpuT
   return b;
 }
 
-runtime::Ref<geom::Rectangle> BitmapData::rect() const {
-  return runtime::make<geom::Rectangle>(0, 0, width_, height_);
-}
+runtime::Ref<geom::Rectangle> BitmapData::rect() const { return runtime::make<geom::Rectangle>(0, 0, width_, height_); }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
   if (!inside(x, y)) return 0;
@@ -114,7 +113,8 @@ void BitmapData::fillRect(const geom::Rectangle& area, uint32_t argb) {
   ensurePixels();
   uint32_t p = Pixel::fromARGB(argb);
   int x0 = int(r.x), y0 = int(r.y), x1 = int(std::ceil(r.right())), y1 = int(std::ceil(r.bottom()));
-  for (int y = y0; y < y1; ++y) std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1, p);
+  for (int y = y0; y < y1; ++y)
+    std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1, p);
   ++version_;
 }
 

@@ -91,7 +91,7 @@ TEST(BitmapData, DisposeImageKeepsTheTextureDisposeDropsAll) {
   ASSERT_TRUE(b.texture());
   EXPECT_EQ(b.texture()->width(), 4);
   EXPECT_EQ(b.getPixel32(0, 0), 0u);  // no pixels to read any more
-  b.setPixel32(0, 0, 0xFF000000);      // nor to write
+  b.setPixel32(0, 0, 0xFF000000);     // nor to write
   b.dispose();
   EXPECT_TRUE(b.disposed());
   EXPECT_EQ(b.width(), 0);
@@ -153,8 +153,8 @@ TEST(BitmapData, PngFilesRoundTripAndBadOnesGiveNull) {
 TEST(BitmapData, ScriptsUseWordsAsColours) {
   using runtime::Dynamic;
   using runtime::testing::callOn;
-  Dynamic b = runtime::testing::construct("openfl.display.BitmapData", {Dynamic(2), Dynamic(2), Dynamic(true),
-                                                                       Dynamic(double(0xFF336699u))});
+  Dynamic b = runtime::testing::construct("openfl.display.BitmapData",
+                                          {Dynamic(2), Dynamic(2), Dynamic(true), Dynamic(double(0xFF336699u))});
   EXPECT_EQ(uint32_t(callOn(b, "getPixel32", {Dynamic(1), Dynamic(1)}).toInt()), 0xFF336699u);
   EXPECT_EQ(callOn(b, "getPixel", {Dynamic(1), Dynamic(1)}).toInt(), 0x336699);
   callOn(b, "setPixel32", {Dynamic(0), Dynamic(0), Dynamic(double(0xFFFFFFFFu))});

@@ -8,9 +8,9 @@
 namespace openfl::display {
 
 namespace {
-constexpr std::array<const char*, 15> kNames = {"add",    "alpha",   "darken",   "difference", "erase",
-                                                "hardlight", "invert", "layer",  "lighten",    "multiply",
-                                                "normal", "overlay", "screen",   "shader",     "subtract"};
+constexpr std::array<const char*, 15> kNames = {"add",       "alpha",   "darken", "difference", "erase",
+                                                "hardlight", "invert",  "layer",  "lighten",    "multiply",
+                                                "normal",    "overlay", "screen", "shader",     "subtract"};
 }
 
 BlendMode BlendModes::fromString(std::string_view name) {
@@ -45,6 +45,7 @@ VORTA_REGISTER_STATIC(openfl::display::BlendModes, "openfl.display.BlendMode") {
     for (char& c : n) c = char(std::toupper(static_cast<unsigned char>(c)));
     b.constant(n.c_str(), runtime::Dynamic(i));
   }
-  b.staticMethod("fromString", [](const std::string& s) { return int(BlendModes::fromString(s)); })
-      .staticMethod("toString", [](int i) { return BlendModes::toString(BlendMode(i)); });
+  b.staticMethod("fromString", [](const std::string& s) {
+     return int(BlendModes::fromString(s));
+   }).staticMethod("toString", [](int i) { return BlendModes::toString(BlendMode(i)); });
 }

@@ -9,8 +9,21 @@
 namespace openfl::display {
 
 enum class BlendMode {
-  ADD = 0, ALPHA, DARKEN, DIFFERENCE, ERASE, HARDLIGHT, INVERT, LAYER, LIGHTEN,
-  MULTIPLY, NORMAL, OVERLAY, SCREEN, SHADER, SUBTRACT
+  ADD = 0,
+  ALPHA,
+  DARKEN,
+  DIFFERENCE,
+  ERASE,
+  HARDLIGHT,
+  INVERT,
+  LAYER,
+  LIGHTEN,
+  MULTIPLY,
+  NORMAL,
+  OVERLAY,
+  SCREEN,
+  SHADER,
+  SUBTRACT
 };
 
 struct BlendModes {

@@ -140,13 +140,15 @@ VORTA_REGISTER(openfl::display::DisplayObjectContainer, "openfl.display.DisplayO
       .field("mouseChildren", &DisplayObjectContainer::mouseChildren)
       .prop("numChildren", &DisplayObjectContainer::numChildren)
       .method("addChild", [obj](DisplayObjectContainer& c, DisplayObject* d) { return obj(c.addChild(d)); })
-      .method("addChildAt", [obj](DisplayObjectContainer& c, DisplayObject* d, int i) { return obj(c.addChildAt(d, i)); })
+      .method("addChildAt",
+              [obj](DisplayObjectContainer& c, DisplayObject* d, int i) { return obj(c.addChildAt(d, i)); })
       .method("removeChild", [](DisplayObjectContainer& c, DisplayObject* d) { return c.removeChild(d); })
       .method("removeChildAt", [](DisplayObjectContainer& c, int i) { return c.removeChildAt(i); })
       .method("removeChildren", &DisplayObjectContainer::removeChildren, runtime::arg("beginIndex") = 0,
               runtime::arg("endIndex") = 0x7FFFFFFF)
       .method("getChildAt", [obj](DisplayObjectContainer& c, int i) { return obj(c.getChildAt(i)); })
-      .method("getChildByName", [obj](DisplayObjectContainer& c, const std::string& n) { return obj(c.getChildByName(n)); })
+      .method("getChildByName",
+              [obj](DisplayObjectContainer& c, const std::string& n) { return obj(c.getChildByName(n)); })
       .method("getChildIndex", [](DisplayObjectContainer& c, DisplayObject* d) { return c.getChildIndex(d); })
       .method("setChildIndex", [](DisplayObjectContainer& c, DisplayObject* d, int i) { c.setChildIndex(d, i); })
       .method("contains", [](DisplayObjectContainer& c, DisplayObject* d) { return c.contains(d); });

@@ -100,7 +100,7 @@ TEST_F(DisplayListTest, PriorityOrderAndListenersChangedDuringDispatch) {
   s->addEventListener("go", logger("first-of-zero"));
   Dynamic second = logger("second-of-zero");
   s->addEventListener("go", Dynamic(runtime::makeFunction([&](runtime::Args) {
-                        s->addEventListener("go", late);  // waits for the next event
+                        s->addEventListener("go", late);       // waits for the next event
                         s->removeEventListener("go", second);  // not called any more
                         return Dynamic();
                       })));

@@ -164,9 +164,12 @@ void Shader::__processGLData(const std::string& source, const std::string& stora
       p->__uniformMatrix.assign(size_t(info.arrayLength) * info.arrayLength, 0.0f);
       __paramFloat->items.push_back(p);
       static const std::pair<const char*, runtime::Ref<ShaderParameter> Shader::*> slots[] = {
-          {"openfl_Alpha", &Shader::__alpha},           {"openfl_ColorMultiplier", &Shader::__colorMultiplier},
-          {"openfl_ColorOffset", &Shader::__colorOffset}, {"openfl_Matrix", &Shader::__matrix},
-          {"openfl_Position", &Shader::__position},     {"openfl_TextureCoord", &Shader::__textureCoord},
+          {"openfl_Alpha", &Shader::__alpha},
+          {"openfl_ColorMultiplier", &Shader::__colorMultiplier},
+          {"openfl_ColorOffset", &Shader::__colorOffset},
+          {"openfl_Matrix", &Shader::__matrix},
+          {"openfl_Position", &Shader::__position},
+          {"openfl_TextureCoord", &Shader::__textureCoord},
           {"openfl_TextureSize", &Shader::__textureSize}};
       for (auto& [slotName, member] : slots)
         if (name == slotName) this->*member = p;

@@ -63,8 +63,8 @@ class Shader : public runtime::Object {
   runtime::Ref<ParameterList> __paramFloat;
   runtime::Ref<ParameterList> __paramInt;
   runtime::Ref<ShaderInput> __bitmap, __texture;
-  runtime::Ref<ShaderParameter> __hasColorTransform, __alpha, __colorMultiplier, __colorOffset, __matrix,
-      __position, __textureCoord, __textureSize;
+  runtime::Ref<ShaderParameter> __hasColorTransform, __alpha, __colorMultiplier, __colorOffset, __matrix, __position,
+      __textureCoord, __textureSize;
 
   // Set by the GL renderer before it draws with this shader.
   render::RenderContext* __context = nullptr;

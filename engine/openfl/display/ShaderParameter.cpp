@@ -29,8 +29,9 @@ VORTA_REGISTER(openfl::display::ShaderParameter, "openfl.display.ShaderParameter
   using openfl::display::ShaderParameter;
   b.ctor<>()
       .field("name", &ShaderParameter::name)
-      .prop("type", [](ShaderParameter& p) { return p.type < 0 ? runtime::Dynamic() : runtime::Dynamic(p.type); },
-            [](ShaderParameter& p, const runtime::Dynamic& v) { p.type = v.isNull() ? -1 : v.toInt(); })
+      .prop(
+          "type", [](ShaderParameter& p) { return p.type < 0 ? runtime::Dynamic() : runtime::Dynamic(p.type); },
+          [](ShaderParameter& p, const runtime::Dynamic& v) { p.type = v.isNull() ? -1 : v.toInt(); })
       .field("index", &ShaderParameter::index)
       .field("value", &ShaderParameter::value)
       .field("__arrayLength", &ShaderParameter::__arrayLength)

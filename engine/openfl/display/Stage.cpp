@@ -24,7 +24,9 @@ void Stage::handleInput(const InputEvent& e) {
   runtime::Ref<Stage> keep(this);
   switch (e.type) {
     case InputEvent::Type::KeyDown:
-    case InputEvent::Type::KeyUp: sendKey(e); break;
+    case InputEvent::Type::KeyUp:
+      sendKey(e);
+      break;
     case InputEvent::Type::Resized: {
       stageWidth = static_cast<int>(e.x);
       stageHeight = static_cast<int>(e.y);
@@ -40,7 +42,8 @@ void Stage::handleInput(const InputEvent& e) {
       shift_ = ctrl_ = alt_ = false;  // releases may happen while another window has focus
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -81,7 +84,8 @@ void Stage::render() {
   // Stage pixels are window pixels; the drawable may be denser (high-density screens).
   geom::Matrix toScreen;
   if (stageWidth > 0 && stageHeight > 0 && ctx.frameWidth() > 0)
-    toScreen.scale(static_cast<double>(ctx.frameWidth()) / stageWidth, static_cast<double>(ctx.frameHeight()) / stageHeight);
+    toScreen.scale(static_cast<double>(ctx.frameWidth()) / stageWidth,
+                   static_cast<double>(ctx.frameHeight()) / stageHeight);
   ctx.draw(batch_, toScreen, nullptr, nullptr);
 }
 
@@ -97,6 +101,7 @@ VORTA_REGISTER(openfl::display::Stage, "openfl.display.Stage", openfl::display::
       .field("quality", &Stage::quality)
       .field("color", &Stage::color)
       .field("frameRate", &Stage::frameRate)
-      .prop("focus", [](Stage& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.getFocus())); },
-            [](Stage& s, InteractiveObject* o) { s.setFocus(o); });
+      .prop(
+          "focus", [](Stage& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.getFocus())); },
+          [](Stage& s, InteractiveObject* o) { s.setFocus(o); });
 }

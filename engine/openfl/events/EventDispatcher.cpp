@@ -9,8 +9,8 @@ namespace openfl::events {
 
 using runtime::Dynamic;
 
-void EventDispatcher::addEventListener(const std::string& type, const Dynamic& listener, bool useCapture,
-                                       int priority, bool) {
+void EventDispatcher::addEventListener(const std::string& type, const Dynamic& listener, bool useCapture, int priority,
+                                       bool) {
   if (listener.isNull()) return;
   for (auto& l : listeners_)
     if (!l->removed && l->type == type && l->capture == useCapture && l->fn.equals(listener)) return;
@@ -81,7 +81,8 @@ VORTA_REGISTER(openfl::events::EventDispatcher, "openfl.events.EventDispatcher",
   using runtime::Dynamic;
   b.ctor<>()
       .method("addEventListener", &EventDispatcher::addEventListener, runtime::arg("type"), runtime::arg("listener"),
-              runtime::arg("useCapture") = false, runtime::arg("priority") = 0, runtime::arg("useWeakReference") = false)
+              runtime::arg("useCapture") = false, runtime::arg("priority") = 0,
+              runtime::arg("useWeakReference") = false)
       .method("removeEventListener", &EventDispatcher::removeEventListener, runtime::arg("type"),
               runtime::arg("listener"), runtime::arg("useCapture") = false)
       .method("hasEventListener", [](EventDispatcher& d, const std::string& type) { return d.hasEventListener(type); })

@@ -15,15 +15,15 @@ constexpr int sc(int scancode) { return scancode | kScancodeBit; }
 const std::unordered_map<int, int>& platformToFlash() {
   static const std::unordered_map<int, int> table = [] {
     std::unordered_map<int, int> t = {
-        {8, 8},     {9, 9},     {13, 13},   {27, 27},   {32, 32},   {39, 222},  {44, 188},  {45, 189},
-        {46, 190},  {47, 191},  {59, 186},  {61, 187},  {91, 219},  {92, 220},  {93, 221},  {96, 192},
-        {127, 46},  {sc(57), 20},  // caps lock
-        {sc(71), 145}, {sc(72), 19}, {sc(73), 45}, {sc(74), 36}, {sc(75), 33}, {sc(77), 35}, {sc(78), 34},
-        {sc(79), 39}, {sc(80), 37}, {sc(81), 40}, {sc(82), 38},                       // arrows
+        {8, 8},        {9, 9},        {13, 13},      {27, 27},      {32, 32},      {39, 222},
+        {44, 188},     {45, 189},     {46, 190},     {47, 191},     {59, 186},     {61, 187},
+        {91, 219},     {92, 220},     {93, 221},     {96, 192},     {127, 46},     {sc(57), 20},  // caps lock
+        {sc(71), 145}, {sc(72), 19},  {sc(73), 45},  {sc(74), 36},  {sc(75), 33},  {sc(77), 35},
+        {sc(78), 34},  {sc(79), 39},  {sc(80), 37},  {sc(81), 40},  {sc(82), 38},  // arrows
         {sc(83), 144}, {sc(84), 111}, {sc(85), 106}, {sc(86), 109}, {sc(87), 107}, {sc(88), 13},
-        {sc(98), 96}, {sc(99), 110},                                                  // numpad 0 and .
-        {sc(224), 17}, {sc(225), 16}, {sc(226), 18}, {sc(227), 15},                   // left modifiers
-        {sc(228), 17}, {sc(229), 16}, {sc(230), 18}, {sc(231), 15},                   // right modifiers
+        {sc(98), 96},  {sc(99), 110},                                // numpad 0 and .
+        {sc(224), 17}, {sc(225), 16}, {sc(226), 18}, {sc(227), 15},  // left modifiers
+        {sc(228), 17}, {sc(229), 16}, {sc(230), 18}, {sc(231), 15},  // right modifiers
     };
     for (int c = '0'; c <= '9'; ++c) t[c] = c;
     for (int c = 'a'; c <= 'z'; ++c) t[c] = c - 'a' + 'A';
@@ -47,7 +47,8 @@ int KeyboardEvent::charCodeFromPlatform(int platformKey) {
     if (platformKey == sc(98)) return '0';
     return 0;
   }
-  return platformKey >= 32 && platformKey < 127 ? platformKey : (platformKey == 13 || platformKey == 9 ? platformKey : 0);
+  return platformKey >= 32 && platformKey < 127 ? platformKey
+                                                : (platformKey == 13 || platformKey == 9 ? platformKey : 0);
 }
 
 int KeyboardEvent::locationFromPlatform(int platformKey) {
@@ -70,8 +71,8 @@ VORTA_REGISTER(openfl::events::KeyboardEvent, "openfl.events.KeyboardEvent", ope
   using openfl::events::KeyboardEvent;
   using runtime::arg;
   b.ctor<std::string, bool, bool, int, int, int, bool, bool, bool>(
-       arg("type"), arg("bubbles") = true, arg("cancelable") = false, arg("charCodeValue") = 0,
-       arg("keyCodeValue") = 0, arg("keyLocationValue") = 0, arg("ctrlKeyValue") = false, arg("altKeyValue") = false,
+       arg("type"), arg("bubbles") = true, arg("cancelable") = false, arg("charCodeValue") = 0, arg("keyCodeValue") = 0,
+       arg("keyLocationValue") = 0, arg("ctrlKeyValue") = false, arg("altKeyValue") = false,
        arg("shiftKeyValue") = false)
       .field("charCode", &KeyboardEvent::charCode)
       .field("keyCode", &KeyboardEvent::keyCode)

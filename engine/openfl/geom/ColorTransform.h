@@ -10,8 +10,14 @@ class ColorTransform : public runtime::Object {
   VORTA_CLASS(ColorTransform)
   ColorTransform() = default;
   ColorTransform(double rm, double gm, double bm, double am, double ro, double go, double bo, double ao)
-      : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am),
-        redOffset(ro), greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+      : redMultiplier(rm),
+        greenMultiplier(gm),
+        blueMultiplier(bm),
+        alphaMultiplier(am),
+        redOffset(ro),
+        greenOffset(go),
+        blueOffset(bo),
+        alphaOffset(ao) {}
 
   void setMultipliers(double r, double g, double b, double a);
   void setOffsets(double r, double g, double b, double a);

@@ -68,8 +68,9 @@ VORTA_REGISTER(openfl::geom::Matrix, "openfl.geom.Matrix", runtime::Object) {
       .method("scale", &Matrix::scale)
       .method("rotate", &Matrix::rotate)
       .method("invert", &Matrix::invert)
-      .method("concat", [](Matrix& m, Matrix* o) {
-        if (o) m.concat(*o);
-      })
+      .method("concat",
+              [](Matrix& m, Matrix* o) {
+                if (o) m.concat(*o);
+              })
       .method("clone", [](Matrix& m) { return runtime::make<Matrix>(m); });
 }

@@ -56,6 +56,7 @@ VORTA_REGISTER(openfl::media::Sound, "openfl.media.Sound", runtime::Object) {
       .prop("__buffer", [](Sound& s) { return s.buffer(); })
       .method("close", &Sound::close)
       .staticMethod("fromFile", [](const std::string& path) { return Sound::fromFile(path); })
-      .staticMethod("fromAudioBuffer",
-                    [](lime::media::AudioBuffer* b) { return Sound::fromAudioBuffer(runtime::Ref<lime::media::AudioBuffer>(b)); });
+      .staticMethod("fromAudioBuffer", [](lime::media::AudioBuffer* b) {
+        return Sound::fromAudioBuffer(runtime::Ref<lime::media::AudioBuffer>(b));
+      });
 }

@@ -86,7 +86,7 @@ std::vector<std::string> CommandFileDialog::arguments(Tool tool, const Request& 
   const std::string start = folder + "/" + (r.save ? r.defaultName : std::string());
   if (tool == Tool::Zenity) {
     std::vector<std::string> args = {"zenity", "--file-selection", r.save ? "--title=Save" : "--title=Open",
-                                      "--filename=" + start};
+                                     "--filename=" + start};
     if (r.save) args.push_back("--save");
     if (!r.extensions.empty()) {
       const std::string label = r.filterDescription.empty() ? patterns(r, " ") : r.filterDescription;

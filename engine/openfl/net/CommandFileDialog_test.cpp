@@ -29,8 +29,8 @@ TEST(CommandFileDialog, NamesFromTheGameStayOneArgumentEach) {
   save.extensions = {"json"};
   auto zenity = CommandFileDialog::arguments(CommandFileDialog::Tool::Zenity, save, "/home/p");
   EXPECT_EQ(zenity, (std::vector<std::string>{"zenity", "--file-selection", "--title=Save",
-                                               "--filename=/home/p/my song; rm -rf ~ $(x).json", "--save",
-                                               "--file-filter=JSON | *.json", "--file-filter=* | *"}));
+                                              "--filename=/home/p/my song; rm -rf ~ $(x).json", "--save",
+                                              "--file-filter=JSON | *.json", "--file-filter=* | *"}));
   // A name that looks like an option is still a path: it follows the folder.
   save.defaultName = "--help";
   auto kdialog = CommandFileDialog::arguments(CommandFileDialog::Tool::Kdialog, save, "/home/p");

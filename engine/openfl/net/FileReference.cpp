@@ -105,7 +105,8 @@ void FileReference::answered(const FileDialog::Result& result, bool save, const 
   runtime::Ref<FileReference> keep(this);
   busy_ = false;
   auto send = [this](runtime::Ref<events::Event> e) { dispatchEvent(e.get()); };
-  if (result.kind == FileDialog::Result::Kind::Cancelled) return send(runtime::make<events::Event>(events::Event::CANCEL));
+  if (result.kind == FileDialog::Result::Kind::Cancelled)
+    return send(runtime::make<events::Event>(events::Event::CANCEL));
   if (result.kind != FileDialog::Result::Kind::Chosen)
     return send(runtime::make<events::IOErrorEvent>(events::IOErrorEvent::IO_ERROR, false, false, result.error));
   path = result.path;
@@ -125,9 +126,8 @@ VORTA_REGISTER(openfl::net::FileReference, "openfl.net.FileReference", openfl::e
   using runtime::Dynamic;
   b.ctor<>()
       .method("browse", [](FileReference& f, const Dynamic& filters) { return f.browse(filters); })
-      .method("save", [](FileReference& f, const Dynamic& data, const Dynamic& name) {
-        f.save(data, name.isNull() ? std::string() : name.toString());
-      })
+      .method("save", [](FileReference& f, const Dynamic& data,
+                         const Dynamic& name) { f.save(data, name.isNull() ? std::string() : name.toString()); })
       .readonly("name", &FileReference::name)
       .readonly("__path", &FileReference::path);
 }

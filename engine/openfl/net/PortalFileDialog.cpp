@@ -82,9 +82,9 @@ FileDialog::Result ask(const FileDialog::Request& r, int serial) {
       if (c == '.') c = '_';
     const std::string token = "vorta" + std::to_string(serial);
     wait.requestPath = std::string(kObject) + "/request/" + sender + "/" + token;
-    guint subscription = g_dbus_connection_signal_subscribe(bus, kService, "org.freedesktop.portal.Request",
-                                                            "Response", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                            onResponse, &wait, nullptr);
+    guint subscription =
+        g_dbus_connection_signal_subscribe(bus, kService, "org.freedesktop.portal.Request", "Response", nullptr,
+                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onResponse, &wait, nullptr);
     GVariant* reply = g_dbus_connection_call_sync(
         bus, kService, kObject, "org.freedesktop.portal.FileChooser", r.save ? "SaveFile" : "OpenFile",
         g_variant_new("(ss@a{sv})", "", r.save ? "Save" : "Open", options(r, token)), G_VARIANT_TYPE("(o)"),
@@ -114,10 +114,9 @@ bool PortalFileDialog::available() {
   static const bool found = [] {
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (!bus) return false;
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "NameHasOwner",
-                                                  g_variant_new("(s)", kService), G_VARIANT_TYPE("(b)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+        g_variant_new("(s)", kService), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
     gboolean owned = FALSE;
     if (reply) {
       g_variant_get(reply, "(b)", &owned);

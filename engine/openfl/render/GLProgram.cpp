@@ -30,7 +30,7 @@ GLuint compile(GLenum kind, const std::string& source) {
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
     runtime::trace(std::string("Error compiling ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                            " shader: " + infoLog(shader, false));
+                   " shader: " + infoLog(shader, false));
     glDeleteShader(shader);
     return 0;
   }

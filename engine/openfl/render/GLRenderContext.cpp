@@ -135,10 +135,18 @@ void GLRenderContext::uploadShaderParameters(display::Shader& shader, GLProgram&
       int count = std::max(1, int(v.size()) / length);
       v.resize(size_t(count) * length, 0);
       switch (length) {
-        case 1: glUniform1iv(p.index, count, v.data()); break;
-        case 2: glUniform2iv(p.index, count, v.data()); break;
-        case 3: glUniform3iv(p.index, count, v.data()); break;
-        default: glUniform4iv(p.index, count, v.data()); break;
+        case 1:
+          glUniform1iv(p.index, count, v.data());
+          break;
+        case 2:
+          glUniform2iv(p.index, count, v.data());
+          break;
+        case 3:
+          glUniform3iv(p.index, count, v.data());
+          break;
+        default:
+          glUniform4iv(p.index, count, v.data());
+          break;
       }
       return;
     }
@@ -146,16 +154,31 @@ void GLRenderContext::uploadShaderParameters(display::Shader& shader, GLProgram&
     int count = std::max(1, int(v.size()) / length);
     v.resize(size_t(count) * length, 0.0f);
     switch (ShaderParameterType(p.type)) {
-      case ShaderParameterType::MATRIX2X2: glUniformMatrix2fv(p.index, count, GL_FALSE, v.data()); return;
-      case ShaderParameterType::MATRIX3X3: glUniformMatrix3fv(p.index, count, GL_FALSE, v.data()); return;
-      case ShaderParameterType::MATRIX4X4: glUniformMatrix4fv(p.index, count, GL_FALSE, v.data()); return;
-      default: break;
+      case ShaderParameterType::MATRIX2X2:
+        glUniformMatrix2fv(p.index, count, GL_FALSE, v.data());
+        return;
+      case ShaderParameterType::MATRIX3X3:
+        glUniformMatrix3fv(p.index, count, GL_FALSE, v.data());
+        return;
+      case ShaderParameterType::MATRIX4X4:
+        glUniformMatrix4fv(p.index, count, GL_FALSE, v.data());
+        return;
+      default:
+        break;
     }
     switch (length) {
-      case 2: glUniform2fv(p.index, count, v.data()); break;
-      case 3: glUniform3fv(p.index, count, v.data()); break;
-      case 4: glUniform4fv(p.index, count, v.data()); break;
-      default: glUniform1fv(p.index, count, v.data()); break;
+      case 2:
+        glUniform2fv(p.index, count, v.data());
+        break;
+      case 3:
+        glUniform3fv(p.index, count, v.data());
+        break;
+      case 4:
+        glUniform4fv(p.index, count, v.data());
+        break;
+      default:
+        glUniform1fv(p.index, count, v.data());
+        break;
     }
   };
   for (auto* list : {shader.__paramBool.get(), shader.__paramInt.get(), shader.__paramFloat.get()})
@@ -174,14 +197,32 @@ void GLRenderContext::uploadShaderParameters(display::Shader& shader, GLProgram&
 void GLRenderContext::applyBlend(BlendMode mode) {
   GLenum equation = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
   switch (mode) {
-    case BlendMode::ADD: dst = GL_ONE; break;
-    case BlendMode::MULTIPLY: src = GL_DST_COLOR; break;
-    case BlendMode::SCREEN: dst = GL_ONE_MINUS_SRC_COLOR; break;
-    case BlendMode::SUBTRACT: equation = GL_FUNC_REVERSE_SUBTRACT; dst = GL_ONE; break;
-    case BlendMode::LIGHTEN: equation = GL_MAX; dst = GL_ONE; break;
-    case BlendMode::DARKEN: equation = GL_MIN; dst = GL_ONE; break;
-    case BlendMode::ERASE: src = GL_ZERO; break;
-    default: break;
+    case BlendMode::ADD:
+      dst = GL_ONE;
+      break;
+    case BlendMode::MULTIPLY:
+      src = GL_DST_COLOR;
+      break;
+    case BlendMode::SCREEN:
+      dst = GL_ONE_MINUS_SRC_COLOR;
+      break;
+    case BlendMode::SUBTRACT:
+      equation = GL_FUNC_REVERSE_SUBTRACT;
+      dst = GL_ONE;
+      break;
+    case BlendMode::LIGHTEN:
+      equation = GL_MAX;
+      dst = GL_ONE;
+      break;
+    case BlendMode::DARKEN:
+      equation = GL_MIN;
+      dst = GL_ONE;
+      break;
+    case BlendMode::ERASE:
+      src = GL_ZERO;
+      break;
+    default:
+      break;
   }
   glBlendEquation(equation);
   glBlendFunc(src, dst);
@@ -211,8 +252,9 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
   // uploaded pictures.
   float sx = 2.0f / float(tw), sy = target ? 2.0f / float(th) : -2.0f / float(th);
   float oy = target ? -1.0f : 1.0f;
-  const float matrix[16] = {sx * float(m.a), sy * float(m.b), 0, 0, sx * float(m.c), sy * float(m.d), 0, 0,
-                            0, 0, 1, 0, sx * float(m.tx) - 1.0f, sy * float(m.ty) + oy, 0, 1};
+  const float matrix[16] = {
+      sx * float(m.a),         sy * float(m.b),       0, 0, sx * float(m.c), sy * float(m.d), 0, 0, 0, 0, 1, 0,
+      sx * float(m.tx) - 1.0f, sy * float(m.ty) + oy, 0, 1};
   if (scissor) {
     glEnable(GL_SCISSOR_TEST);
     int x = int(scissor->x), w = int(scissor->width), h = int(scissor->height);

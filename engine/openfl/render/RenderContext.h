@@ -53,8 +53,7 @@ class RenderContext {
   // Draws the batches with positions mapped by `toTarget` (batch pixels to target
   // pixels, y down) into the target (null: the screen), clipped to `scissor` (target
   // pixels) when given.
-  void draw(const QuadBatch& batch, const geom::Matrix& toTarget, RenderTarget* target,
-            const geom::Rectangle* scissor);
+  void draw(const QuadBatch& batch, const geom::Matrix& toTarget, RenderTarget* target, const geom::Rectangle* scissor);
   // Clears a target to a premultiplied colour.
   virtual void clear(RenderTarget* target, float r, float g, float b, float a) = 0;
   // Sizes a target (allocating GL storage when there is GL).
@@ -62,9 +61,7 @@ class RenderContext {
 
   // The program of a vertex and fragment text pair, built once per context and shared
   // by every shader with the same texts; null when it does not build (logged once).
-  virtual runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment) {
-    return nullptr;
-  }
+  virtual runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment) { return nullptr; }
   std::unordered_map<std::string, runtime::Ref<GLProgram>> __programs;
 
   // Reads pixels (premultiplied RGBA words, rows from the top); false without GL.

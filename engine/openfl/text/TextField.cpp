@@ -35,9 +35,10 @@ void TextField::setDefaultTextFormat(const TextFormat& format) {
 }
 
 void TextField::setAutoSize(const std::string& mode) {
-  std::string m = mode == TextFieldAutoSize::LEFT || mode == TextFieldAutoSize::CENTER || mode == TextFieldAutoSize::RIGHT
-                      ? mode
-                      : TextFieldAutoSize::NONE;
+  std::string m =
+      mode == TextFieldAutoSize::LEFT || mode == TextFieldAutoSize::CENTER || mode == TextFieldAutoSize::RIGHT
+          ? mode
+          : TextFieldAutoSize::NONE;
   if (m == autoSize_) return;
   autoSize_ = m;
   changed();
@@ -107,9 +108,7 @@ void TextField::setWidth(double width) {
   changed();
 }
 
-void TextField::setHeight(double height) {
-  boxHeight_ = std::max(0.0, height);
-}
+void TextField::setHeight(double height) { boxHeight_ = std::max(0.0, height); }
 
 double TextField::textWidth() const {
   layout();
@@ -156,13 +155,15 @@ VORTA_REGISTER(openfl::text::TextField, "openfl.text.TextField", openfl::display
       .field("multiline", &TextField::multiline)
       .field("selectable", &TextField::selectable)
       .field("embedFonts", &TextField::embedFonts)
-      .prop("text", [](TextField& t) { return t.getText(); },
-            [](TextField& t, const Dynamic& v) { t.setText(v.isNull() ? std::string() : v.toString()); })
+      .prop(
+          "text", [](TextField& t) { return t.getText(); },
+          [](TextField& t, const Dynamic& v) { t.setText(v.isNull() ? std::string() : v.toString()); })
       .prop("textColor", &TextField::getTextColor,
             [](TextField& t, double c) { t.setTextColor(static_cast<int>(static_cast<int64_t>(c))); })
-      .prop("defaultTextFormat", &TextField::getDefaultTextFormat, [](TextField& t, TextFormat* f) {
-        if (f) t.setDefaultTextFormat(*f);
-      })
+      .prop("defaultTextFormat", &TextField::getDefaultTextFormat,
+            [](TextField& t, TextFormat* f) {
+              if (f) t.setDefaultTextFormat(*f);
+            })
       .prop("autoSize", &TextField::getAutoSize, [](TextField& t, const std::string& m) { t.setAutoSize(m); })
       .prop("wordWrap", &TextField::getWordWrap, &TextField::setWordWrap)
       .prop("width", &TextField::getWidth, &TextField::setWidth)
@@ -170,8 +171,9 @@ VORTA_REGISTER(openfl::text::TextField, "openfl.text.TextField", openfl::display
       .prop("textWidth", &TextField::textWidth)
       .prop("textHeight", &TextField::textHeight)
       .prop("length", &TextField::length)
-      .method("setTextFormat", [](TextField& t, TextFormat* f) {
-        if (f) t.setTextFormat(*f);
-      })
+      .method("setTextFormat",
+              [](TextField& t, TextFormat* f) {
+                if (f) t.setTextFormat(*f);
+              })
       .method("getTextFormat", [](TextField& t) { return t.getDefaultTextFormat(); });
 }

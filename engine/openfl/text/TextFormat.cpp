@@ -44,8 +44,9 @@ void optionalFromDynamic(std::optional<T>& field, const Dynamic& v) {
 // One nullable setting as a script property.
 template <class T>
 void bindOptional(runtime::ClassBuilder<TextFormat>& b, const char* name, std::optional<T> TextFormat::*member) {
-  b.prop(name, [member](TextFormat& f) { return optionalToDynamic(f.*member); },
-         [member](TextFormat& f, const Dynamic& v) { optionalFromDynamic(f.*member, v); });
+  b.prop(
+      name, [member](TextFormat& f) { return optionalToDynamic(f.*member); },
+      [member](TextFormat& f, const Dynamic& v) { optionalFromDynamic(f.*member, v); });
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ runtime::Ref<media::Sound> Assets::getSound(std::string_view id, bool useCache) 
 runtime::Ref<lime::app::Future> Assets::loadSound(std::string_view id, bool useCache) {
   // The sound itself plays as silence; the future tells the loader it did not load.
   auto sound = getSound(id, useCache);
-  if (!sound || !sound->valid()) return lime::app::Future::withError(runtime::Dynamic("Could not load the sound " + std::string(id)));
+  if (!sound || !sound->valid())
+    return lime::app::Future::withError(runtime::Dynamic("Could not load the sound " + std::string(id)));
   return lime::app::Future::withValue(runtime::Dynamic(sound));
 }
 

@@ -12,17 +12,22 @@ IMap::IMap() : index_(0, Hash{this}, Equal{this}) {}
 
 size_t IMap::hashKey(const Dynamic& k) const {
   switch (k.kind()) {
-    case Dynamic::Kind::Null: return 0;
-    case Dynamic::Kind::Bool: return k.asBool() ? 1 : 2;
-    case Dynamic::Kind::Int: return std::hash<int>()(k.asInt());
+    case Dynamic::Kind::Null:
+      return 0;
+    case Dynamic::Kind::Bool:
+      return k.asBool() ? 1 : 2;
+    case Dynamic::Kind::Int:
+      return std::hash<int>()(k.asInt());
     case Dynamic::Kind::Float: {
       // Equal numbers hash alike whatever their kind (1 and 1.0 are the same key).
       double f = k.asFloat();
       if (f == std::trunc(f) && f >= -2147483648.0 && f <= 2147483647.0) return std::hash<int>()(static_cast<int>(f));
       return std::hash<double>()(f);
     }
-    case Dynamic::Kind::String: return std::hash<std::string_view>()(k.asString().view());
-    case Dynamic::Kind::Object: return std::hash<const void*>()(k.asObject());
+    case Dynamic::Kind::String:
+      return std::hash<std::string_view>()(k.asString().view());
+    case Dynamic::Kind::Object:
+      return std::hash<const void*>()(k.asObject());
   }
   return 0;
 }
@@ -90,8 +95,9 @@ std::vector<Dynamic> IMap::valueList() const {
 namespace {
 Ref<Iterator> walk(std::vector<Dynamic> items) {
   auto state = std::make_shared<std::pair<std::vector<Dynamic>, size_t>>(std::move(items), 0);
-  return make<Iterator>([state] { return state->second < state->first.size(); },
-                        [state] { return state->second < state->first.size() ? state->first[state->second++] : Dynamic(); });
+  return make<Iterator>(
+      [state] { return state->second < state->first.size(); },
+      [state] { return state->second < state->first.size() ? state->first[state->second++] : Dynamic(); });
 }
 }  // namespace
 

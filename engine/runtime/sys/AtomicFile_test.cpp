@@ -49,7 +49,7 @@ TEST_F(AtomicFileTest, RemovesOnlyTheTemporaryFilesOfEndedProcesses) {
   touch("bopkin.json." + dead + ".tmp");
   touch("modsList.txt." + dead + ".tmp");
   touch("bopkin.json." + alive + ".tmp");  // still running: maybe writing it now
-  touch("notes.tmp");                       // not of the writer's form
+  touch("notes.tmp");                      // not of the writer's form
   touch("bopkin.json");
   AtomicFile::removeStale(dir_);
   EXPECT_FALSE(fs::exists(dir_ / ("bopkin.json." + dead + ".tmp")));

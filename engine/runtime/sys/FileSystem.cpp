@@ -121,15 +121,17 @@ VORTA_REGISTER_STATIC(runtime::sys::FileSystem, "sys.FileSystem") {
   using runtime::sys::FileSystem;
   b.staticMethod("exists", [](const std::string& p) { return FileSystem::exists(p); })
       .staticMethod("isDirectory", [](const std::string& p) { return FileSystem::isDirectory(p); })
-      .staticMethod("readDirectory", [](const std::string& p) { return runtime::Array::from(FileSystem::readDirectory(p)); })
+      .staticMethod("readDirectory",
+                    [](const std::string& p) { return runtime::Array::from(FileSystem::readDirectory(p)); })
       .staticMethod("createDirectory", [](const std::string& p) { FileSystem::createDirectory(p); })
       .staticMethod("deleteFile", [](const std::string& p) { FileSystem::deleteFile(p); })
       .staticMethod("deleteDirectory", [](const std::string& p) { FileSystem::deleteDirectory(p); })
       .staticMethod("rename", [](const std::string& p, const std::string& n) { FileSystem::rename(p, n); })
       .staticMethod("stat", [](const std::string& p) { return FileSystem::stat(p); })
-      .staticMethod("fullPath", [](const std::string& p) {
-        auto r = FileSystem::fullPath(p);
-        return r ? Dynamic(*r) : Dynamic();
-      })
+      .staticMethod("fullPath",
+                    [](const std::string& p) {
+                      auto r = FileSystem::fullPath(p);
+                      return r ? Dynamic(*r) : Dynamic();
+                    })
       .staticMethod("absolutePath", [](const std::string& p) { return FileSystem::absolutePath(p); });
 }

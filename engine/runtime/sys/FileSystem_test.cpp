@@ -47,16 +47,11 @@ TEST_F(FileSystem, WrongTargetsAreCatchableErrors) {
     std::vector<std::string> args;
     const char* contains;
   } cases[] = {
-      {"readDirectory", {at("none")}, "readDirectory"},
-      {"readDirectory", {at("full/file.txt")}, "readDirectory"},
-      {"deleteFile", {at("none.txt")}, "no such file"},
-      {"deleteFile", {at("full")}, "it is a folder"},
-      {"deleteDirectory", {at("full")}, "not empty"},
-      {"deleteDirectory", {at("full/file.txt")}, "no such folder"},
-      {"rename", {at("none"), at("b")}, "no such file"},
-      {"stat", {at("none")}, "stat"},
-      {"deleteFile", {"/etc/hostname"}, "refused"},
-      {"createDirectory", {"../escape"}, "refused"},
+      {"readDirectory", {at("none")}, "readDirectory"},  {"readDirectory", {at("full/file.txt")}, "readDirectory"},
+      {"deleteFile", {at("none.txt")}, "no such file"},  {"deleteFile", {at("full")}, "it is a folder"},
+      {"deleteDirectory", {at("full")}, "not empty"},    {"deleteDirectory", {at("full/file.txt")}, "no such folder"},
+      {"rename", {at("none"), at("b")}, "no such file"}, {"stat", {at("none")}, "stat"},
+      {"deleteFile", {"/etc/hostname"}, "refused"},      {"createDirectory", {"../escape"}, "refused"},
   };
   for (const auto& c : cases) {
     std::vector<Dynamic> a(c.args.begin(), c.args.end());

@@ -35,7 +35,8 @@ fs::path Sandbox::checkWrite(std::string_view path, std::string_view action) {
   fs::path rel = resolved.lexically_relative(r);
   bool inside = !rel.empty() && *rel.begin() != ".." && rel != ".";
   if (!inside)
-    throw ScriptError(std::string(action) + ": refused \"" + std::string(path) + "\": scripts may only change files inside the game folder " + r.string());
+    throw ScriptError(std::string(action) + ": refused \"" + std::string(path) +
+                      "\": scripts may only change files inside the game folder " + r.string());
   // Resolving follows every link that leads somewhere; a link to a missing file is left
   // as it is, and opening it would create its target wherever it points.
   fs::path walked = r;
@@ -43,7 +44,8 @@ fs::path Sandbox::checkWrite(std::string_view path, std::string_view action) {
     walked /= part;
     std::error_code ec;
     if (fs::symlink_status(walked, ec).type() == fs::file_type::symlink)
-      throw ScriptError(std::string(action) + ": refused \"" + std::string(path) + "\": it leads through a link to a missing file");
+      throw ScriptError(std::string(action) + ": refused \"" + std::string(path) +
+                        "\": it leads through a link to a missing file");
   }
   return resolved;
 }

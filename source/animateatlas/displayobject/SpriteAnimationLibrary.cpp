@@ -132,8 +132,9 @@ std::vector<std::string> SpriteAnimationLibrary::getAnimationNames(const std::st
   for (const auto& [name, data] : _symbolData->entries())
     if (name.str() != BITMAP_SYMBOL_NAME && name.str().find(prefix) == 0) names.push_back(name.str());
   using runtime::StringTools;
-  std::stable_sort(names.begin(), names.end(),
-                   [&](const std::string& a, const std::string& b) { return StringTools::lower(a) < StringTools::lower(b); });
+  std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    return StringTools::lower(a) < StringTools::lower(b);
+  });
   return names;
 }
 
@@ -184,7 +185,8 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteAnimationLibrary, "animateatla
       .field("_symbolPool", &SpriteAnimationLibrary::_symbolPool)
       .field("_defaultSymbolName", &SpriteAnimationLibrary::_defaultSymbolName)
       .field("_texture", &SpriteAnimationLibrary::_texture)
-      .method("createAnimation", [](SpriteAnimationLibrary& l, bool noAA, Dynamic name) { return l.createAnimation(noAA, name); })
+      .method("createAnimation",
+              [](SpriteAnimationLibrary& l, bool noAA, Dynamic name) { return l.createAnimation(noAA, name); })
       .method("getAnimationNames",
               [](SpriteAnimationLibrary& l, Dynamic prefix) {
                 return backend::Records::stringList(l.getAnimationNames(prefix.isNull() ? "" : prefix.toString()));
@@ -198,7 +200,6 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteAnimationLibrary, "animateatla
       .method("getSpriteData", &SpriteAnimationLibrary::getSpriteData)
       .method("parseAnimationData", &SpriteAnimationLibrary::parseAnimationData)
       .method("parseAtlasData", &SpriteAnimationLibrary::parseAtlasData)
-      .method("preprocessSymbolData", [](SpriteAnimationLibrary&, Dynamic s) {
-        return SpriteAnimationLibrary::preprocessSymbolData(s);
-      });
+      .method("preprocessSymbolData",
+              [](SpriteAnimationLibrary&, Dynamic s) { return SpriteAnimationLibrary::preprocessSymbolData(s); });
 }

@@ -27,13 +27,13 @@ std::string symbol(const std::string& name, const std::string& layers) {
   return R"({"SYMBOL_name": ")" + name + R"(", "TIMELINE": {"LAYERS": [)" + layers + "]}}";
 }
 
-const std::string kIdentity =
-    R"({"m00": 1, "m01": 0, "m10": 0, "m11": 1, "m30": 0, "m31": 0})";
+const std::string kIdentity = R"({"m00": 1, "m01": 0, "m10": 0, "m11": 1, "m30": 0, "m31": 0})";
 
 TEST(AtlasLibrary, NamesFrameRateAndThePlaceholderSymbol) {
-  auto lib = library(symbol("main", ""), symbol("Bob", "") + "," + symbol("alice", "") + "," + symbol("Carl", "") +
-                                             "," + symbol("main", ""),
-                     R"({"framerate": 0})");
+  auto lib =
+      library(symbol("main", ""),
+              symbol("Bob", "") + "," + symbol("alice", "") + "," + symbol("Carl", "") + "," + symbol("main", ""),
+              R"({"framerate": 0})");
   EXPECT_EQ(lib->frameRate, 24);
   EXPECT_TRUE(lib->hasSymbol(SpriteAnimationLibrary::BITMAP_SYMBOL_NAME));
   EXPECT_EQ(lib->getAnimationNames(), (std::vector<std::string>{"alice", "Bob", "Carl", "main"}));
@@ -91,11 +91,13 @@ TEST(AtlasSymbol, FramesLabelsAndWrapping) {
 }
 
 TEST(AtlasSymbol, GraphicChildrenFollowTheirParentsFrame) {
-  const std::string child = symbol("child", R"({"Layer_name": "c", "Frames": [{"index": 0, "duration": 4, "elements": []}]})");
+  const std::string child =
+      symbol("child", R"({"Layer_name": "c", "Frames": [{"index": 0, "duration": 4, "elements": []}]})");
   auto main = [&](const char* loop) {
     return symbol("main", R"({"Layer_name": "m", "Frames": [{"index": 0, "duration": 10, "elements": []},
         {"index": 10, "duration": 5, "elements": [{"SYMBOL_Instance": {"SYMBOL_name": "child", "symbolType": "graphic",
-        "firstFrame": 1, "loop": ")" + std::string(loop) + R"(", "Matrix3D": )" + kIdentity + "}}]}]}");
+        "firstFrame": 1, "loop": ")" +
+                              std::string(loop) + R"(", "Matrix3D": )" + kIdentity + "}}]}]}");
   };
   struct Case {
     const char* loop;
@@ -118,7 +120,8 @@ TEST(AtlasSymbol, ASymbolPlacingItselfStopsNesting) {
   std::vector<std::string> traces;
   runtime::setTraceSink([&](std::string_view l) { traces.emplace_back(l); });
   auto lib = library(symbol("main", R"({"Layer_name": "m", "Frames": [{"index": 0, "duration": 1, "elements": [
-      {"SYMBOL_Instance": {"SYMBOL_name": "main", "symbolType": "graphic", "Matrix3D": )" + kIdentity + "}}]}]}"));
+      {"SYMBOL_Instance": {"SYMBOL_name": "main", "symbolType": "graphic", "Matrix3D": )" +
+                                        kIdentity + "}}]}]}"));
   auto clip = lib->createAnimation();
   clip->symbol->set_currentFrame(0);
   runtime::setTraceSink({});
@@ -127,7 +130,8 @@ TEST(AtlasSymbol, ASymbolPlacingItselfStopsNesting) {
 }
 
 TEST(AtlasMovieClip, StepsByElapsedTime) {
-  auto lib = library(symbol("main", R"({"Layer_name": "m", "Frames": [{"index": 0, "duration": 10, "elements": []}]})"));
+  auto lib =
+      library(symbol("main", R"({"Layer_name": "m", "Frames": [{"index": 0, "duration": 10, "elements": []}]})"));
   auto clip = lib->createAnimation();
   clip->update(41);
   EXPECT_EQ(clip->symbol->get_currentFrame(), 0);

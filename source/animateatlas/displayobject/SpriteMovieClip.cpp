@@ -49,24 +49,28 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteMovieClip, "animateatlas.displ
   using runtime::Dynamic;
   b.ctor(&SpriteMovieClip::make, runtime::arg("symbol"))
       .field("symbol", &SpriteMovieClip::symbol)
-      .prop("_framerate", [](SpriteMovieClip& c) { return c._framerate ? Dynamic(*c._framerate) : Dynamic(); },
-            [](SpriteMovieClip& c, Dynamic v) {
-              c._framerate = v.isNull() ? std::optional<double>() : std::optional<double>(v.toFloat());
-            })
+      .prop(
+          "_framerate", [](SpriteMovieClip& c) { return c._framerate ? Dynamic(*c._framerate) : Dynamic(); },
+          [](SpriteMovieClip& c, Dynamic v) {
+            c._framerate = v.isNull() ? std::optional<double>() : std::optional<double>(v.toFloat());
+          })
       .field("frameElapsed", &SpriteMovieClip::frameElapsed)
-      .prop("currentFrame", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->get_currentFrame() : 0; },
-            [](SpriteMovieClip& c, int f) {
-              if (c.symbol) c.symbol->set_currentFrame(f);
-            })
+      .prop(
+          "currentFrame", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->get_currentFrame() : 0; },
+          [](SpriteMovieClip& c, int f) {
+            if (c.symbol) c.symbol->set_currentFrame(f);
+          })
       .prop("currentLabel", &SpriteMovieClip::get_currentLabel, &SpriteMovieClip::set_currentLabel)
-      .prop("loopMode", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_loopMode : std::string(); },
-            [](SpriteMovieClip& c, std::string m) {
-              if (c.symbol) c.symbol->set_loopMode(m);
-            })
-      .prop("type", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_type : std::string(); },
-            [](SpriteMovieClip& c, std::string t) {
-              if (c.symbol) c.symbol->set_type(t);
-            })
+      .prop(
+          "loopMode", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_loopMode : std::string(); },
+          [](SpriteMovieClip& c, std::string m) {
+            if (c.symbol) c.symbol->set_loopMode(m);
+          })
+      .prop(
+          "type", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_type : std::string(); },
+          [](SpriteMovieClip& c, std::string t) {
+            if (c.symbol) c.symbol->set_type(t);
+          })
       .prop("symbolName", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_symbolName : std::string(); })
       .prop("numFrames", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_numFrames : 0; })
       .prop("numLayers", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_numLayers : 0; })

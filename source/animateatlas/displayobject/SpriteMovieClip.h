@@ -17,7 +17,9 @@ class SpriteMovieClip : public openfl::display::Sprite {
   static runtime::Ref<SpriteMovieClip> make(const runtime::Ref<SpriteSymbol>& symbol);
 
   int getFrame(const std::string& label) const { return symbol ? symbol->getFrame(label) : -1; }
-  std::vector<std::string> getFrameLabels() const { return symbol ? symbol->getFrameLabels() : std::vector<std::string>{}; }
+  std::vector<std::string> getFrameLabels() const {
+    return symbol ? symbol->getFrameLabels() : std::vector<std::string>{};
+  }
   void update(double elapsedMs);
 
   double get_framerate() const;

@@ -213,8 +213,10 @@ void SpriteSymbol::updateLayer(int layerIndex) {
       const int age = _currentFrame - intField(keyframe, "index");
       const int n = child->_numFrames;
       int frame = firstFrame + age;
-      if (child->_loopMode == "singleframe") frame = firstFrame;
-      else if (child->_loopMode == "loop" && n > 0) frame = (firstFrame + age) % n;
+      if (child->_loopMode == "singleframe")
+        frame = firstFrame;
+      else if (child->_loopMode == "loop" && n > 0)
+        frame = (firstFrame + age) % n;
       child->set_currentFrame(frame);
     }
   }
@@ -263,7 +265,8 @@ void SpriteSymbol::setTransformationMatrix(const Dynamic& m) {
   const double a = number(m, "m00", 0), b = number(m, "m01", 0), c = number(m, "m10", 0), d = number(m, "m11", 0),
                tx = number(m, "m30", 0), ty = number(m, "m31", 0);
   const auto& t = transformMatrix;
-  if (t.a != a || t.b != b || t.c != c || t.d != d || t.tx != tx || t.ty != ty) transformMatrix.setTo(a, b, c, d, tx, ty);
+  if (t.a != a || t.b != b || t.c != c || t.d != d || t.tx != tx || t.ty != ty)
+    transformMatrix.setTo(a, b, c, d, tx, ty);
 }
 
 void SpriteSymbol::setBitmap(const Dynamic& sprite) {
@@ -273,7 +276,8 @@ void SpriteSymbol::setBitmap(const Dynamic& sprite) {
   }
   Dynamic data = _library ? _library->getSpriteData(Records::get(sprite, "name").toString()) : Dynamic();
   if (data.isNull()) {
-    runtime::trace("Texture atlas: no sprite named \"" + Records::get(sprite, "name").toString() + "\" in the sprite map");
+    runtime::trace("Texture atlas: no sprite named \"" + Records::get(sprite, "name").toString() +
+                   "\" in the sprite map");
     _bitmapShown = false;
     return;
   }
@@ -343,8 +347,10 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteSymbol, "animateatlas.displayo
   b.ctor(&SpriteSymbol::make, runtime::arg("data"), runtime::arg("library"), runtime::arg("texture"))
       .prop("currentFrame", &SpriteSymbol::get_currentFrame, &SpriteSymbol::set_currentFrame)
       .prop("currentLabel", &SpriteSymbol::get_currentLabel)
-      .prop("type", [](SpriteSymbol& s) { return s._type; }, &SpriteSymbol::set_type)
-      .prop("loopMode", [](SpriteSymbol& s) { return s._loopMode; }, &SpriteSymbol::set_loopMode)
+      .prop(
+          "type", [](SpriteSymbol& s) { return s._type; }, &SpriteSymbol::set_type)
+      .prop(
+          "loopMode", [](SpriteSymbol& s) { return s._loopMode; }, &SpriteSymbol::set_loopMode)
       .prop("symbolName", [](SpriteSymbol& s) { return s._symbolName; })
       .prop("numLayers", [](SpriteSymbol& s) { return s._numLayers; })
       .prop("numFrames", [](SpriteSymbol& s) { return s._numFrames; })

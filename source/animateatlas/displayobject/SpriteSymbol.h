@@ -59,9 +59,9 @@ class SpriteSymbol : public openfl::display::Sprite {
 
   // Every sheet picture shown, bottom first, with the matrix and colour transform that
   // place it in the space the walk starts from.
-  using PictureVisitor = std::function<void(const openfl::display::BitmapData& picture,
-                                            const openfl::geom::Matrix& toTarget,
-                                            const openfl::geom::ColorTransform& colour)>;
+  using PictureVisitor =
+      std::function<void(const openfl::display::BitmapData& picture, const openfl::geom::Matrix& toTarget,
+                         const openfl::geom::ColorTransform& colour)>;
   void forEachPicture(const openfl::geom::Matrix& toTarget, const openfl::geom::ColorTransform& colour,
                       const PictureVisitor& visit) const;
   // The library is gone: the instance no longer takes or returns children.

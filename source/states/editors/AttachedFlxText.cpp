@@ -22,7 +22,7 @@ VORTA_REGISTER(states::editors::AttachedFlxText, "states.editors.AttachedFlxText
   using runtime::arg;
   using T = states::editors::AttachedFlxText;
   b.ctor<double, double, double, std::string, int, bool>(arg("x") = 0, arg("y") = 0, arg("fieldWidth") = 0,
-                                                        arg("text") = "", arg("size") = 8, arg("embeddedFont") = true)
+                                                         arg("text") = "", arg("size") = 8, arg("embeddedFont") = true)
       .field("sprTracker", &T::sprTracker)
       .field("xAdd", &T::xAdd)
       .field("yAdd", &T::yAdd)

@@ -51,7 +51,9 @@ std::vector<std::string> ChartContent::namedFiles(const char* folder, const char
   return names;
 }
 
-std::vector<std::string> ChartContent::characters() { return namedFiles("characters/", "characterList.txt", true, true); }
+std::vector<std::string> ChartContent::characters() {
+  return namedFiles("characters/", "characterList.txt", true, true);
+}
 
 std::vector<std::string> ChartContent::stages() {
   std::vector<std::string> names = namedFiles("stages/", "stageList.txt", false, false);
@@ -112,7 +114,8 @@ std::string ChartContent::healthIcon(const std::string& character) {
   if (path.empty() || !GameFiles::exists(path))
     path = std::string("assets/characters/") + objects::Character::DEFAULT_CHARACTER + ".json";
   try {
-    runtime::Dynamic icon = backend::Records::get(runtime::Json::parseLenient(GameFiles::readText(path), path), "healthicon");
+    runtime::Dynamic icon =
+        backend::Records::get(runtime::Json::parseLenient(GameFiles::readText(path), path), "healthicon");
     if (icon.isString()) return icon.toString();
   } catch (const std::exception& e) {
     runtime::trace("No health icon in " + path + ": " + e.what());

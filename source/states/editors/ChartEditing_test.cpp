@@ -88,10 +88,11 @@ TEST_F(ChartEditing, SavingWritesEveryMemberTabIndentedWithNoFinalLineBreakAndTi
   ASSERT_EQ(dialog.requests().size(), 1u);
   EXPECT_EQ(dialog.requests()[0].defaultName, "tiny-tune.json");
   const std::string text = read(folder_ / "tiny.json");
-  EXPECT_EQ(text, runtime::Json::writeOrdered(runtime::Json::parse(std::string(R"({"song":)") +
-                                                                 runtime::Json::writeCompact(chart()) + "}")));
+  EXPECT_EQ(text, runtime::Json::writeOrdered(
+                      runtime::Json::parse(std::string(R"({"song":)") + runtime::Json::writeCompact(chart()) + "}")));
   EXPECT_EQ(text.rfind("{\n\t\"song\": {\n\t\t\"song\": \"Tiny Tune\",\n", 0), 0u);
-  EXPECT_NE(text.find("\"madeBy\": {\n\t\t\t\"tool\": \"hand\",\n\t\t\t\"tags\": [\n\t\t\t\t1,\n\t\t\t\t2.5,"), std::string::npos);
+  EXPECT_NE(text.find("\"madeBy\": {\n\t\t\t\"tool\": \"hand\",\n\t\t\t\"tags\": [\n\t\t\t\t1,\n\t\t\t\t2.5,"),
+            std::string::npos);
   EXPECT_EQ(text.back(), '}');
   // The events were put in time order, in the chart too.
   EXPECT_EQ(ChartEntries::number(events()->at(0), 0), 125);
@@ -109,11 +110,13 @@ TEST_F(ChartEditing, TheEventsFileHoldsOnlyTheEventsAndTheAutosaveIsOneCompactLi
   e->saveEvents();
   step();
   EXPECT_EQ(dialog.requests()[0].defaultName, "events.json");
-  EXPECT_EQ(read(folder_ / "events.json"),
-            "{\n\t\"song\": {\n\t\t\"events\": [\n\t\t\t[\n\t\t\t\t125,\n\t\t\t\t[\n\t\t\t\t\t[\n\t\t\t\t\t\t\"Play Sound\",\n"
-            "\t\t\t\t\t\t\"a\",\n\t\t\t\t\t\t\"1\"\n\t\t\t\t\t]\n\t\t\t\t]\n\t\t\t],\n\t\t\t[\n\t\t\t\t2500,\n\t\t\t\t[\n"
-            "\t\t\t\t\t[\n\t\t\t\t\t\t\"Hey!\",\n\t\t\t\t\t\t\"BF\",\n\t\t\t\t\t\t\"0.6\"\n\t\t\t\t\t]\n\t\t\t\t]\n\t\t\t]\n"
-            "\t\t]\n\t}\n}");
+  EXPECT_EQ(
+      read(folder_ / "events.json"),
+      "{\n\t\"song\": {\n\t\t\"events\": [\n\t\t\t[\n\t\t\t\t125,\n\t\t\t\t[\n\t\t\t\t\t[\n\t\t\t\t\t\t\"Play "
+      "Sound\",\n"
+      "\t\t\t\t\t\t\"a\",\n\t\t\t\t\t\t\"1\"\n\t\t\t\t\t]\n\t\t\t\t]\n\t\t\t],\n\t\t\t[\n\t\t\t\t2500,\n\t\t\t\t[\n"
+      "\t\t\t\t\t[\n\t\t\t\t\t\t\"Hey!\",\n\t\t\t\t\t\t\"BF\",\n\t\t\t\t\t\t\"0.6\"\n\t\t\t\t\t]\n\t\t\t\t]\n\t\t\t]\n"
+      "\t\t]\n\t}\n}");
   e->autosaveSong();
   const std::string autosave = backend::Records::get(flixel::FlxG::save->data, "autosave").toString();
   EXPECT_EQ(autosave.rfind("{\"song\":{\"song\":\"Tiny Tune\",", 0), 0u);
@@ -203,8 +206,12 @@ TEST_F(ChartEditing, NotesAndEventsAreAddedSelectedAndChanged) {
   chart().set("bpm", Dynamic(140));  // a step of 107.14 ms
   e->updateGrid();
   std::vector<double> lengths;
-  for (int i = 0; i < 3; ++i) e->changeNoteSustain(backend::Conductor::stepCrochet), lengths.push_back(ChartEntries::number(e->curSelectedNote, 2));
-  for (int i = 0; i < 4; ++i) e->changeNoteSustain(-backend::Conductor::stepCrochet), lengths.push_back(ChartEntries::number(e->curSelectedNote, 2));
+  for (int i = 0; i < 3; ++i)
+    e->changeNoteSustain(backend::Conductor::stepCrochet),
+        lengths.push_back(ChartEntries::number(e->curSelectedNote, 2));
+  for (int i = 0; i < 4; ++i)
+    e->changeNoteSustain(-backend::Conductor::stepCrochet),
+        lengths.push_back(ChartEntries::number(e->curSelectedNote, 2));
   EXPECT_EQ(lengths, (std::vector<double>{108, 216, 324, 217, 110, 3, 0}));
 }
 
@@ -225,7 +232,8 @@ TEST_F(ChartEditing, TheSectionCommands) {
   auto* e = open();
   auto lanes = [&](int section) {
     std::vector<int> out;
-    for (int i = 0; i < notesOf(section)->length(); ++i) out.push_back(int(ChartEntries::number(notesOf(section)->at(i), 1)));
+    for (int i = 0; i < notesOf(section)->length(); ++i)
+      out.push_back(int(ChartEntries::number(notesOf(section)->at(i), 1)));
     return out;
   };
   auto click = [&](const std::string& label) {
@@ -265,8 +273,10 @@ TEST_F(ChartEditing, CopyLastWithASectionMissingChangesNothing) {
   flixel::addons::ui::FlxUINumericStepper* distance = nullptr;
   flixel::ui::FlxButton* copyLast = nullptr;
   for (int i = 0; i < page->length(); ++i) {
-    if (auto* s = dynamic_cast<flixel::addons::ui::FlxUINumericStepper*>(page->member(i)); s && s->getMin() == -999) distance = s;
-    if (auto* b = dynamic_cast<flixel::ui::FlxButton*>(page->member(i)); b && b->getText() == "Copy last section") copyLast = b;
+    if (auto* s = dynamic_cast<flixel::addons::ui::FlxUINumericStepper*>(page->member(i)); s && s->getMin() == -999)
+      distance = s;
+    if (auto* b = dynamic_cast<flixel::ui::FlxButton*>(page->member(i)); b && b->getText() == "Copy last section")
+      copyLast = b;
   }
   ASSERT_TRUE(distance && copyLast);
   for (double n : {9.0, -5.0, 0.0}) {
@@ -292,7 +302,8 @@ TEST_F(ChartEditing, AChartWithNoSectionsOrNoTempoStillOpensAndPages) {
 }
 
 TEST_F(ChartEditing, ReloadingTheAudioLetsTheOldVoicesGo) {
-  auto* e = open(R"({"song": {"song": "Plushmire", "bpm": 92, "needsVoices": true, "notes": [{"sectionNotes": []}, {"sectionNotes": []}]}})");
+  auto* e = open(
+      R"({"song": {"song": "Plushmire", "bpm": 92, "needsVoices": true, "notes": [{"sectionNotes": []}, {"sectionNotes": []}]}})");
   runtime::Ref<flixel::sound::FlxSound> old = e->vocals;
   ASSERT_TRUE(old);
   EXPECT_GE(flixel::FlxG::sound->list->members->indexOf(Dynamic(old)), 0);
@@ -303,7 +314,8 @@ TEST_F(ChartEditing, ReloadingTheAudioLetsTheOldVoicesGo) {
 }
 
 TEST_F(ChartEditing, TheEndOfTheInstrumentalLeavesBothTracksPausedAtTheStart) {
-  auto* e = open(R"({"song": {"song": "Plushmire", "bpm": 92, "notes": [{"sectionNotes": []}, {"sectionNotes": []}]}})");
+  auto* e =
+      open(R"({"song": {"song": "Plushmire", "bpm": 92, "notes": [{"sectionNotes": []}, {"sectionNotes": []}]}})");
   auto* music = flixel::FlxG::sound->music.get();
   ASSERT_TRUE(music);
   music->setTime(music->getLength() - 50);
@@ -335,7 +347,8 @@ TEST_F(ChartEditing, CustomEventsAndNoteTypesComeFromTheModFolders) {
   write(folder_ / "mods/custom_notetypes/README.TXT", "");
   auto* e = open();
   std::vector<std::string> events;
-  for (int i = 17; i < e->eventStuff->length(); ++i) events.push_back(ChartEntries::element(e->eventStuff->at(i), 0).toString());
+  for (int i = 17; i < e->eventStuff->length(); ++i)
+    events.push_back(ChartEntries::element(e->eventStuff->at(i), 0).toString());
   EXPECT_EQ(events, std::vector<std::string>{"Flash"});
   EXPECT_EQ(ChartEntries::element(e->eventStuff->at(17), 1).toString(), "Flashes the screen");
   EXPECT_EQ(e->curNoteTypes->length(), 7);

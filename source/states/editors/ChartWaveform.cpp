@@ -5,8 +5,8 @@
 
 namespace states::editors {
 
-void ChartWaveform::scan(const std::vector<int16_t>& samples, int sampleRate, int channels, double fromMs,
-                         double toMs, double scale, int rowLimit, Peaks& into) {
+void ChartWaveform::scan(const std::vector<int16_t>& samples, int sampleRate, int channels, double fromMs, double toMs,
+                         double scale, int rowLimit, Peaks& into) {
   if (sampleRate <= 0 || channels <= 0 || samples.empty()) return;
   const double khz = sampleRate / 1000.0;
   int64_t index = static_cast<int64_t>(fromMs * khz);

@@ -42,7 +42,8 @@ runtime::Ref<runtime::ArrayBase> builtInEvents() {
       {"Set GF Speed",
        "Sets GF head bopping speed,\nValue 1: 1 = Normal speed,\n2 = 1/2 speed, 4 = 1/4 speed etc.\nUsed on Fresh "
        "during the beatbox parts.\n\nWarning: Value must be integer!"},
-      {"Uptown Glow", "Exclusive to Week 3\nValue 1: 0/1/2 = OFF/ON/Reset Gradient\n \nNo, i won't add it to other weeks."},
+      {"Uptown Glow",
+       "Exclusive to Week 3\nValue 1: 0/1/2 = OFF/ON/Reset Gradient\n \nNo, i won't add it to other weeks."},
       {"Kill Henchmen", "For Mom's songs, don't use this please, i love them :("},
       {"Add Camera Zoom",
        "Used on VROOM on that one \"hard\" part\nValue 1: Camera zoom add (Default: 0.015)\nValue 2: UI zoom add "
@@ -339,8 +340,8 @@ void ChartingState::destroy() {
 void ChartingState::generateUI() {
   if (!bullshitUI) bullshitUI = runtime::make<flixel::group::FlxGroup>();
   while (bullshitUI->length() > 0) bullshitUI->remove(bullshitUI->members->items.front().get(), true);
-  bullshitUI->add(runtime::make<flixel::text::FlxText>(UI_box ? UI_box->x + 20 : 20, UI_box ? UI_box->y + 20 : 20, 0)
-                      .get());
+  bullshitUI->add(
+      runtime::make<flixel::text::FlxText>(UI_box ? UI_box->x + 20 : 20, UI_box ? UI_box->y + 20 : 20, 0).get());
 }
 
 }  // namespace states::editors
@@ -482,9 +483,8 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .method("doANoteThing", &S::doANoteThing)
       .method("generateSong", &S::generateSong)
       .method("generateUI", &S::generateUI)
-      .method("getEvent", [](S& s, std::string id, runtime::Object* sender, Dynamic data, Dynamic params) {
-        s.getEvent(id, sender, data, params);
-      })
+      .method("getEvent", [](S& s, std::string id, runtime::Object* sender, Dynamic data,
+                             Dynamic params) { s.getEvent(id, sender, data, params); })
       .method("getEventName", [](S&, Dynamic names) { return S::getEventName(names); })
       .method("getNotes", &S::getNotes)
       .method("getSectionBeats", &S::getSectionBeats, arg("section") = nullptr)
@@ -505,9 +505,8 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .method("saveLevel", &S::saveLevel)
       .method("sectionStartTime", &S::sectionStartTime, arg("add") = 0)
       .method("selectNote", &S::selectNote)
-      .method("setAllLabelsOffset", [](S&, flixel::ui::FlxButton* button, double x, double y) {
-        S::setAllLabelsOffset(button, x, y);
-      })
+      .method("setAllLabelsOffset",
+              [](S&, flixel::ui::FlxButton* button, double x, double y) { S::setAllLabelsOffset(button, x, y); })
       .method("setupNoteData", &S::setupNoteData)
       .method("setupSusNote", &S::setupSusNote)
       .method("sortByTime", [](S&, Dynamic a, Dynamic b) { return S::sortByTime(a, b); })

@@ -150,8 +150,10 @@ void ChartingState::changeEventSelected(int change) {
     auto* triples = ChartEntries::list(ChartEntries::element(curSelectedNote, 1));
     int count = triples ? triples->length() : 0;
     curEventSelected += change;
-    if (curEventSelected < 0) curEventSelected = count - 1;
-    else if (curEventSelected >= count) curEventSelected = 0;
+    if (curEventSelected < 0)
+      curEventSelected = count - 1;
+    else if (curEventSelected >= count)
+      curEventSelected = 0;
     if (selectedEventText)
       selectedEventText->setText("Selected Event: " + std::to_string(curEventSelected + 1) + " / " +
                                  std::to_string(count));
@@ -210,9 +212,9 @@ void ChartingState::updateNoteUI() {
     if (ChartEntries::has(curSelectedNote, 3)) {
       currentType = curNoteTypes->indexOf(Dynamic(ChartEntries::element(curSelectedNote, 3).toString()));
       if (noteTypeDropDown)
-        noteTypeDropDown->setSelectedLabel(
-            currentType > 0 ? std::to_string(currentType) + ". " + ChartEntries::element(curSelectedNote, 3).toString()
-                            : std::string());
+        noteTypeDropDown->setSelectedLabel(currentType > 0 ? std::to_string(currentType) + ". " +
+                                                                 ChartEntries::element(curSelectedNote, 3).toString()
+                                                           : std::string());
     }
   } else {
     auto* triples = ChartEntries::list(ChartEntries::element(curSelectedNote, 1));
@@ -258,8 +260,8 @@ void ChartingState::copySection() {
     for (int i = 0; i < events->length(); ++i) {
       double t = ChartEntries::number(events->at(i), 0);
       if (t >= start && t < end)
-        copied->items.push_back(Dynamic(
-            ChartEntries::make({Dynamic(t), Dynamic(-1), Dynamic(ChartEntries::copyTriples(ChartEntries::element(events->at(i), 1)))})));
+        copied->items.push_back(Dynamic(ChartEntries::make(
+            {Dynamic(t), Dynamic(-1), Dynamic(ChartEntries::copyTriples(ChartEntries::element(events->at(i), 1)))})));
     }
   notesCopied = Dynamic(copied);
 }
@@ -275,7 +277,8 @@ void ChartingState::pasteSection(bool notes, bool events) {
     if (ChartEntries::number(entry, 1) < 0) {
       if (events)
         if (auto* list = ChartEntries::events(_song))
-          list->push(Dynamic(ChartEntries::make({Dynamic(t), Dynamic(ChartEntries::copyTriples(ChartEntries::element(entry, 2)))})));
+          list->push(Dynamic(
+              ChartEntries::make({Dynamic(t), Dynamic(ChartEntries::copyTriples(ChartEntries::element(entry, 2)))})));
     } else if (notes && target) {
       auto note = ChartEntries::make({Dynamic(t), ChartEntries::element(entry, 1), ChartEntries::element(entry, 2),
                                       ChartEntries::element(entry, 3)});
@@ -323,8 +326,8 @@ void ChartingState::copyLastSection(int distance) {
       Dynamic entry = events->at(i);
       double t = ChartEntries::number(entry, 0);
       if (t >= start && t < end)
-        events->push(Dynamic(
-            ChartEntries::make({Dynamic(t + shift), Dynamic(ChartEntries::copyTriples(ChartEntries::element(entry, 1)))})));
+        events->push(Dynamic(ChartEntries::make(
+            {Dynamic(t + shift), Dynamic(ChartEntries::copyTriples(ChartEntries::element(entry, 1)))})));
     }
   updateGrid();
 }

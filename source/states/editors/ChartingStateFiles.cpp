@@ -54,7 +54,8 @@ runtime::Ref<lime::media::AudioBuffer> samplesOf(flixel::sound::FlxSound* track)
 
 Dynamic peaksToLists(const ChartWaveform::Peaks& peaks) {
   auto side = [&](int a, int b) {
-    return Dynamic(ChartEntries::make({Dynamic(runtime::Array::from(peaks[a])), Dynamic(runtime::Array::from(peaks[b]))}));
+    return Dynamic(
+        ChartEntries::make({Dynamic(runtime::Array::from(peaks[a])), Dynamic(runtime::Array::from(peaks[b]))}));
   };
   return Dynamic(ChartEntries::make({side(0, 1), side(2, 3)}));
 }
@@ -223,15 +224,13 @@ void ChartingState::saveThroughDialog(const Dynamic& record, const std::string& 
 void ChartingState::saveLevel() {
   if (auto* events = ChartEntries::list(Records::get(_song, "events")); events && events->length() > 1)
     events->sort(sortByTime);
-  saveThroughDialog(wrapped(_song, "song"),
-                    backend::Paths::formatToSongPath(Records::text(_song, "song")) + ".json");
+  saveThroughDialog(wrapped(_song, "song"), backend::Paths::formatToSongPath(Records::text(_song, "song")) + ".json");
 }
 
 void ChartingState::saveEvents() {
   if (auto* events = ChartEntries::list(Records::get(_song, "events")); events && events->length() > 1)
     events->sort(sortByTime);
-  saveThroughDialog(wrapped(wrapped(Records::get(_song, "events"), "events"), "song"),
-                    "events.json");
+  saveThroughDialog(wrapped(wrapped(Records::get(_song, "events"), "events"), "song"), "events.json");
 }
 
 void ChartingState::onSaveComplete(const Dynamic&) {
@@ -284,8 +283,8 @@ void ChartingState::updateWaveform() {
   waveformPrinted = true;
 }
 
-Dynamic ChartingState::waveformData(const Dynamic& buffer, const Dynamic&, double time, double endTime,
-                                    double multiply, Dynamic array, Dynamic steps) {
+Dynamic ChartingState::waveformData(const Dynamic& buffer, const Dynamic&, double time, double endTime, double multiply,
+                                    Dynamic array, Dynamic steps) {
   auto* source = buffer.as<lime::media::AudioBuffer>();
   if (!source || source->samples.empty()) return peaksToLists({});
   ChartWaveform::Peaks peaks = array.isNull() ? ChartWaveform::Peaks{} : listsToPeaks(array);

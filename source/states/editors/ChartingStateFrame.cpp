@@ -284,9 +284,9 @@ void ChartingState::writeInfoText() {
   const double length = music() ? music()->getLength() : 0;
   std::string beat = runtime::numberToString(curDecBeat).substr(0, 4);
   bpmTxt->setText(runtime::numberToString(FlxMath::roundDecimal(Conductor::songPosition / 1000, 2)) + " / " +
-                  runtime::numberToString(FlxMath::roundDecimal(length / 1000, 2)) + "\nSection: " +
-                  std::to_string(curSec) + "\n\nBeat: " + beat + "\n\nStep: " + std::to_string(curStep) +
-                  "\n\nBeat Snap: " + std::to_string(quantization) + "th");
+                  runtime::numberToString(FlxMath::roundDecimal(length / 1000, 2)) +
+                  "\nSection: " + std::to_string(curSec) + "\n\nBeat: " + beat +
+                  "\n\nStep: " + std::to_string(curStep) + "\n\nBeat Snap: " + std::to_string(quantization) + "th");
 }
 
 void ChartingState::notePass(double elapsed) {

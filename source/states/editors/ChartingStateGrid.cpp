@@ -184,10 +184,11 @@ void ChartingState::resetSection(bool songBeginning) {
 }
 
 void ChartingState::updateGrid() {
-  for (flixel::group::FlxGroup* group :
-       {static_cast<flixel::group::FlxGroup*>(curRenderedNotes.get()), static_cast<flixel::group::FlxGroup*>(curRenderedSustains.get()),
-        static_cast<flixel::group::FlxGroup*>(curRenderedNoteType.get()), static_cast<flixel::group::FlxGroup*>(nextRenderedNotes.get()),
-        static_cast<flixel::group::FlxGroup*>(nextRenderedSustains.get())}) {
+  for (flixel::group::FlxGroup* group : {static_cast<flixel::group::FlxGroup*>(curRenderedNotes.get()),
+                                         static_cast<flixel::group::FlxGroup*>(curRenderedSustains.get()),
+                                         static_cast<flixel::group::FlxGroup*>(curRenderedNoteType.get()),
+                                         static_cast<flixel::group::FlxGroup*>(nextRenderedNotes.get()),
+                                         static_cast<flixel::group::FlxGroup*>(nextRenderedSustains.get())}) {
     group->forEach([](flixel::FlxBasic* member) {
       if (member->exists && member->alive) member->destroy();
     });
@@ -236,7 +237,8 @@ void ChartingState::updateGrid() {
         continue;
       }
       curRenderedNotes->add(note.get());
-      std::string label = "Event: " + note->eventName + " (" + std::to_string(static_cast<long long>(std::floor(note->strumTime))) +
+      std::string label = "Event: " + note->eventName + " (" +
+                          std::to_string(static_cast<long long>(std::floor(note->strumTime))) +
                           " ms)\nValue 1: " + note->eventVal1 + "\nValue 2: " + note->eventVal2;
       if (note->eventLength > 1) label = std::to_string(note->eventLength) + " Events:\n" + note->eventName;
       auto text = runtime::make<AttachedFlxText>(0, 0, 400, label, 12);

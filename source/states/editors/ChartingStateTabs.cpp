@@ -46,12 +46,11 @@ int idNumber(const Dynamic& id) {
 
 runtime::Ref<FlxUIDropDownMenu> dropDown(double x, double y, const std::vector<std::string>& names,
                                          std::function<void(int)> picked) {
-  return runtime::make<FlxUIDropDownMenu>(
-      x, y, EditorKit::dropDownItems(names),
-      Dynamic(runtime::makeFunction([picked](runtime::Args args) {
-        picked(idNumber(args.empty() ? Dynamic() : args[0]));
-        return Dynamic();
-      })));
+  return runtime::make<FlxUIDropDownMenu>(x, y, EditorKit::dropDownItems(names),
+                                          Dynamic(runtime::makeFunction([picked](runtime::Args args) {
+                                            picked(idNumber(args.empty() ? Dynamic() : args[0]));
+                                            return Dynamic();
+                                          })));
 }
 
 // A check box whose click runs an action that may read the box itself.
@@ -75,12 +74,12 @@ Dynamic orEmpty(const Dynamic& value) { return value.isNull() ? Dynamic("") : va
 }  // namespace
 
 void ChartingState::confirm(std::function<void()> action) {
-  auto prompt = runtime::make<substates::Prompt>(
-      "This action will clear current progress.\n\nProceed?", 0, Dynamic(runtime::makeFunction([action](runtime::Args) {
-        action();
-        return Dynamic();
-      })),
-      Dynamic(), ignoreWarnings);
+  auto prompt = runtime::make<substates::Prompt>("This action will clear current progress.\n\nProceed?", 0,
+                                                 Dynamic(runtime::makeFunction([action](runtime::Args) {
+                                                   action();
+                                                   return Dynamic();
+                                                 })),
+                                                 Dynamic(), ignoreWarnings);
   openSubState(prompt.get());
 }
 
@@ -112,12 +111,15 @@ void ChartingState::addSongUI() {
       loadJson(song);
     });
   });
-  auto loadAutosaveButton = EditorKit::button(reloadJson->x, reloadJson->y + 30, "Load Autosave", [this] { loadAutosave(); });
-  auto loadEventsButton = EditorKit::button(loadAutosaveButton->x, loadAutosaveButton->y + 30, "Load Events", [this] { loadEvents(); });
+  auto loadAutosaveButton =
+      EditorKit::button(reloadJson->x, reloadJson->y + 30, "Load Autosave", [this] { loadAutosave(); });
+  auto loadEventsButton =
+      EditorKit::button(loadAutosaveButton->x, loadAutosaveButton->y + 30, "Load Events", [this] { loadEvents(); });
   auto saveEventsButton = EditorKit::button(110, reloadJson->y, "Save Events", [this] { saveEvents(); });
   auto clearEventsButton = EditorKit::button(320, 310, "Clear events", [this] { confirm([this] { clearEvents(); }); });
   paintRed(clearEventsButton.get());
-  auto clearNotes = EditorKit::button(320, clearEventsButton->y + 30, "Clear notes", [this] { confirm([this] { clearSong(); }); });
+  auto clearNotes =
+      EditorKit::button(320, clearEventsButton->y + 30, "Clear notes", [this] { confirm([this] { clearSong(); }); });
   paintRed(clearNotes.get());
 
   auto tempo = runtime::make<FlxUINumericStepper>(10, 70, 1, 1, 1, 400, 3);
@@ -153,14 +155,18 @@ void ChartingState::addSongUI() {
     blockPressWhileScrolling->items.push_back(runtime::Ref<FlxUIDropDownMenu>(menu));
 
   auto tab = EditorKit::page("Song");
-  for (flixel::FlxSprite* widget :
-       std::initializer_list<flixel::FlxSprite*>{UI_songTitle.get(), voices.get(), clearEventsButton.get(), clearNotes.get(),
-                                                save.get(), saveEventsButton.get(), reloadAudio.get(), reloadJson.get(),
-                                                loadAutosaveButton.get(), loadEventsButton.get(), tempo.get(), speed.get()})
+  for (flixel::FlxSprite* widget : std::initializer_list<flixel::FlxSprite*>{
+           UI_songTitle.get(), voices.get(), clearEventsButton.get(), clearNotes.get(), save.get(),
+           saveEventsButton.get(), reloadAudio.get(), reloadJson.get(), loadAutosaveButton.get(),
+           loadEventsButton.get(), tempo.get(), speed.get()})
     tab->add(widget);
-  for (auto [x, y, text] : std::initializer_list<std::tuple<double, double, const char*>>{
-           {10, 55, "Song BPM:"}, {110, 55, "Song Offset:"}, {10, 90, "Song Speed:"}, {10, 215, "Opponent:"},
-           {10, 175, "Girlfriend:"}, {10, 135, "Boyfriend:"}, {150, 135, "Stage:"}})
+  for (auto [x, y, text] : std::initializer_list<std::tuple<double, double, const char*>>{{10, 55, "Song BPM:"},
+                                                                                          {110, 55, "Song Offset:"},
+                                                                                          {10, 90, "Song Speed:"},
+                                                                                          {10, 215, "Opponent:"},
+                                                                                          {10, 175, "Girlfriend:"},
+                                                                                          {10, 135, "Boyfriend:"},
+                                                                                          {150, 135, "Stage:"}})
     tab->add(EditorKit::label(x, y, text, 0).get());
   for (auto* menu : {opponent.get(), third.get(), player.get(), stageDropDown.get()}) tab->add(menu);
   UI_box->addGroup(tab.get());
@@ -179,13 +185,15 @@ void ChartingState::addSectionUI() {
   stepperBeats->name = "section_beats";
   check_changeBPM = checkBox(10, stepperBeats->y + 30, "Change BPM");
   check_changeBPM->name = "check_changeBPM";
-  stepperSectionBPM = runtime::make<FlxUINumericStepper>(10, check_changeBPM->y + 20, 1, backend::Conductor::bpm, 0, 999, 1);
+  stepperSectionBPM =
+      runtime::make<FlxUINumericStepper>(10, check_changeBPM->y + 20, 1, backend::Conductor::bpm, 0, 999, 1);
   Dynamic sec = ChartMath::section(_song, curSec);
   check_mustHitSection->setChecked(Records::flag(Records::get(sec, "mustHitSection")));
   check_gfSection->setChecked(Records::flag(Records::get(sec, "gfSection")));
   check_altAnim->setChecked(Records::flag(Records::get(sec, "altAnim")));
   check_changeBPM->setChecked(Records::flag(Records::get(sec, "changeBPM")));
-  stepperSectionBPM->setValue(check_changeBPM->getChecked() ? Records::get(sec, "bpm").toFloat() : backend::Conductor::bpm);
+  stepperSectionBPM->setValue(check_changeBPM->getChecked() ? Records::get(sec, "bpm").toFloat()
+                                                            : backend::Conductor::bpm);
   stepperSectionBPM->name = "section_bpm";
 
   auto notesBox = checkBox(10, 215, "Notes");
@@ -195,10 +203,12 @@ void ChartingState::addSectionUI() {
   FlxUICheckBox* withNotes = notesBox.get();
   FlxUICheckBox* withEvents = eventsBox.get();
   auto copy = EditorKit::button(10, 190, "Copy Section", [this] { copySection(); });
-  auto paste = EditorKit::button(copy->x + 100, copy->y, "Paste Section",
-                      [this, withNotes, withEvents] { pasteSection(withNotes->getChecked(), withEvents->getChecked()); });
-  auto clear = EditorKit::button(paste->x + 100, paste->y, "Clear",
-                      [this, withNotes, withEvents] { clearSection(withNotes->getChecked(), withEvents->getChecked()); });
+  auto paste = EditorKit::button(copy->x + 100, copy->y, "Paste Section", [this, withNotes, withEvents] {
+    pasteSection(withNotes->getChecked(), withEvents->getChecked());
+  });
+  auto clear = EditorKit::button(paste->x + 100, paste->y, "Clear", [this, withNotes, withEvents] {
+    clearSection(withNotes->getChecked(), withEvents->getChecked());
+  });
   paintRed(clear.get());
   auto swap = EditorKit::button(10, notesBox->y + 40, "Swap section", [this] {
     if (auto* notes = ChartEntries::sectionNotes(ChartMath::section(_song, curSec)))
@@ -209,8 +219,9 @@ void ChartingState::addSectionUI() {
   });
   auto distance = runtime::make<FlxUINumericStepper>(110, swap->y + 30, 1, 1, -999, 999, 0);
   FlxUINumericStepper* distanceStepper = distance.get();
-  auto copyLast = EditorKit::button(10, swap->y + 30, "Copy last section",
-                         [this, distanceStepper] { copyLastSection(static_cast<int>(std::trunc(distanceStepper->getValue()))); });
+  auto copyLast = EditorKit::button(10, swap->y + 30, "Copy last section", [this, distanceStepper] {
+    copyLastSection(static_cast<int>(std::trunc(distanceStepper->getValue())));
+  });
   copyLast->setGraphicSize(80, 30);
   copyLast->updateHitbox();
   auto duet = EditorKit::button(10, copyLast->y + 45, "Duet Notes", [this] {
@@ -220,8 +231,9 @@ void ChartingState::addSectionUI() {
     for (int i = 0; i < notes->length(); ++i) {
       Dynamic note = notes->at(i);
       int lane = static_cast<int>(ChartEntries::number(note, 1));
-      partners.push_back(Dynamic(ChartEntries::make({ChartEntries::element(note, 0), Dynamic(lane > 3 ? lane - 4 : lane + 4),
-                                                     ChartEntries::element(note, 2), ChartEntries::element(note, 3)})));
+      partners.push_back(
+          Dynamic(ChartEntries::make({ChartEntries::element(note, 0), Dynamic(lane > 3 ? lane - 4 : lane + 4),
+                                      ChartEntries::element(note, 2), ChartEntries::element(note, 3)})));
     }
     for (auto& note : partners) notes->push(note);
     updateGrid();
@@ -287,7 +299,8 @@ void ChartingState::addEventsUI() {
   auto tab = EditorKit::page("Events");
   descText = runtime::make<FlxText>(20, 200, 0, ChartEntries::element(eventStuff->at(0), 0).toString());
   std::vector<std::string> names;
-  for (int i = 0; i < eventStuff->length(); ++i) names.push_back(ChartEntries::element(eventStuff->at(i), 0).toString());
+  for (int i = 0; i < eventStuff->length(); ++i)
+    names.push_back(ChartEntries::element(eventStuff->at(i), 0).toString());
   tab->add(EditorKit::label(20, 30, "Event:", 0).get());
   eventDropDown = dropDown(20, 50, names, [this](int n) {
     descText->setText(ChartEntries::element(eventStuff->at(n), 1).toString());
@@ -313,24 +326,25 @@ void ChartingState::addEventsUI() {
     setAllLabelsOffset(b, -30, 0);
     tab->add(b);
   };
-  auto removeButton = EditorKit::button(eventDropDown->x + eventDropDown->getWidth() + 10, eventDropDown->y, "-", [this] {
-    if (!ChartEntries::isEvent(curSelectedNote)) return;
-    auto* triples = ChartEntries::list(ChartEntries::element(curSelectedNote, 1));
-    if (!triples || triples->length() < 2) {
-      if (auto* events = ChartEntries::list(Records::get(_song, "events"))) events->remove(curSelectedNote);
-      curSelectedNote = Dynamic();
-    } else {
-      triples->remove(triples->at(curEventSelected));
-    }
-    --curEventSelected;
-    if (curEventSelected < 0) {
-      curEventSelected = 0;
-    } else if (triples && ChartEntries::list(curSelectedNote) && curEventSelected >= triples->length()) {
-      curEventSelected = triples->length() - 1;
-    }
-    changeEventSelected();
-    updateGrid();
-  });
+  auto removeButton =
+      EditorKit::button(eventDropDown->x + eventDropDown->getWidth() + 10, eventDropDown->y, "-", [this] {
+        if (!ChartEntries::isEvent(curSelectedNote)) return;
+        auto* triples = ChartEntries::list(ChartEntries::element(curSelectedNote, 1));
+        if (!triples || triples->length() < 2) {
+          if (auto* events = ChartEntries::list(Records::get(_song, "events"))) events->remove(curSelectedNote);
+          curSelectedNote = Dynamic();
+        } else {
+          triples->remove(triples->at(curEventSelected));
+        }
+        --curEventSelected;
+        if (curEventSelected < 0) {
+          curEventSelected = 0;
+        } else if (triples && ChartEntries::list(curSelectedNote) && curEventSelected >= triples->length()) {
+          curEventSelected = triples->length() - 1;
+        }
+        changeEventSelected();
+        updateGrid();
+      });
   paintRed(removeButton.get());
   style(removeButton.get(), removeButton->getHeight(), removeButton->getHeight());
   auto addButton = EditorKit::button(removeButton->x + removeButton->getWidth() + 10, removeButton->y, "+", [this] {
@@ -343,9 +357,11 @@ void ChartingState::addEventsUI() {
   addButton->setColor(int(0xFF008000));
   addButton->label->setColor(int(0xFFFFFFFF));
   style(addButton.get(), removeButton->getWidth(), removeButton->getHeight());
-  auto previous = EditorKit::button(addButton->x + addButton->getWidth() + 20, addButton->y, "<", [this] { changeEventSelected(-1); });
+  auto previous = EditorKit::button(addButton->x + addButton->getWidth() + 20, addButton->y, "<",
+                                    [this] { changeEventSelected(-1); });
   style(previous.get(), addButton->getWidth(), addButton->getHeight());
-  auto next = EditorKit::button(previous->x + previous->getWidth() + 10, previous->y, ">", [this] { changeEventSelected(1); });
+  auto next =
+      EditorKit::button(previous->x + previous->getWidth() + 10, previous->y, ">", [this] { changeEventSelected(1); });
   style(next.get(), previous->getWidth(), previous->getHeight());
 
   selectedEventText = runtime::make<FlxText>(addButton->x - 100, addButton->y + addButton->getHeight() + 6,
@@ -405,13 +421,16 @@ void ChartingState::addChartingUI() {
       checkBox(check_mute_inst->x + 120, check_mute_inst->y, "Mute Vocals (in editor)", [this](FlxUICheckBox& box) {
         if (vocals) vocals->setVolume(box.getChecked() ? 0 : 1);
       });
-  playSoundBf = savedBox(check_mute_inst->x, check_mute_vocals->y + 30, "Play Sound (Boyfriend notes)", "chart_playSoundBf");
-  playSoundDad = savedBox(check_mute_inst->x + 120, playSoundBf->y, "Play Sound (Opponent notes)", "chart_playSoundDad");
+  playSoundBf =
+      savedBox(check_mute_inst->x, check_mute_vocals->y + 30, "Play Sound (Boyfriend notes)", "chart_playSoundBf");
+  playSoundDad =
+      savedBox(check_mute_inst->x + 120, playSoundBf->y, "Play Sound (Opponent notes)", "chart_playSoundDad");
   metronome = savedBox(10, 15, "Metronome Enabled", "chart_metronome");
   metronomeStepper = runtime::make<FlxUINumericStepper>(15, 55, 5, ChartMath::chartTempo(_song), 1, 1500, 1);
-  metronomeOffsetStepper = runtime::make<FlxUINumericStepper>(metronomeStepper->x + 100, metronomeStepper->y, 25, 0, 0, 1000, 1);
-  disableAutoScrolling = savedBox(metronome->x + 120, metronome->y, "Disable Autoscroll (Not Recommended)",
-                                  "chart_noAutoScroll", {}, 120);
+  metronomeOffsetStepper =
+      runtime::make<FlxUINumericStepper>(metronomeStepper->x + 100, metronomeStepper->y, 25, 0, 0, 1000, 1);
+  disableAutoScrolling =
+      savedBox(metronome->x + 120, metronome->y, "Disable Autoscroll (Not Recommended)", "chart_noAutoScroll", {}, 120);
   instVolume = runtime::make<FlxUINumericStepper>(metronomeStepper->x, 270, 0.1, 1, 0, 1, 1);
   instVolume->setValue(music() ? music()->getVolume() : 1);
   instVolume->name = "inst_volume";
@@ -421,7 +440,7 @@ void ChartingState::addChartingUI() {
   for (auto* stepper : {metronomeStepper.get(), metronomeOffsetStepper.get(), instVolume.get(), voicesVolume.get()})
     blockPressWhileTypingOnStepper->items.push_back(runtime::Ref<FlxUINumericStepper>(stepper));
   sliderRate = runtime::make<flixel::addons::ui::FlxUISlider>(this, "playbackSpeed", 120, 120, 0.5, 3, 150, 15, 5,
-                                                               int(0xFFFFFFFF), int(0xFF000000));
+                                                              int(0xFFFFFFFF), int(0xFF000000));
   sliderRate->nameLabel->setText("Playback Rate");
 
   tab->add(sliderRate.get());
@@ -456,13 +475,15 @@ void ChartingState::addDataUI() {
   noRGB->setChecked(Records::get(_song, "disableNoteRGB").isBool() && Records::get(_song, "disableNoteRGB").asBool());
   noteSkinInputText = input(10, 280, "arrowSkin");
   noteSplashesInputText = input(noteSkinInputText->x, noteSkinInputText->y + 35, "splashSkin");
-  auto changeNotes = EditorKit::button(noteSplashesInputText->x + 5, noteSplashesInputText->y + 20, "Change Notes", [this] {
-    if (auto* chart = _song.asObject()) chart->setField("arrowSkin", Dynamic(noteSkinInputText->getText()));
-    updateGrid();
-  });
+  auto changeNotes =
+      EditorKit::button(noteSplashesInputText->x + 5, noteSplashesInputText->y + 20, "Change Notes", [this] {
+        if (auto* chart = _song.asObject()) chart->setField("arrowSkin", Dynamic(noteSkinInputText->getText()));
+        updateGrid();
+      });
   for (flixel::FlxSprite* widget : std::initializer_list<flixel::FlxSprite*>{
            gameOverCharacterInputText.get(), gameOverSoundInputText.get(), gameOverLoopInputText.get(),
-           gameOverEndInputText.get(), noRGB.get(), changeNotes.get(), noteSkinInputText.get(), noteSplashesInputText.get()})
+           gameOverEndInputText.get(), noRGB.get(), changeNotes.get(), noteSkinInputText.get(),
+           noteSplashesInputText.get()})
     tab->add(widget);
   for (auto [widget, caption] : std::initializer_list<std::pair<FlxUIInputText*, const char*>>{
            {gameOverCharacterInputText.get(), "Game Over Character Name:"},

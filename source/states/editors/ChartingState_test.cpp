@@ -21,8 +21,8 @@
 namespace {
 
 using runtime::Dynamic;
-using states::editors::ChartEntries;
 using states::PlayKit;
+using states::editors::ChartEntries;
 using states::editors::ChartingState;
 
 class ChartEditor : public states::testing::MenuGame {
@@ -41,7 +41,8 @@ class ChartEditor : public states::testing::MenuGame {
   }
   ChartingState* editor() { return screen<ChartingState>(); }
   runtime::ArrayBase* notesOf(int section) {
-    return ChartEntries::sectionNotes(backend::Records::get(editor()->_song, "notes").as<runtime::ArrayBase>()->at(section));
+    return ChartEntries::sectionNotes(
+        backend::Records::get(editor()->_song, "notes").as<runtime::ArrayBase>()->at(section));
   }
   // A press and release of the left button at a screen point.
   void clickAt(double x, double y) {

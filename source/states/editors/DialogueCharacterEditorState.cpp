@@ -128,8 +128,8 @@ void DialogueCharacterEditorState::create() {
 
   reloadCharacter();
   updateTextBox();
-  daText = runtime::make<objects::TypedAlphabet>(DialogueBoxVorta::DEFAULT_TEXT_X, DialogueBoxVorta::DEFAULT_TEXT_Y,
-                                                 "", 0.05, false);
+  daText = runtime::make<objects::TypedAlphabet>(DialogueBoxVorta::DEFAULT_TEXT_X, DialogueBoxVorta::DEFAULT_TEXT_Y, "",
+                                                 0.05, false);
   daText->setScale(0.7, 0.7);
   daText->set_text(DEFAULT_TEXT);
   hudGroup->add(daText.get());
@@ -213,8 +213,8 @@ void DialogueCharacterEditorState::addCharacterUI() {
   auto tab = EditorKit::page("Character");
   imageInputText = EditorKit::field(10, 30, 80, R::text(record(), "image"));
   auto* position = R::list(record(), "position");
-  xStepper = runtime::make<FlxUINumericStepper>(imageInputText->x, imageInputText->y + 50, 10,
-                                                R::numberAt(position, 0), -2000, 2000, 0);
+  xStepper = runtime::make<FlxUINumericStepper>(imageInputText->x, imageInputText->y + 50, 10, R::numberAt(position, 0),
+                                                -2000, 2000, 0);
   yStepper = runtime::make<FlxUINumericStepper>(imageInputText->x + 80, xStepper->y, 10, R::numberAt(position, 1),
                                                 -2000, 2000, 0);
   scaleStepper = runtime::make<FlxUINumericStepper>(imageInputText->x, xStepper->y + 50, 0.05,
@@ -235,8 +235,8 @@ void DialogueCharacterEditorState::addCharacterUI() {
   tab->add(EditorKit::label(10, xStepper->y, "Position Offset:").get());
   tab->add(EditorKit::label(10, scaleStepper->y, "Scale:").get());
   for (flixel::FlxSprite* widget : std::initializer_list<flixel::FlxSprite*>{
-           imageInputText.get(), xStepper.get(), yStepper.get(), scaleStepper.get(), noAntialiasing.get(),
-           reload.get(), load.get(), save.get()})
+           imageInputText.get(), xStepper.get(), yStepper.get(), scaleStepper.get(), noAntialiasing.get(), reload.get(),
+           load.get(), save.get()})
     tab->add(widget);
   blockPressWhileTypingOn->items.push_back(imageInputText);
   UI_mainbox->addGroup(tab.get());
@@ -490,9 +490,9 @@ void DialogueCharacterEditorState::update(double elapsed) {
       int axis;
       int direction;
     };
-    constexpr Move moves[] = {{Key::A, "loop_offsets", 0, 1},  {Key::W, "loop_offsets", 1, 1},
-                              {Key::D, "loop_offsets", 0, -1}, {Key::S, "loop_offsets", 1, -1},
-                              {Key::LEFT, "idle_offsets", 0, 1}, {Key::UP, "idle_offsets", 1, 1},
+    constexpr Move moves[] = {{Key::A, "loop_offsets", 0, 1},      {Key::W, "loop_offsets", 1, 1},
+                              {Key::D, "loop_offsets", 0, -1},     {Key::S, "loop_offsets", 1, -1},
+                              {Key::LEFT, "idle_offsets", 0, 1},   {Key::UP, "idle_offsets", 1, 1},
                               {Key::RIGHT, "idle_offsets", 0, -1}, {Key::DOWN, "idle_offsets", 1, -1}};
     bool moved = false;
     for (const Move& m : moves)
@@ -613,6 +613,7 @@ VORTA_REGISTER(states::editors::DialogueCharacterEditorState, "states.editors.Di
       .method("updateTextBox", &DialogueCharacterEditorState::updateTextBox)
       .method("loadCharacter", &DialogueCharacterEditorState::loadCharacter)
       .method("saveCharacter", &DialogueCharacterEditorState::saveCharacter)
-      .staticMethod("ClipboardAdd", [](std::string prefix) { return DialogueCharacterEditorState::ClipboardAdd(prefix); },
-                    runtime::arg("prefix") = std::string());
+      .staticMethod(
+          "ClipboardAdd", [](std::string prefix) { return DialogueCharacterEditorState::ClipboardAdd(prefix); },
+          runtime::arg("prefix") = std::string());
 }

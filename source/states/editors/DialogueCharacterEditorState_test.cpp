@@ -138,14 +138,16 @@ TEST_F(PortraitEditor, ExpressionsAreAddedUpdatedAndRemovedByTrimmedName) {
   editor()->loopInputText->setInputText("dad listening");
   editor()->addOrUpdateAnimation();
   EXPECT_EQ(animations()->length(), 2) << "an existing name is updated, not added";
-  EXPECT_EQ(runtime::Json::stringify(animations()->at(1)),
-            R"({"anim":"calm","loop_name":"dad listening","loop_offsets":[5,6],"idle_name":"dad listening","idle_offsets":[7,8]})");
+  EXPECT_EQ(
+      runtime::Json::stringify(animations()->at(1)),
+      R"({"anim":"calm","loop_name":"dad listening","loop_offsets":[5,6],"idle_name":"dad listening","idle_offsets":[7,8]})");
 
   editor()->animationInputText->setInputText("shout");
   editor()->addOrUpdateAnimation();
   ASSERT_EQ(animations()->length(), 3);
-  EXPECT_EQ(runtime::Json::stringify(animations()->at(2)),
-            R"({"loop_name":"dad listening","idle_offsets":[0,0],"idle_name":"dad listening","anim":"shout","loop_offsets":[0,0]})");
+  EXPECT_EQ(
+      runtime::Json::stringify(animations()->at(2)),
+      R"({"loop_name":"dad listening","idle_offsets":[0,0],"idle_name":"dad listening","anim":"shout","loop_offsets":[0,0]})");
   EXPECT_EQ(editor()->animationArray->length(), 3);
 
   editor()->animationDropDown->setSelectedLabel("calm");
@@ -204,8 +206,8 @@ TEST_F(PortraitEditor, AnOpenedFileReplacesTheRecordAndHoldsItsValuesPastTheStep
   EXPECT_EQ(runtime::Json::stringify(record().get("position")), "[30,-40]");
 
   const Dynamic before = record();
-  for (const char* text : {R"({"idle_anim": "a", "confirm_anim": "b"})", R"({"dialogue": [{}]})",
-                           R"(["dialogue_pos"])", R"({"dialogue_pos": null})"}) {
+  for (const char* text : {R"({"idle_anim": "a", "confirm_anim": "b"})", R"({"dialogue": [{}]})", R"(["dialogue_pos"])",
+                           R"({"dialogue_pos": null})"}) {
     SCOPED_TRACE(text);
     open(text);
     EXPECT_EQ(record().asObject(), before.asObject());

@@ -166,7 +166,8 @@ void DialogueEditorState::addDialogueLineUI() {
   tab->add(lineInputText.get());
   tab->add(load.get());
   tab->add(save.get());
-  for (auto& field : {characterInputText, soundInputText, lineInputText}) blockPressWhileTypingOn->items.push_back(field);
+  for (auto& field : {characterInputText, soundInputText, lineInputText})
+    blockPressWhileTypingOn->items.push_back(field);
   UI_box->addGroup(tab.get());
 }
 

@@ -54,9 +54,10 @@ TEST_F(DialogueEditor, ANewScreenHoldsOneDefaultLineAndSavesItsKeysInOrder) {
   editor()->saveDialogue();
   step();
   EXPECT_EQ(user.requests().back().defaultName, "dialogue.json");
-  EXPECT_EQ(read(folder_ / "out.json"),
-            "{\n\t\"dialogue\": [\n\t\t{\n\t\t\t\"sound\": \"\",\n\t\t\t\"speed\": 0.05,\n\t\t\t\"portrait\": \"bf\",\n"
-            "\t\t\t\"boxState\": \"normal\",\n\t\t\t\"expression\": \"talk\",\n\t\t\t\"text\": \"coolswag\"\n\t\t}\n\t]\n}");
+  EXPECT_EQ(
+      read(folder_ / "out.json"),
+      "{\n\t\"dialogue\": [\n\t\t{\n\t\t\t\"sound\": \"\",\n\t\t\t\"speed\": 0.05,\n\t\t\t\"portrait\": \"bf\",\n"
+      "\t\t\t\"boxState\": \"normal\",\n\t\t\t\"expression\": \"talk\",\n\t\t\t\"text\": \"coolswag\"\n\t\t}\n\t]\n}");
   EXPECT_EQ(editor()->exchange.file(), nullptr);
 }
 

@@ -68,8 +68,8 @@ Ref<flixel::ui::FlxButton> EditorKit::button(double x, double y, const std::stri
   return runtime::make<flixel::ui::FlxButton>(x, y, text, actionFunction(std::move(onClick)));
 }
 
-Ref<flixel::addons::ui::FlxUICheckBox> EditorKit::checkBox(double x, double y, const std::string& text,
-                                                           int labelWidth, Action onClick) {
+Ref<flixel::addons::ui::FlxUICheckBox> EditorKit::checkBox(double x, double y, const std::string& text, int labelWidth,
+                                                           Action onClick) {
   return runtime::make<flixel::addons::ui::FlxUICheckBox>(x, y, Dynamic(), Dynamic(), text, labelWidth, Dynamic(),
                                                           actionFunction(std::move(onClick)));
 }
@@ -87,8 +87,7 @@ Dynamic EditorKit::dropDownItems(const std::vector<std::string>& names) {
   return Dynamic(list);
 }
 
-bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInputText&)>& onEnter,
-                       bool keepVolumeKeys) {
+bool EditorKit::typing(const Fields& fields, const std::function<bool(FlxUIInputText&)>& onEnter, bool keepVolumeKeys) {
   for (const auto& field : fields.items) {
     if (!field || !field->getHasFocus()) continue;
     backend::ClientPrefs::toggleVolumeKeys(false);

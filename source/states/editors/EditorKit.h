@@ -27,7 +27,7 @@ class EditorKit {
   // A tab box whose tabs carry the same text as name and label, stretched over its width,
   // sized and fixed on the screen.
   static runtime::Ref<flixel::addons::ui::FlxUITabMenu> tabMenu(std::initializer_list<const char*> tabs, double width,
-                                                                 double height);
+                                                                double height);
   // An empty page for the tab of that name.
   static runtime::Ref<flixel::addons::ui::FlxUI> page(const std::string& name);
   // A label of the default size; `above` places it that far over the y given.
@@ -51,8 +51,7 @@ class EditorKit {
   // Once per frame: true while one of the fields has the keyboard focus (the volume keys
   // are off then, and Enter takes the focus away unless onEnter says it kept it); false
   // otherwise, with the volume keys on again unless `keepVolumeKeys`.
-  static bool typing(const Fields& fields,
-                     const std::function<bool(flixel::addons::ui::FlxUIInputText&)>& onEnter = {},
+  static bool typing(const Fields& fields, const std::function<bool(flixel::addons::ui::FlxUIInputText&)>& onEnter = {},
                      bool keepVolumeKeys = false);
   // Escape's way out of every editor: a new editors menu and the menu music.
   static void leave();

@@ -40,9 +40,10 @@ class EditorsRoad : public states::testing::WindowRoad {
   }
   // Every key a player might try on an editor: none may leave it, freeze it or crash it.
   bool mash(const std::string& screen) {
-    for (SDL_Keycode key : {SDLK_RETURN, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_a, SDLK_d,
-                            SDLK_w, SDLK_s, SDLK_o, SDLK_p, SDLK_h, SDLK_q, SDLK_e, SDLK_r, SDLK_j, SDLK_k, SDLK_l,
-                            SDLK_i, SDLK_7, SDLK_8, SDLK_BACKSPACE, SDLK_TAB, SDLK_F1})
+    for (SDL_Keycode key :
+         {SDLK_RETURN, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,     SDLK_SPACE, SDLK_a, SDLK_d, SDLK_w,
+          SDLK_s,      SDLK_o,  SDLK_p,    SDLK_h,    SDLK_q,         SDLK_e,     SDLK_r, SDLK_j, SDLK_k,
+          SDLK_l,      SDLK_i,  SDLK_7,    SDLK_8,    SDLK_BACKSPACE, SDLK_TAB,   SDLK_F1})
       press(key);
     seconds(0.5);
     return screenName() == screen;

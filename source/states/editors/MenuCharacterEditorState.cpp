@@ -22,9 +22,7 @@ using runtime::Dynamic;
 using runtime::Ref;
 using R = EditorRecord;
 
-MenuCharacterEditorState::MenuCharacterEditorState() {
-  defaultCharacters->items = {"dad", "bf", "gf"};
-}
+MenuCharacterEditorState::MenuCharacterEditorState() { defaultCharacters->items = {"dad", "bf", "gf"}; }
 
 Dynamic MenuCharacterEditorState::defaultCharacterFile() {
   auto file = runtime::make<runtime::Anon>();
@@ -63,7 +61,8 @@ void MenuCharacterEditorState::create() {
   const double W = FlxG::width;
   grpWeekCharacters = runtime::make<flixel::group::FlxTypedGroup<objects::MenuCharacter>>();
   for (int i = 0; i < 3; ++i) {
-    auto character = runtime::make<objects::MenuCharacter>(W * 0.25 * (1 + i) - 150, Dynamic(defaultCharacters->items[i]));
+    auto character =
+        runtime::make<objects::MenuCharacter>(W * 0.25 * (1 + i) - 150, Dynamic(defaultCharacters->items[i]));
     character->y += 70;
     character->setAlpha(0.2);
     grpWeekCharacters->add(character.get());
@@ -205,7 +204,8 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
   // A sheet that is not there shows nothing in the slot rather than the old picture.
   sprite->visible = frames != nullptr;
   sprite->animation->addByPrefix("idle", R::text(characterFile, "idle_anim"), 24, true);
-  if (curTypeSelected == 1) sprite->animation->addByPrefix("confirm", R::text(characterFile, "confirm_anim"), 24, false);
+  if (curTypeSelected == 1)
+    sprite->animation->addByPrefix("confirm", R::text(characterFile, "confirm_anim"), 24, false);
   sprite->flipX = R::isTrue(characterFile, "flipX");
   const double scale = R::number(characterFile, "scale", 1);
   sprite->scale->set(scale, scale);

@@ -50,8 +50,7 @@ class MenuCharacterEditorState : public backend::MusicBeatState {
   runtime::Ref<flixel::group::FlxTypedGroup<objects::MenuCharacter>> grpWeekCharacters;
   runtime::Dynamic characterFile;
   runtime::Ref<flixel::text::FlxText> txtOffsets;
-  runtime::Ref<runtime::TypedArray<std::string>> defaultCharacters =
-      runtime::make<runtime::TypedArray<std::string>>();
+  runtime::Ref<runtime::TypedArray<std::string>> defaultCharacters = runtime::make<runtime::TypedArray<std::string>>();
   runtime::Ref<flixel::addons::ui::FlxUITabMenu> UI_typebox;
   runtime::Ref<flixel::addons::ui::FlxUITabMenu> UI_mainbox;
   runtime::Ref<EditorKit::Fields> blockPressWhileTypingOn = runtime::make<EditorKit::Fields>();

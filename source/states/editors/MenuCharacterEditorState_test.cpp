@@ -55,9 +55,10 @@ TEST_F(MenuCharacterEditor, OpensOnTheOpponentSlotAndSavesTheDefaultRecordInOrde
   editor()->saveCharacter();
   step();
   EXPECT_EQ(user.requests().back().defaultName, "dad.json");
-  EXPECT_EQ(read(folder_ / "out.json"), "{\n\t\"idle_anim\": \"M Dad Idle\",\n\t\"image\": \"Menu_Dad\",\n"
-                                        "\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n\t\"flipX\": false,\n"
-                                        "\t\"scale\": 1,\n\t\"confirm_anim\": \"M Dad Idle\"\n}");
+  EXPECT_EQ(read(folder_ / "out.json"),
+            "{\n\t\"idle_anim\": \"M Dad Idle\",\n\t\"image\": \"Menu_Dad\",\n"
+            "\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n\t\"flipX\": false,\n"
+            "\t\"scale\": 1,\n\t\"confirm_anim\": \"M Dad Idle\"\n}");
   EXPECT_EQ(editor()->exchange.file(), nullptr);
 }
 

@@ -112,13 +112,14 @@ void WeekEditorFreeplayState::addFreeplayUI() {
   WeekEditorFreeplayState* self = this;
   auto copy = EditorKit::button(10, bgColorStepperR->y + 25, "Copy Color",
                                 [self] { lime::system::Clipboard::setText(self->copyColor()); });
-  auto paste = EditorKit::button(140, copy->y, "Paste Color",
-                                 [self] { self->pasteColor(lime::system::Clipboard::getText()); });
+  auto paste =
+      EditorKit::button(140, copy->y, "Paste Color", [self] { self->pasteColor(lime::system::Clipboard::getText()); });
   iconInputText = EditorKit::field(10, bgColorStepperR->y + 70, 100);
   auto hide = EditorKit::checkBox(10, iconInputText->y + 30, "Hide Week from Freeplay?", 100, {});
   hide->setChecked(backend::Records::flag(R::get(weekFile, "hideFreeplay")));
   flixel::addons::ui::FlxUICheckBox* box = hide.get();
-  hide->callback = MenuKit::callback([self, box] { R::set(self->weekFile, "hideFreeplay", Dynamic(box->getChecked())); });
+  hide->callback =
+      MenuKit::callback([self, box] { R::set(self->weekFile, "hideFreeplay", Dynamic(box->getChecked())); });
 
   tab->add(EditorKit::label(10, bgColorStepperR->y, "Selected background Color R/G/B:").get());
   tab->add(EditorKit::label(10, iconInputText->y, "Selected icon:").get());
@@ -197,8 +198,7 @@ void WeekEditorFreeplayState::updateBG() {
   tint();
 }
 
-void WeekEditorFreeplayState::getEvent(const std::string& id, runtime::Object* sender, const Dynamic&,
-                                       const Dynamic&) {
+void WeekEditorFreeplayState::getEvent(const std::string& id, runtime::Object* sender, const Dynamic&, const Dynamic&) {
   if (id == flixel::addons::ui::FlxUIInputText::CHANGE_EVENT && sender == iconInputText.get()) {
     runtime::ArrayBase* entry = selectedEntry();
     if (!entry) return;
@@ -233,8 +233,8 @@ void WeekEditorFreeplayState::update(double elapsed) {
 
 VORTA_REGISTER(states::editors::WeekEditorFreeplayState, "states.editors.WeekEditorFreeplayState",
                backend::MusicBeatState) {
-  using states::editors::WeekEditorFreeplayState;
   using runtime::Dynamic;
+  using states::editors::WeekEditorFreeplayState;
   b.ctor<Dynamic>(runtime::arg("weekFile") = Dynamic())
       .field("weekFile", &WeekEditorFreeplayState::weekFile)
       .field("bg", &WeekEditorFreeplayState::bg)

@@ -173,9 +173,9 @@ void WeekEditorState::addWeekUI() {
   tab->add(EditorKit::label(displayNameInputText->x, displayNameInputText->y, "Display Name:").get());
   tab->add(EditorKit::label(weekNameInputText->x, weekNameInputText->y, "Week Name (for Reset Score Menu):").get());
   tab->add(EditorKit::label(weekFileInputText->x, weekFileInputText->y, "Week File:").get());
-  for (auto* field : {songsInputText.get(), opponentInputText.get(), boyfriendInputText.get(),
-                      girlfriendInputText.get(), backgroundInputText.get(), displayNameInputText.get(),
-                      weekNameInputText.get(), weekFileInputText.get()})
+  for (auto* field :
+       {songsInputText.get(), opponentInputText.get(), boyfriendInputText.get(), girlfriendInputText.get(),
+        backgroundInputText.get(), displayNameInputText.get(), weekNameInputText.get(), weekFileInputText.get()})
     tab->add(field);
   tab->add(hideCheckbox.get());
   UI_box->addGroup(tab.get());
@@ -190,10 +190,9 @@ void WeekEditorState::addOtherUI() {
     self->lock->visible = locked;
     self->hiddenUntilUnlockCheckbox->setAlpha(locked ? 1 : 0.4);
   });
-  hiddenUntilUnlockCheckbox =
-      EditorKit::checkBox(10, lockedCheckbox->y + 25, "Hidden until Unlocked", 110, [self] {
-        R::set(self->weekFile, "hiddenUntilUnlocked", Dynamic(self->hiddenUntilUnlockCheckbox->getChecked()));
-      });
+  hiddenUntilUnlockCheckbox = EditorKit::checkBox(10, lockedCheckbox->y + 25, "Hidden until Unlocked", 110, [self] {
+    R::set(self->weekFile, "hiddenUntilUnlocked", Dynamic(self->hiddenUntilUnlockCheckbox->getChecked()));
+  });
   hiddenUntilUnlockCheckbox->setAlpha(0.4);
   weekBeforeInputText = addField(10, hiddenUntilUnlockCheckbox->y + 55, 100);
   difficultiesInputText = addField(10, weekBeforeInputText->y + 60, 200);
@@ -369,8 +368,7 @@ void WeekEditorState::update(double elapsed) {
     loadedWeek = Dynamic();
     reloadAllShit();
   }
-  if (!EditorKit::typing(*blockPressWhileTypingOn) &&
-      FlxG::keys->justPressed(flixel::input::keyboard::FlxKey::ESCAPE))
+  if (!EditorKit::typing(*blockPressWhileTypingOn) && FlxG::keys->justPressed(flixel::input::keyboard::FlxKey::ESCAPE))
     EditorKit::leave();
   MusicBeatState::update(elapsed);
   lock->y = weekThing->y;
@@ -401,8 +399,8 @@ void WeekEditorState::saveWeek(const Dynamic& week) { exchange().save(week, week
 }  // namespace states::editors
 
 VORTA_REGISTER(states::editors::WeekEditorState, "states.editors.WeekEditorState", backend::MusicBeatState) {
-  using states::editors::WeekEditorState;
   using runtime::Dynamic;
+  using states::editors::WeekEditorState;
   b.ctor<Dynamic>(runtime::arg("weekFile") = Dynamic())
       .staticField("weekFileName", &WeekEditorState::weekFileName)
       .staticField("loadedWeek", &WeekEditorState::loadedWeek)

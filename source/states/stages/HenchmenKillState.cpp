@@ -10,8 +10,7 @@ namespace {
 const runtime::EnumInfo* info() {
   static const runtime::EnumInfo* e = [] {
     runtime::EnumInfo* declared = runtime::Registry::instance().declareEnum(
-        "states.stages.HenchmenKillState",
-        {{"WAIT"}, {"KILLING"}, {"SPEEDING_OFFSCREEN"}, {"SPEEDING"}, {"STOPPING"}});
+        "states.stages.HenchmenKillState", {{"WAIT"}, {"KILLING"}, {"SPEEDING_OFFSCREEN"}, {"SPEEDING"}, {"STOPPING"}});
     declared->textPrefix = "HenchmenKillState.";
     return declared;
   }();

@@ -167,7 +167,8 @@ void Limo::burst(const flixel::FlxSprite& dancer, const std::string& spin) {
 void Limo::killStep(double elapsed) {
   const double w = flixel::FlxG::width;
   switch (limoKillingState) {
-    case HenchmenKillState::WAIT: break;
+    case HenchmenKillState::WAIT:
+      break;
     case HenchmenKillState::KILLING: {
       limoMetalPole->x += 5000 * elapsed;
       limoLight->x = limoMetalPole->x - 180;
@@ -233,9 +234,11 @@ VORTA_REGISTER(states::stages::Limo, "states.stages.Limo", backend::BaseStage) {
       .field("grpLimoDancers", &Limo::grpLimoDancers)
       .field("fastCar", &Limo::fastCar)
       .field("fastCarCanDrive", &Limo::fastCarCanDrive)
-      .prop("limoKillingState",
-            [](Limo& s) { return states::stages::henchmenKillStateToDynamic(s.limoKillingState); },
-            [](Limo& s, const runtime::Dynamic& v) { s.limoKillingState = states::stages::henchmenKillStateFromDynamic(v); })
+      .prop(
+          "limoKillingState", [](Limo& s) { return states::stages::henchmenKillStateToDynamic(s.limoKillingState); },
+          [](Limo& s, const runtime::Dynamic& v) {
+            s.limoKillingState = states::stages::henchmenKillStateFromDynamic(v);
+          })
       .field("limoMetalPole", &Limo::limoMetalPole)
       .field("limoLight", &Limo::limoLight)
       .field("limoCorpse", &Limo::limoCorpse)

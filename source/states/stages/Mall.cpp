@@ -95,7 +95,8 @@ VORTA_REGISTER(states::stages::Mall, "states.stages.Mall", backend::BaseStage) {
       .method("create", &Mall::create)
       .method("beatHit", &Mall::beatHit)
       .method("eventCalled", &Mall::eventCalled)
-      .method("countdownTick", [](Mall& s, int tick, int counter) { s.countdownTick(backend::Countdown(tick), counter); })
+      .method("countdownTick",
+              [](Mall& s, int tick, int counter) { s.countdownTick(backend::Countdown(tick), counter); })
       .method("everyoneDance", &Mall::everyoneDance)
       .method("toffeeEndCutscene", &Mall::toffeeEndCutscene);
 }

@@ -38,8 +38,8 @@ TEST_F(MallTest, HeyCheersUnlessItIsForThePlayerAlone) {
     bool cheers;
     double held;
   };
-  const Case cases[] = {{" BF ", "1", false, 0}, {"boyfriend", "1", false, 0}, {"0", "1", false, 0},
-                        {"gf", "1.5", true, 1.5}, {"", "nonsense", true, 0}, {"dad", "-1", true, -1}};
+  const Case cases[] = {{" BF ", "1", false, 0},  {"boyfriend", "1", false, 0}, {"0", "1", false, 0},
+                        {"gf", "1.5", true, 1.5}, {"", "nonsense", true, 0},    {"dad", "-1", true, -1}};
   for (const Case& c : cases) {
     crowd->heyTimer = 0;
     crowd->dance(true);

@@ -88,12 +88,15 @@ void Murkle::ghoulieCutscene() {
   white->blend = openfl::display::BlendMode::ADD;
   add(white.get());
   Murkle* self = this;
-  MenuKit::tween(white.get(), {{"alpha", 0}}, 1, nullptr, [self, white] {
-    self->remove(white.get());
-    white->destroy();
-    if (auto* hudNow = self->member("camHUD").as<flixel::FlxCamera>()) hudNow->visible = true;
-    self->startCountdown();
-  }, 0.1);
+  MenuKit::tween(
+      white.get(), {{"alpha", 0}}, 1, nullptr,
+      [self, white] {
+        self->remove(white.get());
+        white->destroy();
+        if (auto* hudNow = self->member("camHUD").as<flixel::FlxCamera>()) hudNow->visible = true;
+        self->startCountdown();
+      },
+      0.1);
 }
 
 }  // namespace states::stages

@@ -53,7 +53,8 @@ void School::create() {
     treesBack->antialiasing = false;
   }
   auto trees = runtime::make<flixel::FlxSprite>(-580, -800);
-  if (auto* frames = backend::Paths::getPackerAtlas("zoob/zoobTrees").as<flixel::graphics::frames::FlxFramesCollection>())
+  if (auto* frames =
+          backend::Paths::getPackerAtlas("zoob/zoobTrees").as<flixel::graphics::frames::FlxFramesCollection>())
     trees->setFrames(runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(frames));
   trees->animation->add("treeLoop", PropKit::range(0, 18), 12);
   trees->animation->play("treeLoop");
@@ -69,8 +70,9 @@ void School::create() {
   }
   for (auto* prop : {sky.get(), school.get(), street.get()}) prop->setGraphicSize(widthPx);
   trees->setGraphicSize(static_cast<int>(widthPx * 1.4));
-  for (flixel::FlxSprite* prop : {static_cast<flixel::FlxSprite*>(sky.get()), static_cast<flixel::FlxSprite*>(school.get()),
-                                  static_cast<flixel::FlxSprite*>(street.get()), trees.get()})
+  for (flixel::FlxSprite* prop :
+       {static_cast<flixel::FlxSprite*>(sky.get()), static_cast<flixel::FlxSprite*>(school.get()),
+        static_cast<flixel::FlxSprite*>(street.get()), trees.get()})
     prop->updateHitbox();
   if (!low) {
     bgGirls = runtime::make<objects::BackgroundGirls>(-100, 190);
@@ -141,8 +143,10 @@ void School::schoolIntro() {
       t.reset(0.3);
       return;
     }
-    if (self->doof) self->add(self->doof.get());
-    else self->startCountdown();
+    if (self->doof)
+      self->add(self->doof.get());
+    else
+      self->startCountdown();
     self->remove(black.get());
     black->destroy();
   };

@@ -127,7 +127,9 @@ void SchoolEvil::initDoof() {
   }
   doof = runtime::make<cutscenes::DialogueBox>(false, lines);
   PlayState* p = play();
-  if (p) doof->setCameras(runtime::Ref<runtime::ArrayBase>(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(p->camHUD)})));
+  if (p)
+    doof->setCameras(
+        runtime::Ref<runtime::ArrayBase>(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(p->camHUD)})));
   doof->scrollFactor->set(0, 0);
   SchoolEvil* self = this;
   doof->finishThing = Dynamic(runtime::makeFunction([self](runtime::Args) { return Dynamic(self->startCountdown()); }));

@@ -28,7 +28,9 @@ class SchoolEvilTest : public states::testing::StageFixture {
     std::ofstream(gameFolder() / "mods/playtest/data" / song / (song + "Dialogue.txt")) << text;
   }
   static SchoolEvil* school() { return stage<SchoolEvil>(); }
-  static std::string ghoulsEvent(double time) { return "[" + std::to_string(time) + R"(, [["Trigger BG Ghouls", "", ""]]])"; }
+  static std::string ghoulsEvent(double time) {
+    return "[" + std::to_string(time) + R"(, [["Trigger BG Ghouls", "", ""]]])";
+  }
 };
 
 TEST_F(SchoolEvilTest, GameOverDefaultsFillOnlyWhatTheChartLeavesBlank) {

@@ -76,7 +76,7 @@ TEST_F(SchoolTest, TheStoryIntroFadesForSevenTicksBeforeTheCountdown) {
   EXPECT_FALSE(p->startedCountdown);
   EXPECT_TRUE(p->inCutscene);
   EXPECT_FALSE(stage<School>()->doof);  // no dialogue file for this song
-  frames(120);  // 2.0 s: six ticks
+  frames(120);                          // 2.0 s: six ticks
   EXPECT_FALSE(p->startedCountdown);
   frames(8);  // the seventh at 2.1 s
   EXPECT_TRUE(p->startedCountdown);

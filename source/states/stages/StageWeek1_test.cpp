@@ -42,12 +42,12 @@ TEST_F(StageWeek1Test, SpotlightValuesRoundHalvesUpAndMoveTheRestZoom) {
   const double zoom = p->defaultCamZoom;
   struct Case {
     const char* value;
-    bool lit;       // the darkness shows afterwards
-    double zoom;    // rest zoom afterwards, relative to the start
-    const char* on; // whose feet the light stands at ("" to leave it)
+    bool lit;        // the darkness shows afterwards
+    double zoom;     // rest zoom afterwards, relative to the start
+    const char* on;  // whose feet the light stands at ("" to leave it)
   };
-  const Case cases[] = {{"0.5", true, 0.12, "dad"},   {"1", true, 0.24, "dad"}, {"2.5", true, 0.24, "boyfriend"},
-                        {"1.5", true, 0.24, "dad"},  {"0.4", false, 0.12, ""}, {"-0.5", false, 0.0, ""},
+  const Case cases[] = {{"0.5", true, 0.12, "dad"},    {"1", true, 0.24, "dad"}, {"2.5", true, 0.24, "boyfriend"},
+                        {"1.5", true, 0.24, "dad"},    {"0.4", false, 0.12, ""}, {"-0.5", false, 0.0, ""},
                         {"nonsense", false, -0.12, ""}};
   for (const Case& c : cases) {
     p->triggerEvent("Skirmel Spotlight", c.value, "", 0);
@@ -55,7 +55,8 @@ TEST_F(StageWeek1Test, SpotlightValuesRoundHalvesUpAndMoveTheRestZoom) {
     EXPECT_NEAR(p->defaultCamZoom, zoom + c.zoom, 1e-9) << c.value;
     if (*c.on) {
       auto* target = std::string(c.on) == "dad" ? p->dad.get() : p->boyfriend.get();
-      EXPECT_DOUBLE_EQ(s->skirmelLight->y, target->y + target->getHeight() - s->skirmelLight->getHeight() + 50) << c.value;
+      EXPECT_DOUBLE_EQ(s->skirmelLight->y, target->y + target->getHeight() - s->skirmelLight->getHeight() + 50)
+          << c.value;
       EXPECT_EQ(s->skirmelLight->getAlpha(), 0) << "blanked at first: " << c.value;
     }
   }

@@ -14,15 +14,14 @@ namespace states::stages {
 using ::objects::BGSprite;
 using runtime::Dynamic;
 
-
 PlayState* Tank::play() const { return onPlayState ? PlayState::instance : nullptr; }
 
 void Tank::create() {
   const bool low = PropKit::lowQuality();
   add(PropKit::prop("tankSky", -400, -400, 0, 0).get());
   if (!low) {
-    auto clouds = PropKit::prop("tankClouds", flixel::FlxG::random->intRange(-700, -100), flixel::FlxG::random->intRange(-20, 20),
-                       0.1, 0.1);
+    auto clouds = PropKit::prop("tankClouds", flixel::FlxG::random->intRange(-700, -100),
+                                flixel::FlxG::random->intRange(-20, 20), 0.1, 0.1);
     clouds->active = true;
     clouds->velocity->x = flixel::FlxG::random->floatRange(5, 15);
     add(clouds.get());
@@ -58,9 +57,9 @@ void Tank::create() {
     bool always;
   };
   static const Front kFront[] = {
-      {"tank0", -500, 650, 1.7, 1.5, "fg", true},         {"tank1", -300, 750, 2, 0.2, "fg", false},
-      {"tank2", 450, 940, 1.5, 1.5, "foreground", true},  {"tank4", 1300, 900, 1.5, 1.5, "fg", false},
-      {"tank5", 1620, 700, 1.5, 1.5, "fg", true},         {"tank3", 1300, 1200, 3.5, 2.5, "fg", false},
+      {"tank0", -500, 650, 1.7, 1.5, "fg", true},        {"tank1", -300, 750, 2, 0.2, "fg", false},
+      {"tank2", 450, 940, 1.5, 1.5, "foreground", true}, {"tank4", 1300, 900, 1.5, 1.5, "fg", false},
+      {"tank5", 1620, 700, 1.5, 1.5, "fg", true},        {"tank3", 1300, 1200, 3.5, 2.5, "fg", false},
   };
   for (const Front& f : kFront)
     if (f.always || !low) foregroundSprites->add(PropKit::prop(f.image, f.x, f.y, f.sx, f.sy, {f.anim}).get());
@@ -75,9 +74,12 @@ void Tank::create() {
       return Dynamic();
     }));
   };
-  if (song == "grumble") setStartCallback(intro(&Tank::grumbleIntro));
-  else if (song == "volley") setStartCallback(intro(&Tank::volleyIntro));
-  else if (song == "strain") setStartCallback(intro(&Tank::strainIntro));
+  if (song == "grumble")
+    setStartCallback(intro(&Tank::grumbleIntro));
+  else if (song == "volley")
+    setStartCallback(intro(&Tank::volleyIntro));
+  else if (song == "strain")
+    setStartCallback(intro(&Tank::strainIntro));
 }
 
 void Tank::createPost() {

@@ -86,8 +86,8 @@ void Tank::prepareCutscene() {
     tazzoCutscene = sprite(p->gf->x - 849, p->gf->y - 264);
   }
   if (p->boyfriend) boyfriendCutscene = sprite(p->boyfriend->x + 5, p->boyfriend->y + 20);
-  for (FlxSprite* s : {brumbo.get(), brumbo2.get(), gfDance.get(), gfCutscene.get(), tazzoCutscene.get(),
-                       boyfriendCutscene.get()})
+  for (FlxSprite* s :
+       {brumbo.get(), brumbo2.get(), gfDance.get(), gfCutscene.get(), tazzoCutscene.get(), boyfriendCutscene.get()})
     cutsceneHandler->push(s);
   Tank* self = this;
   cutsceneHandler->finishCallback = Dynamic(runtime::makeFunction([self](runtime::Args) {
@@ -211,7 +211,8 @@ void Tank::strainIntro() {
     if (!low) gfCutscene->setAlpha(0.00001);
   }
   if (tazzoCutscene) {
-    if (auto frames = animateatlas::AtlasFrameMaker::construct("cutscenes/strainTazzo")) tazzoCutscene->setFrames(frames);
+    if (auto frames = animateatlas::AtlasFrameMaker::construct("cutscenes/strainTazzo"))
+      tazzoCutscene->setFrames(frames);
     tazzoCutscene->animation->addByPrefix("anim", "Tazzo Badass", 24, false);
     addBehindGF(tazzoCutscene.get());
     tazzoCutscene->setAlpha(0.00001);

@@ -28,7 +28,8 @@ class TankTest : public states::testing::StageFixture {
   }
   void speakerChart(const std::string& song, int notes) {
     std::string list;
-    for (int i = 0; i < notes; ++i) list += (i ? "," : "") + ("[" + std::to_string(3000 + i * 50) + ", " + std::to_string(i % 4) + ", 0]");
+    for (int i = 0; i < notes; ++i)
+      list += (i ? "," : "") + ("[" + std::to_string(3000 + i * 50) + ", " + std::to_string(i % 4) + ", 0]");
     std::ofstream(gameFolder() / "mods/playtest/data" / song / "tazzospeaker.json")
         << R"({"song": {"song": ")" << song << R"(", "bpm": 120, "notes": [{"sectionNotes": [)" << list << "]}]}}";
   }

@@ -62,7 +62,8 @@ void Uptown::beatHit() {
 }
 
 void Uptown::update(double elapsed) {
-  if (uptownWindow) uptownWindow->setAlpha(uptownWindow->getAlpha() - backend::Conductor::crochet / 1000 * elapsed * 1.5);
+  if (uptownWindow)
+    uptownWindow->setAlpha(uptownWindow->getAlpha() - backend::Conductor::crochet / 1000 * elapsed * 1.5);
   if (!uptownGlowParticles) return;
   auto& items = uptownGlowParticles->members->items;
   for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
@@ -104,18 +105,25 @@ void Uptown::eventPushed(states::EventNote* event) {
   insert(indexInGame(uptownGlowGradient.get()) + 1, uptownGlowParticles.get());
 }
 
-void Uptown::eventCalled(const std::string& name, const std::string&, const std::string&,
-                         std::optional<double> number1, std::optional<double>, double) {
+void Uptown::eventCalled(const std::string& name, const std::string&, const std::string&, std::optional<double> number1,
+                         std::optional<double>, double) {
   if (name != kGlow) return;
   // Fired by a script on a chart that never pushed the event: no glow props exist.
   if (!kapowedLightsBlack || !uptownGlowGradient || !uptownGlowParticles || !uptownWindowEvent) return;
   double raw = number1.value_or(0);
   if (!(raw > 0)) raw = 0;
   switch (PropKit::eventValue(raw)) {
-    case 0: glowOff(); break;
-    case 1: glowColor(); break;
-    case 2: particleBurst(); break;
-    default: break;
+    case 0:
+      glowOff();
+      break;
+    case 1:
+      glowColor();
+      break;
+    case 2:
+      particleBurst();
+      break;
+    default:
+      break;
   }
 }
 

@@ -39,8 +39,10 @@ Canvas medal(const std::string& emblem, uint32_t colour, bool locked) {
   for (int i = 0; i <= kPoints * 2; ++i) {
     const double a = i * M_PI / kPoints - M_PI / 2;
     const double r = i % 2 ? 50 : 58;
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
   }
   cairo_close_path(cr);
   c.fillStroke(locked ? 0x8A849A : mixColor(colour, 0xFFFFFF, 0.25), kInk, 6);

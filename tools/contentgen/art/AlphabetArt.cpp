@@ -28,11 +28,10 @@ const std::vector<Glyph>& glyphs() {
                                "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
     for (int i = 0; i < 26; ++i) t.push_back({az[i], AZ[i], nullptr, true});
     static const char* accents[][2] = {
-        {"á", "Á"}, {"é", "É"}, {"í", "Í"}, {"ó", "Ó"}, {"ú", "Ú"}, {"à", "À"}, {"è", "È"},
-        {"ì", "Ì"}, {"ò", "Ò"}, {"ù", "Ù"}, {"â", "Â"}, {"ê", "Ê"}, {"î", "Î"}, {"ô", "Ô"},
-        {"û", "Û"}, {"ã", "Ã"}, {"ë", "Ë"}, {"ï", "Ï"}, {"õ", "Õ"}, {"ü", "Ü"}, {"ä", "Ä"},
-        {"ö", "Ö"}, {"å", "Å"}, {"ø", "Ø"}, {"æ", "Æ"}, {"ñ", "Ñ"}, {"ç", "Ç"}, {"š", "Š"},
-        {"ž", "Ž"}, {"ý", "Ý"}, {"ÿ", "Ÿ"}, {"ß", "ß"}};
+        {"á", "Á"}, {"é", "É"}, {"í", "Í"}, {"ó", "Ó"}, {"ú", "Ú"}, {"à", "À"}, {"è", "È"}, {"ì", "Ì"},
+        {"ò", "Ò"}, {"ù", "Ù"}, {"â", "Â"}, {"ê", "Ê"}, {"î", "Î"}, {"ô", "Ô"}, {"û", "Û"}, {"ã", "Ã"},
+        {"ë", "Ë"}, {"ï", "Ï"}, {"õ", "Õ"}, {"ü", "Ü"}, {"ä", "Ä"}, {"ö", "Ö"}, {"å", "Å"}, {"ø", "Ø"},
+        {"æ", "Æ"}, {"ñ", "Ñ"}, {"ç", "Ç"}, {"š", "Š"}, {"ž", "Ž"}, {"ý", "Ý"}, {"ÿ", "Ÿ"}, {"ß", "ß"}};
     for (const auto& a : accents) {
       // š and ž lie beyond the first 256 codes, so the normal face has one form of each.
       const bool twoForms = std::string(a[0]) != "š" && std::string(a[0]) != "ž";
@@ -40,25 +39,41 @@ const std::vector<Glyph>& glyphs() {
     }
     static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (const char* d : digits) t.push_back({d, d, nullptr, false});
-    static const Glyph signs[] = {
-        {"&", "&", nullptr, false},         {"(", "(", nullptr, false},
-        {")", ")", nullptr, false},         {"[", "[", nullptr, false},
-        {"]", "]", nullptr, false},         {"*", "*", nullptr, false},
-        {"+", "+", nullptr, false},         {"-", "-", nullptr, false},
-        {"<", "<", nullptr, false},         {">", ">", nullptr, false},
-        {"'", "'", "apostrophe", false},    {"\"", "\"", "quote", false},
-        {"!", "!", "exclamation", false},   {"?", "?", "question", false},
-        {".", ".", "period", false},        {"❝", "❝", "start quote", false},
-        {"❞", "❞", "end quote", false},     {"_", "_", nullptr, false},
-        {"#", "#", nullptr, false},         {"$", "$", nullptr, false},
-        {"%", "%", nullptr, false},         {":", ":", nullptr, false},
-        {";", ";", nullptr, false},         {"@", "@", nullptr, false},
-        {"^", "^", nullptr, false},         {",", ",", "comma", false},
-        {"\\", "\\", "back slash", false},  {"/", "/", "forward slash", false},
-        {"|", "|", nullptr, false},         {"~", "~", nullptr, false},
-        {"¡", "¡", "inverted exclamation", false}, {"¿", "¿", "inverted question", false},
-        {"{", "{", nullptr, false},         {"}", "}", nullptr, false},
-        {"•", "•", "bullet", false}};
+    static const Glyph signs[] = {{"&", "&", nullptr, false},
+                                  {"(", "(", nullptr, false},
+                                  {")", ")", nullptr, false},
+                                  {"[", "[", nullptr, false},
+                                  {"]", "]", nullptr, false},
+                                  {"*", "*", nullptr, false},
+                                  {"+", "+", nullptr, false},
+                                  {"-", "-", nullptr, false},
+                                  {"<", "<", nullptr, false},
+                                  {">", ">", nullptr, false},
+                                  {"'", "'", "apostrophe", false},
+                                  {"\"", "\"", "quote", false},
+                                  {"!", "!", "exclamation", false},
+                                  {"?", "?", "question", false},
+                                  {".", ".", "period", false},
+                                  {"❝", "❝", "start quote", false},
+                                  {"❞", "❞", "end quote", false},
+                                  {"_", "_", nullptr, false},
+                                  {"#", "#", nullptr, false},
+                                  {"$", "$", nullptr, false},
+                                  {"%", "%", nullptr, false},
+                                  {":", ":", nullptr, false},
+                                  {";", ";", nullptr, false},
+                                  {"@", "@", nullptr, false},
+                                  {"^", "^", nullptr, false},
+                                  {",", ",", "comma", false},
+                                  {"\\", "\\", "back slash", false},
+                                  {"/", "/", "forward slash", false},
+                                  {"|", "|", nullptr, false},
+                                  {"~", "~", nullptr, false},
+                                  {"¡", "¡", "inverted exclamation", false},
+                                  {"¿", "¿", "inverted question", false},
+                                  {"{", "{", nullptr, false},
+                                  {"}", "}", nullptr, false},
+                                  {"•", "•", "bullet", false}};
     for (const Glyph& g : signs) t.push_back(g);
     return t;
   }();
@@ -75,8 +90,8 @@ struct Face {
 // Draws one glyph into a frame that is tight around its ink (signs, bold capitals) or that
 // reaches a fixed depth under the baseline (normal letters and digits), so that glyphs
 // standing on the frame bottom share one baseline.
-void addGlyph(SpriteSheet& sheet, const std::string& text, const std::string& prefix,
-              const Face& face, bool keepBaseline) {
+void addGlyph(SpriteSheet& sheet, const std::string& text, const std::string& prefix, const Face& face,
+              bool keepBaseline) {
   Canvas probe(4, 4);
   cairo_t* pc = probe.cr();
   cairo_select_font_face(pc, face.family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);

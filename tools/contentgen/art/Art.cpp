@@ -33,28 +33,12 @@ namespace contentgen {
 void generateArt(const OutputDir& out) {
   // The groups write disjoint files, so they run side by side to keep clean builds quick.
   const std::vector<std::function<void(const OutputDir&)>> groups = {
-      NoteArt::generate,
-      AlphabetArt::generate,
-      Characters::generate,
-      HudArt::generate,
-      MenuArt::generate,
-      StageArt::generate,
-      TextAssets::generate,
-      OptionsArt::generate,
-      AchievementArt::generate,
-      DialogueArt::generate,
-      EditorArt::generate,
-      UptownArt::generate,
-      LimoArt::generate,
-      MallArt::generate,
-      SchoolArt::generate,
-      MurkleArt::generate,
-      TankArt::generate,
-      WeekArt::generate,
-      WarStageArt::generate,
-      WarCutsceneArt::generate,
-      EvilSchoolArt::generate,
-      PixelDialogueArt::generate,
+      NoteArt::generate,        AlphabetArt::generate,      Characters::generate,  HudArt::generate,
+      MenuArt::generate,        StageArt::generate,         TextAssets::generate,  OptionsArt::generate,
+      AchievementArt::generate, DialogueArt::generate,      EditorArt::generate,   UptownArt::generate,
+      LimoArt::generate,        MallArt::generate,          SchoolArt::generate,   MurkleArt::generate,
+      TankArt::generate,        WeekArt::generate,          WarStageArt::generate, WarCutsceneArt::generate,
+      EvilSchoolArt::generate,  PixelDialogueArt::generate,
   };
   std::vector<std::future<void>> running;
   for (const auto& g : groups) running.push_back(std::async(std::launch::async, g, std::cref(out)));

@@ -4,4 +4,4 @@
 namespace contentgen {
 // Images, sprite-sheet frame lists, character/stage/layout data files and fonts.
 void generateArt(const OutputDir& out);
-}
+}  // namespace contentgen

@@ -94,16 +94,15 @@ void Canvas::glow(double cx, double cy, double inner, double r, double red, doub
   cairo_pattern_destroy(g);
 }
 
-void Canvas::textPath(const std::string& text, double size, double x, double y, double align,
-                      bool bold, const char* family) const {
+void Canvas::textPath(const std::string& text, double size, double x, double y, double align, bool bold,
+                      const char* family) const {
   // Measuring also leaves the font selected for the path.
   const double advance = textWidth(text, size, bold, family);
   cairo_move_to(cr_, x - (advance * align), y);
   cairo_text_path(cr_, text.c_str());
 }
 
-double Canvas::textWidth(const std::string& text, double size, bool bold,
-                         const char* family) const {
+double Canvas::textWidth(const std::string& text, double size, bool bold, const char* family) const {
   cairo_select_font_face(cr_, family, CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr_, size);
@@ -137,9 +136,7 @@ PixelRect Canvas::opaqueBounds() const {
   return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-std::vector<uint8_t> Canvas::png() const {
-  return PngEncoder::encode(data(), width_, height_, stride());
-}
+std::vector<uint8_t> Canvas::png() const { return PngEncoder::encode(data(), width_, height_, stride()); }
 
 void Canvas::desaturate() {
   uint8_t* px = mutableData();

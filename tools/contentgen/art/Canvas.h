@@ -38,14 +38,12 @@ class Canvas {
   void ellipse(double cx, double cy, double rx, double ry) const;
   // A round glow of radius r at (cx, cy): colour (red, green, blue) at alpha from the
   // inner radius, fading to clear at the edge.
-  void glow(double cx, double cy, double inner, double r, double red, double green, double blue,
-            double alpha) const;
+  void glow(double cx, double cy, double inner, double r, double red, double green, double blue, double alpha) const;
   // Adds the outline of a text to the current path; (x, y) is the baseline point given by
   // align: 0 left, 0.5 centre, 1 right.
-  void textPath(const std::string& text, double size, double x, double y, double align = 0.0,
-                bool bold = true, const char* family = "Comic Neue") const;
-  double textWidth(const std::string& text, double size, bool bold = true,
-                   const char* family = "Comic Neue") const;
+  void textPath(const std::string& text, double size, double x, double y, double align = 0.0, bool bold = true,
+                const char* family = "Comic Neue") const;
+  double textWidth(const std::string& text, double size, bool bold = true, const char* family = "Comic Neue") const;
   // Draws another canvas with its top-left corner at (x, y).
   void paint(const Canvas& src, double x, double y, double alpha = 1.0) const;
   // Smallest rectangle holding every pixel with alpha; empty when none has.

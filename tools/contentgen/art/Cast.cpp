@@ -148,19 +148,16 @@ FigureLook Cast::captain() {
 
 FigureLook Cast::portrait(int number) {
   Rng rng(static_cast<uint64_t>(number) * 7919u + 3u);
-  static const std::array<uint32_t, 6> skins = {0xFFD9B8, 0xF2C6A0, 0xC99A6E, 0x8E6446,
-                                                0x9CCB6E, 0xB8D8F2};
+  static const std::array<uint32_t, 6> skins = {0xFFD9B8, 0xF2C6A0, 0xC99A6E, 0x8E6446, 0x9CCB6E, 0xB8D8F2};
   static const std::array<uint32_t, 8> hairs = {0xFF8A2A, 0x3A2456, 0xF25C9A, 0x2F7A5A,
                                                 0x5A3A2A, 0xFFE45C, 0x3DB5E6, 0x1E1628};
-  static const std::array<uint32_t, 7> tops = {0x35B486, 0x5B3588, 0xFFC93C, 0xE8703A,
-                                               0x3DB5E6, 0xD94F4F, 0xB58CE0};
+  static const std::array<uint32_t, 7> tops = {0x35B486, 0x5B3588, 0xFFC93C, 0xE8703A, 0x3DB5E6, 0xD94F4F, 0xB58CE0};
   FigureLook l;
   l.skin = skins[rng.next() % skins.size()];
   l.hair = hairs[rng.next() % hairs.size()];
   l.top = tops[rng.next() % tops.size()];
   const int style = rng.intRange(0, 3);
-  l.hair_style = style == 0 ? FigureLook::Hair::Bald
-                            : (style == 1 ? FigureLook::Hair::Buns : FigureLook::Hair::Tuft);
+  l.hair_style = style == 0 ? FigureLook::Hair::Bald : (style == 1 ? FigureLook::Hair::Buns : FigureLook::Hair::Tuft);
   l.hat = style == 0 && rng.uniform() < 0.5;
   l.mustache = rng.uniform() < 0.25;
   l.headphones = rng.uniform() < 0.4;

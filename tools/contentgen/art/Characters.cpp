@@ -345,8 +345,8 @@ CharacterDesign third() {
       f.mouth = Mouth::Smile;
       frames.push_back(f);
     }
-    ch.anims.push_back({side == 0 ? "danceLeft" : "danceRight",
-                        side == 0 ? "dee dance left" : "dee dance right", 24, false, frames});
+    ch.anims.push_back(
+        {side == 0 ? "danceLeft" : "danceRight", side == 0 ? "dee dance left" : "dee dance right", 24, false, frames});
   }
   addSingAnims(ch, "dee", false, false);
   FigurePose sad = rest;
@@ -404,8 +404,7 @@ void writeCharacter(const OutputDir& out, const CharacterDesign& ch) {
   out.writeText("assets/characters/" + ch.name + ".json", file.dump(2) + "\n");
 }
 
-void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& look,
-               double scale, double cy) {
+void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& look, double scale, double cy) {
   Canvas c(300, 150);
   for (int face = 0; face < 2; ++face) {
     FigurePose p = restPose(look.mic);

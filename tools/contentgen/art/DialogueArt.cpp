@@ -57,8 +57,10 @@ void bubblePath(cairo_t* cr, Tail tail, bool angry, double wobble) {
     double k = out ? 1.0 : 0.9 + 0.015 * std::sin(i * 1.7 + wobble);
     double x = cx + rx * k * std::cos(a), y = cy + ry * k * std::sin(a);
     if (i == 0) x = tipX + wobble, y = tipY;
-    if (i == 0) cairo_move_to(cr, x, y);
-    else cairo_line_to(cr, x, y);
+    if (i == 0)
+      cairo_move_to(cr, x, y);
+    else
+      cairo_line_to(cr, x, y);
   }
   cairo_close_path(cr);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 #include "art/Canvas.h"
 #include "art/PixelArt.h"
 #include "art/SpriteSheet.h"
@@ -30,7 +29,8 @@ Canvas schoolFrame(double wave) {
   PixelArt::box(flat, 140, 36, 40, 40, 0x3A0A22, 0x140410);
   for (int k = 0; k < 8; ++k) PixelArt::rect(flat, 146 + (k % 2) * 16, 44 + (k / 2) * 7, 10, 3, 0xE8403A);
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 9; ++col) PixelArt::rect(flat, 80 + col * 19, 80 + row * 22, 11, 10, row == 1 ? 0xFF6A4A : 0x6A1028);
+    for (int col = 0; col < 9; ++col)
+      PixelArt::rect(flat, 80 + col * 19, 80 + row * 22, 11, 10, row == 1 ? 0xFF6A4A : 0x6A1028);
   Rng rng(91);
   for (int d = 0; d < 24; ++d) PixelArt::rect(flat, 72 + rng.intRange(0, 176), 150, 2, rng.intRange(2, 14), 0x3A0A22);
   // Bare trees either side and the ground.

@@ -14,8 +14,8 @@ uint32_t shade(uint32_t c, double t) { return mixColor(c, 0x140A28, t); }
 uint32_t light(uint32_t c, double t) { return mixColor(c, 0xFFFFFF, t); }
 
 // A limb as a thick bent line: outline first, then the colour.
-void limb(const Canvas& c, double x0, double y0, double x1, double y1, double x2, double y2,
-          double width, uint32_t colour, uint32_t outline) {
+void limb(const Canvas& c, double x0, double y0, double x1, double y1, double x2, double y2, double width,
+          uint32_t colour, uint32_t outline) {
   cairo_t* cr = c.cr();
   for (int pass = 0; pass < 2; ++pass) {
     cairo_move_to(cr, x0, y0);
@@ -104,8 +104,7 @@ void drawFace(const Canvas& c, const FigureLook& look, const FigurePose& pose) {
     }
     if (pose.eyesClosed) {
       cairo_move_to(cr, ex - ew, ey + eh * 0.1);
-      cairo_curve_to(cr, ex - ew * 0.4, ey + eh * 0.5, ex + ew * 0.4, ey + eh * 0.5, ex + ew,
-                     ey + eh * 0.1);
+      cairo_curve_to(cr, ex - ew * 0.4, ey + eh * 0.5, ex + ew * 0.4, ey + eh * 0.5, ex + ew, ey + eh * 0.1);
       c.color(look.outline);
       cairo_set_line_width(cr, 5);
       cairo_stroke(cr);
@@ -116,8 +115,7 @@ void drawFace(const Canvas& c, const FigureLook& look, const FigurePose& pose) {
     c.ellipse(ex + pose.lookX * ew * 0.4, ey + pose.lookY * eh * 0.35, ew * 0.62, eh * 0.66);
     c.color(look.eyes);
     cairo_fill(cr);
-    c.ellipse(ex + pose.lookX * ew * 0.45 - ew * 0.18, ey + pose.lookY * eh * 0.4 - eh * 0.22,
-              ew * 0.17, ew * 0.17);
+    c.ellipse(ex + pose.lookX * ew * 0.45 - ew * 0.18, ey + pose.lookY * eh * 0.4 - eh * 0.22, ew * 0.17, ew * 0.17);
     c.color(0xFFFFFF);
     cairo_fill(cr);
   }
@@ -142,8 +140,7 @@ void drawFace(const Canvas& c, const FigureLook& look, const FigurePose& pose) {
   switch (pose.mouth) {
     case Mouth::Smile:
       cairo_move_to(cr, mx - mw, my - r * 0.05);
-      cairo_curve_to(cr, mx - mw * 0.4, my + r * 0.14, mx + mw * 0.5, my + r * 0.14, mx + mw,
-                     my - r * 0.06);
+      cairo_curve_to(cr, mx - mw * 0.4, my + r * 0.14, mx + mw * 0.5, my + r * 0.14, mx + mw, my - r * 0.06);
       c.color(look.outline);
       cairo_set_line_width(cr, 5);
       cairo_stroke(cr);
@@ -160,8 +157,7 @@ void drawFace(const Canvas& c, const FigureLook& look, const FigurePose& pose) {
       const double h = r * (0.1 + 0.18 * open);
       cairo_move_to(cr, mx - mw, my + h * 0.6);
       cairo_curve_to(cr, mx - mw * 0.3, my - h, mx + mw * 0.3, my - h, mx + mw, my + h * 0.6);
-      cairo_curve_to(cr, mx + mw * 0.3, my + h * 0.1, mx - mw * 0.3, my + h * 0.1, mx - mw,
-                     my + h * 0.6);
+      cairo_curve_to(cr, mx + mw * 0.3, my + h * 0.1, mx - mw * 0.3, my + h * 0.1, mx - mw, my + h * 0.6);
       cairo_close_path(cr);
       blob(c, pose.mouth == Mouth::Grit ? 0xFFFFFF : 0x5A1A2E, look.outline);
       break;
@@ -188,10 +184,9 @@ void drawFace(const Canvas& c, const FigureLook& look, const FigurePose& pose) {
     // A bushy two-lobed mustache under the nose.
     for (int s = -1; s <= 1; s += 2) {
       cairo_move_to(cr, r * 0.48, r * 0.26);
-      cairo_curve_to(cr, r * 0.48 + s * r * 0.3, r * 0.18, r * 0.48 + s * r * 0.52, r * 0.36,
-                     r * 0.48 + s * r * 0.5, r * 0.5);
-      cairo_curve_to(cr, r * 0.48 + s * r * 0.32, r * 0.4, r * 0.48 + s * r * 0.12, r * 0.42,
-                     r * 0.48, r * 0.34);
+      cairo_curve_to(cr, r * 0.48 + s * r * 0.3, r * 0.18, r * 0.48 + s * r * 0.52, r * 0.36, r * 0.48 + s * r * 0.5,
+                     r * 0.5);
+      cairo_curve_to(cr, r * 0.48 + s * r * 0.32, r * 0.4, r * 0.48 + s * r * 0.12, r * 0.42, r * 0.48, r * 0.34);
       cairo_close_path(cr);
       blob(c, 0xF2F0E8, look.outline);
     }
@@ -218,10 +213,9 @@ void drawHeadLocal(const Canvas& c, const FigureLook& look, const FigurePose& po
     blob(c, look.hair, look.outline);
   } else if (look.hair_style == Hair::Tuft) {
     cairo_move_to(cr, -r * 0.95, -r * 0.1);
-    cairo_curve_to(cr, -r * 1.25, -r * 0.9 + pose.hairBounce, -r * 0.55, -r * 1.5 + pose.hairBounce,
-                   r * 0.05, -r * 1.15);
-    cairo_curve_to(cr, r * 0.4, -r * 1.55 + pose.hairBounce, r * 0.95, -r * 1.25 + pose.hairBounce,
-                   r * 0.85, -r * 0.6);
+    cairo_curve_to(cr, -r * 1.25, -r * 0.9 + pose.hairBounce, -r * 0.55, -r * 1.5 + pose.hairBounce, r * 0.05,
+                   -r * 1.15);
+    cairo_curve_to(cr, r * 0.4, -r * 1.55 + pose.hairBounce, r * 0.95, -r * 1.25 + pose.hairBounce, r * 0.85, -r * 0.6);
     cairo_line_to(cr, -r * 0.95, -r * 0.1);
     cairo_close_path(cr);
     blob(c, look.hair, look.outline);
@@ -288,8 +282,8 @@ void drawHeadLocal(const Canvas& c, const FigureLook& look, const FigurePose& po
 
 }  // namespace
 
-void Figure::drawHead(const Canvas& c, const FigureLook& look, const FigurePose& pose, double cx,
-                      double cy, int facing, double scale) {
+void Figure::drawHead(const Canvas& c, const FigureLook& look, const FigurePose& pose, double cx, double cy, int facing,
+                      double scale) {
   cairo_t* cr = c.cr();
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -299,8 +293,8 @@ void Figure::drawHead(const Canvas& c, const FigureLook& look, const FigurePose&
   cairo_restore(cr);
 }
 
-void Figure::draw(const Canvas& c, const FigureLook& look, const FigurePose& pose, double footX,
-                  double footY, int facing) {
+void Figure::draw(const Canvas& c, const FigureLook& look, const FigurePose& pose, double footX, double footY,
+                  int facing) {
   cairo_t* cr = c.cr();
   cairo_push_group(cr);
   cairo_save(cr);
@@ -346,8 +340,7 @@ void Figure::draw(const Canvas& c, const FigureLook& look, const FigurePose& pos
   const double bw = look.bodyW, bh = look.bodyH;
   const double shoulderY = -bh * 0.86;
   const Arm back = armPoints(-bw * 0.3, shoulderY, pose.backShoulder, pose.backElbow, look.armLen);
-  const Arm front = armPoints(bw * 0.32, shoulderY, pose.frontShoulder, pose.frontElbow,
-                              look.armLen);
+  const Arm front = armPoints(bw * 0.32, shoulderY, pose.frontShoulder, pose.frontElbow, look.armLen);
   drawArm(c, look, back, shade(look.top, 0.2), false);
   // Torso: a soft trapezoid, a skirt below it for a dress.
   cairo_move_to(cr, -bw * 0.5, 4);

@@ -27,14 +27,13 @@ void writeBar(const OutputDir& out, const std::string& rel, int w, int h) {
   out.writeBytes(rel, c.png());
 }
 
-void writeWord(const OutputDir& out, const std::string& rel, const std::string& text,
-               const LetterStyle& style) {
+void writeWord(const OutputDir& out, const std::string& rel, const std::string& text, const LetterStyle& style) {
   out.writeBytes(rel, Lettering::fitted(text, style).png());
 }
 
 // Pixel-style words: small unsmoothed type, blown up sixfold by the game.
-void writePixelWord(const OutputDir& out, const std::string& rel, const std::string& text,
-                    double size, uint32_t fill, uint32_t outline) {
+void writePixelWord(const OutputDir& out, const std::string& rel, const std::string& text, double size, uint32_t fill,
+                    uint32_t outline) {
   Canvas probe(4, 4);
   const double w = probe.textWidth(text, size, false, "DotGothic16");
   const int cw = static_cast<int>(w) + 6, ch = static_cast<int>(size * 1.3) + 4;
@@ -123,13 +122,12 @@ void HudArt::generate(const OutputDir& out) {
       {{"sick", "SICK!!"}, {"good", "GOOD"}, {"bad", "BAD"}, {"shit", "OOF"}, {"combo", "COMBO"}}};
   const std::array<uint32_t, 5> pixelFill = {0x7FE8FF, 0xA8F27A, 0xF2B07A, 0xB8A8D0, 0xFFE27A};
   for (size_t i = 0; i < pixelJudgements.size(); ++i) {
-    writePixelWord(out, std::string("assets/images/pixelUI/") + pixelJudgements[i].first +
-                            "-pixel.png",
+    writePixelWord(out, std::string("assets/images/pixelUI/") + pixelJudgements[i].first + "-pixel.png",
                    pixelJudgements[i].second, 10, pixelFill[i], 0x24142E);
   }
   for (int d = 0; d <= 9; ++d) {
-    writePixelWord(out, "assets/images/pixelUI/num" + std::to_string(d) + "-pixel.png",
-                   std::to_string(d), 10, 0xFFFFFF, 0x24142E);
+    writePixelWord(out, "assets/images/pixelUI/num" + std::to_string(d) + "-pixel.png", std::to_string(d), 10, 0xFFFFFF,
+                   0x24142E);
   }
 }
 

@@ -4,8 +4,7 @@
 
 namespace contentgen {
 
-void Lettering::draw(const Canvas& c, const std::string& text, double cx, double y,
-                     const LetterStyle& s) {
+void Lettering::draw(const Canvas& c, const std::string& text, double cx, double y, const LetterStyle& s) {
   cairo_t* cr = c.cr();
   cairo_save(cr);
   if (s.tilt != 0) {

@@ -15,14 +15,13 @@ struct LetterStyle {
   double shadow = 6;  // drop shadow offset; 0 for none
   const char* family = "Comic Neue";
   bool bold = true;
-  double tilt = 0;    // rotation in degrees around the text's centre
+  double tilt = 0;  // rotation in degrees around the text's centre
 };
 
 class Lettering {
  public:
   // Draws text centred on (cx, baseline y).
-  static void draw(const Canvas& c, const std::string& text, double cx, double y,
-                   const LetterStyle& style);
+  static void draw(const Canvas& c, const std::string& text, double cx, double y, const LetterStyle& style);
   // A canvas just big enough for the text with its outline and shadow.
   static Canvas fitted(const std::string& text, const LetterStyle& style, int pad = 16);
 };

@@ -131,8 +131,10 @@ void tree(const OutputDir& out, const char* path, bool evil) {
   } else {
     for (int k = 0; k < 10; ++k) {
       const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5, r = k % 2 ? 28 : 64;
-      if (k == 0) cairo_move_to(cr, 380 + r * std::cos(a), 80 + r * std::sin(a));
-      else cairo_line_to(cr, 380 + r * std::cos(a), 80 + r * std::sin(a));
+      if (k == 0)
+        cairo_move_to(cr, 380 + r * std::cos(a), 80 + r * std::sin(a));
+      else
+        cairo_line_to(cr, 380 + r * std::cos(a), 80 + r * std::sin(a));
     }
     cairo_close_path(cr);
     c.fillStroke(0xFFE066, kInk, 5);

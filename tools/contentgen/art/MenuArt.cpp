@@ -72,8 +72,8 @@ void backdrop(const Canvas& c, uint32_t top, uint32_t bottom, uint64_t seed) {
   }
 }
 
-void figureAt(const Canvas& c, const FigureLook& look, const FigurePose& pose, double footX,
-              double footY, double scale, int facing) {
+void figureAt(const Canvas& c, const FigureLook& look, const FigurePose& pose, double footX, double footY, double scale,
+              int facing) {
   cairo_t* cr = c.cr();
   cairo_save(cr);
   cairo_translate(cr, footX, footY);
@@ -94,8 +94,8 @@ FigurePose cheerful(const FigureLook& look, double wave) {
 }
 
 // A rounded, slightly tilted plaque with a label, used for menu rows and buttons.
-void plaque(const Canvas& c, const std::string& label, double cx, double cy, double w, double h,
-            uint32_t fill, bool selected, double size = 84) {
+void plaque(const Canvas& c, const std::string& label, double cx, double cy, double w, double h, uint32_t fill,
+            bool selected, double size = 84) {
   cairo_t* cr = c.cr();
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
@@ -343,9 +343,9 @@ void MenuArt::freeplay(const OutputDir& out) {
     f.frontShoulder = 60;
     figureAt(kids, Cast::flimbo(), f, 400, 700, 1.2, -1);
     paintGroupDimmed(cr, dim);
-    out.writeBytes(std::string("assets/images/murkleMenus/freeplay/murkle kids ") +
-                       (sel ? "selected" : "right") + ".png",
-                   kids.png());
+    out.writeBytes(
+        std::string("assets/images/murkleMenus/freeplay/murkle kids ") + (sel ? "selected" : "right") + ".png",
+        kids.png());
 
     Canvas kid(W, H);
     cr = kid.cr();
@@ -373,8 +373,7 @@ void MenuArt::freeplay(const OutputDir& out) {
     kid.ellipse(px, py + 14, 20, 14);
     kid.fillStroke(0xD8C8F2, kInk, 4);
     paintGroupDimmed(cr, dim);
-    out.writeBytes(std::string("assets/images/murkleMenus/freeplay/kid ") +
-                       (sel ? "selected" : "right") + ".png",
+    out.writeBytes(std::string("assets/images/murkleMenus/freeplay/kid ") + (sel ? "selected" : "right") + ".png",
                    kid.png());
   }
 
@@ -444,8 +443,7 @@ void MenuArt::freeplay(const OutputDir& out) {
       c.color(0xFFFFFF, 0.35);
       cairo_fill(c.cr());
     }
-    out.writeBytes(std::string("assets/images/murkleMenus/freeplay/") +
-                       (sel ? "go selected" : "go button") + ".png",
+    out.writeBytes(std::string("assets/images/murkleMenus/freeplay/") + (sel ? "go selected" : "go button") + ".png",
                    c.png());
   }
 }
@@ -467,8 +465,7 @@ void MenuArt::credits(const OutputDir& out) {
     c.roundRect(70, 165, 480, 390, 40);
     c.color(0x000000, 0.25);
     cairo_fill(cr);
-    out.writeBytes(std::string("assets/images/murkleMenus/credits/") + (sel ? "bar selected" : "bar") +
-                       ".png",
+    out.writeBytes(std::string("assets/images/murkleMenus/credits/") + (sel ? "bar selected" : "bar") + ".png",
                    c.png());
   }
   for (int n = 1; n <= 14; ++n) {
@@ -570,9 +567,8 @@ void MenuArt::pause(const OutputDir& out) {
     for (int sel = 0; sel < 2; ++sel) {
       Canvas c(W, H);
       plaque(c, rows[i].second, 260 - i * 20.0, 330 + i * 125.0, 400, 105, colours[i], sel == 1, 70);
-      out.writeBytes(std::string("assets/images/murkleMenus/pause/") + rows[i].first +
-                         (sel ? " selected" : "") + ".png",
-                     c.png());
+      out.writeBytes(
+          std::string("assets/images/murkleMenus/pause/") + rows[i].first + (sel ? " selected" : "") + ".png", c.png());
     }
   }
 }

@@ -15,7 +15,7 @@ namespace contentgen {
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
-constexpr int kCell = 170;  // every note and receptor frame, so all scale alike
+constexpr int kCell = 170;         // every note and receptor frame, so all scale alike
 constexpr int kConfirmCell = 200;  // the confirm pop and its halo
 const std::array<const char*, 4> kColours = {"purple", "blue", "green", "red"};
 const std::array<const char*, 4> kDirUpper = {"LEFT", "DOWN", "UP", "RIGHT"};
@@ -50,14 +50,14 @@ void arrowPath(cairo_t* cr, double scale) {
 }
 
 struct ArrowLook {
-  double size = 72;       // half extent in pixels
-  double bodyTop = 1.0;   // red intensity at the top of the body
+  double size = 72;      // half extent in pixels
+  double bodyTop = 1.0;  // red intensity at the top of the body
   double bodyBottom = 0.72;
-  double outline = 9;     // outline width in pixels
-  double gloss = 0.85;    // strength of the green (light) gloss
-  double glow = 0;        // width of a light halo around the arrow (confirm)
+  double outline = 9;   // outline width in pixels
+  double gloss = 0.85;  // strength of the green (light) gloss
+  double glow = 0;      // width of a light halo around the arrow (confirm)
   double glowAlpha = 0;
-  bool grey = false;      // idle receptor: real colours, no palette layers
+  bool grey = false;  // idle receptor: real colours, no palette layers
 };
 
 void drawArrow(const Canvas& c, int lane, const ArrowLook& look) {
@@ -295,8 +295,8 @@ void NoteArt::splashSheet(const OutputDir& out, bool electric) {
       }
     }
   }
-  const std::string rel = electric ? "assets/images/noteSplashes/noteSplashes-electric"
-                                   : "assets/images/noteSplashes/noteSplashes";
+  const std::string rel =
+      electric ? "assets/images/noteSplashes/noteSplashes-electric" : "assets/images/noteSplashes/noteSplashes";
   sheet.write(out, rel);
   // Name, frame rates, then one offset per variant and lane: these centre the 340-pixel
   // burst on a receptor drawn at 0.7 of its 170-pixel frame.
@@ -321,10 +321,22 @@ void NoteArt::pixelGrids(const OutputDir& out) {
   // Rotates cell coordinates so that the upward mask points the lane's way.
   auto sample = [&](int lane, int x, int y, int& ux, int& uy) {
     switch (lane) {
-      case 0: ux = y; uy = cell - 1 - x; break;              // left
-      case 1: ux = cell - 1 - x; uy = cell - 1 - y; break;   // down
-      case 2: ux = x; uy = y; break;                          // up
-      default: ux = cell - 1 - y; uy = x; break;              // right
+      case 0:
+        ux = y;
+        uy = cell - 1 - x;
+        break;  // left
+      case 1:
+        ux = cell - 1 - x;
+        uy = cell - 1 - y;
+        break;  // down
+      case 2:
+        ux = x;
+        uy = y;
+        break;  // up
+      default:
+        ux = cell - 1 - y;
+        uy = x;
+        break;  // right
     }
   };
   enum Style { Idle, Head, PressDim, ConfirmA, ConfirmB };
@@ -336,26 +348,33 @@ void NoteArt::pixelGrids(const OutputDir& out) {
         const bool in = inside(ux, uy);
         bool edge = false;
         if (in) {
-          edge = !inside(ux - 1, uy) || !inside(ux + 1, uy) || !inside(ux, uy - 1) ||
-                 !inside(ux, uy + 1);
+          edge = !inside(ux - 1, uy) || !inside(ux + 1, uy) || !inside(ux, uy - 1) || !inside(ux, uy + 1);
         }
         const int px = col * cell + x, py = row * cell + y;
         if (!in) {
           if ((style == ConfirmA || style == ConfirmB) &&
-              (inside(ux - 1, uy) || inside(ux + 1, uy) || inside(ux, uy - 1) ||
-               inside(ux, uy + 1)))
+              (inside(ux - 1, uy) || inside(ux + 1, uy) || inside(ux, uy - 1) || inside(ux, uy + 1)))
             put(c, px, py, style == ConfirmA ? 0x00FF00 : 0x00A000);
           continue;
         }
-        const bool light = !edge && (ux - 8 < 0) && (std::abs(ux - 8) >= uy - 3 || uy > 8) &&
-                           (ux <= 6) && (uy <= 12);
+        const bool light = !edge && (ux - 8 < 0) && (std::abs(ux - 8) >= uy - 3 || uy > 8) && (ux <= 6) && (uy <= 12);
         uint32_t colour;
         switch (style) {
-          case Idle: colour = edge ? 0x27313A : (light ? 0xC9D6DE : 0x8797A3); break;
-          case Head: colour = edge ? 0x0000FF : (light ? 0x00FF00 : 0xFF0000); break;
-          case PressDim: colour = edge ? 0x0000FF : (light ? 0x600000 : 0x900000); break;
-          case ConfirmA: colour = edge ? 0x0000FF : (light ? 0x00FF00 : 0xFF0000); break;
-          default: colour = edge ? 0x0000FF : (light ? 0x80FF00 : 0xFF8000); break;
+          case Idle:
+            colour = edge ? 0x27313A : (light ? 0xC9D6DE : 0x8797A3);
+            break;
+          case Head:
+            colour = edge ? 0x0000FF : (light ? 0x00FF00 : 0xFF0000);
+            break;
+          case PressDim:
+            colour = edge ? 0x0000FF : (light ? 0x600000 : 0x900000);
+            break;
+          case ConfirmA:
+            colour = edge ? 0x0000FF : (light ? 0x00FF00 : 0xFF0000);
+            break;
+          default:
+            colour = edge ? 0x0000FF : (light ? 0x80FF00 : 0xFF8000);
+            break;
         }
         put(c, px, py, colour);
       }

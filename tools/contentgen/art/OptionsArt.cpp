@@ -67,12 +67,18 @@ Canvas checkboxFrame(int w, int h, double ox, double oy, double tick, double pop
 void hsvToRgb(double h, double s, double v, double& r, double& g, double& b) {
   const double c = v * s, hp = std::fmod(h / 60.0, 6.0), x = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
   double r1 = 0, g1 = 0, b1 = 0;
-  if (hp < 1) r1 = c, g1 = x;
-  else if (hp < 2) r1 = x, g1 = c;
-  else if (hp < 3) g1 = c, b1 = x;
-  else if (hp < 4) g1 = x, b1 = c;
-  else if (hp < 5) r1 = x, b1 = c;
-  else r1 = c, b1 = x;
+  if (hp < 1)
+    r1 = c, g1 = x;
+  else if (hp < 2)
+    r1 = x, g1 = c;
+  else if (hp < 3)
+    g1 = c, b1 = x;
+  else if (hp < 4)
+    g1 = x, b1 = c;
+  else if (hp < 5)
+    r1 = x, b1 = c;
+  else
+    r1 = c, b1 = x;
   const double m = v - c;
   r = r1 + m, g = g1 + m, b = b1 + m;
 }
@@ -81,8 +87,8 @@ void putPixel(Canvas& c, int x, int y, uint32_t argb) {
   // Cairo keeps premultiplied alpha.
   const double a = ((argb >> 24) & 255) / 255.0;
   auto pre = [a](uint32_t v) { return static_cast<uint32_t>(std::lround(v * a)); };
-  const uint32_t px = (argb & 0xFF000000u) | (pre((argb >> 16) & 255) << 16) | (pre((argb >> 8) & 255) << 8) |
-                      pre(argb & 255);
+  const uint32_t px =
+      (argb & 0xFF000000u) | (pre((argb >> 16) & 255) << 16) | (pre((argb >> 8) & 255) << 8) | pre(argb & 255);
   reinterpret_cast<uint32_t*>(c.mutableData() + static_cast<size_t>(y) * c.stride())[x] = px;
 }
 
@@ -136,8 +142,7 @@ void OptionsArt::checkbox(const OutputDir& out) {
   sheet.addFrame("checkbox finish", checkboxFrame(160, 150, 3, 12, 1, 1));
   for (int i = 0; i < kSteps; ++i) {
     const double t = (i + 1) / double(kSteps);
-    sheet.addFrame("checkbox anim reverse",
-                   checkboxFrame(190, 190, 25, 28, 1 - t, 1 - 0.08 * std::sin(M_PI * t)));
+    sheet.addFrame("checkbox anim reverse", checkboxFrame(190, 190, 25, 28, 1 - t, 1 - 0.08 * std::sin(M_PI * t)));
   }
   sheet.write(out, "assets/images/checkboxanim");
 }
@@ -160,9 +165,9 @@ void OptionsArt::noteColorMenu(const OutputDir& out) {
         if (!head && !stem) continue;
         const bool edge = (y == 1) || (head && dx == y) || (stem && (dx == 3 || y == 15)) || (y == 8 && dx > 3);
         const bool light = !edge && x < 8 && ((head && dx >= y - 3) || (stem && x == 6));
-        uint32_t colour = edge ? (part == 2 ? 0xFF0000FF : 0xFF3A3A48)
-                               : light ? (part == 1 ? 0xFF00FF00 : 0xFFD8D8E2)
-                                       : (part == 0 ? 0xFFFF0000 : 0xFF9A9AAA);
+        uint32_t colour = edge    ? (part == 2 ? 0xFF0000FF : 0xFF3A3A48)
+                          : light ? (part == 1 ? 0xFF00FF00 : 0xFFD8D8E2)
+                                  : (part == 0 ? 0xFFFF0000 : 0xFF9A9AAA);
         putPixel(pixel, part * 17 + x, y, colour);
       }
     }

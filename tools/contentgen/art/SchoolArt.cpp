@@ -120,14 +120,14 @@ void girlsFrame(const Canvas& c, double t, bool scared) {
     const double hop = scared ? 0 : std::round(2 * std::sin(t * std::numbers::pi));
     const double shake = scared ? ((int(t * 14) + g) % 2) : 0;
     const double top = 8 - hop + (scared ? 3 : 0);
-    box(c, x + 6 + shake, top, 14, 12, hair[g]);           // hair
-    box(c, x + 8 + shake, top + 4, 10, 9, 0xFFD8B8);       // face
-    box(c, x + 10 + shake, top + 7, 1, 2, kInk);           // eyes
+    box(c, x + 6 + shake, top, 14, 12, hair[g]);      // hair
+    box(c, x + 8 + shake, top + 4, 10, 9, 0xFFD8B8);  // face
+    box(c, x + 10 + shake, top + 7, 1, 2, kInk);      // eyes
     box(c, x + 15 + shake, top + 7, 1, 2, kInk);
     box(c, x + 12 + shake, top + 10, 2, 1, scared ? kInk : 0xD84A5A);
-    box(c, x + 7 + shake, top + 13, 12, 12, 0x4A6AB8);     // sailor top
+    box(c, x + 7 + shake, top + 13, 12, 12, 0x4A6AB8);  // sailor top
     box(c, x + 10 + shake, top + 13, 6, 3, 0xFFFFFF);
-    box(c, x + 8 + shake, top + 25, 10, 6, 0x2A3A6A);      // skirt
+    box(c, x + 8 + shake, top + 25, 10, 6, 0x2A3A6A);                          // skirt
     if (!scared) box(c, x + (g % 2 ? 19 : 3), top + 8 - hop, 3, 6, 0xFFD8B8);  // waving hand
   }
   cairo_restore(c.cr());

@@ -16,12 +16,23 @@ std::string xmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -41,8 +52,8 @@ void SpriteSheet::add(const std::string& name, const Canvas& frame) {
                 px + static_cast<size_t>(y + r.y) * frame.stride() + static_cast<size_t>(r.x) * 4,
                 static_cast<size_t>(r.w) * 4);
   }
-  img.hash = std::hash<std::string_view>{}(std::string_view(
-      reinterpret_cast<const char*>(img.pixels.data()), img.pixels.size() * 4));
+  img.hash = std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(img.pixels.data()), img.pixels.size() * 4));
   int index = -1;
   for (size_t i = 0; i < images_.size(); ++i) {
     const Image& o = images_[i];
@@ -59,8 +70,7 @@ void SpriteSheet::add(const std::string& name, const Canvas& frame) {
 }
 
 void SpriteSheet::addFrame(const std::string& prefix, const Canvas& frame) {
-  auto it = std::find_if(prefixCounts_.begin(), prefixCounts_.end(),
-                         [&](const auto& p) { return p.first == prefix; });
+  auto it = std::find_if(prefixCounts_.begin(), prefixCounts_.end(), [&](const auto& p) { return p.first == prefix; });
   if (it == prefixCounts_.end()) {
     prefixCounts_.emplace_back(prefix, 0);
     it = prefixCounts_.end() - 1;
@@ -80,8 +90,7 @@ void SpriteSheet::write(const OutputDir& out, std::string_view rel) const {
   // Shelf packing, tallest first, in a sheet about as wide as it is tall.
   std::vector<int> order(images_.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return images_[a].h > images_[b].h; });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return images_[a].h > images_[b].h; });
   double area = 0;
   int widest = 0;
   for (const Image& img : images_) {
@@ -109,8 +118,7 @@ void SpriteSheet::write(const OutputDir& out, std::string_view rel) const {
   for (size_t i = 0; i < images_.size(); ++i) {
     const Image& img = images_[i];
     for (int r = 0; r < img.h; ++r) {
-      std::memcpy(dst + static_cast<size_t>(place[i].y + r) * sheet.stride() +
-                      static_cast<size_t>(place[i].x) * 4,
+      std::memcpy(dst + static_cast<size_t>(place[i].y + r) * sheet.stride() + static_cast<size_t>(place[i].x) * 4,
                   &img.pixels[static_cast<size_t>(r) * img.w], static_cast<size_t>(img.w) * 4);
     }
   }

@@ -31,8 +31,8 @@ void StageDraw::stars(const Canvas& c, Rng& rng, int count, double maxY, uint32_
   }
 }
 
-void StageDraw::skyline(const Canvas& c, Rng& rng, double base, double minH, double maxH, uint32_t body,
-                        uint32_t edge, std::vector<PixelRect>* windows) {
+void StageDraw::skyline(const Canvas& c, Rng& rng, double base, double minH, double maxH, uint32_t body, uint32_t edge,
+                        std::vector<PixelRect>* windows) {
   cairo_t* cr = c.cr();
   for (double x = -20; x < c.width();) {
     const double w = rng.range(110, 240), h = rng.range(minH, maxH);
@@ -74,8 +74,7 @@ void StageDraw::snowBank(const Canvas& c, Rng& rng, double top, uint32_t light, 
   cairo_t* cr = c.cr();
   cairo_move_to(cr, 0, c.height());
   cairo_line_to(cr, 0, top + 30);
-  for (double x = 0; x <= c.width(); x += 80)
-    cairo_line_to(cr, x, top + 30 * std::sin(x * 0.013) + rng.range(-12, 12));
+  for (double x = 0; x <= c.width(); x += 80) cairo_line_to(cr, x, top + 30 * std::sin(x * 0.013) + rng.range(-12, 12));
   cairo_line_to(cr, c.width(), c.height());
   cairo_close_path(cr);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, c.height());
@@ -89,8 +88,8 @@ void StageDraw::snowBank(const Canvas& c, Rng& rng, double top, uint32_t light, 
   cairo_stroke(cr);
 }
 
-void StageDraw::crowd(const Canvas& c, uint64_t seed, int count, double left, double right, double footY,
-                      double scale, double bob, bool cheer, int facing) {
+void StageDraw::crowd(const Canvas& c, uint64_t seed, int count, double left, double right, double footY, double scale,
+                      double bob, bool cheer, int facing) {
   Rng rng(seed);
   const uint32_t tops[] = {0xE8403A, 0x3DB5E6, 0xFFC93C, 0x35B486, 0xF25C9A, 0x8A5BD6, 0xF28C28};
   const uint32_t hairs[] = {0x3A2416, 0x5A3A8A, 0x1E1628, 0xF2D06B, 0x8A2A5A, 0x6B4A2A};

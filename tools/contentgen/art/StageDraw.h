@@ -18,8 +18,8 @@ class StageDraw {
   static void stars(const Canvas& c, Rng& rng, int count, double maxY, uint32_t color = 0xFFF6D8);
   // A row of block buildings along `base`; each window's rectangle goes to `windows`
   // (x, y, w, h) so a second picture can light exactly those.
-  static void skyline(const Canvas& c, Rng& rng, double base, double minH, double maxH, uint32_t body,
-                      uint32_t edge, std::vector<PixelRect>* windows);
+  static void skyline(const Canvas& c, Rng& rng, double base, double minH, double maxH, uint32_t body, uint32_t edge,
+                      std::vector<PixelRect>* windows);
   // Soft round flakes over the whole picture (or its lower part from `fromY`).
   static void snow(const Canvas& c, Rng& rng, int count, double fromY = 0, double alpha = 0.85);
   // A heap of snow along the bottom, with a bumpy top at `top`.

@@ -16,12 +16,12 @@ struct FontCopy {
 };
 
 const std::array<FontCopy, 3> kFonts = {{
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
-     "/usr/share/doc/fonts-dejavu-core/copyright", "assets/fonts/vcr.ttf"},
-    {"/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf",
-     "/usr/share/doc/fonts-dotgothic16/copyright", "assets/fonts/pixel.otf"},
-    {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
-     "/usr/share/doc/fonts-comic-neue/copyright", "assets/fonts/komikah.ttf"},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", "/usr/share/doc/fonts-dejavu-core/copyright",
+     "assets/fonts/vcr.ttf"},
+    {"/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "/usr/share/doc/fonts-dotgothic16/copyright",
+     "assets/fonts/pixel.otf"},
+    {"/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf", "/usr/share/doc/fonts-comic-neue/copyright",
+     "assets/fonts/komikah.ttf"},
 }};
 
 // Friendly pairs for the title's intro; the two halves are split at "--".

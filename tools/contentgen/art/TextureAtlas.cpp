@@ -23,12 +23,13 @@ void TextureAtlas::write(const OutputDir& out, std::string_view rel) const {
                    {"duration", 1},
                    {"elements", {{{"ATLAS_SPRITE_instance", {{"name", name}, {"Position", {{"x", 0}, {"y", 0}}}}}}}}});
   }
-  nlohmann::ordered_json label = {{"index", 0}, {"duration", frames_.size()}, {"name", label_}, {"elements", nlohmann::ordered_json::array()}};
+  nlohmann::ordered_json label = {
+      {"index", 0}, {"duration", frames_.size()}, {"name", label_}, {"elements", nlohmann::ordered_json::array()}};
   nlohmann::ordered_json animation;
-  animation["ANIMATION"] = {{"SYMBOL_name", label_},
-                            {"TIMELINE",
-                             {{"LAYERS",
-                               {{{"Layer_name", "labels"}, {"Frames", {label}}}, {{"Layer_name", "art"}, {"Frames", art}}}}}}};
+  animation["ANIMATION"] = {
+      {"SYMBOL_name", label_},
+      {"TIMELINE",
+       {{"LAYERS", {{{"Layer_name", "labels"}, {"Frames", {label}}}, {{"Layer_name", "art"}, {"Frames", art}}}}}}};
   animation["SYMBOL_DICTIONARY"] = {{"Symbols", nlohmann::ordered_json::array()}};
   animation["metadata"] = {{"framerate", 24}};
   nlohmann::ordered_json atlas;

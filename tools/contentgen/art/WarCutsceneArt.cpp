@@ -130,8 +130,12 @@ void dancer(const OutputDir& out) {
   json file;
   file["animations"] = json::array();
   auto anim = [&](const char* name, const char* prefix, bool loop) {
-    file["animations"].push_back(
-        {{"anim", name}, {"name", prefix}, {"fps", 24}, {"loop", loop}, {"indices", json::array()}, {"offsets", {0, 0}}});
+    file["animations"].push_back({{"anim", name},
+                                  {"name", prefix},
+                                  {"fps", 24},
+                                  {"loop", loop},
+                                  {"indices", json::array()},
+                                  {"offsets", {0, 0}}});
   };
   anim("danceLeft", "brumbos dance left", false);
   anim("danceRight", "brumbos dance right", false);
@@ -173,8 +177,12 @@ void shooter(const OutputDir& out) {
   json file;
   file["animations"] = json::array();
   for (int shot = 1; shot <= 4; ++shot)
-    file["animations"].push_back({{"anim", "shoot" + std::to_string(shot)}, {"name", "shoot " + std::to_string(shot)},
-                                  {"fps", 24}, {"loop", false}, {"indices", json::array()}, {"offsets", {0, 0}}});
+    file["animations"].push_back({{"anim", "shoot" + std::to_string(shot)},
+                                  {"name", "shoot " + std::to_string(shot)},
+                                  {"fps", 24},
+                                  {"loop", false},
+                                  {"indices", json::array()},
+                                  {"offsets", {0, 0}}});
   file["image"] = "characters/tazzoSpeaker";
   file["scale"] = 1;
   file["sing_duration"] = 4;

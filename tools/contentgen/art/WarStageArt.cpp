@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-
 #include "art/Canvas.h"
 #include "art/Cast.h"
 #include "art/Figure.h"
@@ -45,7 +44,8 @@ void sky(const OutputDir& out) {
 
 void cloudPuff(const Canvas& c, Rng& rng, double x, double y, double size, uint32_t body, uint32_t shade) {
   for (int k = 0; k < 7; ++k) {
-    const double dx = rng.range(-size, size), dy = rng.range(-size * 0.25, size * 0.2), r = rng.range(size * 0.4, size * 0.8);
+    const double dx = rng.range(-size, size), dy = rng.range(-size * 0.25, size * 0.2),
+                 r = rng.range(size * 0.4, size * 0.8);
     c.ellipse(x + dx, y + dy + r * 0.15, r * 1.2, r * 0.7);
     c.color(shade, 0.8);
     cairo_fill(c.cr());
@@ -67,7 +67,8 @@ void ridge(const Canvas& c, double base, double height, double freq, double phas
   cairo_t* cr = c.cr();
   cairo_move_to(cr, 0, h);
   for (int x = 0; x <= w; x += 20) {
-    const double y = base - height * (0.55 + 0.3 * std::sin(x * freq + phase) + 0.15 * std::sin(x * freq * 3.1 + phase * 2));
+    const double y =
+        base - height * (0.55 + 0.3 * std::sin(x * freq + phase) + 0.15 * std::sin(x * freq * 3.1 + phase * 2));
     cairo_line_to(cr, x, y);
   }
   cairo_line_to(cr, w, h);

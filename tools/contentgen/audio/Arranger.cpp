@@ -26,24 +26,35 @@ std::vector<Chord> chordsOf(const SectionSheet& section) {
 
 float velocityOf(char c) {
   switch (c) {
-    case 'X': case 'O': case 'c': return 1.0f;
-    case 'x': return 0.75f;
-    case 'o': return 0.4f;
+    case 'X':
+    case 'O':
+    case 'c':
+      return 1.0f;
+    case 'x':
+      return 0.75f;
+    case 'o':
+      return 0.4f;
   }
   return 0;
 }
 
 // Each instrument plays into a stem of its own; the stems are balanced and summed at the end.
 struct Stems {
-  explicit Stems(std::size_t frames) : drums(frames), bass(frames), comp(frames), arp(frames), lead(frames), send(frames) {}
+  explicit Stems(std::size_t frames)
+      : drums(frames), bass(frames), comp(frames), arp(frames), lead(frames), send(frames) {}
   Signal drums, bass, comp, arp, lead, send;
 };
 
 class SectionPlayer {
  public:
   SectionPlayer(const Score& score, int section, Stems& out)
-      : score_(score), sheet_(score.sheet()), index_(section), section_(sheet_.sections[section]),
-        chords_(chordsOf(section_)), out_(out), rng_(0xC0FFEEull + section) {
+      : score_(score),
+        sheet_(score.sheet()),
+        index_(section),
+        section_(sheet_.sections[section]),
+        chords_(chordsOf(section_)),
+        out_(out),
+        rng_(0xC0FFEEull + section) {
     const auto found = sheet_.grooves.find(section_.groove);
     if (found == sheet_.grooves.end()) throw std::runtime_error(sheet_.title + ": no groove " + section_.groove);
     groove_ = &found->second;
@@ -55,9 +66,12 @@ class SectionPlayer {
     drums(groove_->snare, Drum::Snare, 0.05f);
     drums(groove_->hat, Drum::HatClosed, 0.2f);
     drums(groove_->perc, sheet_.style.chip ? Drum::HatClosed : Drum::Shaker, -0.3f);
-    tones(groove_->bass, [&](char c, int unit) { return bassPitch(c, unit); }, sheet_.style.bass, 0.0f, out_.bass);
+    tones(
+        groove_->bass, [&](char c, int unit) { return bassPitch(c, unit); }, sheet_.style.bass, 0.0f, out_.bass);
     comp();
-    tones(groove_->arp, [&](char c, int unit) { return arpPitch(c, unit); }, sheet_.style.arp, sheet_.style.arpPan, out_.arp);
+    tones(
+        groove_->arp, [&](char c, int unit) { return arpPitch(c, unit); }, sheet_.style.arp, sheet_.style.arpPan,
+        out_.arp);
   }
 
  private:
@@ -68,7 +82,8 @@ class SectionPlayer {
 
   void checkLength(const std::string& pattern) const {
     if (!pattern.empty() && int(pattern.size()) != score_.unitsPerSection())
-      throw std::runtime_error(sheet_.title + ": groove " + section_.groove + " pattern '" + pattern + "' has the wrong length");
+      throw std::runtime_error(sheet_.title + ": groove " + section_.groove + " pattern '" + pattern +
+                               "' has the wrong length");
   }
 
   void drums(const std::string& pattern, Drum base, float pan) {
@@ -93,11 +108,16 @@ class SectionPlayer {
     const Chord& chord = chordAt(unit);
     const int root = chord.rootFrom(sheet_.style.bassLowest);
     switch (c) {
-      case 'r': return root;
-      case 't': return root + chord.third();
-      case 'f': return root + 7;
-      case 's': return root + 10;
-      case 'o': return root + 12;
+      case 'r':
+        return root;
+      case 't':
+        return root + chord.third();
+      case 'f':
+        return root + 7;
+      case 's':
+        return root + 10;
+      case 'o':
+        return root + 12;
     }
     throw std::runtime_error(sheet_.title + ": bad bass step");
   }
@@ -127,34 +147,38 @@ class SectionPlayer {
   // A note letter starts a note, '-' holds it, anything else ends it.
   template <typename PitchOf>
   void tones(const std::string& pattern, PitchOf pitchOf, const Patch& patch, float pan, Signal& stem) {
-    eachNote(pattern, [](char c) { return c != '-' && c != '.' && c != ' '; }, [&](char c, int u, int end) {
-      NoteEvent note;
-      note.start = score_.unitTime(index_, u);
-      note.length = (score_.unitTime(index_, end) - note.start) * 0.92;
-      note.pitch = float(pitchOf(c, u));
-      note.velocity = 0.9f + 0.1f * float(rng_.uniform());
-      note.pan = pan;
-      note.seed = rng_.next();
-      Synth::play(stem, patch, note);
-    });
+    eachNote(
+        pattern, [](char c) { return c != '-' && c != '.' && c != ' '; },
+        [&](char c, int u, int end) {
+          NoteEvent note;
+          note.start = score_.unitTime(index_, u);
+          note.length = (score_.unitTime(index_, end) - note.start) * 0.92;
+          note.pitch = float(pitchOf(c, u));
+          note.velocity = 0.9f + 0.1f * float(rng_.uniform());
+          note.pan = pan;
+          note.seed = rng_.next();
+          Synth::play(stem, patch, note);
+        });
   }
 
   void comp() {
-    eachNote(groove_->comp, [](char c) { return c == 'x' || c == 'X'; }, [&](char c, int u, int end) {
-      const double start = score_.unitTime(index_, u);
-      const double length = (score_.unitTime(index_, end) - start) * 0.9;
-      const auto notes = chordAt(u).voicing(sheet_.style.compLowest);
-      for (std::size_t k = 0; k < notes.size(); ++k) {
-        NoteEvent note;
-        note.start = start + 0.004 * k;  // a slight strum
-        note.length = length;
-        note.pitch = float(notes[k]);
-        note.velocity = velocityOf(c) * (0.85f + 0.1f * float(rng_.uniform()));
-        note.pan = (k % 2 ? 0.2f : -0.2f);
-        note.seed = rng_.next();
-        Synth::play(out_.comp, sheet_.style.comp, note);
-      }
-    });
+    eachNote(
+        groove_->comp, [](char c) { return c == 'x' || c == 'X'; },
+        [&](char c, int u, int end) {
+          const double start = score_.unitTime(index_, u);
+          const double length = (score_.unitTime(index_, end) - start) * 0.9;
+          const auto notes = chordAt(u).voicing(sheet_.style.compLowest);
+          for (std::size_t k = 0; k < notes.size(); ++k) {
+            NoteEvent note;
+            note.start = start + 0.004 * k;  // a slight strum
+            note.length = length;
+            note.pitch = float(notes[k]);
+            note.velocity = velocityOf(c) * (0.85f + 0.1f * float(rng_.uniform()));
+            note.pan = (k % 2 ? 0.2f : -0.2f);
+            note.seed = rng_.next();
+            Synth::play(out_.comp, sheet_.style.comp, note);
+          }
+        });
   }
 
   const Score& score_;
@@ -171,13 +195,17 @@ void playMelody(const std::vector<ScoreNote>& notes, const Style& style, Signal&
   for (std::size_t i = 0; i < notes.size(); ++i) {
     const ScoreNote& n = notes[i];
     const bool sung = n.singer != Singer::None;
-    const Patch& patch = n.singer == Singer::Opponent ? style.opponent : n.singer == Singer::Player ? style.player : style.lead;
+    const Patch& patch = n.singer == Singer::Opponent ? style.opponent
+                         : n.singer == Singer::Player ? style.player
+                                                      : style.lead;
     NoteEvent e;
     e.start = n.start;
     e.length = std::max(0.03, n.length - std::min<double>(kVoiceGap, n.length * 0.3));
     e.pitch = float(n.pitch);
     e.velocity = 0.92f + 0.08f * float((i * 7) % 5) / 4.0f;
-    e.pan = n.singer == Singer::Opponent ? style.opponentPan : n.singer == Singer::Player ? style.playerPan : style.leadPan;
+    e.pan = n.singer == Singer::Opponent ? style.opponentPan
+            : n.singer == Singer::Player ? style.playerPan
+                                         : style.leadPan;
     e.seed = sung ? std::uint64_t(i * 3 + n.pitch) : std::uint64_t(i + 1);
     Synth::play(out, patch, e);
   }
@@ -205,7 +233,9 @@ Arranger::Result Arranger::renderOnce(const Score& score) {
   if (std::getenv("CONTENTGEN_STEMS")) {
     const char* names[] = {"drums", "bass", "comp", "arp", "lead"};
     std::fprintf(stderr, "%s voices rms %.4f\n", sheet.title.c_str(), out.voices.rms());
-    for (int i = 0; i < 5; ++i) std::fprintf(stderr, "%s %s rms %.4f peak %.3f\n", sheet.title.c_str(), names[i], mix[i].first->rms(), mix[i].first->peak());
+    for (int i = 0; i < 5; ++i)
+      std::fprintf(stderr, "%s %s rms %.4f peak %.3f\n", sheet.title.c_str(), names[i], mix[i].first->rms(),
+                   mix[i].first->peak());
   }
   Reverb room(st.roomSize, st.damping);
   out.instrumental.mix(room.process(stems.send), st.reverbSend);

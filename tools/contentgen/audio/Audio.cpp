@@ -78,12 +78,14 @@ void addSongJob(const OutputDir& out, std::vector<std::function<void()>>& jobs, 
     writeOgg(out, folder + "Inst.ogg", rendered.instrumental);
     writeOgg(out, folder + "Voices.ogg", rendered.voices);
     for (Difficulty d : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard})
-      out.writeText(base + "data/" + name + "/" + ChartBuilder::fileName(name, d), chartOf(score, d).dump(1, '\t') + "\n");
+      out.writeText(base + "data/" + name + "/" + ChartBuilder::fileName(name, d),
+                    chartOf(score, d).dump(1, '\t') + "\n");
   });
 }
 
 void addSongJobs(const OutputDir& out, std::vector<std::function<void()>>& jobs) {
-  for (const auto& entry : SongBook::songs()) addSongJob(out, jobs, "mods/revel/", entry.folder, entry.sheet, ChartBuilder::build);
+  for (const auto& entry : SongBook::songs())
+    addSongJob(out, jobs, "mods/revel/", entry.folder, entry.sheet, ChartBuilder::build);
   // One song of the game's own for each built-in stage, charted on it.
   for (const auto& entry : StageSongs::songs()) {
     addSongJob(out, jobs, "assets/", entry.folder, entry.sheet,

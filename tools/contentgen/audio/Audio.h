@@ -4,4 +4,4 @@
 namespace contentgen {
 // Sounds, music, songs (Inst/Voices), their charts, and the "revel" mod's week and pack.
 void generateAudio(const OutputDir& out);
-}
+}  // namespace contentgen

@@ -16,9 +16,12 @@ double roundMs(double ms) { return std::round(ms * 100.0) / 100.0; }
 
 std::string ChartBuilder::fileName(const std::string& songFolder, Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::Easy: return songFolder + "-easy.json";
-    case Difficulty::Hard: return songFolder + "-hard.json";
-    case Difficulty::Normal: break;
+    case Difficulty::Easy:
+      return songFolder + "-easy.json";
+    case Difficulty::Hard:
+      return songFolder + "-hard.json";
+    case Difficulty::Normal:
+      break;
   }
   return songFolder + ".json";
 }
@@ -91,21 +94,12 @@ nlohmann::ordered_json ChartBuilder::build(const Score& score, Difficulty diffic
     if (sheet.sections[s].bpm > 0) events.push_back({at, {{"Add Camera Zoom", "0.05", "0.04"}}});
     if (s == lastSung + 1) events.push_back({at, {{"Hey!", "", "0.8"}}});
   }
-  const double speed = difficulty == Difficulty::Easy ? sheet.speedEasy
+  const double speed = difficulty == Difficulty::Easy   ? sheet.speedEasy
                        : difficulty == Difficulty::Hard ? sheet.speedHard
                                                         : sheet.speedNormal;
-  nlohmann::ordered_json song{{"song", sheet.title},
-                              {"notes", sections},
-                              {"events", events},
-                              {"bpm", sheet.bpm},
-                              {"needsVoices", true},
-                              {"speed", speed},
-                              {"player1", "bf"},
-                              {"player2", "dad"},
-                              {"gfVersion", "gf"},
-                              {"stage", "stage"},
-                              {"arrowSkin", ""},
-                              {"splashSkin", ""}};
+  nlohmann::ordered_json song{{"song", sheet.title}, {"notes", sections}, {"events", events}, {"bpm", sheet.bpm},
+                              {"needsVoices", true}, {"speed", speed},    {"player1", "bf"},  {"player2", "dad"},
+                              {"gfVersion", "gf"},   {"stage", "stage"},  {"arrowSkin", ""},  {"splashSkin", ""}};
   return {{"song", song}};
 }
 

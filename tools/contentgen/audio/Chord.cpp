@@ -8,13 +8,20 @@ namespace {
 
 int pitchClass(char letter) {
   switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
+    case 'C':
+      return 0;
+    case 'D':
+      return 2;
+    case 'E':
+      return 4;
+    case 'F':
+      return 5;
+    case 'G':
+      return 7;
+    case 'A':
+      return 9;
+    case 'B':
+      return 11;
   }
   return -1;
 }
@@ -23,18 +30,19 @@ int pitchClass(char letter) {
 int readPitchClass(const std::string& text, std::size_t& pos) {
   if (pos >= text.size() || pitchClass(text[pos]) < 0) throw std::runtime_error("bad note name: " + text);
   int pc = pitchClass(text[pos++]);
-  if (pos < text.size() && text[pos] == '#') ++pc, ++pos;
-  else if (pos < text.size() && text[pos] == 'b') --pc, ++pos;
+  if (pos < text.size() && text[pos] == '#')
+    ++pc, ++pos;
+  else if (pos < text.size() && text[pos] == 'b')
+    --pc, ++pos;
   return (pc + 12) % 12;
 }
 
 const std::map<std::string, std::vector<int>>& qualities() {
   static const std::map<std::string, std::vector<int>> table{
-      {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},
-      {"m7", {0, 3, 7, 10}},    {"maj7", {0, 4, 7, 11}},   {"9", {0, 4, 7, 10, 14}},
-      {"m9", {0, 3, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}}, {"sus4", {0, 5, 7}},
-      {"sus2", {0, 2, 7}},      {"7sus4", {0, 5, 7, 10}},  {"add9", {0, 4, 7, 14}},
-      {"6", {0, 4, 7, 9}},      {"m6", {0, 3, 7, 9}},      {"dim", {0, 3, 6}},
+      {"", {0, 4, 7}},         {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},      {"m7", {0, 3, 7, 10}},
+      {"maj7", {0, 4, 7, 11}}, {"9", {0, 4, 7, 10, 14}}, {"m9", {0, 3, 7, 10, 14}}, {"maj9", {0, 4, 7, 11, 14}},
+      {"sus4", {0, 5, 7}},     {"sus2", {0, 2, 7}},      {"7sus4", {0, 5, 7, 10}},  {"add9", {0, 4, 7, 14}},
+      {"6", {0, 4, 7, 9}},     {"m6", {0, 3, 7, 9}},     {"dim", {0, 3, 6}},
   };
   return table;
 }

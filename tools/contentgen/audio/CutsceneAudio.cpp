@@ -28,8 +28,9 @@ Signal speech(uint64_t seed, double seconds, int syllables, float base, double c
       p.pitchDropSemitones = 3;
       p.pitchDropTime = float(length);
     }
-    Synth::play(dry, p, {0.05 + i * step, length, base + hops[rng.intRange(0, 6)], float(rng.range(0.75, 1)), 0,
-                         seed * 64 + uint64_t(i)});
+    Synth::play(dry, p,
+                {0.05 + i * step, length, base + hops[rng.intRange(0, 6)], float(rng.range(0.75, 1)), 0,
+                 seed * 64 + uint64_t(i)});
   }
   Reverb room(0.4f, 0.45f);
   dry.mix(room.process(dry), 0.14f);
@@ -58,7 +59,8 @@ Signal scream() {
   p.vibratoSemitones = 0.8f;
   p.envelope = Envelope(0.3f, 0.5f, 0.9f, 0.6f);
   Signal dry(Signal::framesFor(5.2));
-  for (int k = 0; k < 4; ++k) Synth::play(dry, p, {0.1 + k * 1.1, 1.2, float(58 + k * 3), 1, k % 2 ? 0.3f : -0.3f, uint64_t(k)});
+  for (int k = 0; k < 4; ++k)
+    Synth::play(dry, p, {0.1 + k * 1.1, 1.2, float(58 + k * 3), 1, k % 2 ? 0.3f : -0.3f, uint64_t(k)});
   Patch shriek = PatchBook::chipLead();
   shriek.pitchDropSemitones = -12;
   shriek.pitchDropTime = 0.8f;
@@ -86,8 +88,8 @@ SongSheet march() {
   s.style.comp = PatchBook::squareComp();
   s.style.arp = PatchBook::harp();
   s.style.drumLevel = 0.4f;
-  s.grooves["a"] = {"X.......X...X...", "....X.......X.xx", "x.x.x.x.x.x.x.x.", "", "r---r---f---r---",
-                    "x...x...x...x...", ""};
+  s.grooves["a"] = {
+      "X.......X...X...", "....X.......X.xx", "x.x.x.x.x.x.x.x.", "", "r---r---f---r---", "x...x...x...x...", ""};
   s.sections = {
       S::played("Cm", "a", "G4:4 C5:4 Eb5:4 D5:4"),
       S::played("Ab", "a", "C5:4 Ab4:4 Eb5:6 D5:2"),
@@ -125,9 +127,12 @@ std::vector<MusicBook::Track> CutsceneAudio::tracks() {
 
 const std::vector<SoundEffects::Effect>& CutsceneAudio::effects() {
   static const std::vector<SoundEffects::Effect> all = {
-      {"assets/sounds/wellWellWell.ogg", wellWellWell},   {"assets/sounds/killYou.ogg", killYou},
-      {"assets/sounds/bfBeep.ogg", bfBeep},               {"assets/sounds/tankSong2.ogg", tankSong2},
-      {"assets/sounds/strainCutscene.ogg", strainCutscene}, {"assets/sounds/Dovrin_Dies.ogg", scream},
+      {"assets/sounds/wellWellWell.ogg", wellWellWell},
+      {"assets/sounds/killYou.ogg", killYou},
+      {"assets/sounds/bfBeep.ogg", bfBeep},
+      {"assets/sounds/tankSong2.ogg", tankSong2},
+      {"assets/sounds/strainCutscene.ogg", strainCutscene},
+      {"assets/sounds/Dovrin_Dies.ogg", scream},
   };
   return all;
 }

@@ -10,7 +10,7 @@ namespace contentgen::audio {
 namespace {
 
 struct Recipe {
-  double length;        // seconds
+  double length;  // seconds
   double bodyFrom, bodyTo, bodySweep, bodyDecay, bodyLevel;
   double noiseDecay, noiseLevel, noiseCutoff;
   Filter::Mode noiseMode;
@@ -66,8 +66,10 @@ void Drums::play(Signal& out, const Hit& hit, bool chip) {
     if (hit.drum == Drum::Clap) {
       // Three quick bursts before the tail, like several hands.
       const double burst = std::fmod(t, 0.011);
-      if (t < 0.033) envelope = std::exp(-burst / 0.004);
-      else envelope = std::exp(-(t - 0.033) / r.noiseDecay);
+      if (t < 0.033)
+        envelope = std::exp(-burst / 0.004);
+      else
+        envelope = std::exp(-(t - 0.033) / r.noiseDecay);
     }
     // Stepped noise (held for several samples) gives the console's gritty hiss.
     if (!chip || i % 6 == 0) held = float(rng.uniform() * 2.0 - 1.0);

@@ -31,7 +31,8 @@ Signal taunt(int n) {
       p.pitchDropTime = 0.35f;
     }
     const float pitch = base + hops[rng.intRange(0, 5)];
-    Synth::play(dry, p, {at, length, pitch, static_cast<float>(rng.range(0.8, 1)), 0, static_cast<uint64_t>(n * 16 + i)});
+    Synth::play(dry, p,
+                {at, length, pitch, static_cast<float>(rng.range(0.8, 1)), 0, static_cast<uint64_t>(n * 16 + i)});
     at += length + rng.range(0.03, 0.08);
   }
   Reverb room(0.4f, 0.45f);

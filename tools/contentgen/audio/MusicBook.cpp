@@ -47,12 +47,12 @@ SongSheet loop(const char* title, double bpm, Style style) {
 }
 
 // The grooves of 4/4 bars in sixteenths. Order: kick, snare, hat, perc, bass, comp, arp.
-const Groove kBounce{"X...x...X..x.x..", "....X.......X...", "x.x.x.x.x.xOx.x.", "", "r--.r-f-o--.f-r-",
-                     ".x-..x-..x-..x-.", ""};
+const Groove kBounce{
+    "X...x...X..x.x..", "....X.......X...", "x.x.x.x.x.xOx.x.", "", "r--.r-f-o--.f-r-", ".x-..x-..x-..x-.", ""};
 const Groove kBounceArp{"X...x...X..x.x..", "....X.......X..x", "x.x.x.x.x.xOx.x.", "..o...o...o...o.",
                         "r--.r-f-o--.f-r-", ".x-..x-..x-..x-.", "0.1.2.3.4.3.2.1."};
-const Groove kBrush{"X.......x.......", "........o.......", "", "x.o.x.o.x.o.x.o.", "r-------f---r---",
-                    "x-------x-------", ""};
+const Groove kBrush{"X.......x.......", "........o.......", "", "x.o.x.o.x.o.x.o.",
+                    "r-------f---r---", "x-------x-------", ""};
 const Groove kBrushArp{"X.......x.......", "........o.......", "", "x.o.x.o.x.o.x.o.", "r-------f---r---",
                        "x-------x-------", "0...2...1...3..."};
 
@@ -90,14 +90,10 @@ SongSheet MusicBook::breakfast() {
   s.grooves["a"] = kBrush;
   s.grooves["b"] = kBrushArp;
   s.sections = {
-      S::played("Gmaj7", "a", "r:4 B4:4 D5:4 F#5:4"),
-      S::played("Em7", "a", "E5:6 D5:2 B4:8"),
-      S::played("Cmaj7", "a", "r:4 G4:4 B4:4 E5:4"),
-      S::played("D7sus4 D7", "a", "D5:8 A4:8"),
-      S::played("Gmaj7", "b", "r:4 B4:4 D5:4 G5:4"),
-      S::played("Bm7", "b", "F#5:6 D5:2 B4:8"),
-      S::played("Cmaj7 Am7", "b", "C5:4 E5:4 A5:4 G5:4"),
-      S::played("D7", "b", "F#5:8 r:8"),
+      S::played("Gmaj7", "a", "r:4 B4:4 D5:4 F#5:4"),     S::played("Em7", "a", "E5:6 D5:2 B4:8"),
+      S::played("Cmaj7", "a", "r:4 G4:4 B4:4 E5:4"),      S::played("D7sus4 D7", "a", "D5:8 A4:8"),
+      S::played("Gmaj7", "b", "r:4 B4:4 D5:4 G5:4"),      S::played("Bm7", "b", "F#5:6 D5:2 B4:8"),
+      S::played("Cmaj7 Am7", "b", "C5:4 E5:4 A5:4 G5:4"), S::played("D7", "b", "F#5:8 r:8"),
   };
   return s;
 }
@@ -110,31 +106,23 @@ SongSheet MusicBook::teaTime() {
   s.grooves["a"] = kBrush;
   s.grooves["b"] = kBrushArp;
   s.sections = {
-      S::played("Dmaj7", "a", "F#5:3 E5:1 D5:4 A4:4 F#4:4"),
-      S::played("Bm7", "a", "B4:4 D5:4 F#5:6 E5:2"),
-      S::played("Em7", "a", "G5:3 F#5:1 E5:4 B4:8"),
-      S::played("A7", "a", "C#5:4 E5:4 A5:4 G5:4"),
-      S::played("Dmaj7", "b", "F#5:3 A5:1 F#5:4 D5:8"),
-      S::played("F#m7", "b", "C#5:4 E5:4 A5:6 G#5:2"),
-      S::played("Gmaj7", "b", "B5:3 A5:1 G5:4 D5:4 B4:4"),
-      S::played("A7sus4 A7", "b", "A4:4 C#5:4 E5:4 G5:4"),
+      S::played("Dmaj7", "a", "F#5:3 E5:1 D5:4 A4:4 F#4:4"), S::played("Bm7", "a", "B4:4 D5:4 F#5:6 E5:2"),
+      S::played("Em7", "a", "G5:3 F#5:1 E5:4 B4:8"),         S::played("A7", "a", "C#5:4 E5:4 A5:4 G5:4"),
+      S::played("Dmaj7", "b", "F#5:3 A5:1 F#5:4 D5:8"),      S::played("F#m7", "b", "C#5:4 E5:4 A5:6 G#5:2"),
+      S::played("Gmaj7", "b", "B5:3 A5:1 G5:4 D5:4 B4:4"),   S::played("A7sus4 A7", "b", "A4:4 C#5:4 E5:4 G5:4"),
   };
   return s;
 }
 
 SongSheet MusicBook::murklePause() {
   SongSheet s = loop("Murkle Pause", 96, band());
-  s.grooves["a"] = {"X.......X.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "", "r---f---r---o---",
-                    "", "0.1.2.1.0.1.2.1."};
+  s.grooves["a"] = {"X.......X.......", "....x.......x...", "x.x.x.x.x.x.x.x.", "", "r---f---r---o---", "",
+                    "0.1.2.1.0.1.2.1."};
   s.sections = {
-      S::played("Am", "a", "A4:2 C5:2 E5:2 A5:2 G5:2 E5:2 C5:4"),
-      S::played("F", "a", "F5:2 A5:2 C6:4 A5:4 F5:4"),
-      S::played("C", "a", "E5:2 G5:2 C6:2 G5:2 E5:4 C5:4"),
-      S::played("G", "a", "D5:2 G5:2 B5:4 A5:2 G5:2 D5:4"),
-      S::played("Am", "a", "A5:4 E5:2 A5:2 C6:4 B5:4"),
-      S::played("F", "a", "A5:2 F5:2 C5:2 F5:2 A5:4 C6:4"),
-      S::played("G7", "a", "B5:2 A5:2 G5:2 F5:2 D5:4 B4:4"),
-      S::played("E7", "a", "G#5:4 E5:4 B4:4 G#4:4"),
+      S::played("Am", "a", "A4:2 C5:2 E5:2 A5:2 G5:2 E5:2 C5:4"), S::played("F", "a", "F5:2 A5:2 C6:4 A5:4 F5:4"),
+      S::played("C", "a", "E5:2 G5:2 C6:2 G5:2 E5:4 C5:4"),       S::played("G", "a", "D5:2 G5:2 B5:4 A5:2 G5:2 D5:4"),
+      S::played("Am", "a", "A5:4 E5:2 A5:2 C6:4 B5:4"),           S::played("F", "a", "A5:2 F5:2 C5:2 F5:2 A5:4 C6:4"),
+      S::played("G7", "a", "B5:2 A5:2 G5:2 F5:2 D5:4 B4:4"),      S::played("E7", "a", "G#5:4 E5:4 B4:4 G#4:4"),
   };
   return chipVersion(s);
 }
@@ -144,17 +132,13 @@ SongSheet MusicBook::gameOver() {
   SongSheet s = loop("Game Over", 100, lounge());
   s.style.lead = PatchBook::whistle();
   s.style.lead.gain = 0.24f;
-  s.grooves["a"] = {"X.......X.......", "........x.......", "x...x...x...x...", "", "r-------f-------",
-                    "x-------x-------", "0.1.2.1.0.1.2.1."};
+  s.grooves["a"] = {"X.......X.......", "........x.......", "x...x...x...x...", "",
+                    "r-------f-------", "x-------x-------", "0.1.2.1.0.1.2.1."};
   s.sections = {
-      S::played("Dm", "a", "A4:4 D5:4 F5:6 E5:2"),
-      S::played("Bb", "a", "D5:8 Bb4:8"),
-      S::played("Gm", "a", "G4:4 Bb4:4 D5:4 C5:4"),
-      S::played("A7", "a", "C#5:8 A4:8"),
-      S::played("Dm", "a", "F5:4 E5:4 D5:4 A4:4"),
-      S::played("Bb", "a", "Bb4:6 C5:2 D5:8"),
-      S::played("Gm6", "a", "G5:4 F5:4 E5:4 D5:4"),
-      S::played("A7", "a", "E5:8 C#5:8"),
+      S::played("Dm", "a", "A4:4 D5:4 F5:6 E5:2"),  S::played("Bb", "a", "D5:8 Bb4:8"),
+      S::played("Gm", "a", "G4:4 Bb4:4 D5:4 C5:4"), S::played("A7", "a", "C#5:8 A4:8"),
+      S::played("Dm", "a", "F5:4 E5:4 D5:4 A4:4"),  S::played("Bb", "a", "Bb4:6 C5:2 D5:8"),
+      S::played("Gm6", "a", "G5:4 F5:4 E5:4 D5:4"), S::played("A7", "a", "E5:8 C#5:8"),
   };
   return s;
 }
@@ -168,10 +152,9 @@ SongSheet MusicBook::gameOverEnd() {
   s.style = lounge();
   s.style.lead = PatchBook::whistle();
   s.style.arp = PatchBook::harp();
-  s.grooves["run"] = {"X.....X.X.......", "..........X.X.XX", "", "", "r.....r.r-------", "X.....X.X-------",
-                      "01234567........"};
-  s.grooves["end"] = {"X...............", "", "c...............", "", "r---------------",
-                      "X---------------", ""};
+  s.grooves["run"] = {"X.....X.X.......", "..........X.X.XX", "", "", "r.....r.r-------",
+                      "X.....X.X-------", "01234567........"};
+  s.grooves["end"] = {"X...............", "", "c...............", "", "r---------------", "X---------------", ""};
   s.sections = {
       S::played("D", "run", "r:8 D5:2 F#5:2 A5:4"),
       S::played("D", "end", "D6:12 r:4"),
@@ -183,15 +166,15 @@ SongSheet MusicBook::gameOverEnd() {
 // 3 the console version, 4 a half-time groove with a plucked lead.
 SongSheet MusicBook::settings(int variant) {
   SongSheet s = loop("Settings", 110, variant == 2 ? lounge() : band());
-  s.grooves["a"] = variant == 4 ? Groove{"X.......X.....x.", "........X.......", "x...x...x...x...", "",
+  s.grooves["a"] = variant == 4   ? Groove{"X.......X.....x.", "........X.......", "x...x...x...x...", "",
                                          "r-----r-f-----o-", "x--.....x--.....", "0.2.1.3.0.2.1.3."}
-                 : variant == 2 ? kBrushArp
-                                : kBounceArp;
+                   : variant == 2 ? kBrushArp
+                                  : kBounceArp;
   if (variant == 4) s.style.lead = PatchBook::harp();
   if (variant == 4) s.style.lead.gain = 0.28f;
-  const char* lead[8] = {"E5:2 G5:2 C6:4 B5:2 G5:2 E5:4", "C6:3 A5:1 E5:4 G5:8", "A5:2 C6:2 E6:4 D6:2 C6:2 A5:4",
-                         "G5:4 F5:2 D5:2 B4:8",           "E5:2 G5:2 C6:4 D6:2 C6:2 G5:4", "B5:3 G5:1 E5:4 B4:8",
-                         "A5:2 G5:2 F5:4 D5:4 F5:4",      "D6:4 B5:4 G5:4 F5:4"};
+  const char* lead[8] = {
+      "E5:2 G5:2 C6:4 B5:2 G5:2 E5:4", "C6:3 A5:1 E5:4 G5:8", "A5:2 C6:2 E6:4 D6:2 C6:2 A5:4", "G5:4 F5:2 D5:2 B4:8",
+      "E5:2 G5:2 C6:4 D6:2 C6:2 G5:4", "B5:3 G5:1 E5:4 B4:8", "A5:2 G5:2 F5:4 D5:4 F5:4",      "D6:4 B5:4 G5:4 F5:4"};
   const char* chords[8] = {"Cmaj7", "Am7", "Fmaj7", "G7sus4 G7", "C", "Em7", "Fmaj7 Dm7", "G7"};
   for (int i = 0; i < 8; ++i) s.sections.push_back(S::played(chords[i], "a", variant == 2 ? "r:16" : lead[i]));
   return variant == 3 ? chipVersion(s) : s;
@@ -201,8 +184,8 @@ SongSheet MusicBook::settings(int variant) {
 SongSheet MusicBook::offsetBeat() {
   SongSheet s = loop("Offset", 128, band());
   s.style.drumLevel = 0.45f;
-  s.grooves["a"] = {"X...X...X...X...", "....x.......x...", "..x...x...x...x.", "", "r.r.r.r.r.r.r.r.",
-                    "x...x...x...x...", ""};
+  s.grooves["a"] = {
+      "X...X...X...X...", "....x.......x...", "..x...x...x...x.", "", "r.r.r.r.r.r.r.r.", "x...x...x...x...", ""};
   const char* chords[4] = {"Am", "F", "C", "G"};
   for (int i = 0; i < 8; ++i) s.sections.push_back(S::played(chords[i % 4], "a", ""));
   return s;

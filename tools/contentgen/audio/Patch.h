@@ -17,7 +17,7 @@ struct Patch {
   float filterEnvOctaves = 0, filterDecay = 0.2f, keyTrack = 0;
   Envelope envelope{0.005f, 0.2f, 0.7f, 0.08f};
   float vibratoRate = 0, vibratoSemitones = 0, vibratoDelay = 0.2f;
-  float scoopSemitones = 0, scoopTime = 0.05f;  // pitch slides up into the note
+  float scoopSemitones = 0, scoopTime = 0.05f;         // pitch slides up into the note
   float pitchDropSemitones = 0, pitchDropTime = 0.1f;  // pitch falls after the attack (blips)
   // Singing: the source goes through vowel formants and each note starts with a breathy
   // consonant, like a syllable.

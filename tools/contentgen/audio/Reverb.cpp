@@ -9,12 +9,10 @@ constexpr int kStereoSpread = 23;
 
 }  // namespace
 
-Reverb::Reverb(float roomSize, float damping)
-    : feedback_(0.7f + 0.28f * roomSize), damping_(damping) {
+Reverb::Reverb(float roomSize, float damping) : feedback_(0.7f + 0.28f * roomSize), damping_(damping) {
   for (int side = 0; side < 2; ++side) {
     for (int n : kCombLengths) combs_[side].push_back(Line{std::vector<float>(n + side * kStereoSpread)});
-    for (int n : kAllpassLengths)
-      allpasses_[side].push_back(Line{std::vector<float>(n + side * kStereoSpread)});
+    for (int n : kAllpassLengths) allpasses_[side].push_back(Line{std::vector<float>(n + side * kStereoSpread)});
   }
 }
 

@@ -40,8 +40,7 @@ double Score::unitTime(int section, int unit) const {
   return starts_[section] + beats * 60.0 / bpms_[section];
 }
 
-void Score::readMelody(int section, const std::string& text, Singer singer, int phrase,
-                       std::vector<ScoreNote>& out) {
+void Score::readMelody(int section, const std::string& text, Singer singer, int phrase, std::vector<ScoreNote>& out) {
   std::istringstream in(text);
   std::string token;
   int unit = 0;

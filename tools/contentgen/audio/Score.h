@@ -7,8 +7,8 @@ namespace contentgen::audio {
 
 struct ScoreNote {
   int section = 0;
-  int unit = 0;   // grid unit within the section where the note starts
-  int units = 1;  // written length in grid units
+  int unit = 0;       // grid unit within the section where the note starts
+  int units = 1;      // written length in grid units
   double start = 0;   // seconds from the start of the song
   double length = 0;  // written length in seconds
   int pitch = 60;

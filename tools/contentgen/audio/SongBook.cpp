@@ -75,9 +75,11 @@ SongSheet SongBook::gribbleJig() {
 
   s.grooves["intro"] = {"X.....x.....", "", "..x..x..x..x", "", "r--f--r--f--", "x-----x-----", ""};
   s.grooves["jig"] = {"X.....X..o..", "...X.....X.o", "XoxXoxXoxXox", "", "r--f--r--f--", ".x-.x-.x-.x-", ""};
-  s.grooves["jig2"] = {"X.....X..o..", "...X.....X.o", "XoxXoxXoxXox", "", "r--f--r--o--", ".x-.x-.x-.x-", "012421012421"};
+  s.grooves["jig2"] = {"X.....X..o..", "...X.....X.o", "XoxXoxXoxXox", "",
+                       "r--f--r--o--", ".x-.x-.x-.x-", "012421012421"};
   s.grooves["fill"] = {"X.....X.....", "...x.xxoxxXX", "XoxXox......", "", "r--f--r--r--", ".x-.x-x-----", ""};
-  s.grooves["chase"] = {"X..x..X..x..", "...X.....X.x", "XxxXxxXxxXxx", "", "r--f--r--o--", ".x-.x-.x-.x-", "012421012421"};
+  s.grooves["chase"] = {"X..x..X..x..", "...X.....X.x", "XxxXxxXxxXxx", "",
+                        "r--f--r--o--", ".x-.x-.x-.x-", "012421012421"};
   s.grooves["end"] = {"X...........", "", "c...........", "", "r-----------", "X-----------", ""};
 
   s.sections = {
@@ -184,16 +186,20 @@ SongSheet SongBook::plushmire() {
   st.roomSize = 0.7f;
   st.voiceReverbSend = 0.08f;
 
-  s.grooves["mireIntro"] = {"X.........x.....", "", "..x...x...x...x.", "x.o.x.o.x.o.x.o.",
-                            "r---------------", "x---------------", ""};
-  s.grooves["mire"] = {"X......x..x.....", "........X.......", "x.x.x.xOx.x.x.x.", "..o...o...o...o.",
-                       "r-----r-..r-f-o-", "x------.x-----..", ""};
+  s.grooves["mireIntro"] = {"X.........x.....", "", "..x...x...x...x.", "x.o.x.o.x.o.x.o.", "r---------------",
+                            "x---------------", ""};
+  s.grooves["mire"] = {"X......x..x.....",
+                       "........X.......",
+                       "x.x.x.xOx.x.x.x.",
+                       "..o...o...o...o.",
+                       "r-----r-..r-f-o-",
+                       "x------.x-----..",
+                       ""};
   s.grooves["mire2"] = {"X......x..x...x.", "........X.....o.", "x.xOx.x.x.xOx.x.", "o.o.o.o.o.o.o.o.",
                         "r-----r-..r-f-o-", "x------.x-----..", "0.1.2.3.4.3.2.1."};
-  s.grooves["mireFill"] = {"X.........x.....", "........X.x.xxXX", "x.x.x.x.c.......", "",
-                           "r-------r---r---", "x-------x-------", ""};
-  s.grooves["mireEnd"] = {"X...............", "", "c...............", "", "r---------------",
-                          "X---------------", ""};
+  s.grooves["mireFill"] = {
+      "X.........x.....", "........X.x.xxXX", "x.x.x.x.c.......", "", "r-------r---r---", "x-------x-------", ""};
+  s.grooves["mireEnd"] = {"X...............", "", "c...............", "", "r---------------", "X---------------", ""};
 
   s.sections = {
       SectionSheet::played("Em9", "mireIntro", "r:4 E5:4 G5:4 B5:4"),
@@ -232,8 +238,6 @@ SongSheet SongBook::plushmire() {
   return s;
 }
 
-std::vector<SongBook::Entry> SongBook::songs() {
-  return {{"gribble-jig", gribbleJig()}, {"plushmire", plushmire()}};
-}
+std::vector<SongBook::Entry> SongBook::songs() { return {{"gribble-jig", gribbleJig()}, {"plushmire", plushmire()}}; }
 
 }  // namespace contentgen::audio

@@ -21,8 +21,8 @@ struct Tone {
 
 // Renders tones and drum hits into a clip of the given length, with a touch of room, and
 // brings its peak to the given level so effects sit together at equal volume.
-Signal clip(double seconds, const std::vector<Tone>& tones, const std::vector<Drums::Hit>& hits = {},
-            float peak = 0.8f, float room = 0.12f, bool chip = false) {
+Signal clip(double seconds, const std::vector<Tone>& tones, const std::vector<Drums::Hit>& hits = {}, float peak = 0.8f,
+            float room = 0.12f, bool chip = false) {
   Signal dry(Signal::framesFor(seconds));
   std::uint64_t seed = 7;
   for (const Tone& t : tones) Synth::play(dry, t.patch, {t.start, t.length, t.pitch, t.velocity, t.pan, seed++});
@@ -57,7 +57,8 @@ Patch sparkle() {
 Signal countdown(float pitch, bool chip) {
   Patch p = chip ? PatchBook::chipLead() : PatchBook::voice(1.05f);
   p.vibratoSemitones = 0;
-  return clip(0.5, {{0, 0.22, pitch, p}, {0, 0.22, pitch - 12, chip ? PatchBook::chipBass() : PatchBook::roundBass(), 0.6f}},
+  return clip(0.5,
+              {{0, 0.22, pitch, p}, {0, 0.22, pitch - 12, chip ? PatchBook::chipBass() : PatchBook::roundBass(), 0.6f}},
               {hit(Drum::Wood, 0, 0.5f)}, 0.75f, chip ? 0.0f : 0.12f, chip);
 }
 
@@ -89,8 +90,12 @@ Signal miss(float pitch, float tune) {
 Signal scroll() { return clip(0.14, {{0, 0.035, 84, PatchBook::blip()}}, {}, 0.6f, 0.08f); }
 
 Signal confirm() {
-  return clip(1.3, {{0, 0.2, 79, sparkle()}, {0.06, 0.2, 84, sparkle()}, {0.12, 0.2, 88, sparkle()},
-                    {0.18, 0.5, 91, sparkle()}, {0, 0.1, 72, PatchBook::blip(), 0.7f}},
+  return clip(1.3,
+              {{0, 0.2, 79, sparkle()},
+               {0.06, 0.2, 84, sparkle()},
+               {0.12, 0.2, 88, sparkle()},
+               {0.18, 0.5, 91, sparkle()},
+               {0, 0.1, 72, PatchBook::blip(), 0.7f}},
               {hit(Drum::HatOpen, 0.18, 0.3f)}, 0.8f, 0.2f);
 }
 
@@ -122,7 +127,9 @@ Signal close() {
   return clip(0.3, {{0, 0.06, 79, p}, {0.07, 0.1, 72, p}}, {}, 0.55f, 0.08f);
 }
 
-Signal click() { return clip(0.1, {{0, 0.02, 88, PatchBook::blip(), 0.6f}}, {hit(Drum::Wood, 0, 0.7f, 1.2f)}, 0.6f, 0); }
+Signal click() {
+  return clip(0.1, {{0, 0.02, 88, PatchBook::blip(), 0.6f}}, {hit(Drum::Wood, 0, 0.7f, 1.2f)}, 0.6f, 0);
+}
 
 Signal typeBlip() { return clip(0.07, {{0, 0.03, 72, PatchBook::chipLead()}}, {}, 0.45f, 0, true); }
 
@@ -183,34 +190,48 @@ std::vector<Step> join(std::initializer_list<std::vector<Step>> parts) {
 
 // A whistled run up the C major chord that lands an octave up.
 Signal jingleMurkle() {
-  return jingle({2.5, 150, PatchBook::whistle(), PatchBook::squareComp(), PatchBook::roundBass(),
-                 {{0, 0.5, 72}, {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 0.5, 84}, {2, 0.5, 83}, {2.5, 0.5, 79}, {3, 1.8, 84}},
-                 join({chord(0, 1, {64, 67, 72}), chord(2, 0.9, {62, 67, 71}), chord(3, 1.8, {64, 67, 72})}),
-                 {{0, 0.9, 48}, {1.5, 0.4, 43}, {2, 0.9, 43}, {3, 1.8, 48}},
-                 {{Drum::Kick, 0}, {Drum::Clap, 1, 0.7f}, {Drum::Kick, 2}, {Drum::Clap, 2.5f, 0.5f}, {Drum::Crash, 3, 0.5f}}});
+  return jingle(
+      {2.5,
+       150,
+       PatchBook::whistle(),
+       PatchBook::squareComp(),
+       PatchBook::roundBass(),
+       {{0, 0.5, 72}, {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 0.5, 84}, {2, 0.5, 83}, {2.5, 0.5, 79}, {3, 1.8, 84}},
+       join({chord(0, 1, {64, 67, 72}), chord(2, 0.9, {62, 67, 71}), chord(3, 1.8, {64, 67, 72})}),
+       {{0, 0.9, 48}, {1.5, 0.4, 43}, {2, 0.9, 43}, {3, 1.8, 48}},
+       {{Drum::Kick, 0}, {Drum::Clap, 1, 0.7f}, {Drum::Kick, 2}, {Drum::Clap, 2.5f, 0.5f}, {Drum::Crash, 3, 0.5f}}});
 }
 
 // Bouncy off-beat mallets in G over a plucked bass.
 Signal jingleBopkin() {
-  return jingle({2.5, 132, PatchBook::vibes(), PatchBook::electricKeys(), PatchBook::pluckBass(),
-                 {{0, 0.25, 67}, {0.5, 0.25, 67}, {0.75, 0.5, 71}, {1.5, 0.25, 74}, {2, 0.5, 76}, {2.5, 0.25, 74}, {3, 1.4, 79}},
-                 join({chord(0.5, 1, {59, 62, 67}), chord(2, 0.9, {60, 64, 67}), chord(3, 1.4, {62, 67, 71})}),
-                 {{0, 0.4, 43}, {1, 0.4, 50}, {2, 0.4, 48}, {2.5, 0.4, 50}, {3, 1.2, 43}},
-                 {{Drum::Kick, 0},
-                  {Drum::HatClosed, 0.5f, 0.5f},
-                  {Drum::Snare, 1, 0.7f},
-                  {Drum::HatClosed, 1.5f, 0.5f},
-                  {Drum::Kick, 2},
-                  {Drum::HatClosed, 2.5f, 0.5f},
-                  {Drum::Snare, 3, 0.7f},
-                  {Drum::HatOpen, 3, 0.4f}}});
+  return jingle(
+      {2.5,
+       132,
+       PatchBook::vibes(),
+       PatchBook::electricKeys(),
+       PatchBook::pluckBass(),
+       {{0, 0.25, 67}, {0.5, 0.25, 67}, {0.75, 0.5, 71}, {1.5, 0.25, 74}, {2, 0.5, 76}, {2.5, 0.25, 74}, {3, 1.4, 79}},
+       join({chord(0.5, 1, {59, 62, 67}), chord(2, 0.9, {60, 64, 67}), chord(3, 1.4, {62, 67, 71})}),
+       {{0, 0.4, 43}, {1, 0.4, 50}, {2, 0.4, 48}, {2.5, 0.4, 50}, {3, 1.2, 43}},
+       {{Drum::Kick, 0},
+        {Drum::HatClosed, 0.5f, 0.5f},
+        {Drum::Snare, 1, 0.7f},
+        {Drum::HatClosed, 1.5f, 0.5f},
+        {Drum::Kick, 2},
+        {Drum::HatClosed, 2.5f, 0.5f},
+        {Drum::Snare, 3, 0.7f},
+        {Drum::HatOpen, 3, 0.4f}}});
 }
 
 // A bell fanfare in F with a snare pickup into the last chord.
 Signal jingleRevel() {
   Patch lead = PatchBook::bell();
   lead.envelope = Envelope(0.002f, 0.7f, 0.15f, 0.3f);
-  return jingle({2.9, 120, lead, PatchBook::harp(), PatchBook::roundBass(),
+  return jingle({2.9,
+                 120,
+                 lead,
+                 PatchBook::harp(),
+                 PatchBook::roundBass(),
                  {{0, 0.5, 77}, {0.5, 0.5, 81}, {1, 0.5, 84}, {1.5, 1, 89}, {2.5, 0.5, 88}, {3, 1.6, 89}},
                  join({chord(0, 1.4, {65, 69, 72}), chord(1.5, 1, {65, 70, 74}), chord(3, 1.6, {69, 72, 77})}),
                  {{0, 1.4, 41}, {1.5, 1, 46}, {3, 1.6, 41}},
@@ -224,14 +245,32 @@ Signal jingleRevel() {
 
 // A wiggling console tune that climbs to its end just before the title shows.
 Signal jingleGribble() {
-  return jingle({3.0, 144, PatchBook::chipLead(), PatchBook::chipComp(), PatchBook::chipBass(),
-                 {{0, 0.5, 64}, {0.5, 0.5, 63}, {1, 0.5, 64}, {1.5, 0.5, 67}, {2, 0.5, 66}, {2.5, 0.5, 67},
-                  {3, 0.5, 71}, {3.5, 0.5, 72}, {4, 0.5, 76}, {5, 1.3, 84}},
-                 join({chord(0, 0.4, {60, 64}), chord(1, 0.4, {60, 64}), chord(2, 0.4, {59, 62}), chord(3, 0.4, {59, 62}),
-                       chord(5, 1.3, {64, 67, 72})}),
+  return jingle({3.0,
+                 144,
+                 PatchBook::chipLead(),
+                 PatchBook::chipComp(),
+                 PatchBook::chipBass(),
+                 {{0, 0.5, 64},
+                  {0.5, 0.5, 63},
+                  {1, 0.5, 64},
+                  {1.5, 0.5, 67},
+                  {2, 0.5, 66},
+                  {2.5, 0.5, 67},
+                  {3, 0.5, 71},
+                  {3.5, 0.5, 72},
+                  {4, 0.5, 76},
+                  {5, 1.3, 84}},
+                 join({chord(0, 0.4, {60, 64}), chord(1, 0.4, {60, 64}), chord(2, 0.4, {59, 62}),
+                       chord(3, 0.4, {59, 62}), chord(5, 1.3, {64, 67, 72})}),
                  {{0, 0.4, 48}, {1, 0.4, 55}, {2, 0.4, 43}, {3, 0.4, 55}, {4, 0.4, 43}, {5, 1.3, 48}},
-                 {{Drum::Kick, 0}, {Drum::Snare, 1, 0.6f}, {Drum::Kick, 2}, {Drum::Snare, 3, 0.6f},
-                  {Drum::Snare, 4, 0.5f}, {Drum::Snare, 4.5f, 0.7f}, {Drum::Crash, 5, 0.6f}, {Drum::Kick, 5}},
+                 {{Drum::Kick, 0},
+                  {Drum::Snare, 1, 0.6f},
+                  {Drum::Kick, 2},
+                  {Drum::Snare, 3, 0.6f},
+                  {Drum::Snare, 4, 0.5f},
+                  {Drum::Snare, 4.5f, 0.7f},
+                  {Drum::Crash, 5, 0.6f},
+                  {Drum::Kick, 5}},
                  true});
 }
 

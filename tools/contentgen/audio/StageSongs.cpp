@@ -35,8 +35,10 @@ std::string transpose(const std::string& phrase, int semitones) {
     const std::string note = token.substr(0, colon);
     int pc = std::string("C D EF G A B").find(note[0]);
     size_t pos = 1;
-    if (pos < note.size() && note[pos] == '#') ++pc, ++pos;
-    else if (pos < note.size() && note[pos] == 'b') --pc, ++pos;
+    if (pos < note.size() && note[pos] == '#')
+      ++pc, ++pos;
+    else if (pos < note.size() && note[pos] == 'b')
+      --pc, ++pos;
     const int midi = (std::stoi(note.substr(pos)) + 1) * 12 + pc + semitones;
     out += names[midi % 12] + std::to_string(midi / 12 - 1) + token.substr(colon);
   }
@@ -85,16 +87,15 @@ Style styleFor(const char* kind) {
 
 void grooves(SongSheet& s) {
   s.grooves["intro"] = {"X.......X.......", "", "..x...x...x...x.", "", "r-------f-------", "x-------x-------", ""};
-  s.grooves["verse"] = {"X.....x.X.......", "....X.......X...", "x.x.x.x.x.x.x.x.", "", "r---r-f-r---o-f-",
-                        "..x-..x-..x-..x-", ""};
+  s.grooves["verse"] = {
+      "X.....x.X.......", "....X.......X...", "x.x.x.x.x.x.x.x.", "", "r---r-f-r---o-f-", "..x-..x-..x-..x-", ""};
   s.grooves["verse2"] = {"X.....x.X..x....", "....X.......X..o", "xxx.xxx.xxx.xxx.", "..o...o...o...o.",
                          "r-r-f-r-r-o-f-r-", "..x-..x-..x-..x-", "0.1.2.3.4.3.2.1."};
   s.grooves["busy"] = {"X...X...X...X...", "....X.......X.x.", "xxxxxxxxxxxxxxxx", "o.o.o.o.o.o.o.o.",
                        "rorfrorfrorfrorf", "x.x.x.x.x.x.x.x.", "0123012301230123"};
-  s.grooves["fill"] = {"X.......X.......", "....X.x.xxxxXXXX", "x.x.x.x.c.......", "", "r-------r---r---",
-                       "x-------x-------", ""};
-  s.grooves["end"] = {"X...............", "", "c...............", "", "r---------------", "X---------------",
-                      ""};
+  s.grooves["fill"] = {
+      "X.......X.......", "....X.x.xxxxXXXX", "x.x.x.x.c.......", "", "r-------r---r---", "x-------x-------", ""};
+  s.grooves["end"] = {"X...............", "", "c...............", "", "r---------------", "X---------------", ""};
 }
 
 // The shared layout: intro, a verse traded between the singers, two quick choruses, the
@@ -166,76 +167,113 @@ bool StageSongs::busy(const SongSheet& sheet, int section) {
 std::vector<StageSongs::Entry> StageSongs::songs() {
   std::vector<Entry> out;
   // The festival stage: a bright marching tune; the spotlight finds the singers in turn.
-  out.push_back(entry("lanternwick", "stage", "gf",
-                      {"Lanternwick", 150, {"C G", "Am F", "F G", "Em Am", "C", "G"},
-                       {"C4:4 E4:2 G4:2 A4:4 G4:4", "F4:2 E4:2 D4:2 C4:2 D4:8", "C4:2 D4:2 E4:2 G4:2 A4:2 G4:2 E4:2 D4:2",
-                        "E4:2 G4:2 A4:2 B4:2 C5:2 B4:2 A4:2 G4:2", "G4:4 C5:4 B4:4 G4:4", "A4:4 B4:4 D5:8"}},
-                      "band",
-                      {{kChorus1, "Skirmel Spotlight", "1", ""}, {kChorus1 + 1, "Skirmel Spotlight", "3", ""},
-                       {kChorus1 + 2, "Skirmel Spotlight", "2", ""}, {kChorus1 + 3, "Skirmel Spotlight", "3", ""},
-                       {kBridge, "Skirmel Spotlight", "0", ""}, {kChorus2, "Skirmel Spotlight", "1", ""},
-                       {kChorus2 + 5, "Skirmel Spotlight", "3", ""}, {kOutro, "Skirmel Spotlight", "0", ""}}));
+  out.push_back(
+      entry("lanternwick", "stage", "gf",
+            {"Lanternwick",
+             150,
+             {"C G", "Am F", "F G", "Em Am", "C", "G"},
+             {"C4:4 E4:2 G4:2 A4:4 G4:4", "F4:2 E4:2 D4:2 C4:2 D4:8", "C4:2 D4:2 E4:2 G4:2 A4:2 G4:2 E4:2 D4:2",
+              "E4:2 G4:2 A4:2 B4:2 C5:2 B4:2 A4:2 G4:2", "G4:4 C5:4 B4:4 G4:4", "A4:4 B4:4 D5:8"}},
+            "band",
+            {{kChorus1, "Skirmel Spotlight", "1", ""},
+             {kChorus1 + 1, "Skirmel Spotlight", "3", ""},
+             {kChorus1 + 2, "Skirmel Spotlight", "2", ""},
+             {kChorus1 + 3, "Skirmel Spotlight", "3", ""},
+             {kBridge, "Skirmel Spotlight", "0", ""},
+             {kChorus2, "Skirmel Spotlight", "1", ""},
+             {kChorus2 + 5, "Skirmel Spotlight", "3", ""},
+             {kOutro, "Skirmel Spotlight", "0", ""}}));
   // The city at night: a smooth groove; the chorus glows.
-  out.push_back(entry("neon-nettle", "uptown", "gf",
-                      {"Neon Nettle", 140, {"Am7 Dm7", "G7 Cmaj7", "Fmaj7 E7", "Am7 G", "Am7", "Dm7 E7"},
-                       {"A3:4 C4:2 E4:2 G4:4 E4:4", "D4:2 E4:2 F4:2 D4:2 B3:8", "A3:2 C4:2 E4:2 A4:2 G4:2 E4:2 D4:2 C4:2",
-                        "E4:2 D4:2 C4:2 A3:2 C4:2 D4:2 E4:2 G4:2", "E4:4 G4:4 A4:8", "F4:4 E4:4 G#4:8"}},
-                      "lounge",
-                      {{kChorus1, "Uptown Glow", "1", ""}, {kChorus1 + 2, "Uptown Glow", "2", ""},
-                       {kChorus1 + 4, "Uptown Glow", "1", ""}, {kChorus1 + 6, "Uptown Glow", "2", ""},
-                       {kBridge, "Uptown Glow", "0", ""}, {kChorus2, "Uptown Glow", "1", ""},
-                       {kChorus2 + 3, "Uptown Glow", "2", ""}, {kChorus2 + 6, "Uptown Glow", "2", ""},
-                       {kOutro, "Uptown Glow", "0", ""}}));
+  out.push_back(
+      entry("neon-nettle", "uptown", "gf",
+            {"Neon Nettle",
+             140,
+             {"Am7 Dm7", "G7 Cmaj7", "Fmaj7 E7", "Am7 G", "Am7", "Dm7 E7"},
+             {"A3:4 C4:2 E4:2 G4:4 E4:4", "D4:2 E4:2 F4:2 D4:2 B3:8", "A3:2 C4:2 E4:2 A4:2 G4:2 E4:2 D4:2 C4:2",
+              "E4:2 D4:2 C4:2 A3:2 C4:2 D4:2 E4:2 G4:2", "E4:4 G4:4 A4:8", "F4:4 E4:4 G#4:8"}},
+            "lounge",
+            {{kChorus1, "Uptown Glow", "1", ""},
+             {kChorus1 + 2, "Uptown Glow", "2", ""},
+             {kChorus1 + 4, "Uptown Glow", "1", ""},
+             {kChorus1 + 6, "Uptown Glow", "2", ""},
+             {kBridge, "Uptown Glow", "0", ""},
+             {kChorus2, "Uptown Glow", "1", ""},
+             {kChorus2 + 3, "Uptown Glow", "2", ""},
+             {kChorus2 + 6, "Uptown Glow", "2", ""},
+             {kOutro, "Uptown Glow", "0", ""}}));
   // The highway at sunset: a driving tune; the pole comes twice.
-  out.push_back(entry("overpass", "limo", "gf",
-                      {"Overpass", 160, {"D A", "Bm G", "G A", "Bm A", "D", "A"},
-                       {"D4:4 F#4:2 A4:2 B4:4 A4:4", "B3:2 D4:2 F#4:2 E4:2 D4:8", "D4:2 E4:2 F#4:2 A4:2 B4:2 A4:2 F#4:2 E4:2",
-                        "F#4:2 A4:2 B4:2 C#5:2 D5:2 C#5:2 B4:2 A4:2", "A4:4 D5:4 C#5:4 A4:4", "B4:4 C#5:4 E5:8"}},
-                      "band", {{kVerse1 + 2, "Kill Henchmen", "", ""}, {kVerse2 + 2, "Kill Henchmen", "", ""}}));
+  out.push_back(
+      entry("overpass", "limo", "gf",
+            {"Overpass",
+             160,
+             {"D A", "Bm G", "G A", "Bm A", "D", "A"},
+             {"D4:4 F#4:2 A4:2 B4:4 A4:4", "B3:2 D4:2 F#4:2 E4:2 D4:8", "D4:2 E4:2 F#4:2 A4:2 B4:2 A4:2 F#4:2 E4:2",
+              "F#4:2 A4:2 B4:2 C#5:2 D5:2 C#5:2 B4:2 A4:2", "A4:4 D5:4 C#5:4 A4:4", "B4:4 C#5:4 E5:8"}},
+            "band", {{kVerse1 + 2, "Kill Henchmen", "", ""}, {kVerse2 + 2, "Kill Henchmen", "", ""}}));
   // The mall: a bouncy seasonal tune; the crowd cheers in the chorus.
-  out.push_back(entry("toffee", "mall", "gf",
-                      {"Toffee", 145, {"G Em", "C D", "C D", "Em D", "G", "D"},
-                       {"G3:4 B3:2 D4:2 E4:4 D4:4", "C4:2 B3:2 A3:2 B3:2 G3:8", "G3:2 A3:2 B3:2 D4:2 E4:2 D4:2 B3:2 A3:2",
-                        "B3:2 D4:2 E4:2 F#4:2 G4:2 F#4:2 E4:2 D4:2", "D4:4 G4:4 F#4:4 D4:4", "E4:4 F#4:4 A4:8"}},
-                      "band",
-                      {{kChorus1, "Hey!", "gf", "1"}, {kChorus1 + 4, "Hey!", "", "0.8"},
-                       {kChorus2, "Hey!", "gf", "1.5"}, {kOutro, "Hey!", "bf", "1"}}));
+  out.push_back(
+      entry("toffee", "mall", "gf",
+            {"Toffee",
+             145,
+             {"G Em", "C D", "C D", "Em D", "G", "D"},
+             {"G3:4 B3:2 D4:2 E4:4 D4:4", "C4:2 B3:2 A3:2 B3:2 G3:8", "G3:2 A3:2 B3:2 D4:2 E4:2 D4:2 B3:2 A3:2",
+              "B3:2 D4:2 E4:2 F#4:2 G4:2 F#4:2 E4:2 D4:2", "D4:4 G4:4 F#4:4 D4:4", "E4:4 F#4:4 A4:8"}},
+            "band",
+            {{kChorus1, "Hey!", "gf", "1"},
+             {kChorus1 + 4, "Hey!", "", "0.8"},
+             {kChorus2, "Hey!", "gf", "1.5"},
+             {kOutro, "Hey!", "bf", "1"}}));
   // The mall after dark: the same place gone cold, in a minor key.
-  out.push_back(entry("frost-grimvale", "mallEvil", "gf",
-                      {"Frost Grimvale", 135, {"Em C", "Am B7", "C B7", "Em D", "Em", "B7"},
-                       {"E3:4 G3:2 B3:2 C4:4 B3:4", "A3:2 B3:2 C4:2 B3:2 D#3:8", "E3:2 F#3:2 G3:2 B3:2 C4:2 B3:2 G3:2 F#3:2",
-                        "G3:2 B3:2 C4:2 D4:2 E4:2 D4:2 B3:2 A3:2", "B3:4 E4:4 D#4:4 B3:4", "C4:4 B3:4 F#4:8"}},
-                      "dark"));
+  out.push_back(
+      entry("frost-grimvale", "mallEvil", "gf",
+            {"Frost Grimvale",
+             135,
+             {"Em C", "Am B7", "C B7", "Em D", "Em", "B7"},
+             {"E3:4 G3:2 B3:2 C4:4 B3:4", "A3:2 B3:2 C4:2 B3:2 D#3:8", "E3:2 F#3:2 G3:2 B3:2 C4:2 B3:2 G3:2 F#3:2",
+              "G3:2 B3:2 C4:2 D4:2 E4:2 D4:2 B3:2 A3:2", "B3:4 E4:4 D#4:4 B3:4", "C4:4 B3:4 F#4:8"}},
+            "dark"));
   // The pixel schoolyard: a handheld-console tune; the fans turn scared in the bridge.
-  out.push_back(entry("dovrin", "school", "gf",
-                      {"Dovrin", 150, {"C Am", "F G", "F G", "Am G", "C", "G"},
-                       {"E4:4 G4:2 C5:2 B4:4 G4:4", "A4:2 G4:2 F4:2 E4:2 D4:8", "C4:2 E4:2 G4:2 C5:2 B4:2 G4:2 E4:2 D4:2",
-                        "E4:2 G4:2 A4:2 B4:2 C5:2 B4:2 A4:2 G4:2", "G4:4 C5:4 E5:8", "D5:4 B4:4 G4:8"}},
-                      "chip", {{kBridge, "BG Freaks Expression", "", ""}, {kVerse2, "BG Freaks Expression", "", ""}}));
+  out.push_back(
+      entry("dovrin", "school", "gf",
+            {"Dovrin",
+             150,
+             {"C Am", "F G", "F G", "Am G", "C", "G"},
+             {"E4:4 G4:2 C5:2 B4:4 G4:4", "A4:2 G4:2 F4:2 E4:2 D4:8", "C4:2 E4:2 G4:2 C5:2 B4:2 G4:2 E4:2 D4:2",
+              "E4:2 G4:2 A4:2 B4:2 C5:2 B4:2 A4:2 G4:2", "G4:4 C5:4 E5:8", "D5:4 B4:4 G4:8"}},
+            "chip", {{kBridge, "BG Freaks Expression", "", ""}, {kVerse2, "BG Freaks Expression", "", ""}}));
   // The evil school: the same console gone wrong; ghouls rise in the choruses.
-  out.push_back(entry("briarwood", "schoolEvil", "gf",
-                      {"Briarwood", 155, {"Am F", "Dm E", "F E", "Am G", "Am", "E"},
-                       {"A3:4 C4:2 E4:2 F4:4 E4:4", "D4:2 C4:2 B3:2 C4:2 G#3:8", "A3:2 B3:2 C4:2 E4:2 F4:2 E4:2 C4:2 B3:2",
-                        "C4:2 E4:2 F4:2 G4:2 A4:2 G4:2 F4:2 E4:2", "E4:4 A4:4 G#4:8", "F4:4 E4:4 B3:8"}},
-                      "chip",
-                      {{kChorus1, "Trigger BG Ghouls", "", ""}, {kChorus1 + 4, "Trigger BG Ghouls", "", ""},
-                       {kChorus2, "Trigger BG Ghouls", "", ""}, {kChorus2 + 4, "Trigger BG Ghouls", "", ""}}));
+  out.push_back(
+      entry("briarwood", "schoolEvil", "gf",
+            {"Briarwood",
+             155,
+             {"Am F", "Dm E", "F E", "Am G", "Am", "E"},
+             {"A3:4 C4:2 E4:2 F4:4 E4:4", "D4:2 C4:2 B3:2 C4:2 G#3:8", "A3:2 B3:2 C4:2 E4:2 F4:2 E4:2 C4:2 B3:2",
+              "C4:2 E4:2 F4:2 G4:2 A4:2 G4:2 F4:2 E4:2", "E4:4 A4:4 G#4:8", "F4:4 E4:4 B3:8"}},
+            "chip",
+            {{kChorus1, "Trigger BG Ghouls", "", ""},
+             {kChorus1 + 4, "Trigger BG Ghouls", "", ""},
+             {kChorus2, "Trigger BG Ghouls", "", ""},
+             {kChorus2 + 4, "Trigger BG Ghouls", "", ""}}));
   // The battlefield: a heavy march; the speaker's shots follow the kick drum.
-  Entry strain = entry("strain", "tank", "",
-                       {"Strain", 130, {"Dm Bb", "Gm A", "Bb A", "Dm C", "Dm", "A"},
-                        {"D3:4 F3:2 A3:2 Bb3:4 A3:4", "G3:2 A3:2 Bb3:2 A3:2 C#3:8",
-                         "D3:2 E3:2 F3:2 A3:2 Bb3:2 A3:2 F3:2 E3:2", "F3:2 A3:2 Bb3:2 C4:2 D4:2 C4:2 Bb3:2 A3:2",
-                         "A3:4 D4:4 C#4:8", "Bb3:4 A3:4 E4:8"}},
-                       "dark");
+  Entry strain =
+      entry("strain", "tank", "",
+            {"Strain",
+             130,
+             {"Dm Bb", "Gm A", "Bb A", "Dm C", "Dm", "A"},
+             {"D3:4 F3:2 A3:2 Bb3:4 A3:4", "G3:2 A3:2 Bb3:2 A3:2 C#3:8", "D3:2 E3:2 F3:2 A3:2 Bb3:2 A3:2 F3:2 E3:2",
+              "F3:2 A3:2 Bb3:2 C4:2 D4:2 C4:2 Bb3:2 A3:2", "A3:4 D4:4 C#4:8", "Bb3:4 A3:4 E4:8"}},
+            "dark");
   strain.speakerChart = true;
   out.push_back(std::move(strain));
   // The haunted house: a spooky shuffle under the storm.
-  out.push_back(entry("ghoulie", "murkle", "gf",
-                      {"Ghoulie", 140, {"Cm Ab", "Fm G", "Ab G", "Cm Bb", "Cm", "G"},
-                       {"C4:4 Eb4:2 G4:2 Ab4:4 G4:4", "F4:2 Eb4:2 D4:2 Eb4:2 B3:8",
-                        "C4:2 D4:2 Eb4:2 G4:2 Ab4:2 G4:2 Eb4:2 D4:2", "Eb4:2 G4:2 Ab4:2 Bb4:2 C5:2 Bb4:2 Ab4:2 G4:2",
-                        "G4:4 C5:4 B4:8", "Ab4:4 G4:4 D5:8"}},
-                      "dark"));
+  out.push_back(
+      entry("ghoulie", "murkle", "gf",
+            {"Ghoulie",
+             140,
+             {"Cm Ab", "Fm G", "Ab G", "Cm Bb", "Cm", "G"},
+             {"C4:4 Eb4:2 G4:2 Ab4:4 G4:4", "F4:2 Eb4:2 D4:2 Eb4:2 B3:8", "C4:2 D4:2 Eb4:2 G4:2 Ab4:2 G4:2 Eb4:2 D4:2",
+              "Eb4:2 G4:2 Ab4:2 Bb4:2 C5:2 Bb4:2 Ab4:2 G4:2", "G4:4 C5:4 B4:8", "Ab4:4 G4:4 D5:8"}},
+            "dark"));
   return out;
 }
 

@@ -17,7 +17,7 @@ class StageSongs {
   struct Entry {
     std::string folder;  // the song's file-name form
     std::string stage;
-    std::string gf;      // the chart's third character ("" leaves it to the stage)
+    std::string gf;  // the chart's third character ("" leaves it to the stage)
     SongSheet sheet;
     std::vector<Event> events;
     // The chart of the speaker character's shots ("tazzospeaker"), for the war stage.

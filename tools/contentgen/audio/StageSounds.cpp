@@ -144,8 +144,8 @@ Signal bentotin() {
   st.arp = PatchBook::chipComp();
   st.drumLevel = 0.3f;
   st.reverbSend = 0;
-  s.grooves["yard"] = {"X.......X.......", "....X.......X...", "x.x.x.x.x.x.x.x.", "", "r---f---r---f---",
-                       "..x...x...x...x.", ""};
+  s.grooves["yard"] = {
+      "X.......X.......", "....X.......X...", "x.x.x.x.x.x.x.x.", "", "r---f---r---f---", "..x...x...x...x.", ""};
   s.sections = {
       SectionSheet::played("C Am", "yard", "E5:2 G5:2 C6:4 B5:2 A5:2 G5:4"),
       SectionSheet::played("F G", "yard", "A5:2 F5:2 A5:4 G5:2 D5:2 G5:4"),

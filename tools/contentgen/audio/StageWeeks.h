@@ -14,7 +14,7 @@ class StageWeeks {
     int color[3];
   };
   struct Week {
-    std::string file;         // weeks/<file>.json and storymenu/<file>.png
+    std::string file;           // weeks/<file>.json and storymenu/<file>.png
     std::string titleLines[2];  // the story menu's title picture
     std::string storyName, weekName;
     std::vector<Song> songs;

@@ -19,11 +19,11 @@ struct Vowel {
 
 // Formant centres of a few open vowels; singers cycle through them syllable by syllable.
 constexpr std::array<Vowel, 5> kVowels{{
-    {{730, 1090, 2440}, {1.0f, 0.5f, 0.25f}},  // "ah"
-    {{570, 840, 2410}, {1.0f, 0.45f, 0.2f}},   // "aw"
-    {{530, 1840, 2480}, {1.0f, 0.4f, 0.25f}},  // "eh"
-    {{440, 1020, 2240}, {1.0f, 0.35f, 0.15f}}, // "oh"
-    {{660, 1720, 2410}, {1.0f, 0.45f, 0.25f}}, // "a" as in cat
+    {{730, 1090, 2440}, {1.0f, 0.5f, 0.25f}},   // "ah"
+    {{570, 840, 2410}, {1.0f, 0.45f, 0.2f}},    // "aw"
+    {{530, 1840, 2480}, {1.0f, 0.4f, 0.25f}},   // "eh"
+    {{440, 1020, 2240}, {1.0f, 0.35f, 0.15f}},  // "oh"
+    {{660, 1720, 2410}, {1.0f, 0.45f, 0.25f}},  // "a" as in cat
 }};
 
 constexpr int kControlRate = 16;  // samples between filter coefficient updates
@@ -45,7 +45,8 @@ double vowelLevelGain(const Patch& p, const Filter (&tuned)[3], const Vowel& vow
     if (p.triangle > 0) source += p.triangle * tri.next(Wave::Triangle, freq);
     if (p.sine > 0) source += p.sine * sine.next(Wave::Sine, freq);
     double voiced = 0;
-    for (int k = 0; k < 3; ++k) voiced += vowel.g[k] * formants[k].process(float(source), Filter::Mode::Band) * kFormantK;
+    for (int k = 0; k < 3; ++k)
+      voiced += vowel.g[k] * formants[k].process(float(source), Filter::Mode::Band) * kFormantK;
     if (i >= kSettle) sourceEnergy += source * source, voicedEnergy += voiced * voiced;
   }
   if (voicedEnergy <= 0) return 1;
@@ -134,7 +135,8 @@ void Synth::play(Signal& out, const Patch& p, const NoteEvent& note) {
 
     if (p.sung) {
       double voiced = 0;
-      for (int k = 0; k < 3; ++k) voiced += vowel.g[k] * formants[k].process(float(source), Filter::Mode::Band) * formantK;
+      for (int k = 0; k < 3; ++k)
+        voiced += vowel.g[k] * formants[k].process(float(source), Filter::Mode::Band) * formantK;
       source = voiced * 2.5 * vowelGain;
       if (p.consonant > 0 && t < 0.03) {
         const double burst = std::exp(-t / 0.008);

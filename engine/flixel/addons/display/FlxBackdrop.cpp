@@ -15,7 +15,8 @@ void FlxBackdrop::drawTo(FlxCamera& camera) {
   Quad q;
   if (!quadFor(camera, q)) return;
   const bool repeatX = (repeatAxes & 0x01) != 0, repeatY = (repeatAxes & 0x10) != 0;
-  const double stepX = frameWidth * std::abs(scale->x) + spacing->x, stepY = frameHeight * std::abs(scale->y) + spacing->y;
+  const double stepX = frameWidth * std::abs(scale->x) + spacing->x,
+               stepY = frameHeight * std::abs(scale->y) + spacing->y;
   // The part of view space the camera shows (widened to its turning circle when turned).
   double vw = camera.viewWidth(), vh = camera.viewHeight();
   double cx = camera.getWidth() * 0.5, cy = camera.getHeight() * 0.5;
@@ -52,8 +53,8 @@ void FlxBackdrop::drawTo(FlxCamera& camera) {
 
 VORTA_REGISTER(flixel::addons::display::FlxBackdrop, "flixel.addons.display.FlxBackdrop", flixel::FlxSprite) {
   using flixel::addons::display::FlxBackdrop;
-  using runtime::Dynamic;
   using runtime::arg;
+  using runtime::Dynamic;
   b.ctor<const Dynamic&, int, double, double>(arg("graphic") = nullptr, arg("repeatAxes") = 0x11, arg("spacingX") = 0,
                                               arg("spacingY") = 0)
       .field("repeatAxes", &FlxBackdrop::repeatAxes)

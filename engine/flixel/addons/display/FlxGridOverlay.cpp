@@ -50,8 +50,8 @@ VORTA_REGISTER_STATIC(flixel::addons::display::FlxGridOverlay, "flixel.addons.di
   using flixel::addons::display::FlxGridOverlay;
   using runtime::arg;
   b.staticMethod("createGrid", &FlxGridOverlay::createGrid, arg("cellWidth") = 1, arg("cellHeight") = 1,
-                 arg("width") = -1, arg("height") = -1, arg("alternate") = true, arg("color1") = FlxGridOverlay::kColor1,
-                 arg("color2") = FlxGridOverlay::kColor2)
+                 arg("width") = -1, arg("height") = -1, arg("alternate") = true,
+                 arg("color1") = FlxGridOverlay::kColor1, arg("color2") = FlxGridOverlay::kColor2)
       .staticMethod("create", &FlxGridOverlay::create, arg("cellWidth") = 1, arg("cellHeight") = 1, arg("width") = -1,
                     arg("height") = -1, arg("addLegend") = false, arg("alternate") = true,
                     arg("color1") = FlxGridOverlay::kColor1, arg("color2") = FlxGridOverlay::kColor2);

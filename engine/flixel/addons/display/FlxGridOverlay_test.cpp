@@ -25,9 +25,9 @@ TEST(GridOverlay, WithoutAlternatingEveryRowStartsTheSame) {
 
 TEST(GridOverlay, OnePixelCellsMakeASpriteToScaleUp) {
   // The chart editor's board: columns x rows of 1 pixel cells in the default greys.
-  runtime::Dynamic s = runtime::testing::callStatic("flixel.addons.display.FlxGridOverlay", "create",
-                                                    {runtime::Dynamic(1), runtime::Dynamic(1), runtime::Dynamic(9),
-                                                     runtime::Dynamic(16)});
+  runtime::Dynamic s = runtime::testing::callStatic(
+      "flixel.addons.display.FlxGridOverlay", "create",
+      {runtime::Dynamic(1), runtime::Dynamic(1), runtime::Dynamic(9), runtime::Dynamic(16)});
   auto* sprite = s.as<flixel::FlxSprite>();
   ASSERT_TRUE(sprite);
   EXPECT_EQ(sprite->frameWidth, 9);

@@ -4,8 +4,7 @@
 
 namespace flixel::addons::effects {
 
-FlxTrail::FlxTrail(FlxSprite* target, const runtime::Dynamic& graphic, int length, int delay, double alpha,
-                   double diff)
+FlxTrail::FlxTrail(FlxSprite* target, const runtime::Dynamic& graphic, int length, int delay, double alpha, double diff)
     : target(target), delay(delay), graphic_(graphic), transparency_(alpha), difference_(diff) {
   increaseLength(length);
 }
@@ -98,11 +97,11 @@ void FlxTrail::update(double elapsed) {
 
 VORTA_REGISTER(flixel::addons::effects::FlxTrail, "flixel.addons.effects.FlxTrail", flixel::group::FlxSpriteGroup) {
   using flixel::addons::effects::FlxTrail;
-  using runtime::Dynamic;
   using runtime::arg;
+  using runtime::Dynamic;
   b.ctor<flixel::FlxSprite*, const Dynamic&, int, int, double, double>(arg("target"), arg("graphic") = nullptr,
-                                                                        arg("length") = 10, arg("delay") = 3,
-                                                                        arg("alpha") = 0.4, arg("diff") = 0.05)
+                                                                       arg("length") = 10, arg("delay") = 3,
+                                                                       arg("alpha") = 0.4, arg("diff") = 0.05)
       .field("target", &FlxTrail::target)
       .field("delay", &FlxTrail::delay)
       .field("xEnabled", &FlxTrail::xEnabled)
@@ -114,6 +113,7 @@ VORTA_REGISTER(flixel::addons::effects::FlxTrail, "flixel.addons.effects.FlxTrai
       .method("resetTrail", &FlxTrail::resetTrail)
       .method("changeGraphic", &FlxTrail::changeGraphic)
       .method("changeValuesEnabled", [](FlxTrail& t, bool angle, Dynamic x, Dynamic y, Dynamic scale) {
-        t.changeValuesEnabled(angle, x.isNull() || x.truthy(), y.isNull() || y.truthy(), scale.isNull() || scale.truthy());
+        t.changeValuesEnabled(angle, x.isNull() || x.truthy(), y.isNull() || y.truthy(),
+                              scale.isNull() || scale.truthy());
       });
 }

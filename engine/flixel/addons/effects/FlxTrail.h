@@ -14,8 +14,8 @@ class FlxTrail : public group::FlxSpriteGroup {
 
   // graphic: a picture for the copies (null: the target's own frames, which then follow
   // its animation).
-  FlxTrail(FlxSprite* target, const runtime::Dynamic& graphic = {}, int length = 10, int delay = 3,
-           double alpha = 0.4, double diff = 0.05);
+  FlxTrail(FlxSprite* target, const runtime::Dynamic& graphic = {}, int length = 10, int delay = 3, double alpha = 0.4,
+           double diff = 0.05);
 
   void update(double elapsed) override;
   void destroy() override;

@@ -10,8 +10,8 @@ using flixel::addons::effects::FlxTrail;
 
 TEST(Trail, CopiesFollowTheTargetsRecordedPlacesWithFallingAlpha) {
   auto target = runtime::make<FlxSprite>(0, 0);
-  target->loadGraphic(runtime::Dynamic(runtime::make<openfl::display::BitmapData>(40, 10, true, 0xFFFFFFFF)), true,
-                      10, 10);
+  target->loadGraphic(runtime::Dynamic(runtime::make<openfl::display::BitmapData>(40, 10, true, 0xFFFFFFFF)), true, 10,
+                      10);
   FlxTrail trail(target.get(), {}, 4, 2, 0.3, 0.069);
   ASSERT_EQ(trail.length(), 4);
   EXPECT_DOUBLE_EQ(trail.member(0)->getAlpha(), 0.3);
@@ -45,9 +45,9 @@ TEST(Trail, CopiesThatWouldBeInvisibleAreNeverShown) {
 TEST(Trail, ScriptsMakeATrailWithTheDefaults) {
   auto target = runtime::make<FlxSprite>();
   target->makeGraphic(4, 4);
-  runtime::Dynamic t = runtime::testing::construct("flixel.addons.effects.FlxTrail",
-                                                   {runtime::Dynamic(target.get()), runtime::Dynamic(), runtime::Dynamic(4),
-                                                    runtime::Dynamic(24), runtime::Dynamic(0.3), runtime::Dynamic(0.069)});
+  runtime::Dynamic t = runtime::testing::construct(
+      "flixel.addons.effects.FlxTrail", {runtime::Dynamic(target.get()), runtime::Dynamic(), runtime::Dynamic(4),
+                                         runtime::Dynamic(24), runtime::Dynamic(0.3), runtime::Dynamic(0.069)});
   ASSERT_TRUE(t.as<FlxTrail>());
   EXPECT_EQ(t.get("length").toInt(), 4);
   EXPECT_EQ(t.get("delay").toInt(), 24);

@@ -31,9 +31,7 @@ void FlxTypeText::setFinalText(const std::string& text) {
   length_ = std::min(length_, finalLength());
 }
 
-size_t FlxTypeText::prefixBytes(int count) const {
-  return boundaries_[std::clamp(count, 0, finalLength())];
-}
+size_t FlxTypeText::prefixBytes(int count) const { return boundaries_[std::clamp(count, 0, finalLength())]; }
 
 void FlxTypeText::start(std::optional<double> newDelay, bool forceRestart, bool erase, const std::vector<int>* keys,
                         const Dynamic& onDone) {
@@ -133,7 +131,8 @@ void FlxTypeText::update(double elapsed) {
   }
   const bool typeStep = typing_ && delay > 0 ? timer_ >= delay : typing_;
   const bool eraseStep = erasing_ && eraseDelay > 0 ? timer_ >= eraseDelay : erasing_;
-  if (typeStep) length_ = std::min(finalLength(), length_ + (delay > 0 ? static_cast<int>(timer_ / delay) : finalLength()));
+  if (typeStep)
+    length_ = std::min(finalLength(), length_ + (delay > 0 ? static_cast<int>(timer_ / delay) : finalLength()));
   if (eraseStep) length_ = std::max(0, length_ - (eraseDelay > 0 ? static_cast<int>(timer_ / eraseDelay) : length_));
   if (typeStep || eraseStep) {
     const double step = typeStep ? delay : eraseDelay;
@@ -198,10 +197,9 @@ VORTA_REGISTER(flixel::addons::text::FlxTypeText, "flixel.addons.text.FlxTypeTex
   using flixel::sound::FlxSound;
   using runtime::Dynamic;
   using Keys = std::optional<std::vector<int>>;
-  b.ctor<double, double, double, const std::string&, int, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0,
-                                                                 runtime::arg("width") = 0, runtime::arg("text") = "",
-                                                                 runtime::arg("size") = 8,
-                                                                 runtime::arg("embeddedFont") = true)
+  b.ctor<double, double, double, const std::string&, int, bool>(
+       runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("width") = 0, runtime::arg("text") = "",
+       runtime::arg("size") = 8, runtime::arg("embeddedFont") = true)
       .field("delay", &FlxTypeText::delay)
       .field("eraseDelay", &FlxTypeText::eraseDelay)
       .field("showCursor", &FlxTypeText::showCursor)
@@ -214,17 +212,21 @@ VORTA_REGISTER(flixel::addons::text::FlxTypeText, "flixel.addons.text.FlxTypeTex
       .field("finishSounds", &FlxTypeText::finishSounds)
       .field("completeCallback", &FlxTypeText::completeCallback)
       .field("eraseCallback", &FlxTypeText::eraseCallback)
-      .prop("sounds", [](FlxTypeText& t) { return t.sounds; },
-            [](FlxTypeText& t, runtime::ArrayBase* list) {
-              t.sounds->items.clear();
-              if (list)
-                for (auto& v : list->toVector()) t.sounds->items.emplace_back(v.as<FlxSound>());
-            })
-      .prop("skipKeys", [](FlxTypeText& t) {
-        auto list = runtime::make<runtime::TypedArray<int>>();
-        list->items = t.skipKeys;
-        return list;
-      }, [](FlxTypeText& t, const Dynamic& v) { t.skipKeys = runtime::ArrayBase::collect(v, &Dynamic::toInt); })
+      .prop(
+          "sounds", [](FlxTypeText& t) { return t.sounds; },
+          [](FlxTypeText& t, runtime::ArrayBase* list) {
+            t.sounds->items.clear();
+            if (list)
+              for (auto& v : list->toVector()) t.sounds->items.emplace_back(v.as<FlxSound>());
+          })
+      .prop(
+          "skipKeys",
+          [](FlxTypeText& t) {
+            auto list = runtime::make<runtime::TypedArray<int>>();
+            list->items = t.skipKeys;
+            return list;
+          },
+          [](FlxTypeText& t, const Dynamic& v) { t.skipKeys = runtime::ArrayBase::collect(v, &Dynamic::toInt); })
       // A null key list keeps the current one.
       .method(
           "start",
@@ -236,11 +238,10 @@ VORTA_REGISTER(flixel::addons::text::FlxTypeText, "flixel.addons.text.FlxTypeTex
           runtime::arg("skipKeys") = nullptr, runtime::arg("onComplete") = nullptr)
       .method(
           "erase",
-          [](FlxTypeText& t, std::optional<double> delay, bool forceRestart, const Keys& skipKeys, const Dynamic& onErased) {
-            t.erase(delay, forceRestart, skipKeys ? &*skipKeys : nullptr, onErased);
-          },
-          runtime::arg("eraseDelay") = nullptr, runtime::arg("forceRestart") = false, runtime::arg("skipKeys") = nullptr,
-          runtime::arg("onErased") = nullptr)
+          [](FlxTypeText& t, std::optional<double> delay, bool forceRestart, const Keys& skipKeys,
+             const Dynamic& onErased) { t.erase(delay, forceRestart, skipKeys ? &*skipKeys : nullptr, onErased); },
+          runtime::arg("eraseDelay") = nullptr, runtime::arg("forceRestart") = false,
+          runtime::arg("skipKeys") = nullptr, runtime::arg("onErased") = nullptr)
       .method("resetText", [](FlxTypeText& t, const std::string& s) { t.resetText(s); })
       .method("skip", &FlxTypeText::skip);
 }

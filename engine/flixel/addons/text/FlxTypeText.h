@@ -22,8 +22,8 @@ class FlxTypeText : public flixel::text::FlxText {
   // values replace delay, the skip keys and the completion call.
   void start(std::optional<double> delay = {}, bool forceRestart = false, bool autoErase = false,
              const std::vector<int>* skipKeys = nullptr, const runtime::Dynamic& onComplete = {});
-  void erase(std::optional<double> eraseDelay = {}, bool forceRestart = false, const std::vector<int>* skipKeys = nullptr,
-             const runtime::Dynamic& onErased = {});
+  void erase(std::optional<double> eraseDelay = {}, bool forceRestart = false,
+             const std::vector<int>* skipKeys = nullptr, const runtime::Dynamic& onErased = {});
   // Shows nothing and will type `text` at the next start.
   void resetText(const std::string& text);
   // Typing: the whole text at the next update; erasing or waiting to erase: all gone.

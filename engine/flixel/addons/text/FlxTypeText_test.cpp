@@ -132,7 +132,8 @@ TEST(FlxTypeText, TypingPlaysItsSoundAndStopsItAtTheEnd) {
 
 TEST(FlxTypeText, ScriptsStartTypingWithSoundsAndACallback) {
   using namespace runtime::testing;
-  Dynamic t = construct("flixel.addons.text.FlxTypeText", {Dynamic(240), Dynamic(500), Dynamic(768), Dynamic("Hi there"), Dynamic(32)});
+  Dynamic t = construct("flixel.addons.text.FlxTypeText",
+                        {Dynamic(240), Dynamic(500), Dynamic(768), Dynamic("Hi there"), Dynamic(32)});
   ASSERT_TRUE(t.as<FlxTypeText>());
   Dynamic sound = construct("flixel.sound.FlxSound");
   t.set("sounds", array({sound}));

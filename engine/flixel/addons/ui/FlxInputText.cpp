@@ -266,8 +266,8 @@ void FlxInputText::draw() {
                        std::to_string(edge);
     if (look != backLook_) {
       backLook_ = look;
-      back_->loadGraphic(runtime::Dynamic(WidgetArt::box(w, h, static_cast<uint32_t>(backgroundColor),
-                                                         static_cast<uint32_t>(edge), false)));
+      back_->loadGraphic(runtime::Dynamic(
+          WidgetArt::box(w, h, static_cast<uint32_t>(backgroundColor), static_cast<uint32_t>(edge), false)));
     }
     syncDecor(*back_, x, y);
     back_->draw();
@@ -310,8 +310,9 @@ VORTA_REGISTER(flixel::addons::ui::FlxInputText, "flixel.addons.ui.FlxInputText"
   using runtime::Args;
   using runtime::Dynamic;
   b.ctor(&FlxInputText::fromScript<FlxInputText>)
-      .prop("text", [](FlxInputText& t) { return t.getText(); },
-            [](FlxInputText& t, const Dynamic& v) { t.setInputText(v.isNull() ? std::string() : v.toString()); })
+      .prop(
+          "text", [](FlxInputText& t) { return t.getText(); },
+          [](FlxInputText& t, const Dynamic& v) { t.setInputText(v.isNull() ? std::string() : v.toString()); })
       .prop("fieldWidth", &FlxInputText::getFieldWidth, &FlxInputText::setFieldWidth)
       .prop("hasFocus", &FlxInputText::getHasFocus, &FlxInputText::setHasFocus)
       .prop("caretIndex", &FlxInputText::getCaretIndex, &FlxInputText::setCaretIndex)

@@ -64,14 +64,14 @@ TEST_F(InputTextTest, TypingEditsAtTheCaretInCharactersAndReportsEachChange) {
   EXPECT_EQ(field->getCaretIndex(), 5);
   tap(SDLK_RETURN);
   EXPECT_EQ(actions, (std::vector<std::string>{"input:h\xC3\xA9llo", "backspace:hllo", "delete:hlo",
-                                                "input:hlo\xF0\x9F\x8E\xB5", "enter:hlo\xF0\x9F\x8E\xB5"}));
+                                               "input:hlo\xF0\x9F\x8E\xB5", "enter:hlo\xF0\x9F\x8E\xB5"}));
   std::vector<std::string> ids;
   for (auto& e : state->events) {
     ids.push_back(e.id);
     EXPECT_EQ(e.sender, field.get());
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"change_input_text", "change_input_text", "change_input_text",
-                                            "change_input_text", "enter_input_text"}));
+                                           "change_input_text", "enter_input_text"}));
   EXPECT_TRUE(field->getHasFocus()) << "Enter keeps the focus";
 }
 

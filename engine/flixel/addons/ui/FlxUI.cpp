@@ -50,14 +50,12 @@ VORTA_REGISTER(flixel::addons::ui::FlxUI, "flixel.addons.ui.FlxUI", flixel::grou
   using flixel::addons::ui::FlxUI;
   using runtime::Args;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-     return Dynamic(static_cast<runtime::Object*>(new FlxUI(runtime::detail::argAt(a, 0))));
-   })
+  b.ctor([](Args a) { return Dynamic(static_cast<runtime::Object*>(new FlxUI(runtime::detail::argAt(a, 0)))); })
       .field("name", &FlxUI::name)
       .staticMethod("event", [](Args a) {
         using runtime::detail::argAt;
-        FlxUI::event(argAt(a, 0).isNull() ? std::string() : argAt(a, 0).toString(), argAt(a, 1).asObject(),
-                     argAt(a, 2), argAt(a, 3));
+        FlxUI::event(argAt(a, 0).isNull() ? std::string() : argAt(a, 0).toString(), argAt(a, 1).asObject(), argAt(a, 2),
+                     argAt(a, 3));
         return Dynamic();
       });
 }

@@ -19,8 +19,8 @@ class FlxUICheckBox : public group::FlxSpriteGroup, public IFlxUIWidget {
   // box, check: pictures (path, bitmap or graphic) in place of the drawn ones; null for
   // the engine's own.
   FlxUICheckBox(double x = 0, double y = 0, const runtime::Dynamic& box = runtime::Dynamic(),
-                const runtime::Dynamic& check = runtime::Dynamic(), const std::string& label = "",
-                int labelWidth = 100, const runtime::Dynamic& params = runtime::Dynamic(),
+                const runtime::Dynamic& check = runtime::Dynamic(), const std::string& label = "", int labelWidth = 100,
+                const runtime::Dynamic& params = runtime::Dynamic(),
                 const runtime::Dynamic& callback = runtime::Dynamic());
 
   void update(double elapsed) override;

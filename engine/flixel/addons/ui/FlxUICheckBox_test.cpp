@@ -56,7 +56,8 @@ TEST_F(CheckBoxTest, AClickInsideATabPageFlipsTheBoxRunsTheCallbackThenTellsTheS
   EXPECT_EQ(order, std::vector<std::string>{"callback first"});
   // The sender tells who it is: its class and its label.
   EXPECT_EQ(state->events[0].sender->classInfo()->name(), "flixel.addons.ui.FlxUICheckBox");
-  EXPECT_EQ(Dynamic(state->events[0].sender).call("getLabel", runtime::Args()).get("text").toString(), "Must hit section");
+  EXPECT_EQ(Dynamic(state->events[0].sender).call("getLabel", runtime::Args()).get("text").toString(),
+            "Must hit section");
   // A click on the label counts too.
   click(700, 75);
   EXPECT_FALSE(box->getChecked());

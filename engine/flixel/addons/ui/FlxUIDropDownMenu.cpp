@@ -36,9 +36,8 @@ FlxUIDropDownMenu::FlxUIDropDownMenu(double x, double y, const runtime::Dynamic&
   header->loadGraphic(runtime::Dynamic(WidgetArt::box(WIDTH, ROW_HEIGHT, WidgetArt::FIELD, WidgetArt::FACE_EDGE)));
   headerText = rowText();
   headerArrow = runtime::make<FlxSprite>();
-  headerArrow->loadGraphic(
-      runtime::Dynamic(WidgetArt::arrowButton(kArrowSize, kArrowSize, WidgetArt::Arrow::Down)), true, kArrowSize,
-      kArrowSize);
+  headerArrow->loadGraphic(runtime::Dynamic(WidgetArt::arrowButton(kArrowSize, kArrowSize, WidgetArt::Arrow::Down)),
+                           true, kArrowSize, kArrowSize);
   dropPanel = runtime::make<FlxSprite>();
   mark_ = runtime::make<FlxSprite>();
   mark_->loadGraphic(runtime::Dynamic(WidgetArt::box(WIDTH - 2, ROW_HEIGHT, 0xFFBFD7FF, 0xFFBFD7FF, false)));
@@ -68,7 +67,8 @@ void FlxUIDropDownMenu::setData(const runtime::Dynamic& dataList) {
     runtime::Dynamic item = list->at(i);
     if (!item.isObject()) continue;
     runtime::Dynamic id = item.get("name"), label = item.get("label");
-    entries_.emplace_back(id.isNull() ? std::string() : id.toString(), label.isNull() ? std::string() : label.toString());
+    entries_.emplace_back(id.isNull() ? std::string() : id.toString(),
+                          label.isNull() ? std::string() : label.toString());
   }
   selected_ = entries_.empty() ? -1 : 0;
   top_ = 0;
@@ -79,9 +79,7 @@ void FlxUIDropDownMenu::setData(const runtime::Dynamic& dataList) {
 
 std::string FlxUIDropDownMenu::getSelectedId() const { return selected_ >= 0 ? entries_[selected_].first : ""; }
 
-std::string FlxUIDropDownMenu::getSelectedLabel() const {
-  return selected_ >= 0 ? entries_[selected_].second : "";
-}
+std::string FlxUIDropDownMenu::getSelectedLabel() const { return selected_ >= 0 ? entries_[selected_].second : ""; }
 
 void FlxUIDropDownMenu::setSelectedId(const std::string& id) {
   for (size_t i = 0; i < entries_.size(); ++i)
@@ -109,9 +107,7 @@ int FlxUIDropDownMenu::visibleRows() const {
   return std::min(fit, length());
 }
 
-void FlxUIDropDownMenu::scrollTo(int top) {
-  top_ = std::clamp(top, 0, std::max(0, length() - visibleRows()));
-}
+void FlxUIDropDownMenu::scrollTo(int top) { top_ = std::clamp(top, 0, std::max(0, length() - visibleRows())); }
 
 void FlxUIDropDownMenu::setOpen(bool open) {
   if (open && entries_.empty()) open = false;
@@ -150,8 +146,8 @@ void FlxUIDropDownMenu::layout() {
   const int rows = open_ ? visibleRows() : 0;
   if (open_ && rows != panelRows_) {
     panelRows_ = rows;
-    dropPanel->loadGraphic(
-        runtime::Dynamic(WidgetArt::box(WIDTH, std::max(2, rows * ROW_HEIGHT + 2), WidgetArt::FIELD, WidgetArt::FACE_EDGE, false)));
+    dropPanel->loadGraphic(runtime::Dynamic(
+        WidgetArt::box(WIDTH, std::max(2, rows * ROW_HEIGHT + 2), WidgetArt::FIELD, WidgetArt::FACE_EDGE, false)));
   }
   while (static_cast<int>(rows_.size()) < rows) {
     rows_.push_back(rowText());

@@ -19,10 +19,11 @@ class DropDownTest : public flixel::testing::WidgetGameTest {
     auto texts = runtime::make<runtime::Array>();
     for (auto& n : names) texts->push(Dynamic(n));
     auto list = FlxUIDropDownMenu::makeStrIdLabelArray(Dynamic(texts), true);
-    auto menu = runtime::make<FlxUIDropDownMenu>(x, y, Dynamic(list), Dynamic(runtime::makeFunction([this](runtime::Args a) {
-      picked.push_back(a[0].toString());
-      return Dynamic();
-    })));
+    auto menu =
+        runtime::make<FlxUIDropDownMenu>(x, y, Dynamic(list), Dynamic(runtime::makeFunction([this](runtime::Args a) {
+                                           picked.push_back(a[0].toString());
+                                           return Dynamic();
+                                         })));
     return menu;
   }
   // The middle of row i of the open list under a menu at (x, y).

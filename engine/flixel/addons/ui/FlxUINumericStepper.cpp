@@ -16,8 +16,8 @@ constexpr int kButtonSize = 13;
 
 runtime::Ref<flixel::ui::FlxButton> arrowButton(WidgetArt::Arrow direction, const runtime::Dynamic& onClick) {
   auto button = runtime::make<flixel::ui::FlxButton>(0, 0, "", onClick);
-  button->loadGraphic(runtime::Dynamic(WidgetArt::arrowButton(kButtonSize, kButtonSize, direction)), true,
-                      kButtonSize, kButtonSize);
+  button->loadGraphic(runtime::Dynamic(WidgetArt::arrowButton(kButtonSize, kButtonSize, direction)), true, kButtonSize,
+                      kButtonSize);
   button->setStatus(flixel::ui::FlxButton::NORMAL);
   return button;
 }
@@ -39,13 +39,13 @@ FlxUINumericStepper::FlxUINumericStepper(double x, double y, double stepSize, do
     return runtime::Dynamic();
   }));
   button_plus = arrowButton(WidgetArt::Arrow::Up, runtime::Dynamic(runtime::makeFunction([this](runtime::Args) {
-    step(1);
-    return runtime::Dynamic();
-  })));
+                              step(1);
+                              return runtime::Dynamic();
+                            })));
   button_minus = arrowButton(WidgetArt::Arrow::Down, runtime::Dynamic(runtime::makeFunction([this](runtime::Args) {
-    step(-1);
-    return runtime::Dynamic();
-  })));
+                               step(-1);
+                               return runtime::Dynamic();
+                             })));
   const double fieldHeight = text_field->getHeight();
   if (stack == STACK_VERTICAL) {
     button_plus->setPosition(kFieldWidth + 1, 0);
@@ -75,7 +75,8 @@ double FlxUINumericStepper::fit(double value) const {
 }
 
 std::string FlxUINumericStepper::displayText() const {
-  if (isPercent) return runtime::Dynamic(math::FlxMath::roundDecimal(value_ * 100, std::max(0, decimals_))).toString() + "%";
+  if (isPercent)
+    return runtime::Dynamic(math::FlxMath::roundDecimal(value_ * 100, std::max(0, decimals_))).toString() + "%";
   return runtime::Dynamic(value_).toString();
 }
 
@@ -133,10 +134,10 @@ VORTA_REGISTER(flixel::addons::ui::FlxUINumericStepper, "flixel.addons.ui.FlxUIN
   b.ctor([](Args a) {
     using namespace runtime::detail;
     // Arguments 7 to 9 (custom text field and buttons) are not taken: the stepper's own are used.
-    return Dynamic(static_cast<runtime::Object*>(new FlxUINumericStepper(
-        numberArg(a, 0, 0), numberArg(a, 1, 0), numberArg(a, 2, 1), numberArg(a, 3, 0), numberArg(a, 4, -999),
-        numberArg(a, 5, 999), intArg(a, 6, 0), intArg(a, 7, FlxUINumericStepper::STACK_HORIZONTAL),
-        flagArg(a, 11, false))));
+    return Dynamic(static_cast<runtime::Object*>(
+        new FlxUINumericStepper(numberArg(a, 0, 0), numberArg(a, 1, 0), numberArg(a, 2, 1), numberArg(a, 3, 0),
+                                numberArg(a, 4, -999), numberArg(a, 5, 999), intArg(a, 6, 0),
+                                intArg(a, 7, FlxUINumericStepper::STACK_HORIZONTAL), flagArg(a, 11, false))));
   });
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.constant("CHANGE_EVENT", Dynamic(FlxUINumericStepper::CHANGE_EVENT))

@@ -35,11 +35,11 @@ FlxUISlider::FlxUISlider(runtime::Object* object, const std::string& varString, 
   hitArea_ = runtime::make<FlxSprite>();
   hitArea_->makeGraphic(width_, height_, 0);
   body = runtime::make<FlxSprite>();
-  body->loadGraphic(runtime::Dynamic(WidgetArt::box(width_, thickness_, static_cast<uint32_t>(color),
-                                                    static_cast<uint32_t>(color), false)));
+  body->loadGraphic(runtime::Dynamic(
+      WidgetArt::box(width_, thickness_, static_cast<uint32_t>(color), static_cast<uint32_t>(color), false)));
   handle = runtime::make<FlxSprite>();
-  handle->loadGraphic(runtime::Dynamic(WidgetArt::box(std::max(3, thickness_), height_, static_cast<uint32_t>(handleColor),
-                                                      WidgetArt::PANEL_EDGE, false)));
+  handle->loadGraphic(runtime::Dynamic(WidgetArt::box(
+      std::max(3, thickness_), height_, static_cast<uint32_t>(handleColor), WidgetArt::PANEL_EDGE, false)));
   nameLabel = label(varString);
   valueLabel = label("");
   minLabel = label(number(this->minValue, decimals));

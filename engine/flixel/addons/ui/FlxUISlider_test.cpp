@@ -16,8 +16,8 @@ class SliderTest : public flixel::testing::WidgetGameTest {};
 TEST_F(SliderTest, DraggingWritesTheNamedFieldAndTheSliderFollowsItOtherwise) {
   auto editor = runtime::make<runtime::Anon>();
   editor->setField("playbackSpeed", Dynamic(1.0));
-  auto slider = runtime::make<FlxUISlider>(editor.get(), "playbackSpeed", 120, 120, 0.5, 3, 150, 15, 5,
-                                           int(0xFFFFFFFF), int(0xFF000000));
+  auto slider = runtime::make<FlxUISlider>(editor.get(), "playbackSpeed", 120, 120, 0.5, 3, 150, 15, 5, int(0xFFFFFFFF),
+                                           int(0xFF000000));
   slider->nameLabel->setText("Playback Rate");
   std::vector<double> seen;
   slider->callback = Dynamic(runtime::makeFunction([&](runtime::Args a) {

@@ -35,11 +35,12 @@ FlxUITabMenu::FlxUITabMenu(const runtime::Dynamic& back, const runtime::Dynamic&
     Tab tab;
     tab.name = name.isNull() ? std::string() : name.toString();
     const int index = static_cast<int>(tabs_.size());
-    tab.button = runtime::make<flixel::ui::FlxButton>(
-        0, 0, label.isNull() ? tab.name : label.toString(), runtime::Dynamic(runtime::makeFunction([this, index](runtime::Args) {
-          setSelectedTab(index);
-          return runtime::Dynamic();
-        })));
+    tab.button =
+        runtime::make<flixel::ui::FlxButton>(0, 0, label.isNull() ? tab.name : label.toString(),
+                                             runtime::Dynamic(runtime::makeFunction([this, index](runtime::Args) {
+                                               setSelectedTab(index);
+                                               return runtime::Dynamic();
+                                             })));
     add(tab.button.get());
     tabs_.push_back(std::move(tab));
   }
@@ -148,7 +149,10 @@ VORTA_REGISTER(flixel::addons::ui::FlxUITabMenu, "flixel.addons.ui.FlxUITabMenu"
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.method("resize", &FlxUITabMenu::resize)
       .method("addGroup", &FlxUITabMenu::addGroup)
-      .method("getTabGroup", [](FlxUITabMenu& m, const std::string& name) { return runtime::Ref<flixel::addons::ui::FlxUI>(m.getTabGroup(name)); })
+      .method("getTabGroup",
+              [](FlxUITabMenu& m, const std::string& name) {
+                return runtime::Ref<flixel::addons::ui::FlxUI>(m.getTabGroup(name));
+              })
       .prop("selected_tab", &FlxUITabMenu::getSelectedTab, &FlxUITabMenu::setSelectedTab)
       .prop("selected_tab_id", &FlxUITabMenu::getSelectedTabId, &FlxUITabMenu::setSelectedTabId);
 }

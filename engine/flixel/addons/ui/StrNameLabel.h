@@ -10,7 +10,8 @@ namespace flixel::addons::ui {
 class StrNameLabel : public runtime::Object {
   VORTA_CLASS(StrNameLabel)
 
-  explicit StrNameLabel(std::string name = "", std::string label = "") : name(std::move(name)), label(std::move(label)) {}
+  explicit StrNameLabel(std::string name = "", std::string label = "")
+      : name(std::move(name)), label(std::move(label)) {}
 
   std::string name;
   std::string label;

@@ -100,10 +100,18 @@ runtime::Ref<graphics::FlxGraphic> WidgetArt::arrow(int size, Arrow direction, u
       double u = x + 0.5 - half, v = y + 0.5 - half;  // v grows downwards
       double along = 0, across = 0;
       switch (direction) {
-        case Arrow::Up: along = -v, across = u; break;
-        case Arrow::Down: along = v, across = u; break;
-        case Arrow::Left: along = -u, across = v; break;
-        case Arrow::Right: along = u, across = v; break;
+        case Arrow::Up:
+          along = -v, across = u;
+          break;
+        case Arrow::Down:
+          along = v, across = u;
+          break;
+        case Arrow::Left:
+          along = -u, across = v;
+          break;
+        case Arrow::Right:
+          along = u, across = v;
+          break;
       }
       // Tip at along = reach, base at along = -reach/2, as wide at the base as it is long.
       if (along > reach || along < -reach * 0.5) continue;

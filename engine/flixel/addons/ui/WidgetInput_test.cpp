@@ -18,10 +18,11 @@ TEST_F(WidgetHitTest, HitTestsFollowWhereTheWidgetIsDrawn) {
   auto cams = runtime::make<runtime::Array>();
   cams->push(runtime::Dynamic(camera.get()));
   int clicks = 0;
-  auto button = runtime::make<flixel::ui::FlxButton>(660, 25, "Save", runtime::Dynamic(runtime::makeFunction([&](runtime::Args) {
-    ++clicks;
-    return runtime::Dynamic();
-  })));
+  auto button =
+      runtime::make<flixel::ui::FlxButton>(660, 25, "Save", runtime::Dynamic(runtime::makeFunction([&](runtime::Args) {
+                                             ++clicks;
+                                             return runtime::Dynamic();
+                                           })));
   button->scrollFactor->set(0, 0);
   button->setCameras(cams);
   state->add(button.get());

@@ -124,7 +124,8 @@ TEST_F(WidgetWindowTest, EveryWidgetAnswersMouseAndKeyboardAndShows) {
   click(static_cast<int>(s.bpm->button_plus->x) + 5, static_cast<int>(s.bpm->button_plus->y) + 5);
   EXPECT_DOUBLE_EQ(s.bpm->getValue(), 152);
   click(static_cast<int>(s.bpm->text_field->x) + 20, static_cast<int>(s.bpm->text_field->y) + 4);
-  ASSERT_TRUE(s.bpm->text_field->getHasFocus()) << s.bpm->text_field->x << "," << s.bpm->text_field->y << " h " << s.bpm->text_field->getHeight();
+  ASSERT_TRUE(s.bpm->text_field->getHasFocus())
+      << s.bpm->text_field->x << "," << s.bpm->text_field->y << " h " << s.bpm->text_field->getHeight();
   key(SDLK_END);
   for (int i = 0; i < 3; ++i) key(SDLK_BACKSPACE);
   EXPECT_EQ(s.bpm->text_field->getText(), "");

@@ -85,8 +85,8 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
       continue;
     }
     const bool rotated = isTrue(t.attribute("rotated"));
-    const bool trimmed = t.attribute("frameX") && t.attribute("frameY") && t.attribute("frameWidth") &&
-                         t.attribute("frameHeight");
+    const bool trimmed =
+        t.attribute("frameX") && t.attribute("frameY") && t.attribute("frameWidth") && t.attribute("frameHeight");
     math::FlxRect rect(x.as_double(), y.as_double(), w.as_double(), h.as_double());
     double sx = 0, sy = 0, sw = rect.width, sh = rect.height;
     if (trimmed) {
@@ -141,8 +141,8 @@ VORTA_REGISTER(flixel::graphics::frames::FlxAtlasFrames, "flixel.graphics.frames
                flixel::graphics::frames::FlxFramesCollection) {
   using flixel::graphics::frames::FlxAtlasFrames;
   auto text = [](const runtime::Dynamic& d) { return d.isNull() ? std::string() : d.toString(); };
-  b.staticMethod("fromSparrow",
-                 [=](const runtime::Dynamic& s, const runtime::Dynamic& d) { return FlxAtlasFrames::fromSparrow(s, text(d)); })
+  b.staticMethod("fromSparrow", [=](const runtime::Dynamic& s,
+                                    const runtime::Dynamic& d) { return FlxAtlasFrames::fromSparrow(s, text(d)); })
       .staticMethod("fromTexturePackerXml",
                     [=](const runtime::Dynamic& s, const runtime::Dynamic& d) {
                       return FlxAtlasFrames::fromTexturePackerXml(s, text(d));

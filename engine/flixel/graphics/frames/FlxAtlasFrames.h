@@ -17,7 +17,7 @@ class FlxAtlasFrames : public FlxFramesCollection {
   // path to it. Null when the picture cannot be had.
   static runtime::Ref<FlxAtlasFrames> fromSparrow(const runtime::Dynamic& source, const std::string& description);
   static runtime::Ref<FlxAtlasFrames> fromSpriteSheetPacker(const runtime::Dynamic& source,
-                                                           const std::string& description);
+                                                            const std::string& description);
   // Texture-packer style alias of fromSparrow.
   static runtime::Ref<FlxAtlasFrames> fromTexturePackerXml(const runtime::Dynamic& source,
                                                            const std::string& description) {

@@ -166,7 +166,8 @@ TEST(AtlasFrames, SparrowDescriptionReadFromAFile) {
   auto dir = std::filesystem::temp_directory_path() / "vorta-atlas-file";
   std::filesystem::create_directories(dir);
   const std::string xmlPath = (dir / "sheet.xml").string();
-  std::ofstream(xmlPath) << "<TextureAtlas><SubTexture name=\"a0\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/></TextureAtlas>";
+  std::ofstream(xmlPath)
+      << "<TextureAtlas><SubTexture name=\"a0\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/></TextureAtlas>";
   auto frames = FlxAtlasFrames::fromSparrow(sheet(), xmlPath);
   ASSERT_TRUE(frames);
   ASSERT_EQ(frames->numFrames(), 1);
@@ -176,8 +177,9 @@ TEST(AtlasFrames, SparrowDescriptionReadFromAFile) {
 
 TEST(AtlasFrames, PackerTextListsOneFramePerLine) {
   TraceLog log;
-  auto frames = FlxAtlasFrames::fromSpriteSheetPacker(sheet(), "arrow left = 0 0 8 8\r\n\nno equals sign\n"
-                                                               "short = 1 2 3\narrow down=8 0 8 4\n");
+  auto frames = FlxAtlasFrames::fromSpriteSheetPacker(sheet(),
+                                                      "arrow left = 0 0 8 8\r\n\nno equals sign\n"
+                                                      "short = 1 2 3\narrow down=8 0 8 4\n");
   ASSERT_TRUE(frames);
   ASSERT_EQ(frames->numFrames(), 2);
   FlxFrame* down = frames->getByName("arrow down");

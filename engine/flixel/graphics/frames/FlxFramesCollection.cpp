@@ -56,12 +56,13 @@ void FlxFramesCollection::addFrames(const FlxFramesCollection& other) {
 
 VORTA_REGISTER(flixel::graphics::frames::FlxFramesCollection, "flixel.graphics.frames.FlxFramesCollection",
                runtime::Object) {
-  using flixel::graphics::frames::FlxFramesCollection;
   using flixel::graphics::frames::FlxFrame;
+  using flixel::graphics::frames::FlxFramesCollection;
   b.field("parent", &FlxFramesCollection::parent)
       .readonly("frames", &FlxFramesCollection::frames)
       .prop("numFrames", &FlxFramesCollection::numFrames)
-      .method("getByName", [](FlxFramesCollection& c, const std::string& n) { return runtime::Dynamic(c.getByName(n)); })
+      .method("getByName",
+              [](FlxFramesCollection& c, const std::string& n) { return runtime::Dynamic(c.getByName(n)); })
       .method("getByIndex", [](FlxFramesCollection& c, int i) { return runtime::Dynamic(c.getByIndex(i)); })
       .method("getIndexByName", &FlxFramesCollection::getIndexByName)
       .method("exists", &FlxFramesCollection::exists)

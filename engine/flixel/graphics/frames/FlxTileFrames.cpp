@@ -5,7 +5,7 @@
 namespace flixel::graphics::frames {
 
 runtime::Ref<FlxTileFrames> FlxTileFrames::fromGraphic(const runtime::Ref<FlxGraphic>& graphic, int frameWidth,
-                                                      int frameHeight) {
+                                                       int frameHeight) {
   if (!graphic) return nullptr;
   auto frames = runtime::make<FlxTileFrames>(graphic);
   const int w = frameWidth > 0 ? frameWidth : graphic->width();

@@ -11,7 +11,7 @@ class FlxTileFrames : public FlxFramesCollection {
 
   // Cells of frameWidth x frameHeight; 0 means the whole width / height.
   static runtime::Ref<FlxTileFrames> fromGraphic(const runtime::Ref<FlxGraphic>& graphic, int frameWidth,
-                                                int frameHeight);
+                                                 int frameHeight);
 };
 
 }  // namespace flixel::graphics::frames

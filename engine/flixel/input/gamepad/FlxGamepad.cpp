@@ -97,7 +97,8 @@ void FlxGamepad::axisMoved(int sdlAxis, double value) {
       setDigital(ID::RIGHT_TRIGGER, value > t);
       setDigital(ID::RIGHT_TRIGGER_BUTTON, value > t);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

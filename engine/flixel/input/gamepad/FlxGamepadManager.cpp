@@ -55,7 +55,8 @@ void FlxGamepadManager::handleEvent(const InputEvent& e) {
       if (e.type != InputEvent::Type::GamepadButtonUp) lastActive_ = pad->id;
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -126,7 +126,8 @@ TEST_F(GamepadTest, SticksHaveADeadZoneAndDigitalDirections) {
   // Scripts read the same values by name.
   Dynamic padValue(pad);
   EXPECT_NEAR(runtime::testing::callOn(padValue, "getYAxisRaw", {Dynamic(ID::RIGHT_ANALOG_STICK)}).toFloat(), 0, 1e-12);
-  EXPECT_EQ(runtime::testing::callOn(Dynamic(FlxG::gamepads), "anyPressed", {Dynamic(ID::LEFT_TRIGGER)}), Dynamic(true));
+  EXPECT_EQ(runtime::testing::callOn(Dynamic(FlxG::gamepads), "anyPressed", {Dynamic(ID::LEFT_TRIGGER)}),
+            Dynamic(true));
   // A state switch forgets the buttons, but a stick held over keeps its reading.
   axis(3, SDL_CONTROLLER_AXIS_LEFTX, -0.7);
   step();

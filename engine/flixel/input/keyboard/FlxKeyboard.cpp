@@ -84,8 +84,9 @@ VORTA_REGISTER(flixel::input::keyboard::FlxKeyboard, "flixel.input.keyboard.FlxK
   using runtime::Dynamic;
   b.field("enabled", &FlxKeyboard::enabled)
       // Scripts assign a fresh list of codes or names; the list object itself stays.
-      .prop("preventDefaultKeys", [](FlxKeyboard& k) { return k.preventDefaultKeys; },
-            [](FlxKeyboard& k, const Dynamic& list) { k.preventDefaultKeys->items = FlxKeyboard::codesOf(list); })
+      .prop(
+          "preventDefaultKeys", [](FlxKeyboard& k) { return k.preventDefaultKeys; },
+          [](FlxKeyboard& k, const Dynamic& list) { k.preventDefaultKeys->items = FlxKeyboard::codesOf(list); })
       .readonly("pressed", &FlxKeyboard::pressedList)
       .readonly("justPressed", &FlxKeyboard::justPressedList)
       .readonly("justReleased", &FlxKeyboard::justReleasedList)

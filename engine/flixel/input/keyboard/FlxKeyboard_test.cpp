@@ -22,9 +22,7 @@ class KeyboardTest : public flixel::testing::HeadlessGameTest {
     HeadlessGameTest::SetUp();
     startRecording();
   }
-  static Dynamic list(const char* which, const char* name) {
-    return FlxG::keys->getField(which).get(name);
-  }
+  static Dynamic list(const char* which, const char* name) { return FlxG::keys->getField(which).get(name); }
 };
 
 TEST_F(KeyboardTest, PressHoldAndReleaseGiveOneFrameEdges) {
@@ -61,11 +59,10 @@ TEST_F(KeyboardTest, PlatformKeysBecomeTheEngineCodes) {
     int sdl;
     int engine;
   };
-  const Case cases[] = {{SDLK_a, 65},         {SDLK_z, 90},         {SDLK_0, 48},        {SDLK_LEFT, 37},
-                        {SDLK_UP, 38},        {SDLK_RIGHT, 39},     {SDLK_DOWN, 40},     {SDLK_RETURN, 13},
-                        {SDLK_ESCAPE, 27},    {SDLK_BACKSPACE, 8},  {SDLK_LSHIFT, 16},   {SDLK_RCTRL, 17},
-                        {SDLK_F1, 112},       {SDLK_KP_5, 101},     {SDLK_MINUS, 189},   {SDLK_EQUALS, 187},
-                        {SDLK_DELETE, 46},    {SDLK_TAB, 9}};
+  const Case cases[] = {
+      {SDLK_a, 65},    {SDLK_z, 90},      {SDLK_0, 48},      {SDLK_LEFT, 37},     {SDLK_UP, 38},     {SDLK_RIGHT, 39},
+      {SDLK_DOWN, 40}, {SDLK_RETURN, 13}, {SDLK_ESCAPE, 27}, {SDLK_BACKSPACE, 8}, {SDLK_LSHIFT, 16}, {SDLK_RCTRL, 17},
+      {SDLK_F1, 112},  {SDLK_KP_5, 101},  {SDLK_MINUS, 189}, {SDLK_EQUALS, 187},  {SDLK_DELETE, 46}, {SDLK_TAB, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.engine);
     keyDown(c.sdl);

@@ -92,10 +92,11 @@ std::vector<std::string> BitmapFrontEnd::keys() const {
 
 VORTA_REGISTER(flixel::system::frontEnds::BitmapFrontEnd, "flixel.system.frontEnds.BitmapFrontEnd", runtime::Object) {
   using flixel::system::frontEnds::BitmapFrontEnd;
-  b.method("add", [](BitmapFrontEnd& f, flixel::graphics::FlxGraphic* g) {
-     f.add(runtime::Ref<flixel::graphics::FlxGraphic>(g));
-     return runtime::Dynamic(g);
-   })
+  b.method("add",
+           [](BitmapFrontEnd& f, flixel::graphics::FlxGraphic* g) {
+             f.add(runtime::Ref<flixel::graphics::FlxGraphic>(g));
+             return runtime::Dynamic(g);
+           })
       .method("get", [](BitmapFrontEnd& f, const std::string& k) { return runtime::Dynamic(f.get(k)); })
       .method("checkCache", &BitmapFrontEnd::checkCache)
       .method("removeByKey", &BitmapFrontEnd::removeByKey)

@@ -171,8 +171,9 @@ VORTA_REGISTER(flixel::system::frontEnds::CameraFrontEnd, "flixel.system.frontEn
 VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
   using flixel::FlxG;
   b.staticProp("cameras", [] { return runtime::Dynamic(&FlxG::cameras()); })
-      .staticProp("camera", [] { return runtime::Dynamic(FlxG::camera()); },
-                  [](flixel::FlxCamera* c) {
-                    if (c) FlxG::cameras().setMain(c);
-                  });
+      .staticProp(
+          "camera", [] { return runtime::Dynamic(FlxG::camera()); },
+          [](flixel::FlxCamera* c) {
+            if (c) FlxG::cameras().setMain(c);
+          });
 }

@@ -170,28 +170,32 @@ VORTA_REGISTER(flixel::system::frontEnds::SoundFrontEnd, "flixel.system.frontEnd
   using flixel::sound::FlxSound;
   using flixel::sound::FlxSoundGroup;
   using flixel::system::frontEnds::SoundFrontEnd;
+  using runtime::arg;
   using runtime::Args;
   using runtime::Dynamic;
-  using runtime::arg;
   // A script assigns a new key list: copy its codes (a null list means no keys).
   auto setKeys = [](SoundFrontEnd::KeyList& keys, runtime::ArrayBase* from) {
     keys.items.clear();
     if (from)
       for (auto& v : from->toVector()) keys.items.push_back(v.toInt());
   };
-  b.prop("music", [](SoundFrontEnd& f) { return f.music; },
-         [](SoundFrontEnd& f, FlxSound* s) { f.music = runtime::Ref<FlxSound>(s); })
+  b.prop(
+       "music", [](SoundFrontEnd& f) { return f.music; },
+       [](SoundFrontEnd& f, FlxSound* s) { f.music = runtime::Ref<FlxSound>(s); })
       .prop("list", [](SoundFrontEnd& f) { return Dynamic(static_cast<runtime::Object*>(f.list.get())); })
       .prop("defaultMusicGroup", [](SoundFrontEnd& f) { return f.defaultMusicGroup; })
       .prop("defaultSoundGroup", [](SoundFrontEnd& f) { return f.defaultSoundGroup; })
       .prop("volume", &SoundFrontEnd::getVolume, &SoundFrontEnd::setVolume)
       .prop("muted", &SoundFrontEnd::getMuted, &SoundFrontEnd::setMuted)
-      .prop("volumeUpKeys", [](SoundFrontEnd& f) { return f.volumeUpKeys; },
-            [=](SoundFrontEnd& f, runtime::ArrayBase* a) { setKeys(*f.volumeUpKeys, a); })
-      .prop("volumeDownKeys", [](SoundFrontEnd& f) { return f.volumeDownKeys; },
-            [=](SoundFrontEnd& f, runtime::ArrayBase* a) { setKeys(*f.volumeDownKeys, a); })
-      .prop("muteKeys", [](SoundFrontEnd& f) { return f.muteKeys; },
-            [=](SoundFrontEnd& f, runtime::ArrayBase* a) { setKeys(*f.muteKeys, a); })
+      .prop(
+          "volumeUpKeys", [](SoundFrontEnd& f) { return f.volumeUpKeys; },
+          [=](SoundFrontEnd& f, runtime::ArrayBase* a) { setKeys(*f.volumeUpKeys, a); })
+      .prop(
+          "volumeDownKeys", [](SoundFrontEnd& f) { return f.volumeDownKeys; },
+          [=](SoundFrontEnd& f, runtime::ArrayBase* a) { setKeys(*f.volumeDownKeys, a); })
+      .prop(
+          "muteKeys", [](SoundFrontEnd& f) { return f.muteKeys; },
+          [=](SoundFrontEnd& f, runtime::ArrayBase* a) { setKeys(*f.muteKeys, a); })
       .field("soundTrayEnabled", &SoundFrontEnd::soundTrayEnabled)
       .method(
           "load",

@@ -33,5 +33,7 @@ bool ColorTween::isTweenOf(const runtime::Object* target, std::string_view field
 
 VORTA_REGISTER(flixel::tweens::misc::ColorTween, "flixel.tweens.misc.ColorTween", flixel::tweens::FlxTween) {
   using flixel::tweens::misc::ColorTween;
-  b.readonly("color", &ColorTween::color).readonly("startColor", &ColorTween::startColor).readonly("endColor", &ColorTween::endColor);
+  b.readonly("color", &ColorTween::color)
+      .readonly("startColor", &ColorTween::startColor)
+      .readonly("endColor", &ColorTween::endColor);
 }

@@ -16,7 +16,7 @@ class NumTween : public FlxTween {
   double value = 0;
   double from = 0;
   double to = 0;
-  runtime::Dynamic onValue;                  // a script function of one number
+  runtime::Dynamic onValue;                   // a script function of one number
   std::function<void(double)> nativeOnValue;  // or a C++ one
 
  protected:

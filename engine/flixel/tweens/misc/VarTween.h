@@ -25,9 +25,9 @@ class VarTween : public FlxTween {
 
  private:
   struct Property {
-    runtime::Ref<runtime::Object> owner;  // the object holding the last part of the path
-    std::string path;                     // as given ("scale.x")
-    std::string field;                    // last part ("x")
+    runtime::Ref<runtime::Object> owner;      // the object holding the last part of the path
+    std::string path;                         // as given ("scale.x")
+    std::string field;                        // last part ("x")
     const runtime::Member* member = nullptr;  // resolved once when the owner is a class
     double start = 0;
     double end = 0;

@@ -153,9 +153,13 @@ VORTA_REGISTER(runtime::haxe::io::Path, "haxe.io.Path", runtime::Object) {
   using runtime::haxe::io::Path;
   using S = const std::string&;
   b.ctor<std::string>()
-      .prop("dir", [](Path& p) { return optionalText(p.dir); }, [](Path& p, const Dynamic& v) { p.dir = fromOptional(v); })
+      .prop(
+          "dir", [](Path& p) { return optionalText(p.dir); },
+          [](Path& p, const Dynamic& v) { p.dir = fromOptional(v); })
       .field("file", &Path::file)
-      .prop("ext", [](Path& p) { return optionalText(p.ext); }, [](Path& p, const Dynamic& v) { p.ext = fromOptional(v); })
+      .prop(
+          "ext", [](Path& p) { return optionalText(p.ext); },
+          [](Path& p, const Dynamic& v) { p.ext = fromOptional(v); })
       .field("backslash", &Path::backslash)
       .method("toString", [](Path& p) { return p.toString(); })
       .staticMethod("withoutExtension", [](S p) { return Path::withoutExtension(p); })
@@ -163,13 +167,14 @@ VORTA_REGISTER(runtime::haxe::io::Path, "haxe.io.Path", runtime::Object) {
       .staticMethod("directory", [](S p) { return Path::directory(p); })
       .staticMethod("extension", [](S p) { return Path::extension(p); })
       .staticMethod("withExtension", [](S p, S e) { return Path::withExtension(p, e); })
-      .staticMethod("join", [](const Dynamic& parts) {
-        std::vector<std::string> list;
-        if (auto* a = parts.as<runtime::ArrayBase>())
-          for (int i = 0; i < a->length(); ++i)
-            if (!a->at(i).isNull()) list.push_back(a->at(i).toString());
-        return Path::join(list);
-      })
+      .staticMethod("join",
+                    [](const Dynamic& parts) {
+                      std::vector<std::string> list;
+                      if (auto* a = parts.as<runtime::ArrayBase>())
+                        for (int i = 0; i < a->length(); ++i)
+                          if (!a->at(i).isNull()) list.push_back(a->at(i).toString());
+                      return Path::join(list);
+                    })
       .staticMethod("normalize", [](S p) { return Path::normalize(p); })
       .staticMethod("addTrailingSlash", [](S p) { return Path::addTrailingSlash(p); })
       .staticMethod("removeTrailingSlashes", [](S p) { return Path::removeTrailingSlashes(p); })

@@ -17,14 +17,10 @@ TEST(Path, PartsOfAPath) {
     const char* ext;
     bool backslash;
   } cases[] = {
-      {"a/b/c.txt", "a/b", "c", "txt", false},
-      {"c", "null", "c", "null", false},
-      {"a\\b.tar.gz", "a", "b.tar", "gz", true},
-      {"x/y\\z.png", "x/y", "z", "png", true},
-      {"..", "..", "", "null", false},
-      {"dir/.hidden", "dir", "", "hidden", false},
-      {"a.b/c", "a.b", "c", "null", false},
-      {"/", "", "", "null", false},
+      {"a/b/c.txt", "a/b", "c", "txt", false},   {"c", "null", "c", "null", false},
+      {"a\\b.tar.gz", "a", "b.tar", "gz", true}, {"x/y\\z.png", "x/y", "z", "png", true},
+      {"..", "..", "", "null", false},           {"dir/.hidden", "dir", "", "hidden", false},
+      {"a.b/c", "a.b", "c", "null", false},      {"/", "", "", "null", false},
   };
   for (const auto& c : cases) {
     Dynamic p = construct("haxe.io.Path", {c.path});

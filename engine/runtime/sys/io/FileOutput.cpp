@@ -10,7 +10,8 @@ void FileOutput::requireOpen() const {
 
 void FileOutput::writeString(std::string_view s) {
   requireOpen();
-  if (std::fwrite(s.data(), 1, s.size(), file_) != s.size()) throw ScriptError("FileOutput: cannot write to \"" + path_ + "\"");
+  if (std::fwrite(s.data(), 1, s.size(), file_) != s.size())
+    throw ScriptError("FileOutput: cannot write to \"" + path_ + "\"");
 }
 
 void FileOutput::flush() {

@@ -91,10 +91,16 @@ TEST_F(File, WritesThroughALinkToAMissingFileAreRefused) {
   fs::create_directory_symlink(outside / "nowhere", root_ / "danglingDir");
   write("source.txt", "x");
   const std::function<void()> writes[] = {
-      [&] { callStatic("sys.io.File", "saveContent", {at("dangling"), "x"}); },
+      [&] {
+        callStatic("sys.io.File", "saveContent", {at("dangling"), "x"});
+      },
       [&] { callStatic("sys.io.File", "append", {at("dangling")}); },
-      [&] { callStatic("sys.io.File", "copy", {at("source.txt"), at("dangling")}); },
-      [&] { callStatic("sys.io.File", "saveContent", {at("danglingDir/x.txt"), "x"}); },
+      [&] {
+        callStatic("sys.io.File", "copy", {at("source.txt"), at("dangling")});
+      },
+      [&] {
+        callStatic("sys.io.File", "saveContent", {at("danglingDir/x.txt"), "x"});
+      },
       [&] { callStatic("sys.FileSystem", "createDirectory", {at("danglingDir/sub")}); },
   };
   for (const auto& write : writes) {

@@ -121,7 +121,9 @@ Dynamic FlxRuntimeShader::getFloatArray(const std::string& name) { return list(n
 Dynamic FlxRuntimeShader::getInt(const std::string& name) { return first(name, Kind::Int, kInt); }
 Dynamic FlxRuntimeShader::getIntArray(const std::string& name) { return list(name, Kind::Int, kInts); }
 void FlxRuntimeShader::setBool(const std::string& name, bool v) { store(name, Kind::Bool, kBool, one(Dynamic(v))); }
-void FlxRuntimeShader::setFloat(const std::string& name, double v) { store(name, Kind::Float, kFloat, one(Dynamic(v))); }
+void FlxRuntimeShader::setFloat(const std::string& name, double v) {
+  store(name, Kind::Float, kFloat, one(Dynamic(v)));
+}
 void FlxRuntimeShader::setInt(const std::string& name, int v) { store(name, Kind::Int, kInt, one(Dynamic(v))); }
 void FlxRuntimeShader::setBoolArray(const std::string& name, const runtime::Ref<runtime::ArrayBase>& values) {
   store(name, Kind::Bool, kBools, Dynamic(values));
@@ -162,17 +164,19 @@ VORTA_REGISTER(flixel::addons::display::FlxRuntimeShader, "flixel.addons.display
       .staticField("BASE_FRAGMENT_BODY", &FlxRuntimeShader::BASE_FRAGMENT_BODY)
       .staticField("DEFAULT_VERTEX_SOURCE", &FlxRuntimeShader::DEFAULT_VERTEX_SOURCE)
       .staticField("DEFAULT_FRAGMENT_SOURCE", &FlxRuntimeShader::DEFAULT_FRAGMENT_SOURCE)
-      .prop("_glslVersion", [](FlxRuntimeShader& s) { return s.glslVersion; },
-            [](FlxRuntimeShader& s, int v) { s.glslVersion = v; })
+      .prop(
+          "_glslVersion", [](FlxRuntimeShader& s) { return s.glslVersion; },
+          [](FlxRuntimeShader& s, int v) { s.glslVersion = v; })
       .field("__fieldList", &FlxRuntimeShader::__fieldList)
       .method("toString", [](FlxRuntimeShader& s) { return s.toString(); })
-      .method("processFragmentSource", [](FlxRuntimeShader&, std::string t) { return FlxRuntimeShader::processFragmentSource(t); })
-      .method("processVertexSource", [](FlxRuntimeShader&, std::string t) { return FlxRuntimeShader::processVertexSource(t); })
+      .method("processFragmentSource",
+              [](FlxRuntimeShader&, std::string t) { return FlxRuntimeShader::processFragmentSource(t); })
+      .method("processVertexSource",
+              [](FlxRuntimeShader&, std::string t) { return FlxRuntimeShader::processVertexSource(t); })
       .method("buildPrecisionHeaders", &FlxRuntimeShader::buildPrecisionHeaders)
       .method("__initGL", [](FlxRuntimeShader& s) { s.__initGL(); })
-      .method("__processGLData", [](FlxRuntimeShader& s, std::string text, std::string storage) {
-        s.__processGLData(text, storage);
-      })
+      .method("__processGLData",
+              [](FlxRuntimeShader& s, std::string text, std::string storage) { s.__processGLData(text, storage); })
       .method("thisHasField", &FlxRuntimeShader::thisHasField)
       .method("getBool", &FlxRuntimeShader::getBool)
       .method("getBoolArray", &FlxRuntimeShader::getBoolArray)

@@ -16,9 +16,7 @@ class RuntimeShader : public ::testing::Test {
     runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
   }
   void TearDown() override { runtime::setTraceSink({}); }
-  bool traced(const std::string& line) const {
-    return std::find(traces.begin(), traces.end(), line) != traces.end();
-  }
+  bool traced(const std::string& line) const { return std::find(traces.begin(), traces.end(), line) != traces.end(); }
   std::vector<std::string> traces;
 };
 
@@ -33,8 +31,8 @@ TEST_F(RuntimeShader, DefaultPairDeclaresTheEngineParameters) {
   EXPECT_TRUE(traced("Loading default fragment source..."));
   EXPECT_EQ(names(shader.__paramFloat.get()),
             (std::vector<std::string>{"openfl_Alpha", "openfl_ColorMultiplier", "openfl_ColorOffset", "openfl_Position",
-                                      "openfl_TextureCoord", "alpha", "colorMultiplier", "colorOffset",
-                                      "openfl_Matrix", "openfl_TextureSize"}));
+                                      "openfl_TextureCoord", "alpha", "colorMultiplier", "colorOffset", "openfl_Matrix",
+                                      "openfl_TextureSize"}));
   EXPECT_EQ(names(shader.__paramBool.get()),
             (std::vector<std::string>{"openfl_HasColorTransform", "hasColorTransform", "hasTransform"}));
   EXPECT_EQ(names(shader.__inputBitmapData.get()), std::vector<std::string>{"bitmap"});

@@ -26,8 +26,7 @@ void BackgroundDancer::dance() {
 
 }  // namespace states::stages::objects
 
-VORTA_REGISTER(states::stages::objects::BackgroundDancer, "states.stages.objects.BackgroundDancer",
-               flixel::FlxSprite) {
+VORTA_REGISTER(states::stages::objects::BackgroundDancer, "states.stages.objects.BackgroundDancer", flixel::FlxSprite) {
   using states::stages::objects::BackgroundDancer;
   b.ctor<double, double>(runtime::arg("x") = 0, runtime::arg("y") = 0)
       .field("danceDir", &BackgroundDancer::danceDir)

@@ -24,8 +24,10 @@ TEST_F(BrumbosBGTest, ItRunsByTheSongClockAndIsShotAtItsNote) {
     double x;
   };
   // W = 1280: right-goers stop at 25.6 - offset, left-goers at 947.2 + offset.
-  const Case cases[] = {{true, 500, 25.6 - 100 - 500 * 0.8}, {false, 500, 947.2 + 100 + 500 * 0.8},
-                        {true, 1000, 25.6 - 100}, {false, 1000, 947.2 + 100}};
+  const Case cases[] = {{true, 500, 25.6 - 100 - 500 * 0.8},
+                        {false, 500, 947.2 + 100 + 500 * 0.8},
+                        {true, 1000, 25.6 - 100},
+                        {false, 1000, 947.2 + 100}};
   for (const Case& k : cases) {
     auto runner = runtime::make<BrumbosBG>(0, 0, k.right);
     runner->strumTime = 1000;

@@ -26,7 +26,6 @@ SkirmelFog::SkirmelFog() {
 
 }  // namespace states::stages::objects
 
-VORTA_REGISTER(states::stages::objects::SkirmelFog, "states.stages.objects.SkirmelFog",
-               flixel::group::FlxSpriteGroup) {
+VORTA_REGISTER(states::stages::objects::SkirmelFog, "states.stages.objects.SkirmelFog", flixel::group::FlxSpriteGroup) {
   b.ctor<>();
 }

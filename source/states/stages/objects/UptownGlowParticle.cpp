@@ -41,8 +41,8 @@ void UptownGlowParticle::update(double elapsed) {
 
 VORTA_REGISTER(states::stages::objects::UptownGlowParticle, "states.stages.objects.UptownGlowParticle",
                flixel::FlxSprite) {
-  using states::stages::objects::UptownGlowParticle;
   using runtime::arg;
+  using states::stages::objects::UptownGlowParticle;
   b.ctor<double, double, int>(arg("x") = 0, arg("y") = 0, arg("color") = int(0xFFFFFFFF))
       .field("lifeTime", &UptownGlowParticle::lifeTime)
       .field("decay", &UptownGlowParticle::decay)

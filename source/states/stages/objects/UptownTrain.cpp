@@ -85,8 +85,8 @@ void UptownTrain::restart() {
 }  // namespace states::stages::objects
 
 VORTA_REGISTER(states::stages::objects::UptownTrain, "states.stages.objects.UptownTrain", ::objects::BGSprite) {
-  using states::stages::objects::UptownTrain;
   using runtime::arg;
+  using states::stages::objects::UptownTrain;
   b.ctor<double, double, std::string, std::string>(arg("x") = 0, arg("y") = 0, arg("image") = "uptown/train",
                                                    arg("sound") = "train_passes")
       .field("sound", &UptownTrain::sound)

@@ -104,17 +104,18 @@ VORTA_REGISTER(flixel::addons::display::shapes::FlxShapeCircle, "flixel.addons.d
       .prop("radius", &FlxShapeCircle::getRadius, &FlxShapeCircle::setRadius)
       .prop("fillColor", &FlxShapeCircle::getFillColor,
             [](FlxShapeCircle& s, double c) { s.setFillColor(int(int64_t(c))); })
-      .prop("lineStyle",
-            [](FlxShapeCircle& s) {
-              auto style = runtime::make<runtime::Anon>();
-              style->setField("thickness", Dynamic(s.getLineThickness()));
-              style->setField("color", Dynamic(s.getLineColor()));
-              return Dynamic(style);
-            },
-            [](FlxShapeCircle& s, const Dynamic& style) {
-              if (style.isNull()) return;
-              s.setLineThickness(style.get("thickness").toFloat());
-              if (!style.get("color").isNull()) s.setLineColor(int(int64_t(style.get("color").toFloat())));
-            })
+      .prop(
+          "lineStyle",
+          [](FlxShapeCircle& s) {
+            auto style = runtime::make<runtime::Anon>();
+            style->setField("thickness", Dynamic(s.getLineThickness()));
+            style->setField("color", Dynamic(s.getLineColor()));
+            return Dynamic(style);
+          },
+          [](FlxShapeCircle& s, const Dynamic& style) {
+            if (style.isNull()) return;
+            s.setLineThickness(style.get("thickness").toFloat());
+            if (!style.get("color").isNull()) s.setLineColor(int(int64_t(style.get("color").toFloat())));
+          })
       .method("redraw", &FlxShapeCircle::redraw);
 }

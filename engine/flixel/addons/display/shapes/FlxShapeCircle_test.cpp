@@ -15,7 +15,7 @@ TEST(ShapeCircle, FilledCircleInASquareOfItsDiameter) {
   EXPECT_EQ(px->width(), 16);
   EXPECT_EQ(px->height(), 16);
   EXPECT_EQ(px->getPixel32(8, 8), 0xFFFFFFFFu);
-  EXPECT_EQ(px->getPixel32(0, 0), 0u);         // corners stay clear
+  EXPECT_EQ(px->getPixel32(0, 0), 0u);  // corners stay clear
   EXPECT_EQ(px->getPixel32(15, 15), 0u);
   uint32_t edge = px->getPixel32(2, 2) >> 24;  // the rim is smoothed
   EXPECT_GT(edge, 0u);
@@ -38,8 +38,9 @@ TEST(ShapeCircle, ScriptsPassTheLineStyleAsAnObject) {
   auto style = runtime::make<runtime::Anon>();
   style->setField("thickness", Dynamic(0));
   style->setField("color", Dynamic(0));
-  Dynamic c = runtime::testing::construct("flixel.addons.display.shapes.FlxShapeCircle",
-                                          {Dynamic(5), Dynamic(6), Dynamic(20), Dynamic(style), Dynamic(double(0xFFFFFFFFu))});
+  Dynamic c =
+      runtime::testing::construct("flixel.addons.display.shapes.FlxShapeCircle",
+                                  {Dynamic(5), Dynamic(6), Dynamic(20), Dynamic(style), Dynamic(double(0xFFFFFFFFu))});
   auto* circle = c.as<FlxShapeCircle>();
   ASSERT_TRUE(circle);
   EXPECT_EQ(circle->frameWidth, 40);
