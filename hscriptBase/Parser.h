@@ -41,6 +41,9 @@ class Parser : public DirectiveHandler {
   std::shared_ptr<Tree> parseString(std::string_view text, std::string_view origin = "hscript");
   Module parseModule(std::string_view text, std::string_view origin = "hscript");
 
+  // The reading state of the last text read (none before the first).
+  const Lexer* reading() const { return lex_.get(); }
+
   // Whether an identifier opens a statement (var, if, function...) rather than naming a value.
   static bool isStatementWord(std::string_view word);
 
