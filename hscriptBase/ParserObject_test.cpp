@@ -276,8 +276,10 @@ TEST(ParserObject, MalformedTreesAreRefusedNotFollowed) {
   };
   const std::vector<Case> cases = {
       // A record that holds itself would never end.
-      {"var r = {e: null, pmin: 0, pmax: 0, origin: 'x', line: 1}; r.e = ExprDef.EParent(r); Printer.toString(r)",
-       "error Syntax tree too deep (or holding itself)"},
+      // (The script breaks its own cycle afterwards, so that nothing is left holding itself.)
+      {"var r = {e: null, pmin: 0, pmax: 0, origin: 'x', line: 1}; r.e = ExprDef.EParent(r);"
+       "var out = try Printer.toString(r) catch (err:Dynamic) 'refused: ' + err; r.e = null; out",
+       "refused: Syntax tree too deep (or holding itself)"},
       {"Printer.toString({e: 3})", "error Expected a value of hscriptBase.ExprDef, got 3"},
       {"Printer.toString(ExprDef.EBinop('<>', ExprDef.EIdent('a'), ExprDef.EIdent('b')))",
        "error Expected an operator, got <>"},
