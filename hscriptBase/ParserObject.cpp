@@ -4,6 +4,7 @@
 #include "hscriptBase/ExprValues.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptError.h"
 #include "runtime/haxe/ds/StringMap.h"
 
 namespace hscriptBase {
@@ -50,6 +51,7 @@ auto parserSet(M Parser::*m) {
 
 Dynamic ParserObject::parseString(const std::string& text, const Dynamic& origin) {
   initParser(origin);
+  stepping_ = false;
   input = text;
   fresh_ = false;
   auto tree = parser.parseString(input, parser.origin);
@@ -58,6 +60,7 @@ Dynamic ParserObject::parseString(const std::string& text, const Dynamic& origin
 
 Dynamic ParserObject::parseModule(const std::string& content, const Dynamic& origin) {
   initParser(origin);
+  stepping_ = false;
   input = content;
   fresh_ = false;
   return ExprValues::module(parser.parseModule(input, parser.origin));
@@ -69,10 +72,42 @@ Dynamic ParserObject::setIntrp(const Dynamic& interpreter) {
 }
 
 void ParserObject::initParser(const Dynamic& origin) {
+  if (stepping_ && parser.reading()) parser.line = parser.reading()->line;
   parser.origin = originText(origin);
   parser.uid = 0;
   fresh_ = true;
+  stepping_ = false;
 }
+
+Dynamic ParserObject::token() {
+  if (!stepping_) {
+    parser.startTokens(input, parser.origin);
+    fresh_ = false;
+    stepping_ = true;
+  }
+  return ExprValues::token(parser.nextToken());
+}
+
+void ParserObject::push(const Dynamic& tk) {
+  if (!stepping_) throw runtime::ScriptError("Parser.push: no token was read");
+  parser.giveBack(ExprReader::token(tk));
+}
+
+bool ParserObject::maybe(const Dynamic& tk) {
+  Dynamic t = token();
+  if (ExprReader::token(t) == ExprReader::token(tk)) return true;
+  push(t);
+  return false;
+}
+
+void ParserObject::ensureToken(const Dynamic& tk) {
+  Dynamic t = token();
+  if (!(ExprReader::token(t) == ExprReader::token(tk))) unexpected(t);
+}
+
+int ParserObject::line() const { return stepping_ && parser.reading() ? parser.reading()->line : parser.line; }
+
+void ParserObject::setLine(int value) { parser.line = value; }
 
 Dynamic ParserObject::tokenString(const Dynamic& token) {
   auto text = hscriptBase::tokenString(ExprReader::token(token));
@@ -85,7 +120,7 @@ std::string ParserObject::constString(const Dynamic& constant) {
 
 void ParserObject::error(const Dynamic& kind, int pmin, int pmax) {
   if (parser.resumeErrors) return;
-  throw Error(ExprReader::errorDef(kind), pmin, pmax, parser.origin, parser.line);
+  throw Error(ExprReader::errorDef(kind), pmin, pmax, parser.origin, line());
 }
 
 void ParserObject::invalidChar(int code) {
@@ -116,7 +151,7 @@ using hscriptBase::ParserObject;
 VORTA_REGISTER(hscriptBase::ParserObject, "hscriptBase.Parser", runtime::Object) {
   auto emptyList = [](ParserObject&) { return runtime::make<runtime::Array>(); };
   b.ctor<>()
-      .prop("line", hscriptBase::parserGet(&Parser::line), hscriptBase::parserSet(&Parser::line))
+      .prop("line", &ParserObject::line, &ParserObject::setLine)
       .prop("opChars", [](ParserObject&) { return std::string(hscriptBase::Lexer::opCharacters()); })
       .prop("identChars", [](ParserObject&) { return std::string(hscriptBase::Lexer::identCharacters()); })
       .prop("opPriority", [](ParserObject&) { return hscriptBase::priorities(false); })
@@ -148,6 +183,12 @@ VORTA_REGISTER(hscriptBase::ParserObject, "hscriptBase.Parser", runtime::Object)
       .method("parseModule", &ParserObject::parseModule, runtime::arg("content"), runtime::arg("origin") = nullptr)
       .method("setIntrp", &ParserObject::setIntrp)
       .method("initParser", &ParserObject::initParser)
+      .method("token", &ParserObject::token)
+      .method("push", &ParserObject::push)
+      .method("maybe", &ParserObject::maybe)
+      // The argument-less tokens are shared values, so the two tests agree.
+      .method("ensure", &ParserObject::ensureToken)
+      .method("ensureToken", &ParserObject::ensureToken)
       .method("tokenString", [](ParserObject&, const runtime::Dynamic& t) { return ParserObject::tokenString(t); })
       .method("constString", [](ParserObject&, const runtime::Dynamic& c) { return ParserObject::constString(c); })
       .method("error", &ParserObject::error)

@@ -23,6 +23,20 @@ class ParserObject : public runtime::Object {
   // Starts over: a new origin and name counter, and no reading state.
   void initParser(const runtime::Dynamic& origin);
 
+  // Token by token reading of `input` from the last initParser on (as Token values):
+  // token gives the next one, push gives one back, maybe reads one and gives it back
+  // unless it equals tk, ensure and ensureToken raise the unexpected-token error unless
+  // the token read equals tk.
+  runtime::Dynamic token();
+  void push(const runtime::Dynamic& tk);
+  bool maybe(const runtime::Dynamic& tk);
+  void ensureToken(const runtime::Dynamic& tk);
+
+  // The line counter: the reader's while a text is read token by token. A line set then
+  // counts from the next text on.
+  int line() const;
+  void setLine(int value);
+
   // The text of a Token value in messages (null for TEol), and of a Const value.
   static runtime::Dynamic tokenString(const runtime::Dynamic& token);
   static std::string constString(const runtime::Dynamic& constant);
@@ -51,6 +65,7 @@ class ParserObject : public runtime::Object {
  private:
   const Lexer* reading() const { return fresh_ ? nullptr : parser.reading(); }
   bool fresh_ = true;
+  bool stepping_ = false;  // reading token by token
 };
 
 }  // namespace hscriptBase

@@ -230,6 +230,28 @@ TEST(ParserObject, TokensConstantsAndErrorShapes) {
             "hscript:1: Unexpected \"]\" hscript:1: own@3 null");
 }
 
+TEST(ParserObject, AScriptReadsTokenByToken) {
+  // Sections of an untaken #if are skipped here too; maybe gives back what it does not take.
+  EXPECT_EQ(run(R"S(
+    var p = new hscriptBase.Parser();
+    p.input = "x==1;\n#if no_such_define\ny\n#end\n'z'";
+    p.initParser("tok");
+    var seen = [];
+    seen.push(p.maybe(Token.TOp("=")));
+    for (i in 0...5) {
+      var t = p.token();
+      seen.push(p.tokenString(t) + "@" + p.tokenMin);
+      if (t == Token.TEof) break;
+    }
+    p.push(Token.TId("again"));
+    seen.push(Type.enumParameters(p.token())[0] + " line " + p.line);
+    p.ensureToken(Token.TEof);
+    try p.ensure(Token.TComma) catch (err:Dynamic) seen.push(err.toString());
+    seen.join(" ");
+  )S"),
+            "false x@0 ==@1 1@3 ;@4 z@32 again line 5 tok:5: Unexpected \"<eof>\"");
+}
+
 TEST(ParserObject, ModulesReadAsDeclarations) {
   EXPECT_EQ(run(R"S(
     var decls = new hscriptBase.Parser().parseModule(
