@@ -307,7 +307,8 @@ TEST(ParserObject, MalformedTreesAreRefusedNotFollowed) {
        "error Expected an operator, got <>"},
       {"Printer.toString(ExprDef.EBlock(null))", "error Expected a list of expressions, got null"},
       {"Tools.iter(ExprDef.EIdent('a'), 3)", "error Tools.iter: expected a function, got 3"},
-      // A missing child prints as the null marker.
+      // A missing node or child prints as the null marker.
+      {"Printer.toString(null)", "??NULL??"},
       {"Printer.toString(ExprDef.ECall(null, [ExprDef.EIdent('x')]))", "??NULL??(x)"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
