@@ -1066,6 +1066,19 @@ ExprId Parser::parseImport(std::int32_t) {
     info.value = v;
     name = rest.back();
   }
+  // The rule above takes a package name with a capital letter ("hscriptBase") for the
+  // class, so the script language's own classes would never import: a path that names a
+  // registered class or enumeration as written stands for it.
+  if (info.value.isNull() && !info.star && path.size() > 1) {
+    std::string dotted = path[0];
+    for (std::size_t i = 1; i < path.size(); ++i) dotted += "." + path[i];
+    runtime::Dynamic v = runtime::ClassValue::find(dotted);
+    if (v.isNull()) v = runtime::EnumType::find(dotted);
+    if (!v.isNull()) {
+      info.value = v;
+      name = path.back();
+    }
+  }
   if (!info.alias.empty()) name = info.alias;
   NameId n = tree_->intern(name);
   return tree_->mkImport(ExprKind::EImport, tree_->addImport(std::move(info)), n, here());

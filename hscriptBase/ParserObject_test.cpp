@@ -33,14 +33,14 @@ constexpr const char* kPrelude = R"S(
   var arg = function(n, i) return Type.enumParameters(n.e)[i];
 )S";
 
-// Runs the script after the prelude on a fresh interpreter; its value as text, or the
-// text of the error it raised.
-std::string run(const std::string& code) {
+// Runs the script after the prelude (and the imports before it) on a fresh interpreter;
+// its value as text, or the text of the error it raised.
+std::string run(const std::string& code, const std::string& imports = "") {
   auto in = runtime::make<Interp>();
   in->variables().put(Names::intern("Type"), Dynamic(runtime::ClassValue::find("Type")));
   Parser parser;
   try {
-    auto tree = parser.parseString(std::string(kPrelude) + code, "test");
+    auto tree = parser.parseString(imports + kPrelude + code, "test");
     return in->execute(std::make_shared<const Program>(tree, tree->root())).toString();
   } catch (...) {
     return "error " + Interp::caughtValue().toString();
@@ -66,6 +66,14 @@ TEST(ParserObject, AScriptParsesWalksAndPrintsATree) {
       e.line + " in " + e.origin;
   )S"),
             "+,1,*,2,x | 1 + 2 * x | 0..8 line 1 in hscript");
+}
+
+TEST(ParserObject, TheSyntaxClassesImportByTheirDottedNames) {
+  const char* imports =
+      "import hscriptBase.ExprDef; import hscriptBase.Const as K; import hscriptBase.Printer as P;"
+      "import hscriptBase.Nothing;";
+  EXPECT_EQ(run("P.toString(ExprDef.EBinop('-', ExprDef.EConst(K.CInt(1)), ExprDef.EIdent('y')))", imports), "1 - y");
+  EXPECT_EQ(run("Nothing", imports), "error test:11: Unknown variable: Nothing");
 }
 
 TEST(ParserObject, AScriptBuildsTreesByName) {
