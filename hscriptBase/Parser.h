@@ -48,6 +48,10 @@ class Parser : public DirectiveHandler {
   void startTokens(std::string_view text, std::string_view origin) { begin(text, origin); }
   Token nextToken() { return token(); }
   void giveBack(Token t) { push(std::move(t)); }
+  // One expression or one type read at the current token; the nodes go into readTree().
+  ExprId readExpr() { return parseExpr(); }
+  TypeId readType() { return parseType(); }
+  const Tree& readTree() const { return *tree_; }
 
   // Whether an identifier opens a statement (var, if, function...) rather than naming a value.
   static bool isStatementWord(std::string_view word);

@@ -79,12 +79,15 @@ void ParserObject::initParser(const Dynamic& origin) {
   stepping_ = false;
 }
 
+void ParserObject::startReading() {
+  if (stepping_) return;
+  parser.startTokens(input, parser.origin);
+  fresh_ = false;
+  stepping_ = true;
+}
+
 Dynamic ParserObject::token() {
-  if (!stepping_) {
-    parser.startTokens(input, parser.origin);
-    fresh_ = false;
-    stepping_ = true;
-  }
+  startReading();
   return ExprValues::token(parser.nextToken());
 }
 
@@ -103,6 +106,18 @@ bool ParserObject::maybe(const Dynamic& tk) {
 void ParserObject::ensureToken(const Dynamic& tk) {
   Dynamic t = token();
   if (!(ExprReader::token(t) == ExprReader::token(tk))) unexpected(t);
+}
+
+Dynamic ParserObject::parseExpr() {
+  startReading();
+  ExprId e = parser.readExpr();
+  return ExprValues(parser.readTree()).expr(e);
+}
+
+Dynamic ParserObject::parseType() {
+  startReading();
+  TypeId t = parser.readType();
+  return ExprValues(parser.readTree()).type(t);
 }
 
 int ParserObject::line() const { return stepping_ && parser.reading() ? parser.reading()->line : parser.line; }
@@ -189,6 +204,8 @@ VORTA_REGISTER(hscriptBase::ParserObject, "hscriptBase.Parser", runtime::Object)
       // The argument-less tokens are shared values, so the two tests agree.
       .method("ensure", &ParserObject::ensureToken)
       .method("ensureToken", &ParserObject::ensureToken)
+      .method("parseExpr", &ParserObject::parseExpr)
+      .method("parseType", &ParserObject::parseType)
       .method("tokenString", [](ParserObject&, const runtime::Dynamic& t) { return ParserObject::tokenString(t); })
       .method("constString", [](ParserObject&, const runtime::Dynamic& c) { return ParserObject::constString(c); })
       .method("error", &ParserObject::error)

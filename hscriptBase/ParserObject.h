@@ -31,6 +31,9 @@ class ParserObject : public runtime::Object {
   void push(const runtime::Dynamic& tk);
   bool maybe(const runtime::Dynamic& tk);
   void ensureToken(const runtime::Dynamic& tk);
+  // One expression (as its record) or one type (as a CType value) read at the current token.
+  runtime::Dynamic parseExpr();
+  runtime::Dynamic parseType();
 
   // The line counter: the reader's while a text is read token by token. A line set then
   // counts from the next text on.
@@ -64,6 +67,7 @@ class ParserObject : public runtime::Object {
 
  private:
   const Lexer* reading() const { return fresh_ ? nullptr : parser.reading(); }
+  void startReading();
   bool fresh_ = true;
   bool stepping_ = false;  // reading token by token
 };

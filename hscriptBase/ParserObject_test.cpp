@@ -260,6 +260,18 @@ TEST(ParserObject, AScriptReadsTokenByToken) {
             "false x@0 ==@1 1@3 ;@4 z@32 again line 5 tok:5: Unexpected \"<eof>\"");
 }
 
+TEST(ParserObject, AScriptReadsOneExpressionOrTypeAtATime) {
+  EXPECT_EQ(run(R"S(
+    var p = new hscriptBase.Parser();
+    p.input = "a * (b + 1) Map<String, Int->Void> ;";
+    p.initParser("piece");
+    var e = p.parseExpr();
+    var t = p.parseType();
+    [Printer.toString(e), e.pmax, new hscriptBase.Printer().typeToString(t), p.tokenString(p.token())].join(" | ");
+  )S"),
+            "a * (b + 1) | 10 | Map<String, Int -> Void> | ;");
+}
+
 TEST(ParserObject, ModulesReadAsDeclarations) {
   EXPECT_EQ(run(R"S(
     var decls = new hscriptBase.Parser().parseModule(
