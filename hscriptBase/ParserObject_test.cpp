@@ -135,6 +135,15 @@ TEST(ParserObject, KindsAreMadeWithTheirFieldCounts) {
       {"Type.createEnum(ExprDef, 'EIdent', ['x'])",
        "error Constructor hscriptBase.ExprDef.EIdent takes 2 parameters, got 1"},
       {"Type.createEnum(ExprDef, 'ENothing', [])", "error No such constructor ENothing in hscriptBase.ExprDef"},
+      // Fields are converted to what they hold, or refused.
+      {"Type.enumParameters(ExprDef.EField(ExprDef.EIdent('o'), 5))[1] + 1", "51"},
+      {"Type.enumParameters(ExprDef.EUnop('!', 1, ExprDef.EIdent('a')))[1]", "true"},
+      {"ExprDef.EConst(5)", "error hscriptBase.ExprDef.EConst: field 1 must be a hscriptBase.Const, got 5"},
+      {"ExprDef.EParent('a')", "error hscriptBase.ExprDef.EParent: field 1 must be an expression record, got a"},
+      {"ExprDef.EBlock(ExprDef.EBreak)",
+       "error hscriptBase.ExprDef.EBlock: field 1 must be a list, got EBreak"},
+      {"Type.enumParameters(CType.CTPath(['a', 1]))[0][1] + 1", "11"},
+      {"ErrorDef.EInvalidChar('x')", "error hscriptBase.ErrorDef.EInvalidChar: field 1 must be a number, got x"},
       // Kinds without fields are one shared value each, also in parsed trees.
       {"ExprDef.EBreak == arg(new hscriptBase.Parser().parseString('while (true) break'), 1).e", "true"},
       {"Type.enumConstructor(new hscriptBase.Parser().parseString('break').e) + Type.enumIndex(ExprDef.EBreak)",

@@ -6,18 +6,96 @@
 #include "hscriptBase/CType.h"
 #include "hscriptBase/Error.h"
 #include "hscriptBase/Expr.h"
+#include "runtime/Array.h"
 #include "runtime/Registry.h"
+#include "runtime/ScriptError.h"
 
 namespace hscriptBase {
 
 namespace {
 
 using Ctors = std::vector<runtime::EnumInfo::Constructor>;
+using runtime::Dynamic;
+
+// What each field of a constructor holds, one letter a field: s text, b flag, i integer,
+// f number, l list, L list of texts, e node record, C constant, T type, a anything. Null
+// goes for every kind but C.
+const std::vector<std::string_view>& fieldKinds(const runtime::EnumInfo& e);
+
+[[noreturn]] void badField(const runtime::EnumInfo& e, int index, std::size_t field, const char* expected,
+                           const Dynamic& v) {
+  throw runtime::ScriptError(e.name + "." + e.constructors[std::size_t(index)].name + ": field " +
+                             std::to_string(field + 1) + " must be " + expected + ", got " + v.toString());
+}
+
+void convertFields(const runtime::EnumInfo& e, int index, std::vector<Dynamic>& params) {
+  std::string_view kinds = fieldKinds(e)[std::size_t(index)];
+  for (std::size_t i = 0; i < params.size() && i < kinds.size(); ++i) {
+    Dynamic& v = params[i];
+    char k = kinds[i];
+    if (v.isNull() && k != 'C') continue;
+    switch (k) {
+      case 's':
+        if (!v.isString()) v = Dynamic(v.toString());
+        break;
+      case 'b':
+        v = Dynamic(v.truthy());
+        break;
+      case 'i':
+      case 'f':
+        if (!v.isNumber()) badField(e, index, i, "a number", v);
+        if (k == 'i') v = Dynamic(v.toInt());
+        break;
+      case 'l':
+      case 'L': {
+        auto* list = v.as<runtime::ArrayBase>();
+        if (!list) badField(e, index, i, "a list", v);
+        bool texts = true;
+        for (int j = 0; k == 'L' && j < list->length(); ++j) texts = texts && list->at(j).isString();
+        if (!texts) v = Dynamic(runtime::Array::from(runtime::ArrayBase::collect(v, &Dynamic::toString)));
+        break;
+      }
+      case 'e':
+        if (!v.asObject() || v.as<runtime::ArrayBase>()) badField(e, index, i, "an expression record", v);
+        break;
+      case 'C':
+        if (!SyntaxEnums::valueOf(SyntaxEnums::constant(), v)) badField(e, index, i, "a hscriptBase.Const", v);
+        break;
+      case 'T':
+        if (!SyntaxEnums::valueOf(SyntaxEnums::ctype(), v)) badField(e, index, i, "a hscriptBase.CType", v);
+        break;
+      default:
+        break;
+    }
+  }
+}
 
 const runtime::EnumInfo* declare(const char* name, Ctors ctors) {
   runtime::EnumInfo* e = runtime::Registry::instance().declareEnum(name, std::move(ctors));
+  e->convert = &convertFields;
   runtime::Registry::instance().touch();
   return e;
+}
+
+const std::vector<std::string_view>& fieldKinds(const runtime::EnumInfo& e) {
+  static const std::vector<std::string_view> exprDef = {
+      "C",      "sb", "sTeaL", "sTea", "e",  "l", "es",   "see", "sbe", "el",  "eee", "ee", "see", "eeb", "",    "",
+      "lesTaa", "e",  "ee",    "l",    "sl", "e", "esTe", "l",   "eee", "ele", "ee",  "as", "asa", "s",   "sle", "eT"};
+  static const std::vector<std::string_view> errorDef = {"s", "i", "s",   "s", "",  "",   "s", "s", "s",
+                                                         "s", "s", "sss", "s", "s", "aa", "s", "s", ""};
+  static const std::vector<std::string_view> token = {"", "C", "s", "s", "", "", "", "",  "",
+                                                      "", "",  "",  "",  "", "", "", "s", "s"};
+  static const std::vector<std::string_view> constant = {"i", "f", "sb"};
+  static const std::vector<std::string_view> ctype = {"Ll", "lT", "l", "T", "T", "sT"};
+  static const std::vector<std::string_view> moduleDecl = {"L", "Lbs", "a", "a"};
+  static const std::vector<std::string_view> none(8, "");
+  if (&e == SyntaxEnums::exprDef()) return exprDef;
+  if (&e == SyntaxEnums::errorDef()) return errorDef;
+  if (&e == SyntaxEnums::token()) return token;
+  if (&e == SyntaxEnums::constant()) return constant;
+  if (&e == SyntaxEnums::ctype()) return ctype;
+  if (&e == SyntaxEnums::moduleDecl()) return moduleDecl;
+  return none;
 }
 
 // Trailing node fields that may be left out when a kind is called directly

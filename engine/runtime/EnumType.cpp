@@ -28,6 +28,7 @@ Ref<EnumValue> EnumType::make(int index, std::vector<Dynamic> params) {
   if (static_cast<int>(params.size()) != c.params)
     throw ScriptError("Constructor " + info_->name + "." + c.name + " takes " + std::to_string(c.params) +
                       " parameters, got " + std::to_string(params.size()));
+  if (info_->convert) info_->convert(*info_, index, params);
   if (c.params > 0) return runtime::make<EnumValue>(info_, index, std::move(params));
   if (shared_.size() <= static_cast<size_t>(index)) shared_.resize(index + 1);
   if (!shared_[index]) shared_[index] = runtime::make<EnumValue>(info_, index);

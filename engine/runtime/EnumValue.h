@@ -21,6 +21,9 @@ struct EnumInfo {
   // Put before a value's name in its text form, for enums whose values print as
   // "Type.VALUE" (empty: the name alone).
   std::string textPrefix;
+  // Converts the parameters of constructor `index` to what its fields hold, or raises a
+  // ScriptError naming the field; none when any value goes.
+  void (*convert)(const EnumInfo& e, int index, std::vector<Dynamic>& params) = nullptr;
   int indexOf(std::string_view ctor) const;
 };
 
