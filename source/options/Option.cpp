@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "backend/ClientPrefs.h"
 #include "runtime/ClassBuilder.h"
@@ -109,13 +111,15 @@ std::string Option::displayText() const {
 
 VORTA_REGISTER(options::Option, "options.Option", runtime::Object) {
   using options::Option;
+  using runtime::arg;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(
-         new Option(argAt(a, 0).toString(), argAt(a, 1), argAt(a, 2).toString(), argAt(a, 3),
-                    runtime::fromDynamic<runtime::Ref<Option::Choices>>(argAt(a, 4)))));
-   })
+  b.ctor(
+       [](const std::string& name, const Dynamic& description, const std::string& variable, const Dynamic& type,
+          std::optional<std::vector<std::string>> options) {
+         return runtime::make<Option>(name, description, variable, type,
+                                      options ? Option::Choices::of(std::move(*options)) : nullptr);
+       },
+       arg("name"), arg("description"), arg("variable"), arg("type") = nullptr, arg("options") = nullptr)
       .field("child", &Option::child)
       .prop("text", &Option::get_text, &Option::set_text)
       .field("onChange", &Option::onChange)

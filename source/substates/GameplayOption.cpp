@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "backend/ClientPrefs.h"
 #include "options/Option.h"
@@ -86,18 +88,15 @@ std::string GameplayOption::get_type() {
 }  // namespace substates
 
 VORTA_REGISTER(substates::GameplayOption, "substates.GameplayOption", runtime::Object) {
+  using runtime::arg;
   using substates::GameplayOption;
-  b.ctor([](runtime::Args a) -> runtime::Dynamic {
-     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
-     runtime::Ref<GameplayOption::StringList> options;
-     if (auto* list = arg(4).as<runtime::ArrayBase>()) {
-       options = runtime::make<GameplayOption::StringList>();
-       for (int i = 0; i < list->length(); ++i) options->items.push_back(list->at(i).toString());
-     }
-     return runtime::Dynamic(runtime::make<GameplayOption>(
-         arg(0).isNull() ? std::string() : arg(0).toString(), arg(1).isNull() ? std::string() : arg(1).toString(),
-         arg(2).isNull() ? std::string("bool") : arg(2).toString(), arg(3), options));
-   })
+  b.ctor(
+       [](const std::string& name, const std::string& variable, const std::string& type,
+          const runtime::Dynamic& defaultValue, std::optional<std::vector<std::string>> options) {
+         return runtime::make<GameplayOption>(name, variable, type, defaultValue,
+                                              options ? GameplayOption::StringList::of(std::move(*options)) : nullptr);
+       },
+       arg("name"), arg("variable"), arg("type") = "bool", arg("defaultValue") = nullptr, arg("options") = nullptr)
       .field("child", &GameplayOption::child)
       .field("onChange", &GameplayOption::onChange)
       .prop("text", &GameplayOption::get_text, &GameplayOption::set_text)
