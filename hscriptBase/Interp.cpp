@@ -90,6 +90,14 @@ class ArgList {
   std::vector<Dynamic> heap_;
 };
 
+// Whether o is exactly of class T. The type names are compared by address only: a miss
+// there costs a string comparison in the usual test, and callers take the general path
+// on a miss anyway.
+template <class T>
+bool exactly(const runtime::Object& o) {
+  return typeid(o).name() == typeid(T).name();
+}
+
 const runtime::ClassInfo* arrayClass() {
   static const runtime::ClassInfo* c = runtime::ArrayBase::staticClass();
   return c;
@@ -645,6 +653,13 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
     case ExprKind::EIdent:
       return evalIdent(e);
     case ExprKind::EBinop:
+      if ((steps_[e].leaves & Program::Step::kArith) && !routeAllNames_) {
+        // Arithmetic on names and numbers: worked out on plain numbers, boxed once. Int
+        // operands give the same values this way, since every result is boxed from a
+        // double.
+        Number r = evalNumber(e);
+        if (r.ok) return Operators::box(r.value);
+      }
       return evalBinop(e);
     case ExprKind::EBlock:
       return evalBlock(e);
@@ -657,9 +672,50 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
       return evalIf(e);
     case ExprKind::EReturn:
       return evalReturn(e);
+    case ExprKind::EField:
+      return evalField(e);
+    case ExprKind::ESwitch:
+      return evalSwitch(e);
     default:
       return evalNode(e, outer);
   }
+}
+
+Dynamic Interp::evalField(ExprId e) {
+  const Program::Step& s = steps_[e];
+  ExprId child = s.a;
+  if (!routeAllNames_ && child >= 0 && steps_[child].kind == ExprKind::EIdent) {
+    // A field of a named value: the value is read in place; a by-name read, which may run
+    // code that changes the name, holds it.
+    const Dynamic* o = readLeaf(child, false);
+    if (const Dynamic* v = anonField(*o, e)) return *v;
+    Dynamic hold = *o;
+    if (const runtime::Member* m = engineField(hold, e)) return m->get(hold.asObject());
+    return get(hold, s.sym);
+  }
+  HS_EVAL(o, child);
+  if (!routeAllNames_) {
+    if (const Dynamic* v = anonField(o, e)) return *v;
+    if (const runtime::Member* m = engineField(o, e)) return m->get(o.asObject());
+  }
+  return get(o, s.sym);
+}
+
+const runtime::Member* Interp::engineField(const Dynamic& o, ExprId node) {
+  runtime::Object* obj = o.asObject();
+  const runtime::ClassInfo* c = obj ? obj->classInfo() : nullptr;
+  if (!c || !c->plainFields()) return nullptr;
+  // The member is what reading the field by name would find, kept per node and class
+  // until the registry changes.
+  Program::GlobalCache& cache = ctx_->globalCache(node);
+  unsigned generation = runtime::Registry::instance().generation();
+  if (cache.owner == c && cache.generation == generation) return static_cast<const runtime::Member*>(cache.slot);
+  const runtime::Member* m = c->findMember(ctx_->nodeText(node));
+  if (!m || m->kind == runtime::Member::Kind::Method || !m->get) return nullptr;
+  cache.owner = c;
+  cache.generation = generation;
+  cache.slot = const_cast<runtime::Member*>(m);
+  return m;
 }
 
 Dynamic Interp::evalBlock(ExprId e) {
@@ -728,12 +784,8 @@ Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
     }
     case ExprKind::EBlock:
       return evalBlock(e);
-    case ExprKind::EField: {
-      HS_EVAL(o, t.child(e));
-      if (!routeAllNames_)
-        if (const Dynamic* v = anonField(o, e)) return *v;
-      return get(o, p.nodeSymbol(e));
-    }
+    case ExprKind::EField:
+      return evalField(e);
     case ExprKind::EBinop:
       return evalBinop(e);
     case ExprKind::EUnop:
@@ -903,6 +955,24 @@ inline bool compare(Op op, const Dynamic& a, const Dynamic& b) {
   }
 }
 
+// The same on two plain numbers (Int values compare as their doubles do).
+inline bool compareNumbers(Op op, double a, double b) {
+  switch (op) {
+    case Op::Eq:
+      return a == b;
+    case Op::NotEq:
+      return !(a == b);
+    case Op::Lt:
+      return a < b;
+    case Op::Le:
+      return a <= b;
+    case Op::Gt:
+      return b < a;
+    default:
+      return b <= a;  // Ge
+  }
+}
+
 inline bool isComparison(Op op) {
   return op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq;
 }
@@ -927,6 +997,20 @@ inline Dynamic numMod(const Dynamic& a, const Dynamic& b) {
 
 }  // namespace
 
+bool Interp::numeric(ExprId e) const {
+  const Program::Step& s = steps_[e];
+  switch (s.kind) {
+    case ExprKind::EConst:
+      return consts_[e].isNumber();
+    case ExprKind::EIdent:
+    case ExprKind::EField:
+    case ExprKind::EBinop:
+      return (s.leaves & Program::Step::kArith) != 0;
+    default:
+      return false;
+  }
+}
+
 inline Interp::Number Interp::numberOperand(ExprId e) {
   switch (steps_[e].kind) {
     case ExprKind::EConst:
@@ -936,6 +1020,17 @@ inline Interp::Number Interp::numberOperand(ExprId e) {
       const Dynamic* v = readLeaf(e, false);
       if (!v->isNumber()) return {0, false};
       return {num(*v), true};
+    }
+    case ExprKind::EField: {
+      // A structure's field or an engine object's plain data member: properties may run
+      // code to read one.
+      cur_ = e;
+      const Dynamic* o = readLeaf(steps_[e].a, false);
+      if (const Dynamic* v = anonField(*o, e)) return v->isNumber() ? Number{num(*v), true} : Number{0, false};
+      const runtime::Member* m = engineField(*o, e);
+      if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
+      Dynamic v = m->get(o->asObject());
+      return v.isNumber() ? Number{num(v), true} : Number{0, false};
     }
     default:
       return evalNumber(e);
@@ -1006,6 +1101,15 @@ bool Interp::evalTruth(ExprId e) {
       const Dynamic* a = readLeaf(s.a, (s.leaves & Program::Step::kAConst) != 0);
       const Dynamic* b = readLeaf(s.b, (s.leaves & Program::Step::kBConst) != 0);
       return compare(Op(s.op), *a, *b);
+    }
+    if (!routeAllNames_ && numeric(s.a) && numeric(s.b)) {
+      // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
+      // numbers (as comparing their boxed values would), else by the general rules.
+      Number x = numberOperand(s.a);
+      if (x.ok) {
+        Number y = numberOperand(s.b);
+        if (y.ok) return compareNumbers(Op(s.op), x.value, y.value);
+      }
     }
     Operands o;
     if (!operands(s, o)) return false;
@@ -1086,12 +1190,7 @@ Dynamic Interp::evalBinop(ExprId e) {
       raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
       return Dynamic();
   }
-  if ((s.leaves & Program::Step::kArith) && !routeAllNames_) {
-    // Arithmetic on names and numbers: worked out on plain numbers, boxed once. Int
-    // operands give the same values this way, since every result is boxed from a double.
-    Number r = evalNumber(e);
-    if (r.ok) return Operators::box(r.value);
-  }
+  // (Arithmetic marked kArith was tried on plain numbers by eval already.)
   Operands o;
   if (!operands(s, o)) return Dynamic();
   const Dynamic* a = o.a;
@@ -1203,12 +1302,30 @@ Dynamic Interp::evalCall(ExprId e) {
 }
 
 Dynamic Interp::evalArrayRead(ExprId e) {
-  const Tree& t = ctx_->tree();
-  HS_EVAL(target, t.left(e));
-  HS_EVAL(index, t.right(e));
-  if (runtime::ArrayBase* a = asArray(target)) return a->at(Operators::toInt(index));
-  if (isMap(target)) return getMapValue(target, index);
-  if (target.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
+  const Program::Step& s = steps_[e];
+  // A constant or named index is read in place; so is a named container then, since
+  // nothing runs between the two reads that could change it.
+  const bool leafIndex = s.a >= 0 && s.b >= 0 && leafNode(s.b);
+  Temp targetTemp, indexTemp;
+  const Dynamic* target;
+  if (leafIndex && !routeAllNames_ && steps_[s.a].kind == ExprKind::EIdent) {
+    target = readLeaf(s.a, false);
+  } else {
+    target = targetTemp.emplace([&] { return eval(s.a, 0); });
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+  }
+  const Dynamic* index;
+  if (leafIndex) {
+    index = readLeaf(s.b, steps_[s.b].kind == ExprKind::EConst);
+  } else {
+    index = indexTemp.emplace([&] { return eval(s.b, 0); });
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+  }
+  if (runtime::ArrayBase* a = asArray(*target)) return a->at(index->isInt() ? index->asInt() : Operators::toInt(*index));
+  if (isMap(*target)) return getMapValue(*target, *index);
+  if (target->isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, index->toString()));
   return Dynamic();
 }
 
@@ -1550,11 +1667,11 @@ Dynamic Interp::makeIterator(const Dynamic& v) {
 
 const Dynamic* Interp::anonField(const Dynamic& o, ExprId node) {
   runtime::Object* obj = o.asObject();
-  if (!obj || typeid(*obj) != typeid(runtime::Anon)) return nullptr;
+  if (!obj || !exactly<runtime::Anon>(*obj)) return nullptr;
   // A structure's fields keep their places, so the node remembers where it found its
   // field last and looks there first.
   const auto& entries = static_cast<runtime::Anon*>(obj)->entries();
-  const std::string& name = Names::text(steps_[node].sym);
+  const std::string_view name = ctx_->nodeText(node);
   Program::GlobalCache& cache = ctx_->globalCache(node);
   if (cache.table < entries.size() && entries[cache.table].first.view() == name) return &entries[cache.table].second;
   for (std::size_t i = 0; i < entries.size(); ++i)
@@ -1594,7 +1711,7 @@ Dynamic Interp::fcall(const Dynamic& o, Symbol field, Args args) {
 
 ScriptFunction* Interp::ownFunction(const Dynamic& fn) const {
   runtime::Object* o = fn.asObject();
-  if (!o || typeid(*o) != typeid(ScriptFunction)) return nullptr;
+  if (!o || !exactly<ScriptFunction>(*o)) return nullptr;
   auto* f = static_cast<ScriptFunction*>(o);
   return f->link.get() == link_.get() ? f : nullptr;
 }
@@ -1664,6 +1781,27 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
       }
     }
   }
+  if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
+      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EField && !routeAllNames_) {
+    // Arithmetic stored in a field a named structure has: worked out on numbers, then the
+    // structure read and written in place, in the general path's order.
+    ExprId object = steps_[target].a;
+    if (object >= 0 && steps_[object].kind == ExprKind::EIdent) {
+      cur_ = value;
+      curProgram_ = ctx_;
+      Number r = evalNumber(value);
+      if (r.ok) {
+        Dynamic v = Operators::box(r.value);
+        const Dynamic* o = readLeaf(object, false);
+        if (const Dynamic* field = anonField(*o, target)) {
+          *const_cast<Dynamic*>(field) = v;
+          return v;
+        }
+        Dynamic hold = *o;
+        return set(hold, steps_[target].sym, v);
+      }
+    }
+  }
   HS_EVAL(v, value);
   if (target >= 0 && steps_[target].kind == ExprKind::EIdent) {
     // The usual case, a plain local (not final, untyped, no function binding), is stored
@@ -1699,6 +1837,12 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
     }
     case ExprKind::EField: {
       HS_EVAL(o, t.child(target));
+      if (!routeAllNames_)
+        if (const Dynamic* field = anonField(o, target)) {
+          // A field the structure has: written in its place, as setting it by name would.
+          *const_cast<Dynamic*>(field) = v;
+          return v;
+        }
       return set(o, p.nodeSymbol(target), v);
     }
     case ExprKind::EArray: {
@@ -1743,6 +1887,19 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(target);
       LocalRef l(findLocal(name));
+      if (l.get() && l->r.isNumber() && !routeAllNames_ && value >= 0 && steps_[value].kind == ExprKind::EBinop &&
+          (steps_[value].leaves & Program::Step::kArith) &&
+          (fop == &Operators::add || fop == &Operators::sub || fop == &Operators::mul)) {
+        // The same stepped by arithmetic on numbers (which has no effect to repeat should
+        // a name not hold a number).
+        cur_ = value;
+        curProgram_ = ctx_;
+        Number r = evalNumber(value);
+        if (r.ok) {
+          l->r = applyOp(fop, l->r, Operators::box(r.value));
+          return l->r;
+        }
+      }
       if (l.get() && l->r.isNumber() && !routeAllNames_ && value >= 0 && leafNode(value) &&
           (fop == &Operators::add || fop == &Operators::sub || fop == &Operators::mul)) {
         // A number local stepped by a number or a name (the usual counter or sum): worked

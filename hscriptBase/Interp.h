@@ -27,6 +27,10 @@
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
 
+namespace runtime {
+struct Member;
+}
+
 namespace hscriptBase {
 
 class Parser;
@@ -141,10 +145,14 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalBinop(ExprId e);
   runtime::Dynamic evalUnop(ExprId e);
   runtime::Dynamic evalCall(ExprId e);
+  runtime::Dynamic evalField(ExprId e);
   runtime::Dynamic evalArrayRead(ExprId e);
   // The field an EField node names in a plain structure, read in place (null for other
   // values, and when the structure lacks it).
   const runtime::Dynamic* anonField(const runtime::Dynamic& o, ExprId node);
+  // The registered field or property an EField node names on an engine object whose
+  // class reads fields the plain way (null otherwise: the by-name read applies).
+  const runtime::Member* engineField(const runtime::Dynamic& o, ExprId node);
   runtime::Dynamic evalArrayDecl(ExprId e);
   runtime::Dynamic evalObject(ExprId e);
   runtime::Dynamic evalSwitch(ExprId e);
@@ -186,6 +194,9 @@ class Interp : public runtime::Object {
     bool ok;
   };
   Number evalNumber(ExprId e);
+  // Whether numberOperand can take e: a number constant, or a name, field or arithmetic
+  // marked kArith.
+  bool numeric(ExprId e) const;
   Number numberOperand(ExprId e);
   // Both operands of a binary operator, left first (false when a signal stopped it).
   bool operands(const Program::Step& s, Operands& o);

@@ -421,6 +421,16 @@ class Probe : public runtime::Object {
   static inline int created = 0;
 };
 
+// A subclass that answers field reads itself (every field reads as 100), as classes with
+// fields of their own making do.
+class Echo : public Probe {
+  VORTA_CLASS(Echo)
+  Echo() : Probe(1, 2) {}
+  runtime::Dynamic getField(std::string_view name) override {
+    return name == "x" ? runtime::Dynamic(100) : Probe::getField(name);
+  }
+};
+
 }  // namespace hscriptBase::probe
 
 #include "runtime/ClassBuilder.h"
@@ -436,6 +446,8 @@ VORTA_REGISTER(hscriptBase::probe::Probe, "test.Probe", runtime::Object) {
       .staticField("created", &Probe::created)
       .staticMethod("twice", [](int v) { return v * 2; });
 }
+
+VORTA_REGISTER(hscriptBase::probe::Echo, "test.Echo", hscriptBase::probe::Probe) { b.ctor<>(); }
 
 namespace hscriptBase {
 namespace {
@@ -483,6 +495,35 @@ TEST(InterpTest, AnIndexFarPastTheEndIsAnError) {
       {"var a = []; a[30000000] = 1; a.length;", "error Index 30000000 is too far past the end of an array of 0"},
       {"var a = []; a[2147483647] = 5; a.length;", "error Index 2147483647 is too far past the end of an array of 0"},
       {"var a = []; a[2147483647] += 5; a.length;", "error Index 2147483647 is too far past the end of an array of 0"},
+  });
+}
+
+// One node meets values of several kinds in turn: each read and write must be what the
+// by-name rules give for that value, whatever the node met before.
+TEST(InterpTest, FieldsAndIndicesReadOneNodeAtATime) {
+  expectTable({
+      // structures, engine objects and a class reading its own fields, through one node
+      {"import test.Probe; import test.Echo; var s = 0.0;"
+       " for (o in [new Probe(1, 2), {x: 10}, new Echo(), new Probe(3, 4), {y: 1, x: 1000}]) s += o.x; s",
+       "Float:1114"},
+      {"import test.Probe; function id(k) return k; var p = new Probe(1, 2); var f = null; var g = null;"
+       " for (o in [p, {sum: id}, p]) { g = f; f = o.sum; }; [g(5), f(5)]",
+       "Array:[5,8]"},
+      {"import test.Probe; var p = new Probe(0, 0); for (i in 0...3) p.alpha = p.alpha - 1; p.setterCalls",
+       "Int:3"},
+      // arithmetic on structure fields, numbers or not
+      {"var o = {a: 0, b: 300}; for (i in 0...3) o.a = o.a + o.b; o.a", "Float:900"},
+      {"var o = {a: 'x', b: 1}; o.a = o.a + o.b; o.a", "String:x1"},
+      {"var o = {b: 2}; o.a = o.b * 3; o.a", "Int:6"},
+      {"var o = null; o.a = 1 + 2", "error test:1: Invalid access to field a"},
+      {"import test.Probe; var p = new Probe(1, 2); var s = 0; for (i in 0...2) s += p.x * p.y + 1; s",
+       "Int:6"},
+      {"var s = 'n'; var o = {a: 2}; s += o.a * 2; s", "String:n4"},
+      {"var s = 1; s += missing.a * 2", "error test:1: Unknown variable: missing"},
+      // indices read in place, and an index that changes its container first
+      {"var a = [1, 2, 3]; var i = 300 - 299; a[i] + a[2]", "Int:5"},
+      {"var a = [1, 2]; function f() { a = [7, 8]; return 1; } a[f()]", "Int:2"},
+      {"var a = null; var i = 0; a[i]", "error test:1: Invalid access to field 0"},
   });
 }
 

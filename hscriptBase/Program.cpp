@@ -36,6 +36,7 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
   for (std::size_t i = 0; i < names_.size(); ++i) names_[i] = Names::intern(t.text(NameId(i)));
   std::size_t n = t.size();
   steps_.resize(n);
+  texts_.resize(n);
   consts_.resize(n);
   caches_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -124,7 +125,10 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         break;
     }
     NameId name = t.name(id);
-    if (name >= 0) s.sym = symbol(name);
+    if (name >= 0) {
+      s.sym = symbol(name);
+      texts_[i] = Names::text(s.sym);
+    }
   }
   // Arithmetic on numbers and names, from the leaves up (a node's operands may have been
   // made after it when the parser rebalanced operators).
@@ -143,6 +147,11 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         break;
       case ExprKind::EIdent:
         yes = true;
+        break;
+      case ExprKind::EField:
+        // A field of a named value: the interpreter takes it as a number only when it
+        // is a structure's field, whose read has no effect.
+        yes = s.a >= 0 && steps_[std::size_t(s.a)].kind == ExprKind::EIdent;
         break;
       case ExprKind::EParent:
         yes = s.a != id && self(self, s.a);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "hscriptBase/Names.h"
@@ -27,6 +28,8 @@ class Program {
   Symbol symbol(NameId n) const { return n < 0 ? kNoSymbol : names_[std::size_t(n)]; }
   // The symbol of a node's name (EIdent, EField, EVar, EFunction, EFor, ETry, ENew...).
   Symbol nodeSymbol(ExprId id) const { return steps_[std::size_t(id)].sym; }
+  // Its text (empty for nodes without a name).
+  std::string_view nodeText(ExprId id) const { return texts_[std::size_t(id)]; }
   const runtime::Dynamic& constant(ExprId id) const { return consts_[std::size_t(id)]; }
   // The encoded modifier (Modifier::encode) a node passes to the declaration it holds:
   // its own for EVar/EFinal, that of a block's first declaration, else 0.
@@ -48,7 +51,9 @@ class Program {
   //   ESwitch        a: the subject; b: the default (or none); c: the cases, as a list
   //                  of (count of values, the values, the body) runs
   // The leaf bits say which of a and b are constants or names. kArith marks arithmetic
-  // made only of number constants, names and + - * / % (parentheses looked through):
+  // made only of number constants, names, fields of names and + - * / % (parentheses
+  // looked through; a field counts only when it is a plain structure's or an engine
+  // object's plain data member):
   // reading it has no effect, so it can be worked out on plain numbers and, should a
   // name not hold a number, worked out again by the general rules.
   struct Step {
@@ -68,10 +73,13 @@ class Program {
   const runtime::Dynamic* constants() const { return consts_.data(); }
 
   // Where a name node found its global last time (a field node: the place of its field
-  // in the structure it read last).
+  // in the structure it read last, and the member it read on an engine object of class
+  // `owner`, found under the registry's generation `generation`).
   struct GlobalCache {
     std::uint64_t table = 0;
     void* slot = nullptr;
+    const void* owner = nullptr;
+    unsigned generation = 0;
   };
   GlobalCache& globalCache(ExprId id) const { return caches_[std::size_t(id)]; }
 
@@ -82,6 +90,7 @@ class Program {
   ExprId root_;
   std::vector<Symbol> names_;
   std::vector<Step> steps_;
+  std::vector<std::string_view> texts_;  // Names' texts, which never move
   std::vector<std::int32_t> lists_;
   std::vector<runtime::Dynamic> consts_;
   mutable std::vector<GlobalCache> caches_;

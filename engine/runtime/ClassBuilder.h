@@ -381,7 +381,12 @@ template <class T, class Base>
 ClassInfo* declareClass(const char* name) {
   const ClassInfo* super = nullptr;
   if constexpr (!std::is_same_v<Base, Object> && !std::is_same_v<Base, void>) super = Base::staticClass();
-  return Registry::instance().declareClass(name, super);
+  ClassInfo* info = Registry::instance().declareClass(name, super);
+  // T keeps Object's by-name read when its getField is Object's own (any doubt: not).
+  constexpr bool plain =
+      requires { requires std::is_same_v<decltype(&T::getField), Dynamic (Object::*)(std::string_view)>; };
+  info->setPlainFields(plain);
+  return info;
 }
 
 }  // namespace runtime

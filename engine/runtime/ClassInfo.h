@@ -66,6 +66,11 @@ class ClassInfo {
   Member& addStatic(Member m);
   void setConstructor(Member ctor) { ctor_ = std::move(ctor); }
 
+  // Whether instances read fields by name exactly as Object::getField does (the class
+  // does not override it), so a reader may keep the Member it found and call it again.
+  bool plainFields() const { return plainFields_; }
+  void setPlainFields(bool plain) { plainFields_ = plain; }
+
  private:
   // Instance members of the class and its bases, looked up on every by-name access from
   // scripts, tweens and settings: an open-addressing table (power-of-two size, at most
@@ -84,6 +89,7 @@ class ClassInfo {
   mutable std::vector<Slot> flat_;
   mutable size_t flatMask_ = 0;
   mutable unsigned flatGeneration_ = ~0u;
+  bool plainFields_ = false;
 };
 
 }  // namespace runtime
