@@ -82,7 +82,10 @@ TEST_F(NoteBatchTest, ReadingsEndWithTheBatch) {
     EXPECT_DOUBLE_EQ(made.back()->strumTime, 1000);
   }
   settings->set("noteOffset", Dynamic(50));
-  settings->set("arrowRGB", objects::testing::GameplaySettings::lanes({{0xFF112233, 0xFF445566, 0xFF778899}}));
+  settings->set("arrowRGB", objects::testing::GameplaySettings::lanes({{0xFF112233, 0xFF445566, 0xFF778899},
+                                                                       {0xFF00FFFF, 0xFFFFFFFF, 0xFF1542B7},
+                                                                       {0xFF12FA05, 0xFFFFFFFF, 0xFF0A4447},
+                                                                       {0xFFF9393F, 0xFFFFFFFF, 0xFF651038}}));
   {
     NoteBatch batch;
     made.push_back(runtime::make<Note>(1000, 0));
