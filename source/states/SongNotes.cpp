@@ -107,9 +107,13 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
     head->mustPress = n.mustPress;
     head->sustainLength = n.sustainLength;
     head->gfNote = n.gfNote;
-    head->set_noteType(n.type.isNull() ? std::string() : n.type.toString());
+    const std::string written = n.type.isNull() ? std::string() : n.type.toString();
+    head->set_noteType(written);
     if (!n.type.isString()) {
-      head->set_noteType(n.namedType.isNull() ? std::string() : n.namedType.toString());
+      const std::string named = n.namedType.isNull() ? std::string() : n.namedType.toString();
+      // A name too short to have settings of its own, set again, would only repeat the
+      // colours and splash the first setting just gave.
+      if (named != written || written.size() > 1) head->set_noteType(named);
       if (n.namedType.isNull()) head->noteType_ = Dynamic();
     }
     head->scrollFactor->set(0, 0);
