@@ -67,7 +67,11 @@ runtime::Ref<runtime::Anon> newSplashData() {
 std::string Note::colorWord(int lane) {
   int n = colArray ? colArray->length() : 0;
   if (n == 0) return "";
-  return colArray->at(((lane % 4) + 4) % 4 % n).toString();
+  const int i = ((lane % 4) + 4) % 4 % n;
+  // Asked several times for every note: the word is copied from a list of words as it
+  // is, without going through a script value.
+  if (auto* words = dynamic_cast<runtime::TypedArray<std::string>*>(colArray.get())) return words->items[size_t(i)];
+  return colArray->at(i).toString();
 }
 
 bool Note::laneColors(int lane, int out[3]) { return NoteBatch::laneColors(lane, out); }
