@@ -11,6 +11,7 @@
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "flixel/math/FlxRect.h"
+#include "objects/NoteBatch.h"
 #include "objects/PlayStateLink.h"
 #include "objects/StrumNote.h"
 #include "runtime/ClassBuilder.h"
@@ -39,44 +40,10 @@ namespace {
 // chain of types naming each other is cut.
 constexpr int kMaxTypeDepth = 8;
 
-bool truthySetting(const char* name) { return PlayStateLink::setting(name).truthy(); }
+bool truthySetting(const char* name) { return NoteBatch::setting(name).truthy(); }
 
 // `disableNoteRGB` of the chart record.
-bool chartDisablesRGB() { return PlayStateLink::songField("disableNoteRGB").truthy(); }
-
-// The frames of the last note sheet read. A chart makes every note from the same sheet:
-// the picture is still asked for each time (so it counts as in use), but its frame list is
-// read and parsed once while the picture stays the same.
-struct SheetFrames {
-  std::string skin;
-  runtime::Ref<flixel::graphics::frames::FlxFramesCollection> frames;
-  std::uint64_t batch = 0;  // the batch it was looked up in, 0 outside any
-};
-SheetFrames& lastSheet() {
-  static SheetFrames sheet;
-  return sheet;
-}
-
-// Sheet batches open now, and the one the last sheet was looked up in.
-int openBatches = 0;
-std::uint64_t batchSerial = 0;
-
-Dynamic sheetFrames(const std::string& skin) {
-  SheetFrames& last = lastSheet();
-  auto same = [&] {
-    return last.frames && last.skin == skin && last.frames->parent && !last.frames->parent->isDestroyed();
-  };
-  // Within a batch the picture was asked for (and counted as in use) once already.
-  if (openBatches > 0 && last.batch == batchSerial && same()) return Dynamic(last.frames);
-  Dynamic graphic = backend::Paths::image(skin);
-  last.batch = openBatches > 0 ? batchSerial : 0;
-  if (same() && last.frames->parent.get() == graphic.asObject()) return Dynamic(last.frames);
-  Dynamic frames = backend::Paths::getSparrowAtlas(skin);
-  auto* collection = frames.as<flixel::graphics::frames::FlxFramesCollection>();
-  last.skin = skin;
-  last.frames = runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(collection);
-  return frames;
-}
+bool chartDisablesRGB() { return NoteBatch::songField("disableNoteRGB").truthy(); }
 
 // The splash settings of a new note. A chart makes a great many notes: the record is
 // built in one go, from names made once.
@@ -92,36 +59,22 @@ runtime::Ref<runtime::Anon> newSplashData() {
                                                        {kKeys[5], Dynamic(-1)},
                                                        {kKeys[6], Dynamic(-1)},
                                                        {kKeys[7], Dynamic(-1)},
-                                                       {kKeys[8], PlayStateLink::setting("splashAlpha")}});
-}
-
-bool hasFramePrefix(const flixel::graphics::frames::FlxFramesCollection* frames, const std::string& prefix) {
-  if (!frames) return false;
-  for (const auto& f : frames->frames->items)
-    if (f && f->name.compare(0, prefix.size(), prefix) == 0) return true;
-  return false;
+                                                       {kKeys[8], NoteBatch::setting("splashAlpha")}});
 }
 
 }  // namespace
 
-Note::SheetBatch::SheetBatch() {
-  if (openBatches++ == 0) ++batchSerial;
-}
-
-Note::SheetBatch::~SheetBatch() { --openBatches; }
-
 std::string Note::colorWord(int lane) {
   int n = colArray ? colArray->length() : 0;
   if (n == 0) return "";
-  return colArray->at(((lane % 4) + 4) % 4 % n).toString();
+  const int i = ((lane % 4) + 4) % 4 % n;
+  // Asked several times for every note: the word is copied from a list of words as it
+  // is, without going through a script value.
+  if (auto* words = dynamic_cast<runtime::TypedArray<std::string>*>(colArray.get())) return words->items[size_t(i)];
+  return colArray->at(i).toString();
 }
 
-bool Note::laneColors(int lane, int out[3]) {
-  auto* list = PlayStateLink::laneColors(lane).as<runtime::ArrayBase>();
-  if (!list || lane < 0 || lane > list->length()) return false;
-  for (int i = 0; i < 3; ++i) out[i] = list->at(i).toInt();
-  return true;
-}
+bool Note::laneColors(int lane, int out[3]) { return NoteBatch::laneColors(lane, out); }
 
 Note::Note(double strumTime, int noteData, Note* prevNote, bool sustainNote, bool inEditor, const Dynamic& createdFrom)
     : FlxSprite(0, 0), noteSplashData(newSplashData()) {
@@ -137,7 +90,7 @@ Note::Note(double strumTime, int noteData, Note* prevNote, bool sustainNote, boo
   x += (truthySetting("middleScroll") ? PlayStateLink::strumXMiddleScroll() : PlayStateLink::strumX()) + 50;
   y -= 2000;
   this->strumTime = strumTime;
-  if (!inEditor) this->strumTime += PlayStateLink::setting("noteOffset").toInt();
+  if (!inEditor) this->strumTime += NoteBatch::setting("noteOffset").toInt();
 
   this->noteData = noteData;
   if (noteData > -1) {
@@ -219,7 +172,7 @@ void Note::defaultRGB() {
 std::string Note::set_noteType(const std::string& value) {
   Dynamic chart = PlayStateLink::song();
   noteSplashData->setField("texture",
-                           chart.isNull() ? Dynamic("noteSplashes") : PlayStateLink::songField("splashSkin"));
+                           chart.isNull() ? Dynamic("noteSplashes") : NoteBatch::songField("splashSkin"));
   defaultRGB();
   if (noteData < 0 || (noteType_.isString() && noteType_.toString() == value)) return value;
   if (typeDepth_ >= kMaxTypeDepth) {
@@ -251,7 +204,7 @@ std::string Note::set_noteType(const std::string& value) {
     noMissAnimation = true;
   }
   if (value.size() > 1) backend::NoteTypesConfig::applyNoteTypeData(Dynamic(this), value);
-  if (hitsound != "hitsound" && PlayStateLink::setting("hitsoundVolume").toFloat() > 0) backend::Paths::sound(hitsound);
+  if (hitsound != "hitsound" && NoteBatch::setting("hitsoundVolume").toFloat() > 0) backend::Paths::sound(hitsound);
   noteType_ = Dynamic(value);
   --typeDepth_;
   return value;
@@ -327,7 +280,7 @@ void Note::clipToStrumNote(StrumNote* strum) {
   setClipRect(rect.get());
 }
 
-std::string Note::getNoteSkinPostfix() { return PlayStateLink::optionPostfix("noteSkin"); }
+std::string Note::getNoteSkinPostfix() { return NoteBatch::optionPostfix("noteSkin"); }
 
 std::string Note::set_texture(const std::string& value) {
   if (texture_.isString() && texture_.toString() == value) return value;
@@ -339,7 +292,7 @@ std::string Note::set_texture(const std::string& value) {
 void Note::reloadNote(const std::string& texture, const std::string& postfix) {
   std::string skin = texture + postfix;
   if (texture.empty()) {
-    Dynamic chartSkin = PlayStateLink::songField("arrowSkin");
+    Dynamic chartSkin = NoteBatch::songField("arrowSkin");
     skin = chartSkin.isString() ? chartSkin.toString() : std::string();
     if (skin.empty()) skin = defaultNoteSkin + postfix;
   }
@@ -351,10 +304,10 @@ void Note::reloadNote(const std::string& texture, const std::string& postfix) {
   std::string optionPostfix = getNoteSkinPostfix();
   const std::string candidate = skin + optionPostfix;
   const std::string folder = pixel ? "pixelUI/" : "";
-  if ((_lastValidChecked.isString() && _lastValidChecked.toString() == candidate) ||
-      backend::Paths::fileExists("images/" + folder + candidate + ".png", "IMAGE")) {
+  const bool checked = _lastValidChecked.isString() && _lastValidChecked.asString().view() == candidate;
+  if (checked || backend::Paths::fileExists("images/" + folder + candidate + ".png", "IMAGE")) {
     skin = candidate;
-    _lastValidChecked = Dynamic(candidate);
+    if (!checked) _lastValidChecked = Dynamic(candidate);
   } else {
     optionPostfix.clear();
   }
@@ -380,7 +333,7 @@ void Note::reloadNote(const std::string& texture, const std::string& postfix) {
       offsetX -= _lastNoteOffX;
     }
   } else {
-    Dynamic frames = sheetFrames(skin);
+    Dynamic frames = NoteBatch::sheetFrames(skin);
     if (auto* collection = frames.as<flixel::graphics::frames::FlxFramesCollection>())
       setFrames(runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(collection));
     loadNoteAnims();
@@ -399,8 +352,8 @@ void Note::loadNoteAnims() {
   if (isSustainNote) {
     // Old sheets name the first lane's end piece with this misspelling; a sheet without it
     // is told once, not once per hold piece.
-    if (hasFramePrefix(getFrames(), "pruple end hold")) {
-      animation->addByPrefix("purpleholdend", "pruple end hold", 24, true);
+    if (NoteBatch::hasFramePrefix(getFrames(), "pruple end hold")) {
+      NoteBatch::addByPrefix(*this, "purpleholdend", "pruple end hold", 24, true);
     } else {
       static std::set<std::string> told;
       auto* frames = getFrames();
@@ -408,10 +361,10 @@ void Note::loadNoteAnims() {
       if (told.insert(sheet).second)
         runtime::trace("the note sheet \"" + sheet + "\" has no \"pruple end hold\" frames");
     }
-    animation->addByPrefix(c + "holdend", c + " hold end", 24, true);
-    animation->addByPrefix(c + "hold", c + " hold piece", 24, true);
+    NoteBatch::addByPrefix(*this, c + "holdend", c + " hold end", 24, true);
+    NoteBatch::addByPrefix(*this, c + "hold", c + " hold piece", 24, true);
   } else {
-    animation->addByPrefix(c + "Scroll", c + "0");
+    NoteBatch::addByPrefix(*this, c + "Scroll", c + "0");
   }
   setGraphicSize(int(getWidth() * 0.7));
   updateHitbox();

@@ -25,16 +25,6 @@ class Note : public flixel::FlxSprite {
        const runtime::Dynamic& createdFrom = runtime::Dynamic());
   ~Note() override;
 
-  // While one is alive, notes made from the sheet of the note before look its picture up
-  // no more: a chart's notes are made in one go, and the picture cannot change meanwhile.
-  class SheetBatch {
-   public:
-    SheetBatch();
-    ~SheetBatch();
-    SheetBatch(const SheetBatch&) = delete;
-    SheetBatch& operator=(const SheetBatch&) = delete;
-  };
-
   void update(double elapsed) override;
   void destroy() override;
 

@@ -15,7 +15,8 @@ class PixelSplashShader : public flixel::graphics::tile::FlxGraphicsShader {
 
   static const std::string& fragmentSource();
   // A uniform's value list (three numbers for a colour, one for a strength).
-  void setUniform(const char* name, const std::vector<double>& values) {
+  void setUniform(const char* name, std::span<const double> values) { shaders::ShaderUniforms::set(*this, name, values); }
+  void setUniform(const char* name, std::initializer_list<double> values) {
     shaders::ShaderUniforms::set(*this, name, values);
   }
   std::vector<double> uniform(const char* name) const { return shaders::ShaderUniforms::get(*this, name); }

@@ -18,7 +18,8 @@ class RGBPaletteShader : public flixel::graphics::tile::FlxGraphicsShader {
   // and mult declared before it.
   static const std::string& paletteFunction();
   // A uniform's value list (three numbers for a colour, one for a strength).
-  void setUniform(const char* name, const std::vector<double>& values) {
+  void setUniform(const char* name, std::span<const double> values) { shaders::ShaderUniforms::set(*this, name, values); }
+  void setUniform(const char* name, std::initializer_list<double> values) {
     shaders::ShaderUniforms::set(*this, name, values);
   }
   std::vector<double> uniform(const char* name) const { return shaders::ShaderUniforms::get(*this, name); }

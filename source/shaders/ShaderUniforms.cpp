@@ -4,7 +4,7 @@
 
 namespace shaders {
 
-void ShaderUniforms::set(openfl::display::Shader& shader, const char* name, const std::vector<double>& values) {
+void ShaderUniforms::set(openfl::display::Shader& shader, const char* name, std::span<const double> values) {
   openfl::display::ShaderParameter* p = shader.parameter(name);
   if (!p) return;
   // Every note sets its lane's shared palette again: a value already held (the same

@@ -17,6 +17,7 @@
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
 
+#include "objects/NoteBatch.h"
 #include "states/ChartNotes.h"
 #include "states/PlayEvents.h"
 #include "states/PlayKit.h"
@@ -97,17 +98,23 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   };
 
   std::vector<Ref<Note>> made;
-  Note::SheetBatch sheets;
+  objects::NoteBatch batch;
   const double songLength = p.silentInstrumental ? 0 : p.inst->getLength();
-  for (const ChartNote& n : ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace)) {
+  const std::vector<ChartNote> chart = ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace);
+  made.reserve(chart.size());
+  for (const ChartNote& n : chart) {
     Note* previous = made.empty() ? nullptr : made.back().get();
     auto head = runtime::make<Note>(n.strumTime, n.lane, previous, false);
     head->mustPress = n.mustPress;
     head->sustainLength = n.sustainLength;
     head->gfNote = n.gfNote;
-    head->set_noteType(n.type.isNull() ? std::string() : n.type.toString());
+    const std::string written = n.type.isNull() ? std::string() : n.type.toString();
+    head->set_noteType(written);
     if (!n.type.isString()) {
-      head->set_noteType(n.namedType.isNull() ? std::string() : n.namedType.toString());
+      const std::string named = n.namedType.isNull() ? std::string() : n.namedType.toString();
+      // A name too short to have settings of its own, set again, would only repeat the
+      // colours and splash the first setting just gave.
+      if (named != written || written.size() > 1) head->set_noteType(named);
       if (n.namedType.isNull()) head->noteType_ = Dynamic();
     }
     head->scrollFactor->set(0, 0);
@@ -148,10 +155,15 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
       auto* sub = entry && entry->length() > 1 ? entry->at(1).as<runtime::ArrayBase>() : nullptr;
       for (int j = 0; sub && j < sub->length(); ++j) p.makeEvent(entries->at(i), j);
     }
-  std::stable_sort(made.begin(), made.end(),
-                   [](const Ref<Note>& a, const Ref<Note>& b) { return a->strumTime < b->strumTime; });
-  p.unspawnNotes->items.assign(made.begin(), made.end());
-  p.chartNotes.insert(p.chartNotes.end(), made.begin(), made.end());
+  // Sorted by time on a flat list of times, not through the notes: ties keep chart order.
+  std::vector<std::pair<double, std::size_t>> order;
+  order.reserve(made.size());
+  for (std::size_t i = 0; i < made.size(); ++i) order.emplace_back(made[i]->strumTime, i);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto& queue = p.unspawnNotes->items;
+  queue.clear();
+  for (const auto& [time, i] : order) queue.push_back(made[i]);
+  p.chartNotes.insert(p.chartNotes.end(), queue.begin(), queue.end());
   p.generatedMusic = true;
 }
 

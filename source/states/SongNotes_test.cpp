@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "states/ChartNotes.h"
 #include "tests/support/PlayFixture.h"
@@ -29,6 +31,21 @@ TEST_F(SongNotesTest, ASheetWithoutTheFirstLanesEndPieceIsToldOnceNotPerPiece) {
   const auto told = std::count_if(traces.begin(), traces.end(),
                                   [](const std::string& t) { return t.find("pruple end hold") != std::string::npos; });
   EXPECT_LE(told, 1);
+}
+
+TEST_F(SongNotesTest, TheQueueIsInTimeOrderAndEqualTimesKeepChartOrder) {
+  // Out of order, three notes at 500 ms (one a hold of two pieces) and a hold whose
+  // pieces fall between later heads.
+  writeChart("order", "[900, 1, 0], [500, 2, 0], [500, 0, 250], [300, 3, 300], [500, 3, 0], [450, 1, 0]");
+  Ref<PlayState> p = play("order");
+  std::vector<std::string> got;
+  for (auto& n : p->unspawnNotes->items)
+    got.push_back(std::to_string(int(n->strumTime)) + (n->isSustainNote ? "h" : "n") + std::to_string(n->noteData));
+  const std::vector<std::string> expected = {"300n3", "300h3", "425h3", "450n1", "500n2", "500n0",
+                                             "500h0", "500n3", "550h3", "625h0", "750h0", "900n1"};
+  EXPECT_EQ(got, expected);
+  ASSERT_EQ(p->chartNotes.size(), got.size());
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(p->chartNotes[i].get(), p->unspawnNotes->items[i].get()) << i;
 }
 
 }  // namespace

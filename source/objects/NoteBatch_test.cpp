@@ -1,0 +1,101 @@
+#include "objects/NoteBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "backend/Conductor.h"
+#include "objects/Note.h"
+#include "tests/support/GameplayFixture.h"
+
+namespace {
+
+using objects::Note;
+using objects::NoteBatch;
+using runtime::Dynamic;
+using runtime::Ref;
+
+class NoteBatchTest : public objects::testing::GameplayFolder {
+ protected:
+  void TearDown() override {
+    for (auto& n : made) n->destroy();
+    made.clear();
+    GameplayFolder::TearDown();
+  }
+
+  // Heads on each lane, two of them with two hold pieces, one of them a hurt note.
+  std::vector<Ref<Note>> chart() {
+    std::vector<Ref<Note>> notes;
+    for (int i = 0; i < 6; ++i) {
+      Note* prev = notes.empty() ? nullptr : notes.back().get();
+      auto head = runtime::make<Note>(500.0 * i, i % 4, prev);
+      head->set_noteType(i == 3 ? "Hurt Note" : "");
+      notes.push_back(head);
+      for (int k = 0; i % 2 == 0 && k < 2; ++k) {
+        auto piece = runtime::make<Note>(500.0 * i + 100 * k, i % 4, notes.back().get(), true);
+        piece->set_noteType(head->getNoteType());
+        notes.push_back(piece);
+      }
+    }
+    made.insert(made.end(), notes.begin(), notes.end());
+    return notes;
+  }
+
+  // What a script can read of a note's look and set-up.
+  static std::string snapshot(Note& n) {
+    std::ostringstream out;
+    out << n.strumTime << ' ' << n.x << ' ' << n.y << ' ' << n.getWidth() << 'x' << n.getHeight() << ' '
+        << n.frameWidth << 'x' << n.frameHeight << " scale " << n.scale->x << ',' << n.scale->y << " offset "
+        << n.offset->x << ',' << n.offset->y << " origin " << n.origin->x << ',' << n.origin->y << " alpha "
+        << n.getAlpha() << " aa " << n.antialiasing << " flipY " << n.flipY << " offsetX " << n.offsetX << " frame "
+        << n.frameIndex() << " texture " << n.getTexture().toString() << " type " << n.getNoteType() << " hitsound "
+        << n.hitsound << " miss " << n.missHealth << " rgb " << n.rgbShader->r << ',' << n.rgbShader->g << ','
+        << n.rgbShader->b << " splash " << Dynamic(n.noteSplashData).toString() << " playing "
+        << n.animation->getName();
+    for (const std::string& name : n.animation->getNameList()) {
+      out << " [" << name;
+      for (int f : n.animation->getByName(name)->frames) out << ' ' << f;
+      out << ']';
+    }
+    return out.str();
+  }
+
+  std::vector<Ref<Note>> made;
+};
+
+TEST_F(NoteBatchTest, NotesMadeTogetherLookAsNotesMadeOneByOne) {
+  backend::Conductor::set_bpm(150);
+  std::vector<Ref<Note>> alone = chart();
+  std::vector<Ref<Note>> together;
+  {
+    NoteBatch batch;
+    together = chart();
+  }
+  ASSERT_EQ(alone.size(), together.size());
+  for (size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(snapshot(*together[i]), snapshot(*alone[i])) << "note " << i;
+}
+
+TEST_F(NoteBatchTest, ReadingsEndWithTheBatch) {
+  {
+    NoteBatch batch;
+    made.push_back(runtime::make<Note>(1000, 0));
+    EXPECT_DOUBLE_EQ(made.back()->strumTime, 1000);
+  }
+  settings->set("noteOffset", Dynamic(50));
+  settings->set("arrowRGB", objects::testing::GameplaySettings::lanes({{0xFF112233, 0xFF445566, 0xFF778899},
+                                                                       {0xFF00FFFF, 0xFFFFFFFF, 0xFF1542B7},
+                                                                       {0xFF12FA05, 0xFFFFFFFF, 0xFF0A4447},
+                                                                       {0xFFF9393F, 0xFFFFFFFF, 0xFF651038}}));
+  {
+    NoteBatch batch;
+    made.push_back(runtime::make<Note>(1000, 0));
+  }
+  made.push_back(runtime::make<Note>(1000, 0));
+  for (size_t i = 1; i < made.size(); ++i) {
+    EXPECT_DOUBLE_EQ(made[i]->strumTime, 1050) << i;
+    made[i]->defaultRGB();
+    EXPECT_EQ(made[i]->rgbShader->g, int(0xFF445566)) << i;
+  }
+}
+
+}  // namespace
