@@ -312,6 +312,41 @@ TEST_F(PixelTest, TheGameAreaIsLetterboxedInAResizedWindow) {
   backend.resizeWindow(1280, 720);
 }
 
+// Once the renderer is up, a picture read from a file goes to the graphics card as it
+// loads and keeps no decoded copy; it still draws, and its pixels are read from the file
+// again when asked for. Dropping its image afterwards (GPU caching) keeps what it draws.
+TEST_F(PixelTest, AFilePictureGoesToTheCardAsItLoads) {
+  frame({});
+  const auto dir = std::filesystem::temp_directory_path() / "vorta-pixels-upload";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "halves.png").string();
+  auto source = runtime::make<BitmapData>(20, 10, true, 0xFFFF0000);
+  source->fillRect(openfl::geom::Rectangle(10, 0, 10, 10), 0xFF00FF00);
+  std::string error;
+  ASSERT_TRUE(openfl::render::PngCodec::encodeFile(path, 20, 10, source->pixelData(), error)) << error;
+
+  auto loaded = BitmapData::fromFile(path);
+  ASSERT_TRUE(loaded);
+  EXPECT_FALSE(loaded->holdsPixels());
+  auto cached = BitmapData::fromFile(path);
+  ASSERT_TRUE(cached);
+  cached->disposeImage();
+  EXPECT_FALSE(cached->readable());
+  EXPECT_EQ(cached->getPixel32(15, 5), 0u);
+
+  auto a = runtime::make<FlxSprite>(100, 300);
+  a->loadGraphic(Dynamic(loaded));
+  auto b = runtime::make<FlxSprite>(200, 300);
+  b->loadGraphic(Dynamic(cached));
+  frame({a.get(), b.get()});
+  EXPECT_PIXEL(103, 305, kRed);
+  EXPECT_PIXEL(115, 305, kGreen);
+  EXPECT_PIXEL(203, 305, kRed);
+  EXPECT_PIXEL(215, 305, kGreen);
+  EXPECT_EQ(loaded->getPixel32(15, 5), 0xFF00FF00u);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(PixelTest, SceneScreenshotFromTheWindow) {
   // A little scene: an animated character from a sprite sheet, a zoomed camera, a HUD
   // camera with a shader filter. Saved for people to look at, and spot-checked here.

@@ -9,6 +9,7 @@
 #include "openfl/geom/Point.h"
 #include "openfl/render/Pixel.h"
 #include "openfl/render/PngCodec.h"
+#include "openfl/render/RenderContext.h"
 #include "runtime/ClassBuilder.h"
 
 namespace openfl::display {
@@ -45,6 +46,9 @@ runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
   runtime::Ref<BitmapData> b = fromPixels(image.width, image.height, std::move(image.pixels));
   b->sourceFile_ = path;
   b->loadedVersion_ = b->version_;
+  // With a GL context at hand the picture goes to the graphics card now, so its decoded
+  // copy goes at once: a screen that loads many pictures never holds them all twice.
+  if (render::RenderContext::glAlive()) b->texture()->sync();
   return b;
 }
 
@@ -191,10 +195,16 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (!readable_) return;
-  ensurePixels();
-  if (!texture_ || texture_->source() == this) {
-    if (texture_) texture_->detachSource();
-    texture_ = render::GpuTexture::fromPixels(width_, height_, std::move(pixels_));
+  if (pixelsReleased_ && texture_ && texture_->source() == this) {
+    // The texture already holds the pixels as they were read from the file.
+    texture_->detachSource();
+    pixelsReleased_ = false;
+  } else {
+    ensurePixels();
+    if (!texture_ || texture_->source() == this) {
+      if (texture_) texture_->detachSource();
+      texture_ = render::GpuTexture::fromPixels(width_, height_, std::move(pixels_));
+    }
   }
   pixels_.clear();
   pixels_.shrink_to_fit();

@@ -2,8 +2,8 @@
 // A picture: premultiplied pixels on the CPU and, once drawn, a texture on the graphics
 // card. Pixels may be dropped after upload (GPU caching); such a bitmap still draws but
 // reads as transparent. A picture read from a file and not changed since lets go of its
-// CPU copy once uploaded and reads the file again when its pixels are asked for, so the
-// pictures of a song are not held twice.
+// CPU copy once uploaded (at once when a GL context is alive) and reads the file again
+// when its pixels are asked for, so the pictures of a song are not held twice.
 #include <cstdint>
 #include <string>
 #include <vector>

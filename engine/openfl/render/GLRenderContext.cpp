@@ -30,6 +30,8 @@ void GLRenderContext::init() {
   setGlAlive(true);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  softwareRasterizer_ = renderer && isSoftwareRasterizer(renderer);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -38,6 +40,12 @@ void GLRenderContext::init() {
   defaultShader_->__initGL();
   defaultProgram_ = defaultShader_->program;
   if (!defaultProgram_) runtime::trace("GLRenderContext: the default shader does not build");
+}
+
+bool GLRenderContext::isSoftwareRasterizer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
 }
 
 void GLRenderContext::begin() {
@@ -289,6 +297,12 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
     glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(uintptr_t(size_t(b.firstQuad) * 6 * sizeof(uint32_t))));
   }
+  // A software rasterizer bins the draws into scenes that its threads fill later, each
+  // scene holding a copy of the draw state of every draw. Left alone it lets the scenes
+  // of many frames queue up: during a song that held about a hundred megabytes and
+  // stalled a frame for most of a second whenever the queue was full. Waiting here, once
+  // per camera, keeps one scene in flight.
+  if (softwareRasterizer_) glFinish();
 }
 
 bool GLRenderContext::readPixels(RenderTarget* target, int x, int y, int width, int height,

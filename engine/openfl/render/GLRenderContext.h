@@ -1,6 +1,8 @@
 #pragma once
 // The OpenGL 2.1 renderer. It expects the window's (or a test's) GL context to be
 // current; GL objects are made on the first frame.
+#include <string_view>
+
 #include "runtime/Ref.h"
 #include "openfl/display/GraphicsShader.h"
 #include "openfl/render/RenderContext.h"
@@ -17,6 +19,9 @@ class GLRenderContext : public RenderContext {
   void prepareTarget(RenderTarget& target, int width, int height) override;
   runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment) override;
   bool readPixels(RenderTarget* target, int x, int y, int width, int height, std::vector<uint32_t>& out) override;
+
+  // Whether a GL_RENDERER string names one of Mesa's software rasterizers.
+  static bool isSoftwareRasterizer(std::string_view renderer);
 
  protected:
   void begin() override;
@@ -35,6 +40,8 @@ class GLRenderContext : public RenderContext {
   void ensureIndices(int quads);
 
   bool ready_ = false;
+  // Drawing on the CPU (Mesa's llvmpipe and kin): each batch of draws is waited for.
+  bool softwareRasterizer_ = false;
   unsigned vbo_ = 0;
   unsigned ibo_ = 0;
   int indexQuads_ = 0;

@@ -20,11 +20,7 @@ runtime::Ref<GpuTexture> GpuTexture::forBitmap(const display::BitmapData* source
 runtime::Ref<GpuTexture> GpuTexture::fromPixels(int width, int height, std::vector<uint32_t> pixels) {
   runtime::Ref<GpuTexture> t(new GpuTexture(width, height));
   t->pending_ = std::move(pixels);
-  if (RenderContext::glAlive()) {
-    t->bind(false);
-    t->pending_.clear();
-    t->pending_.shrink_to_fit();
-  }
+  if (RenderContext::glAlive()) t->sync();
   return t;
 }
 
@@ -37,8 +33,7 @@ void GpuTexture::upload(const uint32_t* pixels) {
   wrap_ = -1;
 }
 
-void GpuTexture::bind(bool smooth, int unit, bool repeat) {
-  glActiveTexture(GL_TEXTURE0 + unit);
+void GpuTexture::sync() {
   if (source_) {
     if (source_->width() != width_ || source_->height() != height_) {
       width_ = source_->width();
@@ -57,6 +52,11 @@ void GpuTexture::bind(bool smooth, int unit, bool repeat) {
   } else if (glId_ == 0) {
     upload(nullptr);
   }
+}
+
+void GpuTexture::bind(bool smooth, int unit, bool repeat) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  sync();
   glBindTexture(GL_TEXTURE_2D, glId_);
   int want = smooth ? 1 : 0;
   if (filter_ != want) {

@@ -36,6 +36,9 @@ class GpuTexture : public runtime::Object {
   // Makes sure the GL texture exists and holds the current pixels; binds it to unit 0
   // with the given filtering and wrapping.
   void bind(bool smooth, int unit = 0, bool repeat = false);
+  // Makes sure the GL texture exists and holds the current pixels, binding nothing
+  // (it leaves the texture bound on the active unit).
+  void sync();
   // An empty texture of the given size for rendering into.
   void allocateRenderTexture(int width, int height);
 

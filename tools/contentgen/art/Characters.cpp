@@ -148,8 +148,9 @@ std::vector<FigurePose> snapFrames(const FigurePose& rest, const FigurePose& tar
 std::vector<FigurePose> idleFrames(const FigurePose& rest, int count, double depth) {
   std::vector<FigurePose> out;
   for (int i = 0; i < count; ++i) {
-    // Drop quickly on the beat, rise slowly after it.
-    const double t = static_cast<double>(i) / count;
+    // Drop quickly on the beat, rise slowly after it. Drawn on twos: each pose shows for
+    // two frames, so the sheet holds half the pictures.
+    const double t = static_cast<double>(i - i % 2) / count;
     const double d = t < 0.25 ? ease(t / 0.25) : 1 - ease((t - 0.25) / 0.75);
     FigurePose f = rest;
     f.bob = depth * d;
@@ -327,7 +328,8 @@ CharacterDesign third() {
   for (int side = 0; side < 2; ++side) {
     std::vector<FigurePose> frames;
     for (int i = 0; i < 12; ++i) {
-      const double t = (i + 1) / 12.0;
+      // On twos, as the idles are; the last pose is the dance's end.
+      const double t = (i - i % 2 + 2) / 12.0;
       const double swing = std::sin(M_PI * t);
       FigurePose f = rest;
       const double s = side == 0 ? -1 : 1;
