@@ -83,18 +83,17 @@ Dynamic Option::set_text(const Dynamic& value) {
   return Dynamic();
 }
 
+std::string Option::kindOf(std::string_view text) {
+  std::string t = runtime::StringTools::lower(runtime::StringTools::trim(runtime::String(text)).view());
+  if (t == "fl") return "float";
+  if (t == "integer") return "int";
+  if (t == "str") return "string";
+  if (t != "float" && t != "int" && t != "percent" && t != "string") return "bool";
+  return t;
+}
+
 std::string Option::get_type() {
-  std::string t(runtime::StringTools::trim(runtime::String(type)).view());
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (t == "fl")
-    t = "float";
-  else if (t == "integer")
-    t = "int";
-  else if (t == "str")
-    t = "string";
-  else if (t != "float" && t != "int" && t != "percent" && t != "string")
-    t = "bool";
-  type = t;
+  type = kindOf(type);
   return type;
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "backend/ClientPrefs.h"
+#include "options/Option.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/StringTools.h"
 
 namespace substates {
 
@@ -75,19 +77,11 @@ Dynamic GameplayOption::set_text(const std::string& text) {
 }
 
 std::string GameplayOption::get_type() {
-  std::string t = type;
-  t.erase(0, t.find_first_not_of(" \t\r\n"));
-  t.erase(t.find_last_not_of(" \t\r\n") + 1);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-  // The four plain kinds keep the text as it was stored.
-  if (t == "integer")
-    type = "int";
-  else if (t == "str")
-    type = "string";
-  else if (t == "fl")
-    type = "float";
-  else if (t != "int" && t != "float" && t != "percent" && t != "string")
-    type = "bool";
+  std::string kind = options::Option::kindOf(type);
+  // The four plain kinds keep the text as it was stored; aliases and unknown texts are
+  // rewritten to their kind.
+  std::string spelled = runtime::StringTools::lower(runtime::StringTools::trim(runtime::String(type)).view());
+  if (kind == "bool" || spelled != kind) type = kind;
   return type;
 }
 
