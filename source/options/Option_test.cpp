@@ -48,7 +48,8 @@ TEST_F(OptionByName, AScriptListGivesTheChoices) {
   EXPECT_EQ(option->options->items, (std::vector<std::string>{"Time Left", "Time Elapsed", "Song Name", "Disabled"}));
   EXPECT_EQ(option->curOption, 2);  // the saved choice is found in the list
   // Left out, the type is a switch and there are no choices.
-  auto* plain = make({Dynamic("Flashing Lights"), Dynamic(), Dynamic("flashing")}).as<options::Option>();
+  Dynamic madePlain = make({Dynamic("Flashing Lights"), Dynamic(), Dynamic("flashing")});
+  auto* plain = madePlain.as<options::Option>();
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->type, "bool");
   EXPECT_FALSE(plain->options);

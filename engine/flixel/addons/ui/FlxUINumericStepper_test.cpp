@@ -99,7 +99,8 @@ TEST_F(StepperTest, MadeByNameItReadsEachArgumentAtItsPlace) {
   const Dynamic args[] = {Dynamic(10), Dynamic(20), Dynamic(0.5), Dynamic(3),
                           Dynamic(0),  Dynamic(5),  Dynamic(1),   Dynamic(FlxUINumericStepper::STACK_VERTICAL),
                           Dynamic(),   Dynamic(),   Dynamic(),    Dynamic(true)};
-  auto* s = cls->create(args).as<FlxUINumericStepper>();
+  Dynamic made = cls->create(args);
+  auto* s = made.as<FlxUINumericStepper>();
   ASSERT_TRUE(s);
   EXPECT_DOUBLE_EQ(s->stepSize, 0.5);
   EXPECT_DOUBLE_EQ(s->getValue(), 3);
@@ -108,7 +109,8 @@ TEST_F(StepperTest, MadeByNameItReadsEachArgumentAtItsPlace) {
   EXPECT_EQ(s->getDecimals(), 1);
   EXPECT_TRUE(s->isPercent);
   // Left out, every argument takes its default.
-  auto* plain = cls->create({}).as<FlxUINumericStepper>();
+  Dynamic madePlain = cls->create({});
+  auto* plain = madePlain.as<FlxUINumericStepper>();
   ASSERT_TRUE(plain);
   EXPECT_DOUBLE_EQ(plain->stepSize, 1);
   EXPECT_DOUBLE_EQ(plain->getMin(), -999);
