@@ -264,11 +264,7 @@ Dynamic InterpEx::cnew(Symbol className, Args args) {
 using ex::InterpEx;
 
 VORTA_REGISTER(ex::InterpEx, "ex.InterpEx", hscriptBase::Interp) {
-  b.ctor([](runtime::Args a) {
-     auto* proxy = a.size() > 0 ? a[0].as<ex::ScriptClass>() : nullptr;
-     bool registered = a.size() > 1 && !a[1].isNull() ? a[1].truthy() : true;
-     return runtime::Dynamic(static_cast<runtime::Object*>(new InterpEx(proxy, registered)));
-   })
+  b.ctor<ex::ScriptClass*, bool>(runtime::arg("proxy") = nullptr, runtime::arg("registered") = true)
       .prop("pkg", [](InterpEx& i) { return i.pkg ? runtime::Dynamic(*i.pkg) : runtime::Dynamic(); })
       .prop("_proxy", [](InterpEx& i) { return runtime::Dynamic(static_cast<runtime::Object*>(i.proxy)); })
       .field("origin", &InterpEx::origin)

@@ -267,13 +267,13 @@ runtime::Dynamic callN(ScriptClass& s, const std::string& name, std::initializer
 }  // namespace
 
 VORTA_REGISTER(ex::ScriptClass, "ex.ScriptClass", runtime::Object) {
-  b.ctor([](runtime::Args a) -> runtime::Dynamic {
-     auto* decl = a.size() > 0 ? a[0].as<ex::ClassDecl>() : nullptr;
-     if (!decl) throw runtime::ScriptError("ex.ScriptClass needs a class declaration");
-     auto list = hscriptBase::Interp::argList(a.size() > 1 ? a[1] : runtime::Dynamic());
-     return runtime::Dynamic(
-         ScriptClass::create(runtime::Ref<ex::ClassDecl>(decl), runtime::Args(list.data(), list.size())));
-   })
+  b.ctor(
+       [](ex::ClassDecl* decl, const runtime::Dynamic& args) {
+         if (!decl) throw runtime::ScriptError("ex.ScriptClass needs a class declaration");
+         auto list = hscriptBase::Interp::argList(args);
+         return ScriptClass::create(runtime::Ref<ex::ClassDecl>(decl), runtime::Args(list.data(), list.size()));
+       },
+       runtime::arg("c"), runtime::arg("args") = nullptr)
       .field("superClass", &ScriptClass::superClass)
       .field("superClassName", &ScriptClass::superClassName)
       .prop("className", &ScriptClass::className)
@@ -321,6 +321,7 @@ VORTA_REGISTER(ex::ScriptClass, "ex.ScriptClass", runtime::Object) {
                 auto list = hscriptBase::Interp::argList(args);
                 s.createSuperClass(runtime::Args(list.data(), list.size()));
               })
+      // By hand: the super-class constructor takes any number of arguments.
       .method("superConstructor", [](ScriptClass& s, runtime::Args a) {
         s.superConstructor(a);
         return runtime::Dynamic();

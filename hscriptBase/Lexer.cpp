@@ -102,6 +102,9 @@ bool isKnownOp(std::string_view s) { return opFromText(s).has_value(); }
 
 }  // namespace
 
+std::string_view Lexer::opCharacters() { return kOpChars; }
+std::string_view Lexer::identCharacters() { return kIdentChars; }
+
 Lexer::Lexer(std::string_view text, std::string origin_, std::int32_t line_, LexerOptions options_)
     : line(line_), origin(std::move(origin_)), options(options_) {
   for (char c : kOpChars) ops_[std::size_t(c)] = true;

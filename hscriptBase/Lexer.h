@@ -48,6 +48,11 @@ class Lexer {
   void invalidChar(std::int32_t c);
 
   void setDirectiveHandler(DirectiveHandler* h) { directives_ = h; }
+  // The characters that may form operators and identifiers.
+  static std::string_view opCharacters();
+  static std::string_view identCharacters();
+  // The character read ahead and not yet used; -1 when none.
+  std::int32_t pushedChar() const { return char_; }
 
   std::int32_t line;
   std::int32_t readPos = 0;

@@ -41,6 +41,14 @@ class Parser : public DirectiveHandler {
   std::shared_ptr<Tree> parseString(std::string_view text, std::string_view origin = "hscript");
   Module parseModule(std::string_view text, std::string_view origin = "hscript");
 
+  // The reading state of the last text read (none before the first).
+  const Lexer* reading() const { return lex_.get(); }
+  // Token by token reading of a text, with its `#if` sections, for a caller that drives
+  // the reader itself: startTokens, then nextToken and giveBack.
+  void startTokens(std::string_view text, std::string_view origin) { begin(text, origin); }
+  Token nextToken() { return token(); }
+  void giveBack(Token t) { push(std::move(t)); }
+
   // Whether an identifier opens a statement (var, if, function...) rather than naming a value.
   static bool isStatementWord(std::string_view word);
 

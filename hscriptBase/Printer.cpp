@@ -154,12 +154,12 @@ std::string Printer::quote(const std::string& s, bool asCode) {
   return out;
 }
 
-std::string Printer::exprToString(const Tree& tree, ExprId e) {
+std::string Printer::exprToString(const Tree& tree, ExprId e, std::string_view tabs) {
   tree_ = &tree;
   top_ = e;
   continued_ = false;
   buf_.clear();
-  tabs_.clear();
+  tabs_ = tabs;
   expr(e);
   return std::move(buf_);
 }

@@ -19,7 +19,8 @@ class Printer {
  public:
   Printer() = default;
 
-  std::string exprToString(const Tree& tree, ExprId e);
+  // tabs: the indentation the text starts at (for a text that goes inside another).
+  std::string exprToString(const Tree& tree, ExprId e, std::string_view tabs = {});
   std::string typeToString(const Tree& tree, TypeId t);
 
   static std::string toString(const Tree& tree, ExprId e) { return Printer().exprToString(tree, e); }

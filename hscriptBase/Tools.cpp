@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hscriptBase/ValueTools.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -589,15 +590,22 @@ std::optional<std::string_view> optName(const runtime::Dynamic& v, std::string& 
 
 }  // namespace
 
-// Scripts reach the reserved words and the type checks by name; the tree helpers work on
-// the parser's node arena, which scripts never hold.
+// Scripts reach the reserved words, the type checks and the tree helpers by name; the
+// helpers take the trees in the form scripts hold (ValueTools).
 VORTA_REGISTER_STATIC(hscriptBase::Tools, "hscriptBase.Tools") {
+  using hscriptBase::ValueTools;
   b.staticProp(
        "keys", [] { return runtime::Array::from(hscriptBase::Tools::keys()); },
        [](const runtime::Dynamic& v) {
          if (!v.as<runtime::ArrayBase>()) throw runtime::ScriptError("Tools.keys must be an array");
          hscriptBase::Tools::keys() = runtime::ArrayBase::collect(v, &runtime::Dynamic::toString);
        })
+      .staticMethod("iter", &ValueTools::iter)
+      .staticMethod("map", &ValueTools::map)
+      .staticMethod("mk", &ValueTools::mk)
+      .staticMethod("expr", &ValueTools::expr)
+      .staticMethod("getIdent", &ValueTools::getIdent)
+      .staticMethod("ctToType", &ValueTools::ctToType)
       .staticMethod("getType",
                     [](const runtime::Dynamic& v, const runtime::Dynamic& full) {
                       return hscriptBase::Tools::getType(v, !full.isNull() && full.truthy());

@@ -609,12 +609,8 @@ std::optional<bool> toOptBool(const runtime::Dynamic& v) {
 }  // namespace
 
 VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
-  b.ctor([](runtime::Args a) {
-     auto arg = [&](std::size_t i) { return runtime::detail::argAt(a, i); };
-     bool presetFlag = arg(1).isNull() ? true : arg(1).truthy();
-     bool start = arg(2).isNull() ? true : arg(2).truthy();
-     return runtime::Dynamic(static_cast<runtime::Object*>(new SScript(optText(arg(0)), presetFlag, start)));
-   })
+  b.ctor<const std::string&, bool, bool>(runtime::arg("scriptPath") = "", runtime::arg("preset") = true,
+                                         runtime::arg("startExecute") = true)
       .field("customOrigin", &SScript::customOrigin)
       .field("returnValue", &SScript::returnValue)
       .field("typeCheck", &SScript::typeCheck)

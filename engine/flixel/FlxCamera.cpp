@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
@@ -375,9 +376,7 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
   using flixel::FlxCamera;
   using flixel::FlxCameraFollowStyle;
   using runtime::arg;
-  using runtime::Args;
   using runtime::Dynamic;
-  auto at = [](Args a, size_t i) { return runtime::detail::argAt(a, i); };
   auto bound = [](FlxCamera& c, double FlxCamera::*m) { return std::isnan(c.*m) ? Dynamic() : Dynamic(c.*m); };
   auto setBound = [](FlxCamera& c, double FlxCamera::*m, const Dynamic& v) {
     c.*m = v.isNull() ? std::numeric_limits<double>::quiet_NaN() : v.toFloat();
@@ -446,14 +445,15 @@ VORTA_REGISTER(flixel::FlxCamera, "flixel.FlxCamera", flixel::FlxBasic) {
       .method("fade", &FlxCamera::fade, arg("color") = 0xFF000000, arg("duration") = 1, arg("fadeIn") = false,
               arg("onComplete") = nullptr, arg("force") = false)
       .method("stopFX", &FlxCamera::stopFX)
-      .method("setScrollBounds",
-              [=](FlxCamera& c, Args a) {
-                auto v = [&](size_t i) {
-                  return at(a, i).isNull() ? std::numeric_limits<double>::quiet_NaN() : at(a, i).toFloat();
-                };
-                c.setScrollBounds(v(0), v(1), v(2), v(3));
-                return Dynamic();
-              })
+      .method(
+          "setScrollBounds",
+          // A bound left out or null is no bound.
+          [](FlxCamera& c, std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
+             std::optional<double> maxY) {
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            c.setScrollBounds(minX.value_or(none), maxX.value_or(none), minY.value_or(none), maxY.value_or(none));
+          },
+          arg("minX") = nullptr, arg("maxX") = nullptr, arg("minY") = nullptr, arg("maxY") = nullptr)
       .method("setScrollBoundsRect", &FlxCamera::setScrollBoundsRect, arg("x") = 0, arg("y") = 0, arg("width") = 0,
               arg("height") = 0, arg("updateWorld") = false)
       .method("setPosition", &FlxCamera::setPosition)

@@ -186,7 +186,7 @@ void Array::removeAt(int index) {
 }
 
 VORTA_REGISTER(ArrayBase, "Array", Object) {
-  b.ctor([](Args) { return Dynamic(new Array()); })
+  b.ctor([] { return make<Array>(); })
       .prop("length", &ArrayBase::length)
       .method("push",
               [](ArrayBase& a, const Dynamic& v) {

@@ -45,9 +45,18 @@ Dynamic EnumType::getField(std::string_view name) {
   if (index < 0) return Dynamic();
   if (info_->constructors[index].params == 0) return Dynamic(make(index));
   Ref<EnumType> self(this);
-  return Dynamic(makeFunction(
-      [self, index](Args a) { return Dynamic(self->make(index, std::vector<Dynamic>(a.begin(), a.end()))); },
-      info_->constructors[index].params));
+  return Dynamic(
+      makeFunction([self, index](Args a) { return Dynamic(self->call(index, a)); }, info_->constructors[index].params));
+}
+
+Ref<EnumValue> EnumType::call(int index, Args args) {
+  std::vector<Dynamic> params(args.begin(), args.end());
+  if (index >= 0 && index < static_cast<int>(info_->constructors.size())) {
+    const auto& c = info_->constructors[index];
+    if (static_cast<int>(params.size()) < c.params && static_cast<int>(params.size()) >= c.params - c.optional)
+      params.resize(c.params);
+  }
+  return make(index, std::move(params));
 }
 
 bool EnumType::hasField(std::string_view name) const { return info_->indexOf(name) >= 0; }
@@ -55,7 +64,7 @@ bool EnumType::hasField(std::string_view name) const { return info_->indexOf(nam
 Dynamic EnumType::callMethod(std::string_view name, Args args) {
   int index = info_->indexOf(name);
   if (index < 0) throw ScriptError("Invalid call: " + info_->name + "." + std::string(name));
-  return Dynamic(make(index, std::vector<Dynamic>(args.begin(), args.end())));
+  return Dynamic(call(index, args));
 }
 
 void EnumType::fieldNames(std::vector<std::string>& out) const {

@@ -24,6 +24,10 @@ class EnumType : public Object {
   // or an index out of range. C++ enums mirrored for scripts read their setters with it.
   static int indexOf(const EnumInfo* info, const Dynamic& value);
 
+  // A direct constructor call (`E.Ctor(a)`): like make, with the optional trailing
+  // parameters that were left out given as null.
+  Ref<EnumValue> call(int index, Args args);
+
   Dynamic getField(std::string_view name) override;
   bool hasField(std::string_view name) const override;
   Dynamic callMethod(std::string_view name, Args args) override;

@@ -13,6 +13,9 @@ struct EnumInfo {
   struct Constructor {
     std::string name;
     int params = 0;
+    // Trailing parameters a direct call may leave out (they read as null), as the
+    // language's optional constructor arguments; creation by reflection still wants all.
+    int optional = 0;
   };
   std::vector<Constructor> constructors;
   // Put before a value's name in its text form, for enums whose values print as

@@ -25,22 +25,28 @@ std::string Json::writeCompact(const Dynamic& value) { return JsonWriter::write(
 // Scripts see haxe.Json.parse(text) and haxe.Json.stringify(value, ?replacer, ?space);
 // errors reach them as catchable script errors.
 VORTA_REGISTER_STATIC(runtime::Json, "haxe.Json") {
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.staticMethod("parse", [](Args a) -> Dynamic {
-     if (a.empty() || !a[0].isString()) throw runtime::ScriptError("haxe.Json.parse: the text must be a String");
-     try {
-       return runtime::Json::parse(a[0].asString().view());
-     } catch (const runtime::JsonError& e) {
-       throw runtime::ScriptError(e.what());
-     }
-   }).staticMethod("stringify", [](Args a) -> Dynamic {
-    Dynamic value = a.empty() ? Dynamic() : a[0];
-    std::string space = a.size() > 2 && !a[2].isNull() ? a[2].toString() : std::string();
-    try {
-      return Dynamic(runtime::Json::stringify(value, space));
-    } catch (const runtime::JsonError& e) {
-      throw runtime::ScriptError(e.what());
-    }
-  });
+  b.staticMethod(
+       "parse",
+       [](const Dynamic& text) -> Dynamic {
+         // Only text is parsed: a number is not turned into its text form first.
+         if (!text.isString()) throw runtime::ScriptError("haxe.Json.parse: the text must be a String");
+         try {
+           return runtime::Json::parse(text.asString().view());
+         } catch (const runtime::JsonError& e) {
+           throw runtime::ScriptError(e.what());
+         }
+       },
+       arg("text") = nullptr)
+      .staticMethod(
+          "stringify",
+          [](const Dynamic& value, const Dynamic&, const std::string& space) -> Dynamic {
+            try {
+              return Dynamic(runtime::Json::stringify(value, space));
+            } catch (const runtime::JsonError& e) {
+              throw runtime::ScriptError(e.what());
+            }
+          },
+          arg("value") = nullptr, arg("replacer") = nullptr, arg("space") = "");
 }

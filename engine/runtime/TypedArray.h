@@ -4,6 +4,7 @@
 // list is consumed from its front (a std::deque then: the pending notes and events are
 // taken from the head every frame, and a vector would move the rest each time).
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "runtime/Array.h"
@@ -33,6 +34,13 @@ class TypedArray : public ArrayBase {
     if (index >= 0 && index < length()) items.erase(items.begin() + index);
   }
   void clearAll() override { items.clear(); }
+
+  // A new list holding these values.
+  static Ref<TypedArray> of(Container values) {
+    Ref<TypedArray> out(new TypedArray());
+    out->items = std::move(values);
+    return out;
+  }
 
   Container items;
 };

@@ -156,7 +156,6 @@ VORTA_REGISTER(animateatlas::AtlasFrameMaker, "animateatlas.AtlasFrameMaker",
                flixel::graphics::frames::FlxFramesCollection) {
   using animateatlas::AtlasFrameMaker;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<const runtime::Ref<flixel::graphics::FlxGraphic>&>(runtime::arg("parent") = nullptr)
       .staticMethod("construct", &AtlasFrameMaker::construct, runtime::arg("key"),
                     runtime::arg("_excludeArray") = nullptr, runtime::arg("noAntialiasing") = false)

@@ -65,15 +65,7 @@ runtime::Ref<runtime::haxe::ds::StringMap> readSaved(const Dynamic& saved) {
     else
       runtime::trace("Ignored saved achievement " + key.toString() + ": not a boolean");
   };
-  if (auto* map = saved.as<runtime::haxe::IMap>()) {
-    for (const Dynamic& key : map->keyList()) keep(key, map->get(key));
-    return out;
-  }
-  runtime::Object* record = saved.asObject();
-  if (!record || saved.as<runtime::ArrayBase>()) return nullptr;
-  std::vector<std::string> names;
-  record->fieldNames(names);
-  for (const std::string& name : names) keep(Dynamic(name), record->getField(name));
+  if (!GameSave::forEachEntry(saved, keep)) return nullptr;
   return out;
 }
 

@@ -87,4 +87,17 @@ TEST_F(BaseStageTest, AStageOffThePlayStateLeavesItAlone) {
   EXPECT_TRUE(stage->game.isNull());
 }
 
+// Every screen lets go of its stages when it goes, not only the play state: a stage left
+// alive would keep the screen it names as its game.
+TEST_F(BaseStageTest, AnyScreenDestroysItsStagesWhenItGoes) {
+  auto other = runtime::make<backend::MusicBeatState>();
+  start(other);
+  auto stage = backend::BaseStage::make<RecordingStage>();
+  ASSERT_EQ(stage->game.asObject(), other.get());
+  other->destroy();
+  EXPECT_TRUE(stage->isDestroyed());
+  EXPECT_TRUE(stage->game.isNull());
+  EXPECT_EQ(other->stages->length(), 0);
+}
+
 }  // namespace

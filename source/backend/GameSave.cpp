@@ -1,10 +1,13 @@
 #include "backend/GameSave.h"
 
 #include <string>
+#include <vector>
 
 #include "backend/Records.h"
 #include "flixel/FlxG.h"
 #include "flixel/util/FlxSave.h"
+#include "runtime/Array.h"
+#include "runtime/haxe/IMap.h"
 #include "runtime/Trace.h"
 
 namespace backend {
@@ -33,6 +36,19 @@ void GameSave::flush(const Dynamic& save) {
     engineSave->flush();
   else if (runtime::Object* other = save.asObject())
     other->callMethod("flush", {});  // a stand-in save a test or a script set
+}
+
+bool GameSave::forEachEntry(const Dynamic& saved, const std::function<void(const Dynamic&, const Dynamic&)>& entry) {
+  if (auto* map = saved.as<runtime::haxe::IMap>()) {
+    for (const Dynamic& key : map->keyList()) entry(key, map->get(key));
+    return true;
+  }
+  runtime::Object* record = saved.asObject();
+  if (!record || saved.as<runtime::ArrayBase>()) return false;
+  std::vector<std::string> names;
+  record->fieldNames(names);
+  for (const std::string& name : names) entry(Dynamic(name), record->getField(name));
+  return true;
 }
 
 }  // namespace backend

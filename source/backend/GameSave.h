@@ -24,6 +24,11 @@ class GameSave {
   static void store(std::string_view key, const runtime::Dynamic& value);
   // Writes the save to disk.
   static void flush(const runtime::Dynamic& save);
+  // Calls `entry` with each key and value of a saved map or record (a save read back from
+  // disk holds records where the game stored maps). False, calling nothing, when the value
+  // is neither.
+  static bool forEachEntry(const runtime::Dynamic& saved,
+                           const std::function<void(const runtime::Dynamic& key, const runtime::Dynamic& value)>& entry);
 };
 
 }  // namespace backend

@@ -35,6 +35,16 @@ void MusicBeatState::update(double elapsed) {
   FlxUIState::update(elapsed);
 }
 
+void MusicBeatState::destroy() {
+  // A stage and its screen hold each other; destroying the stages lets go of both.
+  if (stages) {
+    for (auto& stage : stages->items)
+      if (stage && !stage->isDestroyed()) stage->destroy();
+    stages->items.clear();
+  }
+  FlxUIState::destroy();
+}
+
 void MusicBeatState::stepHit() {
   stagesFunc([this](flixel::FlxBasic& stage) {
     stage.setField("curStep", Dynamic(curStep));
@@ -118,7 +128,7 @@ MusicBeatState* MusicBeatState::getState() {
 VORTA_REGISTER(backend::MusicBeatState, "backend.MusicBeatState", flixel::addons::ui::FlxUIState) {
   using backend::MusicBeatState;
   using runtime::Dynamic;
-  b.ctor([](runtime::Args) { return Dynamic(static_cast<runtime::Object*>(new MusicBeatState())); })
+  b.ctor<>()
       .field("curSection", &MusicBeatState::curSection)
       .field("stepsToDo", &MusicBeatState::stepsToDo)
       .field("curStep", &MusicBeatState::curStep)

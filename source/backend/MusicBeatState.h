@@ -23,6 +23,8 @@ class MusicBeatState : public flixel::addons::ui::FlxUIState, public BeatClock {
 
   void create() override;
   void update(double elapsed) override;
+  // Destroys the screen's stages too: each holds the screen as its game.
+  void destroy() override;
 
   void stepHit() override;
   void beatHit() override;

@@ -480,7 +480,6 @@ void Paths::playSound(const Dynamic& sound, double volume) { engine.playSound(so
 namespace {
 
 using runtime::arg;
-using runtime::Args;
 using runtime::Dynamic;
 // Scripts pass an optional library or folder name as null.
 using OptionalText = std::optional<std::string>;
@@ -520,11 +519,7 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
       .staticField("currentTrackedSounds", &Paths::currentTrackedSounds)
       .staticMethod("excludeAsset", [](std::string key) { Paths::excludeAsset(key); })
       .staticMethod("clearUnusedMemory", &Paths::clearUnusedMemory)
-      .staticMethod("clearStoredMemory",
-                    [](Args) -> Dynamic {
-                      Paths::clearStoredMemory();
-                      return {};
-                    })
+      .staticMethod("clearStoredMemory", &Paths::clearStoredMemory)
       .staticMethod("setCurrentLevel", [](std::string name) { Paths::setCurrentLevel(name); })
       .staticMethod(
           "getPath",

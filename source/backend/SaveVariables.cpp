@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/FieldValue.h"
 #include "runtime/Function.h"
 #include "runtime/TypedArray.h"
 
@@ -24,17 +26,21 @@ runtime::Ref<runtime::ArrayBase> palette(const std::vector<std::vector<uint32_t>
   return out;
 }
 
-// Writes by name follow the field's type: a wrong kind converts the way the language's
-// typed fields do, and a container field given something that is not a container of
-// the right shape gets a fresh default, so readers never find it missing.
-bool asBool(const Dynamic& v) { return v.isBool() ? v.asBool() : v.isNumber() && v.truthy(); }
-
-int asInt(const Dynamic& v) { return v.isNumber() || v.isBool() ? v.toInt() : 0; }
-
-double asFloat(const Dynamic& v) {
-  if (!v.isNumber() && !v.isBool()) return 0;
-  double f = v.toFloat();
-  return std::isfinite(f) ? f : 0;
+// Writes by name follow the field's type through the runtime's by-name conversion (text
+// read by the field's kind). What it refuses, and a number that is not finite, stores the
+// type's zero instead: a damaged entry of a save loads as false, 0 or empty rather than
+// failing the whole load.
+template <class M>
+M settingValue(const Dynamic& v, const char* name) {
+  try {
+    M value = runtime::fieldValue<M>(v, name);
+    if constexpr (std::is_floating_point_v<M>) {
+      if (!std::isfinite(value)) return M{};
+    }
+    return value;
+  } catch (const runtime::ScriptError&) {
+    return M{};
+  }
 }
 
 bool isPalette(const runtime::ArrayBase* list) {
@@ -57,7 +63,7 @@ runtime::Ref<runtime::ArrayBase> asOffsets(const Dynamic& v) {
   auto* list = v.as<runtime::ArrayBase>();
   if (!list) return SaveVariables::defaultComboOffset();
   auto out = runtime::make<runtime::TypedArray<int>>();
-  for (int i = 0; i < list->length(); ++i) out->items.push_back(asInt(list->at(i)));
+  for (int i = 0; i < list->length(); ++i) out->items.push_back(settingValue<int>(list->at(i), "comboOffset"));
   while (out->items.size() < 4) out->items.push_back(0);
   return out;
 }
@@ -67,19 +73,21 @@ runtime::Ref<runtime::haxe::ds::StringMap> asModifierMap(const Dynamic& v) {
   return map ? map : SaveVariables::defaultGameplaySettings();
 }
 
-// One by-name member per field, each converting what is written through `convert`.
+// One by-name member per field; a container field converts what is written through
+// `convert`, which keeps its shape, a plain one through settingValue.
 template <class M>
 void setting(runtime::ClassBuilder<SaveVariables>& b, const char* name, M SaveVariables::*ptr,
-             M (*convert)(const Dynamic&)) {
+             M (*convert)(const Dynamic&) = nullptr) {
   runtime::Member m;
   m.name = name;
   m.kind = runtime::Member::Kind::Field;
   m.get = [ptr](runtime::Object* o) { return runtime::toDynamic(static_cast<SaveVariables*>(o)->*ptr); };
-  m.set = [ptr, convert](runtime::Object* o, const Dynamic& v) { static_cast<SaveVariables*>(o)->*ptr = convert(v); };
+  m.set = [ptr, convert, name](runtime::Object* o, const Dynamic& v) {
+    static_cast<SaveVariables*>(o)->*ptr = convert ? convert(v) : settingValue<M>(v, name);
+  };
   b.info().addMember(std::move(m));
 }
 
-std::string asText(const Dynamic& v) { return v.isNull() ? std::string() : v.toString(); }
 runtime::Ref<runtime::ArrayBase> asArrowRGB(const Dynamic& v) { return asPalette(v, &SaveVariables::defaultArrowRGB); }
 runtime::Ref<runtime::ArrayBase> asArrowRGBPixel(const Dynamic& v) {
   return asPalette(v, &SaveVariables::defaultArrowRGBPixel);
@@ -143,40 +151,40 @@ runtime::Ref<runtime::haxe::ds::StringMap> SaveVariables::readModifierMap(const 
 VORTA_REGISTER(backend::SaveVariables, "backend.SaveVariables", runtime::Object) {
   using namespace backend;
   b.ctor<>();
-  setting(b, "downScroll", &SaveVariables::downScroll, asBool);
-  setting(b, "middleScroll", &SaveVariables::middleScroll, asBool);
-  setting(b, "opponentStrums", &SaveVariables::opponentStrums, asBool);
-  setting(b, "showFPS", &SaveVariables::showFPS, asBool);
-  setting(b, "flashing", &SaveVariables::flashing, asBool);
-  setting(b, "autoPause", &SaveVariables::autoPause, asBool);
-  setting(b, "antialiasing", &SaveVariables::antialiasing, asBool);
-  setting(b, "noteSkin", &SaveVariables::noteSkin, asText);
-  setting(b, "splashSkin", &SaveVariables::splashSkin, asText);
-  setting(b, "splashAlpha", &SaveVariables::splashAlpha, asFloat);
-  setting(b, "lowQuality", &SaveVariables::lowQuality, asBool);
-  setting(b, "shaders", &SaveVariables::shaders, asBool);
-  setting(b, "cacheOnGPU", &SaveVariables::cacheOnGPU, asBool);
-  setting(b, "framerate", &SaveVariables::framerate, asInt);
-  setting(b, "camZooms", &SaveVariables::camZooms, asBool);
-  setting(b, "hideHud", &SaveVariables::hideHud, asBool);
-  setting(b, "noteOffset", &SaveVariables::noteOffset, asInt);
+  setting(b, "downScroll", &SaveVariables::downScroll);
+  setting(b, "middleScroll", &SaveVariables::middleScroll);
+  setting(b, "opponentStrums", &SaveVariables::opponentStrums);
+  setting(b, "showFPS", &SaveVariables::showFPS);
+  setting(b, "flashing", &SaveVariables::flashing);
+  setting(b, "autoPause", &SaveVariables::autoPause);
+  setting(b, "antialiasing", &SaveVariables::antialiasing);
+  setting(b, "noteSkin", &SaveVariables::noteSkin);
+  setting(b, "splashSkin", &SaveVariables::splashSkin);
+  setting(b, "splashAlpha", &SaveVariables::splashAlpha);
+  setting(b, "lowQuality", &SaveVariables::lowQuality);
+  setting(b, "shaders", &SaveVariables::shaders);
+  setting(b, "cacheOnGPU", &SaveVariables::cacheOnGPU);
+  setting(b, "framerate", &SaveVariables::framerate);
+  setting(b, "camZooms", &SaveVariables::camZooms);
+  setting(b, "hideHud", &SaveVariables::hideHud);
+  setting(b, "noteOffset", &SaveVariables::noteOffset);
   setting(b, "arrowRGB", &SaveVariables::arrowRGB, asArrowRGB);
   setting(b, "arrowRGBPixel", &SaveVariables::arrowRGBPixel, asArrowRGBPixel);
-  setting(b, "ghostTapping", &SaveVariables::ghostTapping, asBool);
-  setting(b, "timeBarType", &SaveVariables::timeBarType, asText);
-  setting(b, "scoreZoom", &SaveVariables::scoreZoom, asBool);
-  setting(b, "noReset", &SaveVariables::noReset, asBool);
-  setting(b, "healthBarAlpha", &SaveVariables::healthBarAlpha, asFloat);
-  setting(b, "hitsoundVolume", &SaveVariables::hitsoundVolume, asFloat);
-  setting(b, "pauseMusic", &SaveVariables::pauseMusic, asText);
-  setting(b, "checkForUpdates", &SaveVariables::checkForUpdates, asBool);
-  setting(b, "comboStacking", &SaveVariables::comboStacking, asBool);
+  setting(b, "ghostTapping", &SaveVariables::ghostTapping);
+  setting(b, "timeBarType", &SaveVariables::timeBarType);
+  setting(b, "scoreZoom", &SaveVariables::scoreZoom);
+  setting(b, "noReset", &SaveVariables::noReset);
+  setting(b, "healthBarAlpha", &SaveVariables::healthBarAlpha);
+  setting(b, "hitsoundVolume", &SaveVariables::hitsoundVolume);
+  setting(b, "pauseMusic", &SaveVariables::pauseMusic);
+  setting(b, "checkForUpdates", &SaveVariables::checkForUpdates);
+  setting(b, "comboStacking", &SaveVariables::comboStacking);
   setting(b, "gameplaySettings", &SaveVariables::gameplaySettings, asModifierMap);
   setting(b, "comboOffset", &SaveVariables::comboOffset, asOffsets);
-  setting(b, "ratingOffset", &SaveVariables::ratingOffset, asInt);
-  setting(b, "sickWindow", &SaveVariables::sickWindow, asInt);
-  setting(b, "goodWindow", &SaveVariables::goodWindow, asInt);
-  setting(b, "badWindow", &SaveVariables::badWindow, asInt);
-  setting(b, "safeFrames", &SaveVariables::safeFrames, asFloat);
-  setting(b, "discordRPC", &SaveVariables::discordRPC, asBool);
+  setting(b, "ratingOffset", &SaveVariables::ratingOffset);
+  setting(b, "sickWindow", &SaveVariables::sickWindow);
+  setting(b, "goodWindow", &SaveVariables::goodWindow);
+  setting(b, "badWindow", &SaveVariables::badWindow);
+  setting(b, "safeFrames", &SaveVariables::safeFrames);
+  setting(b, "discordRPC", &SaveVariables::discordRPC);
 }

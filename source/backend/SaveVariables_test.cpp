@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,29 @@ TEST(SaveVariables, WritesByNameConvertToTheFieldsType) {
     Dynamic read;
   };
   const Case cases[] = {
-      {"downScroll", Dynamic(), Dynamic(false)},    {"downScroll", Dynamic(1), Dynamic(true)},
-      {"downScroll", Dynamic(0.0), Dynamic(false)}, {"showFPS", Dynamic("yes"), Dynamic(false)},
-      {"framerate", Dynamic(2.7), Dynamic(2)},      {"framerate", Dynamic(-2.7), Dynamic(-2)},
-      {"noteOffset", Dynamic(true), Dynamic(1)},    {"noteOffset", Dynamic("12"), Dynamic(0)},
-      {"noteOffset", Dynamic(), Dynamic(0)},        {"splashAlpha", Dynamic(), Dynamic(0.0)},
-      {"splashAlpha", Dynamic(3), Dynamic(3.0)},    {"safeFrames", Dynamic("fast"), Dynamic(0.0)},
-      {"noteSkin", Dynamic(5), Dynamic("5")},       {"timeBarType", Dynamic("Whatever"), Dynamic("Whatever")},
+      {"downScroll", Dynamic(), Dynamic(false)},
+      {"downScroll", Dynamic(1), Dynamic(true)},
+      {"downScroll", Dynamic(0.0), Dynamic(false)},
+      {"showFPS", Dynamic("yes"), Dynamic(false)},
+      {"framerate", Dynamic(2.7), Dynamic(2)},
+      {"framerate", Dynamic(-2.7), Dynamic(-2)},
+      {"noteOffset", Dynamic(true), Dynamic(1)},
+      {"noteOffset", Dynamic("twelve"), Dynamic(0)},
+      {"noteOffset", Dynamic(), Dynamic(0)},
+      {"splashAlpha", Dynamic(), Dynamic(0.0)},
+      {"splashAlpha", Dynamic(3), Dynamic(3.0)},
+      {"safeFrames", Dynamic("fast"), Dynamic(0.0)},
+      {"noteSkin", Dynamic(5), Dynamic("5")},
+      {"timeBarType", Dynamic("Whatever"), Dynamic("Whatever")},
+      // Text is read by the field's kind, as every by-name write of text is.
+      {"noteOffset", Dynamic(" 12 "), Dynamic(12)},
+      {"framerate", Dynamic("144.9"), Dynamic(144)},
+      {"safeFrames", Dynamic("7.5"), Dynamic(7.5)},
+      {"downScroll", Dynamic("true"), Dynamic(true)},
+      {"showFPS", Dynamic("false"), Dynamic(false)},
+      {"splashAlpha", Dynamic("1e400"), Dynamic(0.0)},
+      {"splashAlpha", Dynamic(std::numeric_limits<double>::infinity()), Dynamic(0.0)},
+      {"hideHud", Dynamic(runtime::make<runtime::Array>()), Dynamic(false)},
   };
   for (const Case& c : cases) {
     auto record = runtime::make<SaveVariables>();
@@ -91,11 +108,12 @@ TEST(SaveVariables, ContainerFieldsOfTheWrongShapeKeepAUsableDefault) {
   record->setField("arrowRGB", Dynamic(palette));
   EXPECT_EQ(record->arrowRGB.get(), palette.get());
 
-  auto offsets = runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(1.9), Dynamic("x")});
+  auto offsets = runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(1.9), Dynamic("x"), Dynamic("-30")});
   record->setField("comboOffset", Dynamic(offsets));
   ASSERT_EQ(record->comboOffset->length(), 4);
   EXPECT_EQ(record->comboOffset->at(0).toInt(), 1);
   EXPECT_EQ(record->comboOffset->at(1).toInt(), 0);
+  EXPECT_EQ(record->comboOffset->at(2).toInt(), -30);
 
   // A JSON object read back from a save becomes the modifier map.
   auto saved = runtime::make<runtime::Anon>();

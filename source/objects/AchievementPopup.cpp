@@ -111,7 +111,6 @@ void AchievementPopup::destroy() {
 
 VORTA_REGISTER(objects::AchievementPopup, "objects.AchievementPopup", flixel::group::FlxSpriteGroup) {
   using objects::AchievementPopup;
-  using runtime::detail::argAt;
   b.ctor<const std::string&, const runtime::Ref<flixel::FlxCamera>&>(runtime::arg("achieve") = "",
                                                                      runtime::arg("camera") = nullptr)
       .field("onFinish", &AchievementPopup::onFinish)

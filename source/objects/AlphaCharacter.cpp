@@ -196,7 +196,6 @@ void AlphaCharacter::updateLetterOffset() {
 VORTA_REGISTER(objects::AlphaCharacter, "objects.AlphaCharacter", flixel::FlxSprite) {
   using objects::AlphaCharacter;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<>()
       .prop(
           "image", [](AlphaCharacter& c) { return c.image; },

@@ -195,7 +195,6 @@ void Alphabet::createLetters(const std::string& value) {
 VORTA_REGISTER(objects::Alphabet, "objects.Alphabet", flixel::group::FlxSpriteGroup) {
   using objects::Alphabet;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<double, double, const std::string&, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0,
                                                    runtime::arg("text") = "", runtime::arg("bold") = true)
       .prop(

@@ -33,7 +33,6 @@ void AttachedAchievement::update(double elapsed) {
 
 VORTA_REGISTER(objects::AttachedAchievement, "objects.AttachedAchievement", flixel::FlxSprite) {
   using objects::AttachedAchievement;
-  using runtime::detail::argAt;
   b.ctor<double, double, const std::string&>(runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("name") = "")
       .field("sprTracker", &AttachedAchievement::sprTracker)
       .field("tag", &AttachedAchievement::tag)

@@ -40,7 +40,6 @@ void AttachedSprite::update(double elapsed) {
 
 VORTA_REGISTER(objects::AttachedSprite, "objects.AttachedSprite", flixel::FlxSprite) {
   using objects::AttachedSprite;
-  using runtime::detail::argAt;
   b.ctor<const runtime::Dynamic&, const runtime::Dynamic&, const runtime::Dynamic&, bool>(
        runtime::arg("file") = nullptr, runtime::arg("anim") = nullptr, runtime::arg("library") = nullptr,
        runtime::arg("loop") = false)

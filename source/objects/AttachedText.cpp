@@ -23,7 +23,6 @@ void AttachedText::update(double elapsed) {
 
 VORTA_REGISTER(objects::AttachedText, "objects.AttachedText", objects::Alphabet) {
   using objects::AttachedText;
-  using runtime::detail::argAt;
   b.ctor<const std::string&, double, double, bool, double>(runtime::arg("text") = "", runtime::arg("offsetX") = 0,
                                                            runtime::arg("offsetY") = 0, runtime::arg("bold") = false,
                                                            runtime::arg("scale") = 1)

@@ -41,7 +41,6 @@ void BGSprite::dance(bool forceplay) {
 VORTA_REGISTER(objects::BGSprite, "objects.BGSprite", flixel::FlxSprite) {
   using objects::BGSprite;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<const Dynamic&, double, double, double, double, const Dynamic&, bool>(
        runtime::arg("image"), runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("scrollX") = 1,
        runtime::arg("scrollY") = 1, runtime::arg("animArray") = nullptr, runtime::arg("loop") = false)

@@ -26,6 +26,7 @@ using backend::Records;
 using runtime::Dynamic;
 
 std::string Character::DEFAULT_CHARACTER = "bf";
+void (*Character::shareAnimationNotes)(const runtime::Ref<runtime::Array>&) = nullptr;
 
 namespace {
 
@@ -288,9 +289,7 @@ void Character::loadMappedAnims() {
     auto* notes = listOf(Records::get(sections->at(s), "sectionNotes"));
     for (int n = 0; notes && n < notes->length(); ++n) animationNotes->items.push_back(notes->at(n));
   }
-  if (const auto* cls = runtime::Registry::instance().findClass("states.stages.objects.BrumbosBG"))
-    if (const auto* member = cls->findStatic("animationNotes"); member && member->set)
-      member->set(nullptr, Dynamic(animationNotes));
+  if (shareAnimationNotes) shareAnimationNotes(animationNotes);
   std::stable_sort(animationNotes->items.begin(), animationNotes->items.end(),
                    [](const Dynamic& a, const Dynamic& b) { return sortAnims(a, b) < 0; });
 }
@@ -300,7 +299,6 @@ void Character::loadMappedAnims() {
 VORTA_REGISTER(objects::Character, "objects.Character", flixel::FlxSprite) {
   using objects::Character;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<double, double, const std::string&, bool>(runtime::arg("x"), runtime::arg("y"),
                                                    runtime::arg("character") = "bf", runtime::arg("isPlayer") = false)
       .staticField("DEFAULT_CHARACTER", &Character::DEFAULT_CHARACTER)

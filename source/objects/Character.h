@@ -24,6 +24,9 @@ class Character : public flixel::FlxSprite {
   static int sortAnims(const runtime::Dynamic& a, const runtime::Dynamic& b);
 
   static std::string DEFAULT_CHARACTER;
+  // Receives a speaker character's loaded animation notes: the tank stage's runners read
+  // them. The stage objects install it, being the layer above.
+  static void (*shareAnimationNotes)(const runtime::Ref<runtime::Array>& notes);
 
   runtime::Ref<runtime::haxe::ds::StringMap> animOffsets = runtime::make<runtime::haxe::ds::StringMap>();
   bool debugMode = false;

@@ -60,7 +60,6 @@ void CheckboxThingie::playWithOffset(const std::string& name, double ox, double 
 
 VORTA_REGISTER(objects::CheckboxThingie, "objects.CheckboxThingie", flixel::FlxSprite) {
   using objects::CheckboxThingie;
-  using runtime::detail::argAt;
   b.ctor<double, double, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0, runtime::arg("checked") = false)
       .field("sprTracker", &CheckboxThingie::sprTracker)
       .prop(

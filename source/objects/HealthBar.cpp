@@ -114,7 +114,6 @@ void HealthBar::update(double elapsed) {
 VORTA_REGISTER(objects::HealthBar, "objects.HealthBar", flixel::group::FlxSpriteGroup) {
   using objects::HealthBar;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<double, double, const std::string&, const runtime::Ref<runtime::Function>&, double, double>(
        runtime::arg("x"), runtime::arg("y"), runtime::arg("image") = "healthBar",
        runtime::arg("valueFunction") = nullptr, runtime::arg("boundX") = 0, runtime::arg("boundY") = 1)

@@ -53,7 +53,6 @@ void HealthIcon::update(double elapsed) {
 VORTA_REGISTER(objects::HealthIcon, "objects.HealthIcon", flixel::FlxSprite) {
   using objects::HealthIcon;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<const std::string&, bool, bool>(runtime::arg("char") = "bf", runtime::arg("isPlayer") = false,
                                          runtime::arg("allowGPU") = true)
       .field("sprTracker", &HealthIcon::sprTracker)

@@ -93,7 +93,6 @@ void MenuCharacter::changeCharacter(const Dynamic& requested) {
 
 VORTA_REGISTER(objects::MenuCharacter, "objects.MenuCharacter", flixel::FlxSprite) {
   using objects::MenuCharacter;
-  using runtime::detail::argAt;
   b.ctor<double, const runtime::Dynamic&>(runtime::arg("x") = 0, runtime::arg("character") = nullptr)
       .field("character", &MenuCharacter::character)
       .field("hasConfirmAnimation", &MenuCharacter::hasConfirmAnimation)

@@ -46,7 +46,6 @@ void MenuItem::update(double elapsed) {
 
 VORTA_REGISTER(objects::MenuItem, "objects.MenuItem", flixel::FlxSprite) {
   using objects::MenuItem;
-  using runtime::detail::argAt;
   b.ctor<double, double, const std::string&>(runtime::arg("x") = 0, runtime::arg("y") = 0,
                                              runtime::arg("weekName") = "")
       .field("targetY", &MenuItem::targetY)

@@ -447,7 +447,6 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
   using objects::StrumNote;
   using runtime::Args;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<double, int, Note*, bool, bool, const Dynamic&>(
        runtime::arg("strumTime"), runtime::arg("noteData"), runtime::arg("prevNote") = nullptr,
        runtime::arg("sustainNote") = false, runtime::arg("inEditor") = false, runtime::arg("createdFrom") = nullptr)

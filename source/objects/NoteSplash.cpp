@@ -216,7 +216,6 @@ VORTA_REGISTER(objects::NoteSplash, "objects.NoteSplash", flixel::FlxSprite) {
   using objects::Note;
   using objects::NoteSplash;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<double, double>(runtime::arg("x") = 0, runtime::arg("y") = 0)
       .staticField("defaultNoteSplash", &NoteSplash::defaultNoteSplash)
       .staticField("configs", &NoteSplash::configs)

@@ -80,7 +80,6 @@ void TypedAlphabet::finishText() {
 VORTA_REGISTER(objects::TypedAlphabet, "objects.TypedAlphabet", objects::Alphabet) {
   using objects::TypedAlphabet;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<double, double, const std::string&, double, bool>(runtime::arg("x") = 0, runtime::arg("y") = 0,
                                                            runtime::arg("text") = "", runtime::arg("delay") = 0.05,
                                                            runtime::arg("bold") = false)

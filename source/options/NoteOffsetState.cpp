@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/CustomFadeTransition.h"
@@ -29,8 +30,8 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "runtime/Registry.h"
 #include "states/MenuKit.h"
+#include "states/stages/StageWeek1.h"
 
 namespace options {
 
@@ -95,8 +96,7 @@ void NoteOffsetState::create() {
 
   // The stage adds its props to this screen and keeps itself in the screen's stage list.
   backend::Paths::setCurrentLevel(stageDirectory);
-  if (const auto* stage = runtime::Registry::instance().findClass("states.stages.StageWeek1"))
-    if (stage->canCreate()) stage->create({});
+  backend::BaseStage::make<states::stages::StageWeek1>();
 
   auto placed = [](objects::Character& c) {
     auto* position = c.positionArray.as<runtime::ArrayBase>();
@@ -469,11 +469,6 @@ void NoteOffsetState::destroy() {
         *listener);
     *listener = Dynamic();
   }
-  // The backdrop stage holds this screen as its game and the screen holds the stage:
-  // destroyed, it lets go of both.
-  for (auto& stage : stages->items)
-    if (stage && !stage->isDestroyed()) stage->destroy();
-  stages->items.clear();
   MusicBeatState::destroy();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "backend/ClientPrefs.h"
 #include "runtime/ClassBuilder.h"
@@ -81,18 +83,17 @@ Dynamic Option::set_text(const Dynamic& value) {
   return Dynamic();
 }
 
+std::string Option::kindOf(std::string_view text) {
+  std::string t = runtime::StringTools::lower(runtime::StringTools::trim(runtime::String(text)).view());
+  if (t == "fl") return "float";
+  if (t == "integer") return "int";
+  if (t == "str") return "string";
+  if (t != "float" && t != "int" && t != "percent" && t != "string") return "bool";
+  return t;
+}
+
 std::string Option::get_type() {
-  std::string t(runtime::StringTools::trim(runtime::String(type)).view());
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (t == "fl")
-    t = "float";
-  else if (t == "integer")
-    t = "int";
-  else if (t == "str")
-    t = "string";
-  else if (t != "float" && t != "int" && t != "percent" && t != "string")
-    t = "bool";
-  type = t;
+  type = kindOf(type);
   return type;
 }
 
@@ -110,13 +111,15 @@ std::string Option::displayText() const {
 
 VORTA_REGISTER(options::Option, "options.Option", runtime::Object) {
   using options::Option;
+  using runtime::arg;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
-  b.ctor([](runtime::Args a) {
-     return Dynamic(static_cast<runtime::Object*>(
-         new Option(argAt(a, 0).toString(), argAt(a, 1), argAt(a, 2).toString(), argAt(a, 3),
-                    runtime::fromDynamic<runtime::Ref<Option::Choices>>(argAt(a, 4)))));
-   })
+  b.ctor(
+       [](const std::string& name, const Dynamic& description, const std::string& variable, const Dynamic& type,
+          std::optional<std::vector<std::string>> options) {
+         return runtime::make<Option>(name, description, variable, type,
+                                      options ? Option::Choices::of(std::move(*options)) : nullptr);
+       },
+       arg("name"), arg("description"), arg("variable"), arg("type") = nullptr, arg("options") = nullptr)
       .field("child", &Option::child)
       .prop("text", &Option::get_text, &Option::set_text)
       .field("onChange", &Option::onChange)

@@ -28,6 +28,9 @@ class Option : public runtime::Object {
   runtime::Dynamic set_text(const runtime::Dynamic& value);
   // The type, normalised: aliases become their type name, anything unknown "bool".
   std::string get_type();
+  // The kind a stored type text names, read trimmed and in any case: "int", "float",
+  // "percent", "string" (with the aliases "integer", "fl" and "str"), else "bool".
+  static std::string kindOf(std::string_view text);
   // The value text by `displayFormat`: "%v" the value (times 100 for a percent row),
   // "%d" the default.
   std::string displayText() const;

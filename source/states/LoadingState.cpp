@@ -191,14 +191,17 @@ Dynamic LoadingState::getVocalPath() { return currentSongSound("Voices"); }
 }  // namespace states
 
 VORTA_REGISTER(states::LoadingState, "states.LoadingState", backend::MusicBeatState) {
+  using runtime::arg;
   using runtime::Dynamic;
   using states::LoadingState;
-  auto screenOf = [](const Dynamic& v) { return runtime::Ref<flixel::FlxState>(v.as<flixel::FlxState>()); };
-  b.ctor([screenOf](runtime::Args a) {
-     using runtime::detail::argAt;
-     return Dynamic(
-         static_cast<runtime::Object*>(new LoadingState(screenOf(argAt(a, 0)), argAt(a, 1).truthy(), argAt(a, 2))));
-   })
+  // Made by name from a list, a target that is no screen is none and the music flag is
+  // the value's truth.
+  b.ctor(
+       [](const Dynamic& target, const Dynamic& stopMusic, const Dynamic& directory) {
+         return runtime::make<LoadingState>(runtime::Ref<flixel::FlxState>(target.as<flixel::FlxState>()),
+                                            stopMusic.truthy(), directory);
+       },
+       arg("target") = nullptr, arg("stopMusic") = false, arg("directory") = nullptr)
       .field("target", &LoadingState::target)
       .field("stopMusic", &LoadingState::stopMusic)
       .field("directory", &LoadingState::directory)
@@ -213,15 +216,8 @@ VORTA_REGISTER(states::LoadingState, "states.LoadingState", backend::MusicBeatSt
       .method("onLoad", [](LoadingState& s) { s.onLoad(); })
       .method("destroy", [](LoadingState& s) { s.destroy(); })
       .staticMethod("initSongsManifest", [] { return LoadingState::initSongsManifest(); })
-      .staticMethod("getNextState",
-                    [screenOf](Dynamic target, Dynamic stopMusic) {
-                      return Dynamic(static_cast<runtime::Object*>(
-                          LoadingState::getNextState(screenOf(target), stopMusic.truthy()).get()));
-                    })
-      .staticMethod("loadAndSwitchState",
-                    [screenOf](Dynamic target, Dynamic stopMusic) {
-                      LoadingState::loadAndSwitchState(screenOf(target), stopMusic.truthy());
-                    })
+      .staticMethod("getNextState", &LoadingState::getNextState, arg("target"), arg("stopMusic") = false)
+      .staticMethod("loadAndSwitchState", &LoadingState::loadAndSwitchState, arg("target"), arg("stopMusic") = false)
       .staticMethod("getSongPath", [] { return LoadingState::getSongPath(); })
       .staticMethod("getVocalPath", [] { return LoadingState::getVocalPath(); });
 }

@@ -499,9 +499,6 @@ void PlayState::destroy() {
   for (auto& n : chartNotes)
     if (!n->isDestroyed()) n->destroy();
   chartNotes.clear();
-  for (auto& stage : stages->items)
-    if (stage) stage->destroy();
-  stages->items.clear();
   Note::globalRgbShaders = runtime::make<Note::PaletteList>();
   backend::NoteTypesConfig::clearNoteTypesData();
   if (instance == this) instance = nullptr;
@@ -522,26 +519,20 @@ namespace {
 
 using states::PlayState;
 
-// The three hook calls and the three variable writes read their script arguments alike.
+// The three hook calls and the three variable writes take their script arguments alike.
 using HookCall = runtime::Dynamic (PlayState::*)(const std::string&, const runtime::Ref<runtime::ArrayBase>&, bool,
                                                  const std::vector<std::string>&,
                                                  const runtime::Ref<runtime::ArrayBase>&);
 using VariableWrite = void (PlayState::*)(const std::string&, const runtime::Dynamic&, const std::vector<std::string>&);
 
-auto hookCall(HookCall call) {
-  return [call](PlayState& p, runtime::Args a) {
-    using runtime::detail::argAt;
-    return (p.*call)(argAt(a, 0).toString(), runtime::Ref<runtime::ArrayBase>(argAt(a, 1).as<runtime::ArrayBase>()),
-                     argAt(a, 2).truthy(), backend::Records::strings(argAt(a, 3)),
-                     runtime::Ref<runtime::ArrayBase>(argAt(a, 4).as<runtime::ArrayBase>()));
-  };
+void bindHookCall(runtime::ClassBuilder<PlayState>& b, const char* name, HookCall call) {
+  using runtime::arg;
+  b.method(name, call, arg("hook"), arg("args") = nullptr, arg("ignoreStops") = false, arg("exclusions") = nullptr,
+           arg("excludeValues") = nullptr);
 }
-auto variableWrite(VariableWrite write) {
-  return [write](PlayState& p, runtime::Args a) {
-    using runtime::detail::argAt;
-    (p.*write)(argAt(a, 0).toString(), argAt(a, 1), backend::Records::strings(argAt(a, 2)));
-    return runtime::Dynamic();
-  };
+void bindVariableWrite(runtime::ClassBuilder<PlayState>& b, const char* name, VariableWrite write) {
+  using runtime::arg;
+  b.method(name, write, arg("name"), arg("value"), arg("exclusions") = nullptr);
 }
 // The time of a timed entry (a note or a queued event) for the sorting statics.
 double entryTime(const runtime::Dynamic& entry) { return backend::Records::get(entry, "strumTime").toFloat(); }
@@ -791,12 +782,6 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
               [](PlayState& p, double x, double y, int lane, objects::Note* n) { p.spawnNoteSplash(x, y, lane, n); })
       .field("lastStepHit", &PlayState::lastStepHit)
       .field("lastBeatHit", &PlayState::lastBeatHit)
-      .method("callOnScripts", hookCall(&PlayState::callOnScripts))
-      .method("callOnLuas", hookCall(&PlayState::callOnLuas))
-      .method("callOnHScript", hookCall(&PlayState::callOnHScript))
-      .method("setOnScripts", variableWrite(&PlayState::setOnScripts))
-      .method("setOnLuas", variableWrite(&PlayState::setOnLuas))
-      .method("setOnHScript", variableWrite(&PlayState::setOnHScript))
       .method("strumPlayAnim", &PlayState::strumPlayAnim)
       .field("ratingName", &PlayState::ratingName)
       .field("ratingPercent", &PlayState::ratingPercent)
@@ -809,7 +794,11 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startHScriptsNamed", &PlayState::startHScriptsNamed)
       .method("startCharacterScripts", &PlayState::startCharacterScripts)
       .method("initHScript", &PlayState::initHScript)
-      .method("initLuaShader", [](PlayState& p, runtime::Args a) {
-        return runtime::Dynamic(p.initLuaShader(runtime::detail::argAt(a, 0).toString()));
-      });
+      .method("initLuaShader", &PlayState::initLuaShader, runtime::arg("name"), runtime::arg("glslVersion") = 120);
+  bindHookCall(b, "callOnScripts", &PlayState::callOnScripts);
+  bindHookCall(b, "callOnLuas", &PlayState::callOnLuas);
+  bindHookCall(b, "callOnHScript", &PlayState::callOnHScript);
+  bindVariableWrite(b, "setOnScripts", &PlayState::setOnScripts);
+  bindVariableWrite(b, "setOnLuas", &PlayState::setOnLuas);
+  bindVariableWrite(b, "setOnHScript", &PlayState::setOnHScript);
 }

@@ -1,5 +1,7 @@
 #include "states/SongMetadata.h"
 
+#include <optional>
+
 #include "backend/Mods.h"
 #include "runtime/ClassBuilder.h"
 
@@ -15,18 +17,19 @@ SongMetadata::SongMetadata(std::string song, int weekIndex, std::string characte
 }  // namespace states
 
 VORTA_REGISTER(states::SongMetadata, "states.SongMetadata", runtime::Object) {
-  using runtime::Dynamic;
-  using runtime::detail::argAt;
+  using runtime::arg;
   using states::SongMetadata;
-  b.ctor([](runtime::Args a) {
-     if (a.empty()) {
-       auto* blank = new SongMetadata();
-       blank->color = 0;
-       return Dynamic(static_cast<runtime::Object*>(blank));
-     }
-     return Dynamic(static_cast<runtime::Object*>(
-         new SongMetadata(argAt(a, 0).toString(), argAt(a, 1).toInt(), argAt(a, 2).toString(), argAt(a, 3).toInt())));
-   })
+  b.ctor(
+       [](std::optional<std::string> song, int week, const std::string& character, int color) {
+         // Made with no song it is a blank record, of no mod folder.
+         if (!song) {
+           auto blank = runtime::make<SongMetadata>();
+           blank->color = 0;
+           return blank;
+         }
+         return runtime::make<SongMetadata>(*song, week, character, color);
+       },
+       arg("song") = nullptr, arg("week") = 0, arg("songCharacter") = "", arg("color") = 0)
       .field("songName", &SongMetadata::songName)
       .field("week", &SongMetadata::week)
       .field("songCharacter", &SongMetadata::songCharacter)

@@ -21,6 +21,7 @@
 #include "states/PlayEvents.h"
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
+#include "states/editors/ChartingState.h"
 
 namespace states {
 
@@ -80,7 +81,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   const bool pixel = PlayState::get_isPixelStage();
   const bool down = PlayKit::flagSetting("downScroll"), middle = PlayKit::flagSetting("middleScroll");
   const double half = flixel::FlxG::width / 2.0;
-  auto* chartTypes = Records::classStatic("states.editors.ChartingState", "noteTypeList").as<runtime::ArrayBase>();
+  runtime::ArrayBase* chartTypes = editors::ChartingState::noteTypeList.get();
   static const char* const kDefaultTypes[] = {"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"};
   auto typeAt = [&](int i) -> Dynamic {
     if (chartTypes) return i >= 0 && i < chartTypes->length() ? chartTypes->at(i) : Dynamic();

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "backend/ClientPrefs.h"
+#include "options/Option.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/StringTools.h"
 
 namespace substates {
 
@@ -73,37 +77,26 @@ Dynamic GameplayOption::set_text(const std::string& text) {
 }
 
 std::string GameplayOption::get_type() {
-  std::string t = type;
-  t.erase(0, t.find_first_not_of(" \t\r\n"));
-  t.erase(t.find_last_not_of(" \t\r\n") + 1);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
-  // The four plain kinds keep the text as it was stored.
-  if (t == "integer")
-    type = "int";
-  else if (t == "str")
-    type = "string";
-  else if (t == "fl")
-    type = "float";
-  else if (t != "int" && t != "float" && t != "percent" && t != "string")
-    type = "bool";
+  std::string kind = options::Option::kindOf(type);
+  // The four plain kinds keep the text as it was stored; aliases and unknown texts are
+  // rewritten to their kind.
+  std::string spelled = runtime::StringTools::lower(runtime::StringTools::trim(runtime::String(type)).view());
+  if (kind == "bool" || spelled != kind) type = kind;
   return type;
 }
 
 }  // namespace substates
 
 VORTA_REGISTER(substates::GameplayOption, "substates.GameplayOption", runtime::Object) {
+  using runtime::arg;
   using substates::GameplayOption;
-  b.ctor([](runtime::Args a) -> runtime::Dynamic {
-     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
-     runtime::Ref<GameplayOption::StringList> options;
-     if (auto* list = arg(4).as<runtime::ArrayBase>()) {
-       options = runtime::make<GameplayOption::StringList>();
-       for (int i = 0; i < list->length(); ++i) options->items.push_back(list->at(i).toString());
-     }
-     return runtime::Dynamic(runtime::make<GameplayOption>(
-         arg(0).isNull() ? std::string() : arg(0).toString(), arg(1).isNull() ? std::string() : arg(1).toString(),
-         arg(2).isNull() ? std::string("bool") : arg(2).toString(), arg(3), options));
-   })
+  b.ctor(
+       [](const std::string& name, const std::string& variable, const std::string& type,
+          const runtime::Dynamic& defaultValue, std::optional<std::vector<std::string>> options) {
+         return runtime::make<GameplayOption>(name, variable, type, defaultValue,
+                                              options ? GameplayOption::StringList::of(std::move(*options)) : nullptr);
+       },
+       arg("name"), arg("variable"), arg("type") = "bool", arg("defaultValue") = nullptr, arg("options") = nullptr)
       .field("child", &GameplayOption::child)
       .field("onChange", &GameplayOption::onChange)
       .prop("text", &GameplayOption::get_text, &GameplayOption::set_text)

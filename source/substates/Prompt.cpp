@@ -108,12 +108,12 @@ void Prompt::drawCircleCornerOnSelector(flixel::FlxSprite* sprite, bool flipX, b
 }  // namespace substates
 
 VORTA_REGISTER(substates::Prompt, "substates.Prompt", backend::MusicBeatSubstate) {
+  using runtime::arg;
+  using runtime::Dynamic;
   using substates::Prompt;
-  b.ctor([](runtime::Args a) -> runtime::Dynamic {
-     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
-     return runtime::Dynamic(runtime::make<Prompt>(arg(0).isNull() ? std::string() : arg(0).toString(), arg(1).toInt(),
-                                                   arg(2), arg(3), arg(4).truthy(), arg(5), arg(6)));
-   })
+  b.ctor<const std::string&, int, const Dynamic&, const Dynamic&, bool, const Dynamic&, const Dynamic&>(
+       arg("promptText") = "", arg("defaultSelected") = 0, arg("okCallback") = nullptr, arg("cancelCallback") = nullptr,
+       arg("acceptOnDefault") = false, arg("option1") = nullptr, arg("option2") = nullptr)
       .field("selected", &Prompt::selected)
       .field("okc", &Prompt::okc)
       .field("cancelc", &Prompt::cancelc)

@@ -123,12 +123,9 @@ void ResetScoreSubState::update(double elapsed) {
 VORTA_REGISTER(substates::ResetScoreSubState, "substates.ResetScoreSubState", backend::MusicBeatSubstate) {
   using substates::ResetScoreSubState;
   // The week is left out by the song list: it then means the song.
-  b.ctor([](runtime::Args a) -> runtime::Dynamic {
-     auto arg = [&](size_t i) { return i < a.size() ? a[i] : runtime::Dynamic(); };
-     auto text = [&](size_t i) { return arg(i).isNull() ? std::string() : arg(i).toString(); };
-     return runtime::Dynamic(runtime::make<ResetScoreSubState>(text(0), arg(1).isNull() ? 0 : arg(1).toInt(), text(2),
-                                                               arg(3).isNull() ? -1 : arg(3).toInt()));
-   })
+  using runtime::arg;
+  b.ctor<const std::string&, int, const std::string&, int>(arg("song"), arg("difficulty"), arg("character"),
+                                                           arg("week") = -1)
       .field("bg", &ResetScoreSubState::bg)
       .field("alphabetArray", &ResetScoreSubState::alphabetArray)
       .field("icon", &ResetScoreSubState::icon)

@@ -394,12 +394,13 @@ bool BopkinLua::initLuaShader(const std::string& name, int) {
 }  // namespace vortalua
 
 VORTA_REGISTER(vortalua::BopkinLua, "vortalua.BopkinLua", runtime::Object) {
+  using runtime::arg;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   using vortalua::BopkinLua;
+  // By hand: no arguments is an empty instance, while a null name still opens a script
+  // state, and descriptors cannot tell a left-out argument from a null one.
   b.ctor([](runtime::Args a) {
-     // No arguments is an empty instance; an empty list is padded to a null path.
-     return Dynamic(static_cast<runtime::Object*>(a.empty() ? new BopkinLua() : new BopkinLua(argAt(a, 0))));
+     return Dynamic(static_cast<runtime::Object*>(a.empty() ? new BopkinLua() : new BopkinLua(a[0])));
    })
       .prop(
           "lua", [](BopkinLua& s) { return Dynamic(static_cast<runtime::Object*>(s.lua.get())); },
@@ -414,35 +415,19 @@ VORTA_REGISTER(vortalua::BopkinLua, "vortalua.BopkinLua", runtime::Object) {
       .field("lastCalledFunction", &BopkinLua::lastCalledFunction)
       .field("runtimeShaders", &BopkinLua::runtimeShaders)
       .method("set", &BopkinLua::set)
-      .method("call",
-              [](BopkinLua& s, runtime::Args a) {
-                return s.call(argAt(a, 0).toString(),
-                              runtime::Ref<runtime::ArrayBase>(argAt(a, 1).as<runtime::ArrayBase>()));
-              })
+      .method("call", &BopkinLua::call, arg("func"), arg("args") = nullptr)
       .method("stop", &BopkinLua::stop)
-      .method("findScript",
-              [](BopkinLua&, runtime::Args a) {
-                auto found = BopkinLua::findScript(argAt(a, 0).toString(),
-                                                   argAt(a, 1).isNull() ? ".lua" : argAt(a, 1).toString());
-                return found ? Dynamic(*found) : Dynamic();
-              })
-      .method("initLuaShader",
-              [](BopkinLua& s, runtime::Args a) {
-                return Dynamic(s.initLuaShader(argAt(a, 0).toString(), runtime::detail::intArg(a, 1, 120)));
-              })
+      .method(
+          "findScript",
+          [](BopkinLua&, const std::string& scriptFile, const std::string& ext) {
+            return BopkinLua::findScript(scriptFile, ext);
+          },
+          arg("scriptFile"), arg("ext") = ".lua")
+      .method("initLuaShader", &BopkinLua::initLuaShader, arg("name"), arg("glslVersion") = 120)
       .method("getErrorMessage", &BopkinLua::getErrorMessage)
-      .method("oldTweenFunction",
-              [](BopkinLua& s, runtime::Args a) {
-                s.oldTweenFunction(argAt(a, 0).toString(), argAt(a, 1).toString(), argAt(a, 2), argAt(a, 3).toFloat(),
-                                   argAt(a, 4), argAt(a, 5).toString());
-                return Dynamic();
-              })
-      .method("addLocalCallback",
-              [](BopkinLua& s, runtime::Args a) {
-                s.addLocalCallback(argAt(a, 0).toString(),
-                                   runtime::Ref<runtime::Function>(argAt(a, 1).as<runtime::Function>()));
-                return Dynamic();
-              })
+      .method("oldTweenFunction", &BopkinLua::oldTweenFunction, arg("tag"), arg("vars"), arg("tweenValue"),
+              arg("duration"), arg("ease"), arg("funcName"))
+      .method("addLocalCallback", &BopkinLua::addLocalCallback, arg("name"), arg("func"))
       .staticField("Function_Stop", &BopkinLua::Function_Stop)
       .staticField("Function_Continue", &BopkinLua::Function_Continue)
       .staticField("Function_StopLua", &BopkinLua::Function_StopLua)
@@ -453,12 +438,7 @@ VORTA_REGISTER(vortalua::BopkinLua, "vortalua.BopkinLua", runtime::Object) {
           "lastCalledScript", [] { return Dynamic(static_cast<runtime::Object*>(BopkinLua::lastCalledScript)); },
           [](const Dynamic& v) { BopkinLua::lastCalledScript = v.as<BopkinLua>(); })
       .staticMethod("getBool", [](std::string name) { return BopkinLua::getBool(name); })
-      .staticMethod("luaTrace",
-                    [](runtime::Args a) {
-                      BopkinLua::luaTrace(argAt(a, 0).toString(), runtime::detail::flagArg(a, 1, false),
-                                          runtime::detail::flagArg(a, 2, false),
-                                          runtime::detail::intArg(a, 3, int(0xFFFFFFFF)));
-                      return Dynamic();
-                    })
+      .staticMethod("luaTrace", &BopkinLua::luaTrace, arg("text"), arg("ignoreCheck") = false,
+                    arg("deprecated") = false, arg("color") = int(0xFFFFFFFF))
       .staticMethod("getBuildTarget", [] { return BopkinLua::getBuildTarget(); });
 }

@@ -113,5 +113,7 @@ void CallbackHandler::bind(LuaState& state, const std::string& name) {
 VORTA_REGISTER_STATIC(vortalua::CallbackHandler, "vortalua.CallbackHandler") {
   // The dispatcher takes a Lua state, which scripts cannot hold; the class is reachable by
   // name and calling it from a script does nothing.
-  b.staticMethod("call", [](runtime::Args) { return runtime::Dynamic(0); });
+  b.staticMethod(
+      "call", [](const runtime::Dynamic&, const runtime::Dynamic&) { return 0; }, runtime::arg("l") = nullptr,
+      runtime::arg("fname") = nullptr);
 }

@@ -114,12 +114,11 @@ void CustomSubstate::implement(FunctionTable& table) {
 }  // namespace vortalua
 
 VORTA_REGISTER(vortalua::CustomSubstate, "vortalua.CustomSubstate", backend::MusicBeatSubstate) {
+  using runtime::arg;
   using vortalua::CustomSubstate;
-  b.ctor([](runtime::Args a) {
-     return runtime::Dynamic(
-         static_cast<runtime::Object*>(new CustomSubstate(runtime::detail::argAt(a, 0).toString())));
-   })
+  b.ctor<const std::string&>(arg("name"))
       .staticField("name", &CustomSubstate::name)
       .staticProp("instance", [] { return runtime::Dynamic(static_cast<runtime::Object*>(CustomSubstate::instance)); })
-      .staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); });
+      .staticMethod(
+          "implement", [](const runtime::Dynamic&) {}, arg("funk") = nullptr);
 }

@@ -207,5 +207,6 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
 
 VORTA_REGISTER_STATIC(vortalua::DeprecatedFunctions, "vortalua.DeprecatedFunctions") {
   // Registering needs a Lua script, which scripts cannot hand over: this one does nothing.
-  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); });
+  b.staticMethod(
+      "implement", [](const runtime::Dynamic&) {}, runtime::arg("funk") = nullptr);
 }

@@ -300,5 +300,6 @@ void ExtraFunctions::implementText(FunctionTable& table) {
 VORTA_REGISTER_STATIC(vortalua::ExtraFunctions, "vortalua.ExtraFunctions") {
   // Reachable by name; its one member registers functions on a Lua script, which scripts
   // cannot hand over, so calling it from a script does nothing.
-  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); });
+  b.staticMethod(
+      "implement", [](const runtime::Dynamic&) {}, runtime::arg("funk") = nullptr);
 }

@@ -333,14 +333,10 @@ void HScript::implement(FunctionTable& table) {
 }  // namespace vortalua
 
 VORTA_REGISTER(vortalua::HScript, "vortalua.HScript", tea::SScript) {
+  using runtime::arg;
   using vortalua::BopkinLua;
   using vortalua::HScript;
-  b.ctor([](runtime::Args a) {
-     const runtime::Dynamic& source = runtime::detail::argAt(a, 1);
-     auto made =
-         HScript::create(runtime::detail::argAt(a, 0).as<BopkinLua>(), source.isNull() ? "" : source.toString());
-     return runtime::Dynamic(made);
-   })
+  b.ctor(&HScript::create, arg("parent") = nullptr, arg("file") = "")
       .prop(
           "parentLua", [](HScript& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.parentLua)); },
           [](HScript& s, const runtime::Dynamic& v) { s.parentLua = v.as<BopkinLua>(); })
@@ -353,15 +349,16 @@ VORTA_REGISTER(vortalua::HScript, "vortalua.HScript", tea::SScript) {
               [](HScript& s, const runtime::Dynamic& f, const runtime::Dynamic& args) {
                 return runtime::Dynamic(s.executeFunction(f, args));
               })
-      .staticMethod("initHaxeModule",
-                    [](runtime::Args a) {
-                      if (auto* lua = runtime::detail::argAt(a, 0).as<BopkinLua>()) HScript::initHaxeModule(*lua);
-                      return runtime::Dynamic();
-                    })
-      .staticMethod("initHaxeModuleCode", [](runtime::Args a) {
-        const runtime::Dynamic& code = runtime::detail::argAt(a, 1);
-        if (auto* lua = runtime::detail::argAt(a, 0).as<BopkinLua>())
-          HScript::initHaxeModuleCode(*lua, code.isNull() ? "" : code.toString());
-        return runtime::Dynamic();
-      });
+      .staticMethod(
+          "initHaxeModule",
+          [](BopkinLua* parent) {
+            if (parent) HScript::initHaxeModule(*parent);
+          },
+          arg("parent"))
+      .staticMethod(
+          "initHaxeModuleCode",
+          [](BopkinLua* parent, const std::string& code) {
+            if (parent) HScript::initHaxeModuleCode(*parent, code);
+          },
+          arg("parent"), arg("code") = "");
 }

@@ -21,6 +21,7 @@
 #include "runtime/Std.h"
 #include "runtime/haxe/IMap.h"
 #include "states/PlayState.h"
+#include "substates/GameOverSubstate.h"
 
 namespace vortalua {
 
@@ -138,9 +139,7 @@ std::vector<std::string> LuaUtils::split(std::string_view path) {
 
 Dynamic LuaUtils::getTargetInstance() {
   PlayState& p = game();
-  if (p.isDead)
-    if (const auto* cls = runtime::Registry::instance().findClass("substates.GameOverSubstate"))
-      if (const auto* inst = cls->findStatic("instance")) return inst->get(nullptr);
+  if (p.isDead) return Dynamic(static_cast<runtime::Object*>(substates::GameOverSubstate::instance));
   return Dynamic(static_cast<runtime::Object*>(&p));
 }
 

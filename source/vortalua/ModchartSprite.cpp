@@ -26,20 +26,11 @@ void ModchartSprite::addOffset(const std::string& name, double x, double y) {
 }  // namespace vortalua
 
 VORTA_REGISTER(vortalua::ModchartSprite, "vortalua.ModchartSprite", flixel::FlxSprite) {
-  using runtime::detail::numberArg;
+  using runtime::arg;
   using vortalua::ModchartSprite;
-  b.ctor([](runtime::Args a) {
-     return runtime::Dynamic(static_cast<runtime::Object*>(new ModchartSprite(numberArg(a, 0, 0), numberArg(a, 1, 0))));
-   })
+  b.ctor<double, double>(arg("x") = 0, arg("y") = 0)
       .field("animOffsets", &ModchartSprite::animOffsets)
-      .method("playAnim",
-              [](ModchartSprite& s, runtime::Args a) {
-                s.playAnim(runtime::detail::argAt(a, 0).toString(), runtime::detail::flagArg(a, 1, false),
-                           runtime::detail::flagArg(a, 2, false), runtime::detail::intArg(a, 3, 0));
-                return runtime::Dynamic();
-              })
-      .method("addOffset", [](ModchartSprite& s, runtime::Args a) {
-        s.addOffset(runtime::detail::argAt(a, 0).toString(), numberArg(a, 1, 0), numberArg(a, 2, 0));
-        return runtime::Dynamic();
-      });
+      .method("playAnim", &ModchartSprite::playAnim, arg("name"), arg("forced") = false, arg("reverse") = false,
+              arg("startFrame") = 0)
+      .method("addOffset", &ModchartSprite::addOffset, arg("name"), arg("x") = 0, arg("y") = 0);
 }

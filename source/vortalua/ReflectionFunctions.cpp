@@ -234,13 +234,9 @@ void ReflectionFunctions::implement(FunctionTable& table) {
 VORTA_REGISTER_STATIC(vortalua::ReflectionFunctions, "vortalua.ReflectionFunctions") {
   using vortalua::ReflectionFunctions;
   // Registering needs a Lua script, which scripts cannot hand over: that one does nothing.
-  b.staticMethod("implement", [](runtime::Args) {
-     return runtime::Dynamic();
-   }).staticMethod("callMethodFromObject", [](runtime::Args a) {
-    using runtime::detail::argAt;
-    const runtime::Dynamic& path = argAt(a, 1);
-    return ReflectionFunctions::callMethodFromObject(
-        argAt(a, 0), path.isNull() ? std::string() : path.toString(),
-        runtime::Ref<runtime::ArrayBase>(argAt(a, 2).as<runtime::ArrayBase>()));
-  });
+  using runtime::arg;
+  b.staticMethod(
+       "implement", [](const runtime::Dynamic&) {}, arg("funk") = nullptr)
+      .staticMethod("callMethodFromObject", &ReflectionFunctions::callMethodFromObject, arg("classObj"),
+                    arg("variable"), arg("args") = nullptr);
 }

@@ -128,9 +128,9 @@ void ShaderFunctions::implement(FunctionTable& table) {
 VORTA_REGISTER_STATIC(vortalua::ShaderFunctions, "vortalua.ShaderFunctions") {
   using vortalua::ShaderFunctions;
   // Registering needs a Lua script, which scripts cannot hand over: that one does nothing.
-  b.staticMethod("implement", [](runtime::Args) {
-     return runtime::Dynamic();
-   }).staticMethod("getShader", [](const std::string& path) {
-    return runtime::Dynamic(static_cast<runtime::Object*>(ShaderFunctions::getShader(path)));
-  });
+  b.staticMethod(
+       "implement", [](const runtime::Dynamic&) {}, runtime::arg("funk") = nullptr)
+      .staticMethod("getShader", [](const std::string& path) {
+        return runtime::Dynamic(static_cast<runtime::Object*>(ShaderFunctions::getShader(path)));
+      });
 }

@@ -10,6 +10,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "backend/Song.h"
+#include "cutscenes/DialogueBoxVorta.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
@@ -20,6 +21,7 @@
 #include "states/LoadingState.h"
 #include "states/MenuKit.h"
 #include "states/PlayState.h"
+#include "substates/PauseMenu.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/FunctionTable.h"
 #include "vortalua/LuaUtils.h"
@@ -88,11 +90,7 @@ void SongFunctions::implement(FunctionTable& table) {
                 PlayState& p = LuaUtils::game();
                 p.persistentUpdate = false;
                 stopFollowing();
-                Dynamic skip(a.flag(0, false));
-                if (runtime::Registry::instance().findClass("substates.PauseSubState"))
-                  backend::Records::callStatic("substates.PauseSubState", "restartSong", runtime::Args(&skip, 1));
-                else
-                  backend::MusicBeatState::resetState();
+                substates::PauseMenu::restartSong(a.flag(0, false));
                 return Dynamic(true);
               })
       .global("exitSong",
@@ -141,9 +139,7 @@ void SongFunctions::implement(FunctionTable& table) {
                     p.startCountdown();
                   return Dynamic(false);
                 }
-                Dynamic file(path);
-                Dynamic dialogue = backend::Records::callStatic("cutscenes.DialogueBoxVorta", "parseDialogue",
-                                                                runtime::Args(&file, 1));
+                Dynamic dialogue = cutscenes::DialogueBoxVorta::parseDialogue(path);
                 auto* lines = backend::Records::get(dialogue, "dialogue").as<runtime::ArrayBase>();
                 if (!lines || lines->length() == 0) {
                   BopkinLua::luaTrace("startDialogue: Your dialogue file is badly formatted!", false, false, kRed);

@@ -136,5 +136,6 @@ void TextFunctions::implement(FunctionTable& table) {
 
 VORTA_REGISTER_STATIC(vortalua::TextFunctions, "vortalua.TextFunctions") {
   // Reachable by name; registering needs a Lua script, which scripts cannot hand over.
-  b.staticMethod("implement", [](runtime::Args) { return runtime::Dynamic(); });
+  b.staticMethod(
+      "implement", [](const runtime::Dynamic&) {}, runtime::arg("funk") = nullptr);
 }

@@ -157,11 +157,7 @@ VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) 
     std::string n = v.isNull() ? std::string() : v.toString();
     x.set_currentClass(v.isNull() ? nullptr : &n);
   };
-  b.ctor([](runtime::Args a) {
-     std::string path = a.size() > 0 && !a[0].isNull() ? a[0].toString() : std::string();
-     auto* owner = a.size() > 1 ? a[1].as<tea::SScript>() : nullptr;
-     return runtime::Dynamic(static_cast<runtime::Object*>(new SScriptX(path, owner)));
-   })
+  b.ctor<const std::string&, tea::SScript*>(runtime::arg("scriptPath") = "", runtime::arg("owner") = nullptr)
       .prop("tea", [](SScriptX& x) { return runtime::Dynamic(static_cast<runtime::Object*>(x.tea)); })
       .prop("interpEX", [](SScriptX& x) { return runtime::Dynamic(x.interpEX); })
       .prop("classes",

@@ -6,8 +6,10 @@
 #include <SDL_keycode.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "backend/ClientPrefs.h"
@@ -149,6 +151,39 @@ class PlayFixture : public ShellGame {
       frame();
     }
     return false;
+  }
+
+  // Copies tests/fixtures/<fixture> in as the mod `mod`, plays `song` with the bot through
+  // play-tool and returns all it printed; a run that fails fails the test.
+  std::string playToolRun(const char* fixture, const char* mod, const char* song) {
+    namespace fs = std::filesystem;
+    fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures" / fixture, gameFolder() / "mods" / mod,
+             fs::copy_options::recursive);
+    const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string();
+    const std::string command = tool + " --game " + gameFolder().string() + " --song " + song + " --botplay 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+      ADD_FAILURE() << "could not start " << command;
+      return {};
+    }
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    return out;
+  }
+  // Each line is in the output, after the one before it.
+  static void expectInOrder(const std::string& out, std::initializer_list<const char*> lines) {
+    size_t at = 0;
+    for (const char* line : lines) {
+      size_t found = out.find(line, at);
+      if (found == std::string::npos) {
+        ADD_FAILURE() << "missing or out of order: " << line << "\n" << out;
+        return;
+      }
+      at = found;
+    }
   }
 
  private:

@@ -78,15 +78,10 @@ void FlxButton::destroy() {
 
 VORTA_REGISTER(flixel::ui::FlxButton, "flixel.ui.FlxButton", flixel::FlxSprite) {
   using flixel::ui::FlxButton;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-     using runtime::detail::argAt;
-     using runtime::detail::numberArg;
-     const Dynamic& text = argAt(a, 2);
-     return Dynamic(static_cast<runtime::Object*>(new FlxButton(
-         numberArg(a, 0, 0), numberArg(a, 1, 0), text.isNull() ? std::string() : text.toString(), argAt(a, 3))));
-   })
+  b.ctor<double, double, const std::string&, const Dynamic&>(arg("X") = 0, arg("Y") = 0, arg("Text") = "",
+                                                             arg("OnClick") = nullptr)
       .constant("NORMAL", FlxButton::NORMAL)
       .constant("HIGHLIGHT", FlxButton::HIGHLIGHT)
       .constant("PRESSED", FlxButton::PRESSED)

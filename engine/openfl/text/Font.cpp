@@ -39,9 +39,12 @@ VORTA_REGISTER(openfl::text::Font, "openfl.text.Font", lime::text::Font) {
       .field("fontStyle", &Font::fontStyle)
       .field("fontType", &Font::fontType)
       .staticMethod("registerFont", [](const runtime::Dynamic& f) { Font::registerFont(f); })
-      .staticMethod("enumerateFonts", [](runtime::Args) {
-        auto list = runtime::make<runtime::Array>();
-        for (auto& f : Font::enumerateFonts()) list->push(runtime::Dynamic(static_cast<runtime::Object*>(f.get())));
-        return runtime::Dynamic(list);
-      });
+      .staticMethod(
+          "enumerateFonts",
+          [](bool) {
+            auto list = runtime::make<runtime::Array>();
+            for (auto& f : Font::enumerateFonts()) list->push(runtime::Dynamic(static_cast<runtime::Object*>(f.get())));
+            return list;
+          },
+          runtime::arg("enumerateDeviceFonts") = false);
 }

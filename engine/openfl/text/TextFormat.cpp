@@ -52,17 +52,23 @@ void bindOptional(runtime::ClassBuilder<TextFormat>& b, const char* name, std::o
 }  // namespace
 
 VORTA_REGISTER(openfl::text::TextFormat, "openfl.text.TextFormat", runtime::Object) {
-  b.ctor([](runtime::Args a) {
-    auto f = new TextFormat();
-    auto at = [&](size_t i) -> const Dynamic& { return runtime::detail::argAt(a, i); };
-    optionalFromDynamic(f->font, at(0));
-    optionalFromDynamic(f->size, at(1));
-    optionalFromDynamic(f->color, at(2));
-    optionalFromDynamic(f->bold, at(3));
-    optionalFromDynamic(f->italic, at(4));
-    optionalFromDynamic(f->align, at(8));  // after underline, url and target
-    return Dynamic(static_cast<runtime::Object*>(f));
-  });
+  using runtime::arg;
+  // Underline, url and target are taken and not kept.
+  b.ctor(
+      [](std::optional<std::string> font, std::optional<double> size, const Dynamic& color, std::optional<bool> bold,
+         std::optional<bool> italic, const Dynamic&, const Dynamic&, const Dynamic&, std::optional<std::string> align) {
+        auto f = runtime::make<TextFormat>();
+        f->font = font;
+        f->size = size;
+        optionalFromDynamic(f->color, color);  // colours may arrive as floats
+        f->bold = bold;
+        f->italic = italic;
+        f->align = align;
+        return f;
+      },
+      arg("font") = nullptr, arg("size") = nullptr, arg("color") = nullptr, arg("bold") = nullptr,
+      arg("italic") = nullptr, arg("underline") = nullptr, arg("url") = nullptr, arg("target") = nullptr,
+      arg("align") = nullptr);
   bindOptional(b, "font", &TextFormat::font);
   bindOptional(b, "size", &TextFormat::size);
   bindOptional(b, "color", &TextFormat::color);

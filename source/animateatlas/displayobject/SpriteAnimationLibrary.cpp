@@ -174,7 +174,6 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteAnimationLibrary, "animateatla
                runtime::Object) {
   using animateatlas::displayobject::SpriteAnimationLibrary;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<const Dynamic&, const Dynamic&, const runtime::Ref<openfl::display::BitmapData>&>(
        runtime::arg("animationData"), runtime::arg("atlasData"), runtime::arg("texture"))
       .staticField("STD_MATRIX3D_DATA", &SpriteAnimationLibrary::STD_MATRIX3D_DATA)

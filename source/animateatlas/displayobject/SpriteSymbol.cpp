@@ -343,7 +343,6 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteSymbol, "animateatlas.displayo
   using animateatlas::displayobject::SpriteAnimationLibrary;
   using animateatlas::displayobject::SpriteSymbol;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor(&SpriteSymbol::make, runtime::arg("data"), runtime::arg("library"), runtime::arg("texture"))
       .prop("currentFrame", &SpriteSymbol::get_currentFrame, &SpriteSymbol::set_currentFrame)
       .prop("currentLabel", &SpriteSymbol::get_currentLabel)

@@ -28,6 +28,7 @@
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/PopUpMotion.h"
+#include "states/editors/ChartingState.h"
 #include "states/RatingRules.h"
 
 namespace states::editors {
@@ -184,7 +185,7 @@ void EditorPlayState::generateSong(const std::string&) {
   notes = runtime::make<NoteGroup>();
   add(notes.get());
 
-  const Dynamic typeList = Records::classStatic("states.editors.ChartingState", "noteTypeList");
+  const Dynamic typeList(ChartingState::noteTypeList);
   auto typeAt = [&typeList](int index) {
     auto* list = typeList.as<runtime::ArrayBase>();
     return list && index >= 0 && index < list->length() ? list->at(index) : Dynamic();

@@ -2,6 +2,7 @@
 
 #include "backend/CoolUtil.h"
 #include "backend/Paths.h"
+#include "cutscenes/DialogueBox.h"
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
@@ -11,7 +12,6 @@
 #include "objects/PlayStateLink.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Registry.h"
 #include "runtime/sys/FileSystem.h"
 #include "states/MenuKit.h"
 #include "states/PlayState.h"
@@ -111,14 +111,7 @@ void School::initDoof() {
   if (!runtime::sys::FileSystem::exists(path)) return;
   auto lines = runtime::make<runtime::Array>();
   for (const std::string& line : backend::CoolUtil::coolTextFile(path)) lines->push(Dynamic(line));
-  // The box belongs to the cutscenes; a build without it plays the intro without words.
-  const runtime::ClassInfo* box = runtime::Registry::instance().findClass("cutscenes.DialogueBox");
-  if (!box || !box->canCreate()) return;
-  const Dynamic args[] = {Dynamic(false), Dynamic(lines)};
-  Dynamic made = box->create(runtime::Args(args, 2));
-  auto* dialogue = made.as<flixel::FlxBasic>();
-  if (!dialogue) return;
-  doof = runtime::Ref<flixel::FlxBasic>(dialogue);
+  doof = runtime::make<cutscenes::DialogueBox>(false, lines);
   doof->setField("cameras", Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{member("camHUD")})));
   if (auto* placed = dynamic_cast<flixel::FlxObject*>(doof.get())) placed->scrollFactor->set(0, 0);
   School* self = this;

@@ -307,12 +307,11 @@ void FlxInputText::destroy() {
 
 VORTA_REGISTER(flixel::addons::ui::FlxInputText, "flixel.addons.ui.FlxInputText", flixel::text::FlxText) {
   using flixel::addons::ui::FlxInputText;
-  using runtime::Args;
   using runtime::Dynamic;
-  b.ctor(&FlxInputText::fromScript<FlxInputText>)
-      .prop(
-          "text", [](FlxInputText& t) { return t.getText(); },
-          [](FlxInputText& t, const Dynamic& v) { t.setInputText(v.isNull() ? std::string() : v.toString()); })
+  FlxInputText::bindConstructor(b);
+  b.prop(
+       "text", [](FlxInputText& t) { return t.getText(); },
+       [](FlxInputText& t, const Dynamic& v) { t.setInputText(v.isNull() ? std::string() : v.toString()); })
       .prop("fieldWidth", &FlxInputText::getFieldWidth, &FlxInputText::setFieldWidth)
       .prop("hasFocus", &FlxInputText::getHasFocus, &FlxInputText::setHasFocus)
       .prop("caretIndex", &FlxInputText::getCaretIndex, &FlxInputText::setCaretIndex)

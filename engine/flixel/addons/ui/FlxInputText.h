@@ -26,15 +26,13 @@ class FlxInputText : public text::FlxText {
                int textColor = int(0xFF000000), int backgroundColor = int(0xFFFFFFFF), bool embeddedFont = true);
   ~FlxInputText() override;
 
-  // A field of class T made from script arguments, in the constructor's order.
+  // Binds the constructor's script arguments, in its order, for a field class T.
   template <class T>
-  static runtime::Dynamic fromScript(runtime::Args a) {
-    using namespace runtime::detail;
-    return runtime::Dynamic(static_cast<runtime::Object*>(
-        new T(numberArg(a, 0, 0), numberArg(a, 1, 0), numberArg(a, 2, 150),
-              argAt(a, 3).isNull() ? std::string() : argAt(a, 3).toString(), intArg(a, 4, 8),
-              static_cast<int>(numberArg(a, 5, double(0xFF000000))),
-              static_cast<int>(numberArg(a, 6, double(0xFFFFFFFF))), flagArg(a, 7, true))));
+  static void bindConstructor(runtime::ClassBuilder<T>& b) {
+    using runtime::arg;
+    b.template ctor<double, double, double, const std::string&, int, int, int, bool>(
+        arg("X") = 0, arg("Y") = 0, arg("Width") = 150, arg("Text") = "", arg("size") = 8,
+        arg("TextColor") = int(0xFF000000), arg("BackgroundColor") = int(0xFFFFFFFF), arg("EmbeddedFont") = true);
   }
 
   void update(double elapsed) override;

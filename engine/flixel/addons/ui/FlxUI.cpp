@@ -48,14 +48,9 @@ void FlxUI::event(const std::string& id, runtime::Object* sender, const runtime:
 
 VORTA_REGISTER(flixel::addons::ui::FlxUI, "flixel.addons.ui.FlxUI", flixel::group::FlxSpriteGroup) {
   using flixel::addons::ui::FlxUI;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) { return Dynamic(static_cast<runtime::Object*>(new FlxUI(runtime::detail::argAt(a, 0)))); })
+  b.ctor([](const Dynamic& data) { return runtime::make<FlxUI>(data); }, arg("data") = nullptr)
       .field("name", &FlxUI::name)
-      .staticMethod("event", [](Args a) {
-        using runtime::detail::argAt;
-        FlxUI::event(argAt(a, 0).isNull() ? std::string() : argAt(a, 0).toString(), argAt(a, 1).asObject(), argAt(a, 2),
-                     argAt(a, 3));
-        return Dynamic();
-      });
+      .staticMethod("event", &FlxUI::event, arg("id"), arg("sender"), arg("data"), arg("params") = nullptr);
 }

@@ -59,16 +59,11 @@ void FlxUICheckBox::draw() {
 
 VORTA_REGISTER(flixel::addons::ui::FlxUICheckBox, "flixel.addons.ui.FlxUICheckBox", flixel::group::FlxSpriteGroup) {
   using flixel::addons::ui::FlxUICheckBox;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-    using runtime::detail::argAt;
-    using runtime::detail::intArg;
-    using runtime::detail::numberArg;
-    return Dynamic(static_cast<runtime::Object*>(new FlxUICheckBox(
-        numberArg(a, 0, 0), numberArg(a, 1, 0), argAt(a, 2), argAt(a, 3),
-        argAt(a, 4).isNull() ? std::string() : argAt(a, 4).toString(), intArg(a, 5, 100), argAt(a, 6), argAt(a, 7))));
-  });
+  b.ctor<double, double, const Dynamic&, const Dynamic&, const std::string&, int, const Dynamic&, const Dynamic&>(
+      arg("X") = 0, arg("Y") = 0, arg("Box") = nullptr, arg("Check") = nullptr, arg("Label") = "", arg("LabelW") = 100,
+      arg("Params") = nullptr, arg("Callback") = nullptr);
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.constant("CLICK_EVENT", Dynamic(FlxUICheckBox::CLICK_EVENT))
       .field("callback", &FlxUICheckBox::callback)

@@ -230,13 +230,10 @@ void FlxUIDropDownMenu::destroy() {
 VORTA_REGISTER(flixel::addons::ui::FlxUIDropDownMenu, "flixel.addons.ui.FlxUIDropDownMenu",
                flixel::group::FlxSpriteGroup) {
   using flixel::addons::ui::FlxUIDropDownMenu;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-    using namespace runtime::detail;
-    return Dynamic(static_cast<runtime::Object*>(
-        new FlxUIDropDownMenu(numberArg(a, 0, 0), numberArg(a, 1, 0), argAt(a, 2), argAt(a, 3))));
-  });
+  b.ctor<double, double, const Dynamic&, const Dynamic&>(arg("X") = 0, arg("Y") = 0, arg("DataList") = nullptr,
+                                                         arg("Callback") = nullptr);
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.constant("CLICK_EVENT", Dynamic(FlxUIDropDownMenu::CLICK_EVENT))
       .staticMethod("makeStrIdLabelArray",

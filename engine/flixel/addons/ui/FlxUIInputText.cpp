@@ -16,7 +16,7 @@ VORTA_REGISTER(flixel::addons::ui::FlxUIInputText, "flixel.addons.ui.FlxUIInputT
                flixel::addons::ui::FlxInputText) {
   using flixel::addons::ui::FlxUIInputText;
   using runtime::Dynamic;
-  b.ctor(&FlxUIInputText::fromScript<FlxUIInputText>);
+  FlxUIInputText::bindConstructor(b);
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.constant("CHANGE_EVENT", Dynamic(FlxUIInputText::CHANGE_EVENT))
       .constant("ENTER_EVENT", Dynamic(FlxUIInputText::ENTER_EVENT));

@@ -129,16 +129,17 @@ void FlxUINumericStepper::userChanged(double value) {
 VORTA_REGISTER(flixel::addons::ui::FlxUINumericStepper, "flixel.addons.ui.FlxUINumericStepper",
                flixel::group::FlxSpriteGroup) {
   using flixel::addons::ui::FlxUINumericStepper;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-    using namespace runtime::detail;
-    // Arguments 7 to 9 (custom text field and buttons) are not taken: the stepper's own are used.
-    return Dynamic(static_cast<runtime::Object*>(
-        new FlxUINumericStepper(numberArg(a, 0, 0), numberArg(a, 1, 0), numberArg(a, 2, 1), numberArg(a, 3, 0),
-                                numberArg(a, 4, -999), numberArg(a, 5, 999), intArg(a, 6, 0),
-                                intArg(a, 7, FlxUINumericStepper::STACK_HORIZONTAL), flagArg(a, 11, false))));
-  });
+  // The custom text field and buttons are not taken: the stepper's own are used.
+  b.ctor(
+      [](double x, double y, double step, double value, double min, double max, int decimals, int stack, const Dynamic&,
+         const Dynamic&, const Dynamic&, bool isPercent) {
+        return runtime::make<FlxUINumericStepper>(x, y, step, value, min, max, decimals, stack, isPercent);
+      },
+      arg("X") = 0, arg("Y") = 0, arg("StepSize") = 1, arg("DefaultValue") = 0, arg("Min") = -999, arg("Max") = 999,
+      arg("Decimals") = 0, arg("Stack") = FlxUINumericStepper::STACK_HORIZONTAL, arg("TextField") = nullptr,
+      arg("ButtonPlus") = nullptr, arg("ButtonMinus") = nullptr, arg("IsPercent") = false);
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.constant("CHANGE_EVENT", Dynamic(FlxUINumericStepper::CHANGE_EVENT))
       .constant("STACK_VERTICAL", FlxUINumericStepper::STACK_VERTICAL)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "lime/app/Backend.h"
+#include "runtime/Registry.h"
+#include "runtime/ScriptError.h"
 #include "tests/support/WidgetGame.h"
 
 namespace {
@@ -87,6 +89,40 @@ TEST_F(StepperTest, TypedNumbersTakeEffectAsTheyAreTyped) {
   click(600, 600);
   EXPECT_FALSE(s->text_field->getHasFocus());
   EXPECT_EQ(s->text_field->getText(), "400");
+}
+
+// Made by name, the stepper takes its arguments in the scripts' order: the custom text
+// field and buttons (9 to 11) are taken and not used, and the percent flag comes last.
+TEST_F(StepperTest, MadeByNameItReadsEachArgumentAtItsPlace) {
+  const auto* cls = runtime::Registry::instance().findClass("flixel.addons.ui.FlxUINumericStepper");
+  ASSERT_TRUE(cls);
+  const Dynamic args[] = {Dynamic(10), Dynamic(20), Dynamic(0.5), Dynamic(3),
+                          Dynamic(0),  Dynamic(5),  Dynamic(1),   Dynamic(FlxUINumericStepper::STACK_VERTICAL),
+                          Dynamic(),   Dynamic(),   Dynamic(),    Dynamic(true)};
+  auto* s = cls->create(args).as<FlxUINumericStepper>();
+  ASSERT_TRUE(s);
+  EXPECT_DOUBLE_EQ(s->stepSize, 0.5);
+  EXPECT_DOUBLE_EQ(s->getValue(), 3);
+  EXPECT_DOUBLE_EQ(s->getMin(), 0);
+  EXPECT_DOUBLE_EQ(s->getMax(), 5);
+  EXPECT_EQ(s->getDecimals(), 1);
+  EXPECT_TRUE(s->isPercent);
+  // Left out, every argument takes its default.
+  auto* plain = cls->create({}).as<FlxUINumericStepper>();
+  ASSERT_TRUE(plain);
+  EXPECT_DOUBLE_EQ(plain->stepSize, 1);
+  EXPECT_DOUBLE_EQ(plain->getMin(), -999);
+  EXPECT_DOUBLE_EQ(plain->getMax(), 999);
+  EXPECT_FALSE(plain->isPercent);
+  // A value of the wrong kind is named, not read as 0.
+  const Dynamic wrong[] = {Dynamic(0), Dynamic(0), Dynamic("fast")};
+  try {
+    cls->create(wrong);
+    ADD_FAILURE() << "a text step size was taken";
+  } catch (const runtime::ScriptError& e) {
+    EXPECT_STREQ(e.what(),
+                 "flixel.addons.ui.FlxUINumericStepper.new: argument \"StepSize\" should be Float, not String");
+  }
 }
 
 }  // namespace

@@ -123,16 +123,12 @@ void FlxUISlider::destroy() {
 
 VORTA_REGISTER(flixel::addons::ui::FlxUISlider, "flixel.addons.ui.FlxUISlider", flixel::group::FlxSpriteGroup) {
   using flixel::addons::ui::FlxUISlider;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-    using namespace runtime::detail;
-    return Dynamic(static_cast<runtime::Object*>(new FlxUISlider(
-        argAt(a, 0).asObject(), argAt(a, 1).isNull() ? std::string() : argAt(a, 1).toString(), numberArg(a, 2, 0),
-        numberArg(a, 3, 0), numberArg(a, 4, 0), numberArg(a, 5, 10), intArg(a, 6, 100), intArg(a, 7, 15),
-        intArg(a, 8, 3), static_cast<int>(numberArg(a, 9, double(0xFF000000))),
-        static_cast<int>(numberArg(a, 10, double(0xFF828282))))));
-  });
+  b.ctor<runtime::Object*, const std::string&, double, double, double, double, int, int, int, int, int>(
+      arg("Object") = nullptr, arg("VarString") = "", arg("X") = 0, arg("Y") = 0, arg("MinValue") = 0,
+      arg("MaxValue") = 10, arg("Width") = 100, arg("Height") = 15, arg("Thickness") = 3,
+      arg("Color") = int(0xFF000000), arg("HandleColor") = int(0xFF828282));
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.constant("CHANGE_EVENT", Dynamic(FlxUISlider::CHANGE_EVENT))
       .prop("value", &FlxUISlider::getValue, &FlxUISlider::setValue)

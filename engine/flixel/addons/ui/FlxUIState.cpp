@@ -5,5 +5,6 @@
 VORTA_REGISTER(flixel::addons::ui::FlxUIState, "flixel.addons.ui.FlxUIState",
                flixel::addons::transition::FlxTransitionableState) {
   using flixel::addons::ui::FlxUIState;
-  b.ctor<>().method("getEvent", [](FlxUIState& s, runtime::Args a) { return s.getEventFromScript(a); });
+  using runtime::arg;
+  b.ctor<>().method("getEvent", &FlxUIState::getEvent, arg("id"), arg("sender"), arg("data"), arg("params") = nullptr);
 }

@@ -4,5 +4,7 @@
 
 VORTA_REGISTER(flixel::addons::ui::FlxUISubState, "flixel.addons.ui.FlxUISubState", flixel::FlxSubState) {
   using flixel::addons::ui::FlxUISubState;
-  b.ctor<>().method("getEvent", [](FlxUISubState& s, runtime::Args a) { return s.getEventFromScript(a); });
+  using runtime::arg;
+  b.ctor<>().method("getEvent", &FlxUISubState::getEvent, arg("id"), arg("sender"), arg("data"),
+                    arg("params") = nullptr);
 }

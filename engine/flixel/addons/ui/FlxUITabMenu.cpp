@@ -140,12 +140,9 @@ void FlxUITabMenu::draw() {
 
 VORTA_REGISTER(flixel::addons::ui::FlxUITabMenu, "flixel.addons.ui.FlxUITabMenu", flixel::group::FlxSpriteGroup) {
   using flixel::addons::ui::FlxUITabMenu;
-  using runtime::Args;
+  using runtime::arg;
   using runtime::Dynamic;
-  b.ctor([](Args a) {
-    using namespace runtime::detail;
-    return Dynamic(static_cast<runtime::Object*>(new FlxUITabMenu(argAt(a, 0), argAt(a, 1), flagArg(a, 2, false))));
-  });
+  b.ctor<const Dynamic&, const Dynamic&, bool>(arg("back_") = nullptr, arg("tabs_") = nullptr, arg("stretch") = false);
   flixel::addons::ui::IFlxUIWidget::bind(b);
   b.method("resize", &FlxUITabMenu::resize)
       .method("addGroup", &FlxUITabMenu::addGroup)

@@ -14,8 +14,6 @@ class IEventGetter {
   // the widget; data: the widget's new value; params: the widget's params list or null.
   virtual void getEvent(const std::string& id, runtime::Object* sender, const runtime::Dynamic& data,
                         const runtime::Dynamic& params) = 0;
-  // The script form getEvent(id, sender, data, params), for the bindings.
-  runtime::Dynamic getEventFromScript(runtime::Args args);
 };
 
 }  // namespace flixel::addons::ui

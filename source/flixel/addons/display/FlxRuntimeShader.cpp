@@ -150,7 +150,6 @@ VORTA_REGISTER(flixel::addons::display::FlxRuntimeShader, "flixel.addons.display
                flixel::graphics::tile::FlxGraphicsShader) {
   using flixel::addons::display::FlxRuntimeShader;
   using runtime::Dynamic;
-  using runtime::detail::argAt;
   b.ctor<const std::optional<std::string>&, const std::optional<std::string>&, std::optional<int>>(
        runtime::arg("fragmentSource") = nullptr, runtime::arg("vertexSource") = nullptr,
        runtime::arg("glslVersion") = nullptr)

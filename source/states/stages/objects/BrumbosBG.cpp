@@ -9,6 +9,7 @@
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/math/FlxRandom.h"
+#include "objects/Character.h"
 #include "runtime/ClassBuilder.h"
 
 namespace states::stages::objects {
@@ -16,6 +17,16 @@ namespace states::stages::objects {
 using runtime::Dynamic;
 
 runtime::Ref<runtime::ArrayBase> BrumbosBG::animationNotes = runtime::make<runtime::Array>();
+
+namespace {
+// A speaker character's notes, once loaded, are the runners' notes.
+const bool receivesAnimationNotes = [] {
+  ::objects::Character::shareAnimationNotes = [](const runtime::Ref<runtime::Array>& notes) {
+    BrumbosBG::animationNotes = notes;
+  };
+  return true;
+}();
+}  // namespace
 
 BrumbosBG::BrumbosBG(double x, double y, bool facingRight) : FlxSprite(x, y), goingRight(facingRight) {
   Dynamic frames = backend::Paths::getSparrowAtlas("brumboKilled1");

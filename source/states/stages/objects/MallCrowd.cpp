@@ -31,16 +31,10 @@ void MallCrowd::update(double elapsed) {
 }  // namespace states::stages::objects
 
 VORTA_REGISTER(states::stages::objects::MallCrowd, "states.stages.objects.MallCrowd", ::objects::BGSprite) {
-  using runtime::Dynamic;
-  using runtime::detail::argAt;
+  using runtime::arg;
   using states::stages::objects::MallCrowd;
-  // Every argument may be left out or null.
-  b.ctor([](runtime::Args a) {
-     auto text = [&](size_t i, const char* def) {
-       return argAt(a, i).isNull() ? std::string(def) : argAt(a, i).toString();
-     };
-     return Dynamic(runtime::make<MallCrowd>(runtime::detail::numberArg(a, 0, 0), runtime::detail::numberArg(a, 1, 0),
-                                             text(2, "christmas/bottomBop"), text(3, "Bottom Level Boppers Idle"),
-                                             text(4, "Bottom Level Boppers HEY")));
-   }).field("heyTimer", &MallCrowd::heyTimer);
+  b.ctor<double, double, const std::string&, const std::string&, const std::string&>(
+       arg("x") = 0, arg("y") = 0, arg("sprite") = "christmas/bottomBop", arg("idle") = "Bottom Level Boppers Idle",
+       arg("hey") = "Bottom Level Boppers HEY")
+      .field("heyTimer", &MallCrowd::heyTimer);
 }
