@@ -1102,7 +1102,7 @@ bool Interp::evalTruth(ExprId e) {
       const Dynamic* b = readLeaf(s.b, (s.leaves & Program::Step::kBConst) != 0);
       return compare(Op(s.op), *a, *b);
     }
-    if (!routeAllNames_ && numeric(s.a) && numeric(s.b)) {
+    if (!routeAllNames_ && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b)) {
       // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
       // numbers (as comparing their boxed values would), else by the general rules.
       Number x = numberOperand(s.a);

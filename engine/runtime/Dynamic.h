@@ -2,7 +2,6 @@
 // The value every script, binding and data file passes around: Null, Bool, Int (32-bit),
 // Float (double), String or Object. Int and Float stay distinct kinds.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,9 +46,7 @@ class Dynamic {
   Dynamic& operator=(const Dynamic& o) noexcept {
     if (this != &o) {
       Dynamic t(o);
-      clear();
-      kind_ = t.kind_;
-      moveFrom(t);
+      swap(t);
     }
     return *this;
   }
@@ -120,19 +117,37 @@ class Dynamic {
       o_->release();
     kind_ = Kind::Null;
   }
-  // Every kind but String is plain bits (an Object only needs its count raised), and a
-  // held string or object moves by taking its pointer, so copies and moves are a few
-  // instructions: values are copied and moved on every step of a script.
   void copyFrom(const Dynamic& o) noexcept {
-    if (o.kind_ == Kind::String) {
-      new (&s_) String(o.s_);
-      return;
+    switch (o.kind_) {
+      case Kind::String:
+        new (&s_) String(o.s_);
+        break;
+      case Kind::Object:
+        o_ = o.o_;
+        o_->retain();
+        break;
+      case Kind::Float:
+        f_ = o.f_;
+        break;
+      case Kind::Int:
+        i_ = o.i_;
+        break;
+      case Kind::Bool:
+        b_ = o.b_;
+        break;
+      case Kind::Null:
+        f_ = 0;
+        break;
     }
-    std::memcpy(static_cast<void*>(&bits_), &o.bits_, sizeof bits_);
-    if (o.kind_ == Kind::Object) o_->retain();
   }
   void moveFrom(Dynamic& o) noexcept {
-    std::memcpy(static_cast<void*>(&bits_), &o.bits_, sizeof bits_);
+    if (o.kind_ == Kind::String) {
+      new (&s_) String(std::move(o.s_));
+      o.s_.~String();
+    } else {
+      copyFrom(o);
+      if (o.kind_ == Kind::Object) o_->release();  // copyFrom retained; the source lets go
+    }
     o.kind_ = Kind::Null;
   }
 
@@ -143,9 +158,7 @@ class Dynamic {
     double f_;
     String s_;
     Object* o_;
-    unsigned char bits_[8];
   };
-  static_assert(sizeof(String) <= 8 && sizeof(double) == 8, "a value's payload is 8 bytes");
 };
 
 // The number text form scripts see: Ints in decimal; Floats in the shortest general form
