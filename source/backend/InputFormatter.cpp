@@ -10,6 +10,7 @@
 #include "flixel/input/gamepad/FlxGamepadModel.h"
 #include "flixel/input/keyboard/FlxKey.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/StringTools.h"
 
 namespace backend {
 
@@ -22,8 +23,7 @@ using Model = flixel::input::gamepad::FlxGamepadModel;
 // An engine name in capitalised words ("SCROLL_LOCK" shows as "Scroll Lock"); a code
 // without a name shows as "---".
 std::string defaultName(const std::string& engineName) {
-  std::string lower;
-  for (char c : engineName) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = runtime::StringTools::lower(engineName);
   if (engineName.empty() || lower == "null") return "---";
   std::string out;
   bool wordStart = true;

@@ -8,6 +8,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/tweens/FlxEase.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/MenuKit.h"
 #include "states/PlayState.h"
@@ -26,11 +27,6 @@ namespace {
 
 const char* const kFolder = "murkleMenus/pause/";
 const char* const kFont = "komikah.ttf";
-
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ MurklePauseSubState::MurklePauseSubState(double, double) {
   slideIn(bg.get(), "L", tweenPoopTime);
   add(bg.get());
 
-  const std::string song = lowered(backend::Records::text(PlayState::SONG, "song"));
+  const std::string song = runtime::StringTools::lower(backend::Records::text(PlayState::SONG, "song"));
   std::vector<std::pair<const char*, double>> characters;
   if (song == "gribble jig")
     characters = {{"quelby", tweenPoopTime}, {"flimbo", tweenPoopTime + 0.2}};

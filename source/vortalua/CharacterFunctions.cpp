@@ -8,6 +8,7 @@
 #include "flixel/group/FlxSpriteGroup.h"
 #include "objects/Character.h"
 #include "objects/HealthBar.h"
+#include "runtime/StringTools.h"
 #include "states/PlayState.h"
 #include "vortalua/FunctionTable.h"
 #include "vortalua/LuaUtils.h"
@@ -19,16 +20,11 @@ using states::PlayState;
 
 namespace {
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // The group the position functions move: "dad" or "opponent", "gf" or "girlfriend",
 // anything else the player.
 flixel::group::FlxSpriteGroup* groupOf(const std::string& who) {
   PlayState& p = LuaUtils::game();
-  const std::string key = lower(who);
+  const std::string key = runtime::StringTools::lower(who);
   if (key == "dad" || key == "opponent") return p.dadGroup.get();
   if (key == "gf" || key == "girlfriend") return p.gfGroup.get();
   return p.boyfriendGroup.get();
@@ -42,7 +38,7 @@ void CharacterFunctions::implement(FunctionTable& table) {
   table
       .global("addCharacterToList",
               [](const LuaArgs& a) {
-                const std::string type = lower(a.text(1));
+                const std::string type = runtime::StringTools::lower(a.text(1));
                 LuaUtils::game().addCharacterToList(a.text(0), type == "dad"                          ? 1
                                                                : type == "gf" || type == "girlfriend" ? 2
                                                                                                       : 0);
@@ -66,7 +62,7 @@ void CharacterFunctions::implement(FunctionTable& table) {
       .global("characterDance",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
-                const std::string who = lower(a.text(0));
+                const std::string who = runtime::StringTools::lower(a.text(0));
                 objects::Character* c = who == "dad"                         ? p.dad.get()
                                         : who == "gf" || who == "girlfriend" ? p.gf.get()
                                                                              : p.boyfriend.get();

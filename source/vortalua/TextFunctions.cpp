@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kRed = int(0xFFFF0000);
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // A setter: the text found by tag gets the change, true; false when none is found.
 template <class Change>
 FunctionTable::Body setter(const char* function, Change change) {
@@ -98,14 +93,13 @@ void TextFunctions::implement(FunctionTable& table) {
               setter("setTextFont", [](FlxText& t, const LuaArgs& a) { t.setFont(backend::Paths::font(a.text(1))); }))
       .global("setTextItalic",
               setter("setTextItalic", [](FlxText& t, const LuaArgs& a) { t.setItalic(a.flag(1, false)); }))
-      .global("setTextAlignment",
-              setter("setTextAlignment",
-                     [](FlxText& t, const LuaArgs& a) {
-                       t.setAlignment("left");
-                       const std::string wanted =
-                           lower(std::string(runtime::StringTools::trim(runtime::String(a.text(1, "left"))).view()));
-                       if (wanted == "right" || wanted == "center") t.setAlignment(wanted);
-                     }))
+      .global("setTextAlignment", setter("setTextAlignment",
+                                         [](FlxText& t, const LuaArgs& a) {
+                                           t.setAlignment("left");
+                                           const std::string wanted = runtime::StringTools::lower(std::string(
+                                               runtime::StringTools::trim(runtime::String(a.text(1, "left"))).view()));
+                                           if (wanted == "right" || wanted == "center") t.setAlignment(wanted);
+                                         }))
       .global("getTextString", getter("getTextString", Dynamic(), [](FlxText& t) { return Dynamic(t.getText()); }))
       .global("getTextSize", getter("getTextSize", Dynamic(-1), [](FlxText& t) { return Dynamic(t.getFontSize()); }))
       .global("getTextFont", getter("getTextFont", Dynamic(), [](FlxText& t) { return Dynamic(t.getFont()); }))

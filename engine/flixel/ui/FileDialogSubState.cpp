@@ -10,6 +10,7 @@
 #include "flixel/input/keyboard/FlxKeyboard.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/StringTools.h"
 
 namespace flixel::ui {
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int kWidth = 700, kHeight = 460, kRows = 16;
 constexpr const char* kParent = "../";
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
 
 runtime::Dynamic callback(std::function<void()> fn) {
   return runtime::Dynamic(runtime::makeFunction([fn = std::move(fn)](runtime::Args) {
@@ -123,9 +119,9 @@ void FileDialogSubState::create() {
 
 bool FileDialogSubState::wanted(const std::string& fileName) const {
   if (request_.extensions.empty()) return true;
-  const std::string ext = lower(fs::path(fileName).extension().string());
+  const std::string ext = runtime::StringTools::lower(fs::path(fileName).extension().string());
   for (const auto& e : request_.extensions)
-    if (ext == "." + lower(e)) return true;
+    if (ext == "." + runtime::StringTools::lower(e)) return true;
   return false;
 }
 
@@ -155,7 +151,9 @@ void FileDialogSubState::openFolder(const std::string& path) {
     else if (wanted(name))
       names.push_back(name);
   }
-  auto byName = [](const std::string& a, const std::string& b) { return lower(a) < lower(b); };
+  auto byName = [](const std::string& a, const std::string& b) {
+    return runtime::StringTools::lower(a) < runtime::StringTools::lower(b);
+  };
   std::sort(dirs.begin() + (dirs.empty() || dirs[0] != kParent ? 0 : 1), dirs.end(), byName);
   std::sort(names.begin(), names.end(), byName);
   folders_->setItems(dirs);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "runtime/Trace.h"
+#include "runtime/StringTools.h"
 
 namespace lime::ui {
 
@@ -32,8 +33,7 @@ bool parseBool(std::string_view v, bool& out) {
 }  // namespace
 
 bool WindowAttributes::apply(std::string_view rawName, std::string_view value) {
-  std::string lowered(rawName);
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lowered = runtime::StringTools::lower(rawName);
   std::string_view name(lowered);
   if (name == "title") {
     title = std::string(value);

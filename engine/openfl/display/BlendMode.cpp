@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/StringTools.h"
 
 namespace openfl::display {
 
@@ -14,8 +15,7 @@ constexpr std::array<const char*, 15> kNames = {"add",       "alpha",   "darken"
 }
 
 BlendMode BlendModes::fromString(std::string_view name) {
-  std::string lower;
-  for (char c : name) lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+  const std::string lower = runtime::StringTools::lower(name);
   for (size_t i = 0; i < kNames.size(); ++i)
     if (lower == kNames[i]) return BlendMode(i);
   return BlendMode::NORMAL;
