@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchChart.h"
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
 #include "backend/Mods.h"
@@ -57,18 +58,7 @@ fs::path makeGame(int notes) {
   }
   nlohmann::json events = nlohmann::json::array();
   for (double t = 0; t < notes * spacing; t += beat) events.push_back({t, {{"Add Camera Zoom", "", ""}}});
-  nlohmann::json chart = {{"song",
-                           {{"song", "Bench"},
-                            {"notes", sections},
-                            {"events", events},
-                            {"bpm", 150.0},
-                            {"needsVoices", false},
-                            {"speed", 3.0},
-                            {"player1", "bf"},
-                            {"player2", "dad"},
-                            {"gfVersion", "gf"},
-                            {"stage", "stage"}}}};
-  std::ofstream(root / "mods/bench/data/bench/bench.json") << chart.dump();
+  bench::writeBenchChart(root / "mods/bench/data/bench/bench.json", sections, events);
   return root;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchChart.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -54,18 +55,7 @@ fs::path makeGame(int notes) {
   nlohmann::json events = nlohmann::json::array();
   const double end = 1000 + notes * spacing;
   for (double t = 1000; t < end; t += beat) events.push_back({t, {{"Add Camera Zoom", "", ""}}});
-  nlohmann::json chart = {{"song",
-                           {{"song", "Bench"},
-                            {"notes", sections},
-                            {"events", events},
-                            {"bpm", 150.0},
-                            {"needsVoices", false},
-                            {"speed", 3.0},
-                            {"player1", "bf"},
-                            {"player2", "dad"},
-                            {"gfVersion", "gf"},
-                            {"stage", "stage"}}}};
-  std::ofstream(root / "mods/bench/data/bench/bench.json") << chart.dump();
+  bench::writeBenchChart(root / "mods/bench/data/bench/bench.json", sections, events);
   return root;
 }
 
