@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <SDL.h>
+
 #include "lime/app/SdlBackend.h"
 #include "openfl/render/GLRenderContext.h"
 #include "openfl/render/RenderContext.h"
@@ -46,6 +48,21 @@ inline bool openGLWindow() {
   openfl::render::RenderContext::install(std::make_unique<openfl::render::GLRenderContext>());
   state = 1;
   return true;
+}
+
+// Without a window manager the test window's focus comes and goes as other windows on
+// the display open and close, and losing it lets go of every key and button (as it
+// should in the game). Tests that press and click through the window are not about
+// focus: they drop those events before the game sees them.
+inline void ignoreWindowFocus() {
+  SDL_SetEventFilter(
+      [](void*, SDL_Event* e) {
+        return e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                              e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                   ? 0
+                   : 1;
+      },
+      nullptr);
 }
 
 #define VORTA_NEED_GL_WINDOW()                                                           \

@@ -17,6 +17,7 @@
 #include "openfl/render/PngCodec.h"
 #include "openfl/render/RenderContext.h"
 #include "states/PlayState.h"
+#include "tests/support/GLWindow.h"
 
 namespace states::testing {
 
@@ -39,6 +40,7 @@ class ModWindowSong {
     backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(botplay));
     backend::Mods::currentModDirectory = mod;
     flixel::FlxG::autoPause = false;
+    vorta::testing::ignoreWindowFocus();  // the keys it presses must not be let go of
     PlayState::SONG = backend::Song::loadFromJson(song, song);
   }
   ~ModWindowSong() {

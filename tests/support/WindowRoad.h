@@ -42,14 +42,7 @@ class WindowRoad : public MenuGame {
     game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
     flixel::FlxG::autoPause = false;  // other windows on the display may take the focus
     // ...and losing it lets go of the keys this test presses: the road is not about focus.
-    SDL_SetEventFilter(
-        [](void*, SDL_Event* e) {
-          return e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                                e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                     ? 0
-                     : 1;
-        },
-        nullptr);
+    vorta::testing::ignoreWindowFocus();
   }
   // The overlay open over the current screen, if any.
   static flixel::FlxSubState* overlay() {

@@ -29,8 +29,9 @@ class WidgetWindowTest : public ::testing::Test {
   void SetUp() override {
     VORTA_NEED_GL_WINDOW();
     // Without a window manager the window's focus comes and goes as it likes; the game
-    // must not pause for it here.
+    // must neither pause for it nor let go of a button half-way through a click.
     flixel::FlxG::autoPause = false;
+    vorta::testing::ignoreWindowFocus();
     window = SDL_GL_GetCurrentWindow();
     screen = runtime::make<WidgetShowcase>();
     auto first = screen;
