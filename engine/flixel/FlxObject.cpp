@@ -52,13 +52,19 @@ void FlxObject::updateMotion(double elapsed) {
   angle += angularVelocity * elapsed;
   angularVelocity += delta;
 
+  // Drag and caps not made yet are at their defaults; ones a script emptied do nothing.
   auto& v = *velocity;
-  delta = 0.5 * (computeVelocity(v.x, acceleration->x, drag->x, maxVelocity->x, elapsed) - v.x);
+  const FlxPoint* drag = drag_.peek();
+  const FlxPoint* cap = maxVelocity_.peek();
+  const double dragX = drag ? drag->x : 0, dragY = drag ? drag->y : 0;
+  const double capX = cap ? cap->x : maxVelocity_.made() ? 0 : 10000;
+  const double capY = cap ? cap->y : maxVelocity_.made() ? 0 : 10000;
+  delta = 0.5 * (computeVelocity(v.x, acceleration->x, dragX, capX, elapsed) - v.x);
   v.x += delta;
   x += v.x * elapsed;
   v.x += delta;
 
-  delta = 0.5 * (computeVelocity(v.y, acceleration->y, drag->y, maxVelocity->y, elapsed) - v.y);
+  delta = 0.5 * (computeVelocity(v.y, acceleration->y, dragY, capY, elapsed) - v.y);
   v.y += delta;
   y += v.y * elapsed;
   v.y += delta;
@@ -145,8 +151,9 @@ VORTA_REGISTER(flixel::FlxObject, "flixel.FlxObject", flixel::FlxBasic) {
       .field("immovable", &FlxObject::immovable)
       .field("velocity", &FlxObject::velocity)
       .field("acceleration", &FlxObject::acceleration)
-      .field("drag", &FlxObject::drag)
-      .field("maxVelocity", &FlxObject::maxVelocity)
+      .prop("drag", &FlxObject::getDrag, [](FlxObject& o, runtime::Ref<FlxPoint> p) { o.setDrag(std::move(p)); })
+      .prop("maxVelocity", &FlxObject::getMaxVelocity,
+            [](FlxObject& o, runtime::Ref<FlxPoint> p) { o.setMaxVelocity(std::move(p)); })
       .field("scrollFactor", &FlxObject::scrollFactor)
       .field("last", &FlxObject::last)
       .field("angularVelocity", &FlxObject::angularVelocity)

@@ -4,6 +4,7 @@
 #include "flixel/FlxBasic.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/math/FlxRect.h"
+#include "runtime/MadeOnFirstUse.h"
 
 namespace flixel {
 
@@ -48,6 +49,12 @@ class FlxObject : public FlxBasic {
   bool isOnScreen(runtime::Object* camera = nullptr) const;
   runtime::Ref<math::FlxRect> getHitbox() const;
 
+  // Drag and the speed caps, made when first asked for (few objects use them).
+  const runtime::Ref<math::FlxPoint>& getDrag() { return drag_.get(); }
+  void setDrag(runtime::Ref<math::FlxPoint> point) { drag_.set(std::move(point)); }
+  const runtime::Ref<math::FlxPoint>& getMaxVelocity() { return maxVelocity_.get(10000, 10000); }
+  void setMaxVelocity(runtime::Ref<math::FlxPoint> point) { maxVelocity_.set(std::move(point)); }
+
   double x = 0;
   double y = 0;
   double angle = 0;
@@ -55,8 +62,6 @@ class FlxObject : public FlxBasic {
   bool immovable = false;
   runtime::Ref<math::FlxPoint> velocity = runtime::make<math::FlxPoint>();
   runtime::Ref<math::FlxPoint> acceleration = runtime::make<math::FlxPoint>();
-  runtime::Ref<math::FlxPoint> drag = runtime::make<math::FlxPoint>();
-  runtime::Ref<math::FlxPoint> maxVelocity = runtime::make<math::FlxPoint>(10000, 10000);
   runtime::Ref<math::FlxPoint> scrollFactor = runtime::make<math::FlxPoint>(1, 1);
   runtime::Ref<math::FlxPoint> last = runtime::make<math::FlxPoint>();
   double angularVelocity = 0;
@@ -72,6 +77,10 @@ class FlxObject : public FlxBasic {
  protected:
   double width_ = 0;
   double height_ = 0;
+
+ private:
+  runtime::MadeOnFirstUse<math::FlxPoint> drag_;
+  runtime::MadeOnFirstUse<math::FlxPoint> maxVelocity_;
 };
 
 }  // namespace flixel

@@ -28,12 +28,12 @@ TEST(ObjectTest, MotionFollowsVelocityAccelerationDragAndTheCap) {
   // Drag slows to a stop and not beyond; maxVelocity caps.
   auto d = runtime::make<FlxObject>();
   d->velocity->set(10, 0);
-  d->drag->set(100, 0);
+  d->getDrag()->set(100, 0);
   d->update(1);
   EXPECT_EQ(d->velocity->x, 0);
   auto m = runtime::make<FlxObject>();
   m->acceleration->set(1000, 0);
-  m->maxVelocity->set(50, 50);
+  m->getMaxVelocity()->set(50, 50);
   m->update(1);
   EXPECT_EQ(m->velocity->x, 50);
   // Angular motion and moves = false.
@@ -44,6 +44,26 @@ TEST(ObjectTest, MotionFollowsVelocityAccelerationDragAndTheCap) {
   r->moves = false;
   r->update(1);
   EXPECT_NEAR(r->angle, 45, 1e-9);
+}
+
+// Drag and the caps are made when first read; the cap starts at 10000 either way, and
+// one a script empties stops capping instead of breaking the motion.
+TEST(ObjectTest, DragAndCapsAreThereWhenReadAndMayBeEmptied) {
+  auto o = runtime::make<FlxObject>();
+  Dynamic self(o);
+  EXPECT_EQ(self.get("maxVelocity").get("x").toFloat(), 10000);
+  EXPECT_EQ(self.get("drag").get("y").toFloat(), 0);
+  auto fast = runtime::make<FlxObject>();
+  fast->acceleration->set(1e6, 0);
+  fast->update(1);
+  EXPECT_EQ(fast->velocity->x, 10000);
+  o->setField("drag", Dynamic());
+  o->setField("maxVelocity", Dynamic());
+  EXPECT_TRUE(o->getField("drag").isNull());
+  o->acceleration->set(1e6, 0);
+  o->update(1);
+  EXPECT_EQ(o->velocity->x, 1e6);
+  EXPECT_TRUE(o->getField("maxVelocity").isNull());
 }
 
 TEST(ObjectTest, MidpointCentringAndOverlaps) {

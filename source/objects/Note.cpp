@@ -313,26 +313,27 @@ std::string Note::set_texture(const std::string& value) {
 }
 
 void Note::reloadNote(const std::string& texture, const std::string& postfix) {
-  std::string skin = texture + postfix;
+  std::string baseSkin = texture + postfix;
   if (texture.empty()) {
     Dynamic chartSkin = NoteBatch::songField("arrowSkin");
-    skin = chartSkin.isString() ? chartSkin.toString() : std::string();
-    if (skin.empty()) skin = defaultNoteSkin + postfix;
+    baseSkin = chartSkin.isString() ? chartSkin.toString() : std::string();
+    if (baseSkin.empty()) baseSkin = defaultNoteSkin + postfix;
   }
   std::string playing = animation->getName();
   const double lastScaleY = scale->y;
   const bool pixel = PlayStateLink::isPixelStage();
 
-  const std::string baseSkin = skin;
+  // The skin with the option's postfix when that picture exists (the last one found is
+  // remembered: every note of a chart asks for the same).
   std::string optionPostfix = getNoteSkinPostfix();
-  const std::string candidate = skin + optionPostfix;
-  const std::string folder = pixel ? "pixelUI/" : "";
-  const bool checked = _lastValidChecked.isString() && _lastValidChecked.asString().view() == candidate;
-  if (checked || backend::Paths::fileExists("images/" + folder + candidate + ".png", "IMAGE")) {
-    skin = candidate;
-    if (!checked) _lastValidChecked = Dynamic(candidate);
+  std::string skin = baseSkin + optionPostfix;
+  const bool checked = _lastValidChecked.isString() && _lastValidChecked.asString().view() == skin;
+  const char* folder = pixel ? "pixelUI/" : "";
+  if (checked || backend::Paths::fileExists(std::string("images/") + folder + skin + ".png", "IMAGE")) {
+    if (!checked) _lastValidChecked = Dynamic(skin);
   } else {
     optionPostfix.clear();
+    skin = baseSkin;
   }
 
   if (pixel) {
@@ -407,7 +408,7 @@ void Note::unlink() {
   prevNote.reset();
   nextNote.reset();
   parent.reset();
-  if (tail_.value) tail_.value->items.clear();
+  if (tail_.peek()) tail_.peek()->items.clear();
 }
 
 void Note::destroy() {

@@ -6,6 +6,7 @@
 
 #include "flixel/FlxSprite.h"
 #include "runtime/Anon.h"
+#include "runtime/MadeOnFirstUse.h"
 #include "runtime/TypedArray.h"
 #include "runtime/haxe/ds/StringMap.h"
 #include "shaders/RGBPalette.h"
@@ -130,20 +131,6 @@ class Note : public flixel::FlxSprite {
   runtime::Dynamic texture_;
 
  private:
-  template <class T>
-  struct OnFirstUse {
-    const runtime::Ref<T>& get() {
-      if (!made) set(runtime::make<T>());
-      return value;
-    }
-    void set(runtime::Ref<T> v) {
-      value = std::move(v);
-      made = true;
-    }
-    runtime::Ref<T> value;
-    bool made = false;
-  };
-
   void playHoldAnimation(Note& piece, const char* suffix);
   // Writes one splash setting, keeping the shared starting record while it can.
   void setSplashField(std::string_view name, const runtime::Dynamic& value);
@@ -152,8 +139,8 @@ class Note : public flixel::FlxSprite {
   // The note-type setter of this note is running (a type file that writes "noteType"
   // re-enters it).
   int typeDepth_ = 0;
-  OnFirstUse<runtime::haxe::ds::StringMap> extraData_;
-  OnFirstUse<NoteList> tail_;
+  runtime::MadeOnFirstUse<runtime::haxe::ds::StringMap> extraData_;
+  runtime::MadeOnFirstUse<NoteList> tail_;
   runtime::Ref<runtime::Anon> splashData_;
   // The shared record this note's splash settings start from, until they are made.
   runtime::Ref<runtime::Anon> splashShared_;
