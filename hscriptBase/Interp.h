@@ -28,11 +28,13 @@
 #include "runtime/Dynamic.h"
 
 namespace runtime {
+class ArrayBase;
 struct Member;
 }
 
 namespace hscriptBase {
 
+class Compiler;
 class Parser;
 class ScriptFunction;
 struct InterpLink;
@@ -133,6 +135,7 @@ class Interp : public runtime::Object {
 
  private:
   friend class ScriptFunction;
+  friend class Compiler;
   struct CallFrame;
   struct Operands;
 
@@ -143,6 +146,8 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalReturn(ExprId e);
   runtime::Dynamic evalIdent(ExprId e);
   runtime::Dynamic evalBinop(ExprId e);
+  // A binary operator (not one that evaluates its operands itself) on its two values.
+  static runtime::Dynamic applyBinop(Op op, const runtime::Dynamic* a, const runtime::Dynamic* b);
   runtime::Dynamic evalUnop(ExprId e);
   runtime::Dynamic evalCall(ExprId e);
   runtime::Dynamic evalField(ExprId e);
@@ -167,10 +172,18 @@ class Interp : public runtime::Object {
   void whileLoop(ExprId cond, ExprId body, std::uint8_t outer);
   void doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer);
   void forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer);
+  // The loops themselves, on whatever evaluates their parts (InterpLoops.h).
+  template <class Cond, class Body>
+  void whileLoopWith(Cond&& cond, Body&& body);
+  template <class Iterable, class Body>
+  void forLoopWith(Symbol name, Iterable&& iterable, Body&& body);
+  static runtime::ArrayBase* asArray(const runtime::Dynamic& v);
   runtime::Dynamic makeIterator(const runtime::Dynamic& v);
   // After a loop body: true when the loop must stop (break or a passing signal).
   bool loopSignal();
 
+  // The store of an assignment whose value is known.
+  runtime::Dynamic assignValue(ExprId target, runtime::Dynamic v);
   runtime::Dynamic evalAssignOp(ExprId e, runtime::Dynamic (*fop)(const runtime::Dynamic&, const runtime::Dynamic&));
   runtime::Dynamic increment(ExprId e, bool prefix, int step);
   runtime::Dynamic coalesce(ExprId left, ExprId right);
