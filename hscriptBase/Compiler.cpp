@@ -101,11 +101,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
     }
     case ExprKind::EIdent: {
       Symbol name = s.sym;
-      return [e, name](Interp& in) -> Dynamic {
-        enter(in, e);
-        if (LocalEntry* l = in.findLocal(name)) return l->r;
-        return in.readGlobal(e, name);
-      };
+      return [e, name](Interp& in) -> Dynamic { return *readName(in, e, name); };
     }
     case ExprKind::EBinop: {
       if (s.leaves & Step::kArith) {
@@ -326,18 +322,28 @@ void Compiler::operands(ExprId e, Operand& a, Operand& b) {
   // Leaf operands are read in place; the left one only when the right one is a leaf too,
   // so nothing can change it in between.
   const Step& s = steps_[e];
+  bool bConst = (s.leaves & Step::kBConst) != 0;
+  bool aConst = (s.leaves & Step::kAConst) != 0;
   b.node = s.b;
-  b.isConst = (s.leaves & Step::kBConst) != 0;
-  b.leaf = b.isConst || (s.leaves & Step::kBName);
+  b.leaf = bConst || (s.leaves & Step::kBName);
   a.node = s.a;
-  a.isConst = (s.leaves & Step::kAConst) != 0;
-  a.leaf = b.leaf && (a.isConst || (s.leaves & Step::kAName));
-  if (!a.leaf) a.code = value(s.a, 0);
-  if (!b.leaf) b.code = value(s.b, 0);
+  a.leaf = b.leaf && (aConst || (s.leaves & Step::kAName));
+  for (Operand* o : {&a, &b}) {
+    if (!o->leaf)
+      o->code = value(o->node, 0);
+    else if (steps_[o->node].kind == ExprKind::EConst)
+      o->constant = consts_ + o->node;
+    else
+      o->name = steps_[o->node].sym;
+  }
 }
 
 const Dynamic* Compiler::fetch(Interp& in, const Operand& o, Dynamic& temp) {
-  if (o.leaf) return in.readLeaf(o.node, o.isConst);
+  if (o.constant) {
+    enter(in, o.node);
+    return o.constant;
+  }
+  if (o.leaf) return readName(in, o.node, o.name);
   temp = o.code(in);
   return &temp;
 }
@@ -422,7 +428,7 @@ Compiler::Code Compiler::assignment(ExprId e) {
     enter(in, e);
     if (number) {
       // Arithmetic stored in a plain local: worked out on numbers and stored in place.
-      LocalEntry* l = in.findLocal(name);
+      LocalEntry* l = local(in, name);
       if (plainLocal(l)) {
         enter(in, v);
         Interp::Number r = number(in);
@@ -435,7 +441,7 @@ Compiler::Code Compiler::assignment(ExprId e) {
     Dynamic x = valueCode(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    LocalEntry* l = in.findLocal(name);
+    LocalEntry* l = local(in, name);
     if (plainLocal(l)) {
       l->r = std::move(x);
       return l->r;
@@ -468,8 +474,8 @@ Compiler::Num Compiler::number(ExprId e) {
       };
     }
     case ExprKind::EIdent:
-      return [e](Interp& in) -> Interp::Number {
-        const Dynamic* v = in.readLeaf(e, false);
+      return [e, name = steps_[e].sym](Interp& in) -> Interp::Number {
+        const Dynamic* v = readName(in, e, name);
         if (!v->isNumber()) return {0, false};
         return {Operators::num(*v), true};
       };
@@ -480,14 +486,32 @@ Compiler::Num Compiler::number(ExprId e) {
   }
 }
 
+Compiler::NumOperand Compiler::numOperand(ExprId e) {
+  NumOperand o;
+  o.node = e;
+  switch (steps_[e].kind) {
+    case ExprKind::EConst:
+      o.isConst = true;
+      o.constant = Operators::num(consts_[e]);
+      break;
+    case ExprKind::EIdent:
+      o.name = steps_[e].sym;
+      break;
+    default:
+      o.code = number(e);
+      break;
+  }
+  return o;
+}
+
 Compiler::Num Compiler::arith(ExprId e) {
   const Step& s = steps_[e];
-  Num x = number(s.a), y = number(s.b);
+  NumOperand x = numOperand(s.a), y = numOperand(s.b);
   auto make = [&]<Op op>() -> Num {
     return [x = std::move(x), y = std::move(y)](Interp& in) -> Interp::Number {
-      Interp::Number a = x(in);
+      Interp::Number a = number(in, x);
       if (!a.ok) return a;
-      Interp::Number b = y(in);
+      Interp::Number b = number(in, y);
       if (!b.ok) return b;
       // What boxing makes of the value: a zero of either sign becomes the Int 0 (adding
       // +0 turns -0 into +0 and keeps every other value).
@@ -522,27 +546,28 @@ Compiler::Truth Compiler::truth(ExprId e) {
   Op op = Op(s.op);
   constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
   if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2))) {
-    ExprId a = s.a, b = s.b;
-    bool aConst = (s.leaves & Step::kAConst) != 0, bConst = (s.leaves & Step::kBConst) != 0;
-    return [e, op, a, b, aConst, bConst](Interp& in) {
+    Operand a, b;
+    operands(e, a, b);
+    return [e, op, a = std::move(a), b = std::move(b)](Interp& in) {
       enter(in, e);
-      const Dynamic* x = in.readLeaf(a, aConst);
-      const Dynamic* y = in.readLeaf(b, bConst);
+      Dynamic unused;
+      const Dynamic* x = fetch(in, a, unused);
+      const Dynamic* y = fetch(in, b, unused);
       return Operators::compare(op, *x, *y);
     };
   }
   // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
   // numbers, else by the general rules.
   bool numbers = s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
-  Num nx = numbers ? number(s.a) : Num(), ny = numbers ? number(s.b) : Num();
+  NumOperand nx = numbers ? numOperand(s.a) : NumOperand(), ny = numbers ? numOperand(s.b) : NumOperand();
   Operand a, b;
   operands(e, a, b);
   return [e, op, numbers, nx = std::move(nx), ny = std::move(ny), a = std::move(a), b = std::move(b)](Interp& in) {
     enter(in, e);
     if (numbers) {
-      Interp::Number x = nx(in);
+      Interp::Number x = number(in, nx);
       if (x.ok) {
-        Interp::Number y = ny(in);
+        Interp::Number y = number(in, ny);
         if (y.ok) return Operators::compareNumbers(op, x.value, y.value);
       }
     }
@@ -592,14 +617,17 @@ Compiler::Code Compiler::call(ExprId e) {
   if (isConst || (s.leaves & Step::kBName)) {
     // A function called by name is read in place and held for the call.
     ExprId fnNode = s.b;
-    return [e, fnNode, isConst, evalArgs, args = std::move(args)](Interp& in) -> Dynamic {
+    const Dynamic* constant = isConst ? consts_ + fnNode : nullptr;
+    Symbol name = steps_[fnNode].sym;
+    return [e, fnNode, constant, name, evalArgs, args = std::move(args)](Interp& in) -> Dynamic {
       enter(in, e);
       ArgList list;
       if (!evalArgs(in, args, list)) return Dynamic();
-      const Dynamic* fn = in.readLeaf(fnNode, isConst);
+      const Dynamic* fn = constant ? constant : readName(in, fnNode, name);
+      if (constant) enter(in, fnNode);
       if (ScriptFunction* f = in.ownFunction(*fn)) {
         runtime::Ref<ScriptFunction> keep(f);
-        return in.callFunction(*f, list.args());
+        return in.callOwned(*f, list.args());
       }
       return in.call(Dynamic(), *fn, list.args());
     };

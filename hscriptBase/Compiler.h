@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hscriptBase/Interp.h"
+#include "hscriptBase/Operators.h"
 
 namespace hscriptBase {
 
@@ -27,8 +28,19 @@ class Compiler {
   struct Operand {
     ExprId node = kNoExpr;
     bool leaf = false;
-    bool isConst = false;
+    const runtime::Dynamic* constant = nullptr;  // a constant leaf's value
+    Symbol name = kNoSymbol;                     // a named leaf's
     Code code;
+  };
+
+  // An operand of arithmetic on plain numbers: a number constant or a name worked out in
+  // place, anything else by its closure (as Interp::numberOperand).
+  struct NumOperand {
+    ExprId node = kNoExpr;
+    bool isConst = false;
+    double constant = 0;
+    Symbol name = kNoSymbol;
+    Num code;
   };
 
   explicit Compiler(const Program& p);
@@ -45,10 +57,42 @@ class Compiler {
   Truth truth(ExprId e);  // as evalTruth
   Num number(ExprId e);   // as numberOperand
   Num arith(ExprId e);    // as evalNumber
+  NumOperand numOperand(ExprId e);
   bool numeric(ExprId e) const;
   // The operands of a binary operator, chosen as Interp::operands chooses them.
   void operands(ExprId e, Operand& a, Operand& b);
   static const runtime::Dynamic* fetch(Interp& in, const Operand& o, runtime::Dynamic& temp);
+  // A name's value in place, as Interp::readLeaf reads it.
+  static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name) {
+    enter(in, e);
+    const LocalSlot* bottom = in.stack_.data() + in.base_;
+    for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
+      --at;
+      if (at->sym == name) return &at->entry->r;
+    }
+    return in.globalSlot(e, name);
+  }
+  static Interp::Number number(Interp& in, const NumOperand& o) {
+    if (o.isConst) {
+      in.cur_ = o.node;
+      return {o.constant, true};
+    }
+    if (o.name != kNoSymbol) {
+      const runtime::Dynamic* v = readName(in, o.node, o.name);
+      if (!v->isNumber()) return {0, false};
+      return {Operators::num(*v), true};
+    }
+    return o.code(in);
+  }
+  // The local a name means in the current scope, or null.
+  static LocalEntry* local(Interp& in, Symbol name) {
+    const LocalSlot* bottom = in.stack_.data() + in.base_;
+    for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
+      --at;
+      if (at->sym == name) return at->entry.get();
+    }
+    return nullptr;
+  }
   static void enter(Interp& in, ExprId e) {
     in.cur_ = e;
     in.curProgram_ = in.ctx_;

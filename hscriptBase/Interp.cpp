@@ -284,13 +284,11 @@ std::vector<std::pair<Symbol, Dynamic>> Interp::currentLocals() const {
   return out;
 }
 
-void Interp::declareLocal(Symbol name, LocalEntry* entry) { stack_.push_back(LocalSlot{name, LocalRef(entry)}); }
-
 void Interp::restoreTo(std::size_t mark) {
   while (stack_.size() > mark) stack_.pop_back();
 }
 
-const Dynamic* Interp::globalSlot(ExprId node, Symbol name) {
+const Dynamic* Interp::findGlobalSlot(ExprId node, Symbol name) {
   Variables& vars = *variables_;
   Program::GlobalCache& cache = ctx_->globalCache(node);
   auto* slot = static_cast<Variables::Slot*>(cache.slot);
@@ -562,12 +560,19 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
   if (args.size() != f.args.size()) [[unlikely]] {
     std::vector<Dynamic> rebuilt;
     Args fitted = fitArguments(f, args, rebuilt);
-    return enterFunction(f, fitted);
+    return enterFunction(f, fitted, true);
   }
   return enterFunction(f, args);
 }
 
-Dynamic Interp::enterFunction(ScriptFunction& f, Args args) {
+Dynamic Interp::callOwned(ScriptFunction& f, Args args) {
+  if (args.size() != f.args.size()) [[unlikely]]
+    return callFunction(f, args);
+  checkStack();
+  return enterFunction(f, args, true);
+}
+
+Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   Busy busy(*this);
   const Program& prog = *f.program;
   std::span<const FunctionArg> params = f.args;
@@ -580,7 +585,8 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args) {
   std::size_t newBase = stack_.size();
   if (!f.captured.empty()) stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
   for (std::size_t i = 0; i < params.size(); ++i)
-    declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
+    declareLocal(prog.symbol(params[i].name),
+                 owned ? LocalEntry::taking(const_cast<Dynamic&>(args[i])) : LocalEntry::copyOf(args[i]));
   base_ = newBase;
   ++depth;
   if (routeAllNames_) return exprReturn(f.body, prog.declModifier(f.body));
@@ -1409,22 +1415,6 @@ Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
 // ---------------------------------------------------------------------------------
 // Loops
 
-bool Interp::loopSignal() {
-  switch (sig_) {
-    case Stop::None:
-      return false;
-    case Stop::SContinue:
-      sig_ = Stop::None;
-      return false;
-    case Stop::SBreak:
-      sig_ = Stop::None;
-      return true;
-    case Stop::SReturn:
-      return true;
-  }
-  return true;
-}
-
 void Interp::whileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
   whileLoopWith([&] { return evalTruth(cond); }, [&] { eval(body, outer); });
 }
@@ -1512,13 +1502,6 @@ Dynamic Interp::fcall(const Dynamic& o, Symbol field, Args args) {
   // One by-name call does what reading the member and calling it would, without
   // making a bound function value first.
   return o.call(Names::text(field), args);
-}
-
-ScriptFunction* Interp::ownFunction(const Dynamic& fn) const {
-  runtime::Object* o = fn.asObject();
-  if (!o || !exactly<ScriptFunction>(*o)) return nullptr;
-  auto* f = static_cast<ScriptFunction*>(o);
-  return f->link.get() == link_.get() ? f : nullptr;
 }
 
 Dynamic Interp::call(const Dynamic&, const Dynamic& fn, Args args) {
