@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "hscriptBase/ArgList.h"
-#include "hscriptBase/InterpLoops.h"
+#include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 
@@ -13,16 +13,6 @@ using runtime::Dynamic;
 using Step = Program::Step;
 
 namespace {
-
-// Arithmetic on two plain numbers, the operator chosen once.
-template <Op op>
-double arithmetic(double x, double y) {
-  if constexpr (op == Op::Add) return x + y;
-  if constexpr (op == Op::Sub) return x - y;
-  if constexpr (op == Op::Mul) return x * y;
-  if constexpr (op == Op::Div) return x / y;
-  if constexpr (op == Op::Mod) return Operators::modNumbers(x, y);
-}
 
 // A plain local the fast paths may store into: not final, untyped, no function binding.
 bool plainLocal(const LocalEntry* l) {
@@ -107,11 +97,11 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       if (s.leaves & Step::kArith) {
         // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
         // general rules when a name does not hold a number.
-        Num n = arith(e);
+        Arith a = arithOf(e);
         Code general = binop(e, false);
-        return [e, n = std::move(n), general = std::move(general)](Interp& in) -> Dynamic {
+        return [e, a = std::move(a), general = std::move(general)](Interp& in) -> Dynamic {
           enter(in, e);
-          Interp::Number r = n(in);
+          Interp::Number r = compute(in, a);
           if (r.ok) return Operators::box(r.value);
           return general(in);
         };
@@ -157,11 +147,11 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
     case ExprKind::EWhile: {
       const Tree& t = p_.tree();
       ExprId bodyNode = t.body(e);
-      Truth cond = truth(t.cond(e));
+      Cond cond = condition(t.cond(e));
       Code loopBody = value(bodyNode, p_.declModifier(bodyNode));
       return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
         enter(in, e);
-        in.whileLoopWith([&] { return cond(in); }, [&] { loopBody(in); });
+        in.whileLoopWith([&] { return test(in, cond); }, [&] { loopBody(in); });
         return Dynamic();
       };
     }
@@ -229,14 +219,14 @@ Compiler::Code Compiler::block(ExprId e) {
 
 Compiler::Code Compiler::ifOf(ExprId e) {
   const Step& s = steps_[e];
-  Truth cond = truth(s.a);
+  Cond cond = condition(s.a);
   // A ternary passes its branches no modifier; an if passes each its own.
   bool ternary = s.kind == ExprKind::ETernary;
   Code yes = s.b >= 0 ? value(s.b, ternary ? 0 : steps_[s.b].mod) : Code();
   Code no = s.c >= 0 ? value(s.c, ternary ? 0 : steps_[s.c].mod) : Code();
   return [e, cond = std::move(cond), yes = std::move(yes), no = std::move(no)](Interp& in) -> Dynamic {
     enter(in, e);
-    bool c = cond(in);
+    bool c = test(in, cond);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     const Code& chosen = c ? yes : no;
@@ -338,16 +328,6 @@ void Compiler::operands(ExprId e, Operand& a, Operand& b) {
   }
 }
 
-const Dynamic* Compiler::fetch(Interp& in, const Operand& o, Dynamic& temp) {
-  if (o.constant) {
-    enter(in, o.node);
-    return o.constant;
-  }
-  if (o.leaf) return readName(in, o.node, o.name);
-  temp = o.code(in);
-  return &temp;
-}
-
 Compiler::Code Compiler::binop(ExprId e, bool enters) {
   const Step& s = steps_[e];
   Op op = Op(s.op);
@@ -390,17 +370,19 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     case Op::Interval: {
       Operand a, b;
       operands(e, a, b);
-      return [e, enters, op, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
-        if (enters) enter(in, e);
-        Dynamic ta, tb;
-        const Dynamic* x = fetch(in, a, ta);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        const Dynamic* y = fetch(in, b, tb);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        return Interp::applyBinop(op, x, y);
-      };
+      return Interp::withOp(op, [&]<Op o>() -> Code {
+        return [e, enters, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
+          if (enters) enter(in, e);
+          Dynamic ta, tb;
+          const Dynamic* x = fetch(in, a, ta);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          const Dynamic* y = fetch(in, b, tb);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          return Interp::binary<o>(x, y);
+        };
+      });
     }
     default:
       // Compound assignments and operators that are no binary operators.
@@ -421,17 +403,18 @@ Compiler::Code Compiler::assignment(ExprId e) {
     };
   // A name: the store into a plain local made here, everything else by the interpreter's.
   Symbol name = steps_[target].sym;
-  Num number;
-  if ((steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop) number = arith(v);
+  bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
+  Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  return [e, target, v, name, number = std::move(number), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
+  return [e, target, v, name, numbers, number = std::move(number),
+          valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
-    if (number) {
+    if (numbers) {
       // Arithmetic stored in a plain local: worked out on numbers and stored in place.
       LocalEntry* l = local(in, name);
       if (plainLocal(l)) {
         enter(in, v);
-        Interp::Number r = number(in);
+        Interp::Number r = compute(in, number);
         if (r.ok) {
           l->r = Operators::box(r.value);
           return l->r;
@@ -504,32 +487,32 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
   return o;
 }
 
-Compiler::Num Compiler::arith(ExprId e) {
+Compiler::Arith Compiler::arithOf(ExprId e) {
   const Step& s = steps_[e];
-  NumOperand x = numOperand(s.a), y = numOperand(s.b);
-  auto make = [&]<Op op>() -> Num {
-    return [x = std::move(x), y = std::move(y)](Interp& in) -> Interp::Number {
-      Interp::Number a = number(in, x);
-      if (!a.ok) return a;
-      Interp::Number b = number(in, y);
-      if (!b.ok) return b;
-      // What boxing makes of the value: a zero of either sign becomes the Int 0 (adding
-      // +0 turns -0 into +0 and keeps every other value).
-      return {arithmetic<op>(a.value, b.value) + 0.0, true};
-    };
-  };
-  switch (Op(s.op)) {
-    case Op::Add:
-      return make.template operator()<Op::Add>();
-    case Op::Sub:
-      return make.template operator()<Op::Sub>();
-    case Op::Mul:
-      return make.template operator()<Op::Mul>();
-    case Op::Div:
-      return make.template operator()<Op::Div>();
-    default:
-      return make.template operator()<Op::Mod>();
+  Arith a;
+  a.op = Op(s.op);
+  a.x = numOperand(s.a);
+  a.y = numOperand(s.b);
+  return a;
+}
+
+Compiler::Num Compiler::arith(ExprId e) {
+  return [a = arithOf(e)](Interp& in) { return compute(in, a); };
+}
+
+Compiler::Cond Compiler::condition(ExprId e) {
+  Cond c;
+  ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
+  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
+  if (inner >= 0 && steps_[inner].kind == ExprKind::EBinop && Operators::isComparison(Op(steps_[inner].op)) &&
+      (steps_[inner].leaves & kLeaves) && (steps_[inner].leaves & (kLeaves << 2))) {
+    c.node = inner;
+    c.op = Op(steps_[inner].op);
+    operands(inner, c.a, c.b);
+  } else {
+    c.general = truth(e);
   }
+  return c;
 }
 
 Compiler::Truth Compiler::truth(ExprId e) {

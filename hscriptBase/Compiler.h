@@ -43,6 +43,19 @@ class Compiler {
     Num code;
   };
 
+  // Arithmetic on plain numbers (as Interp::evalNumber): + - * / % on two operands.
+  struct Arith {
+    Op op = Op::Add;
+    NumOperand x, y;
+  };
+  // A condition: a comparison of two leaves decided in place, else its closure.
+  struct Cond {
+    ExprId node = kNoExpr;
+    Op op = Op::Eq;
+    Operand a, b;  // the leaves, when there is no closure
+    Truth general;
+  };
+
   explicit Compiler(const Program& p);
 
   Code value(ExprId e, std::uint8_t outer);  // as Interp::eval
@@ -57,11 +70,56 @@ class Compiler {
   Truth truth(ExprId e);  // as evalTruth
   Num number(ExprId e);   // as numberOperand
   Num arith(ExprId e);    // as evalNumber
+  Arith arithOf(ExprId e);
+  Cond condition(ExprId e);
   NumOperand numOperand(ExprId e);
   bool numeric(ExprId e) const;
   // The operands of a binary operator, chosen as Interp::operands chooses them.
   void operands(ExprId e, Operand& a, Operand& b);
-  static const runtime::Dynamic* fetch(Interp& in, const Operand& o, runtime::Dynamic& temp);
+  static const runtime::Dynamic* fetch(Interp& in, const Operand& o, runtime::Dynamic& temp) {
+    if (o.constant) {
+      enter(in, o.node);
+      return o.constant;
+    }
+    if (o.leaf) return readName(in, o.node, o.name);
+    temp = o.code(in);
+    return &temp;
+  }
+  static Interp::Number compute(Interp& in, const Arith& a) {
+    Interp::Number x = number(in, a.x);
+    if (!x.ok) return x;
+    Interp::Number y = number(in, a.y);
+    if (!y.ok) return y;
+    double r;
+    switch (a.op) {
+      case Op::Add:
+        r = x.value + y.value;
+        break;
+      case Op::Sub:
+        r = x.value - y.value;
+        break;
+      case Op::Mul:
+        r = x.value * y.value;
+        break;
+      case Op::Div:
+        r = x.value / y.value;
+        break;
+      default:
+        r = Operators::modNumbers(x.value, y.value);
+        break;
+    }
+    // What boxing makes of the value: a zero of either sign becomes the Int 0 (adding +0
+    // turns -0 into +0 and keeps every other value).
+    return {r + 0.0, true};
+  }
+  static bool test(Interp& in, const Cond& c) {
+    if (c.general) return c.general(in);
+    enter(in, c.node);
+    runtime::Dynamic unused;
+    const runtime::Dynamic* x = fetch(in, c.a, unused);
+    const runtime::Dynamic* y = fetch(in, c.b, unused);
+    return Operators::compare(c.op, *x, *y);
+  }
   // A name's value in place, as Interp::readLeaf reads it.
   static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name) {
     enter(in, e);

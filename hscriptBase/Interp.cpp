@@ -12,7 +12,7 @@
 #include "hscriptBase/Compiler.h"
 #include "hscriptBase/ErrorValue.h"
 #include "hscriptBase/IntIterator.h"
-#include "hscriptBase/InterpLoops.h"
+#include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
@@ -1062,46 +1062,7 @@ Dynamic Interp::evalBinop(ExprId e) {
 }
 
 Dynamic Interp::applyBinop(Op op, const Dynamic* a, const Dynamic* b) {
-  bool nums = a->isNumber() && b->isNumber();
-  switch (op) {
-    case Op::Add:
-      return nums ? Operators::numAdd(*a, *b) : Operators::add(*a, *b);
-    case Op::Sub:
-      return nums ? Operators::numSub(*a, *b) : Operators::sub(*a, *b);
-    case Op::Mul:
-      if (a->isInt() && b->isInt()) {
-        std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
-        return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
-      }
-      return nums ? Operators::box(Operators::num(*a) * Operators::num(*b)) : Operators::mul(*a, *b);
-    case Op::Div:
-      return nums ? Operators::box(Operators::num(*a) / Operators::num(*b)) : Operators::div(*a, *b);
-    case Op::Mod:
-      return nums ? Operators::numMod(*a, *b) : Operators::mod(*a, *b);
-    case Op::And:
-      return Operators::bitAnd(*a, *b);
-    case Op::Or:
-      return Operators::bitOr(*a, *b);
-    case Op::Xor:
-      return Operators::bitXor(*a, *b);
-    case Op::Shl:
-      return Operators::shl(*a, *b);
-    case Op::Shr:
-      return Operators::shr(*a, *b);
-    case Op::UShr:
-      return Operators::ushr(*a, *b);
-    case Op::Eq:
-    case Op::NotEq:
-    case Op::Lt:
-    case Op::Le:
-    case Op::Gt:
-    case Op::Ge:
-      return Dynamic(Operators::compare(op, *a, *b));
-    case Op::Interval:
-      return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
-    default:
-      return Dynamic();
-  }
+  return withOp(op, [&]<Op o>() { return binary<o>(a, b); });
 }
 
 Dynamic Interp::evalUnop(ExprId e) {

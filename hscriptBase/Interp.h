@@ -148,8 +148,14 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalReturn(ExprId e);
   runtime::Dynamic evalIdent(ExprId e);
   runtime::Dynamic evalBinop(ExprId e);
-  // A binary operator (not one that evaluates its operands itself) on its two values.
+  // A binary operator (not one that evaluates its operands itself) on its two values;
+  // binary<op> is the same for an operator known in advance (InterpSteps.h).
   static runtime::Dynamic applyBinop(Op op, const runtime::Dynamic* a, const runtime::Dynamic* b);
+  template <Op op>
+  static runtime::Dynamic binary(const runtime::Dynamic* a, const runtime::Dynamic* b);
+  // f.operator()<op>() for op, one of the operators binary takes.
+  template <class F>
+  static decltype(auto) withOp(Op op, F&& f);
   runtime::Dynamic evalUnop(ExprId e);
   runtime::Dynamic evalCall(ExprId e);
   runtime::Dynamic evalField(ExprId e);
@@ -174,7 +180,7 @@ class Interp : public runtime::Object {
   void whileLoop(ExprId cond, ExprId body, std::uint8_t outer);
   void doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer);
   void forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer);
-  // The loops themselves, on whatever evaluates their parts (InterpLoops.h).
+  // The loops themselves, on whatever evaluates their parts (InterpSteps.h).
   template <class Cond, class Body>
   void whileLoopWith(Cond&& cond, Body&& body);
   template <class Iterable, class Body>

@@ -115,7 +115,7 @@ class Operators {
     return box(modNumbers(num(a), num(b)));
   }
 
-  static bool isComparison(Op op) {
+  static constexpr bool isComparison(Op op) {
     return op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq;
   }
   // The comparison operators, with the number fast paths.
