@@ -8,8 +8,11 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "hscriptBase/ArgList.h"
+#include "hscriptBase/Compiler.h"
 #include "hscriptBase/ErrorValue.h"
 #include "hscriptBase/IntIterator.h"
+#include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
@@ -44,52 +47,6 @@ using runtime::Ref;
 
 namespace {
 
-// Argument lists of calls, on the C++ stack for the usual few arguments; only the slots
-// in use are ever constructed.
-class ArgList {
- public:
-  ArgList() {}
-  ArgList(const ArgList&) = delete;
-  ArgList& operator=(const ArgList&) = delete;
-  ~ArgList() {
-    if (heap_.empty())
-      for (std::size_t i = 0; i < n_; ++i) slot(i)->~Dynamic();
-  }
-  void push(Dynamic v) {
-    if (heap_.empty() && n_ < kInline) {
-      new (slot(n_++)) Dynamic(std::move(v));
-      return;
-    }
-    if (heap_.empty()) {
-      heap_.reserve(kInline * 2);
-      for (std::size_t i = 0; i < n_; ++i) {
-        heap_.push_back(std::move(*slot(i)));
-        slot(i)->~Dynamic();
-      }
-    }
-    heap_.push_back(std::move(v));
-    ++n_;
-  }
-  // Evaluates straight into the next slot (make returns the value).
-  template <class Make>
-  void emplace(Make&& make) {
-    if (heap_.empty() && n_ < kInline) {
-      new (slot(n_)) Dynamic(make());
-      ++n_;
-      return;
-    }
-    push(make());
-  }
-  Args args() const { return heap_.empty() ? Args(slot(0), n_) : Args(heap_.data(), heap_.size()); }
-
- private:
-  static constexpr std::size_t kInline = 6;
-  Dynamic* slot(std::size_t i) const { return reinterpret_cast<Dynamic*>(const_cast<unsigned char*>(buf_)) + i; }
-  alignas(Dynamic) unsigned char buf_[sizeof(Dynamic) * kInline];
-  std::size_t n_ = 0;
-  std::vector<Dynamic> heap_;
-};
-
 // Whether o is exactly of class T. The type names are compared by address only: a miss
 // there costs a string comparison in the usual test, and callers take the general path
 // on a miss anyway.
@@ -101,13 +58,6 @@ bool exactly(const runtime::Object& o) {
 const runtime::ClassInfo* arrayClass() {
   static const runtime::ClassInfo* c = runtime::ArrayBase::staticClass();
   return c;
-}
-
-runtime::ArrayBase* asArray(const Dynamic& v) {
-  runtime::Object* o = v.asObject();
-  if (!o) return nullptr;
-  if (o->classInfo() == arrayClass()) return static_cast<runtime::ArrayBase*>(o);
-  return dynamic_cast<runtime::ArrayBase*>(o);
 }
 
 bool isDeclarationKind(ModifierField f, bool isFinal) {
@@ -334,13 +284,11 @@ std::vector<std::pair<Symbol, Dynamic>> Interp::currentLocals() const {
   return out;
 }
 
-void Interp::declareLocal(Symbol name, LocalEntry* entry) { stack_.push_back(LocalSlot{name, LocalRef(entry)}); }
-
 void Interp::restoreTo(std::size_t mark) {
   while (stack_.size() > mark) stack_.pop_back();
 }
 
-const Dynamic* Interp::globalSlot(ExprId node, Symbol name) {
+const Dynamic* Interp::findGlobalSlot(ExprId node, Symbol name) {
   Variables& vars = *variables_;
   Program::GlobalCache& cache = ctx_->globalCache(node);
   auto* slot = static_cast<Variables::Slot*>(cache.slot);
@@ -359,7 +307,7 @@ const Dynamic* Interp::globalSlot(ExprId node, Symbol name) {
 
 Dynamic Interp::readGlobal(ExprId node, Symbol name) { return *globalSlot(node, name); }
 
-inline const Dynamic* Interp::readLeaf(ExprId e, bool isConst) {
+const Dynamic* Interp::readLeaf(ExprId e, bool isConst) {
   cur_ = e;
   curProgram_ = ctx_;
   if (isConst) return &consts_[e];
@@ -612,12 +560,19 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
   if (args.size() != f.args.size()) [[unlikely]] {
     std::vector<Dynamic> rebuilt;
     Args fitted = fitArguments(f, args, rebuilt);
-    return enterFunction(f, fitted);
+    return enterFunction(f, fitted, true);
   }
   return enterFunction(f, args);
 }
 
-Dynamic Interp::enterFunction(ScriptFunction& f, Args args) {
+Dynamic Interp::callOwned(ScriptFunction& f, Args args) {
+  if (args.size() != f.args.size()) [[unlikely]]
+    return callFunction(f, args);
+  checkStack();
+  return enterFunction(f, args, true);
+}
+
+Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   Busy busy(*this);
   const Program& prog = *f.program;
   std::span<const FunctionArg> params = f.args;
@@ -630,10 +585,18 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args) {
   std::size_t newBase = stack_.size();
   if (!f.captured.empty()) stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
   for (std::size_t i = 0; i < params.size(); ++i)
-    declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
+    declareLocal(prog.symbol(params[i].name),
+                 owned ? LocalEntry::taking(const_cast<Dynamic&>(args[i])) : LocalEntry::copyOf(args[i]));
   base_ = newBase;
   ++depth;
-  return exprReturn(f.body, prog.declModifier(f.body));
+  if (routeAllNames_) return exprReturn(f.body, prog.declModifier(f.body));
+  // Plain interpreters run a body compiled on its first call; class mode, which routes
+  // every name through resolve(), walks the tree.
+  if (!f.compiled) {
+    f.compiled = prog.compiled(f.body);
+    if (!f.compiled) f.compiled = prog.keepCompiled(f.body, Compiler::body(prog, f.body, prog.declModifier(f.body)));
+  }
+  return (*f.compiled)(*this);
 }
 
 // ---------------------------------------------------------------------------------
@@ -886,41 +849,6 @@ struct Interp::Operands {
   const Dynamic* b = nullptr;
 };
 
-namespace {
-
-// The value of a number (the caller checked the kind).
-inline double num(const Dynamic& v) { return v.isInt() ? double(v.asInt()) : v.asFloat(); }
-
-// Number fast paths of the arithmetic and comparison operators; the general rules are
-// Operators'. Both values must be numbers.
-inline Dynamic numAdd(const Dynamic& a, const Dynamic& b) {
-  if (a.isInt() && b.isInt()) {
-    std::int64_t r = std::int64_t(a.asInt()) + b.asInt();
-    return r >= -1 && r <= 255 ? Dynamic(int(r)) : Dynamic(double(r));
-  }
-  return Operators::box(num(a) + num(b));
-}
-inline Dynamic numSub(const Dynamic& a, const Dynamic& b) {
-  if (a.isInt() && b.isInt()) {
-    std::int64_t r = std::int64_t(a.asInt()) - b.asInt();
-    return r >= -1 && r <= 255 ? Dynamic(int(r)) : Dynamic(double(r));
-  }
-  return Operators::box(num(a) - num(b));
-}
-inline bool numLess(const Dynamic& a, const Dynamic& b) {
-  if (a.isInt() && b.isInt()) return a.asInt() < b.asInt();
-  return num(a) < num(b);
-}
-inline bool numLessEq(const Dynamic& a, const Dynamic& b) {
-  if (a.isInt() && b.isInt()) return a.asInt() <= b.asInt();
-  return num(a) <= num(b);
-}
-inline bool numEq(const Dynamic& a, const Dynamic& b) {
-  if (a.isInt() && b.isInt()) return a.asInt() == b.asInt();
-  return num(a) == num(b);
-}
-
-}  // namespace
 
 ExprId Interp::unwrap(ExprId e) const { return e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e; }
 
@@ -933,69 +861,6 @@ const Dynamic* Interp::peekLeaf(ExprId e) {
   return readLeaf(e, false);
 }
 
-namespace {
-
-// The comparison operators, with the number fast paths; the general rules are
-// Operators'.
-inline bool compare(Op op, const Dynamic& a, const Dynamic& b) {
-  bool nums = a.isNumber() && b.isNumber();
-  switch (op) {
-    case Op::Eq:
-      return nums ? numEq(a, b) : Operators::equals(a, b);
-    case Op::NotEq:
-      return !(nums ? numEq(a, b) : Operators::equals(a, b));
-    case Op::Lt:
-      return nums ? numLess(a, b) : Operators::less(a, b);
-    case Op::Le:
-      return nums ? numLessEq(a, b) : Operators::lessEq(a, b);
-    case Op::Gt:
-      return nums ? numLess(b, a) : Operators::less(b, a);
-    default:
-      return nums ? numLessEq(b, a) : Operators::lessEq(b, a);  // Ge
-  }
-}
-
-// The same on two plain numbers (Int values compare as their doubles do).
-inline bool compareNumbers(Op op, double a, double b) {
-  switch (op) {
-    case Op::Eq:
-      return a == b;
-    case Op::NotEq:
-      return !(a == b);
-    case Op::Lt:
-      return a < b;
-    case Op::Le:
-      return a <= b;
-    case Op::Gt:
-      return b < a;
-    default:
-      return b <= a;  // Ge
-  }
-}
-
-inline bool isComparison(Op op) {
-  return op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq;
-}
-
-// The remainder of two numbers. Whole operands (the usual counters and indices) take
-// the integer remainder, which is what fmod gives them, exactly: both carry the
-// dividend's sign, and a zero result boxes to the Int 0 either way.
-inline double modNumbers(double x, double y) {
-  constexpr double kExact = 9007199254740992.0;  // 2^53: every whole double below is exact
-  if (y != 0 && x > -kExact && x < kExact && y > -kExact && y < kExact) {
-    auto xi = std::int64_t(x), yi = std::int64_t(y);
-    if (double(xi) == x && double(yi) == y) return double(xi % yi);
-  }
-  return std::fmod(x, y);
-}
-
-inline Dynamic numMod(const Dynamic& a, const Dynamic& b) {
-  if (a.isInt() && b.isInt() && b.asInt() != 0)
-    return Operators::box(double(std::int64_t(a.asInt()) % std::int64_t(b.asInt())));
-  return Operators::box(modNumbers(num(a), num(b)));
-}
-
-}  // namespace
 
 bool Interp::numeric(ExprId e) const {
   const Program::Step& s = steps_[e];
@@ -1011,26 +876,26 @@ bool Interp::numeric(ExprId e) const {
   }
 }
 
-inline Interp::Number Interp::numberOperand(ExprId e) {
+Interp::Number Interp::numberOperand(ExprId e) {
   switch (steps_[e].kind) {
     case ExprKind::EConst:
       cur_ = e;
-      return {num(consts_[e]), true};
+      return {Operators::num(consts_[e]), true};
     case ExprKind::EIdent: {
       const Dynamic* v = readLeaf(e, false);
       if (!v->isNumber()) return {0, false};
-      return {num(*v), true};
+      return {Operators::num(*v), true};
     }
     case ExprKind::EField: {
       // A structure's field or an engine object's plain data member: properties may run
       // code to read one.
       cur_ = e;
       const Dynamic* o = readLeaf(steps_[e].a, false);
-      if (const Dynamic* v = anonField(*o, e)) return v->isNumber() ? Number{num(*v), true} : Number{0, false};
+      if (const Dynamic* v = anonField(*o, e)) return v->isNumber() ? Number{Operators::num(*v), true} : Number{0, false};
       const runtime::Member* m = engineField(*o, e);
       if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
       Dynamic v = m->get(o->asObject());
-      return v.isNumber() ? Number{num(v), true} : Number{0, false};
+      return v.isNumber() ? Number{Operators::num(v), true} : Number{0, false};
     }
     default:
       return evalNumber(e);
@@ -1058,7 +923,7 @@ Interp::Number Interp::evalNumber(ExprId e) {
       r = x.value / y.value;
       break;
     default:
-      r = modNumbers(x.value, y.value);
+      r = Operators::modNumbers(x.value, y.value);
       break;
   }
   // What boxing would make of the value: a zero of either sign becomes the Int 0 (adding
@@ -1092,7 +957,7 @@ bool Interp::operands(const Program::Step& s, Operands& o) {
 bool Interp::evalTruth(ExprId e) {
   e = unwrap(e);
   const Program::Step& s = steps_[e];
-  if (s.kind == ExprKind::EBinop && isComparison(Op(s.op))) {
+  if (s.kind == ExprKind::EBinop && Operators::isComparison(Op(s.op))) {
     // A comparison decides the condition without making its Bool value.
     cur_ = e;
     curProgram_ = ctx_;
@@ -1100,7 +965,7 @@ bool Interp::evalTruth(ExprId e) {
     if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2)) && !routeAllNames_) {
       const Dynamic* a = readLeaf(s.a, (s.leaves & Program::Step::kAConst) != 0);
       const Dynamic* b = readLeaf(s.b, (s.leaves & Program::Step::kBConst) != 0);
-      return compare(Op(s.op), *a, *b);
+      return Operators::compare(Op(s.op), *a, *b);
     }
     if (!routeAllNames_ && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b)) {
       // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
@@ -1108,12 +973,12 @@ bool Interp::evalTruth(ExprId e) {
       Number x = numberOperand(s.a);
       if (x.ok) {
         Number y = numberOperand(s.b);
-        if (y.ok) return compareNumbers(Op(s.op), x.value, y.value);
+        if (y.ok) return Operators::compareNumbers(Op(s.op), x.value, y.value);
       }
     }
     Operands o;
     if (!operands(s, o)) return false;
-    return compare(Op(s.op), *o.a, *o.b);
+    return Operators::compare(Op(s.op), *o.a, *o.b);
   }
   Dynamic v = eval(e, 0);
   return Operators::isTrue(v);
@@ -1193,48 +1058,11 @@ Dynamic Interp::evalBinop(ExprId e) {
   // (Arithmetic marked kArith was tried on plain numbers by eval already.)
   Operands o;
   if (!operands(s, o)) return Dynamic();
-  const Dynamic* a = o.a;
-  const Dynamic* b = o.b;
-  bool nums = a->isNumber() && b->isNumber();
-  switch (op) {
-    case Op::Add:
-      return nums ? numAdd(*a, *b) : Operators::add(*a, *b);
-    case Op::Sub:
-      return nums ? numSub(*a, *b) : Operators::sub(*a, *b);
-    case Op::Mul:
-      if (a->isInt() && b->isInt()) {
-        std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
-        return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
-      }
-      return nums ? Operators::box(num(*a) * num(*b)) : Operators::mul(*a, *b);
-    case Op::Div:
-      return nums ? Operators::box(num(*a) / num(*b)) : Operators::div(*a, *b);
-    case Op::Mod:
-      return nums ? numMod(*a, *b) : Operators::mod(*a, *b);
-    case Op::And:
-      return Operators::bitAnd(*a, *b);
-    case Op::Or:
-      return Operators::bitOr(*a, *b);
-    case Op::Xor:
-      return Operators::bitXor(*a, *b);
-    case Op::Shl:
-      return Operators::shl(*a, *b);
-    case Op::Shr:
-      return Operators::shr(*a, *b);
-    case Op::UShr:
-      return Operators::ushr(*a, *b);
-    case Op::Eq:
-    case Op::NotEq:
-    case Op::Lt:
-    case Op::Le:
-    case Op::Gt:
-    case Op::Ge:
-      return Dynamic(compare(op, *a, *b));
-    case Op::Interval:
-      return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));
-    default:
-      return Dynamic();
-  }
+  return applyBinop(op, o.a, o.b);
+}
+
+Dynamic Interp::applyBinop(Op op, const Dynamic* a, const Dynamic* b) {
+  return withOp(op, [&]<Op o>() { return binary<o>(a, b); });
 }
 
 Dynamic Interp::evalUnop(ExprId e) {
@@ -1399,7 +1227,7 @@ Dynamic Interp::evalSwitch(ExprId e) {
         cur_ = v;
         curProgram_ = ctx_;
         const Dynamic& c = consts_[v];
-        same = c.isNumber() && subject.isNumber() ? numEq(c, subject) : Operators::equals(c, subject);
+        same = c.isNumber() && subject.isNumber() ? Operators::numEq(c, subject) : Operators::equals(c, subject);
       } else {
         HS_EVAL(candidate, v);
         same = Operators::equals(candidate, subject);
@@ -1548,33 +1376,8 @@ Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
 // ---------------------------------------------------------------------------------
 // Loops
 
-bool Interp::loopSignal() {
-  switch (sig_) {
-    case Stop::None:
-      return false;
-    case Stop::SContinue:
-      sig_ = Stop::None;
-      return false;
-    case Stop::SBreak:
-      sig_ = Stop::None;
-      return true;
-    case Stop::SReturn:
-      return true;
-  }
-  return true;
-}
-
 void Interp::whileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
-  std::size_t mark = stack_.size();
-  for (;;) {
-    bool c = evalTruth(cond);
-    if (sig_ != Stop::None) return;
-    if (!c) break;
-    eval(body, outer);
-    if (loopSignal()) break;
-  }
-  if (sig_ == Stop::SReturn) return;
-  restoreTo(mark);
+  whileLoopWith([&] { return evalTruth(cond); }, [&] { eval(body, outer); });
 }
 
 void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
@@ -1591,61 +1394,14 @@ void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
 }
 
 void Interp::forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer) {
-  std::size_t mark = stack_.size();
-  std::size_t slot = stack_.size();
-  declareLocal(name, LocalEntry::make(Dynamic()));
-  // Until the first round the name keeps meaning what it meant before the loop.
-  LocalRef before;
-  for (std::size_t i = slot; i > base_; --i)
-    if (stack_[i - 1].sym == name) {
-      before = stack_[i - 1].entry;
-      break;
-    }
-  if (before.get())
-    stack_[slot].entry = before;
-  else
-    stack_.pop_back();
-  bool bound = before.get() != nullptr;
-  auto bind = [&](Dynamic v) {
-    if (!bound) {
-      stack_.resize(slot);
-      declareLocal(name, LocalEntry::make(std::move(v)));
-      bound = true;
-    } else if (LocalEntry* cur = stack_[slot].entry.get(); cur && cur->refs == 1 && cur->flags == 0) {
-      // Nothing captured the last round's variable, so it can take this round's value.
-      cur->r = std::move(v);
-    } else {
-      stack_[slot].entry = LocalRef(LocalEntry::make(std::move(v)));
-    }
-  };
-  Dynamic it = eval(iterable, 0);
-  if (sig_ != Stop::None) return;
-  it = makeIterator(it);
-  if (auto* range = it.as<IntIterator>()) {
-    Ref<IntIterator> keep(range);
-    while (range->cur < range->max) {
-      bind(Dynamic(range->cur++));
-      eval(body, outer);
-      if (loopSignal()) break;
-    }
-  } else if (runtime::ArrayBase* arr = asArray(it)) {
-    Ref<runtime::Object> keep(arr);
-    for (int i = 0; i < arr->length(); ++i) {
-      bind(arr->at(i));
-      eval(body, outer);
-      if (loopSignal()) break;
-    }
-  } else {
-    for (;;) {
-      Dynamic more = it.call("hasNext", {});
-      if (!(Operators::isTrue(more) || (more.isNumber() && more.toInt() != 0))) break;
-      bind(it.call("next", {}));
-      eval(body, outer);
-      if (loopSignal()) break;
-    }
-  }
-  if (sig_ == Stop::SReturn) return;
-  restoreTo(mark);
+  forLoopWith(name, [&] { return eval(iterable, 0); }, [&] { eval(body, outer); });
+}
+
+runtime::ArrayBase* Interp::asArray(const Dynamic& v) {
+  runtime::Object* o = v.asObject();
+  if (!o) return nullptr;
+  if (o->classInfo() == arrayClass()) return static_cast<runtime::ArrayBase*>(o);
+  return dynamic_cast<runtime::ArrayBase*>(o);
 }
 
 Dynamic Interp::makeIterator(const Dynamic& v) {
@@ -1709,13 +1465,6 @@ Dynamic Interp::fcall(const Dynamic& o, Symbol field, Args args) {
   return o.call(Names::text(field), args);
 }
 
-ScriptFunction* Interp::ownFunction(const Dynamic& fn) const {
-  runtime::Object* o = fn.asObject();
-  if (!o || !exactly<ScriptFunction>(*o)) return nullptr;
-  auto* f = static_cast<ScriptFunction*>(o);
-  return f->link.get() == link_.get() ? f : nullptr;
-}
-
 Dynamic Interp::call(const Dynamic&, const Dynamic& fn, Args args) {
   if (ScriptFunction* f = ownFunction(fn)) {
     Ref<ScriptFunction> keep(f);
@@ -1764,8 +1513,6 @@ void Interp::setMapValue(const Dynamic& map, const Dynamic& key, const Dynamic& 
 // Assignment, compound assignment, increment and coalescing
 
 Dynamic Interp::assign(ExprId target, ExprId value) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
   if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
       steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EIdent && !routeAllNames_) {
     // Arithmetic stored in a plain local (the usual loop body): worked out on numbers and
@@ -1803,6 +1550,12 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
     }
   }
   HS_EVAL(v, value);
+  return assignValue(target, std::move(v));
+}
+
+Dynamic Interp::assignValue(ExprId target, Dynamic v) {
+  const Program& p = *ctx_;
+  const Tree& t = p.tree();
   if (target >= 0 && steps_[target].kind == ExprKind::EIdent) {
     // The usual case, a plain local (not final, untyped, no function binding), is stored
     // in place; the rest goes through the checks below.
@@ -1870,9 +1623,9 @@ namespace {
 // A compound assignment's rule, with the number fast paths of the plain operators.
 Dynamic applyOp(Dynamic (*fop)(const Dynamic&, const Dynamic&), const Dynamic& a, const Dynamic& b) {
   if (a.isNumber() && b.isNumber()) {
-    if (fop == &Operators::add) return numAdd(a, b);
-    if (fop == &Operators::sub) return numSub(a, b);
-    if (fop == &Operators::mul) return Operators::box(num(a) * num(b));
+    if (fop == &Operators::add) return Operators::numAdd(a, b);
+    if (fop == &Operators::sub) return Operators::numSub(a, b);
+    if (fop == &Operators::mul) return Operators::box(Operators::num(a) * Operators::num(b));
   }
   return fop(a, b);
 }

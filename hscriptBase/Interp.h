@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "hscriptBase/LocalEntry.h"
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Program.h"
+#include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/ScriptHost.h"
 #include "hscriptBase/Stop.h"
 #include "hscriptBase/Variables.h"
@@ -28,11 +30,13 @@
 #include "runtime/Dynamic.h"
 
 namespace runtime {
+class ArrayBase;
 struct Member;
 }
 
 namespace hscriptBase {
 
+class Compiler;
 class Parser;
 class ScriptFunction;
 struct InterpLink;
@@ -133,6 +137,7 @@ class Interp : public runtime::Object {
 
  private:
   friend class ScriptFunction;
+  friend class Compiler;
   struct CallFrame;
   struct Operands;
 
@@ -143,6 +148,14 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalReturn(ExprId e);
   runtime::Dynamic evalIdent(ExprId e);
   runtime::Dynamic evalBinop(ExprId e);
+  // A binary operator (not one that evaluates its operands itself) on its two values;
+  // binary<op> is the same for an operator known in advance (InterpSteps.h).
+  static runtime::Dynamic applyBinop(Op op, const runtime::Dynamic* a, const runtime::Dynamic* b);
+  template <Op op>
+  static runtime::Dynamic binary(const runtime::Dynamic* a, const runtime::Dynamic* b);
+  // f.operator()<op>() for op, one of the operators binary takes.
+  template <class F>
+  static decltype(auto) withOp(Op op, F&& f);
   runtime::Dynamic evalUnop(ExprId e);
   runtime::Dynamic evalCall(ExprId e);
   runtime::Dynamic evalField(ExprId e);
@@ -167,19 +180,49 @@ class Interp : public runtime::Object {
   void whileLoop(ExprId cond, ExprId body, std::uint8_t outer);
   void doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer);
   void forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer);
+  // The loops themselves, on whatever evaluates their parts (InterpSteps.h).
+  template <class Cond, class Body>
+  void whileLoopWith(Cond&& cond, Body&& body);
+  template <class Iterable, class Body>
+  void forLoopWith(Symbol name, Iterable&& iterable, Body&& body);
+  static runtime::ArrayBase* asArray(const runtime::Dynamic& v);
   runtime::Dynamic makeIterator(const runtime::Dynamic& v);
   // After a loop body: true when the loop must stop (break or a passing signal).
-  bool loopSignal();
+  bool loopSignal() {
+    switch (sig_) {
+      case Stop::None:
+        return false;
+      case Stop::SContinue:
+        sig_ = Stop::None;
+        return false;
+      case Stop::SBreak:
+        sig_ = Stop::None;
+        return true;
+      case Stop::SReturn:
+        return true;
+    }
+    return true;
+  }
 
+  // The store of an assignment whose value is known.
+  runtime::Dynamic assignValue(ExprId target, runtime::Dynamic v);
   runtime::Dynamic evalAssignOp(ExprId e, runtime::Dynamic (*fop)(const runtime::Dynamic&, const runtime::Dynamic&));
   runtime::Dynamic increment(ExprId e, bool prefix, int step);
   runtime::Dynamic coalesce(ExprId left, ExprId right);
   runtime::Dynamic coalesce2(ExprId left, ExprId right);
 
-  void declareLocal(Symbol name, LocalEntry* entry);
+  void declareLocal(Symbol name, LocalEntry* entry) { stack_.push_back(LocalSlot{name, LocalRef(entry)}); }
   void restoreTo(std::size_t mark);
   runtime::Dynamic readGlobal(ExprId node, Symbol name);
-  const runtime::Dynamic* globalSlot(ExprId node, Symbol name);
+  const runtime::Dynamic* globalSlot(ExprId node, Symbol name) {
+    // The place found last time, while the globals are the same table.
+    Program::GlobalCache& cache = ctx_->globalCache(node);
+    auto* slot = static_cast<Variables::Slot*>(cache.slot);
+    if (slot && cache.table == variables_->id() && slot->present) [[likely]]
+      return &slot->value;
+    return findGlobalSlot(node, name);
+  }
+  const runtime::Dynamic* findGlobalSlot(ExprId node, Symbol name);
   // A constant's or a name's value in place (null for other nodes); sets curExpr.
   const runtime::Dynamic* peek(ExprId e);
   bool leafNode(ExprId e) const;  // e already unwrapped
@@ -215,7 +258,13 @@ class Interp : public runtime::Object {
   bool typeAccepts(const std::string& declared, const runtime::Dynamic& v, std::string& actual);
   std::string modifierText(std::uint8_t code) const;
   // fn as a function value of this interpreter, or null.
-  ScriptFunction* ownFunction(const runtime::Dynamic& fn) const;
+  ScriptFunction* ownFunction(const runtime::Dynamic& fn) const {
+    // The type names are compared by address only: a miss costs the general call.
+    runtime::Object* o = fn.asObject();
+    if (!o || typeid(*o).name() != typeid(ScriptFunction).name()) return nullptr;
+    auto* f = static_cast<ScriptFunction*>(o);
+    return f->link.get() == link_.get() ? f : nullptr;
+  }
   void checkStack() {
     char here;
     if (depth >= kMaxCallDepth || reinterpret_cast<std::uintptr_t>(&here) < stackLimit_) [[unlikely]]
@@ -227,7 +276,10 @@ class Interp : public runtime::Object {
   void takeSignal(runtime::Dynamic& v);
   // The arguments of a call whose count differs from the declaration's: optional
   // parameters filled from the left, missing ones null (too few required: an error).
-  runtime::Dynamic enterFunction(ScriptFunction& f, runtime::Args args);
+  // (owned: the arguments are the caller's temporaries, which the parameters take over.)
+  runtime::Dynamic enterFunction(ScriptFunction& f, runtime::Args args, bool owned = false);
+  // callFunction on arguments the caller made for the call alone.
+  runtime::Dynamic callOwned(ScriptFunction& f, runtime::Args args);
   runtime::Args fitArguments(const ScriptFunction& f, runtime::Args args, std::vector<runtime::Dynamic>& rebuilt);
 
   runtime::Ref<Variables> variables_;

@@ -39,6 +39,15 @@ struct LocalEntry {
     e->t = nullptr;
     return e;
   }
+  // A parameter's entry, taking over a value the caller no longer needs.
+  static LocalEntry* taking(runtime::Dynamic& value) {
+    LocalEntry* e = take();
+    e->r.~Dynamic();
+    new (&e->r) runtime::Dynamic(std::move(value));
+    e->flags = 0;
+    e->t = nullptr;
+    return e;
+  }
   void retain() noexcept { ++refs; }
   void release() noexcept {
     if (--refs == 0) recycle();
@@ -61,7 +70,22 @@ struct LocalEntry {
     e->refs = 0;
     return e;
   }
-  void recycle() noexcept;
+  // Taken entries hold no value, except that an object or string is let go of only
+  // after the entry is back on the list (its release may free other entries).
+  void recycle() noexcept {
+    if (freeCount_ == kKept) {
+      delete this;
+      return;
+    }
+    if (r.isObject() || r.isString()) {
+      runtime::Dynamic old = std::move(r);
+      free_[freeCount_++] = this;
+      return;
+    }
+    r.~Dynamic();  // holds nothing to let go of
+    new (&r) runtime::Dynamic();
+    free_[freeCount_++] = this;
+  }
 #endif
 };
 

@@ -2,8 +2,11 @@
 // The interpreter's arithmetic on dynamic values: conversions, the boxing of
 // floating-point results, the binary operators, equality, ordering and the truth rule.
 // Shared by the binary operators, the compound assignments and increments.
+#include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "hscriptBase/Expr.h"
 #include "runtime/Dynamic.h"
 
 namespace hscriptBase {
@@ -67,6 +70,90 @@ class Operators {
         return false;
     }
   }
+  // Fast paths on values the caller knows to be numbers (Int or Float).
+  static double num(const runtime::Dynamic& v) { return v.isInt() ? double(v.asInt()) : v.asFloat(); }
+  static runtime::Dynamic numAdd(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isInt() && b.isInt()) {
+      std::int64_t r = std::int64_t(a.asInt()) + b.asInt();
+      return r >= -1 && r <= 255 ? runtime::Dynamic(int(r)) : runtime::Dynamic(double(r));
+    }
+    return box(num(a) + num(b));
+  }
+  static runtime::Dynamic numSub(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isInt() && b.isInt()) {
+      std::int64_t r = std::int64_t(a.asInt()) - b.asInt();
+      return r >= -1 && r <= 255 ? runtime::Dynamic(int(r)) : runtime::Dynamic(double(r));
+    }
+    return box(num(a) - num(b));
+  }
+  static bool numLess(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isInt() && b.isInt()) return a.asInt() < b.asInt();
+    return num(a) < num(b);
+  }
+  static bool numLessEq(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isInt() && b.isInt()) return a.asInt() <= b.asInt();
+    return num(a) <= num(b);
+  }
+  static bool numEq(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isInt() && b.isInt()) return a.asInt() == b.asInt();
+    return num(a) == num(b);
+  }
+  // The remainder of two numbers. Whole operands (the usual counters and indices) take
+  // the integer remainder, which is what fmod gives them, exactly: both carry the
+  // dividend's sign, and a zero result boxes to the Int 0 either way.
+  static double modNumbers(double x, double y) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53: every whole double below is exact
+    if (y != 0 && x > -kExact && x < kExact && y > -kExact && y < kExact) {
+      auto xi = std::int64_t(x), yi = std::int64_t(y);
+      if (double(xi) == x && double(yi) == y) return double(xi % yi);
+    }
+    return std::fmod(x, y);
+  }
+  static runtime::Dynamic numMod(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isInt() && b.isInt() && b.asInt() != 0)
+      return box(double(std::int64_t(a.asInt()) % std::int64_t(b.asInt())));
+    return box(modNumbers(num(a), num(b)));
+  }
+
+  static constexpr bool isComparison(Op op) {
+    return op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq;
+  }
+  // The comparison operators, with the number fast paths.
+  static bool compare(Op op, const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    bool nums = a.isNumber() && b.isNumber();
+    switch (op) {
+      case Op::Eq:
+        return nums ? numEq(a, b) : equals(a, b);
+      case Op::NotEq:
+        return !(nums ? numEq(a, b) : equals(a, b));
+      case Op::Lt:
+        return nums ? numLess(a, b) : less(a, b);
+      case Op::Le:
+        return nums ? numLessEq(a, b) : lessEq(a, b);
+      case Op::Gt:
+        return nums ? numLess(b, a) : less(b, a);
+      default:
+        return nums ? numLessEq(b, a) : lessEq(b, a);  // Ge
+    }
+  }
+  // The same on two plain numbers (Int values compare as their doubles do).
+  static bool compareNumbers(Op op, double a, double b) {
+    switch (op) {
+      case Op::Eq:
+        return a == b;
+      case Op::NotEq:
+        return !(a == b);
+      case Op::Lt:
+        return a < b;
+      case Op::Le:
+        return a <= b;
+      case Op::Gt:
+        return b < a;
+      default:
+        return b <= a;  // Ge
+    }
+  }
+
   // The text "+" concatenates.
   static std::string text(const runtime::Dynamic& v) { return v.toString(); }
 };

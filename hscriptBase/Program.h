@@ -4,9 +4,11 @@
 // slots of the name nodes that resolved to globals. Shared by the interpreter and every
 // function value made from the tree.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "hscriptBase/Names.h"
@@ -15,6 +17,7 @@
 
 namespace hscriptBase {
 
+class Interp;
 class Variables;
 
 class Program {
@@ -83,6 +86,19 @@ class Program {
   };
   GlobalCache& globalCache(ExprId id) const { return caches_[std::size_t(id)]; }
 
+  // A function body made ready to run by the interpreter (see Compiler), kept here once
+  // made, for every function value of the body.
+  using Compiled = std::function<runtime::Dynamic(Interp&)>;
+  const Compiled* compiled(ExprId body) const {
+    auto it = compiled_.find(body);
+    return it == compiled_.end() ? nullptr : it->second.get();
+  }
+  const Compiled* keepCompiled(ExprId body, Compiled code) const {
+    auto& slot = compiled_[body];
+    slot = std::make_unique<Compiled>(std::move(code));
+    return slot.get();
+  }
+
  private:
   std::int32_t addList(std::span<const std::int32_t> items);
 
@@ -94,6 +110,7 @@ class Program {
   std::vector<std::int32_t> lists_;
   std::vector<runtime::Dynamic> consts_;
   mutable std::vector<GlobalCache> caches_;
+  mutable std::unordered_map<ExprId, std::unique_ptr<Compiled>> compiled_;
 };
 
 }  // namespace hscriptBase

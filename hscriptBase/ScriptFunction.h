@@ -38,6 +38,7 @@ class ScriptFunction : public runtime::Function {
   int params = 0;
   int minArgs = 0;
   std::vector<LocalSlot> captured;
+  const Program::Compiled* compiled = nullptr;  // the body, once first called
 
   // The interpreter's list of its live function values (to break reference cycles
   // through captured locals when it goes away).

@@ -1,0 +1,630 @@
+#include "hscriptBase/Compiler.h"
+
+#include <utility>
+
+#include "hscriptBase/ArgList.h"
+#include "hscriptBase/InterpSteps.h"
+#include "hscriptBase/Operators.h"
+#include "hscriptBase/ScriptFunction.h"
+
+namespace hscriptBase {
+
+using runtime::Dynamic;
+using Step = Program::Step;
+
+namespace {
+
+// A plain local the fast paths may store into: not final, untyped, no function binding.
+bool plainLocal(const LocalEntry* l) {
+  return l && (l->flags & (LocalEntry::kFinal | LocalEntry::kHasDynamic)) == 0 && !l->t;
+}
+
+}  // namespace
+
+Compiler::Compiler(const Program& p)
+    : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
+
+Compiler::Code Compiler::body(const Program& p, ExprId e, std::uint8_t outer) {
+  Compiler c(p);
+  const Step* steps = p.steps();
+  if (e >= 0 && steps[e].kind == ExprKind::EBlock) {
+    // A block ending in the return of a value gives that value without the return
+    // signal, the statements before it run as the block would run them.
+    const std::int32_t* list = p.lists() + steps[e].c;
+    const std::int32_t n = list[0];
+    const ExprId last = n > 0 ? list[n] : kNoExpr;
+    if (last >= 0 && steps[last].kind == ExprKind::EReturn && steps[last].a >= 0) {
+      std::vector<Code> before;
+      for (std::int32_t i = 1; i < n; ++i) before.push_back(c.value(list[i], 0));
+      Code result = c.value(steps[last].a, 0);
+      return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+        enter(in, e);
+        for (const Code& statement : before) {
+          statement(in);
+          if (in.sig_ != Stop::None) [[unlikely]] {
+            Dynamic v;
+            in.takeSignal(v);
+            return v;
+          }
+        }
+        enter(in, last);
+        Dynamic v = result(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          in.takeSignal(v);
+        return v;
+      };
+    }
+  }
+  if (e >= 0 && steps[e].kind == ExprKind::EReturn && steps[e].a >= 0) {
+    Code result = c.value(steps[e].a, 0);
+    return [e, result = std::move(result)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic v = result(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        in.takeSignal(v);
+      return v;
+    };
+  }
+  Code all = c.value(e, outer);
+  return [all = std::move(all)](Interp& in) -> Dynamic {
+    Dynamic v = all(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      in.takeSignal(v);
+    return v;
+  };
+}
+
+Compiler::Code Compiler::walk(ExprId e, std::uint8_t outer) {
+  return [e, outer](Interp& in) { return in.eval(e, outer); };
+}
+
+Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
+  if (e < 0) return [](Interp&) { return Dynamic(); };
+  const Step& s = steps_[e];
+  switch (s.kind) {
+    case ExprKind::EConst: {
+      const Dynamic* c = consts_ + e;
+      return [e, c](Interp& in) -> Dynamic {
+        enter(in, e);
+        return *c;
+      };
+    }
+    case ExprKind::EIdent: {
+      Symbol name = s.sym;
+      return [e, name](Interp& in) -> Dynamic { return *readName(in, e, name); };
+    }
+    case ExprKind::EBinop: {
+      if (s.leaves & Step::kArith) {
+        // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
+        // general rules when a name does not hold a number.
+        Arith a = arithOf(e);
+        Code general = binop(e, false);
+        return [e, a = std::move(a), general = std::move(general)](Interp& in) -> Dynamic {
+          enter(in, e);
+          Interp::Number r = compute(in, a);
+          if (r.ok) return Operators::box(r.value);
+          return general(in);
+        };
+      }
+      return binop(e, true);
+    }
+    case ExprKind::EBlock:
+      return block(e);
+    case ExprKind::ECall:
+      return call(e);
+    case ExprKind::EIf:
+    case ExprKind::ETernary:
+      return ifOf(e);
+    case ExprKind::EReturn: {
+      Code v = s.a >= 0 ? value(s.a, 0) : Code();
+      return [e, v = std::move(v)](Interp& in) -> Dynamic {
+        enter(in, e);
+        if (v) {
+          Dynamic r = v(in);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          in.returnValue = std::move(r);
+        } else {
+          in.returnValue = Dynamic();
+        }
+        in.sig_ = Stop::SReturn;
+        return Dynamic();
+      };
+    }
+    case ExprKind::ESwitch:
+      return switchOf(e);
+    case ExprKind::EVar:
+    case ExprKind::EFinal:
+      return var(e, outer);
+    case ExprKind::EParent: {
+      ExprId inner = p_.tree().child(e);
+      Code c = value(inner, p_.declModifier(inner));
+      return [e, c = std::move(c)](Interp& in) {
+        enter(in, e);
+        return c(in);
+      };
+    }
+    case ExprKind::EWhile: {
+      const Tree& t = p_.tree();
+      ExprId bodyNode = t.body(e);
+      Cond cond = condition(t.cond(e));
+      Code loopBody = value(bodyNode, p_.declModifier(bodyNode));
+      return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+        enter(in, e);
+        in.whileLoopWith([&] { return test(in, cond); }, [&] { loopBody(in); });
+        return Dynamic();
+      };
+    }
+    case ExprKind::EFor: {
+      const Tree& t = p_.tree();
+      ExprId bodyNode = t.body(e);
+      Symbol name = p_.nodeSymbol(e);
+      Code iterable = value(t.iterated(e), 0);
+      Code loopBody = value(bodyNode, p_.declModifier(bodyNode));
+      return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+        enter(in, e);
+        in.forLoopWith(name, [&] { return iterable(in); }, [&] { loopBody(in); });
+        return Dynamic();
+      };
+    }
+    case ExprKind::EBreak:
+    case ExprKind::EContinue: {
+      Stop signal = s.kind == ExprKind::EBreak ? Stop::SBreak : Stop::SContinue;
+      return [e, signal](Interp& in) -> Dynamic {
+        enter(in, e);
+        in.sig_ = signal;
+        return Dynamic();
+      };
+    }
+    case ExprKind::EMeta:
+    case ExprKind::ECheckType: {
+      Code c = value(p_.tree().child(e), 0);
+      return [e, c = std::move(c)](Interp& in) {
+        enter(in, e);
+        return c(in);
+      };
+    }
+    default:
+      return walk(e, outer);
+  }
+}
+
+Compiler::Code Compiler::block(ExprId e) {
+  const std::int32_t* list = lists_ + steps_[e].c;
+  std::int32_t n = list[0];
+  if (n == 0)
+    return [e](Interp& in) -> Dynamic {
+      enter(in, e);
+      return Dynamic();
+    };
+  std::vector<Code> items;
+  for (std::int32_t i = 1; i <= n; ++i) items.push_back(value(list[i], 0));
+  Code last = std::move(items.back());
+  items.pop_back();
+  return [e, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
+    enter(in, e);
+    std::size_t mark = in.stack_.size();
+    for (const Code& item : items) {
+      item(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+    }
+    Dynamic v = last(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (in.stack_.size() > mark) in.restoreTo(mark);
+    return v;
+  };
+}
+
+Compiler::Code Compiler::ifOf(ExprId e) {
+  const Step& s = steps_[e];
+  Cond cond = condition(s.a);
+  // A ternary passes its branches no modifier; an if passes each its own.
+  bool ternary = s.kind == ExprKind::ETernary;
+  Code yes = s.b >= 0 ? value(s.b, ternary ? 0 : steps_[s.b].mod) : Code();
+  Code no = s.c >= 0 ? value(s.c, ternary ? 0 : steps_[s.c].mod) : Code();
+  return [e, cond = std::move(cond), yes = std::move(yes), no = std::move(no)](Interp& in) -> Dynamic {
+    enter(in, e);
+    bool c = test(in, cond);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    const Code& chosen = c ? yes : no;
+    if (!chosen) return Dynamic();
+    return chosen(in);
+  };
+}
+
+Compiler::Code Compiler::switchOf(ExprId e) {
+  const Step& s = steps_[e];
+  struct Case {
+    std::vector<ExprId> constants;  // or kNoExpr where a value is evaluated
+    std::vector<Code> values;
+    Code body;
+  };
+  std::vector<Case> cases;
+  const std::int32_t* list = lists_ + s.c;
+  const std::int32_t* end = list + 1 + list[0];
+  for (const std::int32_t* at = list + 1; at < end;) {
+    Case c;
+    const std::int32_t count = *at++;
+    for (std::int32_t i = 0; i < count; ++i) {
+      ExprId v = at[i];
+      bool isConst = v >= 0 && steps_[v].kind == ExprKind::EConst;
+      c.constants.push_back(isConst ? v : kNoExpr);
+      c.values.push_back(isConst ? Code() : value(v, 0));
+    }
+    at += count;
+    c.body = value(*at++, 0);
+    cases.push_back(std::move(c));
+  }
+  Code subjectCode = value(s.a, 0);
+  Code fallback = s.b >= 0 ? value(s.b, 0) : Code();
+  const Dynamic* consts = consts_;
+  return [e, consts, cases = std::move(cases), subjectCode = std::move(subjectCode),
+          fallback = std::move(fallback)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic subject = subjectCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    for (const Case& c : cases) {
+      for (std::size_t i = 0; i < c.constants.size(); ++i) {
+        bool same;
+        if (ExprId v = c.constants[i]; v >= 0) {
+          // A constant case (the usual kind) is compared in place.
+          enter(in, v);
+          const Dynamic& k = consts[v];
+          same = k.isNumber() && subject.isNumber() ? Operators::numEq(k, subject) : Operators::equals(k, subject);
+        } else {
+          Dynamic candidate = c.values[i](in);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          same = Operators::equals(candidate, subject);
+        }
+        if (same) return c.body(in);
+      }
+    }
+    return fallback ? fallback(in) : Dynamic();
+  };
+}
+
+Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
+  const Tree& t = p_.tree();
+  // Declarations with a modifier or a type keep the walk's checks.
+  if (Modifier::decode(outer).present() || t.modifier(e).present() || t.varType(e) >= 0) return walk(e, outer);
+  std::uint8_t flags = steps_[e].kind == ExprKind::EFinal ? LocalEntry::kFinal : 0;
+  Symbol name = p_.nodeSymbol(e);
+  Code init = value(t.varValue(e), 0);
+  return [e, flags, name, init = std::move(init)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic v = init(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    in.declareLocal(name, LocalEntry::make(std::move(v), flags, nullptr));
+    return Dynamic();
+  };
+}
+
+// ---------------------------------------------------------------------------------
+// Operators
+
+void Compiler::operands(ExprId e, Operand& a, Operand& b) {
+  // Leaf operands are read in place; the left one only when the right one is a leaf too,
+  // so nothing can change it in between.
+  const Step& s = steps_[e];
+  bool bConst = (s.leaves & Step::kBConst) != 0;
+  bool aConst = (s.leaves & Step::kAConst) != 0;
+  b.node = s.b;
+  b.leaf = bConst || (s.leaves & Step::kBName);
+  a.node = s.a;
+  a.leaf = b.leaf && (aConst || (s.leaves & Step::kAName));
+  for (Operand* o : {&a, &b}) {
+    if (!o->leaf)
+      o->code = value(o->node, 0);
+    else if (steps_[o->node].kind == ExprKind::EConst)
+      o->constant = consts_ + o->node;
+    else
+      o->name = steps_[o->node].sym;
+  }
+}
+
+Compiler::Code Compiler::binop(ExprId e, bool enters) {
+  const Step& s = steps_[e];
+  Op op = Op(s.op);
+  switch (op) {
+    case Op::BoolOr:
+    case Op::BoolAnd: {
+      bool isOr = op == Op::BoolOr;
+      Code left = value(s.a, 0), right = value(s.b, 0);
+      return [e, enters, isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
+        if (enters) enter(in, e);
+        Dynamic x = left(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        if (Operators::isTrue(x) == isOr) return Dynamic(isOr);
+        Dynamic y = right(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        return Dynamic(Operators::isTrue(y));
+      };
+    }
+    case Op::Assign:
+      return assignment(e);
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+    case Op::Mod:
+    case Op::And:
+    case Op::Or:
+    case Op::Xor:
+    case Op::Shl:
+    case Op::Shr:
+    case Op::UShr:
+    case Op::Eq:
+    case Op::NotEq:
+    case Op::Lt:
+    case Op::Le:
+    case Op::Gt:
+    case Op::Ge:
+    case Op::Interval: {
+      Operand a, b;
+      operands(e, a, b);
+      return Interp::withOp(op, [&]<Op o>() -> Code {
+        return [e, enters, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
+          if (enters) enter(in, e);
+          Dynamic ta, tb;
+          const Dynamic* x = fetch(in, a, ta);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          const Dynamic* y = fetch(in, b, tb);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          return Interp::binary<o>(x, y);
+        };
+      });
+    }
+    default:
+      // Compound assignments and operators that are no binary operators.
+      return [e, enters](Interp& in) {
+        if (enters) enter(in, e);
+        return in.evalBinop(e);
+      };
+  }
+}
+
+Compiler::Code Compiler::assignment(ExprId e) {
+  const Expr& n = p_.tree().node(e);
+  ExprId target = n.a, v = n.b;
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
+    return [e, target, v](Interp& in) {
+      enter(in, e);
+      return in.assign(target, v);
+    };
+  // A name: the store into a plain local made here, everything else by the interpreter's.
+  Symbol name = steps_[target].sym;
+  bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
+  Arith number = numbers ? arithOf(v) : Arith();
+  Code valueCode = value(v, 0);
+  return [e, target, v, name, numbers, number = std::move(number),
+          valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
+    enter(in, e);
+    if (numbers) {
+      // Arithmetic stored in a plain local: worked out on numbers and stored in place.
+      LocalEntry* l = local(in, name);
+      if (plainLocal(l)) {
+        enter(in, v);
+        Interp::Number r = compute(in, number);
+        if (r.ok) {
+          l->r = Operators::box(r.value);
+          return l->r;
+        }
+      }
+    }
+    Dynamic x = valueCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    LocalEntry* l = local(in, name);
+    if (plainLocal(l)) {
+      l->r = std::move(x);
+      return l->r;
+    }
+    return in.assignValue(target, std::move(x));
+  };
+}
+
+bool Compiler::numeric(ExprId e) const {
+  const Step& s = steps_[e];
+  switch (s.kind) {
+    case ExprKind::EConst:
+      return consts_[e].isNumber();
+    case ExprKind::EIdent:
+    case ExprKind::EField:
+    case ExprKind::EBinop:
+      return (s.leaves & Step::kArith) != 0;
+    default:
+      return false;
+  }
+}
+
+Compiler::Num Compiler::number(ExprId e) {
+  switch (steps_[e].kind) {
+    case ExprKind::EConst: {
+      double v = Operators::num(consts_[e]);
+      return [e, v](Interp& in) -> Interp::Number {
+        in.cur_ = e;
+        return {v, true};
+      };
+    }
+    case ExprKind::EIdent:
+      return [e, name = steps_[e].sym](Interp& in) -> Interp::Number {
+        const Dynamic* v = readName(in, e, name);
+        if (!v->isNumber()) return {0, false};
+        return {Operators::num(*v), true};
+      };
+    case ExprKind::EField:
+      return [e](Interp& in) { return in.numberOperand(e); };
+    default:
+      return arith(e);
+  }
+}
+
+Compiler::NumOperand Compiler::numOperand(ExprId e) {
+  NumOperand o;
+  o.node = e;
+  switch (steps_[e].kind) {
+    case ExprKind::EConst:
+      o.isConst = true;
+      o.constant = Operators::num(consts_[e]);
+      break;
+    case ExprKind::EIdent:
+      o.name = steps_[e].sym;
+      break;
+    default:
+      o.code = number(e);
+      break;
+  }
+  return o;
+}
+
+Compiler::Arith Compiler::arithOf(ExprId e) {
+  const Step& s = steps_[e];
+  Arith a;
+  a.op = Op(s.op);
+  a.x = numOperand(s.a);
+  a.y = numOperand(s.b);
+  return a;
+}
+
+Compiler::Num Compiler::arith(ExprId e) {
+  return [a = arithOf(e)](Interp& in) { return compute(in, a); };
+}
+
+Compiler::Cond Compiler::condition(ExprId e) {
+  Cond c;
+  ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
+  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
+  if (inner >= 0 && steps_[inner].kind == ExprKind::EBinop && Operators::isComparison(Op(steps_[inner].op)) &&
+      (steps_[inner].leaves & kLeaves) && (steps_[inner].leaves & (kLeaves << 2))) {
+    c.node = inner;
+    c.op = Op(steps_[inner].op);
+    operands(inner, c.a, c.b);
+  } else {
+    c.general = truth(e);
+  }
+  return c;
+}
+
+Compiler::Truth Compiler::truth(ExprId e) {
+  if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
+  if (e < 0 || steps_[e].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[e].op))) {
+    Code c = value(e, 0);
+    return [c = std::move(c)](Interp& in) {
+      Dynamic v = c(in);
+      return Operators::isTrue(v);
+    };
+  }
+  // A comparison decides the condition without making its Bool value.
+  const Step& s = steps_[e];
+  Op op = Op(s.op);
+  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
+  if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2))) {
+    Operand a, b;
+    operands(e, a, b);
+    return [e, op, a = std::move(a), b = std::move(b)](Interp& in) {
+      enter(in, e);
+      Dynamic unused;
+      const Dynamic* x = fetch(in, a, unused);
+      const Dynamic* y = fetch(in, b, unused);
+      return Operators::compare(op, *x, *y);
+    };
+  }
+  // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
+  // numbers, else by the general rules.
+  bool numbers = s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
+  NumOperand nx = numbers ? numOperand(s.a) : NumOperand(), ny = numbers ? numOperand(s.b) : NumOperand();
+  Operand a, b;
+  operands(e, a, b);
+  return [e, op, numbers, nx = std::move(nx), ny = std::move(ny), a = std::move(a), b = std::move(b)](Interp& in) {
+    enter(in, e);
+    if (numbers) {
+      Interp::Number x = number(in, nx);
+      if (x.ok) {
+        Interp::Number y = number(in, ny);
+        if (y.ok) return Operators::compareNumbers(op, x.value, y.value);
+      }
+    }
+    Dynamic ta, tb;
+    const Dynamic* x = fetch(in, a, ta);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return false;
+    const Dynamic* y = fetch(in, b, tb);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return false;
+    return Operators::compare(op, *x, *y);
+  };
+}
+
+// ---------------------------------------------------------------------------------
+// Calls
+
+Compiler::Code Compiler::call(ExprId e) {
+  const Step& s = steps_[e];
+  std::vector<Code> args;
+  const std::int32_t* list = lists_ + s.c;
+  for (std::int32_t i = 1, n = list[0]; i <= n; ++i) args.push_back(value(list[i], 0));
+  auto evalArgs = [](Interp& in, const std::vector<Code>& codes, ArgList& out) {
+    for (const Code& c : codes) {
+      out.emplace([&] { return c(in); });
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return false;
+    }
+    return true;
+  };
+  ExprId callee = s.a;
+  if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
+    Code object = value(steps_[callee].a, 0);
+    Symbol name = steps_[callee].sym;
+    return [e, name, evalArgs, args = std::move(args), object = std::move(object)](Interp& in) -> Dynamic {
+      enter(in, e);
+      ArgList list;
+      if (!evalArgs(in, args, list)) return Dynamic();
+      Dynamic o = object(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      if (o.isNull()) in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
+      return in.fcall(o, name, list.args());
+    };
+  }
+  bool isConst = (s.leaves & Step::kBConst) != 0;
+  if (isConst || (s.leaves & Step::kBName)) {
+    // A function called by name is read in place and held for the call.
+    ExprId fnNode = s.b;
+    const Dynamic* constant = isConst ? consts_ + fnNode : nullptr;
+    Symbol name = steps_[fnNode].sym;
+    return [e, fnNode, constant, name, evalArgs, args = std::move(args)](Interp& in) -> Dynamic {
+      enter(in, e);
+      ArgList list;
+      if (!evalArgs(in, args, list)) return Dynamic();
+      const Dynamic* fn = constant ? constant : readName(in, fnNode, name);
+      if (constant) enter(in, fnNode);
+      if (ScriptFunction* f = in.ownFunction(*fn)) {
+        runtime::Ref<ScriptFunction> keep(f);
+        return in.callOwned(*f, list.args());
+      }
+      return in.call(Dynamic(), *fn, list.args());
+    };
+  }
+  Code fnCode = value(callee, 0);
+  return [e, evalArgs, args = std::move(args), fnCode = std::move(fnCode)](Interp& in) -> Dynamic {
+    enter(in, e);
+    ArgList list;
+    if (!evalArgs(in, args, list)) return Dynamic();
+    Dynamic fn = fnCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    return in.call(Dynamic(), fn, list.args());
+  };
+}
+
+}  // namespace hscriptBase

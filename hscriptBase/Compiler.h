@@ -1,0 +1,165 @@
+#pragma once
+// Function bodies turned, once, into a tree of closures that do what walking the tree
+// does, step for step: the same node entered last (for error positions and traces), the
+// same signals, the same fast paths and the same calls to the interpreter's overridable
+// operations. What the walk decides again on every visit (which operands are read in
+// place, which arithmetic runs on plain numbers, how a callee is reached) is decided
+// here once. Node kinds without a closure of their own are handed to the walk.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "hscriptBase/Interp.h"
+#include "hscriptBase/Operators.h"
+
+namespace hscriptBase {
+
+class Compiler {
+ public:
+  using Code = Program::Compiled;
+  // A function body of p: its value, the return signal taken (as Interp::exprReturn).
+  static Code body(const Program& p, ExprId body, std::uint8_t outer);
+
+ private:
+  using Truth = std::function<bool(Interp&)>;
+  using Num = std::function<Interp::Number(Interp&)>;
+  // One operand of a binary operator: a constant or name read in place, or a closure
+  // whose value is held in a temporary.
+  struct Operand {
+    ExprId node = kNoExpr;
+    bool leaf = false;
+    const runtime::Dynamic* constant = nullptr;  // a constant leaf's value
+    Symbol name = kNoSymbol;                     // a named leaf's
+    Code code;
+  };
+
+  // An operand of arithmetic on plain numbers: a number constant or a name worked out in
+  // place, anything else by its closure (as Interp::numberOperand).
+  struct NumOperand {
+    ExprId node = kNoExpr;
+    bool isConst = false;
+    double constant = 0;
+    Symbol name = kNoSymbol;
+    Num code;
+  };
+
+  // Arithmetic on plain numbers (as Interp::evalNumber): + - * / % on two operands.
+  struct Arith {
+    Op op = Op::Add;
+    NumOperand x, y;
+  };
+  // A condition: a comparison of two leaves decided in place, else its closure.
+  struct Cond {
+    ExprId node = kNoExpr;
+    Op op = Op::Eq;
+    Operand a, b;  // the leaves, when there is no closure
+    Truth general;
+  };
+
+  explicit Compiler(const Program& p);
+
+  Code value(ExprId e, std::uint8_t outer);  // as Interp::eval
+  Code binop(ExprId e, bool enters);         // as evalBinop (enters: sets the node first)
+  Code assignment(ExprId e);
+  Code call(ExprId e);
+  Code block(ExprId e);
+  Code ifOf(ExprId e);
+  Code switchOf(ExprId e);
+  Code var(ExprId e, std::uint8_t outer);
+  Code walk(ExprId e, std::uint8_t outer);
+  Truth truth(ExprId e);  // as evalTruth
+  Num number(ExprId e);   // as numberOperand
+  Num arith(ExprId e);    // as evalNumber
+  Arith arithOf(ExprId e);
+  Cond condition(ExprId e);
+  NumOperand numOperand(ExprId e);
+  bool numeric(ExprId e) const;
+  // The operands of a binary operator, chosen as Interp::operands chooses them.
+  void operands(ExprId e, Operand& a, Operand& b);
+  static const runtime::Dynamic* fetch(Interp& in, const Operand& o, runtime::Dynamic& temp) {
+    if (o.constant) {
+      enter(in, o.node);
+      return o.constant;
+    }
+    if (o.leaf) return readName(in, o.node, o.name);
+    temp = o.code(in);
+    return &temp;
+  }
+  static Interp::Number compute(Interp& in, const Arith& a) {
+    Interp::Number x = number(in, a.x);
+    if (!x.ok) return x;
+    Interp::Number y = number(in, a.y);
+    if (!y.ok) return y;
+    double r;
+    switch (a.op) {
+      case Op::Add:
+        r = x.value + y.value;
+        break;
+      case Op::Sub:
+        r = x.value - y.value;
+        break;
+      case Op::Mul:
+        r = x.value * y.value;
+        break;
+      case Op::Div:
+        r = x.value / y.value;
+        break;
+      default:
+        r = Operators::modNumbers(x.value, y.value);
+        break;
+    }
+    // What boxing makes of the value: a zero of either sign becomes the Int 0 (adding +0
+    // turns -0 into +0 and keeps every other value).
+    return {r + 0.0, true};
+  }
+  static bool test(Interp& in, const Cond& c) {
+    if (c.general) return c.general(in);
+    enter(in, c.node);
+    runtime::Dynamic unused;
+    const runtime::Dynamic* x = fetch(in, c.a, unused);
+    const runtime::Dynamic* y = fetch(in, c.b, unused);
+    return Operators::compare(c.op, *x, *y);
+  }
+  // A name's value in place, as Interp::readLeaf reads it.
+  static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name) {
+    enter(in, e);
+    const LocalSlot* bottom = in.stack_.data() + in.base_;
+    for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
+      --at;
+      if (at->sym == name) return &at->entry->r;
+    }
+    return in.globalSlot(e, name);
+  }
+  static Interp::Number number(Interp& in, const NumOperand& o) {
+    if (o.isConst) {
+      in.cur_ = o.node;
+      return {o.constant, true};
+    }
+    if (o.name != kNoSymbol) {
+      const runtime::Dynamic* v = readName(in, o.node, o.name);
+      if (!v->isNumber()) return {0, false};
+      return {Operators::num(*v), true};
+    }
+    return o.code(in);
+  }
+  // The local a name means in the current scope, or null.
+  static LocalEntry* local(Interp& in, Symbol name) {
+    const LocalSlot* bottom = in.stack_.data() + in.base_;
+    for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
+      --at;
+      if (at->sym == name) return at->entry.get();
+    }
+    return nullptr;
+  }
+  static void enter(Interp& in, ExprId e) {
+    in.cur_ = e;
+    in.curProgram_ = in.ctx_;
+  }
+
+  const Program& p_;
+  const Program::Step* steps_;
+  const runtime::Dynamic* consts_;
+  const std::int32_t* lists_;
+};
+
+}  // namespace hscriptBase

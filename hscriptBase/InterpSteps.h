@@ -1,0 +1,164 @@
+#pragma once
+// Steps of the interpreter written once for the tree walk and for compiled function
+// bodies: the binary operators, and the loops (cond, iterable and body are what
+// evaluates the loop's parts).
+#include "hscriptBase/IntIterator.h"
+#include "hscriptBase/Interp.h"
+#include "hscriptBase/Operators.h"
+#include "runtime/Array.h"
+
+namespace hscriptBase {
+
+template <class F>
+decltype(auto) Interp::withOp(Op op, F&& f) {
+  switch (op) {
+    case Op::Add:
+      return f.template operator()<Op::Add>();
+    case Op::Sub:
+      return f.template operator()<Op::Sub>();
+    case Op::Mul:
+      return f.template operator()<Op::Mul>();
+    case Op::Div:
+      return f.template operator()<Op::Div>();
+    case Op::Mod:
+      return f.template operator()<Op::Mod>();
+    case Op::And:
+      return f.template operator()<Op::And>();
+    case Op::Or:
+      return f.template operator()<Op::Or>();
+    case Op::Xor:
+      return f.template operator()<Op::Xor>();
+    case Op::Shl:
+      return f.template operator()<Op::Shl>();
+    case Op::Shr:
+      return f.template operator()<Op::Shr>();
+    case Op::UShr:
+      return f.template operator()<Op::UShr>();
+    case Op::Eq:
+      return f.template operator()<Op::Eq>();
+    case Op::NotEq:
+      return f.template operator()<Op::NotEq>();
+    case Op::Lt:
+      return f.template operator()<Op::Lt>();
+    case Op::Le:
+      return f.template operator()<Op::Le>();
+    case Op::Gt:
+      return f.template operator()<Op::Gt>();
+    case Op::Ge:
+      return f.template operator()<Op::Ge>();
+    default:
+      return f.template operator()<Op::Interval>();
+  }
+}
+
+template <Op op>
+runtime::Dynamic Interp::binary(const runtime::Dynamic* a, const runtime::Dynamic* b) {
+  using runtime::Dynamic;
+  bool nums = a->isNumber() && b->isNumber();
+  if constexpr (op == Op::Add) {
+    return nums ? Operators::numAdd(*a, *b) : Operators::add(*a, *b);
+  } else if constexpr (op == Op::Sub) {
+    return nums ? Operators::numSub(*a, *b) : Operators::sub(*a, *b);
+  } else if constexpr (op == Op::Mul) {
+    if (a->isInt() && b->isInt()) {
+      std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
+      return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
+    }
+    return nums ? Operators::box(Operators::num(*a) * Operators::num(*b)) : Operators::mul(*a, *b);
+  } else if constexpr (op == Op::Div) {
+    return nums ? Operators::box(Operators::num(*a) / Operators::num(*b)) : Operators::div(*a, *b);
+  } else if constexpr (op == Op::Mod) {
+    return nums ? Operators::numMod(*a, *b) : Operators::mod(*a, *b);
+  } else if constexpr (op == Op::And) {
+    return Operators::bitAnd(*a, *b);
+  } else if constexpr (op == Op::Or) {
+    return Operators::bitOr(*a, *b);
+  } else if constexpr (op == Op::Xor) {
+    return Operators::bitXor(*a, *b);
+  } else if constexpr (op == Op::Shl) {
+    return Operators::shl(*a, *b);
+  } else if constexpr (op == Op::Shr) {
+    return Operators::shr(*a, *b);
+  } else if constexpr (op == Op::UShr) {
+    return Operators::ushr(*a, *b);
+  } else if constexpr (Operators::isComparison(op)) {
+    return Dynamic(Operators::compare(op, *a, *b));
+  } else {
+    return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));  // Interval
+  }
+}
+
+template <class Cond, class Body>
+void Interp::whileLoopWith(Cond&& cond, Body&& body) {
+  std::size_t mark = stack_.size();
+  for (;;) {
+    bool c = cond();
+    if (sig_ != Stop::None) return;
+    if (!c) break;
+    body();
+    if (loopSignal()) break;
+  }
+  if (sig_ == Stop::SReturn) return;
+  restoreTo(mark);
+}
+
+template <class Iterable, class Body>
+void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
+  std::size_t mark = stack_.size();
+  std::size_t slot = stack_.size();
+  declareLocal(name, LocalEntry::make(runtime::Dynamic()));
+  // Until the first round the name keeps meaning what it meant before the loop.
+  LocalRef before;
+  for (std::size_t i = slot; i > base_; --i)
+    if (stack_[i - 1].sym == name) {
+      before = stack_[i - 1].entry;
+      break;
+    }
+  if (before.get())
+    stack_[slot].entry = before;
+  else
+    stack_.pop_back();
+  bool bound = before.get() != nullptr;
+  auto bind = [&](runtime::Dynamic v) {
+    if (!bound) {
+      stack_.resize(slot);
+      declareLocal(name, LocalEntry::make(std::move(v)));
+      bound = true;
+    } else if (LocalEntry* cur = stack_[slot].entry.get(); cur && cur->refs == 1 && cur->flags == 0) {
+      // Nothing captured the last round's variable, so it can take this round's value.
+      cur->r = std::move(v);
+    } else {
+      stack_[slot].entry = LocalRef(LocalEntry::make(std::move(v)));
+    }
+  };
+  runtime::Dynamic it = iterable();
+  if (sig_ != Stop::None) return;
+  it = makeIterator(it);
+  if (auto* range = it.as<IntIterator>()) {
+    runtime::Ref<IntIterator> keep(range);
+    while (range->cur < range->max) {
+      bind(runtime::Dynamic(range->cur++));
+      body();
+      if (loopSignal()) break;
+    }
+  } else if (runtime::ArrayBase* arr = asArray(it)) {
+    runtime::Ref<runtime::Object> keep(arr);
+    for (int i = 0; i < arr->length(); ++i) {
+      bind(arr->at(i));
+      body();
+      if (loopSignal()) break;
+    }
+  } else {
+    for (;;) {
+      runtime::Dynamic more = it.call("hasNext", {});
+      if (!(Operators::isTrue(more) || (more.isNumber() && more.toInt() != 0))) break;
+      bind(it.call("next", {}));
+      body();
+      if (loopSignal()) break;
+    }
+  }
+  if (sig_ == Stop::SReturn) return;
+  restoreTo(mark);
+}
+
+}  // namespace hscriptBase
