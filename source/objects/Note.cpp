@@ -165,6 +165,13 @@ runtime::Ref<shaders::RGBPalette> Note::initializeGlobalRGBShader(int noteData) 
 void Note::defaultRGB() {
   int colors[3];
   if (!rgbShader || noteData < 0 || !laneColors(noteData, colors)) return;
+  // A note still on its lane's palette, which holds the lane's colours as it does, has
+  // nothing to write once an earlier note of the batch wrote them.
+  const shaders::RGBPalette* palette = rgbShader->parent.get();
+  const bool asTheLane = palette && palette == rgbShader->_original.get() && rgbShader->r == colors[0] &&
+                         rgbShader->g == colors[1] && rgbShader->b == colors[2] && palette->r == colors[0] &&
+                         palette->g == colors[1] && palette->b == colors[2];
+  if (asTheLane && NoteBatch::paletteWritten(noteData, palette)) return;
   rgbShader->set_r(colors[0]);
   rgbShader->set_g(colors[1]);
   rgbShader->set_b(colors[2]);

@@ -19,6 +19,7 @@ struct NoteBatch::Readings {
     bool known = false;
     bool present = false;
     int rgb[3] = {0, 0, 0};
+    const void* writtenPalette = nullptr;
   };
   // The frames of one prefix in one sheet (none: the prefix matched nothing).
   struct PrefixFrames {
@@ -148,6 +149,15 @@ bool NoteBatch::laneColors(int lane, int out[3]) {
   if (!seen.present) return false;
   for (int i = 0; i < 3; ++i) out[i] = seen.rgb[i];
   return true;
+}
+
+bool NoteBatch::paletteWritten(int lane, const void* palette) {
+  Readings* batch = open();
+  if (!batch || lane < 0 || size_t(lane) >= batch->lanes.size()) return false;
+  auto& seen = batch->lanes[size_t(lane)].writtenPalette;
+  if (seen == palette) return true;
+  seen = palette;
+  return false;
 }
 
 Dynamic NoteBatch::sheetFrames(const std::string& skin) {

@@ -33,6 +33,10 @@ class NoteBatch {
   // settings hold none for the lane.
   static bool laneColors(int lane, int out[3]);
 
+  // Whether the palette was already given the lane's colours in this batch (recording it
+  // if not); always false outside a batch.
+  static bool paletteWritten(int lane, const void* palette);
+
   // The frames of a note sheet. Outside a batch the picture is looked up (and counted as
   // in use) each time, but its frame list is parsed again only when the picture changed.
   static runtime::Dynamic sheetFrames(const std::string& skin);

@@ -98,6 +98,27 @@ TEST_F(NoteBatchTest, ReadingsEndWithTheBatch) {
   }
 }
 
+// Within a batch a lane's palette is written by its first note only; that write still
+// puts back a colour changed on the palette's shader before the batch.
+TEST_F(NoteBatchTest, ABatchWritesEachLanePaletteOnItsFirstNote) {
+  made.push_back(runtime::make<Note>(0, 1));
+  auto palette = Note::globalRgbShaders->items.at(1);
+  palette->shader->setUniform("r", {0.0, 0.0, 0.0});
+  {
+    NoteBatch batch;
+    for (int i = 0; i < 3; ++i) {
+      made.push_back(runtime::make<Note>(100.0 * i, 1));
+      made.back()->set_noteType("");
+    }
+  }
+  int colors[3];
+  ASSERT_TRUE(Note::laneColors(1, colors));
+  const auto c = static_cast<uint32_t>(colors[0]);
+  EXPECT_EQ(palette->shader->uniform("r"),
+            (std::vector<double>{((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}));
+  for (size_t i = 1; i < made.size(); ++i) EXPECT_EQ(made[i]->rgbShader->parent.get(), palette.get()) << i;
+}
+
 // Notes of a batch start from one shared splash record and make their own on the first
 // write: what one note (or its type) changes is never seen by another.
 TEST_F(NoteBatchTest, ASplashSettingWrittenOnOneNoteStaysOnThatNote) {

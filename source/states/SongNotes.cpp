@@ -163,7 +163,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   auto& queue = p.unspawnNotes->items;
   queue.clear();
   for (const auto& [time, i] : order) queue.push_back(made[i]);
-  for (const auto& n : made) p.chartLastTime = std::max(p.chartLastTime, n->strumTime);
+  for (const auto& [time, i] : order) p.chartLastTime = std::max(p.chartLastTime, time);
   p.chartNotes.insert(p.chartNotes.end(), queue.begin(), queue.end());
   p.generatedMusic = true;
 }
