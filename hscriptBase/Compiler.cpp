@@ -176,6 +176,22 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return Dynamic();
       };
     }
+    case ExprKind::EUnop: {
+      Op op = Op(s.op);
+      ExprId operand = s.a;
+      if ((op != Op::Incr && op != Op::Decr) || operand < 0 || steps_[operand].kind != ExprKind::EIdent)
+        return walk(e, outer);
+      // A counter stepped in place; anything but a number local by the interpreter's rules.
+      bool prefix = (s.leaves & Step::kPrefix) != 0;
+      int step = op == Op::Incr ? 1 : -1;
+      Symbol name = steps_[operand].sym;
+      return [e, operand, prefix, step, name](Interp& in) -> Dynamic {
+        enter(in, e);
+        enter(in, operand);
+        if (Dynamic r; Interp::stepLocal(local(in, name), prefix, step, r)) return r;
+        return in.increment(operand, prefix, step);
+      };
+    }
     case ExprKind::EMeta:
     case ExprKind::ECheckType: {
       Code c = value(p_.tree().child(e), 0);

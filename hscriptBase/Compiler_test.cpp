@@ -70,6 +70,14 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var v = missing + 1; v",
       "var o = {a: 1}; o.a = o.a + 2; o.a",
       "var a = [1, 2]; a[1] = a[0] + 5; a[1]",
+      // counters: Ints become Floats past 255, strings take the step's text
+      "var i = 254; i++; ++i; i",
+      "var f = 0.5; f--; --f; f",
+      "var s = 'a'; s++; s",
+      "var i = 5; var j = i++ + ++i; j * 100 + i",
+      "var i = 0; var j = i--; j",
+      "neverDeclared++;",
+      "var a = [1]; a[0]++; a[0]",
       // loops and their signals
       "var s = 0; var i = 0; while (i < 10) { i++; if (i % 2 == 0) continue; if (i > 7) break; s += i; } s",
       "var s = 0; for (x in [3, 4, 5]) { if (x == 4) continue; s += x; } s",

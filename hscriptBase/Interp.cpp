@@ -1734,18 +1734,7 @@ Dynamic Interp::increment(ExprId e, bool prefix, int step) {
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(e);
       LocalRef l(findLocal(name));
-      if (l.get() && l->r.isInt()) {
-        // The usual counter: stepped in place.
-        int old = l->r.asInt();
-        std::int64_t now = std::int64_t(old) + step;
-        l->r = now >= -1 && now <= 255 ? Dynamic(int(now)) : Dynamic(double(now));
-        return prefix ? l->r : Dynamic(old);
-      }
-      if (l.get() && l->r.isFloat()) {
-        double old = l->r.asFloat();
-        l->r = Operators::box(old + step);
-        return prefix ? l->r : Dynamic(old);
-      }
+      if (Dynamic r; stepLocal(l.get(), prefix, step, r)) return r;
       Dynamic old = l.get() ? l->r : resolve(name);
       Dynamic now = stepped(old, step);
       if (l.get())
