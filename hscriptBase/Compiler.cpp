@@ -366,6 +366,10 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     }
     case Op::Assign:
       return assignment(e);
+    case Op::AddAssign:
+    case Op::SubAssign:
+    case Op::MulAssign:
+      return compound(e);
     case Op::Add:
     case Op::Sub:
     case Op::Mul:
@@ -446,6 +450,53 @@ Compiler::Code Compiler::assignment(ExprId e) {
       return l->r;
     }
     return in.assignValue(target, std::move(x));
+  };
+}
+
+Compiler::Code Compiler::compound(ExprId e) {
+  const Tree& t = p_.tree();
+  ExprId target = t.left(e), v = t.right(e);
+  Op op = Op(steps_[e].op);
+  auto fop = op == Op::AddAssign ? &Operators::add : op == Op::SubAssign ? &Operators::sub : &Operators::mul;
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
+    return [e, fop](Interp& in) {
+      enter(in, e);
+      return in.evalAssignOp(e, fop);
+    };
+  // A number local stepped by arithmetic or by a leaf holding a number is worked out in
+  // place; everything else by the interpreter's rules (which try the same first, and
+  // find the same, since neither reading runs any code).
+  Symbol name = steps_[target].sym;
+  bool numbers = steps_[v].kind == ExprKind::EBinop && (steps_[v].leaves & Step::kArith);
+  Arith arithmetic = numbers ? arithOf(v) : Arith();
+  Operand leaf;
+  leaf.node = v;
+  leaf.leaf = steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent;
+  if (steps_[v].kind == ExprKind::EConst) leaf.constant = consts_ + v;
+  leaf.name = steps_[v].sym;
+  return [e, target, v, fop, name, numbers, arithmetic = std::move(arithmetic), leaf = std::move(leaf)](
+             Interp& in) -> Dynamic {
+    enter(in, e);
+    LocalEntry* l = local(in, name);
+    if (l && l->r.isNumber()) {
+      if (numbers) {
+        enter(in, v);
+        Interp::Number r = compute(in, arithmetic);
+        if (r.ok) {
+          l->r = Operators::applyAssign(fop, l->r, Operators::box(r.value));
+          return l->r;
+        }
+      } else if (leaf.leaf) {
+        enter(in, target);
+        Dynamic unused;
+        const Dynamic* rhs = fetch(in, leaf, unused);
+        if (rhs->isNumber()) {
+          l->r = Operators::applyAssign(fop, l->r, *rhs);
+          return l->r;
+        }
+      }
+    }
+    return in.evalAssignOp(e, fop);
   };
 }
 

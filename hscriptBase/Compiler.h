@@ -61,6 +61,7 @@ class Compiler {
   Code value(ExprId e, std::uint8_t outer);  // as Interp::eval
   Code binop(ExprId e, bool enters);         // as evalBinop (enters: sets the node first)
   Code assignment(ExprId e);
+  Code compound(ExprId e);
   Code call(ExprId e);
   Code block(ExprId e);
   Code ifOf(ExprId e);

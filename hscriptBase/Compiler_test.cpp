@@ -78,6 +78,14 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var i = 0; var j = i--; j",
       "neverDeclared++;",
       "var a = [1]; a[0]++; a[0]",
+      // compound assignments: numbers in place, strings grow, other targets as ever
+      "var s = 1; var k = 250; s += k; s += 10; s -= 0.5; s *= 2; s",
+      "var s = 'x'; var n = 3; s += n; s += 'y'; s",
+      "var s = 2; var t = 'a'; s += t; s",
+      "var s = 1; var o = {a: 2, b: 3}; s += o.a * o.b; s",
+      "var s = 1; s += missingToo; s",
+      "var o = {a: 1}; o.a += 4; o.a",
+      "var s = 0; s /= 0; s",
       // loops and their signals
       "var s = 0; var i = 0; while (i < 10) { i++; if (i % 2 == 0) continue; if (i > 7) break; s += i; } s",
       "var s = 0; for (x in [3, 4, 5]) { if (x == 4) continue; s += x; } s",
