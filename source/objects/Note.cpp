@@ -77,7 +77,8 @@ std::string Note::colorWord(int lane) {
 bool Note::laneColors(int lane, int out[3]) { return NoteBatch::laneColors(lane, out); }
 
 Note::Note(double strumTime, int noteData, Note* prevNote, bool sustainNote, bool inEditor, const Dynamic& createdFrom)
-    : FlxSprite(0, 0), noteSplashData(newSplashData()) {
+    : FlxSprite(0, 0), splashShared_(NoteBatch::sharedRecord(newSplashData)) {
+  if (!splashShared_) splashData_ = newSplashData();
   const bool pixel = PlayStateLink::isPixelStage();
   antialiasing = truthySetting("antialiasing");
 
@@ -169,10 +170,32 @@ void Note::defaultRGB() {
   rgbShader->set_b(colors[2]);
 }
 
+const runtime::Ref<runtime::Anon>& Note::getNoteSplashData() {
+  if (splashShared_) {
+    splashData_ = runtime::make<runtime::Anon>(splashShared_->entries());
+    splashShared_.reset();
+  }
+  return splashData_;
+}
+
+void Note::setNoteSplashData(runtime::Ref<runtime::Anon> data) {
+  splashShared_.reset();
+  splashData_ = std::move(data);
+}
+
+void Note::setSplashField(std::string_view name, const Dynamic& value) {
+  if (splashShared_) {
+    if (auto shared = NoteBatch::sharedWith(splashShared_, name, value)) {
+      splashShared_ = shared;
+      return;
+    }
+  }
+  if (auto& data = getNoteSplashData()) data->setField(name, value);
+}
+
 std::string Note::set_noteType(const std::string& value) {
   Dynamic chart = PlayStateLink::song();
-  noteSplashData->setField("texture",
-                           chart.isNull() ? Dynamic("noteSplashes") : NoteBatch::songField("splashSkin"));
+  setSplashField("texture", chart.isNull() ? Dynamic("noteSplashes") : NoteBatch::songField("splashSkin"));
   defaultRGB();
   if (noteData < 0 || (noteType_.isString() && noteType_.toString() == value)) return value;
   if (typeDepth_ >= kMaxTypeDepth) {
@@ -191,9 +214,9 @@ std::string Note::set_noteType(const std::string& value) {
       rgbShader->set_g(int(0xFFFF0000));
       rgbShader->set_b(int(0xFF990022));
     }
-    noteSplashData->setField("r", Dynamic(int(0xFFFF0000)));
-    noteSplashData->setField("g", Dynamic(int(0xFF101010)));
-    noteSplashData->setField("texture", Dynamic("noteSplashes/noteSplashes-electric"));
+    setSplashField("r", Dynamic(int(0xFFFF0000)));
+    setSplashField("g", Dynamic(int(0xFF101010)));
+    setSplashField("texture", Dynamic("noteSplashes/noteSplashes-electric"));
     lowPriority = true;
     missHealth = isSustainNote ? 0.25 : 0.1;
     hitCausesMiss = true;
@@ -384,7 +407,7 @@ void Note::unlink() {
   prevNote.reset();
   nextNote.reset();
   parent.reset();
-  if (tail) tail->items.clear();
+  if (tail_.value) tail_.value->items.clear();
 }
 
 void Note::destroy() {
@@ -411,7 +434,8 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
       .staticField("_lastValidChecked", &Note::_lastValidChecked)
       .staticMethod("initializeGlobalRGBShader", [](int lane) { return Note::initializeGlobalRGBShader(lane); })
       .staticMethod("getNoteSkinPostfix", &Note::getNoteSkinPostfix)
-      .field("extraData", &Note::extraData)
+      .prop("extraData", &Note::getExtraData,
+            [](Note& n, runtime::Ref<runtime::haxe::ds::StringMap> map) { n.setExtraData(std::move(map)); })
       .field("strumTime", &Note::strumTime)
       .field("mustPress", &Note::mustPress)
       .field("noteData", &Note::noteData)
@@ -424,7 +448,7 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
       .field("prevNote", &Note::prevNote)
       .field("nextNote", &Note::nextNote)
       .field("spawned", &Note::spawned)
-      .field("tail", &Note::tail)
+      .prop("tail", &Note::getTail, [](Note& n, runtime::Ref<Note::NoteList> list) { n.setTail(std::move(list)); })
       .field("parent", &Note::parent)
       .field("blockHit", &Note::blockHit)
       .field("sustainLength", &Note::sustainLength)
@@ -443,7 +467,8 @@ VORTA_REGISTER(objects::Note, "objects.Note", flixel::FlxSprite) {
       .field("earlyHitMult", &Note::earlyHitMult)
       .field("lateHitMult", &Note::lateHitMult)
       .field("lowPriority", &Note::lowPriority)
-      .field("noteSplashData", &Note::noteSplashData)
+      .prop("noteSplashData", &Note::getNoteSplashData,
+            [](Note& n, runtime::Ref<runtime::Anon> data) { n.setNoteSplashData(std::move(data)); })
       .field("offsetX", &Note::offsetX)
       .field("offsetY", &Note::offsetY)
       .field("offsetAngle", &Note::offsetAngle)

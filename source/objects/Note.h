@@ -60,7 +60,19 @@ class Note : public flixel::FlxSprite {
   // The lane's colour word ("purple", "blue", "green", "red").
   static std::string colorWord(int lane);
 
-  runtime::Ref<runtime::haxe::ds::StringMap> extraData = runtime::make<runtime::haxe::ds::StringMap>();
+  // A chart makes a great many notes, few of which are ever asked for these: each is
+  // made on first use. A value stored from outside, null included, stays as it is.
+  const runtime::Ref<runtime::haxe::ds::StringMap>& getExtraData() { return extraData_.get(); }
+  void setExtraData(runtime::Ref<runtime::haxe::ds::StringMap> map) { extraData_.set(std::move(map)); }
+  const runtime::Ref<NoteList>& getTail() { return tail_.get(); }
+  void setTail(runtime::Ref<NoteList> list) { tail_.set(std::move(list)); }
+  // The splash settings; notes made in a batch share their starting record and copy it
+  // on first use.
+  const runtime::Ref<runtime::Anon>& getNoteSplashData();
+  void setNoteSplashData(runtime::Ref<runtime::Anon> data);
+  // The splash settings as they stand, to read without making the note's own copy.
+  const runtime::Ref<runtime::Anon>& splashSettings() const { return splashShared_ ? splashShared_ : splashData_; }
+
   double strumTime = 0;
   bool mustPress = false;
   int noteData = 0;
@@ -73,7 +85,6 @@ class Note : public flixel::FlxSprite {
   runtime::Ref<Note> prevNote;
   runtime::Ref<Note> nextNote;
   bool spawned = false;
-  runtime::Ref<NoteList> tail = runtime::make<NoteList>();
   runtime::Ref<Note> parent;
   bool blockHit = false;
   double sustainLength = 0;
@@ -89,7 +100,6 @@ class Note : public flixel::FlxSprite {
   double earlyHitMult = 1.0;
   double lateHitMult = 1.0;
   bool lowPriority = false;
-  runtime::Ref<runtime::Anon> noteSplashData = runtime::make<runtime::Anon>();
   double offsetX = 0;
   double offsetY = 0;
   double offsetAngle = 0;
@@ -120,12 +130,33 @@ class Note : public flixel::FlxSprite {
   runtime::Dynamic texture_;
 
  private:
+  template <class T>
+  struct OnFirstUse {
+    const runtime::Ref<T>& get() {
+      if (!made) set(runtime::make<T>());
+      return value;
+    }
+    void set(runtime::Ref<T> v) {
+      value = std::move(v);
+      made = true;
+    }
+    runtime::Ref<T> value;
+    bool made = false;
+  };
+
   void playHoldAnimation(Note& piece, const char* suffix);
+  // Writes one splash setting, keeping the shared starting record while it can.
+  void setSplashField(std::string_view name, const runtime::Dynamic& value);
   // Unlinks the notes around this one so chains and trails free each other.
   void unlink();
   // The note-type setter of this note is running (a type file that writes "noteType"
   // re-enters it).
   int typeDepth_ = 0;
+  OnFirstUse<runtime::haxe::ds::StringMap> extraData_;
+  OnFirstUse<NoteList> tail_;
+  runtime::Ref<runtime::Anon> splashData_;
+  // The shared record this note's splash settings start from, until they are made.
+  runtime::Ref<runtime::Anon> splashShared_;
 };
 
 }  // namespace objects

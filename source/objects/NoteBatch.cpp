@@ -35,6 +35,15 @@ struct NoteBatch::Readings {
   std::vector<Lane> lanes;
   std::vector<PrefixFrames> prefixFrames;
   std::vector<PrefixCheck> prefixChecks;
+  // Shared starting records: the first one, and those with one field changed.
+  struct Variant {
+    Ref<runtime::Anon> base;
+    std::string name;
+    Dynamic value;
+    Ref<runtime::Anon> record;
+  };
+  Ref<runtime::Anon> record;
+  std::vector<Variant> variants;
 };
 
 namespace {
@@ -178,6 +187,29 @@ void NoteBatch::addByPrefix(flixel::FlxSprite& sprite, const std::string& name, 
   const auto* made = animations.getByName(name);
   batch->prefixFrames.push_back(
       {Ref<FlxFramesCollection>(sheet), prefix, made && made != before ? made->frames : std::vector<int>()});
+}
+
+Ref<runtime::Anon> NoteBatch::sharedRecord(const std::function<Ref<runtime::Anon>()>& make) {
+  Readings* batch = open();
+  if (!batch) return nullptr;
+  if (!batch->record) batch->record = make();
+  return batch->record;
+}
+
+Ref<runtime::Anon> NoteBatch::sharedWith(const Ref<runtime::Anon>& base, std::string_view name, const Dynamic& value) {
+  // Each note of a chart writes the same few values; a run of different ones is made
+  // note by note instead.
+  constexpr size_t kMaxVariants = 16;
+  Readings* batch = open();
+  if (!batch || !base || !(value.isString() || value.isNull())) return nullptr;
+  if (const Dynamic* held = base->find(name); held && held->kind() == value.kind() && held->equals(value)) return base;
+  for (const auto& v : batch->variants)
+    if (v.base == base && v.name == name && v.value.kind() == value.kind() && v.value.equals(value)) return v.record;
+  if (batch->variants.size() >= kMaxVariants) return nullptr;
+  auto record = runtime::make<runtime::Anon>(base->entries());
+  record->setField(name, value);
+  batch->variants.push_back({base, std::string(name), value, record});
+  return record;
 }
 
 }  // namespace objects

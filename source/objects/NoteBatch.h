@@ -4,6 +4,7 @@
 // (a chart's notes are made in one go) each is read once and handed to every note after;
 // nothing a note runs while it is made (its type's settings) changes them. With no batch
 // open every reading is live.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "flixel/FlxSprite.h"
 #include "flixel/graphics/frames/FlxFramesCollection.h"
+#include "runtime/Anon.h"
 #include "runtime/Dynamic.h"
 
 namespace objects {
@@ -40,6 +42,14 @@ class NoteBatch {
   // sheet and prefix in a batch.
   static void addByPrefix(flixel::FlxSprite& sprite, const std::string& name, const std::string& prefix,
                           double frameRate = 30, bool looped = true);
+
+  // The record every note of the batch starts its settings from, made once by `make`;
+  // null when no batch is open (each note then makes its own).
+  static runtime::Ref<runtime::Anon> sharedRecord(const std::function<runtime::Ref<runtime::Anon>()>& make);
+  // A shared record with one text field changed, made once per change in a batch; null
+  // outside a batch, for other kinds of value, or past a small number of changes.
+  static runtime::Ref<runtime::Anon> sharedWith(const runtime::Ref<runtime::Anon>& base, std::string_view name,
+                                                const runtime::Dynamic& value);
 
   // What an open batch has read so far.
   struct Readings;

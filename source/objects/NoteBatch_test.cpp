@@ -50,7 +50,7 @@ class NoteBatchTest : public objects::testing::GameplayFolder {
         << n.getAlpha() << " aa " << n.antialiasing << " flipY " << n.flipY << " offsetX " << n.offsetX << " frame "
         << n.frameIndex() << " texture " << n.getTexture().toString() << " type " << n.getNoteType() << " hitsound "
         << n.hitsound << " miss " << n.missHealth << " rgb " << n.rgbShader->r << ',' << n.rgbShader->g << ','
-        << n.rgbShader->b << " splash " << Dynamic(n.noteSplashData).toString() << " playing "
+        << n.rgbShader->b << " splash " << Dynamic(n.getNoteSplashData()).toString() << " playing "
         << n.animation->getName();
     for (const std::string& name : n.animation->getNameList()) {
       out << " [" << name;
@@ -96,6 +96,59 @@ TEST_F(NoteBatchTest, ReadingsEndWithTheBatch) {
     made[i]->defaultRGB();
     EXPECT_EQ(made[i]->rgbShader->g, int(0xFF445566)) << i;
   }
+}
+
+// Notes of a batch start from one shared splash record and make their own on the first
+// write: what one note (or its type) changes is never seen by another.
+TEST_F(NoteBatchTest, ASplashSettingWrittenOnOneNoteStaysOnThatNote) {
+  std::vector<Ref<Note>> notes;
+  {
+    NoteBatch batch;
+    notes = chart();
+  }
+  Note& plain = *notes[0];
+  Note& other = *notes[3];
+  Note& hurt = *notes[7];
+  ASSERT_EQ(hurt.getNoteType(), "Hurt Note");
+  EXPECT_EQ(hurt.splashSettings()->getField("texture").toString(), "noteSplashes/noteSplashes-electric");
+  EXPECT_EQ(plain.splashSettings()->getField("texture").toString(), "noteSplashes");
+  EXPECT_EQ(plain.splashSettings()->getField("r").toInt(), -1);
+
+  // A script writing through the field, and one replacing the record.
+  Dynamic(&plain).get("noteSplashData").asObject()->setField("texture", Dynamic("mine"));
+  EXPECT_EQ(plain.getNoteSplashData()->getField("texture").toString(), "mine");
+  EXPECT_EQ(other.getNoteSplashData()->getField("texture").toString(), "noteSplashes");
+  auto own = runtime::make<runtime::Anon>();
+  plain.setField("noteSplashData", Dynamic(own));
+  EXPECT_EQ(plain.getNoteSplashData().get(), own.get());
+  plain.setField("noteSplashData", Dynamic());
+  EXPECT_TRUE(plain.getField("noteSplashData").isNull());
+  EXPECT_EQ(other.splashSettings()->getField("texture").toString(), "noteSplashes");
+}
+
+// The extra data and the trail list are made when first asked for; a value a script
+// stores stays, null included.
+TEST_F(NoteBatchTest, ExtraDataAndTailAreLiveAndKeepWhatIsStored) {
+  made.push_back(runtime::make<Note>(1000, 0));
+  made.push_back(runtime::make<Note>(1000, 1));
+  Note& a = *made[0];
+  Note& b = *made[1];
+  Dynamic extra = a.getField("extraData");
+  ASSERT_TRUE(extra.asObject());
+  const Dynamic entry[] = {Dynamic("spark"), Dynamic(3)};
+  extra.asObject()->callMethod("set", entry);
+  EXPECT_EQ(a.getExtraData()->callMethod("get", runtime::Args(entry, 1)).toInt(), 3);
+  EXPECT_NE(b.getExtraData().get(), a.getExtraData().get());
+  a.setField("extraData", Dynamic());
+  EXPECT_TRUE(a.getField("extraData").isNull());
+
+  Dynamic tail = a.getField("tail");
+  ASSERT_TRUE(tail.as<Note::NoteList>());
+  tail.as<Note::NoteList>()->items.push_back(made[1]);
+  EXPECT_EQ(a.getTail()->length(), 1);
+  a.setField("tail", Dynamic());
+  EXPECT_TRUE(a.getField("tail").isNull());
+  a.destroy();  // a note without a trail list still comes apart
 }
 
 }  // namespace

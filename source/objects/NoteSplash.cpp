@@ -136,7 +136,7 @@ Dynamic NoteSplash::loadAnims(const std::string& requested, const Dynamic& animN
 void NoteSplash::setupNoteSplash(double x, double y, int direction, Note* note) {
   setPosition(x - Note::swagWidth * 0.95, y - Note::swagWidth);
   aliveTime = 0;
-  runtime::Anon* data = note ? note->noteSplashData.get() : nullptr;
+  runtime::Anon* data = note ? note->splashSettings().get() : nullptr;
   Dynamic texture = data ? data->getField("texture") : Dynamic();
   // Charts write "" for "no skin of their own": that is the chart's or the default skin.
   if (texture.isString() && texture.toString().empty()) texture = Dynamic();

@@ -59,7 +59,7 @@ TEST_F(Splashes, VariantsOffsetsAndRatesFromTheConfiguration) {
 
 TEST_F(Splashes, AnEmptySkinNameOnTheNoteMeansTheDefaultSkin) {
   auto n = note(2);
-  n->noteSplashData->setField("texture", Dynamic(""));
+  n->getNoteSplashData()->setField("texture", Dynamic(""));
   NoteSplash splash;
   ASSERT_TRUE(setUpVariant(splash, 2, 1, n.get()));
   EXPECT_EQ(splash._textureLoaded.toString(), NoteSplash::defaultNoteSplash + NoteSplash::getSplashSkinPostfix());
@@ -67,13 +67,13 @@ TEST_F(Splashes, AnEmptySkinNameOnTheNoteMeansTheDefaultSkin) {
 
 TEST_F(Splashes, FewerOffsetLinesAreReusedAndNoConfigurationHasItsOwnOffset) {
   auto n = note(2);
-  n->noteSplashData->setField("texture", Dynamic("noteSplashes/fourLines"));
+  n->getNoteSplashData()->setField("texture", Dynamic("noteSplashes/fourLines"));
   NoteSplash splash;
   ASSERT_TRUE(setUpVariant(splash, 2, 2, n.get()));
   EXPECT_DOUBLE_EQ(splash.offset->x, 13);  // index 6 wraps to line 3: "3 -3"
   EXPECT_DOUBLE_EQ(splash.offset->y, 7);
 
-  n->noteSplashData->setField("texture", Dynamic("noteSplashes/noConfig"));
+  n->getNoteSplashData()->setField("texture", Dynamic("noteSplashes/noConfig"));
   splash.setupNoteSplash(0, 0, 1, n.get());
   EXPECT_TRUE(NoteSplash::precacheConfig("noteSplashes/noConfig").isNull());
   EXPECT_DOUBLE_EQ(splash.offset->x, -48);
@@ -83,7 +83,7 @@ TEST_F(Splashes, FewerOffsetLinesAreReusedAndNoConfigurationHasItsOwnOffset) {
 
 TEST_F(Splashes, ColoursComeFromTheNotesOwnPalette) {
   auto n = note(1);
-  n->noteSplashData->setField("g", Dynamic(int(0xFF336699)));
+  n->getNoteSplashData()->setField("g", Dynamic(int(0xFF336699)));
   NoteSplash splash;
   splash.setupNoteSplash(0, 0, 1, n.get());
   EXPECT_NE(n->rgbShader->parent.get(), Note::globalRgbShaders->items[1].get());  // cloned
@@ -126,7 +126,7 @@ TEST_F(Splashes, RatesThatCannotPlayAndUnreadableFilesFallBack) {
                         "assets/shared/images/noteSplashes/slow.png");
   write("assets/shared/images/noteSplashes/slow.xml", read("assets/shared/images/noteSplashes/noteSplashes.xml"));
   auto n = note(0);
-  n->noteSplashData->setField("texture", Dynamic("noteSplashes/slow"));
+  n->getNoteSplashData()->setField("texture", Dynamic("noteSplashes/slow"));
   NoteSplash splash;
   splash.setupNoteSplash(0, 0, 0, n.get());
   ASSERT_NE(splash.animation->curAnim(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(Splashes, AConfigurationWithoutOffsetsAddsNone) {
                         "assets/shared/images/noteSplashes/bare.png");
   write("assets/shared/images/noteSplashes/bare.xml", read("assets/shared/images/noteSplashes/noteSplashes.xml"));
   auto n = note(3);
-  n->noteSplashData->setField("texture", Dynamic("noteSplashes/bare"));
+  n->getNoteSplashData()->setField("texture", Dynamic("noteSplashes/bare"));
   NoteSplash splash;
   splash.setupNoteSplash(0, 0, 3, n.get());
   EXPECT_DOUBLE_EQ(splash.offset->x, 10);

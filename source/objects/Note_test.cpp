@@ -213,14 +213,14 @@ TEST_F(Notes, LanesShareOnePaletteUntilATypeRecolours) {
   EXPECT_EQ(a->rgbShader->parent->r, int(0xFF00FFFF));
   EXPECT_TRUE(b->ignoreNote);
   EXPECT_TRUE(b->hitCausesMiss);
-  EXPECT_EQ(b->noteSplashData->getField("texture").toString(), "noteSplashes/noteSplashes-electric");
+  EXPECT_EQ(b->getNoteSplashData()->getField("texture").toString(), "noteSplashes/noteSplashes-electric");
 
   // The same type again: lane colours back, nothing else applied.
   b->missHealth = 5;
   b->set_noteType("Hurt Note");
   EXPECT_EQ(b->rgbShader->parent->r, int(0xFF00FFFF));
   EXPECT_EQ(b->missHealth, 5);
-  EXPECT_EQ(b->noteSplashData->getField("texture").toString(), "noteSplashes");
+  EXPECT_EQ(b->getNoteSplashData()->getField("texture").toString(), "noteSplashes");
 
   auto opponent = note(0, 2);
   opponent->set_noteType("Hurt Note");
@@ -232,9 +232,9 @@ TEST_F(Notes, ChartSwitchesThePaletteOff) {
   auto n = note(0, 0);
   EXPECT_FALSE(n->rgbShader->enabled);
   EXPECT_EQ(n->shader.get(), nullptr);
-  EXPECT_FALSE(n->noteSplashData->getField("useRGBShader").truthy());
+  EXPECT_FALSE(n->getNoteSplashData()->getField("useRGBShader").truthy());
   n->set_noteType("x");
-  EXPECT_EQ(n->noteSplashData->getField("texture").toString(), "mySplash");
+  EXPECT_EQ(n->getNoteSplashData()->getField("texture").toString(), "mySplash");
 }
 
 TEST_F(Notes, TypeFilesApplyFromTwoCharacters) {

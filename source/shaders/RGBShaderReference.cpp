@@ -10,10 +10,12 @@ RGBShaderReference::RGBShaderReference(flixel::FlxSprite* owner, const runtime::
     : parent(palette), _original(palette), owner_(owner) {
   if (!palette) return;
   attach(palette.get());
+  // The palette already holds these (and its shader their uniforms): every note of a
+  // lane starts from it, so nothing is written back.
   r = palette->r;
-  set_g(palette->g);
-  set_b(palette->b);
-  set_mult(palette->mult);
+  g = palette->g;
+  b = palette->b;
+  mult = palette->mult;
 }
 
 void RGBShaderReference::holdOwner(flixel::FlxSprite* owner) {

@@ -45,7 +45,7 @@ void NoteHits::goodNoteHit(PlayState& p, Note* note) {
   const int lane = std::clamp(note->noteData, 0, 3);
   if (note->hitCausesMiss) {
     p.noteMiss(note);
-    if (!Records::get(Dynamic(note->noteSplashData), "disabled").truthy() && !note->isSustainNote)
+    if (!Records::get(Dynamic(note->splashSettings()), "disabled").truthy() && !note->isSustainNote)
       p.spawnNoteSplashOnNote(note);
     if (!note->noMissAnimation && note->getNoteType() == "Hurt Note" &&
         p.boyfriend->animOffsets->exists(Dynamic("hurt"))) {

@@ -308,6 +308,9 @@ class PlayState : public backend::MusicBeatState {
   // Set when the instrumental could not be loaded: the song then runs on the frame
   // clock alone, ending once the clock passes the chart's last note.
   bool silentInstrumental = false;
+  // The time of the chart's last note or event, kept as they are made, so the song's
+  // start never walks a long queue to find it.
+  double chartLastTime = 0;
   // Every note the chart made. Notes link to their neighbours both ways, so tear-down
   // destroys each one, even those a script's swapped queue no longer holds.
   std::vector<runtime::Ref<objects::Note>> chartNotes;

@@ -35,7 +35,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   note->ratingMod = rating->ratingMod;
   if (!note->ratingDisabled) ++rating->hits;
   note->rating = rating->name;
-  if (rating->noteSplash && !Records::get(Dynamic(note->noteSplashData), "disabled").truthy())
+  if (rating->noteSplash && !Records::get(Dynamic(note->splashSettings()), "disabled").truthy())
     p.spawnNoteSplashOnNote(note);
   if (!p.practiceMode && !p.cpuControlled) {
     p.songScore += rating->score;

@@ -127,7 +127,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
       piece->gfNote = head->gfNote;
       piece->set_noteType(head->getNoteType());
       piece->scrollFactor->set(0, 0);
-      head->tail->items.push_back(piece);
+      head->getTail()->items.push_back(piece);
       piece->parent = head;
       made.push_back(piece);
       piece->correctionOffset = head->getHeight() / 2;
@@ -163,6 +163,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   auto& queue = p.unspawnNotes->items;
   queue.clear();
   for (const auto& [time, i] : order) queue.push_back(made[i]);
+  for (const auto& n : made) p.chartLastTime = std::max(p.chartLastTime, n->strumTime);
   p.chartNotes.insert(p.chartNotes.end(), queue.begin(), queue.end());
   p.generatedMusic = true;
 }
@@ -178,6 +179,7 @@ void SongNotes::makeEvent(PlayState& p, const Dynamic& entryValue, int index) {
   auto e = runtime::make<EventNote>(entry->at(0).toFloat() + PlayKit::numberSetting("noteOffset"),
                                     triple->at(0).toString(), triple->at(1), triple->at(2));
   p.eventNotes->items.push_back(e);
+  p.chartLastTime = std::max(p.chartLastTime, e->strumTime);
   p.eventPushed(e.get());
   p.callOnScripts("onEventPushed", PlayKit::list({Dynamic(e->event), Dynamic(EventNote::text(e->value1)),
                                                   Dynamic(EventNote::text(e->value2)), Dynamic(e->strumTime)}));
@@ -227,6 +229,7 @@ void SongNotes::KillNotes(PlayState& p) {
   }
   p.unspawnNotes = runtime::make<PlayState::NoteQueue>();
   p.eventNotes = runtime::make<PlayState::EventQueue>();
+  p.chartLastTime = 0;
 }
 
 void SongNotes::clearNotesBefore(PlayState& p, double time) {
@@ -261,13 +264,7 @@ void SongNotes::removeNote(PlayState& p, Note* note) {
   note->destroy();
 }
 
-double SongNotes::chartEndTime(const PlayState& p) {
-  double end = 0;
-  for (auto& n : p.unspawnNotes->items)
-    if (n) end = std::max(end, n->strumTime);
-  for (auto& e : p.eventNotes->items) end = std::max(end, e->strumTime);
-  return end + Conductor::crochet * 2;
-}
+double SongNotes::chartEndTime(const PlayState& p) { return p.chartLastTime + Conductor::crochet * 2; }
 
 void SongNotes::spawnNotes(PlayState& p) {
   // Scripts may put empty entries into the queue, or a new queue in its place during a

@@ -219,7 +219,7 @@ void EditorPlayState::generateSong(const std::string&) {
       piece->gfNote = entry.gfNote;
       if (type.isString()) piece->set_noteType(type.toString());
       piece->scrollFactor->set(0, 0);
-      head->tail->items.push_back(piece);
+      head->getTail()->items.push_back(piece);
       piece->parent = head;
       unspawnNotes->items.push_back(piece);
       piece->correctionOffset = head->getHeight() / 2;
@@ -507,7 +507,7 @@ void EditorPlayState::goodNoteHit(Note* note) {
   if (hitsound > 0 && !note->hitsoundDisabled) FlxG::sound->play(backend::Paths::sound("hitsound"), hitsound);
   if (note->hitCausesMiss) {
     noteMiss(note);
-    if (!Records::get(Dynamic(note->noteSplashData), "disabled").truthy() && !note->isSustainNote)
+    if (!Records::get(Dynamic(note->splashSettings()), "disabled").truthy() && !note->isSustainNote)
       spawnNoteSplashOnNote(note);
     if (!note->isSustainNote) removeNote(note);
     return;
@@ -580,7 +580,7 @@ void EditorPlayState::popUpScore(Note* note) {
   note->ratingMod = rating->ratingMod;
   if (!note->ratingDisabled) ++rating->hits;
   note->rating = rating->name;
-  if (rating->noteSplash && !Records::get(Dynamic(note->noteSplashData), "disabled").truthy())
+  if (rating->noteSplash && !Records::get(Dynamic(note->splashSettings()), "disabled").truthy())
     spawnNoteSplashOnNote(note);
   if (!note->ratingDisabled) {
     ++songHits;
