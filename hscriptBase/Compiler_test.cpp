@@ -111,6 +111,9 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       // blocks hand back their last value and drop their locals
       "var r = { var inner = 4; inner * 2; }; r",
       "{ var hidden = 1; } hidden",
+      "var a = 1; var r = { var b = 2; a = b * 3; }; r",
+      "var a = 1; var r = { a += 4; }; r",
+      "var q = 1; q = q + 6",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
   };
