@@ -4,6 +4,7 @@
 // update time of a frame; the 2,500-note run beside the 10,000-note one shows that a
 // frame's work does not grow with the chart.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -123,7 +124,14 @@ BENCHMARK(BM_PlayStateSong)->Arg(2500)->Arg(10000)->Iterations(1)->Unit(benchmar
 // Loading a long chart: the play state's creation (chart to notes, the event queue, the
 // HUD), then the first seconds of the song. A million notes must load in a few seconds
 // and still play with short frames: nothing in loading or spawning may grow with the
-// chart's square.
+// chart's square. The page faults of the load and the notes made show what each note
+// costs in fresh memory, a figure steadier than the time on a busy machine.
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 void BM_PlayStateLongChart(benchmark::State& state) {
   const int noteCount = static_cast<int>(state.range(0));
   if (!fs::exists(fs::path(VORTA_GAME_DIR) / "assets/images/noteSkins/NOTE_assets.png")) {
@@ -133,12 +141,17 @@ void BM_PlayStateLongChart(benchmark::State& state) {
   BenchGame folder(noteCount);
   double loadMs = 0, mean = 0, worst = 0;
   int worstFrame = 0;
+  long faults = 0;
+  size_t made = 0;
   for (auto _ : state) {
+    const long faults0 = minorFaults();
     auto t0 = std::chrono::steady_clock::now();
     states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
     auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::PlayState>(); });
     loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    faults = minorFaults() - faults0;
     runtime::Ref<states::PlayState> play(states::PlayState::instance);
+    made = play->chartNotes.size();
     play->visible = false;
     double total = 0;
     worst = 0;
@@ -158,6 +171,8 @@ void BM_PlayStateLongChart(benchmark::State& state) {
     game->destroy();
   }
   state.counters["load_ms"] = loadMs;
+  state.counters["load_faults"] = double(faults);
+  state.counters["notes_made"] = double(made);
   state.counters["mean_ms"] = mean;
   state.counters["worst_ms"] = worst;
   state.counters["worst_frame"] = worstFrame;

@@ -319,7 +319,7 @@ void Note::reloadNote(const std::string& texture, const std::string& postfix) {
     skin = chartSkin.isString() ? chartSkin.toString() : std::string();
     if (skin.empty()) skin = defaultNoteSkin + postfix;
   }
-  std::string playing = animation->curAnim() ? animation->curAnim()->name : std::string();
+  std::string playing = animation->getName();
   const double lastScaleY = scale->y;
   const bool pixel = PlayStateLink::isPixelStage();
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "backend/Paths.h"
+#include "flixel/animation/FlxAnimationController.h"
 #include "objects/PlayStateLink.h"
 #include "runtime/Array.h"
 
@@ -35,6 +36,17 @@ struct NoteBatch::Readings {
   std::vector<Lane> lanes;
   std::vector<PrefixFrames> prefixFrames;
   std::vector<PrefixCheck> prefixChecks;
+  // The animation lists notes share: the list a note had, plus one animation, gives
+  // the list it has after.
+  struct SharedStep {
+    flixel::animation::FlxAnimationController::SharedList from;
+    Ref<FlxFramesCollection> sheet;
+    std::string name, prefix;
+    double frameRate;
+    bool looped;
+    flixel::animation::FlxAnimationController::SharedList to;
+  };
+  std::vector<SharedStep> sharedSteps;
   // Shared starting records: the first one, and those with one field changed.
   struct Variant {
     Ref<runtime::Anon> base;
@@ -173,20 +185,46 @@ void NoteBatch::addByPrefix(flixel::FlxSprite& sprite, const std::string& name, 
     animations.addByPrefix(name, prefix, frameRate, looped);
     return;
   }
-  for (const auto& seen : batch->prefixFrames) {
+  // A note that has only shared animations (or none) and plays nothing takes the list
+  // the notes before it made with the same step.
+  const bool shares = animations.canAdopt() && (animations.sharedList() || animations.empty());
+  if (shares) {
+    const auto& from = animations.sharedList();
+    for (const auto& step : batch->sharedSteps)
+      if (step.from == from && step.sheet.get() == sheet && step.name == name && step.prefix == prefix &&
+          step.frameRate == frameRate && step.looped == looped) {
+        animations.adopt(step.to);
+        return;
+      }
+    auto before = from;
+    // A step that adds nothing is not remembered: every note tells it again.
+    if (addFrames(*batch, animations, sheet, name, prefix, frameRate, looped))
+      if (auto after = animations.share())
+        batch->sharedSteps.push_back({before, Ref<FlxFramesCollection>(sheet), name, prefix, frameRate, looped, after});
+    return;
+  }
+  addFrames(*batch, animations, sheet, name, prefix, frameRate, looped);
+}
+
+bool NoteBatch::addFrames(Readings& batch, flixel::animation::FlxAnimationController& animations,
+                          FlxFramesCollection* sheet, const std::string& name, const std::string& prefix,
+                          double frameRate, bool looped) {
+  for (const auto& seen : batch.prefixFrames) {
     if (seen.sheet.get() != sheet || seen.prefix != prefix) continue;
     // A prefix that matched nothing goes the long way again, for the same trace line.
-    if (seen.frames.empty())
+    if (seen.frames.empty()) {
       animations.addByPrefix(name, prefix, frameRate, looped);
-    else
-      animations.add(name, seen.frames, frameRate, looped);
-    return;
+      return false;
+    }
+    animations.add(name, seen.frames, frameRate, looped);
+    return true;
   }
   const auto* before = animations.getByName(name);
   animations.addByPrefix(name, prefix, frameRate, looped);
   const auto* made = animations.getByName(name);
-  batch->prefixFrames.push_back(
-      {Ref<FlxFramesCollection>(sheet), prefix, made && made != before ? made->frames : std::vector<int>()});
+  const bool added = made && made != before;
+  batch.prefixFrames.push_back({Ref<FlxFramesCollection>(sheet), prefix, added ? made->frames : std::vector<int>()});
+  return added;
 }
 
 Ref<runtime::Anon> NoteBatch::sharedRecord(const std::function<Ref<runtime::Anon>()>& make) {

@@ -56,6 +56,11 @@ class NoteBatch {
 
  private:
   static Readings* open();
+  // The frames of a prefix found once per sheet in the batch, added to the animations;
+  // false when none were.
+  static bool addFrames(Readings& batch, flixel::animation::FlxAnimationController& animations,
+                        flixel::graphics::frames::FlxFramesCollection* sheet, const std::string& name,
+                        const std::string& prefix, double frameRate, bool looped);
 };
 
 }  // namespace objects

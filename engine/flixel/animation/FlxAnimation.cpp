@@ -15,6 +15,20 @@ FlxAnimation::FlxAnimation(FlxAnimationController* parent, const std::string& na
   setFrameRate(frameRate);
 }
 
+runtime::Ref<FlxAnimation> FlxAnimation::copyFor(FlxAnimationController* parent) const {
+  auto copy = runtime::make<FlxAnimation>(parent, name, frames, frameRate_, looped, flipX, flipY);
+  copy->loopPoint = loopPoint;
+  return copy;
+}
+
+void FlxAnimation::startQuietly() {
+  reversed = false;
+  paused = false;
+  timer_ = 0;
+  finished = delay_ == 0 || frames.empty();
+  curFrame_ = 0;
+}
+
 void FlxAnimation::setFrameRate(double fps) {
   frameRate_ = fps;
   delay_ = fps > 0 ? 1.0 / fps : 0;

@@ -6,6 +6,7 @@
 
 #include "runtime/ClassMacros.h"
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
 
 namespace flixel::animation {
 
@@ -50,6 +51,12 @@ class FlxAnimation : public runtime::Object {
   int loopPoint = 0;
 
   void detach() { parent_ = nullptr; }
+  // A copy as this was made (not playing), for another controller.
+  runtime::Ref<FlxAnimation> copyFor(FlxAnimationController* parent) const;
+  // Whether it is still as made: never played, or stopped where it started.
+  bool fresh() const { return curFrame_ == 0 && !reversed && paused && finished && timer_ == 0; }
+  // The state playing it from its first frame leaves, set without telling the controller.
+  void startQuietly();
 
  private:
   void advance();

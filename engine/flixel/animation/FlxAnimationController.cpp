@@ -49,6 +49,8 @@ FlxAnimationController::FlxAnimationController(FlxSprite* sprite) : sprite_(spri
 FlxAnimationController::~FlxAnimationController() { detach(); }
 
 void FlxAnimationController::destroyAnimations() {
+  shared_.reset();
+  sharedCur_.clear();
   for (auto& [name, anim] : anims_) anim->detach();
   anims_.clear();
   cur_.reset();
@@ -66,6 +68,12 @@ void FlxAnimationController::detach() {
 double FlxAnimationController::globalSpeed = 1;
 
 void FlxAnimationController::update(double elapsed) {
+  if (shared_) {
+    // Played from its start, an animation with no frame time stays finished there.
+    const FlxAnimation* playing = sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_);
+    if (!playing || playing->delay() <= 0 || playing->frames.empty()) return;
+    unshare();
+  }
   if (cur_) {
     runtime::Ref<FlxAnimation> keep = cur_;
     keep->update(elapsed * globalSpeed);
@@ -76,6 +84,7 @@ int FlxAnimationController::numFrames() const { return sprite_ ? sprite_->numFra
 
 void FlxAnimationController::store(const std::string& name, std::vector<int> frames, double frameRate, bool looped,
                                    bool flipX, bool flipY) {
+  unshare();
   auto anim = runtime::make<FlxAnimation>(this, name, std::move(frames), frameRate, looped, flipX, flipY);
   auto it = anims_.find(name);
   if (it != anims_.end()) {
@@ -181,6 +190,7 @@ void FlxAnimationController::addByStringIndices(const std::string& name, const s
 }
 
 void FlxAnimationController::append(const std::string& name, const std::vector<int>& frames) {
+  unshare();
   FlxAnimation* anim = getByName(name);
   if (!anim) {
     runtime::trace("FlxAnimationController.append: no animation called \"" + name + "\"");
@@ -192,6 +202,18 @@ void FlxAnimationController::append(const std::string& name, const std::vector<i
 }
 
 void FlxAnimationController::play(const std::string& name, bool force, bool reversed, int frame) {
+  if (shared_ && !name.empty() && !reversed && frame == 0 && !callback && !finishCallback) {
+    if (const FlxAnimation* next = sharedAnim(name)) {
+      // Any start from the first frame ends in the same state: the list stays shared. The
+      // one case that changes nothing is the same animation, unforced and still running.
+      const bool stillFinished = next->delay() <= 0 || next->frames.empty();
+      const bool restarts = force || sharedCur_ != name || stillFinished;
+      sharedCur_ = name;
+      if (restarts && sprite_ && !next->frames.empty()) sprite_->showFrameIndex(next->frames.front());
+      return;
+    }
+  }
+  unshare();
   if (name.empty()) {
     if (cur_) cur_->stop();
     cur_.reset();
@@ -213,6 +235,7 @@ void FlxAnimationController::play(const std::string& name, bool force, bool reve
 }
 
 void FlxAnimationController::setCurAnim(FlxAnimation* anim) {
+  unshare();
   if (!anim) {
     cur_.reset();
     return;
@@ -221,26 +244,27 @@ void FlxAnimationController::setCurAnim(FlxAnimation* anim) {
 }
 
 void FlxAnimationController::reset() {
-  if (cur_) cur_->reset();
+  if (curAnim()) cur_->reset();
 }
 
 void FlxAnimationController::finish() {
-  if (cur_) cur_->finish();
+  if (curAnim()) cur_->finish();
 }
 
 void FlxAnimationController::stop() {
-  if (cur_) cur_->stop();
+  if (curAnim()) cur_->stop();
 }
 
 void FlxAnimationController::pause() {
-  if (cur_) cur_->pause();
+  if (curAnim()) cur_->pause();
 }
 
 void FlxAnimationController::resume() {
-  if (cur_) cur_->resume();
+  if (curAnim()) cur_->resume();
 }
 
 void FlxAnimationController::remove(const std::string& name) {
+  unshare();
   auto it = anims_.find(name);
   if (it == anims_.end()) return;
   if (cur_ == it->second) cur_.reset();
@@ -249,6 +273,7 @@ void FlxAnimationController::remove(const std::string& name) {
 }
 
 void FlxAnimationController::rename(const std::string& oldName, const std::string& newName) {
+  unshare();
   auto it = anims_.find(oldName);
   if (it == anims_.end() || oldName == newName) return;
   runtime::Ref<FlxAnimation> anim = it->second;
@@ -259,21 +284,71 @@ void FlxAnimationController::rename(const std::string& oldName, const std::strin
 }
 
 FlxAnimation* FlxAnimationController::getByName(const std::string& name) const {
+  unshare();
   auto it = anims_.find(name);
   return it == anims_.end() ? nullptr : it->second.get();
 }
 
+bool FlxAnimationController::exists(const std::string& name) const {
+  return shared_ ? sharedAnim(name) != nullptr : anims_.count(name) > 0;
+}
+
+bool FlxAnimationController::getFinished() const {
+  if (!shared_) return !cur_ || cur_->finished;
+  const FlxAnimation* playing = sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_);
+  return !playing || playing->delay() <= 0 || playing->frames.empty();
+}
+
 std::vector<std::string> FlxAnimationController::getNameList() const {
   std::vector<std::string> out;
-  for (auto& [name, anim] : anims_) out.push_back(name);
+  for (auto& [name, anim] : shared_ ? *shared_ : anims_) out.push_back(name);
   return out;
+}
+
+const FlxAnimation* FlxAnimationController::sharedAnim(const std::string& name) const {
+  auto it = shared_->find(name);
+  return it == shared_->end() ? nullptr : it->second.get();
+}
+
+void FlxAnimationController::unshare() const {
+  if (!shared_) return;
+  const SharedList list = std::move(shared_);
+  shared_.reset();
+  auto* self = const_cast<FlxAnimationController*>(this);
+  for (auto& [name, anim] : *list) anims_[name] = anim->copyFor(self);
+  if (!sharedCur_.empty()) {
+    cur_ = anims_[sharedCur_];
+    cur_->startQuietly();
+    sharedCur_.clear();
+  }
+}
+
+FlxAnimationController::SharedList FlxAnimationController::share() {
+  if (shared_) return shared_;
+  if (!canAdopt()) return nullptr;
+  auto list = std::make_shared<std::map<std::string, runtime::Ref<FlxAnimation>>>();
+  for (auto& [name, anim] : anims_) {
+    if (!anim->fresh()) return nullptr;
+    (*list)[name] = anim->copyFor(nullptr);
+  }
+  adopt(list);
+  return list;
+}
+
+void FlxAnimationController::adopt(SharedList list) {
+  if (!canAdopt()) return;
+  for (auto& [name, anim] : anims_) anim->detach();
+  anims_.clear();
+  cur_.reset();
+  sharedCur_.clear();
+  shared_ = std::move(list);
 }
 
 int FlxAnimationController::getFrameIndex() const { return sprite_ ? sprite_->frameIndex() : -1; }
 
 void FlxAnimationController::setFrameIndex(int index) {
   if (!sprite_ || numFrames() == 0) return;
-  if (cur_) cur_->stop();
+  if (curAnim()) cur_->stop();
   sprite_->showFrameIndex(std::clamp(index, 0, numFrames() - 1));
 }
 

@@ -5,6 +5,7 @@
 // changes nothing.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,18 +56,21 @@ class FlxAnimationController : public runtime::Object {
   void remove(const std::string& name);
   void rename(const std::string& oldName, const std::string& newName);
   FlxAnimation* getByName(const std::string& name) const;
-  bool exists(const std::string& name) const { return getByName(name) != nullptr; }
+  bool exists(const std::string& name) const;
   std::vector<std::string> getNameList() const;
 
-  FlxAnimation* curAnim() const { return cur_.get(); }
+  FlxAnimation* curAnim() const {
+    unshare();
+    return cur_.get();
+  }
   void setCurAnim(FlxAnimation* anim);
-  std::string getName() const { return cur_ ? cur_->name : std::string(); }
+  std::string getName() const { return shared_ ? sharedCur_ : cur_ ? cur_->name : std::string(); }
   void setName(const std::string& name) { play(name); }
-  bool getFinished() const { return !cur_ || cur_->finished; }
+  bool getFinished() const;
   void setFinished(bool on) {
     if (on) finish();
   }
-  bool getPaused() const { return cur_ && cur_->paused; }
+  bool getPaused() const { return curAnim() && cur_->paused; }
   void setPaused(bool on) { on ? pause() : resume(); }
   // The sprite's frame index; setting it stops the current animation there.
   int getFrameIndex() const;
@@ -88,6 +92,22 @@ class FlxAnimationController : public runtime::Object {
 
   // Drops every animation (new frames make the old indices meaningless).
   void destroyAnimations();
+
+  // Sprites of one sheet that add the same animations (the notes of a chart) may share
+  // them: `share` turns this sprite's animations into a list others can `adopt`. A sprite
+  // keeps the shared list while it only plays animations from their start; anything that
+  // reads or changes one animation (a script, a frame update, a call-back) first gives it
+  // its own copies, so sharing is never seen.
+  using SharedList = std::shared_ptr<const std::map<std::string, runtime::Ref<FlxAnimation>>>;
+  // Null when the sprite plays an animation or has call-backs.
+  SharedList share();
+  // Whether `adopt` may replace this sprite's animations: nothing is playing and no
+  // call-back is set.
+  bool canAdopt() const { return !playing() && !callback && !finishCallback; }
+  void adopt(SharedList list);
+  // The shared list in use (null when the animations are this sprite's own).
+  const SharedList& sharedList() const { return shared_; }
+  bool empty() const { return shared_ ? shared_->empty() : anims_.empty(); }
   // Cuts the link to the sprite (it is going away).
   void detach();
 
@@ -97,9 +117,18 @@ class FlxAnimationController : public runtime::Object {
                    bool numeric) const;
   void store(const std::string& name, std::vector<int> frames, double frameRate, bool looped, bool flipX, bool flipY);
 
+  // Copies the shared animations into this sprite's own (the one played keeps its place).
+  void unshare() const;
+  // Whether an animation is current, without copying shared ones.
+  bool playing() const { return shared_ ? !sharedCur_.empty() : bool(cur_); }
+  const FlxAnimation* sharedAnim(const std::string& name) const;
+
   FlxSprite* sprite_;
-  std::map<std::string, runtime::Ref<FlxAnimation>> anims_;
-  runtime::Ref<FlxAnimation> cur_;
+  mutable std::map<std::string, runtime::Ref<FlxAnimation>> anims_;
+  mutable runtime::Ref<FlxAnimation> cur_;
+  mutable SharedList shared_;
+  // The shared animation played from its start ("" when none).
+  mutable std::string sharedCur_;
 };
 
 }  // namespace flixel::animation

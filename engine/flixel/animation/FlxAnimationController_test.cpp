@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,81 @@ TEST_F(AnimationTest, ScriptsReachTheControllerByName) {
   EXPECT_EQ(cur.get("curFrame").toInt(), 0);
   EXPECT_EQ(controller.get("frameName").toString(), "walk0002");
   EXPECT_TRUE(callOn(controller, "exists", {Dynamic("w")}).truthy());
+}
+
+// Sprites that share one list of animations behave, step for step, as a sprite with
+// its own: each sequence runs on a sprite that adopted the shared list and on one that
+// added the same animations itself.
+TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
+  anim->addByPrefix("walk", "walk", 10);
+  anim->addByPrefix("idle", "idle", 0, false);
+  FlxAnimationController::SharedList list = anim->share();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(anim->sharedList(), list);
+
+  using Step = std::function<void(FlxAnimationController&)>;
+  const std::vector<std::pair<const char*, std::vector<Step>>> cases = {
+      {"play, update", {[](auto& c) { c.play("walk"); }, [](auto& c) { c.update(0.25); }}},
+      {"a still animation, played twice", {[](auto& c) { c.play("idle"); }, [](auto& c) { c.play("idle"); }}},
+      {"switch, then restart unforced",
+       {[](auto& c) { c.play("walk"); }, [](auto& c) { c.play("idle"); }, [](auto& c) { c.play("walk"); },
+        [](auto& c) { c.update(0.1); }}},
+      {"reversed", {[](auto& c) { c.play("walk", false, true); }, [](auto& c) { c.update(0.1); }}},
+      {"from a frame", {[](auto& c) { c.play("walk", true, false, 2); }}},
+      {"finish", {[](auto& c) { c.play("walk"); }, [](auto& c) { c.finish(); }}},
+      {"a script changes the rate",
+       {[](auto& c) { c.play("walk"); }, [](auto& c) { c.getByName("walk")->setFrameRate(20); },
+        [](auto& c) { c.update(0.1); }}},
+      {"a frame call-back",
+       {[](auto& c) { c.callback = [&c](const std::string&, int n, int) { c.getByName("walk")->loopPoint = n; }; },
+        [](auto& c) { c.play("walk"); }, [](auto& c) { c.update(0.35); }}},
+      {"stop by frame index", {[](auto& c) { c.play("walk"); }, [](auto& c) { c.setFrameIndex(5); }}},
+      {"nothing played", {[](auto& c) { c.update(1); }}},
+  };
+  auto state = [](FlxSprite& s) {
+    auto& c = *s.animation;
+    std::string out = c.getName() + " index " + std::to_string(s.frameIndex()) + " finished " +
+                      std::to_string(c.getFinished()) + " paused " + std::to_string(c.getPaused());
+    for (const std::string& name : c.getNameList()) {
+      FlxAnimation* a = c.getByName(name);
+      out += " [" + name + " " + std::to_string(a->curFrame()) + " " + std::to_string(a->finished) +
+             std::to_string(a->paused) + std::to_string(a->reversed) + " " + std::to_string(a->frameRate()) + " " +
+             std::to_string(a->loopPoint) + "]";
+    }
+    return out;
+  };
+  for (const auto& [what, steps] : cases) {
+    auto sharing = runtime::make<FlxSprite>();
+    auto own = runtime::make<FlxSprite>();
+    sharing->setFrames(sprite->getFrames());
+    own->setFrames(sprite->getFrames());
+    sharing->animation->adopt(list);
+    own->animation->addByPrefix("walk", "walk", 10);
+    own->animation->addByPrefix("idle", "idle", 0, false);
+    for (const Step& step : steps) {
+      step(*sharing->animation);
+      step(*own->animation);
+      EXPECT_EQ(sharing->frameIndex(), own->frameIndex()) << what;
+      EXPECT_EQ(sharing->animation->getName(), own->animation->getName()) << what;
+    }
+    EXPECT_EQ(state(*sharing), state(*own)) << what;
+    sharing->animation->callback = nullptr;
+    own->animation->callback = nullptr;
+  }
+  // What one sprite changed never reached the list the others share.
+  EXPECT_EQ(list->at("walk")->frameRate(), 10);
+  EXPECT_TRUE(list->at("walk")->fresh());
+}
+
+// A sprite that plays, or has call-backs, keeps its own animations.
+TEST_F(AnimationTest, APlayingSpriteDoesNotShare) {
+  anim->addByPrefix("walk", "walk", 10);
+  anim->play("walk");
+  EXPECT_FALSE(anim->share());
+  anim->stop();
+  anim->setCurAnim(nullptr);
+  anim->finishCallback = [](const std::string&) {};
+  EXPECT_FALSE(anim->share());
 }
 
 }  // namespace
