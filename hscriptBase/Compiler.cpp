@@ -35,7 +35,7 @@ Compiler::Code Compiler::body(const Program& p, ExprId e, std::uint8_t outer) {
     const ExprId last = n > 0 ? list[n] : kNoExpr;
     if (last >= 0 && steps[last].kind == ExprKind::EReturn && steps[last].a >= 0) {
       std::vector<Code> before;
-      for (std::int32_t i = 1; i < n; ++i) before.push_back(c.value(list[i], 0));
+      for (std::int32_t i = 1; i < n; ++i) before.push_back(c.statement(list[i], 0));
       Code result = c.value(steps[last].a, 0);
       return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
         enter(in, e);
@@ -109,7 +109,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       return binop(e, true);
     }
     case ExprKind::EBlock:
-      return block(e);
+      return block(e, true);
     case ExprKind::ECall:
       return call(e);
     case ExprKind::EIf:
@@ -148,7 +148,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       const Tree& t = p_.tree();
       ExprId bodyNode = t.body(e);
       Cond cond = condition(t.cond(e));
-      Code loopBody = value(bodyNode, p_.declModifier(bodyNode));
+      Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
       return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
         enter(in, e);
         in.whileLoopWith([&] { return test(in, cond); }, [&] { loopBody(in); });
@@ -160,7 +160,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       ExprId bodyNode = t.body(e);
       Symbol name = p_.nodeSymbol(e);
       Code iterable = value(t.iterated(e), 0);
-      Code loopBody = value(bodyNode, p_.declModifier(bodyNode));
+      Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
       return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
         enter(in, e);
         in.forLoopWith(name, [&] { return iterable(in); }, [&] { loopBody(in); });
@@ -176,6 +176,22 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return Dynamic();
       };
     }
+    case ExprKind::EUnop: {
+      Op op = Op(s.op);
+      ExprId operand = s.a;
+      if ((op != Op::Incr && op != Op::Decr) || operand < 0 || steps_[operand].kind != ExprKind::EIdent)
+        return walk(e, outer);
+      // A counter stepped in place; anything but a number local by the interpreter's rules.
+      bool prefix = (s.leaves & Step::kPrefix) != 0;
+      int step = op == Op::Incr ? 1 : -1;
+      Symbol name = steps_[operand].sym;
+      return [e, operand, prefix, step, name](Interp& in) -> Dynamic {
+        enter(in, e);
+        enter(in, operand);
+        if (Dynamic r; Interp::stepLocal(local(in, name), prefix, step, r)) return r;
+        return in.increment(operand, prefix, step);
+      };
+    }
     case ExprKind::EMeta:
     case ExprKind::ECheckType: {
       Code c = value(p_.tree().child(e), 0);
@@ -189,7 +205,24 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
   }
 }
 
-Compiler::Code Compiler::block(ExprId e) {
+Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer) {
+  if (e >= 0 && steps_[e].kind == ExprKind::EBlock) return block(e, false);
+  if (e >= 0 && steps_[e].kind == ExprKind::EBinop) {
+    switch (Op(steps_[e].op)) {
+      case Op::Assign:
+        return assignment(e, false);
+      case Op::AddAssign:
+      case Op::SubAssign:
+      case Op::MulAssign:
+        return compound(e, false);
+      default:
+        break;
+    }
+  }
+  return value(e, outer);
+}
+
+Compiler::Code Compiler::block(ExprId e, bool used) {
   const std::int32_t* list = lists_ + steps_[e].c;
   std::int32_t n = list[0];
   if (n == 0)
@@ -198,7 +231,8 @@ Compiler::Code Compiler::block(ExprId e) {
       return Dynamic();
     };
   std::vector<Code> items;
-  for (std::int32_t i = 1; i <= n; ++i) items.push_back(value(list[i], 0));
+  for (std::int32_t i = 1; i < n; ++i) items.push_back(statement(list[i], 0));
+  items.push_back(used ? value(list[n], 0) : statement(list[n], 0));
   Code last = std::move(items.back());
   items.pop_back();
   return [e, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
@@ -349,7 +383,11 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
       };
     }
     case Op::Assign:
-      return assignment(e);
+      return assignment(e, true);
+    case Op::AddAssign:
+    case Op::SubAssign:
+    case Op::MulAssign:
+      return compound(e, true);
     case Op::Add:
     case Op::Sub:
     case Op::Mul:
@@ -393,7 +431,7 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
   }
 }
 
-Compiler::Code Compiler::assignment(ExprId e) {
+Compiler::Code Compiler::assignment(ExprId e, bool used) {
   const Expr& n = p_.tree().node(e);
   ExprId target = n.a, v = n.b;
   if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
@@ -406,7 +444,7 @@ Compiler::Code Compiler::assignment(ExprId e) {
   bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  return [e, target, v, name, numbers, number = std::move(number),
+  return [e, target, v, name, numbers, used, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
     if (numbers) {
@@ -417,7 +455,7 @@ Compiler::Code Compiler::assignment(ExprId e) {
         Interp::Number r = compute(in, number);
         if (r.ok) {
           l->r = Operators::box(r.value);
-          return l->r;
+          return used ? l->r : Dynamic();
         }
       }
     }
@@ -427,9 +465,56 @@ Compiler::Code Compiler::assignment(ExprId e) {
     LocalEntry* l = local(in, name);
     if (plainLocal(l)) {
       l->r = std::move(x);
-      return l->r;
+      return used ? l->r : Dynamic();
     }
     return in.assignValue(target, std::move(x));
+  };
+}
+
+Compiler::Code Compiler::compound(ExprId e, bool used) {
+  const Tree& t = p_.tree();
+  ExprId target = t.left(e), v = t.right(e);
+  Op op = Op(steps_[e].op);
+  auto fop = op == Op::AddAssign ? &Operators::add : op == Op::SubAssign ? &Operators::sub : &Operators::mul;
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
+    return [e, fop](Interp& in) {
+      enter(in, e);
+      return in.evalAssignOp(e, fop);
+    };
+  // A number local stepped by arithmetic or by a leaf holding a number is worked out in
+  // place; everything else by the interpreter's rules (which try the same first, and
+  // find the same, since neither reading runs any code).
+  Symbol name = steps_[target].sym;
+  bool numbers = steps_[v].kind == ExprKind::EBinop && (steps_[v].leaves & Step::kArith);
+  Arith arithmetic = numbers ? arithOf(v) : Arith();
+  Operand leaf;
+  leaf.node = v;
+  leaf.leaf = steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent;
+  if (steps_[v].kind == ExprKind::EConst) leaf.constant = consts_ + v;
+  leaf.name = steps_[v].sym;
+  return [e, target, v, fop, name, numbers, used, arithmetic = std::move(arithmetic), leaf = std::move(leaf)](
+             Interp& in) -> Dynamic {
+    enter(in, e);
+    LocalEntry* l = local(in, name);
+    if (l && l->r.isNumber()) {
+      if (numbers) {
+        enter(in, v);
+        Interp::Number r = compute(in, arithmetic);
+        if (r.ok) {
+          l->r = Operators::applyAssign(fop, l->r, Operators::box(r.value));
+          return used ? l->r : Dynamic();
+        }
+      } else if (leaf.leaf) {
+        enter(in, target);
+        Dynamic unused;
+        const Dynamic* rhs = fetch(in, leaf, unused);
+        if (rhs->isNumber()) {
+          l->r = Operators::applyAssign(fop, l->r, *rhs);
+          return used ? l->r : Dynamic();
+        }
+      }
+    }
+    return in.evalAssignOp(e, fop);
   };
 }
 

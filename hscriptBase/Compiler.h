@@ -59,10 +59,14 @@ class Compiler {
   explicit Compiler(const Program& p);
 
   Code value(ExprId e, std::uint8_t outer);  // as Interp::eval
+  // The same where the value is not used (a statement of a block, a loop's body): stores
+  // then skip handing back a copy of what they stored.
+  Code statement(ExprId e, std::uint8_t outer);
   Code binop(ExprId e, bool enters);         // as evalBinop (enters: sets the node first)
-  Code assignment(ExprId e);
+  Code assignment(ExprId e, bool used);
+  Code compound(ExprId e, bool used);
   Code call(ExprId e);
-  Code block(ExprId e);
+  Code block(ExprId e, bool used);
   Code ifOf(ExprId e);
   Code switchOf(ExprId e);
   Code var(ExprId e, std::uint8_t outer);

@@ -1618,20 +1618,6 @@ Dynamic Interp::assignValue(ExprId target, Dynamic v) {
   return v;
 }
 
-namespace {
-
-// A compound assignment's rule, with the number fast paths of the plain operators.
-Dynamic applyOp(Dynamic (*fop)(const Dynamic&, const Dynamic&), const Dynamic& a, const Dynamic& b) {
-  if (a.isNumber() && b.isNumber()) {
-    if (fop == &Operators::add) return Operators::numAdd(a, b);
-    if (fop == &Operators::sub) return Operators::numSub(a, b);
-    if (fop == &Operators::mul) return Operators::box(Operators::num(a) * Operators::num(b));
-  }
-  return fop(a, b);
-}
-
-}  // namespace
-
 Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dynamic&)) {
   const Program& p = *ctx_;
   const Tree& t = p.tree();
@@ -1649,7 +1635,7 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
         curProgram_ = ctx_;
         Number r = evalNumber(value);
         if (r.ok) {
-          l->r = applyOp(fop, l->r, Operators::box(r.value));
+          l->r = Operators::applyAssign(fop, l->r, Operators::box(r.value));
           return l->r;
         }
       }
@@ -1661,7 +1647,7 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
         curProgram_ = ctx_;
         const Dynamic* rhs = peekLeaf(value);
         if (rhs->isNumber()) {
-          l->r = applyOp(fop, l->r, *rhs);
+          l->r = Operators::applyAssign(fop, l->r, *rhs);
           return l->r;
         }
       }
@@ -1676,7 +1662,7 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
         l->r.mutableString()->append(tail);
         return l->r;
       }
-      Dynamic v = applyOp(fop, cur, rhs);
+      Dynamic v = Operators::applyAssign(fop, cur, rhs);
       if (!l.get()) {
         setVar(name, v);
         return v;
@@ -1689,7 +1675,7 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
       Symbol field = p.nodeSymbol(target);
       Dynamic cur = get(o, field);
       HS_EVAL(rhs, value);
-      return set(o, field, applyOp(fop, cur, rhs));
+      return set(o, field, Operators::applyAssign(fop, cur, rhs));
     }
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
@@ -1698,13 +1684,13 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
       if (!a && isMap(container)) {
         Dynamic cur = getMapValue(container, index);
         HS_EVAL(rhs, value);
-        Dynamic v = applyOp(fop, cur, rhs);
+        Dynamic v = Operators::applyAssign(fop, cur, rhs);
         setMapValue(container, index, v);
         return v;
       }
       Dynamic cur = a ? a->at(Operators::toInt(index)) : Dynamic();
       HS_EVAL(rhs, value);
-      Dynamic v = applyOp(fop, cur, rhs);
+      Dynamic v = Operators::applyAssign(fop, cur, rhs);
       int i = Operators::toInt(index);
       if (a && i >= 0) a->setAt(i, v);
       return v;
@@ -1734,18 +1720,7 @@ Dynamic Interp::increment(ExprId e, bool prefix, int step) {
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(e);
       LocalRef l(findLocal(name));
-      if (l.get() && l->r.isInt()) {
-        // The usual counter: stepped in place.
-        int old = l->r.asInt();
-        std::int64_t now = std::int64_t(old) + step;
-        l->r = now >= -1 && now <= 255 ? Dynamic(int(now)) : Dynamic(double(now));
-        return prefix ? l->r : Dynamic(old);
-      }
-      if (l.get() && l->r.isFloat()) {
-        double old = l->r.asFloat();
-        l->r = Operators::box(old + step);
-        return prefix ? l->r : Dynamic(old);
-      }
+      if (Dynamic r; stepLocal(l.get(), prefix, step, r)) return r;
       Dynamic old = l.get() ? l->r : resolve(name);
       Dynamic now = stepped(old, step);
       if (l.get())

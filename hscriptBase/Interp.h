@@ -21,6 +21,7 @@
 #include "hscriptBase/Error.h"
 #include "hscriptBase/LocalEntry.h"
 #include "hscriptBase/Names.h"
+#include "hscriptBase/Operators.h"
 #include "hscriptBase/Program.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/ScriptHost.h"
@@ -208,6 +209,25 @@ class Interp : public runtime::Object {
   runtime::Dynamic assignValue(ExprId target, runtime::Dynamic v);
   runtime::Dynamic evalAssignOp(ExprId e, runtime::Dynamic (*fop)(const runtime::Dynamic&, const runtime::Dynamic&));
   runtime::Dynamic increment(ExprId e, bool prefix, int step);
+  // "++" or "--" on a local holding a number (the usual counter), in place; false, with
+  // nothing done, for any other value.
+  static bool stepLocal(LocalEntry* l, bool prefix, int step, runtime::Dynamic& result) {
+    if (!l) return false;
+    if (l->r.isInt()) {
+      int old = l->r.asInt();
+      std::int64_t now = std::int64_t(old) + step;
+      l->r = now >= -1 && now <= 255 ? runtime::Dynamic(int(now)) : runtime::Dynamic(double(now));
+      result = prefix ? l->r : runtime::Dynamic(old);
+      return true;
+    }
+    if (l->r.isFloat()) {
+      double old = l->r.asFloat();
+      l->r = Operators::box(old + step);
+      result = prefix ? l->r : runtime::Dynamic(old);
+      return true;
+    }
+    return false;
+  }
   runtime::Dynamic coalesce(ExprId left, ExprId right);
   runtime::Dynamic coalesce2(ExprId left, ExprId right);
 

@@ -1,0 +1,141 @@
+// Function bodies run compiled; code outside functions is walked. Each script here runs
+// both ways, as a program and as the body of a function called once, and must give the
+// same value, or the same error at the same line.
+#include "hscriptBase/Compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hscriptBase/Parser.h"
+#include "hscriptBase/Program.h"
+#include "hscriptBase/Tools.h"
+#include "runtime/Trace.h"
+
+namespace hscriptBase {
+namespace {
+
+using runtime::Dynamic;
+
+std::string run(const std::string& code) {
+  auto in = runtime::make<Interp>();
+  Parser parser;
+  std::string out;
+  try {
+    auto tree = parser.parseString(code, "test");
+    auto program = std::make_shared<const Program>(tree, tree->root());
+    Dynamic v = in->execute(program);
+    out = Tools::getType(v) + ":" + v.toString();
+  } catch (...) {
+    out = "error " + Interp::caughtValue().toString();
+  }
+  return out + " @" + std::to_string(in->currentLine());
+}
+
+// The script on its own, and as the body of a function (on the same lines).
+void expectSameBothWays(std::string script) {
+  if (script.back() != ';') script += ';';
+  std::string walked = run("\n" + script + "\n");
+  std::string compiled = run("function body() {\n" + script + "\n}\nbody();");
+  EXPECT_EQ(compiled, walked) << script;
+}
+
+TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
+  const char* scripts[] = {
+      // numbers: Ints only up to 255, every other result a Float; -0 is the Int 0
+      "var a = 200; var b = 100; a + b",
+      "var a = 3; var b = 4; a * b - 1",
+      "var x = 0.5; x * 2 - 1",
+      "var x = -1; x * 0",
+      "var a = 7; var b = 0; a % b",
+      "var a = -7; var b = 2; a % b",
+      "var a = 1; a / 3",
+      // arithmetic on a name that is no number takes the general rules
+      "var s = 'p'; var i = 3; s + i * 2",
+      "var s = null; var i = 3; i + s",
+      "var t = true; 1 + t",
+      // comparisons in conditions and as values
+      "var a = 1; var b = 2.0; a < b ? 'y' : 'n'",
+      "var a = 'abc'; var b = 'abd'; a < b",
+      "var n = null; n == null",
+      "var a = 2; a * 2 == 4 && a + 1 > 2",
+      "var a = 0; a > 0 || a == 0",
+      // stores: plain locals, arithmetic into locals, finals, globals, unknown names
+      "var s = 0; for (i in 0...10) s = s + i * i; s",
+      "var s = 0.0; var k = 2; s = s * k + 1; s",
+      "final f = 1; f = 2;",
+      "undefinedName = 3;",
+      "var v = missing + 1; v",
+      "var o = {a: 1}; o.a = o.a + 2; o.a",
+      "var a = [1, 2]; a[1] = a[0] + 5; a[1]",
+      // counters: Ints become Floats past 255, strings take the step's text
+      "var i = 254; i++; ++i; i",
+      "var f = 0.5; f--; --f; f",
+      "var s = 'a'; s++; s",
+      "var i = 5; var j = i++ + ++i; j * 100 + i",
+      "var i = 0; var j = i--; j",
+      "neverDeclared++;",
+      "var a = [1]; a[0]++; a[0]",
+      // compound assignments: numbers in place, strings grow, other targets as ever
+      "var s = 1; var k = 250; s += k; s += 10; s -= 0.5; s *= 2; s",
+      "var s = 'x'; var n = 3; s += n; s += 'y'; s",
+      "var s = 2; var t = 'a'; s += t; s",
+      "var s = 1; var o = {a: 2, b: 3}; s += o.a * o.b; s",
+      "var s = 1; s += missingToo; s",
+      "var o = {a: 1}; o.a += 4; o.a",
+      "var s = 0; s /= 0; s",
+      // loops and their signals
+      "var s = 0; var i = 0; while (i < 10) { i++; if (i % 2 == 0) continue; if (i > 7) break; s += i; } s",
+      "var s = 0; for (x in [3, 4, 5]) { if (x == 4) continue; s += x; } s",
+      "var out = ''; for (c in 'ab'.split('')) out += c + c; out",
+      "var s = 0; do { s++; } while (s < 3); s",
+      "var s = 0; for (i in 0...5) { for (j in 0...5) { if (j > i) break; s += j; } } s",
+      "for (i in 0...3) { if (i == 1) return i * 10; } 99",
+      "break;",
+      // closures see the variable of their round
+      "var fs = []; for (i in 0...3) fs.push(function() return i); fs[0]() + fs[2]()",
+      "var c = 0; var inc = function(k) { c += k; return c; }; inc(2); inc(3); c",
+      // switch: constant and computed cases, default, no fall-through
+      "var x = 2; switch (x) { case 1: 'one'; case 2: 'two'; default: 'other'; }",
+      "var x = 5; var k = 5; switch (x) { case 1, 2: 'low'; case k: 'k'; default: 'other'; }",
+      "var x = 'b'; switch (x) { case 'a': 1; default: 0; }",
+      // calls: by name, through fields, with missing optional parameters, on null
+      "function add(a, ?b) return b == null ? a : a + b; add(1) + add(2, 3)",
+      "function two(a, b) return a; two(1)",
+      "var a = [1, 2, 3]; a.push(4); a.length",
+      "var o = null; o.length",
+      "var n = null; n();",
+      "var a = [3, 1]; var f = a.indexOf; f(1)",
+      // blocks hand back their last value and drop their locals
+      "var r = { var inner = 4; inner * 2; }; r",
+      "{ var hidden = 1; } hidden",
+      "var a = 1; var r = { var b = 2; a = b * 3; }; r",
+      "var a = 1; var r = { a += 4; }; r",
+      "var q = 1; q = q + 6",
+      // runaway recursion
+      "function down(n) return down(n + 1); down(0)",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, ABodyIsCompiledOnceForEveryFunctionValueOfIt) {
+  // Function values made one after another from one declaration share its compiled
+  // body, each with its own captured variables.
+  EXPECT_EQ(run("function counter() { var c = 0; return function() { c++; return c; }; }\n"
+                "var a = counter(); var b = counter(); a(); a(); b(); a() * 10 + b()"),
+            "Int:32 @1");  // the line of the body run last
+}
+
+TEST(CompilerTest, TracesGiveTheLineOfTheCallInsideACompiledBody) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  run("function f(x) {\n  var y = x * 2;\n  trace(y);\n}\nf(4);");
+  runtime::setTraceSink({});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "test:3: 8");
+}
+
+}  // namespace
+}  // namespace hscriptBase
