@@ -62,7 +62,7 @@ class Compiler {
   // The same where the value is not used (a statement of a block, a loop's body): stores
   // then skip handing back a copy of what they stored.
   Code statement(ExprId e, std::uint8_t outer);
-  Code binop(ExprId e, bool enters);         // as evalBinop (enters: sets the node first)
+  Code binop(ExprId e, bool enters);  // as evalBinop (enters: sets the node first)
   Code assignment(ExprId e, bool used);
   Code compound(ExprId e, bool used);
   Code call(ExprId e);
@@ -94,27 +94,7 @@ class Compiler {
     if (!x.ok) return x;
     Interp::Number y = number(in, a.y);
     if (!y.ok) return y;
-    double r;
-    switch (a.op) {
-      case Op::Add:
-        r = x.value + y.value;
-        break;
-      case Op::Sub:
-        r = x.value - y.value;
-        break;
-      case Op::Mul:
-        r = x.value * y.value;
-        break;
-      case Op::Div:
-        r = x.value / y.value;
-        break;
-      default:
-        r = Operators::modNumbers(x.value, y.value);
-        break;
-    }
-    // What boxing makes of the value: a zero of either sign becomes the Int 0 (adding +0
-    // turns -0 into +0 and keeps every other value).
-    return {r + 0.0, true};
+    return {Operators::arithmetic(a.op, x.value, y.value), true};
   }
   static bool test(Interp& in, const Cond& c) {
     if (c.general) return c.general(in);

@@ -849,7 +849,6 @@ struct Interp::Operands {
   const Dynamic* b = nullptr;
 };
 
-
 ExprId Interp::unwrap(ExprId e) const { return e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e; }
 
 const Dynamic* Interp::peek(ExprId e) { return peekLeaf(unwrap(e)); }
@@ -860,7 +859,6 @@ const Dynamic* Interp::peekLeaf(ExprId e) {
   if (k != ExprKind::EIdent || routeAllNames_) return nullptr;
   return readLeaf(e, false);
 }
-
 
 bool Interp::numeric(ExprId e) const {
   const Program::Step& s = steps_[e];
@@ -891,7 +889,8 @@ Interp::Number Interp::numberOperand(ExprId e) {
       // code to read one.
       cur_ = e;
       const Dynamic* o = readLeaf(steps_[e].a, false);
-      if (const Dynamic* v = anonField(*o, e)) return v->isNumber() ? Number{Operators::num(*v), true} : Number{0, false};
+      if (const Dynamic* v = anonField(*o, e))
+        return v->isNumber() ? Number{Operators::num(*v), true} : Number{0, false};
       const runtime::Member* m = engineField(*o, e);
       if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
       Dynamic v = m->get(o->asObject());
@@ -908,27 +907,7 @@ Interp::Number Interp::evalNumber(ExprId e) {
   if (!x.ok) return x;
   Number y = numberOperand(s.b);
   if (!y.ok) return y;
-  double r;
-  switch (Op(s.op)) {
-    case Op::Add:
-      r = x.value + y.value;
-      break;
-    case Op::Sub:
-      r = x.value - y.value;
-      break;
-    case Op::Mul:
-      r = x.value * y.value;
-      break;
-    case Op::Div:
-      r = x.value / y.value;
-      break;
-    default:
-      r = Operators::modNumbers(x.value, y.value);
-      break;
-  }
-  // What boxing would make of the value: a zero of either sign becomes the Int 0 (adding
-  // +0 turns -0 into +0 and keeps every other value).
-  return {r + 0.0, true};
+  return {Operators::arithmetic(Op(s.op), x.value, y.value), true};
 }
 
 bool Interp::operands(const Program::Step& s, Operands& o) {
@@ -1151,7 +1130,8 @@ Dynamic Interp::evalArrayRead(ExprId e) {
     if (sig_ != Stop::None) [[unlikely]]
       return Dynamic();
   }
-  if (runtime::ArrayBase* a = asArray(*target)) return a->at(index->isInt() ? index->asInt() : Operators::toInt(*index));
+  if (runtime::ArrayBase* a = asArray(*target))
+    return a->at(index->isInt() ? index->asInt() : Operators::toInt(*index));
   if (isMap(*target)) return getMapValue(*target, *index);
   if (target->isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, index->toString()));
   return Dynamic();
@@ -1394,7 +1374,8 @@ void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
 }
 
 void Interp::forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer) {
-  forLoopWith(name, [&] { return eval(iterable, 0); }, [&] { eval(body, outer); });
+  forLoopWith(
+      name, [&] { return eval(iterable, 0); }, [&] { eval(body, outer); });
 }
 
 runtime::ArrayBase* Interp::asArray(const Dynamic& v) {

@@ -109,9 +109,25 @@ class Operators {
     }
     return std::fmod(x, y);
   }
+  // Add, Sub, Mul, Div or Mod on two numbers already read, as boxing will see it: a zero
+  // of either sign becomes the Int 0 (adding +0 turns -0 into +0 and keeps every other
+  // value).
+  static double arithmetic(Op op, double x, double y) {
+    switch (op) {
+      case Op::Add:
+        return x + y + 0.0;
+      case Op::Sub:
+        return x - y + 0.0;
+      case Op::Mul:
+        return x * y + 0.0;
+      case Op::Div:
+        return x / y + 0.0;
+      default:
+        return modNumbers(x, y) + 0.0;
+    }
+  }
   static runtime::Dynamic numMod(const runtime::Dynamic& a, const runtime::Dynamic& b) {
-    if (a.isInt() && b.isInt() && b.asInt() != 0)
-      return box(double(std::int64_t(a.asInt()) % std::int64_t(b.asInt())));
+    if (a.isInt() && b.isInt() && b.asInt() != 0) return box(double(std::int64_t(a.asInt()) % std::int64_t(b.asInt())));
     return box(modNumbers(num(a), num(b)));
   }
 
