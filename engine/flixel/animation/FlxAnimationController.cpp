@@ -42,6 +42,9 @@ bool allDigits(const std::string& s) {
          std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// Played from its start, an animation with no frame time (or no frames) is done at once.
+bool endsOnItsFirstFrame(const FlxAnimation* a) { return !a || a->delay() <= 0 || a->frames.empty(); }
+
 }  // namespace
 
 FlxAnimationController::FlxAnimationController(FlxSprite* sprite) : sprite_(sprite) {}
@@ -70,8 +73,7 @@ double FlxAnimationController::globalSpeed = 1;
 void FlxAnimationController::update(double elapsed) {
   if (shared_) {
     // Played from its start, an animation with no frame time stays finished there.
-    const FlxAnimation* playing = sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_);
-    if (!playing || playing->delay() <= 0 || playing->frames.empty()) return;
+    if (sharedStaysPut()) return;
     unshare();
   }
   if (cur_) {
@@ -206,7 +208,7 @@ void FlxAnimationController::play(const std::string& name, bool force, bool reve
     if (const FlxAnimation* next = sharedAnim(name)) {
       // Any start from the first frame ends in the same state: the list stays shared. The
       // one case that changes nothing is the same animation, unforced and still running.
-      const bool stillFinished = next->delay() <= 0 || next->frames.empty();
+      const bool stillFinished = endsOnItsFirstFrame(next);
       const bool restarts = force || sharedCur_ != name || stillFinished;
       sharedCur_ = name;
       if (restarts && sprite_ && !next->frames.empty()) sprite_->showFrameIndex(next->frames.front());
@@ -295,14 +297,17 @@ bool FlxAnimationController::exists(const std::string& name) const {
 
 bool FlxAnimationController::getFinished() const {
   if (!shared_) return !cur_ || cur_->finished;
-  const FlxAnimation* playing = sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_);
-  return !playing || playing->delay() <= 0 || playing->frames.empty();
+  return sharedStaysPut();
 }
 
 std::vector<std::string> FlxAnimationController::getNameList() const {
   std::vector<std::string> out;
   for (auto& [name, anim] : shared_ ? *shared_ : anims_) out.push_back(name);
   return out;
+}
+
+bool FlxAnimationController::sharedStaysPut() const {
+  return endsOnItsFirstFrame(sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_));
 }
 
 const FlxAnimation* FlxAnimationController::sharedAnim(const std::string& name) const {
@@ -313,7 +318,6 @@ const FlxAnimation* FlxAnimationController::sharedAnim(const std::string& name) 
 void FlxAnimationController::unshare() const {
   if (!shared_) return;
   const SharedList list = std::move(shared_);
-  shared_.reset();
   auto* self = const_cast<FlxAnimationController*>(this);
   for (auto& [name, anim] : *list) anims_[name] = anim->copyFor(self);
   if (!sharedCur_.empty()) {

@@ -122,6 +122,9 @@ class FlxAnimationController : public runtime::Object {
   // Whether an animation is current, without copying shared ones.
   bool playing() const { return shared_ ? !sharedCur_.empty() : bool(cur_); }
   const FlxAnimation* sharedAnim(const std::string& name) const;
+  // While shared: whether the animation playing (none counts) is done on its first frame,
+  // so frame updates change nothing and it reads as finished.
+  bool sharedStaysPut() const;
 
   FlxSprite* sprite_;
   mutable std::map<std::string, runtime::Ref<FlxAnimation>> anims_;
