@@ -6,6 +6,7 @@
 #include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
+#include "hscriptBase/Tools.h"
 
 namespace hscriptBase {
 
@@ -21,11 +22,13 @@ bool plainLocal(const LocalEntry* l) {
 
 }  // namespace
 
-Compiler::Compiler(const Program& p)
-    : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
+Compiler::Compiler(const Program& p) : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
 
-Compiler::Code Compiler::body(const Program& p, ExprId e, std::uint8_t outer) {
+Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer) {
   Compiler c(p);
+  const ExprId e = f.body;
+  c.slots_ = c.declaresInBlocksOnly(e, false);
+  for (const FunctionArg& a : f.args) c.scope_.push_back(p.symbol(a.name));
   const Step* steps = p.steps();
   if (e >= 0 && steps[e].kind == ExprKind::EBlock) {
     // A block ending in the return of a value gives that value without the return
@@ -35,7 +38,10 @@ Compiler::Code Compiler::body(const Program& p, ExprId e, std::uint8_t outer) {
     const ExprId last = n > 0 ? list[n] : kNoExpr;
     if (last >= 0 && steps[last].kind == ExprKind::EReturn && steps[last].a >= 0) {
       std::vector<Code> before;
-      for (std::int32_t i = 1; i < n; ++i) before.push_back(c.statement(list[i], 0));
+      for (std::int32_t i = 1; i < n; ++i) {
+        before.push_back(c.statement(list[i], 0));
+        c.declares(list[i]);
+      }
       Code result = c.value(steps[last].a, 0);
       return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
         enter(in, e);
@@ -74,6 +80,35 @@ Compiler::Code Compiler::body(const Program& p, ExprId e, std::uint8_t outer) {
   };
 }
 
+int Compiler::slotOf(Symbol name) const {
+  if (!slots_) return -1;
+  for (std::size_t i = scope_.size(); i > 0; --i)
+    if (scope_[i - 1] == name) return int(i - 1);
+  return -1;
+}
+
+void Compiler::declares(ExprId item) {
+  if (!slots_ || item < 0) return;
+  ExprKind k = steps_[item].kind;
+  Symbol name = p_.nodeSymbol(item);
+  if (k == ExprKind::EVar || k == ExprKind::EFinal || (k == ExprKind::EFunction && name != kNoSymbol))
+    scope_.push_back(name);
+}
+
+bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
+  if (e < 0) return true;
+  ExprKind k = steps_[e].kind;
+  bool declaration =
+      k == ExprKind::EVar || k == ExprKind::EFinal || (k == ExprKind::EFunction && p_.nodeSymbol(e) != kNoSymbol);
+  if (declaration && !inBlock) return false;
+  if (k == ExprKind::EFunction) return true;  // its body is a function of its own
+  bool only = true;
+  Tools::iter(p_.tree(), e, [&](ExprId child) {
+    if (only) only = declaresInBlocksOnly(child, k == ExprKind::EBlock);
+  });
+  return only;
+}
+
 Compiler::Code Compiler::walk(ExprId e, std::uint8_t outer) {
   return [e, outer](Interp& in) { return in.eval(e, outer); };
 }
@@ -91,7 +126,8 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
     }
     case ExprKind::EIdent: {
       Symbol name = s.sym;
-      return [e, name](Interp& in) -> Dynamic { return *readName(in, e, name); };
+      int slot = slotOf(name);
+      return [e, name, slot](Interp& in) -> Dynamic { return *readName(in, e, name, slot); };
     }
     case ExprKind::EBinop: {
       if (s.leaves & Step::kArith) {
@@ -160,10 +196,13 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       ExprId bodyNode = t.body(e);
       Symbol name = p_.nodeSymbol(e);
       Code iterable = value(t.iterated(e), 0);
+      scope_.push_back(name);
       Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
+      scope_.pop_back();
       return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
         enter(in, e);
-        in.forLoopWith(name, [&] { return iterable(in); }, [&] { loopBody(in); });
+        in.forLoopWith(
+            name, [&] { return iterable(in); }, [&] { loopBody(in); });
         return Dynamic();
       };
     }
@@ -185,10 +224,11 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       bool prefix = (s.leaves & Step::kPrefix) != 0;
       int step = op == Op::Incr ? 1 : -1;
       Symbol name = steps_[operand].sym;
-      return [e, operand, prefix, step, name](Interp& in) -> Dynamic {
+      int slot = slotOf(name);
+      return [e, operand, prefix, step, name, slot](Interp& in) -> Dynamic {
         enter(in, e);
         enter(in, operand);
-        if (Dynamic r; Interp::stepLocal(local(in, name), prefix, step, r)) return r;
+        if (Dynamic r; Interp::stepLocal(local(in, name, slot), prefix, step, r)) return r;
         return in.increment(operand, prefix, step);
       };
     }
@@ -231,21 +271,24 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
       return Dynamic();
     };
   std::vector<Code> items;
-  for (std::int32_t i = 1; i < n; ++i) items.push_back(statement(list[i], 0));
-  items.push_back(used ? value(list[n], 0) : statement(list[n], 0));
-  Code last = std::move(items.back());
-  items.pop_back();
+  std::size_t scope = scope_.size();
+  for (std::int32_t i = 1; i < n; ++i) {
+    items.push_back(statement(list[i], 0));
+    declares(list[i]);
+  }
+  Code last = used ? value(list[n], 0) : statement(list[n], 0);
+  scope_.resize(scope);
   return [e, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
     enter(in, e);
     std::size_t mark = in.stack_.size();
     for (const Code& item : items) {
       item(in);
       if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+        return in.leaveBlock(mark);
     }
     Dynamic v = last(in);
     if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+      return in.leaveBlock(mark);
     if (in.stack_.size() > mark) in.restoreTo(mark);
     return v;
   };
@@ -358,7 +401,7 @@ void Compiler::operands(ExprId e, Operand& a, Operand& b) {
     else if (steps_[o->node].kind == ExprKind::EConst)
       o->constant = consts_ + o->node;
     else
-      o->name = steps_[o->node].sym;
+      o->slot = slotOf(o->name = steps_[o->node].sym);
   }
 }
 
@@ -441,15 +484,16 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
     };
   // A name: the store into a plain local made here, everything else by the interpreter's.
   Symbol name = steps_[target].sym;
+  int slot = slotOf(name);
   bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  return [e, target, v, name, numbers, used, number = std::move(number),
+  return [e, target, v, name, slot, numbers, used, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
     if (numbers) {
       // Arithmetic stored in a plain local: worked out on numbers and stored in place.
-      LocalEntry* l = local(in, name);
+      LocalEntry* l = local(in, name, slot);
       if (plainLocal(l)) {
         enter(in, v);
         Interp::Number r = compute(in, number);
@@ -462,7 +506,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
     Dynamic x = valueCode(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    LocalEntry* l = local(in, name);
+    LocalEntry* l = local(in, name, slot);
     if (plainLocal(l)) {
       l->r = std::move(x);
       return used ? l->r : Dynamic();
@@ -485,6 +529,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   // place; everything else by the interpreter's rules (which try the same first, and
   // find the same, since neither reading runs any code).
   Symbol name = steps_[target].sym;
+  int slot = slotOf(name);
   bool numbers = steps_[v].kind == ExprKind::EBinop && (steps_[v].leaves & Step::kArith);
   Arith arithmetic = numbers ? arithOf(v) : Arith();
   Operand leaf;
@@ -492,10 +537,11 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   leaf.leaf = steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent;
   if (steps_[v].kind == ExprKind::EConst) leaf.constant = consts_ + v;
   leaf.name = steps_[v].sym;
-  return [e, target, v, fop, name, numbers, used, arithmetic = std::move(arithmetic), leaf = std::move(leaf)](
-             Interp& in) -> Dynamic {
+  if (steps_[v].kind == ExprKind::EIdent) leaf.slot = slotOf(leaf.name);
+  return [e, target, v, fop, name, slot, numbers, used, arithmetic = std::move(arithmetic),
+          leaf = std::move(leaf)](Interp& in) -> Dynamic {
     enter(in, e);
-    LocalEntry* l = local(in, name);
+    LocalEntry* l = local(in, name, slot);
     if (l && l->r.isNumber()) {
       if (numbers) {
         enter(in, v);
@@ -542,8 +588,8 @@ Compiler::Num Compiler::number(ExprId e) {
       };
     }
     case ExprKind::EIdent:
-      return [e, name = steps_[e].sym](Interp& in) -> Interp::Number {
-        const Dynamic* v = readName(in, e, name);
+      return [e, name = steps_[e].sym, slot = slotOf(steps_[e].sym)](Interp& in) -> Interp::Number {
+        const Dynamic* v = readName(in, e, name, slot);
         if (!v->isNumber()) return {0, false};
         return {Operators::num(*v), true};
       };
@@ -564,6 +610,7 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       break;
     case ExprKind::EIdent:
       o.name = steps_[e].sym;
+      o.slot = slotOf(o.name);
       break;
     default:
       o.code = number(e);
@@ -687,11 +734,12 @@ Compiler::Code Compiler::call(ExprId e) {
     ExprId fnNode = s.b;
     const Dynamic* constant = isConst ? consts_ + fnNode : nullptr;
     Symbol name = steps_[fnNode].sym;
-    return [e, fnNode, constant, name, evalArgs, args = std::move(args)](Interp& in) -> Dynamic {
+    int slot = constant ? -1 : slotOf(name);
+    return [e, fnNode, constant, name, slot, evalArgs, args = std::move(args)](Interp& in) -> Dynamic {
       enter(in, e);
       ArgList list;
       if (!evalArgs(in, args, list)) return Dynamic();
-      const Dynamic* fn = constant ? constant : readName(in, fnNode, name);
+      const Dynamic* fn = constant ? constant : readName(in, fnNode, name, slot);
       if (constant) enter(in, fnNode);
       if (ScriptFunction* f = in.ownFunction(*fn)) {
         runtime::Ref<ScriptFunction> keep(f);

@@ -5,20 +5,27 @@
 // operations. What the walk decides again on every visit (which operands are read in
 // place, which arithmetic runs on plain numbers, how a callee is reached) is decided
 // here once. Node kinds without a closure of their own are handed to the walk.
+//
+// A body that declares its locals only as statements of blocks has a fixed layout: each
+// of its own locals (parameters first) sits at a known place past Interp::locals_, so
+// its names are read there instead of searched for. Blocks then drop their locals
+// however they end, which keeps that layout true at every statement.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
+#include "hscriptBase/ScriptFunction.h"
 
 namespace hscriptBase {
 
 class Compiler {
  public:
   using Code = Program::Compiled;
-  // A function body of p: its value, the return signal taken (as Interp::exprReturn).
-  static Code body(const Program& p, ExprId body, std::uint8_t outer);
+  // The body of f, a function of p: its value, the return signal taken (as
+  // Interp::exprReturn).
+  static Code body(const Program& p, const ScriptFunction& f, std::uint8_t outer);
 
  private:
   using Truth = std::function<bool(Interp&)>;
@@ -30,6 +37,7 @@ class Compiler {
     bool leaf = false;
     const runtime::Dynamic* constant = nullptr;  // a constant leaf's value
     Symbol name = kNoSymbol;                     // a named leaf's
+    int slot = -1;                               // its place among the own locals, if known
     Code code;
   };
 
@@ -40,6 +48,7 @@ class Compiler {
     bool isConst = false;
     double constant = 0;
     Symbol name = kNoSymbol;
+    int slot = -1;
     Num code;
   };
 
@@ -80,12 +89,18 @@ class Compiler {
   bool numeric(ExprId e) const;
   // The operands of a binary operator, chosen as Interp::operands chooses them.
   void operands(ExprId e, Operand& a, Operand& b);
+  // The place of the own local a name means here, or -1 (not one, or no fixed layout).
+  int slotOf(Symbol name) const;
+  // After a statement of a block: the local it declares, if any, comes into scope.
+  void declares(ExprId item);
+  // Whether every declaration under e is a statement of a block (inBlock: e is one).
+  bool declaresInBlocksOnly(ExprId e, bool inBlock) const;
   static const runtime::Dynamic* fetch(Interp& in, const Operand& o, runtime::Dynamic& temp) {
     if (o.constant) {
       enter(in, o.node);
       return o.constant;
     }
-    if (o.leaf) return readName(in, o.node, o.name);
+    if (o.leaf) return readName(in, o.node, o.name, o.slot);
     temp = o.code(in);
     return &temp;
   }
@@ -105,8 +120,9 @@ class Compiler {
     return Operators::compare(c.op, *x, *y);
   }
   // A name's value in place, as Interp::readLeaf reads it.
-  static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name) {
+  static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name, int slot) {
     enter(in, e);
+    if (slot >= 0) return &in.stack_[in.locals_ + std::size_t(slot)].entry->r;
     const LocalSlot* bottom = in.stack_.data() + in.base_;
     for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
       --at;
@@ -120,14 +136,15 @@ class Compiler {
       return {o.constant, true};
     }
     if (o.name != kNoSymbol) {
-      const runtime::Dynamic* v = readName(in, o.node, o.name);
+      const runtime::Dynamic* v = readName(in, o.node, o.name, o.slot);
       if (!v->isNumber()) return {0, false};
       return {Operators::num(*v), true};
     }
     return o.code(in);
   }
   // The local a name means in the current scope, or null.
-  static LocalEntry* local(Interp& in, Symbol name) {
+  static LocalEntry* local(Interp& in, Symbol name, int slot) {
+    if (slot >= 0) return in.stack_[in.locals_ + std::size_t(slot)].entry.get();
     const LocalSlot* bottom = in.stack_.data() + in.base_;
     for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
       --at;
@@ -144,6 +161,9 @@ class Compiler {
   const Program::Step* steps_;
   const runtime::Dynamic* consts_;
   const std::int32_t* lists_;
+  // The own locals in scope, by place; used only when slots_ (a fixed layout).
+  std::vector<Symbol> scope_;
+  bool slots_ = false;
 };
 
 }  // namespace hscriptBase

@@ -114,6 +114,20 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var a = 1; var r = { var b = 2; a = b * 3; }; r",
       "var a = 1; var r = { a += 4; }; r",
       "var q = 1; q = q + 6",
+      // locals: shadowing, declarations outside blocks, loops that continue or break
+      // out of blocks holding locals, loop variables reusing a name, named functions
+      "var x = 1; var r = 0; { var x = 5; x += 1; r = x; } r * 10 + x",
+      "function f(c) { var x = 1; if (c) var x = 2; return x; } f(false) * 10 + f(true)",
+      "var x = 1; if (x > 0) var y = x + 1; var z = 3; y * 10 + z",
+      "var s = 0; var i = 0; while (i < 6) { var a = i; i++; if (a % 2 == 0) continue; var b = a * 10; s += b + a; } s",
+      "var s = 0; for (i in 0...10) { var q = i * 2; if (q > 6) break; { var w = q + 1; s += w; } } var after = 7; s * 10 + after",
+      "var i = 10; var s = 0; for (i in 0...3) s += i; s * 100 + i",
+      "var s = 0; for (i in { var t = 3; 0...t; }) { var d = i * 2; s += d; } s",
+      "var a = 1; function g(k) return k + a; var b = 2; g(b) * 10 + b",
+      "var a = 1; try { var b = 2; throw 'x'; } catch (e:Dynamic) { var c = 4; a += c; } var d = 3; a * 10 + d",
+      "var k = 0; var fs = []; for (i in 0...3) { var j = i * 2; fs.push(function() return j + k); } k = 10; fs[1]()",
+      "var f = function h(n) return n; var m = 5; f(m)",
+      "var r = 0; for (i in 0...3) { var v = i; switch (v) { case 1: { var inner = 100; r += inner; } default: r += v; } } r",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
   };

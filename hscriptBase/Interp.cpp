@@ -511,11 +511,13 @@ struct Interp::CallFrame {
   const Program* ctx;
   std::shared_ptr<const Program> hold;
   std::size_t base;
+  std::size_t locals;
   std::size_t top;
   int depth;
   ~CallFrame() {
     in.restoreTo(top);
     in.base_ = base;
+    in.locals_ = locals;
     in.depth = depth;
     if (in.ctx_ != ctx) {
       // The node entered last stays the callee's; keep its program alive.
@@ -576,7 +578,7 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   Busy busy(*this);
   const Program& prog = *f.program;
   std::span<const FunctionArg> params = f.args;
-  CallFrame frame{*this, ctx_, nullptr, base_, stack_.size(), depth};
+  CallFrame frame{*this, ctx_, nullptr, base_, locals_, stack_.size(), depth};
   if (ctx_ != &prog) {
     frame.hold = std::move(ctxHold_);
     ctxHold_ = f.program;
@@ -584,6 +586,7 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   }
   std::size_t newBase = stack_.size();
   if (!f.captured.empty()) stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
+  locals_ = stack_.size();
   for (std::size_t i = 0; i < params.size(); ++i)
     declareLocal(prog.symbol(params[i].name),
                  owned ? LocalEntry::taking(const_cast<Dynamic&>(args[i])) : LocalEntry::copyOf(args[i]));
@@ -594,7 +597,7 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   // every name through resolve(), walks the tree.
   if (!f.compiled) {
     f.compiled = prog.compiled(f.body);
-    if (!f.compiled) f.compiled = prog.keepCompiled(f.body, Compiler::body(prog, f.body, prog.declModifier(f.body)));
+    if (!f.compiled) f.compiled = prog.keepCompiled(f.body, Compiler::body(prog, f, prog.declModifier(f.body)));
   }
   return (*f.compiled)(*this);
 }
@@ -690,13 +693,11 @@ Dynamic Interp::evalBlock(ExprId e) {
   for (std::int32_t i = 0; i + 1 < n; ++i) {
     eval(items[i], 0);
     if (sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+      return leaveBlock(mark);
   }
   Dynamic last = eval(items[n - 1], 0);
-  if (sig_ != Stop::None) [[unlikely]] {
-    last = Dynamic();
-    return last;
-  }
+  if (sig_ != Stop::None) [[unlikely]]
+    return leaveBlock(mark);
   if (stack_.size() > mark) restoreTo(mark);
   return last;
 }

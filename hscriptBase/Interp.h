@@ -33,7 +33,7 @@
 namespace runtime {
 class ArrayBase;
 struct Member;
-}
+}  // namespace runtime
 
 namespace hscriptBase {
 
@@ -145,6 +145,13 @@ class Interp : public runtime::Object {
   runtime::Dynamic eval(ExprId e, std::uint8_t outer);
   runtime::Dynamic evalNode(ExprId e, std::uint8_t outer);
   runtime::Dynamic evalBlock(ExprId e);
+  // A block left by a signal. Break and continue drop its locals, so a loop that
+  // continues a million times does not keep a million of them; a return leaves them to
+  // the call, which drops them all.
+  runtime::Dynamic leaveBlock(std::size_t mark) {
+    if (sig_ != Stop::SReturn && stack_.size() > mark) restoreTo(mark);
+    return runtime::Dynamic();
+  }
   runtime::Dynamic evalIf(ExprId e);  // and ternaries
   runtime::Dynamic evalReturn(ExprId e);
   runtime::Dynamic evalIdent(ExprId e);
@@ -306,6 +313,9 @@ class Interp : public runtime::Object {
   std::unordered_set<Symbol> dynamicFuncs_;
   std::vector<LocalSlot> stack_;
   std::size_t base_ = 0;
+  // Where a compiled call's own locals (its parameters, then what its body declares)
+  // begin: past the locals its function value captured.
+  std::size_t locals_ = 0;
   std::uintptr_t stackLimit_ = 0;  // lowest usable address of the C++ stack
   static int activeRuns_;          // runs under way in every interpreter, see run()
   Stop sig_ = Stop::None;

@@ -104,6 +104,9 @@ void Interp::whileLoopWith(Cond&& cond, Body&& body) {
 
 template <class Iterable, class Body>
 void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
+  // The iterable is worked out first, in the scope around the loop.
+  runtime::Dynamic it = iterable();
+  if (sig_ != Stop::None) return;
   std::size_t mark = stack_.size();
   std::size_t slot = stack_.size();
   declareLocal(name, LocalEntry::make(runtime::Dynamic()));
@@ -131,8 +134,6 @@ void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
       stack_[slot].entry = LocalRef(LocalEntry::make(std::move(v)));
     }
   };
-  runtime::Dynamic it = iterable();
-  if (sig_ != Stop::None) return;
   it = makeIterator(it);
   if (auto* range = it.as<IntIterator>()) {
     runtime::Ref<IntIterator> keep(range);

@@ -2,6 +2,7 @@
 // The value every script, binding and data file passes around: Null, Bool, Int (32-bit),
 // Float (double), String or Object. Int and Float stay distinct kinds.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -117,38 +118,21 @@ class Dynamic {
       o_->release();
     kind_ = Kind::Null;
   }
+  // Numbers, booleans and null are copied as raw bits; strings and objects are shared.
   void copyFrom(const Dynamic& o) noexcept {
-    switch (o.kind_) {
-      case Kind::String:
-        new (&s_) String(o.s_);
-        break;
-      case Kind::Object:
-        o_ = o.o_;
-        o_->retain();
-        break;
-      case Kind::Float:
-        f_ = o.f_;
-        break;
-      case Kind::Int:
-        i_ = o.i_;
-        break;
-      case Kind::Bool:
-        b_ = o.b_;
-        break;
-      case Kind::Null:
-        f_ = 0;
-        break;
-    }
-  }
-  void moveFrom(Dynamic& o) noexcept {
     if (o.kind_ == Kind::String) {
-      new (&s_) String(std::move(o.s_));
-      o.s_.~String();
-    } else {
-      copyFrom(o);
-      if (o.kind_ == Kind::Object) o_->release();  // copyFrom retained; the source lets go
+      new (&s_) String(o.s_);
+      return;
     }
+    std::memcpy(static_cast<void*>(&f_), &o.f_, sizeof f_);
+    if (o.kind_ == Kind::Object) o_->retain();
+  }
+  // Every payload moves as raw bits (a string is one pointer to its shared text), which
+  // spares the reference counts; the source is left a plain null.
+  void moveFrom(Dynamic& o) noexcept {
+    std::memcpy(static_cast<void*>(&f_), &o.f_, sizeof f_);
     o.kind_ = Kind::Null;
+    o.f_ = 0;
   }
 
   Kind kind_;
@@ -159,6 +143,7 @@ class Dynamic {
     String s_;
     Object* o_;
   };
+  static_assert(sizeof(String) <= sizeof(double) && sizeof(Object*) <= sizeof(double));
 };
 
 // The number text form scripts see: Ints in decimal; Floats in the shortest general form
