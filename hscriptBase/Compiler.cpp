@@ -7,6 +7,7 @@
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
+#include "runtime/ClassInfo.h"
 
 namespace hscriptBase {
 
@@ -143,6 +144,21 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         };
       }
       return binop(e, true);
+    }
+    case ExprKind::EField: {
+      ExprId object = s.a;
+      if (object < 0 || steps_[object].kind != ExprKind::EIdent) return walk(e, outer);
+      // A field of a named value, read in place as the walk reads it.
+      Symbol objectName = steps_[object].sym, field = s.sym;
+      int slot = slotOf(objectName);
+      return [e, object, objectName, slot, field](Interp& in) -> Dynamic {
+        enter(in, e);
+        const Dynamic* o = readName(in, object, objectName, slot);
+        if (const Dynamic* v = in.anonField(*o, e)) return *v;
+        Dynamic hold = *o;
+        if (const runtime::Member* m = in.engineField(hold, e)) return m->get(hold.asObject());
+        return in.get(hold, field);
+      };
     }
     case ExprKind::EBlock:
       return block(e, true);
@@ -477,6 +493,9 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
 Compiler::Code Compiler::assignment(ExprId e, bool used) {
   const Expr& n = p_.tree().node(e);
   ExprId target = n.a, v = n.b;
+  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0 &&
+      steps_[steps_[target].a].kind == ExprKind::EIdent)
+    return fieldAssignment(e, used);
   if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
     return [e, target, v](Interp& in) {
       enter(in, e);
@@ -512,6 +531,39 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
       return used ? l->r : Dynamic();
     }
     return in.assignValue(target, std::move(x));
+  };
+}
+
+Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
+  // A field of a named value: a structure's field is written in its place, anything else
+  // set by name, in the order Interp::assign keeps.
+  const Expr& n = p_.tree().node(e);
+  ExprId target = n.a, v = n.b, object = steps_[target].a;
+  Symbol objectName = steps_[object].sym, field = steps_[target].sym;
+  int slot = slotOf(objectName);
+  bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
+  Arith number = numbers ? arithOf(v) : Arith();
+  Code valueCode = value(v, 0);
+  auto store = [target, object, objectName, slot, field, used](Interp& in, Dynamic x) -> Dynamic {
+    const Dynamic* o = readName(in, object, objectName, slot);
+    if (const Dynamic* place = in.anonField(*o, target)) {
+      *const_cast<Dynamic*>(place) = x;
+      return used ? x : Dynamic();
+    }
+    Dynamic hold = *o;
+    return in.set(hold, field, x);
+  };
+  return [e, v, numbers, number = std::move(number), valueCode = std::move(valueCode), store](Interp& in) -> Dynamic {
+    enter(in, e);
+    if (numbers) {
+      enter(in, v);
+      Interp::Number r = compute(in, number);
+      if (r.ok) return store(in, Operators::box(r.value));
+    }
+    Dynamic x = valueCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    return store(in, std::move(x));
   };
 }
 
@@ -593,8 +645,24 @@ Compiler::Num Compiler::number(ExprId e) {
         if (!v->isNumber()) return {0, false};
         return {Operators::num(*v), true};
       };
-    case ExprKind::EField:
-      return [e](Interp& in) { return in.numberOperand(e); };
+    case ExprKind::EField: {
+      ExprId object = steps_[e].a;
+      if (object < 0 || steps_[object].kind != ExprKind::EIdent) return [e](Interp& in) { return in.numberOperand(e); };
+      // As Interp::numberOperand: a structure's field or an engine object's plain data
+      // member (properties may run code to read one).
+      Symbol objectName = steps_[object].sym;
+      int slot = slotOf(objectName);
+      return [e, object, objectName, slot](Interp& in) -> Interp::Number {
+        in.cur_ = e;
+        const Dynamic* o = readName(in, object, objectName, slot);
+        if (const Dynamic* v = in.anonField(*o, e))
+          return v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
+        const runtime::Member* m = in.engineField(*o, e);
+        if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
+        Dynamic v = m->get(o->asObject());
+        return v.isNumber() ? Interp::Number{Operators::num(v), true} : Interp::Number{0, false};
+      };
+    }
     default:
       return arith(e);
   }

@@ -73,6 +73,7 @@ class Compiler {
   Code statement(ExprId e, std::uint8_t outer);
   Code binop(ExprId e, bool enters);  // as evalBinop (enters: sets the node first)
   Code assignment(ExprId e, bool used);
+  Code fieldAssignment(ExprId e, bool used);
   Code compound(ExprId e, bool used);
   Code call(ExprId e);
   Code block(ExprId e, bool used);

@@ -128,6 +128,17 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var k = 0; var fs = []; for (i in 0...3) { var j = i * 2; fs.push(function() return j + k); } k = 10; fs[1]()",
       "var f = function h(n) return n; var m = 5; f(m)",
       "var r = 0; for (i in 0...3) { var v = i; switch (v) { case 1: { var inner = 100; r += inner; } default: r += v; } } r",
+      // fields of named values: structures in place, engine objects through their
+      // members, strings and missing values by name
+      "var o = {a: 1, b: 2}; o.a = o.a * 10 + o.b; o.b = o.a + 0.5; o.a + o.b",
+      "var o = {a: 1}; o.c = 5; o.c + o.a",
+      "var o = {a: 'x'}; o.a = o.a + 1; o.a",
+      "var o = {a: 1}; var n = o.a * o.missing; n",
+      "var s = 'abc'; var n = s.length * 2; n + s.length",
+      "var o = null; o.a = 1;",
+      "var o = null; var n = o.a + 1; n",
+      "var o = null; o.a",
+      "var p = {x: 1}; var f = p.x; p = {y: 2, x: 7}; f * 10 + p.x",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
   };
