@@ -88,20 +88,20 @@ int Compiler::slotOf(Symbol name) const {
   return -1;
 }
 
+bool Compiler::declaresHere(ExprId e) const {
+  if (e < 0) return false;
+  ExprKind k = steps_[e].kind;
+  return k == ExprKind::EVar || k == ExprKind::EFinal || (k == ExprKind::EFunction && p_.nodeSymbol(e) != kNoSymbol);
+}
+
 void Compiler::declares(ExprId item) {
-  if (!slots_ || item < 0) return;
-  ExprKind k = steps_[item].kind;
-  Symbol name = p_.nodeSymbol(item);
-  if (k == ExprKind::EVar || k == ExprKind::EFinal || (k == ExprKind::EFunction && name != kNoSymbol))
-    scope_.push_back(name);
+  if (slots_ && declaresHere(item)) scope_.push_back(p_.nodeSymbol(item));
 }
 
 bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
   if (e < 0) return true;
   ExprKind k = steps_[e].kind;
-  bool declaration =
-      k == ExprKind::EVar || k == ExprKind::EFinal || (k == ExprKind::EFunction && p_.nodeSymbol(e) != kNoSymbol);
-  if (declaration && !inBlock) return false;
+  if (declaresHere(e) && !inBlock) return false;
   if (k == ExprKind::EFunction) return true;  // its body is a function of its own
   bool only = true;
   Tools::iter(p_.tree(), e, [&](ExprId child) {
@@ -166,7 +166,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       return call(e);
     case ExprKind::EIf:
     case ExprKind::ETernary:
-      return ifOf(e);
+      return ifOf(e, true);
     case ExprKind::EReturn: {
       Code v = s.a >= 0 ? value(s.a, 0) : Code();
       return [e, v = std::move(v)](Interp& in) -> Dynamic {
@@ -184,7 +184,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       };
     }
     case ExprKind::ESwitch:
-      return switchOf(e);
+      return switchOf(e, true);
     case ExprKind::EVar:
     case ExprKind::EFinal:
       return var(e, outer);
@@ -263,6 +263,8 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
 
 Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer) {
   if (e >= 0 && steps_[e].kind == ExprKind::EBlock) return block(e, false);
+  if (e >= 0 && steps_[e].kind == ExprKind::EIf) return ifOf(e, false);
+  if (e >= 0 && steps_[e].kind == ExprKind::ESwitch) return switchOf(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::EBinop) {
     switch (Op(steps_[e].op)) {
       case Op::Assign:
@@ -286,6 +288,9 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
       enter(in, e);
       return Dynamic();
     };
+  // In a body of fixed layout, a block of one statement that declares nothing is that
+  // statement: it enters its own node first and leaves the locals as they were.
+  if (n == 1 && slots_ && !declaresHere(list[1])) return used ? value(list[1], 0) : statement(list[1], 0);
   std::vector<Code> items;
   std::size_t scope = scope_.size();
   for (std::int32_t i = 1; i < n; ++i) {
@@ -310,13 +315,17 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   };
 }
 
-Compiler::Code Compiler::ifOf(ExprId e) {
+Compiler::Code Compiler::ifOf(ExprId e, bool used) {
   const Step& s = steps_[e];
   Cond cond = condition(s.a);
   // A ternary passes its branches no modifier; an if passes each its own.
   bool ternary = s.kind == ExprKind::ETernary;
-  Code yes = s.b >= 0 ? value(s.b, ternary ? 0 : steps_[s.b].mod) : Code();
-  Code no = s.c >= 0 ? value(s.c, ternary ? 0 : steps_[s.c].mod) : Code();
+  auto branch = [&](ExprId b) -> Code {
+    if (b < 0) return Code();
+    std::uint8_t mod = ternary ? 0 : steps_[b].mod;
+    return used ? value(b, mod) : statement(b, mod);
+  };
+  Code yes = branch(s.b), no = branch(s.c);
   return [e, cond = std::move(cond), yes = std::move(yes), no = std::move(no)](Interp& in) -> Dynamic {
     enter(in, e);
     bool c = test(in, cond);
@@ -328,7 +337,7 @@ Compiler::Code Compiler::ifOf(ExprId e) {
   };
 }
 
-Compiler::Code Compiler::switchOf(ExprId e) {
+Compiler::Code Compiler::switchOf(ExprId e, bool used) {
   const Step& s = steps_[e];
   struct Case {
     std::vector<ExprId> constants;  // or kNoExpr where a value is evaluated
@@ -348,11 +357,12 @@ Compiler::Code Compiler::switchOf(ExprId e) {
       c.values.push_back(isConst ? Code() : value(v, 0));
     }
     at += count;
-    c.body = value(*at++, 0);
+    c.body = used ? value(*at, 0) : statement(*at, 0);
+    ++at;
     cases.push_back(std::move(c));
   }
   Code subjectCode = value(s.a, 0);
-  Code fallback = s.b >= 0 ? value(s.b, 0) : Code();
+  Code fallback = s.b < 0 ? Code() : used ? value(s.b, 0) : statement(s.b, 0);
   const Dynamic* consts = consts_;
   return [e, consts, cases = std::move(cases), subjectCode = std::move(subjectCode),
           fallback = std::move(fallback)](Interp& in) -> Dynamic {

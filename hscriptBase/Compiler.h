@@ -77,8 +77,8 @@ class Compiler {
   Code compound(ExprId e, bool used);
   Code call(ExprId e);
   Code block(ExprId e, bool used);
-  Code ifOf(ExprId e);
-  Code switchOf(ExprId e);
+  Code ifOf(ExprId e, bool used);
+  Code switchOf(ExprId e, bool used);
   Code var(ExprId e, std::uint8_t outer);
   Code walk(ExprId e, std::uint8_t outer);
   Truth truth(ExprId e);  // as evalTruth
@@ -92,6 +92,8 @@ class Compiler {
   void operands(ExprId e, Operand& a, Operand& b);
   // The place of the own local a name means here, or -1 (not one, or no fixed layout).
   int slotOf(Symbol name) const;
+  // Whether e declares a local of the scope it runs in.
+  bool declaresHere(ExprId e) const;
   // After a statement of a block: the local it declares, if any, comes into scope.
   void declares(ExprId item);
   // Whether every declaration under e is a statement of a block (inBlock: e is one).

@@ -139,6 +139,9 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var o = null; var n = o.a + 1; n",
       "var o = null; o.a",
       "var p = {x: 1}; var f = p.x; p = {y: 2, x: 7}; f * 10 + p.x",
+      "{ if (true) var x = 1; } x",
+      "var r = 0; for (i in 0...4) { if (i % 2 == 0) { r += i; } else { r -= 1; } } r",
+      "var r = 0; for (i in 0...3) switch (i) { case 0: { r += 5; } case 1: r *= 2; default: { } } r",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
   };

@@ -284,10 +284,6 @@ std::vector<std::pair<Symbol, Dynamic>> Interp::currentLocals() const {
   return out;
 }
 
-void Interp::restoreTo(std::size_t mark) {
-  while (stack_.size() > mark) stack_.pop_back();
-}
-
 const Dynamic* Interp::findGlobalSlot(ExprId node, Symbol name) {
   Variables& vars = *variables_;
   Program::GlobalCache& cache = ctx_->globalCache(node);

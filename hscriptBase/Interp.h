@@ -239,7 +239,9 @@ class Interp : public runtime::Object {
   runtime::Dynamic coalesce2(ExprId left, ExprId right);
 
   void declareLocal(Symbol name, LocalEntry* entry) { stack_.push_back(LocalSlot{name, LocalRef(entry)}); }
-  void restoreTo(std::size_t mark);
+  void restoreTo(std::size_t mark) {
+    while (stack_.size() > mark) stack_.pop_back();
+  }
   runtime::Dynamic readGlobal(ExprId node, Symbol name);
   const runtime::Dynamic* globalSlot(ExprId node, Symbol name) {
     // The place found last time, while the globals are the same table.

@@ -111,11 +111,15 @@ class Dynamic {
   std::string typeName() const;
 
  private:
+  // Strings and objects, the two kinds holding a reference, come last: one test tells
+  // every other kind apart.
   void clear() noexcept {
-    if (kind_ == Kind::String)
-      s_.~String();
-    else if (kind_ == Kind::Object)
-      o_->release();
+    if (kind_ >= Kind::String) {
+      if (kind_ == Kind::String)
+        s_.~String();
+      else
+        o_->release();
+    }
     kind_ = Kind::Null;
   }
   // Numbers, booleans and null are copied as raw bits; strings and objects are shared.
