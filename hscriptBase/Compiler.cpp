@@ -7,6 +7,7 @@
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
+#include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 
 namespace hscriptBase {
@@ -160,6 +161,8 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return in.get(hold, field);
       };
     }
+    case ExprKind::EArray:
+      return s.a >= 0 && s.b >= 0 ? arrayRead(e) : walk(e, outer);
     case ExprKind::EBlock:
       return block(e, true);
     case ExprKind::ECall:
@@ -421,14 +424,74 @@ void Compiler::operands(ExprId e, Operand& a, Operand& b) {
   b.leaf = bConst || (s.leaves & Step::kBName);
   a.node = s.a;
   a.leaf = b.leaf && (aConst || (s.leaves & Step::kAName));
-  for (Operand* o : {&a, &b}) {
-    if (!o->leaf)
-      o->code = value(o->node, 0);
-    else if (steps_[o->node].kind == ExprKind::EConst)
-      o->constant = consts_ + o->node;
-    else
-      o->slot = slotOf(o->name = steps_[o->node].sym);
-  }
+  fill(a);
+  fill(b);
+}
+
+void Compiler::fill(Operand& o) {
+  if (!o.leaf)
+    o.code = value(o.node, 0);
+  else if (steps_[o.node].kind == ExprKind::EConst)
+    o.constant = consts_ + o.node;
+  else
+    o.slot = slotOf(o.name = steps_[o.node].sym);
+}
+
+Compiler::Code Compiler::arrayRead(ExprId e) {
+  // As Interp::evalArrayRead: a constant or named index is read in place; so is a named
+  // container then, since nothing runs between the two reads that could change it.
+  const Step& s = steps_[e];
+  Operand container, index;
+  index.node = s.b;
+  index.leaf = steps_[s.b].kind == ExprKind::EConst || steps_[s.b].kind == ExprKind::EIdent;
+  container.node = s.a;
+  container.leaf = index.leaf && steps_[s.a].kind == ExprKind::EIdent;
+  fill(container);
+  fill(index);
+  return [e, container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic heldContainer, heldIndex;
+    const Dynamic* c = fetch(in, container, heldContainer);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    const Dynamic* i = fetch(in, index, heldIndex);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (runtime::ArrayBase* a = Interp::asArray(*c)) return a->at(i->isInt() ? i->asInt() : Operators::toInt(*i));
+    if (Interp::isMap(*c)) return Interp::getMapValue(*c, *i);
+    if (c->isNull()) in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, i->toString()));
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
+  // As Interp::assign on an element: the value first, then the container and the index.
+  const Tree& t = p_.tree();
+  ExprId target = t.left(e);
+  Code valueCode = value(t.right(e), 0), containerCode = value(t.left(target), 0),
+       indexCode = value(t.right(target), 0);
+  return [e, used, valueCode = std::move(valueCode), containerCode = std::move(containerCode),
+          indexCode = std::move(indexCode)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic x = valueCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    Dynamic container = containerCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    Dynamic index = indexCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (runtime::ArrayBase* a = Interp::asArray(container)) {
+      int i = Operators::toInt(index);
+      if (i >= 0) a->setAt(i, x);
+    } else if (Interp::isMap(container)) {
+      Interp::setMapValue(container, index, x);
+    } else if (container.isNull()) {
+      in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
+    }
+    return used ? x : Dynamic();
+  };
 }
 
 Compiler::Code Compiler::binop(ExprId e, bool enters) {
@@ -501,11 +564,14 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
 }
 
 Compiler::Code Compiler::assignment(ExprId e, bool used) {
-  const Expr& n = p_.tree().node(e);
+  const Tree& t = p_.tree();
+  const Expr& n = t.node(e);
   ExprId target = n.a, v = n.b;
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0 &&
       steps_[steps_[target].a].kind == ExprKind::EIdent)
     return fieldAssignment(e, used);
+  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
+    return arrayAssignment(e, used);
   if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
     return [e, target, v](Interp& in) {
       enter(in, e);
@@ -600,8 +666,11 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   if (steps_[v].kind == ExprKind::EConst) leaf.constant = consts_ + v;
   leaf.name = steps_[v].sym;
   if (steps_[v].kind == ExprKind::EIdent) leaf.slot = slotOf(leaf.name);
-  return [e, target, v, fop, name, slot, numbers, used, arithmetic = std::move(arithmetic),
-          leaf = std::move(leaf)](Interp& in) -> Dynamic {
+  // Any other value stepping a number local: the local's value, then the value, as the
+  // interpreter's general rule reads them.
+  Code other = numbers || leaf.leaf ? Code() : value(v, 0);
+  return [e, target, v, fop, name, slot, numbers, used, arithmetic = std::move(arithmetic), leaf = std::move(leaf),
+          other = std::move(other)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
     if (l && l->r.isNumber()) {
@@ -620,6 +689,15 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
           l->r = Operators::applyAssign(fop, l->r, *rhs);
           return used ? l->r : Dynamic();
         }
+      } else if (other) {
+        LocalRef hold(l);
+        enter(in, target);
+        Dynamic before = l->r;
+        Dynamic rhs = other(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        hold->r = Operators::applyAssign(fop, before, rhs);
+        return used ? hold->r : Dynamic();
       }
     }
     return in.evalAssignOp(e, fop);

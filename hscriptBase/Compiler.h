@@ -74,6 +74,8 @@ class Compiler {
   Code binop(ExprId e, bool enters);  // as evalBinop (enters: sets the node first)
   Code assignment(ExprId e, bool used);
   Code fieldAssignment(ExprId e, bool used);
+  Code arrayAssignment(ExprId e, bool used);
+  Code arrayRead(ExprId e);
   Code compound(ExprId e, bool used);
   Code call(ExprId e);
   Code block(ExprId e, bool used);
@@ -90,6 +92,8 @@ class Compiler {
   bool numeric(ExprId e) const;
   // The operands of a binary operator, chosen as Interp::operands chooses them.
   void operands(ExprId e, Operand& a, Operand& b);
+  // Completes an operand whose node and leaf mark are set.
+  void fill(Operand& o);
   // The place of the own local a name means here, or -1 (not one, or no fixed layout).
   int slotOf(Symbol name) const;
   // Whether e declares a local of the scope it runs in.

@@ -142,6 +142,19 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "{ if (true) var x = 1; } x",
       "var r = 0; for (i in 0...4) { if (i % 2 == 0) { r += i; } else { r -= 1; } } r",
       "var r = 0; for (i in 0...3) switch (i) { case 0: { r += 5; } case 1: r *= 2; default: { } } r",
+      // elements: arrays and maps read and written, in the walk's order
+      "var g = [[1, 2], [3, 4]]; g[1][0] = g[0][1] * 10; g[1][0] + g[1][1]",
+      "var a = [1, 2, 3]; var s = 0; for (i in 0...3) s += a[i]; s",
+      "var a = [1]; a[4] = 2; a.length * 10 + a[4]",
+      "var a = [1]; a[-1] = 2; a.length",
+      "var m = ['x' => 1]; m['y'] = m['x'] + 1; m['y']",
+      "var n = null; n[0] = 1;",
+      "var n = null; var v = n[0]; v",
+      "var a = [1, 2]; var k = 1.7; a[k]",
+      "var i = 0; var a = [10, 20]; a[i++] = a[i]; a[0] * 100 + a[1] * 10 + i",
+      "var s = 1; s += [5][0] * 2; s",
+      "var s = 1; function f() { s = 100; return 1; } s += f(); s",
+      "var s = 'a'; s += [1][0]; s",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
   };
