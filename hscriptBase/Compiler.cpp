@@ -86,7 +86,7 @@ int Compiler::slotOf(Symbol name) const {
   if (!slots_) return -1;
   for (std::size_t i = scope_.size(); i > 0; --i)
     if (scope_[i - 1] == name) return int(i - 1);
-  return -1;
+  return kOuter;
 }
 
 bool Compiler::declaresHere(ExprId e) const {

@@ -37,7 +37,7 @@ class Compiler {
     bool leaf = false;
     const runtime::Dynamic* constant = nullptr;  // a constant leaf's value
     Symbol name = kNoSymbol;                     // a named leaf's
-    int slot = -1;                               // its place among the own locals, if known
+    int slot = -1;                               // its place among the own locals (slotOf)
     Code code;
   };
 
@@ -94,7 +94,9 @@ class Compiler {
   void operands(ExprId e, Operand& a, Operand& b);
   // Completes an operand whose node and leaf mark are set.
   void fill(Operand& o);
-  // The place of the own local a name means here, or -1 (not one, or no fixed layout).
+  // The place of the own local a name means here; kOuter when, in a fixed layout, it
+  // means none; -1 without a fixed layout.
+  static constexpr int kOuter = -2;
   int slotOf(Symbol name) const;
   // Whether e declares a local of the scope it runs in.
   bool declaresHere(ExprId e) const;
@@ -130,11 +132,7 @@ class Compiler {
   static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name, int slot) {
     enter(in, e);
     if (slot >= 0) return &in.stack_[in.locals_ + std::size_t(slot)].entry->r;
-    const LocalSlot* bottom = in.stack_.data() + in.base_;
-    for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
-      --at;
-      if (at->sym == name) return &at->entry->r;
-    }
+    if (LocalEntry* l = local(in, name, slot)) return &l->r;
     return in.globalSlot(e, name);
   }
   static Interp::Number number(Interp& in, const NumOperand& o) {
@@ -149,11 +147,13 @@ class Compiler {
     }
     return o.code(in);
   }
-  // The local a name means in the current scope, or null.
+  // The local a name means in the current scope, or null. In a fixed layout a name that
+  // is no own local can only be one the function value captured.
   static LocalEntry* local(Interp& in, Symbol name, int slot) {
     if (slot >= 0) return in.stack_[in.locals_ + std::size_t(slot)].entry.get();
     const LocalSlot* bottom = in.stack_.data() + in.base_;
-    for (const LocalSlot* at = in.stack_.data() + in.stack_.size(); at > bottom;) {
+    const LocalSlot* at = in.stack_.data() + (slot == kOuter ? in.locals_ : in.stack_.size());
+    while (at > bottom) {
       --at;
       if (at->sym == name) return at->entry.get();
     }

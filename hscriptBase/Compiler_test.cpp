@@ -51,6 +51,9 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var x = -1; x * 0",
       "var a = 7; var b = 0; a % b",
       "var a = -7; var b = 2; a % b",
+      "var a = -2147483648; var b = -1; a % b",
+      "var a = 7; var b = -1; a % b",
+      "var a = 9000000000; var b = 7; a % b",
       "var a = 1; a / 3",
       // arithmetic on a name that is no number takes the general rules
       "var s = 'p'; var i = 3; s + i * 2",

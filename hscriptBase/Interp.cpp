@@ -501,8 +501,8 @@ void Interp::takeSignal(Dynamic& v) {
   }
 }
 
-// Puts the caller's scope back however the call ends.
-struct Interp::CallFrame {
+// Puts the caller's scope back however the call ends (and counts as a call in progress).
+struct Interp::CallFrame : Busy {
   Interp& in;
   const Program* ctx;
   std::shared_ptr<const Program> hold;
@@ -571,10 +571,9 @@ Dynamic Interp::callOwned(ScriptFunction& f, Args args) {
 }
 
 Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
-  Busy busy(*this);
   const Program& prog = *f.program;
   std::span<const FunctionArg> params = f.args;
-  CallFrame frame{*this, ctx_, nullptr, base_, locals_, stack_.size(), depth};
+  CallFrame frame{Busy(*this), *this, ctx_, nullptr, base_, locals_, stack_.size(), depth};
   if (ctx_ != &prog) {
     frame.hold = std::move(ctxHold_);
     ctxHold_ = f.program;
@@ -583,9 +582,12 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   std::size_t newBase = stack_.size();
   if (!f.captured.empty()) stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
   locals_ = stack_.size();
-  for (std::size_t i = 0; i < params.size(); ++i)
-    declareLocal(prog.symbol(params[i].name),
-                 owned ? LocalEntry::taking(const_cast<Dynamic&>(args[i])) : LocalEntry::copyOf(args[i]));
+  if (owned)
+    for (std::size_t i = 0; i < params.size(); ++i)
+      declareLocal(prog.symbol(params[i].name), LocalEntry::taking(const_cast<Dynamic&>(args[i])));
+  else
+    for (std::size_t i = 0; i < params.size(); ++i)
+      declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
   base_ = newBase;
   ++depth;
   if (routeAllNames_) return exprReturn(f.body, prog.declModifier(f.body));

@@ -105,10 +105,18 @@ class Operators {
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole double below is exact
     if (y != 0 && x > -kExact && x < kExact && y > -kExact && y < kExact) {
       auto xi = std::int64_t(x), yi = std::int64_t(y);
-      if (double(xi) == x && double(yi) == y) return double(xi % yi);
+      if (double(xi) == x && double(yi) == y) {
+        // 32-bit division is the much quicker instruction; -1 divides everything evenly
+        // (and the smallest Int by -1 would not fit 32 bits).
+        if (xi == std::int32_t(xi) && yi == std::int32_t(yi))
+          return double(intRemainder(std::int32_t(xi), std::int32_t(yi)));
+        return double(xi % yi);
+      }
     }
     return std::fmod(x, y);
   }
+  // The remainder of two Ints, b not zero.
+  static std::int32_t intRemainder(std::int32_t a, std::int32_t b) { return b == -1 ? 0 : a % b; }
   // Add, Sub, Mul, Div or Mod on two numbers already read, as boxing will see it: a zero
   // of either sign becomes the Int 0 (adding +0 turns -0 into +0 and keeps every other
   // value).
@@ -127,7 +135,7 @@ class Operators {
     }
   }
   static runtime::Dynamic numMod(const runtime::Dynamic& a, const runtime::Dynamic& b) {
-    if (a.isInt() && b.isInt() && b.asInt() != 0) return box(double(std::int64_t(a.asInt()) % std::int64_t(b.asInt())));
+    if (a.isInt() && b.isInt() && b.asInt() != 0) return box(double(intRemainder(a.asInt(), b.asInt())));
     return box(modNumbers(num(a), num(b)));
   }
 
