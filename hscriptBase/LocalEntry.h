@@ -61,9 +61,11 @@ struct LocalEntry {
   static LocalEntry* take() { return new LocalEntry(); }
   void recycle() noexcept { delete this; }
 #else
+  // Each library keeps a list of its own (entries are plain heap objects, taken and given
+  // back anywhere), which it reaches without an indirection.
   static constexpr std::size_t kKept = 4096;
-  static inline LocalEntry* free_[kKept];
-  static inline std::size_t freeCount_ = 0;
+  [[gnu::visibility("hidden")]] static inline LocalEntry* free_[kKept];
+  [[gnu::visibility("hidden")]] static inline std::size_t freeCount_ = 0;
   static LocalEntry* take() {
     if (freeCount_ == 0) return new LocalEntry();
     LocalEntry* e = free_[--freeCount_];
