@@ -761,12 +761,17 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
   o.node = e;
   switch (steps_[e].kind) {
     case ExprKind::EConst:
-      o.isConst = true;
+      o.kind = NumOperand::Kind::Const;
       o.constant = Operators::num(consts_[e]);
       break;
     case ExprKind::EIdent:
       o.name = steps_[e].sym;
       o.slot = slotOf(o.name);
+      o.kind = o.slot >= 0 ? NumOperand::Kind::Local : NumOperand::Kind::Name;
+      break;
+    case ExprKind::EBinop:
+      o.kind = NumOperand::Kind::Nested;
+      o.nested = std::make_shared<const Arith>(arithOf(e));
       break;
     default:
       o.code = number(e);

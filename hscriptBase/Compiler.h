@@ -12,6 +12,7 @@
 // however they end, which keeps that layout true at every statement.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "hscriptBase/Interp.h"
@@ -41,14 +42,18 @@ class Compiler {
     Code code;
   };
 
-  // An operand of arithmetic on plain numbers: a number constant or a name worked out in
-  // place, anything else by its closure (as Interp::numberOperand).
+  // An operand of arithmetic on plain numbers (as Interp::numberOperand): a number
+  // constant, an own local or another name read in place, arithmetic below worked out
+  // directly, anything else by its closure.
+  struct Arith;
   struct NumOperand {
+    enum class Kind : std::uint8_t { Local, Const, Name, Nested, Code };
+    Kind kind = Kind::Code;
     ExprId node = kNoExpr;
-    bool isConst = false;
     double constant = 0;
     Symbol name = kNoSymbol;
     int slot = -1;
+    std::shared_ptr<const Arith> nested;
     Num code;
   };
 
@@ -136,11 +141,20 @@ class Compiler {
     return in.globalSlot(e, name);
   }
   static Interp::Number number(Interp& in, const NumOperand& o) {
-    if (o.isConst) {
+    // Tested by how often each kind comes (a jump table costs more than these few tests).
+    using Kind = NumOperand::Kind;
+    if (o.kind == Kind::Local) {
+      enter(in, o.node);
+      const runtime::Dynamic& v = in.stack_[in.locals_ + std::size_t(o.slot)].entry->r;
+      if (!v.isNumber()) return {0, false};
+      return {Operators::num(v), true};
+    }
+    if (o.kind == Kind::Const) {
       in.cur_ = o.node;
       return {o.constant, true};
     }
-    if (o.name != kNoSymbol) {
+    if (o.kind == Kind::Nested) return compute(in, *o.nested);
+    if (o.kind == Kind::Name) {
       const runtime::Dynamic* v = readName(in, o.node, o.name, o.slot);
       if (!v->isNumber()) return {0, false};
       return {Operators::num(*v), true};
