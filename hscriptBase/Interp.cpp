@@ -563,13 +563,6 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
   return enterFunction(f, args);
 }
 
-Dynamic Interp::callOwned(ScriptFunction& f, Args args) {
-  if (args.size() != f.args.size()) [[unlikely]]
-    return callFunction(f, args);
-  checkStack();
-  return enterFunction(f, args, true);
-}
-
 Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   const Program& prog = *f.program;
   std::span<const FunctionArg> params = f.args;

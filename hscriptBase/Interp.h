@@ -308,7 +308,12 @@ class Interp : public runtime::Object {
   // (owned: the arguments are the caller's temporaries, which the parameters take over.)
   runtime::Dynamic enterFunction(ScriptFunction& f, runtime::Args args, bool owned = false);
   // callFunction on arguments the caller made for the call alone.
-  runtime::Dynamic callOwned(ScriptFunction& f, runtime::Args args);
+  runtime::Dynamic callOwned(ScriptFunction& f, runtime::Args args) {
+    if (args.size() != f.args.size()) [[unlikely]]
+      return callFunction(f, args);
+    checkStack();
+    return enterFunction(f, args, true);
+  }
   runtime::Args fitArguments(const ScriptFunction& f, runtime::Args args, std::vector<runtime::Dynamic>& rebuilt);
 
   runtime::Ref<Variables> variables_;
