@@ -451,11 +451,8 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
   return [e, container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic heldContainer, heldIndex;
-    const Dynamic* c = fetch(in, container, heldContainer);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    const Dynamic* i = fetch(in, index, heldIndex);
-    if (in.sig_ != Stop::None) [[unlikely]]
+    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
+    if (!c) [[unlikely]]
       return Dynamic();
     if (runtime::ArrayBase* a = Interp::asArray(*c)) return a->at(i->isInt() ? i->asInt() : Operators::toInt(*i));
     if (Interp::isMap(*c)) return Interp::getMapValue(*c, *i);
@@ -544,11 +541,8 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
         return [e, enters, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
           if (enters) enter(in, e);
           Dynamic ta, tb;
-          const Dynamic* x = fetch(in, a, ta);
-          if (in.sig_ != Stop::None) [[unlikely]]
-            return Dynamic();
-          const Dynamic* y = fetch(in, b, tb);
-          if (in.sig_ != Stop::None) [[unlikely]]
+          auto [x, y] = fetchBoth(in, a, b, ta, tb);
+          if (!x) [[unlikely]]
             return Dynamic();
           return Interp::binary<o>(x, y);
         };
@@ -848,11 +842,8 @@ Compiler::Truth Compiler::truth(ExprId e) {
       }
     }
     Dynamic ta, tb;
-    const Dynamic* x = fetch(in, a, ta);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return false;
-    const Dynamic* y = fetch(in, b, tb);
-    if (in.sig_ != Stop::None) [[unlikely]]
+    auto [x, y] = fetchBoth(in, a, b, ta, tb);
+    if (!x) [[unlikely]]
       return false;
     return Operators::compare(op, *x, *y);
   };

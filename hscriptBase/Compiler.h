@@ -10,6 +10,7 @@
 // of its own locals (parameters first) sits at a known place past Interp::locals_, so
 // its names are read there instead of searched for. Blocks then drop their locals
 // however they end, which keeps that layout true at every statement.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -118,6 +119,20 @@ class Compiler {
     temp = o.code(in);
     return &temp;
   }
+  // Both operands, the left first; nulls when a signal stopped it.
+  struct Both {
+    const runtime::Dynamic* x;
+    const runtime::Dynamic* y;
+  };
+  static Both fetchBoth(Interp& in, const Operand& a, const Operand& b, runtime::Dynamic& ta, runtime::Dynamic& tb) {
+    const runtime::Dynamic* x = fetch(in, a, ta);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return {nullptr, nullptr};
+    const runtime::Dynamic* y = fetch(in, b, tb);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return {nullptr, nullptr};
+    return {x, y};
+  }
   static Interp::Number compute(Interp& in, const Arith& a) {
     Interp::Number x = number(in, a.x);
     if (!x.ok) return x;
@@ -136,7 +151,7 @@ class Compiler {
   // A name's value in place, as Interp::readLeaf reads it.
   static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name, int slot) {
     enter(in, e);
-    if (slot >= 0) return &in.stack_[in.locals_ + std::size_t(slot)].entry->r;
+    if (slot >= 0) return &own(in, slot, name)->r;
     if (LocalEntry* l = local(in, name, slot)) return &l->r;
     return in.globalSlot(e, name);
   }
@@ -145,7 +160,7 @@ class Compiler {
     using Kind = NumOperand::Kind;
     if (o.kind == Kind::Local) {
       enter(in, o.node);
-      const runtime::Dynamic& v = in.stack_[in.locals_ + std::size_t(o.slot)].entry->r;
+      const runtime::Dynamic& v = own(in, o.slot, o.name)->r;
       if (!v.isNumber()) return {0, false};
       return {Operators::num(v), true};
     }
@@ -161,10 +176,16 @@ class Compiler {
     }
     return o.code(in);
   }
+  // The own local at a place of the fixed layout (which debug builds check).
+  static LocalEntry* own(Interp& in, int slot, Symbol name) {
+    std::size_t at = in.locals_ + std::size_t(slot);
+    assert(at < in.stack_.size() && in.stack_[at].sym == name);
+    return in.stack_[at].entry.get();
+  }
   // The local a name means in the current scope, or null. In a fixed layout a name that
   // is no own local can only be one the function value captured.
   static LocalEntry* local(Interp& in, Symbol name, int slot) {
-    if (slot >= 0) return in.stack_[in.locals_ + std::size_t(slot)].entry.get();
+    if (slot >= 0) return own(in, slot, name);
     const LocalSlot* bottom = in.stack_.data() + in.base_;
     const LocalSlot* at = in.stack_.data() + (slot == kOuter ? in.locals_ : in.stack_.size());
     while (at > bottom) {
