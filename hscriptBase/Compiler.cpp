@@ -7,7 +7,6 @@
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
-#include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 
 namespace hscriptBase {
@@ -154,11 +153,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       int slot = slotOf(objectName);
       return [e, object, objectName, slot, field](Interp& in) -> Dynamic {
         enter(in, e);
-        const Dynamic* o = readName(in, object, objectName, slot);
-        if (const Dynamic* v = in.anonField(*o, e)) return *v;
-        Dynamic hold = *o;
-        if (const runtime::Member* m = in.engineField(hold, e)) return m->get(hold.asObject());
-        return in.get(hold, field);
+        return in.readField(*readName(in, object, objectName, slot), e, field);
       };
     }
     case ExprKind::EArray:
@@ -454,10 +449,7 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
     auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
     if (!c) [[unlikely]]
       return Dynamic();
-    if (runtime::ArrayBase* a = Interp::asArray(*c)) return a->at(i->isInt() ? i->asInt() : Operators::toInt(*i));
-    if (Interp::isMap(*c)) return Interp::getMapValue(*c, *i);
-    if (c->isNull()) in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, i->toString()));
-    return Dynamic();
+    return in.readElement(*c, *i);
   };
 }
 
@@ -479,14 +471,7 @@ Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
     Dynamic index = indexCode(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    if (runtime::ArrayBase* a = Interp::asArray(container)) {
-      int i = Operators::toInt(index);
-      if (i >= 0) a->setAt(i, x);
-    } else if (Interp::isMap(container)) {
-      Interp::setMapValue(container, index, x);
-    } else if (container.isNull()) {
-      in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
-    }
+    in.writeElement(container, index, x);
     return used ? x : Dynamic();
   };
 }
@@ -615,13 +600,8 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   auto store = [target, object, objectName, slot, field, used](Interp& in, Dynamic x) -> Dynamic {
-    const Dynamic* o = readName(in, object, objectName, slot);
-    if (const Dynamic* place = in.anonField(*o, target)) {
-      *const_cast<Dynamic*>(place) = x;
-      return used ? x : Dynamic();
-    }
-    Dynamic hold = *o;
-    return in.set(hold, field, x);
+    Dynamic r = in.writeField(*readName(in, object, objectName, slot), target, field, x);
+    return used ? r : Dynamic();
   };
   return [e, v, numbers, number = std::move(number), valueCode = std::move(valueCode), store](Interp& in) -> Dynamic {
     enter(in, e);
@@ -736,13 +716,7 @@ Compiler::Num Compiler::number(ExprId e) {
       int slot = slotOf(objectName);
       return [e, object, objectName, slot](Interp& in) -> Interp::Number {
         in.cur_ = e;
-        const Dynamic* o = readName(in, object, objectName, slot);
-        if (const Dynamic* v = in.anonField(*o, e))
-          return v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
-        const runtime::Member* m = in.engineField(*o, e);
-        if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
-        Dynamic v = m->get(o->asObject());
-        return v.isNumber() ? Interp::Number{Operators::num(v), true} : Interp::Number{0, false};
+        return in.numberField(*readName(in, object, objectName, slot), e);
       };
     }
     default:

@@ -644,18 +644,35 @@ Dynamic Interp::evalField(ExprId e) {
   if (!routeAllNames_ && child >= 0 && steps_[child].kind == ExprKind::EIdent) {
     // A field of a named value: the value is read in place; a by-name read, which may run
     // code that changes the name, holds it.
-    const Dynamic* o = readLeaf(child, false);
-    if (const Dynamic* v = anonField(*o, e)) return *v;
-    Dynamic hold = *o;
-    if (const runtime::Member* m = engineField(hold, e)) return m->get(hold.asObject());
-    return get(hold, s.sym);
+    return readField(*readLeaf(child, false), e, s.sym);
   }
   HS_EVAL(o, child);
-  if (!routeAllNames_) {
-    if (const Dynamic* v = anonField(o, e)) return *v;
-    if (const runtime::Member* m = engineField(o, e)) return m->get(o.asObject());
-  }
+  if (!routeAllNames_) return readField(o, e, s.sym);
   return get(o, s.sym);
+}
+
+Dynamic Interp::readField(const Dynamic& o, ExprId node, Symbol field) {
+  if (const Dynamic* v = anonField(o, node)) return *v;
+  Dynamic hold = o;
+  if (const runtime::Member* m = engineField(hold, node)) return m->get(hold.asObject());
+  return get(hold, field);
+}
+
+Interp::Number Interp::numberField(const Dynamic& o, ExprId node) {
+  if (const Dynamic* v = anonField(o, node)) return v->isNumber() ? Number{Operators::num(*v), true} : Number{0, false};
+  const runtime::Member* m = engineField(o, node);
+  if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
+  Dynamic v = m->get(o.asObject());
+  return v.isNumber() ? Number{Operators::num(v), true} : Number{0, false};
+}
+
+Dynamic Interp::writeField(const Dynamic& o, ExprId node, Symbol field, const Dynamic& v) {
+  if (const Dynamic* place = anonField(o, node)) {
+    *const_cast<Dynamic*>(place) = v;
+    return v;
+  }
+  Dynamic hold = o;
+  return set(hold, field, v);
 }
 
 const runtime::Member* Interp::engineField(const Dynamic& o, ExprId node) {
@@ -880,13 +897,7 @@ Interp::Number Interp::numberOperand(ExprId e) {
       // A structure's field or an engine object's plain data member: properties may run
       // code to read one.
       cur_ = e;
-      const Dynamic* o = readLeaf(steps_[e].a, false);
-      if (const Dynamic* v = anonField(*o, e))
-        return v->isNumber() ? Number{Operators::num(*v), true} : Number{0, false};
-      const runtime::Member* m = engineField(*o, e);
-      if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
-      Dynamic v = m->get(o->asObject());
-      return v.isNumber() ? Number{Operators::num(v), true} : Number{0, false};
+      return numberField(*readLeaf(steps_[e].a, false), e);
     }
     default:
       return evalNumber(e);
@@ -1122,11 +1133,25 @@ Dynamic Interp::evalArrayRead(ExprId e) {
     if (sig_ != Stop::None) [[unlikely]]
       return Dynamic();
   }
-  if (runtime::ArrayBase* a = asArray(*target))
-    return a->at(index->isInt() ? index->asInt() : Operators::toInt(*index));
-  if (isMap(*target)) return getMapValue(*target, *index);
-  if (target->isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, index->toString()));
+  return readElement(*target, *index);
+}
+
+Dynamic Interp::readElement(const Dynamic& container, const Dynamic& index) {
+  if (runtime::ArrayBase* a = asArray(container)) return a->at(index.isInt() ? index.asInt() : Operators::toInt(index));
+  if (isMap(container)) return getMapValue(container, index);
+  if (container.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
   return Dynamic();
+}
+
+void Interp::writeElement(const Dynamic& container, const Dynamic& index, const Dynamic& v) {
+  if (runtime::ArrayBase* a = asArray(container)) {
+    int i = Operators::toInt(index);
+    if (i >= 0) a->setAt(i, v);
+  } else if (isMap(container)) {
+    setMapValue(container, index, v);
+  } else if (container.isNull()) {
+    raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
+  }
 }
 
 Dynamic Interp::evalArrayDecl(ExprId e) {
@@ -1511,14 +1536,7 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
       curProgram_ = ctx_;
       Number r = evalNumber(value);
       if (r.ok) {
-        Dynamic v = Operators::box(r.value);
-        const Dynamic* o = readLeaf(object, false);
-        if (const Dynamic* field = anonField(*o, target)) {
-          *const_cast<Dynamic*>(field) = v;
-          return v;
-        }
-        Dynamic hold = *o;
-        return set(hold, steps_[target].sym, v);
+        return writeField(*readLeaf(object, false), target, steps_[target].sym, Operators::box(r.value));
       }
     }
   }
@@ -1563,25 +1581,13 @@ Dynamic Interp::assignValue(ExprId target, Dynamic v) {
     }
     case ExprKind::EField: {
       HS_EVAL(o, t.child(target));
-      if (!routeAllNames_)
-        if (const Dynamic* field = anonField(o, target)) {
-          // A field the structure has: written in its place, as setting it by name would.
-          *const_cast<Dynamic*>(field) = v;
-          return v;
-        }
+      if (!routeAllNames_) return writeField(o, target, p.nodeSymbol(target), v);
       return set(o, p.nodeSymbol(target), v);
     }
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
       HS_EVAL(index, t.right(target));
-      if (runtime::ArrayBase* a = asArray(container)) {
-        int i = Operators::toInt(index);
-        if (i >= 0) a->setAt(i, v);
-      } else if (isMap(container)) {
-        setMapValue(container, index, v);
-      } else if (container.isNull()) {
-        raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
-      }
+      writeElement(container, index, v);
       return v;
     }
     default:

@@ -168,6 +168,10 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalCall(ExprId e);
   runtime::Dynamic evalField(ExprId e);
   runtime::Dynamic evalArrayRead(ExprId e);
+  // An element of an array or map read or written; on null, an error (other values: a
+  // read gives null, a write does nothing).
+  runtime::Dynamic readElement(const runtime::Dynamic& container, const runtime::Dynamic& index);
+  void writeElement(const runtime::Dynamic& container, const runtime::Dynamic& index, const runtime::Dynamic& v);
   // The field an EField node names in a plain structure, read in place (null for other
   // values, and when the structure lacks it).
   const runtime::Dynamic* anonField(const runtime::Dynamic& o, ExprId node);
@@ -266,6 +270,14 @@ class Interp : public runtime::Object {
     bool ok;
   };
   Number evalNumber(ExprId e);
+  // The field an EField node names, read the plain way: a structure's in place, an engine
+  // object's registered member, anything else by name (which may run code, so o is held).
+  runtime::Dynamic readField(const runtime::Dynamic& o, ExprId node, Symbol field);
+  // Its number, when it holds one (properties, which may run code to read, count as none).
+  Number numberField(const runtime::Dynamic& o, ExprId node);
+  // The same field written: a structure's in its place, as setting it by name would,
+  // anything else set by name.
+  runtime::Dynamic writeField(const runtime::Dynamic& o, ExprId node, Symbol field, const runtime::Dynamic& v);
   // Whether numberOperand can take e: a number constant, or a name, field or arithmetic
   // marked kArith.
   bool numeric(ExprId e) const;
