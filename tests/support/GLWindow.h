@@ -52,15 +52,36 @@ inline bool openGLWindow() {
 
 // Without a window manager the test window's focus comes and goes as other windows on
 // the display open and close, and losing it lets go of every key and button (as it
-// should in the game). Tests that press and click through the window are not about
-// focus: they drop those events before the game sees them.
-inline void ignoreWindowFocus() {
+// should in the game). The pointer, too, enters and leaves as they map under it, and the
+// display then reports it moving to where it rests, which can land between the press
+// and the release of a test's click. Tests that press and click through the window are
+// about neither: they drop those events before the game sees them, and mark their own
+// mouse events (kTestMouse) so that only those get through.
+inline constexpr Uint32 kTestMouse = 0x7E57;
+inline void ignoreDisplayEvents() {
   SDL_SetEventFilter(
       [](void*, SDL_Event* e) {
-        return e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                              e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                   ? 0
-                   : 1;
+        switch (e->type) {
+          case SDL_WINDOWEVENT:
+            switch (e->window.event) {
+              case SDL_WINDOWEVENT_FOCUS_LOST:
+              case SDL_WINDOWEVENT_FOCUS_GAINED:
+              case SDL_WINDOWEVENT_ENTER:
+              case SDL_WINDOWEVENT_LEAVE:
+                return 0;
+              default:
+                return 1;
+            }
+          case SDL_MOUSEMOTION:
+            return e->motion.which == kTestMouse ? 1 : 0;
+          case SDL_MOUSEBUTTONDOWN:
+          case SDL_MOUSEBUTTONUP:
+            return e->button.which == kTestMouse ? 1 : 0;
+          case SDL_MOUSEWHEEL:
+            return e->wheel.which == kTestMouse ? 1 : 0;
+          default:
+            return 1;
+        }
       },
       nullptr);
 }

@@ -40,7 +40,7 @@ class ModWindowSong {
     backend::ClientPrefs::data->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(botplay));
     backend::Mods::currentModDirectory = mod;
     flixel::FlxG::autoPause = false;
-    vorta::testing::ignoreWindowFocus();  // the keys it presses must not be let go of
+    vorta::testing::ignoreDisplayEvents();  // the keys it presses must not be let go of
     PlayState::SONG = backend::Song::loadFromJson(song, song);
   }
   ~ModWindowSong() {

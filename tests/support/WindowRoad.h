@@ -42,7 +42,7 @@ class WindowRoad : public MenuGame {
     game = runtime::Ref<flixel::FlxGame>(flixel::FlxG::game());
     flixel::FlxG::autoPause = false;  // other windows on the display may take the focus
     // ...and losing it lets go of the keys this test presses: the road is not about focus.
-    vorta::testing::ignoreWindowFocus();
+    vorta::testing::ignoreDisplayEvents();
   }
   // The overlay open over the current screen, if any.
   static flixel::FlxSubState* overlay() {
@@ -79,9 +79,11 @@ class WindowRoad : public MenuGame {
       SDL_Event e{};
       e.type = type;
       if (type == SDL_MOUSEMOTION) {
+        e.motion.which = vorta::testing::kTestMouse;
         e.motion.x = static_cast<int>(x);
         e.motion.y = static_cast<int>(y);
       } else {
+        e.button.which = vorta::testing::kTestMouse;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.button.x = static_cast<int>(x);

@@ -31,7 +31,7 @@ class WidgetWindowTest : public ::testing::Test {
     // Without a window manager the window's focus comes and goes as it likes; the game
     // must neither pause for it nor let go of a button half-way through a click.
     flixel::FlxG::autoPause = false;
-    vorta::testing::ignoreWindowFocus();
+    vorta::testing::ignoreDisplayEvents();
     window = SDL_GL_GetCurrentWindow();
     screen = runtime::make<WidgetShowcase>();
     auto first = screen;
@@ -52,10 +52,12 @@ class WidgetWindowTest : public ::testing::Test {
     e.type = type;
     if (type == SDL_MOUSEMOTION) {
       e.motion.windowID = SDL_GetWindowID(window);
+      e.motion.which = vorta::testing::kTestMouse;
       e.motion.x = x;
       e.motion.y = y;
     } else {
       e.button.windowID = SDL_GetWindowID(window);
+      e.button.which = vorta::testing::kTestMouse;
       e.button.button = SDL_BUTTON_LEFT;
       e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
       e.button.clicks = 1;
