@@ -14,15 +14,6 @@ namespace hscriptBase {
 using runtime::Dynamic;
 using Step = Program::Step;
 
-namespace {
-
-// A plain local the fast paths may store into: not final, untyped, no function binding.
-bool plainLocal(const LocalEntry* l) {
-  return l && (l->flags & (LocalEntry::kFinal | LocalEntry::kHasDynamic)) == 0 && !l->t;
-}
-
-}  // namespace
-
 Compiler::Compiler(const Program& p) : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
 
 Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer) {
@@ -263,18 +254,8 @@ Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer) {
   if (e >= 0 && steps_[e].kind == ExprKind::EBlock) return block(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::EIf) return ifOf(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::ESwitch) return switchOf(e, false);
-  if (e >= 0 && steps_[e].kind == ExprKind::EBinop) {
-    switch (Op(steps_[e].op)) {
-      case Op::Assign:
-        return assignment(e, false);
-      case Op::AddAssign:
-      case Op::SubAssign:
-      case Op::MulAssign:
-        return compound(e, false);
-      default:
-        break;
-    }
-  }
+  if (e >= 0 && steps_[e].kind == ExprKind::EBinop)
+    if (Code s = store(e, false)) return s;
   return value(e, outer);
 }
 
@@ -497,11 +478,10 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
       };
     }
     case Op::Assign:
-      return assignment(e, true);
     case Op::AddAssign:
     case Op::SubAssign:
     case Op::MulAssign:
-      return compound(e, true);
+      return store(e, true);
     case Op::Add:
     case Op::Sub:
     case Op::Mul:
@@ -542,6 +522,19 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
   }
 }
 
+Compiler::Code Compiler::store(ExprId e, bool used) {
+  switch (Op(steps_[e].op)) {
+    case Op::Assign:
+      return assignment(e, used);
+    case Op::AddAssign:
+    case Op::SubAssign:
+    case Op::MulAssign:
+      return compound(e, used);
+    default:
+      return Code();
+  }
+}
+
 Compiler::Code Compiler::assignment(ExprId e, bool used) {
   const Tree& t = p_.tree();
   const Expr& n = t.node(e);
@@ -568,7 +561,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
     if (numbers) {
       // Arithmetic stored in a plain local: worked out on numbers and stored in place.
       LocalEntry* l = local(in, name, slot);
-      if (plainLocal(l)) {
+      if (l && l->plain()) {
         enter(in, v);
         Interp::Number r = compute(in, number);
         if (r.ok) {
@@ -581,7 +574,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     LocalEntry* l = local(in, name, slot);
-    if (plainLocal(l)) {
+    if (l && l->plain()) {
       l->r = std::move(x);
       return used ? l->r : Dynamic();
     }
@@ -692,36 +685,18 @@ bool Compiler::numeric(ExprId e) const {
   }
 }
 
-Compiler::Num Compiler::number(ExprId e) {
-  switch (steps_[e].kind) {
-    case ExprKind::EConst: {
-      double v = Operators::num(consts_[e]);
-      return [e, v](Interp& in) -> Interp::Number {
-        in.cur_ = e;
-        return {v, true};
-      };
-    }
-    case ExprKind::EIdent:
-      return [e, name = steps_[e].sym, slot = slotOf(steps_[e].sym)](Interp& in) -> Interp::Number {
-        const Dynamic* v = readName(in, e, name, slot);
-        if (!v->isNumber()) return {0, false};
-        return {Operators::num(*v), true};
-      };
-    case ExprKind::EField: {
-      ExprId object = steps_[e].a;
-      if (object < 0 || steps_[object].kind != ExprKind::EIdent) return [e](Interp& in) { return in.numberOperand(e); };
-      // As Interp::numberOperand: a structure's field or an engine object's plain data
-      // member (properties may run code to read one).
-      Symbol objectName = steps_[object].sym;
-      int slot = slotOf(objectName);
-      return [e, object, objectName, slot](Interp& in) -> Interp::Number {
-        in.cur_ = e;
-        return in.numberField(*readName(in, object, objectName, slot), e);
-      };
-    }
-    default:
-      return arith(e);
-  }
+Compiler::Num Compiler::fieldNumber(ExprId e) {
+  // As Interp::numberOperand: a structure's field or an engine object's plain data member
+  // (properties may run code to read one) of a named value; anything else as the walk.
+  ExprId object = steps_[e].a;
+  if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent)
+    return [e](Interp& in) { return in.numberOperand(e); };
+  Symbol objectName = steps_[object].sym;
+  int slot = slotOf(objectName);
+  return [e, object, objectName, slot](Interp& in) -> Interp::Number {
+    in.cur_ = e;
+    return in.numberField(*readName(in, object, objectName, slot), e);
+  };
 }
 
 Compiler::NumOperand Compiler::numOperand(ExprId e) {
@@ -742,7 +717,7 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       o.nested = std::make_shared<const Arith>(arithOf(e));
       break;
     default:
-      o.code = number(e);
+      o.code = fieldNumber(e);
       break;
   }
   return o;
@@ -755,10 +730,6 @@ Compiler::Arith Compiler::arithOf(ExprId e) {
   a.x = numOperand(s.a);
   a.y = numOperand(s.b);
   return a;
-}
-
-Compiler::Num Compiler::arith(ExprId e) {
-  return [a = arithOf(e)](Interp& in) { return compute(in, a); };
 }
 
 Compiler::Cond Compiler::condition(ExprId e) {

@@ -78,6 +78,8 @@ class Compiler {
   // then skip handing back a copy of what they stored.
   Code statement(ExprId e, std::uint8_t outer);
   Code binop(ExprId e, bool enters);  // as evalBinop (enters: sets the node first)
+  // An assignment or compound assignment as such (nothing for other operators).
+  Code store(ExprId e, bool used);
   Code assignment(ExprId e, bool used);
   Code fieldAssignment(ExprId e, bool used);
   Code arrayAssignment(ExprId e, bool used);
@@ -89,9 +91,8 @@ class Compiler {
   Code switchOf(ExprId e, bool used);
   Code var(ExprId e, std::uint8_t outer);
   Code walk(ExprId e, std::uint8_t outer);
-  Truth truth(ExprId e);  // as evalTruth
-  Num number(ExprId e);   // as numberOperand
-  Num arith(ExprId e);    // as evalNumber
+  Truth truth(ExprId e);      // as evalTruth
+  Num fieldNumber(ExprId e);  // an operand numOperand reads by a closure
   Arith arithOf(ExprId e);
   Cond condition(ExprId e);
   NumOperand numOperand(ExprId e);

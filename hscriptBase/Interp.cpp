@@ -1516,7 +1516,7 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
     // Arithmetic stored in a plain local (the usual loop body): worked out on numbers and
     // stored in place, as the general path below would.
     LocalEntry* l = findLocal(steps_[target].sym);
-    if (l && (l->flags & (LocalEntry::kFinal | LocalEntry::kHasDynamic)) == 0 && !l->t) {
+    if (l && l->plain()) {
       cur_ = value;
       curProgram_ = ctx_;
       Number r = evalNumber(value);
@@ -1551,7 +1551,7 @@ Dynamic Interp::assignValue(ExprId target, Dynamic v) {
     // The usual case, a plain local (not final, untyped, no function binding), is stored
     // in place; the rest goes through the checks below.
     LocalEntry* l = findLocal(steps_[target].sym);
-    if (l && (l->flags & (LocalEntry::kFinal | LocalEntry::kHasDynamic)) == 0 && !l->t) {
+    if (l && l->plain()) {
       l->r = std::move(v);
       return l->r;
     }

@@ -48,6 +48,8 @@ struct LocalEntry {
     e->t = nullptr;
     return e;
   }
+  // A plain local, which fast paths may store into: not final, untyped, no function binding.
+  bool plain() const noexcept { return (flags & (kFinal | kHasDynamic)) == 0 && !t; }
   void retain() noexcept { ++refs; }
   void release() noexcept {
     if (--refs == 0) recycle();
