@@ -50,4 +50,17 @@ fs::path Sandbox::checkWrite(std::string_view path, std::string_view action) {
   return resolved;
 }
 
+fs::path Sandbox::checkRead(std::string_view path, std::string_view action) {
+  if (path.empty()) throw ScriptError(std::string(action) + ": empty path");
+  if (path.find('\0') != std::string_view::npos) throw ScriptError(std::string(action) + ": path holds a NUL byte");
+  fs::path resolved = resolve(fs::path(path));
+  const fs::path& r = root();
+  if (r.empty()) return resolved;
+  fs::path rel = resolved.lexically_relative(r);
+  if (rel.empty() || *rel.begin() == "..")
+    throw ScriptError(std::string(action) + ": refused \"" + std::string(path) +
+                      "\": scripts may only read files inside the game folder");
+  return resolved;
+}
+
 }  // namespace runtime::sys

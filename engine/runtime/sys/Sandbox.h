@@ -18,6 +18,8 @@ class Sandbox {
   // The resolved path when it lies strictly inside the root; otherwise a ScriptError
   // naming the action, the path and the reason.
   static std::filesystem::path checkWrite(std::string_view path, std::string_view action);
+  // The resolved path when a script may read it; otherwise a ScriptError as above.
+  static std::filesystem::path checkRead(std::string_view path, std::string_view action);
 };
 
 }  // namespace runtime::sys
