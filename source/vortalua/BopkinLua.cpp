@@ -30,6 +30,7 @@
 #include "vortalua/FunctionTable.h"
 #include "vortalua/HScript.h"
 #include "vortalua/LuaFunctions.h"
+#include "vortalua/LuaLoader.h"
 #include "vortalua/LuaValue.h"
 #include "vortalua/LuaUtils.h"
 #include "vortalua/ReflectionFunctions.h"
@@ -201,7 +202,7 @@ void BopkinLua::load() {
   Ref<LuaState> state = lua;
   lua_State* L = state->L();
   state->enter("the script's main chunk");
-  int status = luaL_loadfile(L, scriptName.c_str());
+  int status = LuaLoader::loadFile(L, scriptName);
   if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
   const char* message = status != 0 ? lua_tostring(L, 1) : nullptr;
   std::string error = message ? message : "";

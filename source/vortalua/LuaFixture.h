@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 #include "tests/support/PlayFixture.h"
 #include "vortalua/BopkinLua.h"
 
@@ -21,8 +23,12 @@ class LuaFixture : public states::testing::PlayFixture {
     if (IsSkipped()) return;
     runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     std::filesystem::create_directories(gameFolder() / "lua");
+    // Scripts' file access is checked against the game folder the test plays in.
+    previousRoot_ = runtime::sys::Sandbox::root();
+    runtime::sys::Sandbox::setRoot(gameFolder());
   }
   void TearDown() override {
+    if (previousRoot_) runtime::sys::Sandbox::setRoot(*previousRoot_);
     PlayFixture::TearDown();
     runtime::setTraceSink({});
   }
@@ -53,6 +59,9 @@ class LuaFixture : public states::testing::PlayFixture {
   }
 
   std::vector<std::string> traces;
+
+ private:
+  std::optional<std::filesystem::path> previousRoot_;
 };
 
 }  // namespace vortalua::testing

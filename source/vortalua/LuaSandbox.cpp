@@ -1,161 +1,307 @@
 #include "vortalua/LuaSandbox.h"
 
-#include "backend/SafePath.h"
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "runtime/sys/Sandbox.h"
+#include "vortalua/LuaLoader.h"
 
 namespace vortalua {
 
 namespace {
 
-// Checks the path argument at `index` and raises a Lua error for one outside the game
-// folder. Only plain C values live in these frames, so raising is safe.
-void checkPath(lua_State* L, int index, const char* what) {
+// The registry slot holding the state's own versions of the guarded functions.
+char kOriginalsKey;
+
+// What scripts get of the opened libraries, unchanged ("" is the base library). The
+// pattern functions are copied as the state holds them now, so a replacement installed
+// before the sandbox is what scripts get.
+const char* const kKept[][2] = {
+    {"", "assert"},        {"", "collectgarbage"},  {"", "error"},         {"", "gcinfo"},
+    {"", "ipairs"},        {"", "next"},            {"", "pairs"},         {"", "pcall"},
+    {"", "print"},         {"", "rawequal"},        {"", "rawget"},        {"", "rawlen"},
+    {"", "rawset"},        {"", "select"},          {"", "setmetatable"},  {"", "tonumber"},
+    {"", "tostring"},      {"", "type"},            {"", "unpack"},        {"", "xpcall"},
+    {"", "_VERSION"},      {"string", "byte"},      {"string", "char"},    {"string", "find"},
+    {"string", "format"},  {"string", "gmatch"},    {"string", "gsub"},    {"string", "len"},
+    {"string", "lower"},   {"string", "match"},     {"string", "rep"},     {"string", "reverse"},
+    {"string", "sub"},     {"string", "upper"},     {"table", "concat"},   {"table", "foreach"},
+    {"table", "foreachi"}, {"table", "getn"},       {"table", "insert"},   {"table", "maxn"},
+    {"table", "move"},     {"table", "pack"},       {"table", "remove"},   {"table", "sort"},
+    {"table", "unpack"},   {"math", "abs"},         {"math", "acos"},      {"math", "asin"},
+    {"math", "atan"},      {"math", "atan2"},       {"math", "ceil"},      {"math", "cos"},
+    {"math", "cosh"},      {"math", "deg"},         {"math", "exp"},       {"math", "floor"},
+    {"math", "fmod"},      {"math", "frexp"},       {"math", "huge"},      {"math", "ldexp"},
+    {"math", "log"},       {"math", "log10"},       {"math", "max"},       {"math", "min"},
+    {"math", "mod"},       {"math", "modf"},        {"math", "pi"},        {"math", "pow"},
+    {"math", "rad"},       {"math", "random"},      {"math", "randomseed"}, {"math", "sin"},
+    {"math", "sinh"},      {"math", "sqrt"},        {"math", "tan"},       {"math", "tanh"},
+    {"bit", "arshift"},    {"bit", "band"},         {"bit", "bnot"},       {"bit", "bor"},
+    {"bit", "bswap"},      {"bit", "bxor"},         {"bit", "lshift"},     {"bit", "rol"},
+    {"bit", "ror"},        {"bit", "rshift"},       {"bit", "tobit"},      {"bit", "tohex"},
+    {"coroutine", "create"}, {"coroutine", "isyieldable"}, {"coroutine", "resume"},
+    {"coroutine", "running"}, {"coroutine", "status"}, {"coroutine", "wrap"}, {"coroutine", "yield"},
+    {"os", "clock"},       {"os", "date"},          {"os", "difftime"},    {"os", "getenv"},
+    {"os", "time"},        {"io", "close"},         {"io", "flush"},       {"io", "read"},
+    {"io", "stderr"},      {"io", "stdout"},        {"io", "type"},        {"io", "write"},
+    {"debug", "traceback"},
+};
+
+// The libraries a script's `require` gives without looking for a file.
+const char* const kLibraries[] = {"string", "table", "math", "bit", "coroutine", "os", "io", "debug"};
+
+// Calls the state's own `name` (from the registry) with the arguments on the stack.
+int callOriginal(lua_State* L, const char* name) {
+  lua_pushlightuserdata(L, &kOriginalsKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, name);
+  lua_remove(L, -2);
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+// Replaces the path argument at `index` with the checked path, or raises the refusal.
+void checkArgument(lua_State* L, int index, LuaSandbox::Access access, const char* action) {
   size_t length = 0;
-  const char* path = lua_tolstring(L, index, &length);
-  if (!path) return;
-  if (!LuaSandbox::allowed(std::string_view(path, length)))
-    luaL_error(L, "%s: %s is outside the game folder", what, path);
+  const char* path = luaL_checklstring(L, index, &length);
+  if (!LuaSandbox::pushChecked(L, path, length, access, action)) lua_error(L);
+  lua_replace(L, index);
 }
 
-// The original function sits in upvalue 1 and the description in upvalue 2: the path
-// argument (argument 1) is checked, then the original is called with everything.
-int guardedPathCall(lua_State* L) {
-  const char* what = lua_tostring(L, lua_upvalueindex(2));
-  if (lua_type(L, 1) == LUA_TSTRING) checkPath(L, 1, what);
-  // Without a path these read the game's standard input and would wait on it.
-  else if (lua_toboolean(L, lua_upvalueindex(3)))
-    luaL_error(L, "%s: a file name is needed", what);
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+int ioOpen(lua_State* L) {
+  const char* mode = luaL_optstring(L, 2, "r");
+  const bool writes = std::strpbrk(mode, "wa+") != nullptr;
+  checkArgument(L, 1, writes ? LuaSandbox::Access::OpenWrite : LuaSandbox::Access::OpenRead, "io.open");
+  return callOriginal(L, "io.open");
 }
 
-// os.rename checks both of its paths.
-int guardedRename(lua_State* L) {
-  checkPath(L, 1, "os.rename");
-  checkPath(L, 2, "os.rename");
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  return lua_gettop(L);
+// With no file name these use the default input, which is an empty file.
+int ioLines(lua_State* L) {
+  if (!lua_isnoneornil(L, 1)) checkArgument(L, 1, LuaSandbox::Access::OpenRead, "io.lines");
+  return callOriginal(L, "io.lines");
 }
 
-void wrap(lua_State* L, const char* table, const char* name, lua_CFunction guard) {
-  lua_getglobal(L, table);
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
+int ioInput(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) checkArgument(L, 1, LuaSandbox::Access::OpenRead, "io.input");
+  return callOriginal(L, "io.input");
+}
+
+int ioOutput(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING) checkArgument(L, 1, LuaSandbox::Access::OpenWrite, "io.output");
+  return callOriginal(L, "io.output");
+}
+
+int osRemove(lua_State* L) {
+  checkArgument(L, 1, LuaSandbox::Access::Write, "os.remove");
+  return callOriginal(L, "os.remove");
+}
+
+int osRename(lua_State* L) {
+  checkArgument(L, 1, LuaSandbox::Access::Write, "os.rename");
+  checkArgument(L, 2, LuaSandbox::Access::Write, "os.rename");
+  return callOriginal(L, "os.rename");
+}
+
+// Only a table's metatable: the string metatable and those of the library's userdata
+// are the state's own.
+int scriptGetmetatable(lua_State* L) {
+  luaL_checkany(L, 1);
+  if (lua_type(L, 1) != LUA_TTABLE || !lua_getmetatable(L, 1)) {
+    lua_pushnil(L);
+    return 1;
+  }
+  luaL_getmetafield(L, 1, "__metatable");
+  return 1;
+}
+
+// The function `getfenv`/`setfenv` is about: a function argument or the one running at
+// a call level (pushed), or nothing for level 0 (the thread).
+bool pushSubject(lua_State* L, const char* name) {
+  if (lua_isfunction(L, 1)) {
+    lua_pushvalue(L, 1);
+    return true;
+  }
+  const int level = static_cast<int>(luaL_optinteger(L, 1, 1));
+  if (level < 0) luaL_argerror(L, 1, "level must be non-negative");
+  if (level == 0) return false;
+  lua_Debug ar;
+  if (!lua_getstack(L, level, &ar)) luaL_argerror(L, 1, "invalid level");
+  lua_getinfo(L, "f", &ar);
+  if (lua_isnil(L, -1)) luaL_error(L, "%s: no function environment for call level %d", name, level);
+  return true;
+}
+
+// A built-in function's environment is the state's own; a script asking for it gets
+// its own globals instead.
+int scriptGetfenv(lua_State* L) {
+  if (!pushSubject(L, "getfenv") || lua_iscfunction(L, -1)) {
+    lua_pushvalue(L, LUA_GLOBALSINDEX);
+    return 1;
+  }
+  lua_getfenv(L, -1);
+  return 1;
+}
+
+int scriptSetfenv(lua_State* L) {
+  luaL_checktype(L, 2, LUA_TTABLE);
+  if (!pushSubject(L, "setfenv")) {
+    lua_pushthread(L);
+    lua_pushvalue(L, 2);
+    lua_setfenv(L, -2);
+    return 0;
+  }
+  if (lua_iscfunction(L, -1)) return luaL_error(L, "setfenv: a built-in function's environment cannot be changed");
+  lua_pushvalue(L, 2);
+  lua_setfenv(L, -2);
+  return 1;
+}
+
+const struct {
+  const char* library;
+  const char* name;
+  lua_CFunction function;
+} kGuarded[] = {
+    {"", "getmetatable", scriptGetmetatable},
+    {"", "getfenv", scriptGetfenv},
+    {"", "setfenv", scriptSetfenv},
+    {"io", "open", ioOpen},
+    {"io", "lines", ioLines},
+    {"io", "input", ioInput},
+    {"io", "output", ioOutput},
+    {"os", "remove", osRemove},
+    {"os", "rename", osRename},
+};
+
+// The table `library` of the table at `from` ("" is that table itself), pushed; made
+// when `create` is set, else nil when missing.
+void pushLibrary(lua_State* L, int from, const char* library, bool create) {
+  if (!*library) {
+    lua_pushvalue(L, from);
     return;
   }
-  lua_getfield(L, -1, name);
-  lua_pushfstring(L, "%s.%s", table, name);
-  lua_pushboolean(L, 0);
-  lua_pushcclosure(L, guard, 3);
-  lua_setfield(L, -2, name);
+  lua_getfield(L, from, library);
+  if (lua_istable(L, -1) || !create) return;
   lua_pop(L, 1);
+  lua_newtable(L);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, from, library);
 }
 
-void wrapGlobal(lua_State* L, const char* name) {
-  lua_getglobal(L, name);
-  lua_pushstring(L, name);
-  lua_pushboolean(L, 1);
-  lua_pushcclosure(L, guardedPathCall, 3);
-  lua_setglobal(L, name);
+// The state's own versions of the guarded functions, under "library.name".
+void keepOriginals(lua_State* L, int opened) {
+  lua_pushlightuserdata(L, &kOriginalsKey);
+  lua_newtable(L);
+  for (const auto& guarded : kGuarded) {
+    pushLibrary(L, opened, guarded.library, false);
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, guarded.name);
+      lua_setfield(L, -3, (std::string(guarded.library) + "." + guarded.name).c_str());
+    }
+    lua_pop(L, 1);
+  }
+  lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-void clear(lua_State* L, const char* table, const char* name) {
-  lua_getglobal(L, table);
+// Reads without a file read nothing rather than wait on the game's standard input.
+void emptyDefaultInput(lua_State* L, int opened) {
+  pushLibrary(L, opened, "io", false);
   if (lua_istable(L, -1)) {
-    lua_pushnil(L);
-    lua_setfield(L, -2, name);
+    lua_getfield(L, -1, "input");
+    lua_pushliteral(L, "/dev/null");
+    if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
   }
   lua_pop(L, 1);
 }
-
-// Text chunks only: LuaJIT runs binary chunks unchecked, and a forged one can corrupt
-// memory. Written in Lua over the originals, which stay out of the scripts' reach.
-const char* const kChunkGuard = R"lua(
-local loadstring, load, type, byte, concat = loadstring, load, type, string.byte, table.concat
-local function binary(s) return type(s) == "string" and byte(s, 1) == 27 end
-_G.loadstring = function(s, name)
-  if binary(s) then return nil, "binary chunks are not allowed" end
-  return loadstring(s, name)
-end
-_G.load = function(chunk, name)
-  if type(chunk) == "function" then
-    local parts = {}
-    while true do
-      local piece = chunk()
-      if piece == nil or piece == "" then break end
-      if type(piece) ~= "string" then return nil, "reader function must return a string" end
-      parts[#parts + 1] = piece
-    end
-    chunk = concat(parts)
-  end
-  if binary(chunk) then return nil, "binary chunks are not allowed" end
-  return loadstring(chunk, name)
-end
-)lua";
 
 }  // namespace
 
-bool LuaSandbox::allowed(std::string_view path) { return backend::SafePath::isSafe(path); }
+bool LuaSandbox::pushChecked(lua_State* L, const char* path, size_t length, Access access, const char* action) {
+  namespace fs = std::filesystem;
+  try {
+    const std::string_view given(path, length);
+    const bool writes = access == Access::Write || access == Access::OpenWrite;
+    const fs::path resolved = writes ? runtime::sys::Sandbox::checkWrite(given, action)
+                                     : runtime::sys::Sandbox::checkRead(given, action);
+    if (access == Access::OpenRead || access == Access::OpenWrite) {
+      std::error_code ec;
+      const fs::file_type type = fs::status(resolved, ec).type();
+      if (type == fs::file_type::fifo || type == fs::file_type::socket || type == fs::file_type::character ||
+          type == fs::file_type::block) {
+        lua_pushfstring(L, "%s: refused \"%s\": it is not a regular file", action, std::string(given).c_str());
+        return false;
+      }
+    }
+    lua_pushstring(L, resolved.c_str());
+    return true;
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+    return false;
+  }
+}
 
 void LuaSandbox::apply(lua_State* L) {
-  // No processes, no leaving the game, no temporary files elsewhere.
-  clear(L, "os", "execute");
-  clear(L, "os", "exit");
-  clear(L, "os", "tmpname");
-  clear(L, "io", "popen");
-  clear(L, "io", "tmpfile");
-  // No native code.
-  clear(L, "package", "loadlib");
-  lua_getglobal(L, "package");
-  if (lua_istable(L, -1)) {
-    lua_pushstring(L, "");
-    lua_setfield(L, -2, "cpath");
-    // Keep the preload and the Lua-file searchers; drop the two C-module searchers.
-    lua_getfield(L, -1, "loaders");
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  const int opened = lua_gettop(L);
+  emptyDefaultInput(L, opened);
+  keepOriginals(L, opened);
+  lua_newtable(L);
+  const int env = lua_gettop(L);
+  for (const auto& [library, name] : kKept) {
+    pushLibrary(L, opened, library, false);
     if (lua_istable(L, -1)) {
-      lua_pushnil(L);
-      lua_rawseti(L, -2, 4);
-      lua_pushnil(L);
-      lua_rawseti(L, -2, 3);
-    }
-    lua_pop(L, 1);
-    for (const char* table : {"loaded", "preload"}) {
-      lua_getfield(L, -1, table);
-      if (lua_istable(L, -1)) {
-        for (const char* lib : {"ffi", "jit", "jit.opt", "jit.util", "jit.profile"}) {
-          lua_pushnil(L);
-          lua_setfield(L, -2, lib);
-        }
+      lua_getfield(L, -1, name);
+      if (!lua_isnil(L, -1)) {
+        pushLibrary(L, env, library, true);
+        lua_insert(L, -2);
+        lua_setfield(L, -2, name);
       }
       lua_pop(L, 1);
     }
-  }
-  lua_pop(L, 1);
-  lua_pushnil(L);
-  lua_setglobal(L, "jit");
-  lua_pushnil(L);
-  lua_setglobal(L, "ffi");
-  // The instruction budget is a hook; scripts may not replace or clear it.
-  clear(L, "debug", "sethook");
-  clear(L, "string", "dump");
-  // Files: the game folder only. The default input is an empty file, so reads without a
-  // file never wait on the game's standard input.
-  if (luaL_loadstring(L, "io.input('/dev/null')") == 0 && lua_pcall(L, 0, 0, 0) != 0) lua_pop(L, 1);
-  wrap(L, "io", "open", guardedPathCall);
-  wrap(L, "io", "lines", guardedPathCall);
-  wrap(L, "io", "input", guardedPathCall);
-  wrap(L, "io", "output", guardedPathCall);
-  wrap(L, "os", "remove", guardedPathCall);
-  wrap(L, "os", "rename", guardedRename);
-  wrapGlobal(L, "dofile");
-  wrapGlobal(L, "loadfile");
-  if (luaL_loadstring(L, kChunkGuard) == 0)
-    lua_call(L, 0, 0);
-  else
     lua_pop(L, 1);
+  }
+  lua_pushvalue(L, env);
+  lua_setfield(L, env, "_G");
+  // Functions made from here on are made in the script environment.
+  lua_pushvalue(L, env);
+  lua_replace(L, LUA_GLOBALSINDEX);
+  for (const auto& guarded : kGuarded) {
+    pushLibrary(L, env, guarded.library, true);
+    lua_pushcfunction(L, guarded.function);
+    lua_setfield(L, -2, guarded.name);
+    lua_pop(L, 1);
+  }
+  // The package table is the script's own: require reads only its `loaded`.
+  lua_newtable(L);
+  const int package = lua_gettop(L);
+  lua_pushliteral(L, "");
+  lua_setfield(L, package, "path");
+  lua_pushliteral(L, "");
+  lua_setfield(L, package, "cpath");
+  lua_newtable(L);
+  lua_setfield(L, package, "preload");
+  lua_newtable(L);
+  for (const char* library : kLibraries) {
+    lua_getfield(L, env, library);
+    lua_setfield(L, -2, library);
+  }
+  lua_pushvalue(L, env);
+  lua_setfield(L, -2, "_G");
+  lua_pushvalue(L, package);
+  lua_setfield(L, -2, "package");
+  lua_setfield(L, package, "loaded");
+  LuaLoader::install(L, env, package);
+  lua_setfield(L, env, "package");
+  // Methods on strings ("x"):upper() look in the scripts' string table.
+  lua_pushliteral(L, "");
+  if (lua_getmetatable(L, -1)) {
+    lua_getfield(L, env, "string");
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+  }
+  lua_settop(L, opened - 1);
 }
 
 }  // namespace vortalua

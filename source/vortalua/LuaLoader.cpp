@@ -1,0 +1,372 @@
+#include "vortalua/LuaLoader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "runtime/sys/Sandbox.h"
+#include "vortalua/LuaSandbox.h"
+#include "vortalua/LuaState.h"
+
+namespace vortalua {
+
+namespace {
+
+// The registry slot of the package table scripts see.
+char kPackageKey;
+// What `loaded` holds for a module whose chunk is running.
+char kLoadingMark;
+
+constexpr char kBinaryRefused[] = "binary chunks are not allowed";
+
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() { ::close(fd_); }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Pushes the whole text of a regular file, or an error message (LUA_ERRFILE). Opened
+// without blocking, so a named pipe is refused rather than waited on.
+int pushFileText(lua_State* L, const char* path, const char* shown) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    lua_pushfstring(L, "cannot open %s: %s", shown, std::strerror(errno));
+    return LUA_ERRFILE;
+  }
+  FileCloser closer(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    lua_pushfstring(L, "cannot open %s: not a regular file", shown);
+    return LUA_ERRFILE;
+  }
+  luaL_Buffer buffer;
+  luaL_buffinit(L, &buffer);
+  for (;;) {
+    char* room = luaL_prepbuffer(&buffer);
+    const ssize_t got = ::read(fd, room, LUAL_BUFFERSIZE);
+    if (got == 0) break;
+    if (got > 0) {
+      luaL_addsize(&buffer, static_cast<size_t>(got));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    const int error = errno;
+    luaL_pushresult(&buffer);
+    lua_pop(L, 1);
+    lua_pushfstring(L, "cannot read %s: %s", shown, std::strerror(error));
+    return LUA_ERRFILE;
+  }
+  luaL_pushresult(&buffer);
+  return 0;
+}
+
+// The environment of the nearest Lua function on the call stack (the script function
+// that asked for the chunk), pushed; the thread's globals when there is none.
+void pushCallerEnvironment(lua_State* L) {
+  lua_Debug ar;
+  for (int level = 1; lua_getstack(L, level, &ar); ++level) {
+    lua_getinfo(L, "f", &ar);
+    if (lua_isfunction(L, -1) && !lua_iscfunction(L, -1)) {
+      lua_getfenv(L, -1);
+      lua_remove(L, -2);
+      return;
+    }
+    lua_pop(L, 1);
+  }
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+}
+
+// Replaces the text at the top of the stack with its chunk; 0, or an error status with
+// the message in its place. The chunk runs in the table at `env` when that is a table,
+// else in the caller's environment.
+int loadText(lua_State* L, const char* chunkName, int env) {
+  size_t size = 0;
+  const char* text = lua_tolstring(L, -1, &size);
+  int status = LUA_ERRSYNTAX;
+  if (size > 0 && static_cast<unsigned char>(text[0]) == LUA_SIGNATURE[0]) {
+    if (chunkName[0] == '@')
+      lua_pushfstring(L, "%s: %s", chunkName + 1, kBinaryRefused);
+    else
+      lua_pushstring(L, kBinaryRefused);
+  } else {
+    // Text mode also refuses a binary chunk behind a "#" line or a byte-order mark.
+    status = luaL_loadbufferx(L, text, size, chunkName, "t");
+  }
+  lua_remove(L, -2);
+  if (status != 0) return status;
+  if (env > 0 && lua_istable(L, env))
+    lua_pushvalue(L, env);
+  else
+    pushCallerEnvironment(L);
+  lua_setfenv(L, -2);
+  return 0;
+}
+
+// A loader's results: the chunk, or nil and the message.
+int loaded(lua_State* L, int status) {
+  if (status == 0) return 1;
+  lua_pushnil(L);
+  lua_insert(L, -2);
+  return 2;
+}
+
+// Pushes the file a script names, read through the path check; 0 or an error status
+// with the message. `chunkName` receives "@" and the name.
+int pushScriptFile(lua_State* L, int index, const char* action) {
+  size_t length = 0;
+  const char* name = lua_type(L, index) == LUA_TSTRING ? lua_tolstring(L, index, &length) : nullptr;
+  if (!name) {
+    lua_pushfstring(L, "%s: a file name is needed", action);
+    return LUA_ERRFILE;
+  }
+  if (!LuaSandbox::pushChecked(L, name, length, LuaSandbox::Access::OpenRead, action)) return LUA_ERRFILE;
+  const int status = pushFileText(L, lua_tostring(L, -1), name);
+  lua_remove(L, -2);
+  if (status != 0) return status;
+  lua_pushfstring(L, "@%s", name);
+  lua_insert(L, -2);
+  return 0;
+}
+
+// load(chunk [, chunkname [, mode [, env]]]): text or a reader function; binary chunks
+// are refused whatever the mode says.
+int scriptLoad(lua_State* L) {
+  const int env = 4;
+  lua_settop(L, env);
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    lua_pushvalue(L, 2);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      lua_pushvalue(L, 1);
+    }
+    lua_pushvalue(L, 1);
+  } else {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    if (lua_isnil(L, 2)) {
+      lua_pushliteral(L, "=(load)");
+    } else {
+      lua_pushvalue(L, 2);
+    }
+    // The pieces are gathered first: the chunk is checked as a whole.
+    lua_newtable(L);
+    const int pieces = lua_gettop(L);
+    int count = 0;
+    for (;;) {
+      lua_pushvalue(L, 1);
+      lua_call(L, 0, 1);
+      if (lua_isnil(L, -1) || (lua_type(L, -1) == LUA_TSTRING && lua_objlen(L, -1) == 0)) {
+        lua_pop(L, 1);
+        break;
+      }
+      if (lua_type(L, -1) != LUA_TSTRING) {
+        lua_pushnil(L);
+        lua_pushliteral(L, "reader function must return a string");
+        return 2;
+      }
+      lua_rawseti(L, pieces, ++count);
+    }
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    for (int i = 1; i <= count; ++i) {
+      lua_rawgeti(L, pieces, i);
+      luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    lua_remove(L, pieces);
+  }
+  const char* chunkName = luaL_checkstring(L, -2);
+  return loaded(L, loadText(L, chunkName, env));
+}
+
+// loadstring(text [, chunkname]): load for text only.
+int scriptLoadString(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TSTRING);
+  return scriptLoad(L);
+}
+
+// loadfile(name [, mode [, env]]): nil and a message for a refused or missing file.
+int scriptLoadFile(lua_State* L) {
+  const int env = 3;
+  lua_settop(L, env);
+  const int status = pushScriptFile(L, 1, "loadfile");
+  if (status != 0) return loaded(L, status);
+  return loaded(L, loadText(L, lua_tostring(L, -2), env));
+}
+
+// dofile(name): runs the file's chunk and gives its results; every failure is an error.
+int scriptDoFile(lua_State* L) {
+  lua_settop(L, 1);
+  int status = pushScriptFile(L, 1, "dofile");
+  if (status == 0) status = loadText(L, lua_tostring(L, -2), 0);
+  if (status != 0) return lua_error(L);
+  lua_call(L, 0, LUA_MULTRET);
+  return lua_gettop(L) - 2;
+}
+
+// Where require looks for a module: the resolved file and the name it is known by, or
+// the reason it was not found.
+struct ModuleSearch {
+  std::string file;
+  std::string shown;
+  std::string error;
+};
+
+ModuleSearch searchModule(std::string_view name, const std::string& scriptPath) {
+  ModuleSearch search;
+  std::string relative;
+  bool valid = !name.empty();
+  size_t start = 0;
+  while (valid && start <= name.size()) {
+    const size_t end = std::min(name.find_first_of("./", start), name.size());
+    const std::string_view part = name.substr(start, end - start);
+    valid = !part.empty() && part.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
+    relative += (relative.empty() ? "" : "/") + std::string(part);
+    start = end + 1;
+  }
+  const std::string quoted = "module '" + std::string(name) + "' not found:";
+  if (!valid) {
+    search.error = quoted + " a module name is words joined by dots";
+    return search;
+  }
+  // The script's mod first, then the game folder.
+  std::vector<std::string> folders{std::string()};
+  const std::string mod = LuaLoader::modFolder(scriptPath);
+  if (!mod.empty()) folders.insert(folders.begin(), mod);
+  std::vector<std::string> candidates;
+  for (const std::string& folder : folders) {
+    candidates.push_back(folder + relative + ".lua");
+    candidates.push_back(folder + relative + "/init.lua");
+  }
+  search.error = quoted;
+  for (const std::string& candidate : candidates) {
+    try {
+      const std::filesystem::path resolved = runtime::sys::Sandbox::checkRead(candidate, "require");
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(resolved, ec)) {
+        search.file = resolved.string();
+        search.shown = candidate;
+        return search;
+      }
+    } catch (const std::exception& e) {
+      search.error = e.what();
+      return search;
+    }
+    search.error += "\n\tno file '" + candidate + "'";
+  }
+  return search;
+}
+
+// The package table's `loaded`, pushed; a new one when a script replaced it.
+void pushLoadedTable(lua_State* L) {
+  lua_pushlightuserdata(L, &kPackageKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, "loaded");
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, -3, "loaded");
+  }
+  lua_remove(L, -2);
+}
+
+// require(name): the cached value, else the module file from the script's mod or the
+// game folder, run once.
+int scriptRequire(lua_State* L) {
+  size_t length = 0;
+  const char* name = luaL_checklstring(L, 1, &length);
+  lua_settop(L, 1);
+  pushLoadedTable(L);
+  const int cache = 2;
+  lua_getfield(L, cache, name);
+  if (lua_touserdata(L, -1) == &kLoadingMark) return luaL_error(L, "loop or previous error loading module '%s'", name);
+  if (lua_toboolean(L, -1)) return 1;
+  lua_pop(L, 1);
+  bool found = false;
+  {
+    const LuaState* state = LuaState::of(L);
+    const ModuleSearch search = searchModule({name, length}, state ? state->scriptName() : std::string());
+    found = !search.file.empty();
+    if (found) {
+      lua_pushstring(L, search.file.c_str());
+      lua_pushstring(L, search.shown.c_str());
+    } else {
+      lua_pushstring(L, search.error.c_str());
+    }
+  }
+  if (!found) return lua_error(L);
+  const int file = 3, shown = 4;
+  int status = pushFileText(L, lua_tostring(L, file), lua_tostring(L, shown));
+  if (status == 0) {
+    lua_pushfstring(L, "@%s", lua_tostring(L, shown));
+    lua_insert(L, -2);
+    status = loadText(L, lua_tostring(L, -2), 0);
+    lua_remove(L, -2);
+  }
+  if (status != 0)
+    return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, shown),
+                      lua_tostring(L, -1));
+  lua_pushlightuserdata(L, &kLoadingMark);
+  lua_setfield(L, cache, name);
+  lua_pushvalue(L, 1);
+  if (lua_pcall(L, 1, 1, 0) != 0) {
+    // A module that failed may be required again.
+    lua_pushnil(L);
+    lua_setfield(L, cache, name);
+    return lua_error(L);
+  }
+  if (!lua_isnil(L, -1)) lua_setfield(L, cache, name);
+  lua_getfield(L, cache, name);
+  if (lua_touserdata(L, -1) == &kLoadingMark) {
+    lua_pushboolean(L, 1);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, cache, name);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int LuaLoader::loadFile(lua_State* L, const std::string& path) {
+  const int status = pushFileText(L, path.c_str(), path.c_str());
+  if (status != 0) return status;
+  lua_pushfstring(L, "@%s", path.c_str());
+  lua_insert(L, -2);
+  const int loadStatus = loadText(L, lua_tostring(L, -2), 0);
+  lua_remove(L, -2);
+  return loadStatus;
+}
+
+void LuaLoader::install(lua_State* L, int env, int package) {
+  lua_pushlightuserdata(L, &kPackageKey);
+  lua_pushvalue(L, package);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+  const luaL_Reg loaders[] = {{"load", scriptLoad},         {"loadstring", scriptLoadString},
+                              {"loadfile", scriptLoadFile}, {"dofile", scriptDoFile},
+                              {"require", scriptRequire}};
+  for (const luaL_Reg& loader : loaders) {
+    lua_pushcfunction(L, loader.func);
+    lua_setfield(L, env, loader.name);
+  }
+}
+
+std::string LuaLoader::modFolder(const std::string& scriptPath) {
+  std::vector<std::string> parts;
+  for (const auto& part : std::filesystem::path(scriptPath).lexically_normal()) parts.push_back(part.string());
+  if (parts.size() < 3 || parts[0] != "mods" || parts[1].empty() || parts[1] == "..") return {};
+  return "mods/" + parts[1] + "/";
+}
+
+}  // namespace vortalua
