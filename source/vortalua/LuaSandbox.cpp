@@ -253,6 +253,12 @@ void LuaSandbox::apply(lua_State* L) {
     pushLibrary(L, opened, library, false);
     if (lua_istable(L, -1)) {
       lua_getfield(L, -1, name);
+      // A few library functions are Lua code of LuaJIT's own, made in the opened
+      // globals: their environment would lead back there.
+      if (lua_isfunction(L, -1) && !lua_iscfunction(L, -1)) {
+        lua_pushvalue(L, env);
+        lua_setfenv(L, -2);
+      }
       if (!lua_isnil(L, -1)) {
         pushLibrary(L, env, library, true);
         lua_insert(L, -2);
@@ -280,8 +286,11 @@ void LuaSandbox::apply(lua_State* L) {
   lua_setfield(L, package, "path");
   lua_pushliteral(L, "");
   lua_setfield(L, package, "cpath");
+  // Kept for scripts that add to them; require looks at neither.
   lua_newtable(L);
   lua_setfield(L, package, "preload");
+  lua_newtable(L);
+  lua_setfield(L, package, "loaders");
   lua_newtable(L);
   for (const char* library : kLibraries) {
     lua_getfield(L, env, library);
