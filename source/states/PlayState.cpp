@@ -212,10 +212,10 @@ void PlayState::forgetTimed() {
 // Properties.
 
 double PlayState::set_songSpeed(double value) {
-  // At a speed of nothing the notes stand still and the kill offset is endless: no note
-  // would ever pass. The speed keeps this far from zero, so unhit notes still miss.
+  // At a speed of nothing the notes stand still, and below it they scroll away from the
+  // receptors: no note would ever be hit or pass. The speed keeps this far above zero.
   constexpr double kMinSpeed = 0.1;
-  if (std::isnan(value) || std::abs(value) < kMinSpeed) value = kMinSpeed;
+  if (std::isnan(value) || value < kMinSpeed) value = kMinSpeed;
   if (generatedMusic && songSpeed != 0) {
     double ratio = value / songSpeed;
     if (ratio != 1) PlayKit::resizeNotes(*this, ratio);

@@ -175,14 +175,10 @@ bool SongFlow::endSong(PlayState& p) {
   PlayState::seenCutscene = false;
   if (p.callOnScripts("onEndSong", {}, true) == HookDispatch::Function_Stop() || p.transitioning) return true;
 
-  // A result played by the bot or in practice is not the player's: it never enters the
-  // high scores.
-  if (!p.cpuControlled && !p.practiceMode && !PlayKit::gameplay("practice", Dynamic(false)).truthy() &&
-      !PlayKit::gameplay("botplay", Dynamic(false)).truthy()) {
-    double accuracy = std::isnan(p.ratingPercent) ? 0 : p.ratingPercent;
-    backend::Highscore::saveScore(PlayKit::songField("song").toString(), p.songScore, PlayState::storyDifficulty,
-                                  accuracy);
-  }
+  // Practice and bot play are offered too: the store keeps only a better result.
+  const double accuracy = std::isnan(p.ratingPercent) ? 0 : p.ratingPercent;
+  backend::Highscore::saveScore(PlayKit::songField("song").toString(), p.songScore, PlayState::storyDifficulty,
+                                accuracy);
   p.set_playbackRate(1);
   if (PlayState::chartingMode && PlayKit::screenExists("states.editors.ChartingState")) {
     p.openChartEditor();
@@ -237,8 +233,10 @@ void SongFlow::finishWeek(PlayState& p) {
     auto* list = backend::WeekData::weeksList.get();
     if (list && PlayState::storyWeek >= 0 && PlayState::storyWeek < list->length())
       StoryMenuState::weekCompleted->set(list->at(PlayState::storyWeek), Dynamic(true));
-    backend::Highscore::saveWeekScore(backend::WeekData::getWeekFileName().value_or(""), PlayState::campaignScore,
-                                      PlayState::storyDifficulty);
+    // Without the week list there is no name to file the score under; an empty key would
+    // collect every such week's score in one entry.
+    const std::string week = backend::WeekData::getWeekFileName().value_or("");
+    if (!week.empty()) backend::Highscore::saveWeekScore(week, PlayState::campaignScore, PlayState::storyDifficulty);
     if (auto* data = flixel::FlxG::save->data.asObject()) {
       data->setField("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
       flixel::FlxG::save->flush();
