@@ -30,6 +30,7 @@
 #include "states/LoadingState.h"
 #include "flixel/util/FlxTimer.h"
 #include "states/PlayKit.h"
+#include "states/PlayPresence.h"
 #include "states/PlayState.h"
 #include "states/SongNotes.h"
 #include "states/StoryMenuState.h"
@@ -300,9 +301,7 @@ void SongFlow::openPauseMenu(PlayState& p) {
   auto pos = p.boyfriend->getScreenPosition();
   Dynamic screen = PlayKit::classNamed(menu)->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)});
   if (auto* sub = screen.as<flixel::FlxSubState>()) p.openSubState(sub);
-  backend::DiscordClient::changePresence(p.detailsPausedText,
-                                         Dynamic(PlayKit::songField("song").toString() + " (Normal)"),
-                                         Dynamic(p.iconP2 ? p.iconP2->getCharacter() : std::string()));
+  PlayPresence::send(p, p.detailsPausedText);
 }
 
 void SongFlow::openChartEditor(PlayState& p) {
@@ -315,6 +314,7 @@ void SongFlow::openChartEditor(PlayState& p) {
   p.paused = true;
   PlayState::cancelMusicFadeTween();
   PlayState::chartingMode = true;
+  PlayPresence::chartEditor();
   PlayKit::switchByName("states.editors.ChartingState");
 }
 
@@ -327,6 +327,7 @@ void SongFlow::openCharacterEditor(PlayState& p) {
   p.persistentUpdate = false;
   p.paused = true;
   PlayState::cancelMusicFadeTween();
+  PlayPresence::characterEditor();
   PlayKit::switchByName("states.editors.CharacterEditorState", std::vector<Dynamic>{PlayKit::songField("player2")});
 }
 
