@@ -252,8 +252,9 @@ std::string SScript::origin() const {
   return "SScript";
 }
 
-void SScript::runText(const std::string& org) {
-  std::shared_ptr<hscriptBase::Tree> tree = parser->parseString(script, org);
+void SScript::runText(const std::string& org) { runTree(parser->parseString(script, org)); }
+
+void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree) {
   auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
   Ref<hscriptBase::Interp> keep = interp;
   returnValue = keep->execute(program);
@@ -262,6 +263,18 @@ void SScript::runText(const std::string& org) {
 void SScript::execute() {
   if (destroyed_ || scriptX || !interp || !active) return;
   if (!script.empty()) runText(origin());
+}
+
+void SScript::executeKeepingParseErrors() {
+  if (destroyed_ || scriptX || !interp || !active || script.empty()) return;
+  std::shared_ptr<hscriptBase::Tree> tree;
+  try {
+    tree = parser->parseString(script, origin());
+  } catch (...) {
+    keepException(failureText());
+    return;
+  }
+  runTree(tree);
 }
 
 SScript* SScript::doString(const std::string& textIn, const std::string& originIn) {

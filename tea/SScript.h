@@ -56,6 +56,9 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void doFile(const std::string& scriptPath);
   SScript* doString(const std::string& text, const std::string& origin = "");
   void execute();
+  // As execute, but a text that does not parse is kept in parsingExceptions (for the
+  // owner to report as a loading error) instead of raised; errors of the run still are.
+  void executeKeepingParseErrors();
 
   // Variables and calls.
   SScript* set(const runtime::Dynamic& key, const runtime::Dynamic& obj);
@@ -114,6 +117,7 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void unregister(const std::string& key);
   std::string origin() const;
   void runText(const std::string& origin);
+  void runTree(const std::shared_ptr<hscriptBase::Tree>& tree);
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
   void traceTiming() const;

@@ -4,6 +4,9 @@
 #include "backend/Paths.h"
 #include "backend/PlayStateView.h"
 #include "backend/Records.h"
+#include "flixel/FlxCamera.h"
+#include "flixel/group/FlxSpriteGroup.h"
+#include "objects/Character.h"
 #include "flixel/FlxSubState.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/haxe/IMap.h"
@@ -114,36 +117,56 @@ void BaseStage::moveCamera(bool isDad) {
 
 }  // namespace backend
 
+namespace {
+
+// A screen member read through a stage property: a value of another kind than the
+// property's reads as null (false, 0), so a screen's unrelated member of the same name
+// never reaches a stage as a character or a camera.
+template <class T>
+runtime::Dynamic memberOf(const backend::BaseStage& s, std::string_view name) {
+  runtime::Dynamic v = s.member(name);
+  return v.as<T>() ? v : runtime::Dynamic();
+}
+bool flagOf(const backend::BaseStage& s, std::string_view name) {
+  runtime::Dynamic v = s.member(name);
+  return v.isBool() && v.asBool();
+}
+
+}  // namespace
+
 VORTA_REGISTER(backend::BaseStage, "backend.BaseStage", flixel::FlxBasic) {
   using backend::BaseStage;
   using runtime::Dynamic;
+  using Character = objects::Character;
+  using Group = flixel::group::FlxSpriteGroup;
+  using Camera = flixel::FlxCamera;
   b.prop(
        "game", [](BaseStage& s) { return s.game; }, &BaseStage::set_game)
       .field("onPlayState", &BaseStage::onPlayState)
-      .prop("paused", [](BaseStage& s) { return s.member("paused").truthy(); })
-      .prop("songName", [](BaseStage& s) { return s.member("songName"); })
+      .prop("paused", [](BaseStage& s) { return flagOf(s, "paused"); })
+      .prop("songName", [](BaseStage& s) { Dynamic v = s.member("songName"); return v.isString() ? v : Dynamic(); })
       .prop("isStoryMode", [](BaseStage&) { return backend::PlayStateView::current().isStoryMode(); })
       .prop("seenCutscene", [](BaseStage&) { return backend::PlayStateView::current().seenCutscene(); })
       .prop(
-          "inCutscene", [](BaseStage& s) { return s.member("inCutscene").truthy(); },
+          "inCutscene", [](BaseStage& s) { return flagOf(s, "inCutscene"); },
           [](BaseStage& s, bool v) { s.setMember("inCutscene", Dynamic(v)); })
       .prop(
-          "canPause", [](BaseStage& s) { return s.member("canPause").truthy(); },
+          "canPause", [](BaseStage& s) { return flagOf(s, "canPause"); },
           [](BaseStage& s, bool v) { s.setMember("canPause", Dynamic(v)); })
-      .prop("members", [](BaseStage& s) { return s.member("members"); })
-      .prop("boyfriend", [](BaseStage& s) { return s.member("boyfriend"); })
-      .prop("dad", [](BaseStage& s) { return s.member("dad"); })
-      .prop("gf", [](BaseStage& s) { return s.member("gf"); })
-      .prop("boyfriendGroup", [](BaseStage& s) { return s.member("boyfriendGroup"); })
-      .prop("dadGroup", [](BaseStage& s) { return s.member("dadGroup"); })
-      .prop("gfGroup", [](BaseStage& s) { return s.member("gfGroup"); })
-      .prop("camGame", [](BaseStage& s) { return s.member("camGame"); })
-      .prop("camHUD", [](BaseStage& s) { return s.member("camHUD"); })
-      .prop("camOther", [](BaseStage& s) { return s.member("camOther"); })
+      .prop("members", [](BaseStage& s) { return memberOf<runtime::ArrayBase>(s, "members"); })
+      .prop("boyfriend", [](BaseStage& s) { return memberOf<Character>(s, "boyfriend"); })
+      .prop("dad", [](BaseStage& s) { return memberOf<Character>(s, "dad"); })
+      .prop("gf", [](BaseStage& s) { return memberOf<Character>(s, "gf"); })
+      .prop("boyfriendGroup", [](BaseStage& s) { return memberOf<Group>(s, "boyfriendGroup"); })
+      .prop("dadGroup", [](BaseStage& s) { return memberOf<Group>(s, "dadGroup"); })
+      .prop("gfGroup", [](BaseStage& s) { return memberOf<Group>(s, "gfGroup"); })
+      .prop("camGame", [](BaseStage& s) { return memberOf<Camera>(s, "camGame"); })
+      .prop("camHUD", [](BaseStage& s) { return memberOf<Camera>(s, "camHUD"); })
+      .prop("camOther", [](BaseStage& s) { return memberOf<Camera>(s, "camOther"); })
       .prop(
-          "defaultCamZoom", [](BaseStage& s) { return s.member("defaultCamZoom").toFloat(); },
+          "defaultCamZoom", [](BaseStage& s) { Dynamic v = s.member("defaultCamZoom"); return v.isNumber() ? v.toFloat() : 0.0; },
           [](BaseStage& s, double v) { s.setMember("defaultCamZoom", Dynamic(v)); })
-      .prop("camFollow", [](BaseStage& s) { return s.member("camFollow"); })
+      .prop("camFollow", [](BaseStage& s) { return memberOf<flixel::FlxObject>(s, "camFollow"); })
       .field("curBeat", &BaseStage::curBeat)
       .field("curDecBeat", &BaseStage::curDecBeat)
       .field("curStep", &BaseStage::curStep)

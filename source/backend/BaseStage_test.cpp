@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flixel/FlxG.h"
+#include "runtime/Anon.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -85,6 +86,40 @@ TEST_F(BaseStageTest, AStageOffThePlayStateLeavesItAlone) {
   EXPECT_TRUE(other->contains(prop.get()));
   stage->destroy();
   EXPECT_TRUE(stage->game.isNull());
+}
+
+// The properties hand a stage only what is of their kind: a screen's member of the same
+// name holding something else reads as null, false or 0.
+TEST_F(BaseStageTest, PropertyReadsCheckTheKindOfTheValue) {
+  auto p = play("tiny");
+  auto stage = backend::BaseStage::make<RecordingStage>();
+  auto read = [&](const char* name) { return stage->getField(name); };
+  EXPECT_EQ(read("boyfriend").asObject(), p->boyfriend.get());
+  EXPECT_EQ(read("camHUD").asObject(), p->camHUD.get());
+  EXPECT_EQ(read("dadGroup").asObject(), p->dadGroup.get());
+  EXPECT_EQ(read("camFollow").asObject(), p->camFollow.get());
+  EXPECT_EQ(read("members").asObject(), p->members.get());
+
+  auto odd = runtime::make<runtime::Anon>();
+  auto sprite = runtime::make<flixel::FlxSprite>();
+  for (const char* name : {"boyfriend", "dad", "gf", "boyfriendGroup", "camGame", "camHUD", "camFollow"})
+    odd->setField(name, Dynamic(name));                    // text where an object belongs
+  odd->setField("dadGroup", Dynamic(p->dad));             // a character is no group
+  odd->setField("camOther", Dynamic(sprite));             // a sprite is no camera
+  odd->setField("gfGroup", Dynamic(sprite));
+  odd->setField("members", Dynamic(sprite));
+  odd->setField("paused", Dynamic(1));
+  odd->setField("canPause", Dynamic("yes"));
+  odd->setField("songName", Dynamic(5));
+  odd->setField("defaultCamZoom", Dynamic("1.2"));
+  stage->set_game(Dynamic(odd));
+  for (const char* name : {"boyfriend", "dad", "gf", "boyfriendGroup", "dadGroup", "gfGroup", "camGame", "camHUD",
+                           "camOther", "camFollow", "members", "songName"})
+    EXPECT_TRUE(read(name).isNull()) << name;
+  EXPECT_EQ(read("paused"), Dynamic(false));
+  EXPECT_EQ(read("canPause"), Dynamic(false));
+  EXPECT_EQ(read("defaultCamZoom").toFloat(), 0);
+  stage->set_game(Dynamic(p));
 }
 
 // Every screen lets go of its stages when it goes, not only the play state: a stage left

@@ -138,6 +138,7 @@ void DialogueBoxVorta::spawnCharacters() {
     const std::string pos = side.isString() ? side.toString() : "left";
     if (pos == "center") {
       x = w / 2 - portrait->getWidth() / 2;
+      portrait->x = x;
       y = portrait->y;
       portrait->y = h + 50;
     } else if (pos == "right") {

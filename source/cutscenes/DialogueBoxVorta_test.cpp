@@ -14,6 +14,8 @@
 #include "flixel/math/FlxPoint.h"
 #include "runtime/LenientJsonReader.h"
 #include "backend/Records.h"
+#include "cutscenes/DialogueCharacter.h"
+#include "flixel/FlxG.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -178,6 +180,37 @@ TEST_F(DialogueBoxVortaTest, TheFirstFrameIgnoresAcceptAndASecondDialogueWaits) 
   EXPECT_EQ(box(), first);
   accept();
   EXPECT_FALSE(first->dialogueEnded);
+}
+
+TEST_F(DialogueBoxVortaTest, ACentrePortraitRisesIntoTheMiddleOfTheScreen) {
+  auto p = play("tiny");
+  auto d = runtime::make<DialogueBoxVorta>(file(R"({"dialogue": [{"portrait": "gf", "text": "hello"}]})"));
+  p->add(d.get());
+  cutscenes::DialogueCharacter* gf = d->arrayCharacters->items.at(0).get();
+  ASSERT_EQ(backend::Records::text(gf->jsonFile, "dialogue_pos"), "center");
+  const double w = flixel::FlxG::width, h = flixel::FlxG::height;
+  EXPECT_NEAR(gf->x, w / 2 - gf->getWidth() / 2, 1e-6);
+  EXPECT_GT(gf->y, h);  // below the screen until it speaks
+  frames(120);
+  EXPECT_NEAR(gf->x, w / 2 - gf->getWidth() / 2, 1e-6);
+  EXPECT_DOUBLE_EQ(gf->y, gf->startingPos);
+  EXPECT_GT(gf->getAlpha(), 0.99);
+}
+
+// A song ended while its dialogue is open ends when the box closes, instead of
+// starting a countdown for a song that is over.
+TEST_F(DialogueBoxVortaTest, WhatFollowsTheBoxIsChosenWhenItCloses) {
+  writeSongFile("script.lua", kHoldCountdown);
+  writeSongFile("dialogue.json", R"({"dialogue": [{"portrait": "bf", "text": "Beep!"}]})");
+  auto p = play("tiny");
+  ASSERT_NE(box(), nullptr);
+  p->endingSong = true;
+  frames(60);
+  accept();
+  frames(150);
+  EXPECT_TRUE(p->vortaDialogue.isNull());
+  EXPECT_FALSE(p->startedCountdown);
+  EXPECT_TRUE(p->transitioning);
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ void HealthBar::clip(flixel::FlxSprite& bar, double x, double y, double width, d
 
 void HealthBar::updateBar() {
   if (!leftBar || !rightBar) return;
+  // A group moved by a plain write (screenCenter, a tween) has not yet passed the move on
+  // to the frame; the split must be worked out from where the frame really is.
+  sync();
   leftBar->x = rightBar->x = bg->x;
   leftBar->y = rightBar->y = bg->y;
   const double leftSize = leftToRight ? barWidth * (percent / 100) : barWidth * (1 - percent / 100);

@@ -71,4 +71,19 @@ TEST_F(HealthBars, DefaultBarShowsOnlyTheRightFillAndSamePercentKeepsTheClips) {
   EXPECT_EQ(bar.group->member(2), bar.bg.get());  // the frame is drawn over both fills
 }
 
+TEST_F(HealthBars, SplitFollowsAGroupMovedByAPlainWrite) {
+  // The play state centres the bar and flips its direction before any frame runs; the
+  // icons are placed from barCenter at once.
+  HealthBar bar(0, 600);
+  bar.screenCenter(0x01);
+  bar.set_leftToRight(false);
+  EXPECT_DOUBLE_EQ(bar.bg->x, bar.x);
+  EXPECT_DOUBLE_EQ(bar.barCenter, bar.x + 3 + 594);
+  double half = 1;
+  HealthBar health(0, 600, "healthBar", returning(&half), 0, 2);
+  health.screenCenter(0x01);
+  health.update(0.016);
+  EXPECT_DOUBLE_EQ(health.barCenter, health.x + 300);
+}
+
 }  // namespace

@@ -23,12 +23,15 @@ std::vector<ChartNote> ChartNotes::read(const Dynamic& song, const std::function
     for (int k = 0; entries && k < entries->length(); ++k) {
       auto* entry = entries->at(k).as<runtime::ArrayBase>();
       if (!entry || entry->length() < 2) continue;
-      const int chartLane = entry->at(1).toInt();
-      if (chartLane < 0 || chartLane > 7) {
-        skipped("a note on lane " + std::to_string(chartLane) + " at " + entry->at(0).toString() +
+      // Only a whole number 0 to 7 names a lane: 1.7 or 2^40 is no more a lane than 99 is.
+      const Dynamic laneValue = entry->at(1);
+      const double lane = laneValue.isNumber() ? laneValue.toFloat() : -1;
+      if (!(lane >= 0 && lane <= 7) || lane != std::floor(lane)) {
+        skipped("a note on lane " + laneValue.toString() + " at " + entry->at(0).toString() +
                 " ms is outside the chart's eight lanes; skipped");
         continue;
       }
+      const int chartLane = static_cast<int>(lane);
       ChartNote n;
       n.strumTime = entry->at(0).toFloat();
       n.lane = chartLane % 4;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/Json.h"
@@ -54,6 +55,23 @@ TEST(ChartNotes, EntriesThatAreNotNotesAreLeftOutAndALaneOutsideIsTold) {
   EXPECT_DOUBLE_EQ(notes[0].strumTime, 400);
   ASSERT_EQ(told.size(), 2u);
   EXPECT_NE(told[0].find("lane 9"), std::string::npos);
+}
+
+TEST(ChartNotes, OnlyAWholeNumberInRangeIsALane) {
+  // Each of these is skipped with a line naming it; only 7 and 4.0 are played.
+  std::vector<std::string> told;
+  auto notes = read(chart(R"([{"mustHitSection": true, "sectionNotes": [
+    [100, 1099511627776], [200, 1.7], [300, 99], [400, -7], [500, "2"], [600, 7.5], [700, 7], [800, 4.0]]}])"),
+                    0, &told);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0].lane, 3);
+  EXPECT_FALSE(notes[0].mustPress);
+  EXPECT_EQ(notes[1].lane, 0);
+  ASSERT_EQ(told.size(), 6u);
+  for (const char* lane : {"1099511627776", "1.7", "99", "-7", "2", "7.5"})
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                            [&](const std::string& t) { return t.find(std::string("lane ") + lane + " ") != std::string::npos; }))
+        << lane;
 }
 
 TEST(ChartNotes, AHoldNeverReachesPastTheSongsEnd) {

@@ -3,9 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <stdexcept>
 
-#include "runtime/Object.h"
 #include "runtime/StringTools.h"
 
 namespace states {
@@ -44,24 +42,6 @@ std::pair<double, double> EventValues::pair(const std::string& text) {
   std::string a = comma == std::string::npos ? text : text.substr(0, comma);
   std::string b = comma == std::string::npos ? std::string() : text.substr(comma + 1);
   return {number(a).value_or(0), number(b).value_or(0)};
-}
-
-void EventValues::setProperty(const runtime::Dynamic& root, const std::string& path, const std::string& value) {
-  runtime::Dynamic target = root;
-  size_t start = 0;
-  while (true) {
-    size_t dot = path.find('.', start);
-    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-    runtime::Object* obj = target.asObject();
-    if (!obj) throw std::runtime_error("Null Object Reference");
-    if (dot == std::string::npos) {
-      if (!obj->hasField(part)) throw std::runtime_error("Invalid field:" + part);
-      obj->setField(part, runtime::Dynamic(value));
-      return;
-    }
-    target = obj->getField(part);
-    start = dot + 1;
-  }
 }
 
 }  // namespace states

@@ -28,15 +28,4 @@ TEST(EventValues, TargetsIntegersAndPairs) {
   EXPECT_EQ(EventValues::pair("a, b"), std::make_pair(0.0, 0.0));
 }
 
-TEST(EventValues, SetPropertyReportsNullsAndUnknownMembersInsteadOfCrashing) {
-  auto root = runtime::make<runtime::Anon>();
-  auto inner = runtime::make<runtime::Anon>();
-  inner->setField("name", runtime::Dynamic("old"));
-  root->setField("inner", runtime::Dynamic(inner));
-  EventValues::setProperty(runtime::Dynamic(root), "inner.name", "new");
-  EXPECT_EQ(inner->getField("name").toString(), "new");
-  EXPECT_THROW(EventValues::setProperty(runtime::Dynamic(root), "missing.name", "x"), std::exception);
-  EXPECT_THROW(EventValues::setProperty(runtime::Dynamic(), "a", "x"), std::exception);
-}
-
 }  // namespace

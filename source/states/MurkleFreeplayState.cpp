@@ -1,9 +1,13 @@
 #include "states/MurkleFreeplayState.h"
 
+#include <algorithm>
+
+#include "backend/Difficulty.h"
 #include "backend/DiscordClient.h"
 #include "backend/Highscore.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "backend/Records.h"
 #include "backend/Song.h"
 #include "backend/WeekData.h"
 #include "flixel/FlxG.h"
@@ -167,7 +171,13 @@ void MurkleFreeplayState::startSong(const std::string& key) {
   }
   PlayState::SONG = chart;
   PlayState::isStoryMode = false;
-  PlayState::storyDifficulty = 0;
+  // The chart without a suffix is the default difficulty's: the list and the index say
+  // so, or the pause menu and the chart editor would take it for another difficulty.
+  backend::Difficulty::resetList();
+  const std::vector<std::string> names = backend::Records::strings(backend::Difficulty::list.get());
+  const auto normal = std::find(names.begin(), names.end(), backend::Difficulty::getDefault());
+  if (normal == names.end()) backend::Difficulty::copyFrom({backend::Difficulty::getDefault()});
+  PlayState::storyDifficulty = normal == names.end() ? 0 : int(normal - names.begin());
   MusicBeatState::switchState(LoadingState::getNextState(runtime::make<PlayState>(), false));
   if (FlxG::sound->music) FlxG::sound->music->setVolume(0);
   runtime::trace("CURRENT WEEK: " + backend::WeekData::getWeekFileName().value_or("null"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/ClientPrefs.h"
+#include "backend/Difficulty.h"
 #include "backend/Highscore.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
@@ -74,6 +75,7 @@ TEST_F(OwnFreeplay, LeftAndRightTogetherSwitchOnce) {
 }
 
 TEST_F(OwnFreeplay, AcceptLoadsTheDefaultChartAndStartsTheSong) {
+  backend::Difficulty::copyFrom({"Easy", "Normal", "Hard"});  // as the generic list leaves it
   start(runtime::make<MurkleFreeplayState>());
   tap(SDLK_RIGHT);
   tap(SDLK_RETURN);
@@ -83,7 +85,10 @@ TEST_F(OwnFreeplay, AcceptLoadsTheDefaultChartAndStartsTheSong) {
   seconds(1.2);
   ASSERT_TRUE(states::PlayState::SONG.asObject());
   EXPECT_EQ(backend::Paths::formatToSongPath(backend::Records::text(states::PlayState::SONG, "song")), "plushmire");
-  EXPECT_EQ(states::PlayState::storyDifficulty, 0);
+  // The default chart is the default difficulty's, whatever list an earlier screen left.
+  EXPECT_EQ(backend::Difficulty::getString(states::PlayState::storyDifficulty), "Normal");
+  EXPECT_EQ(backend::Difficulty::getFilePath(states::PlayState::storyDifficulty), "");
+  EXPECT_GE(backend::Difficulty::list->length(), 2);  // the pause menu offers the others
   EXPECT_FALSE(states::PlayState::isStoryMode);
   EXPECT_TRUE(backend::Paths::currentLevel.has_value());
   EXPECT_TRUE(traced("CURRENT WEEK: "));
@@ -222,7 +227,7 @@ TEST_F(OwnFreeplay, ASongPlayedToItsEndComesBackWithItsScoreSaved) {
   EXPECT_GT(frames, 60 * 30);  // the whole chart, not a quick way out
   seconds(1.5);
   EXPECT_EQ(screenName(), "states.MurkleFreeplayState");
-  EXPECT_GT(backend::Highscore::getScore("gribble-jig", 0), 0);
+  EXPECT_GT(backend::Highscore::getScore("gribble-jig", states::PlayState::storyDifficulty), 0);
   EXPECT_GT(backend::Highscore::getScoreAlt("Gribble Jig"), 0);
 }
 

@@ -22,13 +22,12 @@ void PlayDialogue::startDialogue(PlayState& p, const Dynamic& file, const Dynami
   p.precacheList->set(Dynamic("dialogueClose"), Dynamic("sound"));
   auto box = runtime::make<cutscenes::DialogueBoxVorta>(file, song);
   box->scrollFactor->set(0, 0);
-  // What follows the box is chosen now, not when it closes. The play state owns the box,
-  // so the call-backs reach it through a plain pointer.
+  // What follows is chosen when the box closes: a script may end the song while it is
+  // open. The play state owns the box, so the call-backs reach it through a plain pointer.
   PlayState* self = &p;
-  const bool ending = p.endingSong;
-  box->finishThing = Dynamic(runtime::makeFunction([self, ending](runtime::Args) {
+  box->finishThing = Dynamic(runtime::makeFunction([self](runtime::Args) {
     self->vortaDialogue = Dynamic();
-    if (ending)
+    if (self->endingSong)
       self->endSong();
     else
       self->startCountdown();

@@ -17,6 +17,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/EventValues.h"
+#include "vortalua/LuaUtils.h"
 
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
@@ -180,7 +181,10 @@ void changeScrollSpeed(PlayState& p, EventCall& e) {
 
 void setProperty(PlayState& p, EventCall& e) {
   try {
-    EventValues::setProperty(Dynamic(&p), e.value1, e.value2);
+    // The same object paths as the script functions: tags, stored variables, "[i]".
+    const auto elements = vortalua::LuaUtils::split(e.value1);
+    const Dynamic holder = elements.size() > 1 ? vortalua::LuaUtils::getPropertyLoop(elements) : Dynamic(&p);
+    vortalua::LuaUtils::setVarInArray(holder, elements.back(), Dynamic(e.value2));
   } catch (const std::exception& error) {
     p.addTextToDebug("ERROR (\"Set Property\" Event) - " + HookDispatch::firstLine(error.what()), PlayKit::kRed);
   }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "runtime/Anon.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -58,6 +60,40 @@ TEST_F(PlayEventsTest, AScrollSpeedOfNothingStillLetsUnhitNotesMiss) {
   until(6000);  // the note at 1000 ms is long gone; the song goes on to 9000 ms
   EXPECT_FALSE(p->endingSong);
   EXPECT_EQ(p->songMisses, 1);
+}
+
+// The event reaches what a script's getProperty reaches: a sprite by its tag, a stored
+// variable, a list element by "[i]"; a path through nothing is reported and the event
+// still goes on to the scripts.
+TEST_F(PlayEventsTest, SetPropertyWalksTheSamePathsAsTheScriptFunctions) {
+  struct Case {
+    const char* path;
+    const char* value;
+  } cases[] = {{"mySpr.alpha", "0.25"},
+               {"strumLineNotes.members[1].alpha", "0.5"},
+               {"stored.label", "from the chart"},
+               {"boyfriend.idleSuffix", "-alt"},
+               {"missing.alpha", "1"}};
+  std::string events;
+  for (const Case& c : cases)
+    events += std::string(events.empty() ? "" : ", ") + R"([500, [["Set Property", ")" + c.path + R"(", ")" +
+              c.value + R"("]]])";
+  writeChart("paths", "[3000, 0, 0]", events);
+  Ref<PlayState> p = play("paths");
+  auto sprite = runtime::make<flixel::FlxSprite>();
+  p->modchartSprites->set(Dynamic("mySpr"), Dynamic(sprite));
+  auto stored = runtime::make<runtime::Anon>();
+  p->variables->set(Dynamic("stored"), Dynamic(stored));
+  until(600);
+  EXPECT_DOUBLE_EQ(sprite->getAlpha(), 0.25);
+  EXPECT_DOUBLE_EQ(p->strumLineNotes->member(1)->getAlpha(), 0.5);
+  EXPECT_DOUBLE_EQ(p->strumLineNotes->member(0)->getAlpha(), 1);
+  EXPECT_EQ(stored->getField("label").toString(), "from the chart");
+  EXPECT_EQ(p->boyfriend->idleSuffix, "-alt");
+  const long errors = std::count_if(traces.begin(), traces.end(), [](const std::string& t) {
+    return t.find("ERROR (\"Set Property\" Event) - Null Object Reference") != std::string::npos;
+  });
+  EXPECT_EQ(errors, 1);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "backend/Conductor.h"
 #include "backend/CoolUtil.h"
 #include "backend/Difficulty.h"
-#include "backend/DiscordClient.h"
 #include "backend/Highscore.h"
 #include "backend/NoteTypesConfig.h"
 #include "backend/Paths.h"
@@ -48,6 +47,7 @@
 #include "states/PlayFrame.h"
 #include "states/PlayInput.h"
 #include "states/PlayKit.h"
+#include "states/PlayPresence.h"
 #include "states/ScorePopUp.h"
 #include "states/PlayDialogue.h"
 #include "states/SongFlow.h"
@@ -212,10 +212,10 @@ void PlayState::forgetTimed() {
 // Properties.
 
 double PlayState::set_songSpeed(double value) {
-  // At a speed of nothing the notes stand still and the kill offset is endless: no note
-  // would ever pass. The speed keeps this far from zero, so unhit notes still miss.
+  // At a speed of nothing the notes stand still, and below it they scroll away from the
+  // receptors: no note would ever be hit or pass. The speed keeps this far above zero.
   constexpr double kMinSpeed = 0.1;
-  if (std::isnan(value) || std::abs(value) < kMinSpeed) value = kMinSpeed;
+  if (std::isnan(value) || value < kMinSpeed) value = kMinSpeed;
   if (generatedMusic && songSpeed != 0) {
     double ratio = value / songSpeed;
     if (ratio != 1) PlayKit::resizeNotes(*this, ratio);
@@ -327,18 +327,7 @@ void PlayState::openChartEditor() { SongFlow::openChartEditor(*this); }
 
 void PlayState::openCharacterEditor() { SongFlow::openCharacterEditor(*this); }
 
-void PlayState::resetRPC(bool showTime) {
-  Dynamic state(PlayKit::songField("song").toString() + " (Normal)");
-  Dynamic icon(iconP2 ? iconP2->getCharacter() : std::string());
-  std::vector<Dynamic> args{Dynamic(detailsText), state, icon};
-  if (showTime) {
-    args.emplace_back(true);
-    args.emplace_back(songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset"));
-  }
-  backend::DiscordClient::changePresence(
-      detailsText, state, icon, showTime,
-      showTime ? songLength - Conductor::songPosition - PlayKit::numberSetting("noteOffset") : 0);
-}
+void PlayState::resetRPC(bool showTime) { PlayPresence::send(*this, detailsText, showTime); }
 
 void PlayState::cancelMusicFadeTween() {
   if (auto* m = flixel::FlxG::sound->music.get()) m->cancelFade();
@@ -459,11 +448,14 @@ void PlayState::closeSubState() {
 }
 
 void PlayState::onFocus() {
-  if (health > 0 && !paused) resetRPC(Conductor::songPosition > 0);
+  PlayPresence::onFocus(*this);
   MusicBeatState::onFocus();
 }
 
-void PlayState::onFocusLost() { MusicBeatState::onFocusLost(); }
+void PlayState::onFocusLost() {
+  PlayPresence::onFocusLost(*this);
+  MusicBeatState::onFocusLost();
+}
 
 void PlayState::destroy() {
   if (isDestroyed()) return;

@@ -86,7 +86,7 @@ void PlayState::initHScript(const std::string& file) {
                 items.end());
   };
   try {
-    runtime::Ref<vortalua::HScript> script = vortalua::HScript::create(nullptr, file);
+    runtime::Ref<vortalua::HScript> script = vortalua::HScript::load(file);
     if (script->parsingExceptions && script->parsingExceptions->length() > 0) {
       for (const Dynamic& e : script->parsingExceptions->items)
         if (!e.isNull())

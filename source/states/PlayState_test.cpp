@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "backend/Records.h"
@@ -30,10 +31,14 @@ TEST_F(PlayStateTest, BotPlaysTheWholeChartFromCountdownToEnd) {
   EXPECT_TRUE(p->endingSong);
   EXPECT_TRUE(p->transitioning);
   EXPECT_FALSE(p->isDead);
-  // Six player head notes, all sick; bot play scores nothing and counts no accuracy.
+  // Six player head notes, all sick; bot play scores nothing but is rated.
   EXPECT_EQ(hitsOf("sick"), 6);
   EXPECT_EQ(hitsOf("good") + hitsOf("bad") + hitsOf("shit"), 0);
   EXPECT_EQ(p->songScore, 0);
+  EXPECT_EQ(p->songHits, 6);
+  EXPECT_EQ(p->ratingName, "Perfect!!");
+  EXPECT_DOUBLE_EQ(p->ratingPercent, 1);
+  EXPECT_EQ(p->ratingFC.toString(), "SFC");
   EXPECT_EQ(p->songMisses, 0);
   EXPECT_EQ(p->combo, 6);
   EXPECT_GT(p->health, 1);
@@ -66,6 +71,29 @@ TEST_F(PlayStateTest, NotesSpawnInsideTheSpawnWindowOnly) {
   EXPECT_EQ(p->notes->length(), 2);
   // The newest note is first in the group.
   EXPECT_DOUBLE_EQ(p->notes->member(0)->strumTime, 1000);
+}
+
+// A chart speed at or below zero would scroll the notes away from the receptors; the
+// bot must still meet every note, and nothing may pass unjudged.
+TEST_F(PlayStateTest, ChartSpeedsBelowTheFloorStillBringNotesToTheReceptors) {
+  modifier("botplay", Dynamic(true));
+  std::ifstream in(gameFolder() / "mods/playtest/data/tiny/tiny.json");
+  const std::string tiny((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* speed : {"-3", "-0.05", "0"}) {
+    SCOPED_TRACE(speed);
+    std::string chart = tiny;
+    const std::string plain = "\"speed\": 1.0";
+    chart.replace(chart.find(plain), plain.size(), "\"speed\": " + std::string(speed));
+    std::filesystem::create_directories(gameFolder() / "mods/playtest/data/slow");
+    std::ofstream(gameFolder() / "mods/playtest/data/slow/slow.json") << chart;
+    Ref<PlayState> p = play("slow");
+    EXPECT_GT(p->songSpeed, 0);
+    ASSERT_TRUE(toTheEnd());
+    EXPECT_EQ(hitsOf("sick"), 6);
+    EXPECT_EQ(p->songMisses, 0);
+    game->destroy();
+    game.reset();
+  }
 }
 
 TEST_F(PlayStateTest, ChartLanesSidesSustainPiecesAndOrder) {
@@ -227,30 +255,44 @@ TEST_F(PlayStateTest, BuiltInEventsActOnTheirValues) {
   EXPECT_EQ(p->eventNotes->length(), 0);
 }
 
-TEST_F(PlayStateTest, TheScoreIsSavedOnlyWhenHigherAndNeverInBotPlayOrPractice) {
-  {
-    Ref<PlayState> p = play("tiny");
-    tapAt(500, 0);
-    ASSERT_TRUE(toTheEnd());
-    EXPECT_EQ(backend::Highscore::getScore("Tiny", PlayState::storyDifficulty), p->songScore);
-    game->destroy();
-    game.reset();
-  }
-  const int best = backend::Highscore::getScore("Tiny", PlayState::storyDifficulty);
-  for (const char* mode : {"botplay", "practice"}) {
-    modifier(mode, Dynamic(true));
-    Ref<PlayState> p = play("tiny");
-    ASSERT_TRUE(toTheEnd());
-    EXPECT_EQ(backend::Highscore::getScore("Tiny", PlayState::storyDifficulty), best) << mode;
-    modifier(mode, Dynamic(false));
-    game->destroy();
-    game.reset();
-  }
-  // A worse score does not replace the better one.
+TEST_F(PlayStateTest, PracticeRatesMissesLikeAnyOtherPlay) {
+  modifier("practice", Dynamic(true));
   Ref<PlayState> p = play("tiny");
-  ASSERT_TRUE(toTheEnd());
-  EXPECT_LT(p->songScore, best);
-  EXPECT_EQ(backend::Highscore::getScore("Tiny", PlayState::storyDifficulty), best);
+  tapAt(500, 0);
+  until(1000 + 400);  // the note at 1000 ms passes unhit
+  EXPECT_EQ(p->songScore, 0);
+  EXPECT_EQ(p->songMisses, 1);
+  EXPECT_EQ(p->totalPlayed, 2);
+  EXPECT_NEAR(p->ratingPercent, 0.5, 1e-9);
+  EXPECT_EQ(p->ratingName, "Bruh");
+  modifier("practice", Dynamic(false));
+}
+
+TEST_F(PlayStateTest, TheScoreIsSavedInEveryModeButOnlyWhenHigher) {
+  auto run = [&](const char* mode, bool tap) {
+    if (mode) modifier(mode, Dynamic(true));
+    Ref<PlayState> p = play("tiny");
+    if (tap) tapAt(500, 0);
+    EXPECT_TRUE(toTheEnd());
+    if (mode) modifier(mode, Dynamic(false));
+    const int score = p->songScore;
+    game->destroy();
+    game.reset();
+    return score;
+  };
+  auto saved = [] { return backend::Highscore::getScore("Tiny", PlayState::storyDifficulty); };
+  // Bot play is offered like any run: with no record yet its 0 and its accuracy are kept.
+  run("botplay", false);
+  EXPECT_EQ(saved(), 0);
+  EXPECT_DOUBLE_EQ(backend::Highscore::getRating("Tiny", PlayState::storyDifficulty), 1);
+  const int played = run(nullptr, true);
+  EXPECT_GT(played, 0);
+  EXPECT_EQ(saved(), played);
+  // Lower results (practice earns no points, an untouched chart only losses) keep it.
+  run("practice", true);
+  EXPECT_EQ(saved(), played);
+  EXPECT_LT(run(nullptr, false), played);
+  EXPECT_EQ(saved(), played);
 }
 
 TEST_F(PlayStateTest, ThePlayerDiesWhenHealthReachesZeroUnlessInPractice) {

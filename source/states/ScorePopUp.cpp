@@ -31,19 +31,19 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   p.vocals->setVolume(1);
   backend::Rating* rating = Judgement::judge(p.ratingsData->items, error / p.playbackRate);
   if (!rating) return;
-  p.totalNotesHit += rating->ratingMod;
   note->ratingMod = rating->ratingMod;
   if (!note->ratingDisabled) ++rating->hits;
   note->rating = rating->name;
   if (rating->noteSplash && !Records::get(Dynamic(note->splashSettings()), "disabled").truthy())
     p.spawnNoteSplashOnNote(note);
-  if (!p.practiceMode && !p.cpuControlled) {
-    p.songScore += rating->score;
-    if (!note->ratingDisabled) {
-      ++p.songHits;
-      ++p.totalPlayed;
-      p.RecalculateRating(false);
-    }
+  // Practice and bot play earn no score, but their hits are rated like any other: the
+  // weights and the count of judged notes grow together, or a miss could rate perfect.
+  if (!p.practiceMode && !p.cpuControlled) p.songScore += rating->score;
+  if (!note->ratingDisabled) {
+    p.totalNotesHit += rating->ratingMod;
+    ++p.songHits;
+    ++p.totalPlayed;
+    p.RecalculateRating(false);
   }
 
   // The pop-up: the judgement picture and the combo digits, thrown up and faded.

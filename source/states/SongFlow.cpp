@@ -30,6 +30,7 @@
 #include "states/LoadingState.h"
 #include "flixel/util/FlxTimer.h"
 #include "states/PlayKit.h"
+#include "states/PlayPresence.h"
 #include "states/PlayState.h"
 #include "states/SongNotes.h"
 #include "states/StoryMenuState.h"
@@ -175,14 +176,10 @@ bool SongFlow::endSong(PlayState& p) {
   PlayState::seenCutscene = false;
   if (p.callOnScripts("onEndSong", {}, true) == HookDispatch::Function_Stop() || p.transitioning) return true;
 
-  // A result played by the bot or in practice is not the player's: it never enters the
-  // high scores.
-  if (!p.cpuControlled && !p.practiceMode && !PlayKit::gameplay("practice", Dynamic(false)).truthy() &&
-      !PlayKit::gameplay("botplay", Dynamic(false)).truthy()) {
-    double accuracy = std::isnan(p.ratingPercent) ? 0 : p.ratingPercent;
-    backend::Highscore::saveScore(PlayKit::songField("song").toString(), p.songScore, PlayState::storyDifficulty,
-                                  accuracy);
-  }
+  // Practice and bot play are offered too: the store keeps only a better result.
+  const double accuracy = std::isnan(p.ratingPercent) ? 0 : p.ratingPercent;
+  backend::Highscore::saveScore(PlayKit::songField("song").toString(), p.songScore, PlayState::storyDifficulty,
+                                accuracy);
   p.set_playbackRate(1);
   if (PlayState::chartingMode && PlayKit::screenExists("states.editors.ChartingState")) {
     p.openChartEditor();
@@ -237,8 +234,10 @@ void SongFlow::finishWeek(PlayState& p) {
     auto* list = backend::WeekData::weeksList.get();
     if (list && PlayState::storyWeek >= 0 && PlayState::storyWeek < list->length())
       StoryMenuState::weekCompleted->set(list->at(PlayState::storyWeek), Dynamic(true));
-    backend::Highscore::saveWeekScore(backend::WeekData::getWeekFileName().value_or(""), PlayState::campaignScore,
-                                      PlayState::storyDifficulty);
+    // Without the week list there is no name to file the score under; an empty key would
+    // collect every such week's score in one entry.
+    const std::string week = backend::WeekData::getWeekFileName().value_or("");
+    if (!week.empty()) backend::Highscore::saveWeekScore(week, PlayState::campaignScore, PlayState::storyDifficulty);
     if (auto* data = flixel::FlxG::save->data.asObject()) {
       data->setField("weekCompleted", Dynamic(StoryMenuState::weekCompleted));
       flixel::FlxG::save->flush();
@@ -302,9 +301,7 @@ void SongFlow::openPauseMenu(PlayState& p) {
   auto pos = p.boyfriend->getScreenPosition();
   Dynamic screen = PlayKit::classNamed(menu)->create(std::vector<Dynamic>{Dynamic(pos->x), Dynamic(pos->y)});
   if (auto* sub = screen.as<flixel::FlxSubState>()) p.openSubState(sub);
-  backend::DiscordClient::changePresence(p.detailsPausedText,
-                                         Dynamic(PlayKit::songField("song").toString() + " (Normal)"),
-                                         Dynamic(p.iconP2 ? p.iconP2->getCharacter() : std::string()));
+  PlayPresence::send(p, p.detailsPausedText);
 }
 
 void SongFlow::openChartEditor(PlayState& p) {
@@ -317,6 +314,7 @@ void SongFlow::openChartEditor(PlayState& p) {
   p.paused = true;
   PlayState::cancelMusicFadeTween();
   PlayState::chartingMode = true;
+  PlayPresence::chartEditor();
   PlayKit::switchByName("states.editors.ChartingState");
 }
 
@@ -329,6 +327,7 @@ void SongFlow::openCharacterEditor(PlayState& p) {
   p.persistentUpdate = false;
   p.paused = true;
   PlayState::cancelMusicFadeTween();
+  PlayPresence::characterEditor();
   PlayKit::switchByName("states.editors.CharacterEditorState", std::vector<Dynamic>{PlayKit::songField("player2")});
 }
 

@@ -85,10 +85,12 @@ HScript::~HScript() {
   forgetCallbacks();
 }
 
-Ref<HScript> HScript::create(BopkinLua* parent, const std::string& source) {
+namespace {
+
+Ref<HScript> made(BopkinLua* parent, const std::string& source, bool keepParseErrors) {
   auto script = runtime::make<HScript>(parent, source);
   try {
-    script->start();
+    script->start(keepParseErrors);
   } catch (...) {
     script->destroy();
     throw;
@@ -96,9 +98,18 @@ Ref<HScript> HScript::create(BopkinLua* parent, const std::string& source) {
   return script;
 }
 
-void HScript::start() {
+}  // namespace
+
+Ref<HScript> HScript::create(BopkinLua* parent, const std::string& source) { return made(parent, source, false); }
+
+Ref<HScript> HScript::load(const std::string& file) { return made(nullptr, file, true); }
+
+void HScript::start(bool keepParseErrors) {
   preset();
-  execute();
+  if (keepParseErrors)
+    executeKeepingParseErrors();
+  else
+    execute();
 }
 
 void HScript::report(const std::string& line) const { BopkinLua::luaTrace(line, parentLua == nullptr, false, kRed); }

@@ -26,7 +26,10 @@ class HScript : public tea::SScript {
   // Built, preset and run; a parse error or an error of the top level is raised after
   // the script has been destroyed.
   static runtime::Ref<HScript> create(BopkinLua* parent, const std::string& source);
-  void start();
+  // A script file of the play state: as create, but a text that does not parse is kept in
+  // parsingExceptions for the caller to report, with the script left for it to destroy.
+  static runtime::Ref<HScript> load(const std::string& file);
+  void start(bool keepParseErrors = false);
 
   void preset() override;
   void destroy() override;

@@ -1,5 +1,7 @@
 #include "vortalua/HScript.h"
 
+#include <algorithm>
+
 #include "runtime/sys/Sandbox.h"
 #include "tea/SScript.h"
 #include "vortalua/CallbackHandler.h"
@@ -83,7 +85,8 @@ TEST_F(HScripts, ScriptsThatFailToStartAreReportedAndLeaveNothingBehind) {
     const char* line;
   };
   const Case cases[] = {
-      {"unparsable", "function ( {", "ERROR (hx/unparsable.hx) - "},
+      {"unparsable", "function ( {", "ERROR ON LOADING (hx/unparsable.hx): "},
+      {"unclosed", "function onCreate() {\n  var x = 1;\n", "ERROR ON LOADING (hx/unclosed.hx): "},
       {"throwsAtTop", "throw 'top failed';", "ERROR (hx/throwsAtTop.hx) - "},
       {"throwsInOnCreate", "function onCreate() { throw 'first line\\nsecond line'; }",
        "ERROR (hx/throwsInOnCreate.hx: onCreate) - "},
@@ -93,6 +96,9 @@ TEST_F(HScripts, ScriptsThatFailToStartAreReportedAndLeaveNothingBehind) {
     traces.clear();
     EXPECT_EQ(start(c.name, c.text), nullptr);
     EXPECT_TRUE(traced(c.line));
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [](const std::string& t) { return t.find("ERROR") != std::string::npos; }),
+              1);
     EXPECT_FALSE(traced("second line"));
     EXPECT_FALSE(tea::SScript::global()->exists(Dynamic(std::string("hx/") + c.name + ".hx")));
   }

@@ -214,11 +214,13 @@ Dynamic LuaUtils::getProperty(const std::string& path, bool useMaps) {
 
 void LuaUtils::setProperty(const std::string& path, const Dynamic& value, bool useMaps) {
   auto elements = split(path);
-  if (elements.size() == 1) {
-    setVarInArray(getTargetInstance(), elements[0], value, useMaps);
-    return;
-  }
-  setVarInArray(getPropertyLoop(elements, true, true, useMaps), elements.back(), value, useMaps);
+  Dynamic holder = elements.size() == 1 ? getTargetInstance() : getPropertyLoop(elements, true, true, useMaps);
+  // A path that names nothing writes nothing; only a variable-store entry of the last
+  // name is still replaced, and an index into nothing stays an error.
+  const std::string& last = elements.back();
+  PlayState* p = PlayState::instance;
+  if (holder.isNull() && last.find('[') == std::string::npos && !(p && p->variables->exists(Dynamic(last)))) return;
+  setVarInArray(holder, last, value, useMaps);
 }
 
 Dynamic LuaUtils::getGroupStuff(const Dynamic& root, const std::string& path, bool useMaps) {

@@ -71,6 +71,25 @@ TEST_F(ObjectPaths, NamesReachTheGameThroughTagsVariablesAndBrackets) {
   EXPECT_THROW(LuaUtils::setProperty("boyfriend.noSuchField", Dynamic(1)), runtime::ScriptError);
 }
 
+// A script's setProperty through a path that names nothing writes nothing and answers
+// true; the hook goes on. A stored variable of the last name is still replaced.
+TEST_F(ObjectPaths, SetPropertyThroughNothingIsSilent) {
+  auto* p = playState();
+  p->variables->set(Dynamic("kept"), Dynamic(1));
+  auto lua = run("quiet", R"(
+    function onTry()
+      local a = setProperty('nothing.here.x', 5)
+      local b = setProperty('noSuchTag.kept', 7)
+      return tostring(a) .. ',' .. tostring(b) .. ',after'
+    end
+  )");
+  EXPECT_EQ(call(*lua, "onTry", {}).toString(), "true,true,after");
+  EXPECT_EQ(p->variables->get(Dynamic("kept")).toInt(), 7);
+  EXPECT_FALSE(traced("CALLBACK ERROR!"));
+  // An index into nothing is still an error of the call.
+  EXPECT_THROW(LuaUtils::setProperty("nothing.list[0]", Dynamic(1)), runtime::ScriptError);
+}
+
 TEST_F(ObjectPaths, ALowestCharacterGroupAndCameras) {
   auto* p = playState();
   EXPECT_EQ(LuaUtils::getLowestCharacterGroup(), p->gfGroup.get());

@@ -66,7 +66,8 @@ TEST(PlayStateWindow, BotPlaysARevelSongToItsEnd) {
   EXPECT_TRUE(sang);
   EXPECT_TRUE(opponentSang);
   EXPECT_TRUE(popUp);
-  EXPECT_EQ(play->scoreTxt->getText(), "Score: 0 | Misses: 0 | Rating: ?");
+  // The bot earns no points, but its hits are rated.
+  EXPECT_EQ(play->scoreTxt->getText(), "Score: 0 | Misses: 0 | Rating: Perfect!! (100%) - SFC");
   flx->destroy();
   runtime::setTraceSink({});
   PlayState::SONG = runtime::Dynamic();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -104,6 +105,37 @@ TEST_F(PlayTool, PlaysOnTheGamesSaveAndReportsWhereTheSongEnded) {
   out.clear();
   ASSERT_EQ(run("--song tiny", out), 0) << out;  // every note missed
   EXPECT_GT(result(out)["songPosition"].get<double>(), 2000) << out;
+}
+
+// A story run keeps the week's score under the week that holds the song, the way the
+// story menu leaves it; with no such week there is no name, and no week score.
+TEST_F(PlayTool, AStoryRunFilesItsWeekScoreUnderTheWeekHoldingTheSong) {
+  auto weekScores = [] {
+    std::ifstream in(fs::path(std::getenv("XDG_DATA_HOME")) / "MurkleCrew/MurkleFest/bopkin.json");
+    std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& j) -> nlohmann::json {
+      if (!j.is_object()) return nlohmann::json();
+      for (auto& [key, value] : j.items()) {
+        if (key == "weekScores") return value;
+        if (auto found = find(value); !found.is_null()) return found;
+      }
+      return nlohmann::json();
+    };
+    return find(nlohmann::json::parse(in, nullptr, false));
+  };
+  std::string out;
+  ASSERT_EQ(run("--song tiny --story --inputs " + inputs("tiny-perfect.txt"), out), 0) << out;
+  EXPECT_TRUE(result(out)["ended"].get<bool>()) << out;
+  EXPECT_FALSE(weekScores().contains("")) << weekScores();
+
+  fs::create_directories(gameFolder() / "mods/playtest/weeks");
+  std::ofstream(gameFolder() / "mods/playtest/weeks/tinyweek.json")
+      << R"({"songs": [["Other", "dad", [1, 2, 3]], ["Tiny", "dad", [1, 2, 3]]], "weekName": "Tiny Week",
+            "startUnlocked": true, "difficulties": ""})";
+  out.clear();
+  ASSERT_EQ(run("--song tiny --story --inputs " + inputs("tiny-perfect.txt"), out), 0) << out;
+  auto scores = weekScores();
+  EXPECT_FALSE(scores.contains("")) << scores;
+  EXPECT_EQ(scores.value("tinyweek", 0), 6 * 350) << scores << out;
 }
 
 TEST_F(PlayTool, AnOverlongSongNameOrAFolderAsInputsIsRefused) {

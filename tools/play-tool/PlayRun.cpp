@@ -17,9 +17,12 @@
 #include "backend/DiscordClient.h"
 #include "backend/Highscore.h"
 #include "backend/Controls.h"
+#include "backend/Difficulty.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "backend/Records.h"
 #include "backend/Song.h"
+#include "backend/WeekData.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/util/FlxSave.h"
@@ -49,6 +52,41 @@ void chooseMod(const std::string& song) {
       backend::Mods::currentModDirectory = entry.path().filename().string();
       return;
     }
+}
+
+// The week holding the song becomes the current week (none: -1), as the menus leave it,
+// so a story run files its week score under the week's name.
+void chooseWeek(const std::string& song, bool story) {
+  using states::PlayState;
+  backend::WeekData::reloadWeekFiles(story);
+  PlayState::storyWeek = -1;
+  auto* list = backend::WeekData::weeksList.get();
+  for (int i = 0; list && i < list->length() && PlayState::storyWeek < 0; ++i) {
+    auto week = backend::WeekData::weeksLoaded[list->at(i).toString()];
+    auto* songs = week ? week->songs.as<runtime::ArrayBase>() : nullptr;
+    for (int j = 0; songs && j < songs->length(); ++j) {
+      auto* entry = songs->at(j).as<runtime::ArrayBase>();
+      if (entry && entry->length() > 0 && backend::Paths::formatToSongPath(entry->at(0).toString()) == song)
+        PlayState::storyWeek = i;
+    }
+  }
+}
+
+// The difficulty list and index describe the chart being played, so its score is kept
+// under that difficulty.
+void chooseDifficulty(const std::string& difficulty) {
+  using backend::Difficulty;
+  Difficulty::loadFromWeek();
+  const std::string wanted = backend::Paths::formatToSongPath(difficulty.empty() ? Difficulty::getDefault() : difficulty);
+  std::vector<std::string> names = backend::Records::strings(Difficulty::list.get());
+  auto found = std::find_if(names.begin(), names.end(),
+                            [&](const std::string& n) { return backend::Paths::formatToSongPath(n) == wanted; });
+  if (found == names.end()) {
+    names.push_back(difficulty.empty() ? Difficulty::getDefault() : difficulty);
+    Difficulty::copyFrom(names);
+    found = names.end() - 1;
+  }
+  states::PlayState::storyDifficulty = int(found - names.begin());
 }
 
 }  // namespace
@@ -120,8 +158,10 @@ std::string PlayRun::run(const Options& options) {
 
   const std::string song = backend::Paths::formatToSongPath(options.song);
   chooseMod(song);
-  std::string diff = backend::Paths::formatToSongPath(options.difficulty);
-  const std::string suffix = diff.empty() || diff == "normal" ? "" : "-" + diff;
+  PlayState::isStoryMode = options.story;
+  chooseWeek(song, options.story);
+  chooseDifficulty(options.difficulty);
+  const std::string suffix = backend::Difficulty::getFilePath(PlayState::storyDifficulty);
   std::string why;
   try {
     PlayState::SONG = backend::Song::loadFromJson(song + suffix, song);
