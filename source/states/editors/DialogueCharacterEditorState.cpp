@@ -17,6 +17,7 @@
 #include "states/MenuKit.h"
 #include "states/editors/EditorRecord.h"
 #include "states/editors/PortraitPreview.h"
+#include "states/editors/EditorNotice.h"
 
 namespace states::editors {
 
@@ -541,7 +542,13 @@ void DialogueCharacterEditorState::update(double elapsed) {
 }
 
 void DialogueCharacterEditorState::saveCharacter() {
-  exchange.save(record(), defaultFileName(imageInputText->getText()));
+  const std::string name = defaultFileName(imageInputText->getText());
+  // The file is named after the image; with no image there is no name to offer.
+  if (name == ".json") {
+    EditorNotice::post("Type the image's name before saving", true);
+    return;
+  }
+  exchange.save(record(), name);
 }
 
 void DialogueCharacterEditorState::loadCharacter() {
