@@ -310,7 +310,8 @@ void EditorPlayState::removeNote(Note* note) {
 
 void EditorPlayState::startSong() {
   startingSong = false;
-  if (inst->getSound()) {
+  // A song whose instrumental is missing has a silent one of no length in its place.
+  if (inst->getSound() && inst->getLength() > 0) {
     FlxG::sound->playMusic(Dynamic(inst->getSound()), 1, false);
     playMusicFromStart();
   } else {
