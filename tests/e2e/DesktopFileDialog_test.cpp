@@ -16,9 +16,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "flixel/FlxG.h"
 #include "openfl/net/FileDialog.h"
+#include "openfl/render/PngCodec.h"
 #include "runtime/Json.h"
 #include "states/editors/CharacterEditorState.h"
 #include "states/editors/EditorNotice.h"
@@ -80,26 +82,43 @@ class DesktopFileDialog : public states::testing::EditorGame {
     return true;
   }
 
-  // Waits for zenity's window of that title, gives it the focus and presses the keys.
-  static void answer(const std::string& title, const std::string& keys) {
-    const std::string window =
-        output("timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no zenity window titled " << title;
-    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window + " " + keys).c_str()), 0);
+  // Answers zenity's window of that title with xdotool's key commands (after giving it
+  // the focus) and
+  // runs frames until the editor's exchange has ended. On a busy machine the dialog may
+  // not yet take keys when it first shows: while it is still open, it is answered again.
+  void answer(const std::string& title, const std::vector<std::string>& keys, const std::function<bool()>& running) {
+    for (int attempt = 0; attempt < 3 && running(); ++attempt) {
+      const std::string window =
+          output("timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n 1");
+      if (window.empty()) break;
+      std::system(("xdotool windowfocus --sync " + window + " >/dev/null 2>&1").c_str());
+      for (const std::string& command : keys) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::system(("xdotool " + command + " >/dev/null 2>&1").c_str());
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (running() && std::chrono::steady_clock::now() < until) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    ASSERT_FALSE(running()) << "zenity's " << title << " window was answered, yet the editor never heard";
   }
 
-  // Runs frames until the editor's exchange has ended and the notice says something.
-  std::string untilNotice(const std::function<bool()>& running) {
-    for (int i = 0; i < 1500; ++i) {
-      step();
-      if (!running()) {
-        step(2);
-        auto* notice = EditorNotice::current();
-        return notice && notice->visible ? notice->getText() : std::string("(nothing on screen)");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return "(the answer never arrived)";
+  // Writes the window as NAME.png beside the game folder, for a person to look at.
+  static void shot(const std::string& name) {
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(openfl::render::RenderContext::instance().readPixels(nullptr, 0, 0, 1280, 720, pixels));
+    std::string error;
+    const auto file = fs::path(VORTA_GAME_DIR).parent_path() / (name + ".png");
+    EXPECT_TRUE(openfl::render::PngCodec::encodeFile(file.string(), 1280, 720, pixels.data(), error)) << error;
+  }
+
+  // What the notice on the screen says, a few frames after the answer.
+  std::string notice() {
+    step(2);
+    auto* shown = EditorNotice::current();
+    return shown && shown->visible ? shown->getText() : std::string("(nothing on screen)");
   }
 };
 
@@ -119,24 +138,27 @@ TEST_F(DesktopFileDialog, TheEditorsSaveAndOpenThroughZenity) {
   ASSERT_TRUE(character);
   character->saveCharacter();
   step();
-  answer("Save", "key Return");
-  const fs::path saved = folder_ / "bf.json";
   auto characterRunning = [&] { return character->fileExchange().running(); };
-  EXPECT_EQ(untilNotice(characterRunning), "Saved " + saved.string());
+  ASSERT_TRUE(characterRunning());
+  answer("Save", {"key Return"}, characterRunning);
+  const fs::path saved = folder_ / "bf.json";
+  EXPECT_EQ(notice(), "Saved " + saved.string());
   ASSERT_TRUE(fs::exists(saved));
   for (int i = 0; i < 100 && game->paused(); ++i) {
     step();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_FALSE(game->paused()) << "the game takes the keyboard back from the closed dialog";
+  shot("editors-zenity-saved");
   const runtime::Dynamic record = runtime::Json::parse(read(saved));
   EXPECT_TRUE(record.get("animations").as<runtime::ArrayBase>()) << read(saved);
   // A second save opens the dialog again; Escape backs out of it.
   fs::remove(saved);
   character->saveCharacter();
   step();
-  answer("Save", "key Escape");
-  EXPECT_EQ(untilNotice(characterRunning), "Saving cancelled");
+  ASSERT_TRUE(characterRunning()) << "a second save opens the dialog again";
+  answer("Save", {"key Escape"}, characterRunning);
+  EXPECT_EQ(notice(), "Saving cancelled");
   EXPECT_FALSE(fs::exists(saved));
 
   // The week editor: a week saved, changed, and opened back.
@@ -147,19 +169,15 @@ TEST_F(DesktopFileDialog, TheEditorsSaveAndOpenThroughZenity) {
   type(*week->weekNameInputText, "Through Zenity");
   WeekEditorState::saveWeek(week->weekFile);
   step();
-  answer("Save", "key Return");
   auto weekRunning = [] { return WeekEditorState::exchange().running(); };
-  EXPECT_EQ(untilNotice(weekRunning), "Saved " + (folder_ / "week1.json").string());
+  answer("Save", {"key Return"}, weekRunning);
+  EXPECT_EQ(notice(), "Saved " + (folder_ / "week1.json").string());
   ASSERT_TRUE(fs::exists(folder_ / "week1.json"));
   type(*week->weekNameInputText, "Changed");
   WeekEditorState::loadWeek();
   step();
-  answer("Open", "key ctrl+l type --delay 20 '" + (folder_ / "week1.json").string() + "'");
-  ASSERT_EQ(std::system("xdotool key Return"), 0);
-  for (int i = 0; i < 1500 && weekRunning(); ++i) {
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  answer("Open", {"key ctrl+l", "type --delay 20 '" + (folder_ / "week1.json").string() + "'", "key Return"},
+         weekRunning);
   seconds(0.5);
   week = screen<WeekEditorState>();
   ASSERT_TRUE(week);

@@ -131,9 +131,10 @@ TEST_F(PlayTool, TheEndPositionIsWhereTheSongStopped) {
   // Forty notes in four seconds, none of them pressed: the player dies long before the end.
   std::string notes;
   for (int i = 0; i < 40; ++i) notes += (i ? "," : "") + std::string("[") + std::to_string(500 + i * 100) + ",0,0]";
-  std::ofstream(deadly / "deadly.json") << R"({"song": {"song": "Deadly", "bpm": 120, "speed": 1, "needsVoices": false,)"
-                                        << R"("player1": "bf", "player2": "dad", "notes": [{"sectionNotes": [)" << notes
-                                        << R"(], "sectionBeats": 16, "mustHitSection": true}]}})";
+  std::ofstream(deadly / "deadly.json")
+      << R"({"song": {"song": "Deadly", "bpm": 120, "speed": 1, "needsVoices": false,)"
+      << R"("player1": "bf", "player2": "dad", "notes": [{"sectionNotes": [)" << notes
+      << R"(], "sectionBeats": 16, "mustHitSection": true}]}})";
   out.clear();
   ASSERT_EQ(run("--song deadly", out), 0) << out;
   r = result(out);
@@ -172,7 +173,8 @@ function onNextDialogue(count) debugPrint('next line ' .. count) end
 // A song that never ends (its script refuses the end) stops after its length and a
 // margin, with an error and status 1.
 TEST_F(PlayTool, ASongThatNeverEndsStopsWithAnError) {
-  std::ofstream(gameFolder() / "mods/playtest/data/tiny/script.lua") << "function onEndSong() return Function_Stop end\n";
+  std::ofstream(gameFolder() / "mods/playtest/data/tiny/script.lua")
+      << "function onEndSong() return Function_Stop end\n";
   std::string out;
   EXPECT_EQ(run("--song tiny --botplay", out), 1) << out;
   auto r = result(out);

@@ -105,9 +105,7 @@ void FileDialogSubState::create() {
                                             answer(r);
                                           }))
                      .get());
-  question_->add(
-      runtime::make<FlxButton>(220, 80, "Cancel", callback([this] { stopAsking(); }))
-          .get());
+  question_->add(runtime::make<FlxButton>(220, 80, "Cancel", callback([this] { stopAsking(); })).get());
   place(question_);
   question_->visible = question_->active = false;
 
@@ -205,7 +203,7 @@ void FileDialogSubState::stopAsking() {
 void FileDialogSubState::controlsTakeInput(bool take) {
   // Under the question, the lists and buttons would take its clicks before it.
   for (FlxBasic* control : std::initializer_list<FlxBasic*>{folders_.get(), files_.get(), name_.get(), confirm_.get(),
-                                                          cancel_.get(), up_.get()})
+                                                            cancel_.get(), up_.get()})
     control->active = take;
 }
 

@@ -323,6 +323,11 @@ void DialogueCharacterEditorState::pickAnimation(const std::string& id) {
 
 void DialogueCharacterEditorState::addOrUpdateAnimation() {
   const std::string name = R::trimmed(animationInputText->getText());
+  // An expression is chosen by its name in the dialogue files; one without cannot be.
+  if (name.empty()) {
+    EditorNotice::post("Type the animation's name first", true);
+    return;
+  }
   const std::string loop = loopInputText->getText(), idle = idleInputText->getText();
   if (character->dialogueAnimations->exists(Dynamic(name))) {
     auto* list = animations();

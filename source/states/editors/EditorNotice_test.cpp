@@ -8,6 +8,7 @@
 #include <functional>
 #include <fstream>
 
+#include "runtime/Json.h"
 #include "states/editors/CharacterEditorState.h"
 #include "states/editors/DialogueCharacterEditorState.h"
 #include "states/editors/DialogueEditorState.h"
@@ -99,6 +100,16 @@ TEST_F(EditorNoticeTest, AnEmptyNameIsRefusedBeforeAnyDialog) {
   editor->addOrUpdateAnimation();
   step();
   EXPECT_EQ(editor->character->animationsArray.as<runtime::ArrayBase>()->length(), before);
+  EXPECT_EQ(said(), "Type the animation's name first");
+
+  start(runtime::make<DialogueCharacterEditorState>());
+  seconds(1);
+  auto* portrait = screen<DialogueCharacterEditorState>();
+  const std::string saved = runtime::Json::writeCompact(portrait->character->jsonFile);
+  portrait->animationInputText->setInputText(" ");
+  portrait->addOrUpdateAnimation();
+  step();
+  EXPECT_EQ(runtime::Json::writeCompact(portrait->character->jsonFile), saved);
   EXPECT_EQ(said(), "Type the animation's name first");
 }
 

@@ -165,9 +165,9 @@ TEST_F(PlayTest, TheScrollSettingDecidesTheSpeed) {
 // A song without an instrumental plays on the frame clock for as long as the chart
 // lasts (one section of 16 steps at 120 a minute: 2 s), then closes by itself.
 TEST_F(PlayTest, AChartWithoutAudioPlaysForItsLengthOnTheFrameClock) {
-  states::PlayState::SONG = runtime::Json::parse(
-      R"({"song": "no-audio-here", "bpm": 120, "speed": 1, "needsVoices": false, "notes": [)"
-      R"({"sectionNotes": [[1000, 4, 0]], "mustHitSection": false, "lengthInSteps": 16}]})");
+  states::PlayState::SONG =
+      runtime::Json::parse(R"({"song": "no-audio-here", "bpm": 120, "speed": 1, "needsVoices": false, "notes": [)"
+                           R"({"sectionNotes": [[1000, 4, 0]], "mustHitSection": false, "lengthInSteps": 16}]})");
   auto* p = open();
   step(2);
   until(600);
