@@ -53,7 +53,7 @@ class FakeZenity : public ::testing::Test {
     // FAKE_LINGER: a helper of the program's outlives it, holding its output open, as a
     // bus or accessibility daemon started by a desktop program can. FAKE_STATUS: it fails.
     for (const char* tool : {"zenity", "kdialog"}) {
-      std::ofstream(folder / tool) << "#!/bin/sh\n[ -n \"$FAKE_LINGER\" ] && sleep 30 &\n"
+      std::ofstream(folder / tool) << "#!/bin/sh\n( exec 2>/dev/null; [ -n \"$FAKE_LINGER\" ] && exec sleep 20 ) &\n"
                                       "[ -n \"$FAKE_STATUS\" ] && exit \"$FAKE_STATUS\"\n"
                                       "[ -n \"$FAKE_ANSWER\" ] || exit 1\necho \"$FAKE_ANSWER\"\n";
       ::chmod((folder / tool).c_str(), 0755);
