@@ -250,15 +250,24 @@ TEST_F(Binary, TracesEachScreenByItsDottedNameWhenAskedFor) {
   EXPECT_NE(r.out.find("screen: states.FlashingState\n"), std::string::npos) << r.out;
 }
 
-// Without a display the game says how to run it and ends, instead of playing unseen.
+// Without a display the game says how to run it and ends, instead of playing unseen; a
+// display named but not answering is named in the message.
 TEST_F(Binary, WithoutADisplayItSaysSoAndEndsWithOne) {
-  Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", ""},
-                                   {"DISPLAY", ""},
-                                   {"WAYLAND_DISPLAY", ""},
-                                   {"SDL_VIDEODRIVER", ""},
-                                   {"VORTA_QUIT_AFTER_FRAMES", "600"}});
-  EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
-  EXPECT_NE(r.err.find("no display: set DISPLAY, or VORTA_BACKEND=headless\n"), std::string::npos) << r.out << r.err;
+  const struct {
+    const char* display;
+    const char* said;
+  } cases[] = {{"", "no display: set DISPLAY, or VORTA_BACKEND=headless\n"},
+               {":4093", "no display: could not open display \":4093\" (DISPLAY)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    Outcome r = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", ""},
+                                     {"DISPLAY", c.display},
+                                     {"WAYLAND_DISPLAY", ""},
+                                     {"SDL_VIDEODRIVER", ""},
+                                     {"VORTA_QUIT_AFTER_FRAMES", "600"}});
+    EXPECT_EQ(exitCode(r), 1) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.out << r.err;
+  }
 }
 
 TEST_F(Binary, ACrashWritesItsReportAndEndsWithOne) {

@@ -11,6 +11,7 @@
 #include "lime/app/Application.h"
 #include "lime/app/Backend.h"
 #include "openfl/Lib.h"
+#include "openfl/net/FileReference.h"
 #include "openfl/render/RenderContext.h"
 #include "runtime/Trace.h"
 #include "runtime/ClassBuilder.h"
@@ -149,7 +150,11 @@ void FlxGame::resumeSoundIfPaused() {
 void FlxGame::onFrame(double seconds) {
   runtime::Ref<FlxGame> keep(this);
   ++frames_;
-  if (paused()) return;
+  if (paused()) {
+    // A file dialog of the desktop took the focus; its answer is taken even so.
+    openfl::net::FileReference::deliverAnswers();
+    return;
+  }
   // autoPause switched off while away: the game and its sounds go on at once.
   resumeSoundIfPaused();
   if (seconds < 0) seconds = 0;

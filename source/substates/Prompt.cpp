@@ -70,7 +70,11 @@ void Prompt::create() {
   buttonAccept->x -= buttonNo->getWidth() / 1.5;
   buttonNo->x += buttonNo->getWidth() / 1.5;
   buttonAccept->y = buttonNo->y = panel->y + panel->getHeight() - 30;
+  // The text and the buttons stay in the box however the camera under it is scrolled
+  // (the chart editor's follows its grid), so the buttons can always be clicked.
   text->scrollFactor->set(0, 0);
+  buttonAccept->scrollFactor->set(0, 0);
+  buttonNo->scrollFactor->set(0, 0);
 }
 
 void Prompt::makeSelectorGraphic(flixel::FlxSprite* sprite, int w, int h, int color) {

@@ -1,7 +1,12 @@
 // play-tool on the fixture charts: the result line of a bot-play run and of a run from
 // an inputs file, and the refusal of a bad inputs file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "nlohmann/json.hpp"
 #include "openfl/render/PngCodec.h"
@@ -85,7 +91,7 @@ TEST_F(PlayTool, ABadInputsFileOrAMissingChartIsRefused) {
   out.clear();
   EXPECT_EQ(run("--song", out), 2);
   out.clear();
-  ASSERT_EQ(run("--song no-such-song", out), 0);
+  EXPECT_EQ(run("--song no-such-song", out), 1) << "a result with an error is a failed run";
   EXPECT_TRUE(result(out).contains("error")) << out;
 }
 
@@ -138,9 +144,129 @@ TEST_F(PlayTool, AStoryRunFilesItsWeekScoreUnderTheWeekHoldingTheSong) {
   EXPECT_EQ(scores.value("tinyweek", 0), 6 * 350) << scores << out;
 }
 
+// The end position is the song's, not the clock of the screen after it: at 1.5 times
+// the speed with an inputs file, and when the player dies (the game-over screen's
+// clock starts again at 0).
+TEST_F(PlayTool, TheEndPositionIsWhereTheSongStopped) {
+  const fs::path save = fs::path(std::getenv("XDG_DATA_HOME")) / "MurkleCrew/MurkleFest/bopkin.json";
+  fs::create_directories(save.parent_path());
+  std::ofstream(save) << R"({"gameplaySettings": {"songspeed": 1.5}})";
+  std::string out;
+  ASSERT_EQ(run("--song tiny --inputs " + inputs("tiny-perfect.txt"), out), 0) << out;
+  auto r = result(out);
+  EXPECT_TRUE(r["ended"].get<bool>()) << out;
+  EXPECT_GT(r["songPosition"].get<double>(), 4000) << out;
+
+  fs::remove(save);
+  const fs::path deadly = gameFolder() / "mods/playtest/data/deadly";
+  fs::create_directories(deadly);
+  // Forty notes in four seconds, none of them pressed: the player dies long before the end.
+  std::string notes;
+  for (int i = 0; i < 40; ++i) notes += (i ? "," : "") + std::string("[") + std::to_string(500 + i * 100) + ",0,0]";
+  std::ofstream(deadly / "deadly.json")
+      << R"({"song": {"song": "Deadly", "bpm": 120, "speed": 1, "needsVoices": false,)"
+      << R"("player1": "bf", "player2": "dad", "notes": [{"sectionNotes": [)" << notes
+      << R"(], "sectionBeats": 16, "mustHitSection": true}]}})";
+  out.clear();
+  ASSERT_EQ(run("--song deadly", out), 0) << out;
+  r = result(out);
+  ASSERT_TRUE(r["died"].get<bool>()) << out;
+  EXPECT_GT(r["songPosition"].get<double>(), 1000) << out;
+  EXPECT_LT(r["songPosition"].get<double>(), 4600) << out;
+}
+
+// A song whose script holds the countdown for a dialogue: the tool reads it on, pressing
+// Enter once each line is typed out, and plays the song to its end.
+TEST_F(PlayTool, ADialogueBeforeTheSongIsReadOn) {
+  const fs::path song = gameFolder() / "mods/playtest/data/tiny";
+  std::ofstream(song / "script.lua") << R"(
+local allow = false
+function onStartCountdown()
+  if not allow then
+    allow = true
+    startDialogue('dialogue')
+    return Function_Stop
+  end
+  return Function_Continue
+end
+function onNextDialogue(count) debugPrint('next line ' .. count) end
+)";
+  std::ofstream(song / "dialogue.json") << R"({"dialogue": [
+    {"portrait": "dad", "expression": "talk", "text": "Who goes there in the swamp tonight?", "speed": 0.05},
+    {"portrait": "bf", "expression": "talk", "text": "Beep!", "boxState": "angry"}]})";
+  std::string out;
+  ASSERT_EQ(run("--song tiny --botplay", out), 0) << out;
+  auto r = result(out);
+  EXPECT_TRUE(r["ended"].get<bool>()) << out;
+  EXPECT_EQ(r["hits"]["sick"], 6) << out;
+  EXPECT_NE(out.find("next line 1"), std::string::npos) << "the second line was shown: " << out;
+}
+
+// A song that never ends (its script refuses the end) stops after its length and a
+// margin, with an error and status 1.
+TEST_F(PlayTool, ASongThatNeverEndsStopsWithAnError) {
+  std::ofstream(gameFolder() / "mods/playtest/data/tiny/script.lua")
+      << "function onEndSong() return Function_Stop end\n";
+  std::string out;
+  EXPECT_EQ(run("--song tiny --botplay", out), 1) << out;
+  auto r = result(out);
+  ASSERT_TRUE(r.contains("error")) << out;
+  EXPECT_NE(r["error"].get<std::string>().find("had not ended"), std::string::npos) << out;
+}
+
+// SIGTERM ends a long run at once with the result so far.
+TEST_F(PlayTool, SigtermStopsTheRunWithItsResultSoFar) {
+  const fs::path endless = gameFolder() / "mods/playtest/data/endless";
+  fs::create_directories(endless);
+  // One note three hours in: minutes of frames to play, even without a real clock.
+  std::ofstream(endless / "endless.json")
+      << R"({"song": {"song": "Endless", "bpm": 120, "speed": 1, "needsVoices": false, "player1": "bf",)"
+      << R"("player2": "dad", "notes": [{"sectionNotes": [[10800000, 0, 0]], "sectionBeats": 4, "mustHitSection": true}]}})";
+  const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string();
+  const fs::path outFile = gameFolder() / "sigterm-out.txt";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::execl(tool.c_str(), tool.c_str(), "--game", gameFolder().c_str(), "--song", "endless", "--botplay",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // Once it has started playing (it traces as it loads), it is asked to stop.
+  std::string out;
+  for (int i = 0; i < 500 && out.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(outFile);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 500 && done == 0; ++i) {
+    done = ::waitpid(pid, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "play-tool went on for ten seconds after SIGTERM";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "it ends by itself, not killed by the signal";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(outFile);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto r = result(out);
+  ASSERT_TRUE(r.contains("error")) << out;
+  EXPECT_EQ(r["error"], "stopped by SIGTERM") << out;
+  EXPECT_FALSE(r["ended"].get<bool>()) << out;
+}
+
 TEST_F(PlayTool, AnOverlongSongNameOrAFolderAsInputsIsRefused) {
   std::string out;
-  ASSERT_EQ(run("--song " + std::string(300, 'a'), out), 0) << out;
+  EXPECT_EQ(run("--song " + std::string(300, 'a'), out), 1) << out;
   EXPECT_TRUE(result(out).contains("error")) << out;
   out.clear();
   EXPECT_EQ(run("--song tiny --inputs " + gameFolder().string(), out), 1) << out;

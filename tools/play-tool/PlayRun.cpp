@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "ApplicationMain.h"
+#include "cutscenes/DialogueBoxVorta.h"
 #include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
 #include "backend/Conductor.h"
@@ -41,6 +43,56 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 // The arrow keys, bound to the four lanes by default.
 constexpr int kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
+
+// Set by SIGTERM or SIGINT; the frame loop stops at the next frame.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void onStopSignal(int signal) { stopSignal = signal; }
+
+// Our own handlers for the length of the run. SDL is told to install none: it would turn
+// these signals into a quit event nobody reads here.
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &term_);
+    sigaction(SIGINT, &action, &interrupt_);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &term_, nullptr);
+    sigaction(SIGINT, &interrupt_, nullptr);
+  }
+
+ private:
+  struct sigaction term_ {};
+  struct sigaction interrupt_ {};
+};
+
+// Where the chart's last note (with its hold) ends, in song milliseconds.
+double chartEnd(const runtime::Dynamic& chart) {
+  double end = 0;
+  auto* sections = backend::Records::get(chart, "notes").as<runtime::ArrayBase>();
+  for (int i = 0; sections && i < sections->length(); ++i) {
+    auto* notes = backend::Records::get(sections->at(i), "sectionNotes").as<runtime::ArrayBase>();
+    for (int j = 0; notes && j < notes->length(); ++j) {
+      auto* note = notes->at(j).as<runtime::ArrayBase>();
+      if (!note || note->length() < 1 || !note->at(0).isNumber()) continue;
+      const double hold = note->length() > 2 && note->at(2).isNumber() ? note->at(2).toFloat() : 0;
+      if (std::isfinite(note->at(0).toFloat() + hold)) end = std::max(end, note->at(0).toFloat() + hold);
+    }
+  }
+  return end;
+}
+
+// The dialogue on the screen waits for Enter: its line is typed out.
+bool dialogueWaits(states::PlayState& play) {
+  auto* box = play.vortaDialogue.as<cutscenes::DialogueBoxVorta>();
+  return box && box->exists && !box->dialogueEnded && !box->ignoreThisFrame &&
+         (!box->daText || box->daText->finishedText);
+}
 
 // The mod whose data folder holds the song becomes the current mod.
 void chooseMod(const std::string& song) {
@@ -127,8 +179,12 @@ bool PlayRun::readShotTime(const std::string& text, Shot& shot) {
   return end && *end == '\0' && std::isfinite(shot.timeMs) && !(shot.intro && shot.timeMs < 0);
 }
 
-std::string PlayRun::run(const Options& options) {
+std::string PlayRun::run(const Options& options, bool& failed) {
   using states::PlayState;
+  failed = true;  // until a result without an error is made
+  // From the start: a signal while the song loads stops the run before its first frame.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+  StopSignals signals;
   setenv("VORTA_BACKEND", "headless", 0);
   if (chdir(options.game.c_str()) != 0) {
     nlohmann::json fail = {{"error", "cannot enter the game folder " + options.game}};
@@ -186,14 +242,37 @@ std::string PlayRun::run(const Options& options) {
   int maxCombo = 0;
   double endPosition = backend::Conductor::songPosition;
   double clock = backend.now();
-  const int maxFrames = 60 * 60 * 20;
+  const double lastNote = chartEnd(PlayState::SONG);
+  bool enterHeld = false;
+  std::string stopped;
   std::vector<bool> shotTaken(options.shots.size(), false);
   size_t shotsLeft = options.shots.size();
   nlohmann::json written = nlohmann::json::array(), shotErrors = nlohmann::json::array();
   double playMs = 0;
-  for (int frame = 0; frame < maxFrames; ++frame) {
+  for (;;) {
     PlayState* play = PlayState::instance;
     if (!play || play->transitioning || play->isDead) break;
+    if (stopSignal) {
+      stopped = std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+      break;
+    }
+    // Play time, not song time: a slower or faster run takes longer or shorter.
+    const double songMs = std::max(lastNote, play->songLength);
+    const double limitMs = songMs / (play->playbackRate > 0 ? play->playbackRate : 1) + kMarginMs;
+    if (playMs > limitMs) {
+      std::ostringstream why;
+      why << "the song had not ended after " << std::lround(playMs / 1000) << " s of play";
+      stopped = why.str();
+      break;
+    }
+    // A dialogue is read on a frame after its line is typed: Enter down, then up.
+    if (enterHeld || dialogueWaits(*play)) {
+      lime::app::InputEvent e;
+      e.type = enterHeld ? lime::app::InputEvent::Type::KeyUp : lime::app::InputEvent::Type::KeyDown;
+      e.code = SDLK_RETURN;
+      backend.push(e);
+      enterHeld = !enterHeld;
+    }
     // Key events of the coming frame, each stamped with the moment its song time falls
     // on: the play state judges a press at the song position of its timestamp.
     const double position = backend::Conductor::songPosition;
@@ -212,10 +291,13 @@ std::string PlayRun::run(const Options& options) {
     clock += kFrame;
     if (clock > backend.now()) backend.advanceClock(clock - backend.now());
     runtime::Ref<PlayState> keep(play);
+    const bool wasPlaying = !keep->endingSong && !keep->isDead;
     game->step(1);
     maxCombo = std::max(maxCombo, keep->combo);
-    // Where the song was when it ended or the player died, not the next screen's clock.
-    if (flixel::FlxG::state() == keep.get()) endPosition = backend::Conductor::songPosition;
+    // Where the song was when it ended or the player died. Once it has, the clock is
+    // the game-over screen's or the next screen's.
+    if (wasPlaying && flixel::FlxG::state() == keep.get() && !keep->isDead)
+      endPosition = backend::Conductor::songPosition;
     playMs += kFrame * 1000;
     for (size_t i = 0; i < options.shots.size(); ++i) {
       const Shot& shot = options.shots[i];
@@ -256,6 +338,8 @@ std::string PlayRun::run(const Options& options) {
       if (!shotErrors.empty()) result["shotErrors"] = shotErrors;
     }
   }
+  if (!stopped.empty()) result["error"] = stopped;
+  failed = !stopped.empty();
   runtime::setTraceSink({});
   game->destroy();
   window.close();

@@ -40,8 +40,13 @@ class PlayRun {
   // "intro+MS"; false when it is neither.
   static bool readShotTime(const std::string& text, Shot& shot);
   // Plays the song to its end (or the player's death, or its last shot); returns the
-  // JSON result line. Shots draw with the real renderer into a window.
-  static std::string run(const Options& options);
+  // JSON result line, which holds "error" when the run could not be played to an end
+  // (no chart, stopped by a signal, or still going long after the song's length).
+  // Dialogues are read on as a player would: Enter once each line is typed out. Shots
+  // draw with the real renderer into a window.
+  static std::string run(const Options& options, bool& failed);
+  // Play time allowed past the song's length (intros, dialogues, the countdown, the end).
+  static constexpr double kMarginMs = 60000;
 };
 
 }  // namespace playtool

@@ -4,7 +4,8 @@
 // happen, then one JSON line with the result. Each --shot writes the frame at that song
 // time (negative: the countdown; "intro+MS": MS into a story intro) as drawn by the real
 // renderer, in a window (so it needs a display, e.g. under xvfb-run); the run stops after
-// the last shot. Exit codes: 0 played (or an error line), 1 bad input file, 2 usage error.
+// the last shot. SIGTERM or SIGINT stops the run with its result so far. Exit codes: 0
+// played, 1 bad input file or a result with an error, 2 usage error.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     }
     options.inputs = *inputs;
   }
-  std::cout << playtool::PlayRun::run(options) << std::endl;
-  return 0;
+  bool failed = false;
+  std::cout << playtool::PlayRun::run(options, failed) << std::endl;
+  return failed ? 1 : 0;
 }

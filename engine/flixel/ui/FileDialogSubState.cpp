@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 
 #include "flixel/FlxG.h"
 #include "flixel/addons/ui/WidgetArt.h"
@@ -88,14 +89,15 @@ void FileDialogSubState::create() {
   cancel_ = runtime::make<FlxButton>(px + kWidth - 100, py + kHeight - 42, "Cancel", callback([this] { cancel(); }));
   place(cancel_);
 
-  // The question asked before a file is replaced, over the rest.
+  // The question asked before a file is replaced, over the rest. The group moves what
+  // it takes by its own position, so its parts are placed relative to the box.
   question_ = runtime::make<group::FlxSpriteGroup>(px + (kWidth - 420) / 2.0, py + (kHeight - 120) / 2.0);
   auto box = runtime::make<FlxSprite>();
   box->loadGraphic(runtime::Dynamic(WidgetArt::box(420, 120, WidgetArt::PANEL, WidgetArt::FOCUS)));
   question_->add(box.get());
-  questionText_ = runtime::make<text::FlxText>(question_->x + 16, question_->y + 16, 388, "", 8);
+  questionText_ = runtime::make<text::FlxText>(16, 16, 388, "", 8);
   question_->add(questionText_.get());
-  question_->add(runtime::make<FlxButton>(question_->x + 120, question_->y + 80, "Replace", callback([this] {
+  question_->add(runtime::make<FlxButton>(120, 80, "Replace", callback([this] {
                                             stopAsking();
                                             Result r;
                                             r.kind = Result::Kind::Chosen;
@@ -103,9 +105,7 @@ void FileDialogSubState::create() {
                                             answer(r);
                                           }))
                      .get());
-  question_->add(
-      runtime::make<FlxButton>(question_->x + 220, question_->y + 80, "Cancel", callback([this] { stopAsking(); }))
-          .get());
+  question_->add(runtime::make<FlxButton>(220, 80, "Cancel", callback([this] { stopAsking(); })).get());
   place(question_);
   question_->visible = question_->active = false;
 
@@ -191,11 +191,20 @@ void FileDialogSubState::askToReplace(const std::string& path) {
   questionText_->setText(fs::path(path).filename().string() + " already exists.\nReplace it?");
   question_->visible = question_->active = true;
   name_->setHasFocus(false);
+  controlsTakeInput(false);
 }
 
 void FileDialogSubState::stopAsking() {
   asking_ = false;
   question_->visible = question_->active = false;
+  controlsTakeInput(true);
+}
+
+void FileDialogSubState::controlsTakeInput(bool take) {
+  // Under the question, the lists and buttons would take its clicks before it.
+  for (FlxBasic* control : std::initializer_list<FlxBasic*>{folders_.get(), files_.get(), name_.get(), confirm_.get(),
+                                                            cancel_.get(), up_.get()})
+    control->active = take;
 }
 
 void FileDialogSubState::cancel() { answer(Result{}); }

@@ -57,6 +57,7 @@ class FileDialogSubState : public addons::ui::FlxUISubState {
   void showMessage(const std::string& text);
   void askToReplace(const std::string& path);
   void stopAsking();
+  void controlsTakeInput(bool take);
   bool wanted(const std::string& fileName) const;
   void focusNext();
 

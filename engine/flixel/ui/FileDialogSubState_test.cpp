@@ -126,6 +126,47 @@ TEST_F(FileDialogTest, SavingOverAFileAsksFirst) {
   EXPECT_EQ(read(folder / "week1.json"), "new");
 }
 
+// The question stands in the middle of the dialog (700 x 460 at 1280 x 720): its box
+// at (430, 300), 420 x 120, the buttons on its lower part. A click there answers it.
+TEST_F(FileDialogTest, TheReplaceQuestionIsDrawnInItsBoxAndClickedThere) {
+  std::ofstream(folder / "week1.json") << "old";
+  auto file = watched();
+  file->save(Dynamic("new"), "week1.json");
+  step(2);
+  ASSERT_NE(dialog(), nullptr);
+  tap(SDLK_RETURN);
+  ASSERT_TRUE(dialog()->askingToReplace());
+  const double boxX = 430, boxY = 300;
+  click(boxX + 220 + 40, boxY + 80 + 10);  // Cancel
+  step();
+  EXPECT_FALSE(dialog()->askingToReplace()) << "the Cancel button is where it is drawn";
+  dialog()->confirm();
+  ASSERT_TRUE(dialog()->askingToReplace());
+  click(boxX + 120 + 40, boxY + 80 + 10);  // Replace
+  step(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"select week1.json", "complete"}));
+  EXPECT_EQ(read(folder / "week1.json"), "new");
+}
+
+// The proposed name's extension filters the files shown, even for a name that is only
+// an extension; a name without one shows every file.
+TEST_F(FileDialogTest, TheProposedNameFiltersTheFilesShown) {
+  std::ofstream(folder / "a.json") << "{}";
+  std::ofstream(folder / "b.txt") << "";
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {".json", {"a.json"}}, {"week1.json", {"a.json"}}, {"chart.v2.txt", {"b.txt"}}, {"notes", {"a.json", "b.txt"}}};
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(name);
+    auto file = watched();
+    file->save(Dynamic("x"), name);
+    step(2);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->fileList()->items(), shown);
+    dialog()->cancel();
+    step(2);
+  }
+}
+
 TEST_F(FileDialogTest, CancelAndEscapeRaiseCancel) {
   auto file = watched();
   file->browse();

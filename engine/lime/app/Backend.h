@@ -37,6 +37,9 @@ class Backend {
   virtual void moveWindow(int x, int y) = 0;
   virtual void windowPosition(int& x, int& y) const = 0;
   virtual void swapBuffers() = 0;
+  // Brings the window forward with the keyboard focus, as when a dialog of the game's
+  // own has closed (with no window manager nobody else gives it back).
+  virtual void takeFocus() {}
 
   // Appends the events that arrived since the last call.
   virtual void pollEvents(std::vector<InputEvent>& out) = 0;

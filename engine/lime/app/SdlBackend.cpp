@@ -6,12 +6,26 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "runtime/Trace.h"
 
 namespace lime::app {
 
 namespace {
+
+// Why no window could be shown: no display named at all, or one named that did not
+// answer (a server that is not running, or not ours to use).
+std::string noDisplay() {
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  std::string named;
+  if (x11 && *x11) named = std::string("display \"") + x11 + "\" (DISPLAY)";
+  if (wayland && *wayland)
+    named += (named.empty() ? "" : " or ") + std::string("display \"") + wayland + "\" (WAYLAND_DISPLAY)";
+  if (named.empty()) return "no display: set DISPLAY, or VORTA_BACKEND=headless\n";
+  return "no display: could not open " + named + "; is it running? Or set VORTA_BACKEND=headless\n";
+}
 
 GamepadModel modelOf(SDL_GameController* pad) {
 #if SDL_VERSION_ATLEAST(2, 0, 12)
@@ -56,6 +70,7 @@ bool SdlBackend::openWindow(const ui::WindowAttributes& a) {
   if (!videoReady_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       runtime::trace(std::string("no video device: ") + SDL_GetError());
+      std::fputs(noDisplay().c_str(), stderr);
       return false;
     }
     // Without a display SDL falls back to a driver that shows nothing, and the game
@@ -64,7 +79,7 @@ bool SdlBackend::openWindow(const ui::WindowAttributes& a) {
     const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      std::fputs("no display: set DISPLAY, or VORTA_BACKEND=headless\n", stderr);
+      std::fputs(noDisplay().c_str(), stderr);
       return false;
     }
     videoReady_ = true;
@@ -114,6 +129,12 @@ void SdlBackend::closeWindow() {
 
 void SdlBackend::setTitle(const std::string& title) {
   if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void SdlBackend::takeFocus() {
+  if (!window_) return;
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
 }
 
 void SdlBackend::setFullscreen(bool on) {

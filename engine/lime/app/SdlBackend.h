@@ -21,6 +21,7 @@ class SdlBackend : public Backend {
   void closeWindow() override;
   bool hasWindow() const override { return window_ != nullptr; }
   void setTitle(const std::string& title) override;
+  void takeFocus() override;
   void setFullscreen(bool on) override;
   bool fullscreen() const override;
   void windowSize(int& width, int& height) const override;

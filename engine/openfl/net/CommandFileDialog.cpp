@@ -1,5 +1,7 @@
 #include "openfl/net/CommandFileDialog.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +31,8 @@ std::string patterns(const FileDialog::Request& r, const char* separator) {
 // Runs the program, reading what it prints; the exit status comes back in `status`.
 bool run(const std::vector<std::string>& args, std::string& output, int& status, std::string& error) {
   int pipeFds[2];
-  if (::pipe(pipeFds) != 0) {
+  // Close-on-exec, so no other program the game starts holds this pipe open.
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
     error = std::strerror(errno);
     return false;
   }
@@ -49,16 +52,33 @@ bool run(const std::vector<std::string>& args, std::string& output, int& status,
     error = std::strerror(spawned);
     return false;
   }
+  // The answer is what the program printed by the time it ended. Reading to the end of
+  // the pipe is not enough: a helper it started (a bus daemon, an accessibility bridge)
+  // may inherit the pipe and hold it open long after the program has exited.
+  int raw = 0;
+  bool ended = false;
   char buffer[4096];
   for (;;) {
-    ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(buffer, static_cast<size_t>(n));
+    pollfd ready{pipeFds[0], POLLIN, 0};
+    const int polled = ::poll(&ready, 1, ended ? 0 : 100);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled > 0) {
+      ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        output.append(buffer, static_cast<size_t>(n));
+        continue;
+      }
+      break;  // closed by every writer, or broken
+    }
+    if (ended) break;  // nothing more was waiting after the program ended
+    const pid_t done = ::waitpid(pid, &raw, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) ended = true;
   }
   ::close(pipeFds[0]);
-  int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  if (!ended) {
+    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    }
   }
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return true;

@@ -50,8 +50,14 @@ class FakeZenity : public ::testing::Test {
   void SetUp() override {
     folder = fs::temp_directory_path() / ("vorta-zenity-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    std::ofstream(folder / "zenity") << "#!/bin/sh\n[ -n \"$FAKE_ANSWER\" ] || exit 1\necho \"$FAKE_ANSWER\"\n";
-    ::chmod((folder / "zenity").c_str(), 0755);
+    // FAKE_LINGER: a helper of the program's outlives it, holding its output open, as a
+    // bus or accessibility daemon started by a desktop program can. FAKE_STATUS: it fails.
+    for (const char* tool : {"zenity", "kdialog"}) {
+      std::ofstream(folder / tool) << "#!/bin/sh\n( exec 2>/dev/null; [ -n \"$FAKE_LINGER\" ] && exec sleep 20 ) &\n"
+                                      "[ -n \"$FAKE_STATUS\" ] && exit \"$FAKE_STATUS\"\n"
+                                      "[ -n \"$FAKE_ANSWER\" ] || exit 1\necho \"$FAKE_ANSWER\"\n";
+      ::chmod((folder / tool).c_str(), 0755);
+    }
     oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (folder.string() + ":" + oldPath).c_str(), 1);
     ::setenv("VORTA_FILE_DIALOG", "zenity", 1);
@@ -59,7 +65,7 @@ class FakeZenity : public ::testing::Test {
   void TearDown() override {
     ::setenv("PATH", oldPath.c_str(), 1);
     ::unsetenv("VORTA_FILE_DIALOG");
-    ::unsetenv("FAKE_ANSWER");
+    for (const char* name : {"FAKE_ANSWER", "FAKE_LINGER", "FAKE_STATUS"}) ::unsetenv(name);
     std::error_code ec;
     fs::remove_all(folder, ec);
   }
@@ -99,6 +105,37 @@ TEST_F(FakeZenity, TheHelpersAnswerComesBackOnTheMainThread) {
   file->browse();
   waitFor(log);
   EXPECT_EQ(log, std::vector<std::string>{"cancel"});
+}
+
+// Both helper programs: the answer is taken when the program ends, even while a helper
+// it started still holds its output open; a failing program is an ioError saying so.
+TEST_F(FakeZenity, EachHelpersEndIsItsAnswer) {
+  for (const char* tool : {"zenity", "kdialog"}) {
+    SCOPED_TRACE(tool);
+    ::setenv("VORTA_FILE_DIALOG", tool, 1);
+    const fs::path target = folder / (std::string(tool) + ".json");
+    ::setenv("FAKE_ANSWER", target.c_str(), 1);
+    ::setenv("FAKE_LINGER", "1", 1);
+    auto file = runtime::make<openfl::net::FileReference>();
+    std::vector<std::string> log;
+    for (const char* type : {"select", "complete", "cancel", "ioError"})
+      file->listen(type, [&](openfl::events::Event& e) {
+        std::string line = e.type;
+        if (auto* io = dynamic_cast<openfl::events::IOErrorEvent*>(&e)) line += " " + io->text;
+        log.push_back(line);
+      });
+    file->save(runtime::Dynamic("{}"), "a.json");
+    waitFor(log);  // a few seconds, far less than the lingering helper's
+    EXPECT_EQ(log, (std::vector<std::string>{"select", "complete"}));
+    EXPECT_TRUE(fs::exists(target));
+    ::unsetenv("FAKE_LINGER");
+    ::setenv("FAKE_STATUS", "5", 1);
+    log.clear();
+    EXPECT_TRUE(file->browse()) << "the first dialog is over";
+    waitFor(log);
+    EXPECT_EQ(log, std::vector<std::string>{std::string("ioError ") + tool + " ended with status 5"});
+    ::unsetenv("FAKE_STATUS");
+  }
 }
 
 }  // namespace

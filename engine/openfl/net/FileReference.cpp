@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "lime/app/Backend.h"
 #include "runtime/sys/AtomicFile.h"
 #include "openfl/Lib.h"
 #include "openfl/display/Stage.h"
@@ -20,6 +21,7 @@ struct Pending {
   runtime::Ref<FileReference> file;
   FileDialog::Request request;
   std::string text;
+  bool desktop = false;  // shown by the desktop, in a window of its own
 };
 
 // Dialogs answer on their own threads; the answers wait here for the main thread.
@@ -62,17 +64,22 @@ void FileReference::save(const runtime::Dynamic& data, const std::string& defaul
   FileDialog::Request request;
   request.save = true;
   request.defaultName = defaultFileName;
-  const std::string ext = std::filesystem::path(defaultFileName).extension().string();
-  if (ext.size() > 1) request.extensions.push_back(ext.substr(1));
+  // The filter is what follows the name's last dot; a name that is only ".json" keeps
+  // the filter too (the path library takes it for a hidden file without extension).
+  const std::string file = std::filesystem::path(defaultFileName).filename().string();
+  const size_t dot = file.rfind('.');
+  if (dot != std::string::npos && dot + 1 < file.size()) request.extensions.push_back(file.substr(dot + 1));
   start(request, data.isNull() ? std::string() : data.toString());
 }
 
 void FileReference::start(const FileDialog::Request& request, std::string text) {
   busy_ = true;
   const int id = ++nextId;
-  pending()[id] = Pending{runtime::Ref<FileReference>(this), request, std::move(text)};
+  std::shared_ptr<FileDialog> dialog = FileDialog::pick();
+  const bool desktop = dialog != FileDialog::engineDialog();
+  pending()[id] = Pending{runtime::Ref<FileReference>(this), request, std::move(text), desktop};
   listenForFrames();
-  show(*FileDialog::pick(), id, request);
+  show(*dialog, id, request);
 }
 
 void FileReference::show(FileDialog& dialog, int id, const FileDialog::Request& request) {
@@ -92,11 +99,14 @@ void FileReference::deliverAnswers() {
     auto it = pending().find(id);
     if (it == pending().end()) continue;
     if (result.kind == FileDialog::Result::Kind::Unavailable) {
+      it->second.desktop = false;
       show(*FileDialog::engineDialog(), id, it->second.request);
       continue;
     }
     Pending p = std::move(it->second);
     pending().erase(it);
+    // The desktop's dialog had the keyboard; the game takes it back to go on.
+    if (p.desktop) lime::app::Backend::instance().takeFocus();
     p.file->answered(result, p.request.save, p.text);
   }
 }

@@ -32,6 +32,8 @@
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
 #include "states/editors/CharacterEditKit.h"
+#include "states/editors/EditorNotice.h"
+#include "states/editors/EditorRecord.h"
 #include "states/editors/MasterEditorMenu.h"
 
 namespace states::editors {
@@ -988,6 +990,11 @@ void CharacterEditorState::addOrUpdateAnimation() {
   const std::vector<int> indices = CharacterEditKit::parseIndices(animationIndicesInputText->getText());
   const std::string noted = Records::text(entryAt(curAnim), "anim");
   const std::string name = animationInputText->getText();
+  // An animation is played, offset and saved by its name; one without cannot be used.
+  if (EditorRecord::trimmed(name).empty()) {
+    EditorNotice::post("Type the animation's name first", true);
+    return;
+  }
 
   if (!listOf(character->animationsArray)) character->animationsArray = Dynamic(runtime::make<runtime::Array>());
   auto* list = listOf(character->animationsArray);

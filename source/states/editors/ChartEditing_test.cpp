@@ -20,6 +20,7 @@
 #include "states/PlayState.h"
 #include "states/editors/ChartEntries.h"
 #include "states/editors/ChartingState.h"
+#include "substates/Prompt.h"
 #include "tests/support/MenuGame.h"
 #include "tests/support/ScriptedFileDialog.h"
 
@@ -264,6 +265,40 @@ TEST_F(ChartEditing, TheSectionCommands) {
   click("Clear");
   EXPECT_EQ(notesOf(1)->length(), 0);
   EXPECT_EQ(events()->length(), 1);
+}
+
+// "Clear events" asks first. The editor's camera follows its grid, yet the prompt's
+// buttons stay in its box (490 to 790 across, buttons' tops at 405), where a click
+// answers them.
+TEST_F(ChartEditing, TheClearPromptsButtonsAreClickedInsideItsBox) {
+  auto* e = open();
+  ASSERT_GT(events()->length(), 0);
+  auto* page = e->UI_box->getTabGroup("Song");
+  flixel::ui::FlxButton* clear = nullptr;
+  for (int i = 0; i < page->length(); ++i)
+    if (auto* b = dynamic_cast<flixel::ui::FlxButton*>(page->member(i)); b && b->getText() == "Clear events") clear = b;
+  ASSERT_TRUE(clear);
+  auto clickAt = [&](double x, double y) {
+    push(lime::app::InputEvent::Type::MouseMove, 0, 0, x, y);
+    step();
+    push(lime::app::InputEvent::Type::MouseDown, 0, 0, x, y);
+    step();
+    push(lime::app::InputEvent::Type::MouseUp, 0, 0, x, y);
+    step(2);  // the box closes at the start of the next frame
+  };
+  const double cancelX = 640 + 80 / 1.5, acceptX = 640 - 80 / 1.5, buttonY = 405 + 10;
+  clear->onClick(std::vector<Dynamic>{});
+  step();
+  ASSERT_TRUE(dynamic_cast<substates::Prompt*>(e->getSubState()));
+  clickAt(cancelX, buttonY);
+  EXPECT_EQ(e->getSubState(), nullptr) << "CANCEL is where it is drawn";
+  EXPECT_GT(events()->length(), 0);
+  clear->onClick(std::vector<Dynamic>{});
+  step();
+  ASSERT_TRUE(dynamic_cast<substates::Prompt*>(e->getSubState()));
+  clickAt(acceptX, buttonY);
+  EXPECT_EQ(e->getSubState(), nullptr) << "OK is where it is drawn";
+  EXPECT_EQ(events()->length(), 0);
 }
 
 TEST_F(ChartEditing, CopyLastWithASectionMissingChangesNothing) {

@@ -17,6 +17,7 @@
 #include "states/MenuKit.h"
 #include "states/editors/EditorRecord.h"
 #include "states/editors/PortraitPreview.h"
+#include "states/editors/EditorNotice.h"
 
 namespace states::editors {
 
@@ -322,6 +323,11 @@ void DialogueCharacterEditorState::pickAnimation(const std::string& id) {
 
 void DialogueCharacterEditorState::addOrUpdateAnimation() {
   const std::string name = R::trimmed(animationInputText->getText());
+  // An expression is chosen by its name in the dialogue files; one without cannot be.
+  if (name.empty()) {
+    EditorNotice::post("Type the animation's name first", true);
+    return;
+  }
   const std::string loop = loopInputText->getText(), idle = idleInputText->getText();
   if (character->dialogueAnimations->exists(Dynamic(name))) {
     auto* list = animations();
@@ -541,7 +547,13 @@ void DialogueCharacterEditorState::update(double elapsed) {
 }
 
 void DialogueCharacterEditorState::saveCharacter() {
-  exchange.save(record(), defaultFileName(imageInputText->getText()));
+  const std::string name = defaultFileName(imageInputText->getText());
+  // The file is named after the image; with no image there is no name to offer.
+  if (name == ".json") {
+    EditorNotice::post("Type the image's name before saving", true);
+    return;
+  }
+  exchange.save(record(), name);
 }
 
 void DialogueCharacterEditorState::loadCharacter() {

@@ -9,6 +9,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "runtime/sys/RegularFile.h"
+#include "states/editors/EditorNotice.h"
 
 namespace states::editors {
 
@@ -81,25 +82,39 @@ void EditorFileExchange::finish() {
   for (auto& l : listeners_) l = Dynamic();
 }
 
-void EditorFileExchange::onSaveComplete(Event*) { finish(); }
-void EditorFileExchange::onSaveCancel(Event*) { finish(); }
+void EditorFileExchange::onSaveComplete(Event*) {
+  const std::string path = file_ ? file_->path : std::string();
+  finish();
+  EditorNotice::post("Saved " + path);
+}
+
+void EditorFileExchange::onSaveCancel(Event*) {
+  finish();
+  EditorNotice::post("Saving cancelled");
+}
 
 void EditorFileExchange::onSaveError(Event* event) {
   finish();
   // A save that did not reach the disk must not pass for a saved file.
   auto* io = dynamic_cast<openfl::events::IOErrorEvent*>(event);
-  runtime::trace(io && !io->text.empty() ? "Problem saving file: " + io->text : std::string("Problem saving file"));
-  if (Failed failed = std::move(failed_)) failed(io ? io->text : std::string());
+  const std::string reason = io ? io->text : std::string();
+  runtime::trace(reason.empty() ? std::string("Problem saving file") : "Problem saving file: " + reason);
+  if (Failed failed = std::move(failed_)) return failed(reason);
+  EditorNotice::post(reason.empty() ? std::string("Could not save the file") : "Could not save: " + reason, true);
 }
 
 void EditorFileExchange::onLoadCancel(Event*) {
   finish();
   runtime::trace("Cancelled file loading.");
+  EditorNotice::post("Loading cancelled");
 }
 
-void EditorFileExchange::onLoadError(Event*) {
+void EditorFileExchange::onLoadError(Event* event) {
   finish();
+  auto* io = dynamic_cast<openfl::events::IOErrorEvent*>(event);
+  const std::string reason = io ? io->text : std::string();
   runtime::trace("Problem loading file");
+  EditorNotice::post(reason.empty() ? std::string("Could not open a file") : "Could not open a file: " + reason, true);
 }
 
 void EditorFileExchange::onLoadComplete(Event*) {
@@ -108,8 +123,10 @@ void EditorFileExchange::onLoadComplete(Event*) {
   Check check = std::move(check_);
   Accept accept = std::move(accept_);
   Refused refused = std::move(refused_);
-  auto refuse = [&refused] {
-    if (refused) refused();
+  auto refuse = [&refused, &file] {
+    if (refused) return refused();
+    const std::string name = file ? file->name : std::string();
+    EditorNotice::post((name.empty() ? std::string("The file") : name) + " cannot be opened in this editor", true);
   };
   if (!file || file->path.empty()) return refuse();
   const std::string text = readWhole(file->path);

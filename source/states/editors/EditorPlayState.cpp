@@ -28,6 +28,7 @@
 #include "states/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/PopUpMotion.h"
+#include "states/editors/ChartMath.h"
 #include "states/editors/ChartingState.h"
 #include "states/RatingRules.h"
 
@@ -236,6 +237,8 @@ void EditorPlayState::generateSong(const std::string&) {
   }
   std::stable_sort(unspawnNotes->items.begin(), unspawnNotes->items.end(),
                    [](const Ref<Note>& a, const Ref<Note>& b) { return a->strumTime < b->strumTime; });
+  chartEnd_ = ChartMath::sectionStartTime(chart(), ChartMath::sectionCount(chart()));
+  for (const Ref<Note>& n : unspawnNotes->items) chartEnd_ = std::max(chartEnd_, n->strumTime + n->sustainLength);
 }
 
 void EditorPlayState::update(double elapsed) {
@@ -250,6 +253,10 @@ void EditorPlayState::update(double elapsed) {
     if (timerToStart < 0) startSong();
   } else {
     Conductor::songPosition += elapsed * 1000 * playbackRate;
+    if (frameClock_ && !finishTimer && !ended_ && Conductor::songPosition >= songLength) {
+      finishSong();
+      if (ended_) return;
+    }
   }
 
   if (!unspawnNotes->items.empty()) {
@@ -303,27 +310,39 @@ void EditorPlayState::removeNote(Note* note) {
 
 void EditorPlayState::startSong() {
   startingSong = false;
-  FlxG::sound->playMusic(inst->getSound() ? Dynamic(inst->getSound()) : Dynamic(), 1, false);
-  if (auto& music = FlxG::sound->music) {
-    music->setTime(startPos);
-    music->setPitch(playbackRate);
-    ownComplete_ = Dynamic(runtime::makeFunction([this](runtime::Args) {
-      finishSong();
-      return Dynamic();
-    }));
-    music->onComplete = ownComplete_;
-    songLength = music->getLength();
+  // A song whose instrumental is missing has a silent one of no length in its place.
+  if (inst->getSound() && inst->getLength() > 0) {
+    FlxG::sound->playMusic(Dynamic(inst->getSound()), 1, false);
+    playMusicFromStart();
+  } else {
+    // A chart without an instrumental is still played, for as long as its sections and
+    // notes last; nothing else could say when it ends.
+    frameClock_ = true;
+    songLength = chartEnd_;
   }
   vocals->setVolume(1);
   vocals->setTime(startPos);
   vocals->play();
 }
 
+void EditorPlayState::playMusicFromStart() {
+  auto& music = FlxG::sound->music;
+  if (!music) return;
+  music->setTime(startPos);
+  music->setPitch(playbackRate);
+  ownComplete_ = Dynamic(runtime::makeFunction([this](runtime::Args) {
+    finishSong();
+    return Dynamic();
+  }));
+  music->onComplete = ownComplete_;
+  songLength = music->getLength();
+}
+
 void EditorPlayState::stepHit() {
   auto& music = FlxG::sound->music;
   const double position = Conductor::songPosition - Conductor::offset;
   const double tolerance = 20 * playbackRate;
-  if (music && music->getTime() >= -PlayKit::numberSetting("noteOffset") &&
+  if (!frameClock_ && music && music->getTime() >= -PlayKit::numberSetting("noteOffset") &&
       (std::abs(music->getTime() - position) > tolerance ||
        (songField("needsVoices").truthy() && std::abs(vocals->getTime() - position) > tolerance)))
     resyncVocals();

@@ -101,6 +101,8 @@ class EditorPlayState : public backend::MusicBeatSubstate {
 
  private:
   void stopListening();
+  // Starts the instrumental at the editor's position and ends the song with it.
+  void playMusicFromStart();
   void releaseNotes();
   // Takes a note out of the shown ones for good.
   void removeNote(objects::Note* note);
@@ -113,6 +115,9 @@ class EditorPlayState : public backend::MusicBeatSubstate {
   runtime::Dynamic keyDownListener_;
   runtime::Dynamic keyUpListener_;
   runtime::Dynamic ownComplete_;
+  // Without an instrumental the frame clock times the song, up to the chart's end.
+  bool frameClock_ = false;
+  double chartEnd_ = 0;
   std::vector<int> heldKeys_;
   bool ended_ = false;
 };

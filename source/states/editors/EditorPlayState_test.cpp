@@ -162,6 +162,25 @@ TEST_F(PlayTest, TheScrollSettingDecidesTheSpeed) {
   }
 }
 
+// A song without an instrumental plays on the frame clock for as long as the chart
+// lasts (one section of 16 steps at 120 a minute: 2 s), then closes by itself.
+TEST_F(PlayTest, AChartWithoutAudioPlaysForItsLengthOnTheFrameClock) {
+  states::PlayState::SONG =
+      runtime::Json::parse(R"({"song": "no-audio-here", "bpm": 120, "speed": 1, "needsVoices": false, "notes": [)"
+                           R"({"sectionNotes": [[1000, 4, 0]], "mustHitSection": false, "lengthInSteps": 16}]})");
+  auto* p = open();
+  step(2);
+  until(600);
+  ASSERT_EQ(host->getSubState(), p) << "still playing after the lead-in";
+  EXPECT_FALSE(p->startingSong);
+  EXPECT_DOUBLE_EQ(p->songLength, 2000);
+  until(1900);
+  EXPECT_EQ(host->getSubState(), p) << "the whole chart is played";
+  for (int i = 0; i < 30 && host->getSubState(); ++i) step();
+  EXPECT_EQ(host->getSubState(), nullptr) << "it ends at the chart's end";
+  EXPECT_GE(Conductor::songPosition, 2000);
+}
+
 TEST_F(PlayTest, EscapeDuringTheLeadInCloses) {
   chart("[[1000, 4, 0]]");
   auto* p = open();

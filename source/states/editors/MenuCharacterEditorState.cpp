@@ -11,6 +11,7 @@
 #include "runtime/StringMethods.h"
 #include "states/MenuKit.h"
 #include "states/editors/EditorRecord.h"
+#include "states/editors/EditorNotice.h"
 
 namespace states::editors {
 
@@ -253,7 +254,13 @@ void MenuCharacterEditorState::update(double elapsed) {
 }
 
 void MenuCharacterEditorState::saveCharacter() {
-  exchange.save(characterFile, defaultFileName(imageInputText->getText()));
+  const std::string name = defaultFileName(imageInputText->getText());
+  // The file is named after the image; with no image there is no name to offer.
+  if (name == ".json") {
+    EditorNotice::post("Type the image's name before saving", true);
+    return;
+  }
+  exchange.save(characterFile, name);
 }
 
 void MenuCharacterEditorState::loadCharacter() {

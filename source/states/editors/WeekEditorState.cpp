@@ -17,6 +17,7 @@
 #include "states/editors/EditorFileExchange.h"
 #include "states/editors/EditorRecord.h"
 #include "states/editors/WeekEditorFreeplayState.h"
+#include "states/editors/EditorNotice.h"
 
 namespace states::editors {
 
@@ -394,7 +395,13 @@ void WeekEditorState::loadWeek() {
       });
 }
 
-void WeekEditorState::saveWeek(const Dynamic& week) { exchange().save(week, weekFileName + ".json"); }
+void WeekEditorState::saveWeek(const Dynamic& week) {
+  if (R::trimmed(weekFileName).empty()) {
+    EditorNotice::post("Type the week's file name before saving", true);
+    return;
+  }
+  exchange().save(week, weekFileName + ".json");
+}
 
 }  // namespace states::editors
 
