@@ -121,7 +121,8 @@ TEST_F(PlayTool, AStoryRunFilesItsWeekScoreUnderTheWeekHoldingTheSong) {
     std::function<nlohmann::json(const nlohmann::json&)> find = [&](const nlohmann::json& j) -> nlohmann::json {
       if (!j.is_object()) return nlohmann::json();
       for (auto& [key, value] : j.items()) {
-        if (key == "weekScores") return value;
+        // A map is saved with its kind beside its items.
+        if (key == "weekScores") return value.contains("items") ? value["items"] : value;
         if (auto found = find(value); !found.is_null()) return found;
       }
       return nlohmann::json();
