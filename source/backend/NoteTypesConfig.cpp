@@ -13,6 +13,7 @@
 #include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace backend {
 
@@ -198,6 +199,14 @@ VORTA_REGISTER_STATIC(backend::NoteTypesConfig, "backend.NoteTypesConfig") {
                  [](std::string name) { return settingsList(NoteTypesConfig::loadNoteTypeData(name)); })
       .staticMethod("applyNoteTypeData",
                     [](Dynamic note, std::string name) { NoteTypesConfig::applyNoteTypeData(note, name); })
+      // A snapshot of the cache: note type name to its settings.
+      .staticProp("noteTypesData",
+                  [] {
+                    auto map = runtime::make<runtime::haxe::ds::StringMap>();
+                    for (const auto& [name, settings] : NoteTypesConfig::noteTypesData)
+                      map->set(Dynamic(name), settingsList(settings));
+                    return Dynamic(map);
+                  })
       .staticMethod("clearNoteTypesData", &NoteTypesConfig::clearNoteTypesData)
       .staticMethod("_interpretValue", [](std::string text) { return NoteTypesConfig::_interpretValue(text); })
       .staticMethod(

@@ -12,6 +12,7 @@
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/haxe/ds/StringMap.h"
 #include "runtime/Json.h"
 
 namespace backend {
@@ -173,6 +174,14 @@ VORTA_REGISTER(backend::WeekData, "backend.WeekData", runtime::Object) {
       .field("difficulties", &WeekData::difficulties)
       .field("fileName", &WeekData::fileName)
       .staticField("weeksList", &WeekData::weeksList)
+      // A snapshot of the loaded weeks by file name; the week objects are the live ones.
+      .staticProp("weeksLoaded",
+                  [] {
+                    auto map = runtime::make<runtime::haxe::ds::StringMap>();
+                    for (const auto& [name, week] : WeekData::weeksLoaded)
+                      map->set(Dynamic(name), Dynamic(static_cast<runtime::Object*>(week.get())));
+                    return Dynamic(map);
+                  })
       .staticMethod("createWeekFile", &WeekData::createWeekFile)
       .staticMethod("reloadWeekFiles", [](Dynamic story) { WeekData::reloadWeekFiles(story.truthy()); })
       .staticMethod("addWeek", [](std::string name, std::string path, std::string source, int index,
