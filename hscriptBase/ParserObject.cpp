@@ -323,6 +323,12 @@ Dynamic ParserObject::parseField() {
   return ExprValues(*parser.tree_).field(field);
 }
 
+Dynamic ParserObject::getIdent(bool reportError) {
+  startReading();
+  auto name = parser.getIdent(reportError);
+  return name ? Dynamic(*name) : Dynamic();
+}
+
 int ParserObject::readPos() const { return reading() ? reading()->readPos : 0; }
 int ParserObject::pushedChar() const { return reading() ? reading()->pushedChar() : -1; }
 int ParserObject::tokenMin() const { return reading() ? reading()->tokenMin : 0; }
@@ -417,5 +423,6 @@ VORTA_REGISTER(hscriptBase::ParserObject, "hscriptBase.Parser", runtime::Object)
       .method("parseMetaArgs", &ParserObject::parseMetaArgs)
       .method("parseMetadata", &ParserObject::parseMetadata)
       .method("parseModuleDecl", &ParserObject::parseModuleDecl)
-      .method("parseField", &ParserObject::parseField);
+      .method("parseField", &ParserObject::parseField)
+      .method("getIdent", &ParserObject::getIdent, runtime::arg("reportError") = true);
 }

@@ -88,6 +88,7 @@ class ParserObject : public runtime::Object {
   runtime::Dynamic parseMetadata();
   runtime::Dynamic parseModuleDecl();
   runtime::Dynamic parseField();
+  runtime::Dynamic getIdent(bool reportError);
 
   Parser parser;
   runtime::Dynamic script;
