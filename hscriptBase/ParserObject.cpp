@@ -1,5 +1,7 @@
 #include "hscriptBase/ParserObject.h"
 
+#include <deque>
+
 #include "hscriptBase/ExprReader.h"
 #include "hscriptBase/ExprValues.h"
 #include "runtime/Anon.h"
@@ -59,12 +61,37 @@ Dynamic ParserObject::parseString(const std::string& text, const Dynamic& origin
   return ExprValues(*tree).expr(tree->root());
 }
 
+namespace {
+// Declaration lists handed to scripts with the modules they came from, newest last.
+struct ParsedModule {
+  Dynamic declarations;
+  Module module;
+};
+std::deque<ParsedModule>& parsedModules() {
+  static std::deque<ParsedModule> list;
+  return list;
+}
+}  // namespace
+
 Dynamic ParserObject::parseModule(const std::string& content, const Dynamic& origin) {
   initParser(origin);
   stepping_ = false;
   input = content;
   fresh_ = false;
-  return ExprValues::module(parser.parseModule(input, parser.origin));
+  Module module = parser.parseModule(input, parser.origin);
+  Dynamic declarations = ExprValues::module(module);
+  auto& list = parsedModules();
+  list.push_back({declarations, std::move(module)});
+  if (list.size() > 8) list.pop_front();
+  return declarations;
+}
+
+const Module* ParserObject::parsedModule(const Dynamic& declarations) {
+  runtime::Object* o = declarations.asObject();
+  if (!o) return nullptr;
+  for (const ParsedModule& m : parsedModules())
+    if (m.declarations.asObject() == o) return &m.module;
+  return nullptr;
 }
 
 Dynamic ParserObject::setIntrp(const Dynamic& interpreter) {

@@ -19,6 +19,9 @@ class ParserObject : public runtime::Object {
   runtime::Dynamic parseString(const std::string& text, const runtime::Dynamic& origin);
   // The declarations of a module text, as ModuleDecl values.
   runtime::Dynamic parseModule(const std::string& content, const runtime::Dynamic& origin);
+  // The module a list of declarations that parseModule gave was read from (null for any
+  // other value; the last few lists are remembered).
+  static const Module* parsedModule(const runtime::Dynamic& declarations);
   runtime::Dynamic setIntrp(const runtime::Dynamic& interpreter);
   // Starts over: a new origin and name counter, and no reading state.
   void initParser(const runtime::Dynamic& origin);
