@@ -3,7 +3,9 @@
 // the way mods reach them: Type.resolveClass, then the names in Type.getInstanceFields and
 // Type.getClassFields. A table lists class by class the names to find; the result names
 // every one that is missing.
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,12 +23,14 @@ struct ReachableClass {
   std::vector<const char*> staticMembers;
 };
 
-// Runs code on a fresh interpreter with Type and Reflect preset; its value as text, or
-// "error " and the text of what it raised.
-inline std::string runScript(const std::string& code) {
+// Runs code on a fresh interpreter with Type, Reflect and Std preset, and the given
+// globals; its value as text, or "error " and the text of what it raised.
+inline std::string runScript(const std::string& code,
+                             std::initializer_list<std::pair<const char*, runtime::Dynamic>> globals = {}) {
   auto in = runtime::make<hscriptBase::Interp>();
   for (const char* cls : {"Type", "Reflect", "Std"})
     in->variables().put(hscriptBase::Names::intern(cls), runtime::Dynamic(runtime::ClassValue::find(cls)));
+  for (const auto& [name, value] : globals) in->variables().put(hscriptBase::Names::intern(name), value);
   hscriptBase::Parser parser;
   try {
     auto tree = parser.parseString(code, "reach");
