@@ -136,7 +136,7 @@ struct Interp::Busy {
 // ---------------------------------------------------------------------------------
 // Construction and globals
 
-Interp::Interp() : variables_(runtime::make<Variables>()), link_(std::make_shared<InterpLink>()) {
+Interp::Interp() : link_(std::make_shared<InterpLink>()) {
   link_->interp = this;
   stackLimit_ = stackLimit();
   stack_.reserve(64);
