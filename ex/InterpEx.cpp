@@ -285,15 +285,16 @@ VORTA_REGISTER(ex::InterpEx, "ex.InterpEx", hscriptBase::Interp) {
           })
       // Takes the declaration list parseModule gave: the tree the declarations point into
       // is the one read with them.
-      .method("registerModule",
-              [](InterpEx& i, const runtime::Dynamic& declarations) {
-                const hscriptBase::Module* module = hscriptBase::ParserObject::parsedModule(declarations);
-                if (!module)
-                  throw runtime::ScriptError(
-                      "InterpEx.registerModule: expected the declaration list a parser's parseModule returned");
-                i.registerModule(*module);
-              },
-              runtime::arg("decls"))
+      .method(
+          "registerModule",
+          [](InterpEx& i, const runtime::Dynamic& declarations) {
+            const hscriptBase::Module* module = hscriptBase::ParserObject::parsedModule(declarations);
+            if (!module)
+              throw runtime::ScriptError(
+                  "InterpEx.registerModule: expected the declaration list a parser's parseModule returned");
+            i.registerModule(*module);
+          },
+          runtime::arg("decls"))
       .staticMethod("findScriptClassDescriptor",
                     [](const std::string& name) { return runtime::Dynamic(InterpEx::findScriptClassDescriptor(name)); })
       .staticMethod(
@@ -306,7 +307,8 @@ VORTA_REGISTER(ex::InterpEx, "ex.InterpEx", hscriptBase::Interp) {
       .staticProp("interps",
                   [] {
                     auto list = runtime::make<runtime::Array>();
-                    for (InterpEx* i : InterpEx::interps()) list->push(runtime::Dynamic(static_cast<runtime::Object*>(i)));
+                    for (InterpEx* i : InterpEx::interps())
+                      list->push(runtime::Dynamic(static_cast<runtime::Object*>(i)));
                     return list;
                   })
       // A snapshot of the registry by full name; writing a map registers its declarations.
@@ -322,6 +324,7 @@ VORTA_REGISTER(ex::InterpEx, "ex.InterpEx", hscriptBase::Interp) {
             auto* map = v.as<runtime::haxe::ds::StringMap>();
             if (!map) return;
             for (const runtime::Dynamic& key : map->keyList())
-              if (auto* decl = map->get(key).as<ex::ClassDecl>()) InterpEx::registerScriptClass(runtime::Ref<ex::ClassDecl>(decl));
+              if (auto* decl = map->get(key).as<ex::ClassDecl>())
+                InterpEx::registerScriptClass(runtime::Ref<ex::ClassDecl>(decl));
           });
 }

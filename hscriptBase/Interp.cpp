@@ -1799,35 +1799,48 @@ VORTA_REGISTER(hscriptBase::Interp, "hscriptBase.Interp", runtime::Object) {
       .method("initOps", &InterpAccess::initOps)
       .method("setPsr", &InterpAccess::setPsr, arg("p"))
       .method("setScr", &InterpAccess::setScr, arg("s"))
-      .method("duplicate", [](Interp&, const Dynamic& h) { return InterpAccess::duplicate(h); }, arg("h"))
+      .method(
+          "duplicate", [](Interp&, const Dynamic& h) { return InterpAccess::duplicate(h); }, arg("h"))
       .method("restore", &InterpAccess::restore, arg("old"))
-      .method("error", [](Interp& i, const Dynamic& e, bool) { return InterpAccess::error(i, e); }, arg("e"),
-              arg("rethrow") = false)
-      .method("exprReturn", [](Interp& i, const Dynamic& e, const Dynamic&) { return InterpAccess::exprReturn(i, e); },
-              arg("e"), arg("outer") = nullptr)
+      .method(
+          "error", [](Interp& i, const Dynamic& e, bool) { return InterpAccess::error(i, e); }, arg("e"),
+          arg("rethrow") = false)
+      .method(
+          "exprReturn", [](Interp& i, const Dynamic& e, const Dynamic&) { return InterpAccess::exprReturn(i, e); },
+          arg("e"), arg("outer") = nullptr)
       .method("execute", &InterpAccess::execute, arg("expr"))
-      .method("expr", [](Interp& i, const Dynamic& e, const Dynamic&) { return InterpAccess::expr(i, e); }, arg("e"),
-              arg("outer") = nullptr)
-      .method("whileLoop",
-              [](Interp& i, const Dynamic& c, const Dynamic& e, const Dynamic&) { InterpAccess::whileLoop(i, c, e, false); },
-              arg("econd"), arg("e"), arg("outer") = nullptr)
-      .method("doWhileLoop",
-              [](Interp& i, const Dynamic& c, const Dynamic& e, const Dynamic&) { InterpAccess::whileLoop(i, c, e, true); },
-              arg("econd"), arg("e"), arg("outer") = nullptr)
-      .method("forLoop",
-              [](Interp& i, const std::string& v, const Dynamic& it, const Dynamic& e, const Dynamic&) {
-                InterpAccess::forLoop(i, v, it, e);
-              },
-              arg("n"), arg("it"), arg("e"), arg("outer") = nullptr)
+      .method(
+          "expr", [](Interp& i, const Dynamic& e, const Dynamic&) { return InterpAccess::expr(i, e); }, arg("e"),
+          arg("outer") = nullptr)
+      .method(
+          "whileLoop",
+          [](Interp& i, const Dynamic& c, const Dynamic& e, const Dynamic&) {
+            InterpAccess::whileLoop(i, c, e, false);
+          },
+          arg("econd"), arg("e"), arg("outer") = nullptr)
+      .method(
+          "doWhileLoop",
+          [](Interp& i, const Dynamic& c, const Dynamic& e, const Dynamic&) { InterpAccess::whileLoop(i, c, e, true); },
+          arg("econd"), arg("e"), arg("outer") = nullptr)
+      .method(
+          "forLoop",
+          [](Interp& i, const std::string& v, const Dynamic& it, const Dynamic& e, const Dynamic&) {
+            InterpAccess::forLoop(i, v, it, e);
+          },
+          arg("n"), arg("it"), arg("e"), arg("outer") = nullptr)
       .method("makeIterator", &InterpAccess::makeIterator, arg("v"))
       .method("assign", &InterpAccess::assign, arg("e1"), arg("e2"))
       .method("assignOp", &InterpAccess::assignOp, arg("op"), arg("fop"))
       .method("evalAssignOp", &InterpAccess::evalAssignOp, arg("op"), arg("fop"), arg("e1"), arg("e2"))
       .method("increment", &InterpAccess::increment, arg("e"), arg("prefix"), arg("delta"))
-      .method("coalesce", [](Interp& i, const Dynamic& l, const Dynamic& r) { return InterpAccess::coalesce(i, l, r, false); },
-              arg("e1"), arg("e2"))
-      .method("coalesce2", [](Interp& i, const Dynamic& l, const Dynamic& r) { return InterpAccess::coalesce(i, l, r, true); },
-              arg("e1"), arg("e2"))
+      .method(
+          "coalesce",
+          [](Interp& i, const Dynamic& l, const Dynamic& r) { return InterpAccess::coalesce(i, l, r, false); },
+          arg("e1"), arg("e2"))
+      .method(
+          "coalesce2",
+          [](Interp& i, const Dynamic& l, const Dynamic& r) { return InterpAccess::coalesce(i, l, r, true); },
+          arg("e1"), arg("e2"))
       .method("posInfos", [](Interp& i) { return i.posInfos(); })
       .method("resolve", [](Interp& i, const std::string& name) { return i.resolve(Names::intern(name)); })
       .method("setVar", [](Interp& i, const std::string& name, const Dynamic& v) { i.setVar(Names::intern(name), v); })

@@ -135,8 +135,8 @@ void InterpAccess::initOps(Interp& in) {
   in.binops_->clear();
   for (Op op : BinopTable::order()) {
     in.binops_->setOwn(op, tableEntry(in, [op](Interp& i, runtime::Args args) {
-      return ownBinop(i, op, argAt(args, 0), argAt(args, 1));
-    }));
+                         return ownBinop(i, op, argAt(args, 0), argAt(args, 1));
+                       }));
   }
 }
 
@@ -161,8 +161,8 @@ bool InterpAccess::replacedBinop(Interp& in, ExprId e, Dynamic& out) {
 void InterpAccess::assignOp(Interp& in, const std::string& op, const Dynamic& fop) {
   binops(in);
   in.binops_->set(Dynamic(op), tableEntry(in, [op, fop](Interp& i, runtime::Args args) {
-    return evalAssignOp(i, op, fop, argAt(args, 0), argAt(args, 1));
-  }));
+                    return evalAssignOp(i, op, fop, argAt(args, 0), argAt(args, 1));
+                  }));
 }
 
 Dynamic InterpAccess::dynamicFuncs(Interp& in) {
@@ -283,8 +283,7 @@ Dynamic InterpAccess::increment(Interp& in, const Dynamic& e, bool prefix, int d
   if (delta != 1 && delta != -1) throw runtime::ScriptError("Interp.increment: the step is 1 or -1");
   Built built(e);
   ExprId target = built.read(e);
-  return built.evaluate(in, built.tree->mkUnop(delta > 0 ? Op::Incr : Op::Decr, prefix, target, positionOf(e)),
-                        false);
+  return built.evaluate(in, built.tree->mkUnop(delta > 0 ? Op::Incr : Op::Decr, prefix, target, positionOf(e)), false);
 }
 
 Dynamic InterpAccess::coalesce(Interp& in, const Dynamic& left, const Dynamic& right, bool assign) {

@@ -32,7 +32,9 @@ constexpr FontAsset kFonts[] = {
     {"assets/fonts/vcr.ttf", "VCR OSD Mono", "__ASSET__assets_fonts_vcr_ttf", "__ASSET__OPENFL__assets_fonts_vcr_ttf"},
 };
 
-std::string rootFolder() { return ManifestResources::rootPath.isNull() ? "./" : ManifestResources::rootPath.toString(); }
+std::string rootFolder() {
+  return ManifestResources::rootPath.isNull() ? "./" : ManifestResources::rootPath.toString();
+}
 
 // One font class: made by name, it names its family and its file under the current root.
 template <class F>

@@ -174,22 +174,23 @@ VORTA_REGISTER(backend::WeekData, "backend.WeekData", runtime::Object) {
       .field("difficulties", &WeekData::difficulties)
       .field("fileName", &WeekData::fileName)
       // A copy of the loaded weeks by file name; the week objects are the live ones.
-      .staticProp("weeksLoaded",
-                  [] {
-                    auto map = runtime::make<runtime::haxe::ds::StringMap>();
-                    for (const auto& [name, week] : WeekData::weeksLoaded)
-                      map->set(Dynamic(name), Dynamic(static_cast<runtime::Object*>(week.get())));
-                    return Dynamic(map);
-                  },
-                  // Replaces the loaded weeks with the week objects of a map (anything else empties it).
-                  [](const Dynamic& v) {
-                    WeekData::weeksLoaded.clear();
-                    auto* map = v.as<runtime::haxe::IMap>();
-                    if (!map) return;
-                    for (const Dynamic& key : map->keyList())
-                      if (auto* week = map->get(key).as<WeekData>())
-                        WeekData::weeksLoaded[key.toString()] = runtime::Ref<WeekData>(week);
-                  })
+      .staticProp(
+          "weeksLoaded",
+          [] {
+            auto map = runtime::make<runtime::haxe::ds::StringMap>();
+            for (const auto& [name, week] : WeekData::weeksLoaded)
+              map->set(Dynamic(name), Dynamic(static_cast<runtime::Object*>(week.get())));
+            return Dynamic(map);
+          },
+          // Replaces the loaded weeks with the week objects of a map (anything else empties it).
+          [](const Dynamic& v) {
+            WeekData::weeksLoaded.clear();
+            auto* map = v.as<runtime::haxe::IMap>();
+            if (!map) return;
+            for (const Dynamic& key : map->keyList())
+              if (auto* week = map->get(key).as<WeekData>())
+                WeekData::weeksLoaded[key.toString()] = runtime::Ref<WeekData>(week);
+          })
       .staticField("weeksList", &WeekData::weeksList)
       .staticMethod("createWeekFile", &WeekData::createWeekFile)
       .staticMethod("reloadWeekFiles", [](Dynamic story) { WeekData::reloadWeekFiles(story.truthy()); })

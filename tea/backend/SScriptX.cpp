@@ -211,7 +211,8 @@ VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) 
           [](const runtime::Dynamic& v) {
             SScriptX::sharedVariables().clear();
             if (auto* map = v.as<runtime::haxe::ds::StringMap>())
-              for (const runtime::Dynamic& key : map->keyList()) SScriptX::sharedVariables()[key.toString()] = map->get(key);
+              for (const runtime::Dynamic& key : map->keyList())
+                SScriptX::sharedVariables()[key.toString()] = map->get(key);
           })
       .staticProp("NONE", [] { return SScriptX::NONE(); });
 }

@@ -423,7 +423,8 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteSymbol, "animateatlas.displayo
               return list;
             })
       .prop(
-          "_tempRect", [](SpriteSymbol& s) { 
+          "_tempRect",
+          [](SpriteSymbol& s) {
             const auto& r = s._tempRect;
             return runtime::make<openfl::geom::Rectangle>(r.x, r.y, r.width, r.height);
           },
