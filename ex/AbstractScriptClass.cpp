@@ -66,6 +66,9 @@ Dynamic AbstractScriptClass::resolveField(ScriptClass& o, const std::string& nam
       if (s && s->hasField(name)) return member;
     }
   }
+  // Last, the instance's own registered members (its caches, declaration, interpreter),
+  // which mods read by name.
+  if (o.Object::hasField(name)) return o.Object::getField(name);
   throw runtime::ScriptError(missing(o, name));
 }
 

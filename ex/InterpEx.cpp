@@ -8,6 +8,9 @@
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Printer.h"
 #include "hscriptBase/Tree.h"
+#include "hscriptBase/ParserObject.h"
+#include "runtime/Array.h"
+#include "runtime/ScriptError.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
@@ -275,7 +278,53 @@ VORTA_REGISTER(ex::InterpEx, "ex.InterpEx", hscriptBase::Interp) {
                 std::vector<runtime::Dynamic> list = hscriptBase::Interp::argList(args);
                 return runtime::Dynamic(i.createScriptClassInstance(name, runtime::Args(list.data(), list.size())));
               })
-      .staticMethod("findScriptClassDescriptor", [](const std::string& name) {
-        return runtime::Dynamic(InterpEx::findScriptClassDescriptor(name));
-      });
+      .prop(
+          "changedClasses", [](InterpEx& i) { return i.changedClasses; },
+          [](InterpEx& i, const runtime::Dynamic& v) {
+            i.changedClasses = runtime::Ref<runtime::haxe::ds::StringMap>(v.as<runtime::haxe::ds::StringMap>());
+          })
+      // Takes the declaration list parseModule gave: the tree the declarations point into
+      // is the one read with them.
+      .method(
+          "registerModule",
+          [](InterpEx& i, const runtime::Dynamic& declarations) {
+            const hscriptBase::Module* module = hscriptBase::ParserObject::parsedModule(declarations);
+            if (!module)
+              throw runtime::ScriptError(
+                  "InterpEx.registerModule: expected the declaration list a parser's parseModule returned");
+            i.registerModule(*module);
+          },
+          runtime::arg("decls"))
+      .staticMethod("findScriptClassDescriptor",
+                    [](const std::string& name) { return runtime::Dynamic(InterpEx::findScriptClassDescriptor(name)); })
+      .staticMethod(
+          "registerScriptClass",
+          [](ex::ClassDecl* decl) {
+            if (!decl) throw runtime::ScriptError("InterpEx.registerScriptClass: expected a class declaration");
+            InterpEx::registerScriptClass(runtime::Ref<ex::ClassDecl>(decl));
+          },
+          runtime::arg("c"))
+      .staticProp("interps",
+                  [] {
+                    auto list = runtime::make<runtime::Array>();
+                    for (InterpEx* i : InterpEx::interps())
+                      list->push(runtime::Dynamic(static_cast<runtime::Object*>(i)));
+                    return list;
+                  })
+      // A snapshot of the registry by full name; writing a map registers its declarations.
+      .staticProp(
+          "_scriptClassDescriptors",
+          [] {
+            auto map = runtime::make<runtime::haxe::ds::StringMap>();
+            for (const std::string& name : InterpEx::scriptClassNames())
+              map->set(runtime::Dynamic(name), runtime::Dynamic(InterpEx::findScriptClassDescriptor(name)));
+            return map;
+          },
+          [](const runtime::Dynamic& v) {
+            auto* map = v.as<runtime::haxe::ds::StringMap>();
+            if (!map) return;
+            for (const runtime::Dynamic& key : map->keyList())
+              if (auto* decl = map->get(key).as<ex::ClassDecl>())
+                InterpEx::registerScriptClass(runtime::Ref<ex::ClassDecl>(decl));
+          });
 }

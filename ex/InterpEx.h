@@ -11,6 +11,7 @@
 
 #include "ex/ClassDecl.h"
 #include "hscriptBase/Interp.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace ex {
 
@@ -52,6 +53,8 @@ class InterpEx : public hscriptBase::Interp {
   ScriptClass* proxy = nullptr;  // not owned: the instance owns this interpreter
   std::string origin = "SScriptX";
   runtime::Dynamic nextCallObject;
+  // Kept for scripts that use it by name; nothing here reads it.
+  runtime::Ref<runtime::haxe::ds::StringMap> changedClasses = runtime::make<runtime::haxe::ds::StringMap>();
 
  private:
   bool registered_;

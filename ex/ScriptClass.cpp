@@ -6,6 +6,7 @@
 #include "ex/AbstractScriptClass.h"
 #include "ex/InterpEx.h"
 #include "ex/Param.h"
+#include "hscriptBase/ExprValues.h"
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Printer.h"
 #include "runtime/Array.h"
@@ -76,6 +77,14 @@ void ScriptClass::buildCaches() {
       }
     }
   }
+}
+
+Dynamic ScriptClass::cachedDecls(Cache which) const {
+  const auto& cache = which == Cache::Fields ? fields_ : which == Cache::Functions ? functions_ : vars_;
+  auto map = runtime::make<runtime::haxe::ds::StringMap>();
+  hscriptBase::ExprValues values(c_->program->tree());
+  for (const auto& [name, field] : cache) map->set(Dynamic(name), values.field(*field));
+  return Dynamic(map);
 }
 
 Dynamic ScriptClass::evaluate(ExprId node) { return interp_->run(c_->program, node); }
@@ -282,6 +291,10 @@ VORTA_REGISTER(ex::ScriptClass, "ex.ScriptClass", runtime::Object) {
               return runtime::Dynamic(static_cast<runtime::Object*>(const_cast<ex::ClassDecl*>(&s.decl())));
             })
       .prop("_interp", [](ScriptClass& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.interp())); })
+      .prop("_cachedFieldDecls", [](ScriptClass& s) { return s.cachedDecls(ScriptClass::Cache::Fields); })
+      .prop("_cachedFunctionDecls", [](ScriptClass& s) { return s.cachedDecls(ScriptClass::Cache::Functions); })
+      .prop("_cachedVarDecls", [](ScriptClass& s) { return s.cachedDecls(ScriptClass::Cache::Vars); })
+      .method("buildCaches", &ScriptClass::buildCaches)
       .method("get_className", &ScriptClass::className)
       .method("findField",
               [](ScriptClass& s, const std::string& n) {

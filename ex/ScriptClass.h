@@ -48,13 +48,18 @@ class ScriptClass : public runtime::Object {
   runtime::Dynamic callMethod(std::string_view name, runtime::Args args) override;
   std::string toString() const override { return "ScriptClass"; }
 
+  // Fills the member caches (and the initial values of the variables) from the declaration.
+  void buildCaches();
+  // A cache as scripts read it: member name to its field declaration.
+  enum class Cache { Fields, Functions, Vars };
+  runtime::Dynamic cachedDecls(Cache which) const;
+
   runtime::Dynamic superClass;
   std::string superClassName;
 
  private:
   explicit ScriptClass(runtime::Ref<ClassDecl> decl);
   void init(runtime::Args args);
-  void buildCaches();
   // Evaluates one node of the module in this instance's interpreter.
   runtime::Dynamic evaluate(hscriptBase::ExprId node);
 

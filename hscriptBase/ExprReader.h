@@ -37,6 +37,9 @@ class ExprReader {
   static Token token(const runtime::Dynamic& v);
   static ErrorDef errorDef(const runtime::Dynamic& v);
 
+  // The function arguments of an array of argument records.
+  std::vector<FunctionArg> arguments(const runtime::Dynamic& v);
+
   // Values nested deeper than this (or a record that holds itself) are refused.
   static constexpr int kMaxDepth = 2000;
 
@@ -45,7 +48,6 @@ class ExprReader {
   ExprId node(const runtime::EnumValue& kind, const Tree::Pos& p);
   NameId name(const runtime::Dynamic& v);
   std::vector<ExprId> list(const runtime::Dynamic& v, const char* what);
-  std::vector<FunctionArg> arguments(const runtime::Dynamic& v);
   std::vector<MetaEntry> metadata(const runtime::Dynamic& v);
 
   Tree& tree_;

@@ -31,15 +31,17 @@ class ExprValues {
   // The declarations of a module, as an array of ModuleDecl values.
   static runtime::Dynamic module(const Module& m);
 
- private:
-  runtime::Dynamic kind(ExprId e) const;
-  runtime::Dynamic name(NameId n) const;
+  // Parts of declarations, for the parser's own routines that read them one at a time.
   runtime::Dynamic list(std::span<const std::int32_t> items) const;
   runtime::Dynamic arguments(std::span<const FunctionArg> args) const;
   runtime::Dynamic metadata(const std::vector<MetaEntry>& meta) const;
-  runtime::Dynamic typeList(const std::vector<TypeId>& types) const;
   runtime::Dynamic declaration(const ModuleDecl& d) const;
   runtime::Dynamic field(const FieldDecl& f) const;
+
+ private:
+  runtime::Dynamic kind(ExprId e) const;
+  runtime::Dynamic name(NameId n) const;
+  runtime::Dynamic typeList(const std::vector<TypeId>& types) const;
 
   const Tree& tree_;
   const ExprReader* known_;

@@ -9,9 +9,11 @@
 #include <typeinfo>
 
 #include "hscriptBase/ArgList.h"
+#include "hscriptBase/BinopTable.h"
 #include "hscriptBase/Compiler.h"
 #include "hscriptBase/ErrorValue.h"
 #include "hscriptBase/IntIterator.h"
+#include "hscriptBase/InterpAccess.h"
 #include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
@@ -134,10 +136,15 @@ struct Interp::Busy {
 // ---------------------------------------------------------------------------------
 // Construction and globals
 
-Interp::Interp() : variables_(runtime::make<Variables>()), link_(std::make_shared<InterpLink>()) {
+Interp::Interp() : link_(std::make_shared<InterpLink>()) {
   link_->interp = this;
   stackLimit_ = stackLimit();
   stack_.reserve(64);
+  resetVariables();
+}
+
+void Interp::resetVariables() {
+  variables_ = runtime::make<Variables>();
   const auto& builtins = runtime::BuiltinClasses::get();
   Variables& v = *variables_;
   v.put(Names::intern("null"), Dynamic());
@@ -972,6 +979,10 @@ bool Interp::leafNode(ExprId e) const {
 }
 
 Dynamic Interp::evalBinop(ExprId e) {
+  if (binops_) [[unlikely]] {
+    Dynamic replaced;
+    if (InterpAccess::replacedBinop(*this, e, replaced)) return replaced;
+  }
   const Program::Step& s = steps_[e];
   Op op = Op(s.op);
   // Operators that evaluate their operands themselves.
@@ -1760,22 +1771,76 @@ using runtime::Args;
 using runtime::Dynamic;
 
 VORTA_REGISTER(hscriptBase::Interp, "hscriptBase.Interp", runtime::Object) {
+  using hscriptBase::InterpAccess;
+  using runtime::arg;
   b.ctor<>()
       .prop("variables", [](Interp& i) { return Dynamic(i.variablesRef()); })
+      .prop("dynamicFuncs", &InterpAccess::dynamicFuncs, &InterpAccess::setDynamicFuncs)
       .prop("locals",
             [](Interp& i) {
               auto m = runtime::make<runtime::haxe::ds::StringMap>();
               for (const auto& [sym, v] : i.currentLocals()) m->set(Dynamic(Names::string(sym)), v);
               return Dynamic(m);
             })
+      .prop("binops", &InterpAccess::binops)
       .field("depth", &Interp::depth)
       .field("inTry", &Interp::inTry)
+      .prop("declared", &InterpAccess::declared)
       .field("returnValue", &Interp::returnValue)
       .field("typecheck", &Interp::typecheck)
+      .prop("parser", &InterpAccess::parser, [](Interp& i, const Dynamic& p) { InterpAccess::setPsr(i, p); })
+      .prop(
+          "script", [](Interp& i) { return Dynamic(i.script ? i.script->hostObject() : nullptr); },
+          [](Interp& i, const Dynamic& s) { InterpAccess::setScr(i, s); })
+      .prop("curExpr", [](Interp& i) { return i.curExprRecord(); })
       .field("resumeError", &Interp::resumeError)
       .field("inFunc", &Interp::inFunc)
-      .prop("script", [](Interp& i) { return Dynamic(i.script ? i.script->hostObject() : nullptr); })
-      .prop("curExpr", [](Interp& i) { return i.curExprRecord(); })
+      .method("resetVariables", &Interp::resetVariables)
+      .method("initOps", &InterpAccess::initOps)
+      .method("setPsr", &InterpAccess::setPsr, arg("p"))
+      .method("setScr", &InterpAccess::setScr, arg("s"))
+      .method(
+          "duplicate", [](Interp&, const Dynamic& h) { return InterpAccess::duplicate(h); }, arg("h"))
+      .method("restore", &InterpAccess::restore, arg("old"))
+      .method(
+          "error", [](Interp& i, const Dynamic& e, bool) { return InterpAccess::error(i, e); }, arg("e"),
+          arg("rethrow") = false)
+      .method(
+          "exprReturn", [](Interp& i, const Dynamic& e, const Dynamic&) { return InterpAccess::exprReturn(i, e); },
+          arg("e"), arg("outer") = nullptr)
+      .method("execute", &InterpAccess::execute, arg("expr"))
+      .method(
+          "expr", [](Interp& i, const Dynamic& e, const Dynamic&) { return InterpAccess::expr(i, e); }, arg("e"),
+          arg("outer") = nullptr)
+      .method(
+          "whileLoop",
+          [](Interp& i, const Dynamic& c, const Dynamic& e, const Dynamic&) {
+            InterpAccess::whileLoop(i, c, e, false);
+          },
+          arg("econd"), arg("e"), arg("outer") = nullptr)
+      .method(
+          "doWhileLoop",
+          [](Interp& i, const Dynamic& c, const Dynamic& e, const Dynamic&) { InterpAccess::whileLoop(i, c, e, true); },
+          arg("econd"), arg("e"), arg("outer") = nullptr)
+      .method(
+          "forLoop",
+          [](Interp& i, const std::string& v, const Dynamic& it, const Dynamic& e, const Dynamic&) {
+            InterpAccess::forLoop(i, v, it, e);
+          },
+          arg("n"), arg("it"), arg("e"), arg("outer") = nullptr)
+      .method("makeIterator", &InterpAccess::makeIterator, arg("v"))
+      .method("assign", &InterpAccess::assign, arg("e1"), arg("e2"))
+      .method("assignOp", &InterpAccess::assignOp, arg("op"), arg("fop"))
+      .method("evalAssignOp", &InterpAccess::evalAssignOp, arg("op"), arg("fop"), arg("e1"), arg("e2"))
+      .method("increment", &InterpAccess::increment, arg("e"), arg("prefix"), arg("delta"))
+      .method(
+          "coalesce",
+          [](Interp& i, const Dynamic& l, const Dynamic& r) { return InterpAccess::coalesce(i, l, r, false); },
+          arg("e1"), arg("e2"))
+      .method(
+          "coalesce2",
+          [](Interp& i, const Dynamic& l, const Dynamic& r) { return InterpAccess::coalesce(i, l, r, true); },
+          arg("e1"), arg("e2"))
       .method("posInfos", [](Interp& i) { return i.posInfos(); })
       .method("resolve", [](Interp& i, const std::string& name) { return i.resolve(Names::intern(name)); })
       .method("setVar", [](Interp& i, const std::string& name, const Dynamic& v) { i.setVar(Names::intern(name), v); })

@@ -37,6 +37,7 @@ struct Member;
 
 namespace hscriptBase {
 
+class BinopTable;
 class Compiler;
 class Parser;
 class ScriptFunction;
@@ -62,6 +63,9 @@ class Interp : public runtime::Object {
   ScriptHost* script = nullptr;
 
   Variables& variables() { return *variables_; }
+  // Replaces the globals with a new table of the initial names (null, true, false, trace
+  // and the basic classes).
+  void resetVariables();
   runtime::Ref<Variables> variablesRef() const { return variables_; }
   std::unordered_set<Symbol>& dynamicFuncs() { return dynamicFuncs_; }
 
@@ -139,6 +143,8 @@ class Interp : public runtime::Object {
  private:
   friend class ScriptFunction;
   friend class Compiler;
+  // Scripts drive an interpreter's steps one at a time through it.
+  friend class InterpAccess;
   struct CallFrame;
   struct Operands;
 
@@ -352,6 +358,12 @@ class Interp : public runtime::Object {
 
   std::shared_ptr<InterpLink> link_;
   ScriptFunction* liveFunctions_ = nullptr;
+  // The operator table scripts read as `binops`, made on its first read; while it exists
+  // every binary operator is walked through evalBinop, which calls an entry a script
+  // replaced (InterpAccess).
+  runtime::Ref<BinopTable> binops_;
+  // The parser object a script linked with setPsr or by writing `parser`.
+  runtime::Dynamic parserValue_;
   // Runs and calls in progress; dispose() waits for them.
   int busy_ = 0;
   bool disposePending_ = false;

@@ -66,6 +66,8 @@ class Lexer {
   static bool readNumberText(std::string_view text, Const& out);
 
  private:
+  // A script's parser object drives the single-character readers itself.
+  friend class ParserObject;
   enum class Step { Token, Again };  // Again: a comment or directive was consumed
   struct Pending {
     Token t;

@@ -65,6 +65,8 @@ class Parser : public DirectiveHandler {
   void endOfInput(std::int32_t readPos) override;
 
  private:
+  // A script's parser object calls the grammar routines one at a time.
+  friend class ParserObject;
   struct Lambda {
     NameId name;
     TypeId t;

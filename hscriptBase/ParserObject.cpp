@@ -1,7 +1,10 @@
 #include "hscriptBase/ParserObject.h"
 
+#include <deque>
+
 #include "hscriptBase/ExprReader.h"
 #include "hscriptBase/ExprValues.h"
+#include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
@@ -58,12 +61,37 @@ Dynamic ParserObject::parseString(const std::string& text, const Dynamic& origin
   return ExprValues(*tree).expr(tree->root());
 }
 
+namespace {
+// Declaration lists handed to scripts with the modules they came from, newest last.
+struct ParsedModule {
+  Dynamic declarations;
+  Module module;
+};
+std::deque<ParsedModule>& parsedModules() {
+  static std::deque<ParsedModule> list;
+  return list;
+}
+}  // namespace
+
 Dynamic ParserObject::parseModule(const std::string& content, const Dynamic& origin) {
   initParser(origin);
   stepping_ = false;
   input = content;
   fresh_ = false;
-  return ExprValues::module(parser.parseModule(input, parser.origin));
+  Module module = parser.parseModule(input, parser.origin);
+  Dynamic declarations = ExprValues::module(module);
+  auto& list = parsedModules();
+  list.push_back({declarations, std::move(module)});
+  if (list.size() > 8) list.pop_front();
+  return declarations;
+}
+
+const Module* ParserObject::parsedModule(const Dynamic& declarations) {
+  runtime::Object* o = declarations.asObject();
+  if (!o) return nullptr;
+  for (const ParsedModule& m : parsedModules())
+    if (m.declarations.asObject() == o) return &m.module;
+  return nullptr;
 }
 
 Dynamic ParserObject::setIntrp(const Dynamic& interpreter) {
@@ -149,6 +177,185 @@ Dynamic ParserObject::unexpected(const Dynamic& token) {
   return Dynamic();
 }
 
+Tree& ParserObject::readingTree() {
+  startReading();
+  return *parser.tree_;
+}
+
+ExprId ParserObject::node(const Dynamic& v) { return ExprReader(readingTree()).expr(v); }
+
+Dynamic ParserObject::value(ExprId e) { return ExprValues(readingTree()).expr(e); }
+
+namespace {
+Op operatorOf(const std::string& text, const char* function) {
+  auto op = opFromText(text);
+  if (!op) throw runtime::ScriptError(std::string("Parser.") + function + ": unknown operator " + text);
+  return *op;
+}
+}  // namespace
+
+int ParserObject::readChar() {
+  startReading();
+  return parser.lex_->readChar();
+}
+
+std::string ParserObject::readString(int quote) {
+  startReading();
+  return parser.lex_->readString(quote);
+}
+
+Dynamic ParserObject::tokenComment(const std::string& op, int) {
+  startReading();
+  if (op != "//" && op != "/*") throw runtime::ScriptError("Parser.tokenComment: expected // or /*, got " + op);
+  parser.lex_->tokenComment(op == "/*");
+  return token();
+}
+
+Dynamic ParserObject::preprocess(const std::string& word) {
+  startReading();
+  parser.directive(word);
+  return token();
+}
+
+bool ParserObject::evalPreproCond(const Dynamic& e) {
+  ExprId c = node(e);
+  const int at = parser.lex_->readPos;
+  return Preprocessor::eval(*parser.tree_, c, Parser::defines(), [&](std::string_view kind) {
+    parser.error(ErrorDef::make(ErrorKind::EInvalidPreprocessor, "Can't eval " + std::string(kind)), at, at);
+  });
+}
+
+Dynamic ParserObject::parsePreproCond() {
+  startReading();
+  return value(parser.parsePreproCond());
+}
+
+Dynamic ParserObject::parseExprNext(const Dynamic& e1) { return value(parser.parseExprNext(node(e1))); }
+
+void ParserObject::parseFullExpr(const Dynamic& exprs) {
+  auto* out = exprs.as<runtime::ArrayBase>();
+  if (!out) throw runtime::ScriptError("Parser.parseFullExpr: expected an array to add the statement to");
+  startReading();
+  std::vector<ExprId> read;
+  parser.parseFullExpr(read);
+  for (ExprId e : read) out->push(value(e));
+}
+
+Dynamic ParserObject::parseExprList(const Dynamic& endToken) {
+  startReading();
+  std::vector<ExprId> items = parser.parseExprList(ExprReader::token(endToken).kind);
+  return ExprValues(*parser.tree_).list(items);
+}
+
+Dynamic ParserObject::parseObject(int p1) {
+  startReading();
+  return value(parser.parseObject(p1));
+}
+
+Dynamic ParserObject::makeBinop(const std::string& op, const Dynamic& e1, const Dynamic& e) {
+  Op o = operatorOf(op, "makeBinop");
+  ExprId a = node(e1), b = node(e);
+  return value(parser.makeBinop(o, a, b));
+}
+
+Dynamic ParserObject::makeUnop(const std::string& op, const Dynamic& e) {
+  Op o = operatorOf(op, "makeUnop");
+  return value(parser.makeUnop(o, node(e)));
+}
+
+bool ParserObject::isBlock(const Dynamic& e) { return parser.isBlock(node(e)); }
+
+Dynamic ParserObject::mk(const Dynamic& def, const Dynamic& pmin, const Dynamic& pmax) {
+  auto record = runtime::make<runtime::Anon>();
+  record->setField("e", def);
+  record->setField("pmin", pmin.isNull() ? Dynamic(tokenMin()) : pmin);
+  record->setField("pmax", pmax.isNull() ? Dynamic(tokenMax()) : pmax);
+  record->setField("origin", Dynamic(parser.origin));
+  record->setField("line", Dynamic(line()));
+  return Dynamic(record);
+}
+
+Dynamic ParserObject::interpolate(const std::string& text) {
+  startReading();
+  return value(parser.interpolate(text));
+}
+
+Dynamic ParserObject::parseLambda(const Dynamic& args, int pmin) {
+  std::vector<FunctionArg> list = ExprReader(readingTree()).arguments(args);
+  return value(parser.parseLambda(std::move(list), pmin));
+}
+
+Dynamic ParserObject::mapCompr(const std::string& tmp, const Dynamic& e) {
+  ExprId body = node(e);
+  return value(parser.mapCompr(parser.tree_->intern(tmp), body));
+}
+
+Dynamic ParserObject::parseStructure(const std::string& id) {
+  startReading();
+  return value(parser.parseStructure(id));
+}
+
+Dynamic ParserObject::parseFunctionArgs() {
+  startReading();
+  std::vector<FunctionArg> args = parser.parseFunctionArgs();
+  return ExprValues(*parser.tree_).arguments(args);
+}
+
+Dynamic ParserObject::parseFunctionDecl() {
+  startReading();
+  Parser::FunctionDecl decl = parser.parseFunctionDecl();
+  ExprValues values(*parser.tree_);
+  auto record = runtime::make<runtime::Anon>();
+  record->setField("args", values.arguments(decl.args));
+  record->setField("ret", values.type(decl.ret));
+  record->setField("body", values.expr(decl.body));
+  return Dynamic(record);
+}
+
+Dynamic ParserObject::parsePath() {
+  startReading();
+  auto list = runtime::make<runtime::Array>();
+  for (auto& part : parser.parsePath()) list->push(Dynamic(part));
+  return Dynamic(list);
+}
+
+void ParserObject::parseParams() {
+  startReading();
+  parser.parseParams();
+}
+
+Dynamic ParserObject::parseMetaArgs() {
+  startReading();
+  std::vector<ExprId> args;
+  if (!parser.parseMetaArgs(args)) return Dynamic();
+  return ExprValues(*parser.tree_).list(args);
+}
+
+Dynamic ParserObject::parseMetadata() {
+  startReading();
+  return ExprValues(*parser.tree_).metadata(parser.parseMetadata());
+}
+
+Dynamic ParserObject::parseModuleDecl() {
+  startReading();
+  ModuleDecl decl;
+  if (!parser.parseModuleDecl(decl)) return Dynamic();
+  return ExprValues(*parser.tree_).declaration(decl);
+}
+
+Dynamic ParserObject::parseField() {
+  startReading();
+  FieldDecl field;
+  if (!parser.parseField(field)) return Dynamic();
+  return ExprValues(*parser.tree_).field(field);
+}
+
+Dynamic ParserObject::getIdent(bool reportError) {
+  startReading();
+  auto name = parser.getIdent(reportError);
+  return name ? Dynamic(*name) : Dynamic();
+}
+
 int ParserObject::readPos() const { return reading() ? reading()->readPos : 0; }
 int ParserObject::pushedChar() const { return reading() ? reading()->pushedChar() : -1; }
 int ParserObject::tokenMin() const { return reading() ? reading()->tokenMin : 0; }
@@ -210,5 +417,39 @@ VORTA_REGISTER(hscriptBase::ParserObject, "hscriptBase.Parser", runtime::Object)
       .method("constString", [](ParserObject&, const runtime::Dynamic& c) { return ParserObject::constString(c); })
       .method("error", &ParserObject::error)
       .method("invalidChar", &ParserObject::invalidChar)
-      .method("unexpected", &ParserObject::unexpected);
+      .method("unexpected", &ParserObject::unexpected)
+      .method("readChar", &ParserObject::readChar)
+      .method("readString", &ParserObject::readString, runtime::arg("until"))
+      .method("tokenComment", &ParserObject::tokenComment, runtime::arg("op"), runtime::arg("char"))
+      .method("preprocess", &ParserObject::preprocess, runtime::arg("id"))
+      .method("evalPreproCond", &ParserObject::evalPreproCond, runtime::arg("e"))
+      .method("parsePreproCond", &ParserObject::parsePreproCond)
+      // The reader drops the tokens of a branch not taken as it reads them.
+      .method("skipTokens",
+              [](ParserObject&) -> runtime::Dynamic {
+                throw runtime::ScriptError(
+                    "Parser.skipTokens: branches not taken are skipped by the reader itself; use preprocess");
+              })
+      .method("parseExprNext", &ParserObject::parseExprNext, runtime::arg("e1"))
+      .method("parseFullExpr", &ParserObject::parseFullExpr, runtime::arg("exprs"))
+      .method("parseExprList", &ParserObject::parseExprList, runtime::arg("etk"))
+      .method("parseObject", &ParserObject::parseObject, runtime::arg("p1"))
+      .method("makeBinop", &ParserObject::makeBinop, runtime::arg("op"), runtime::arg("e1"), runtime::arg("e"))
+      .method("makeUnop", &ParserObject::makeUnop, runtime::arg("op"), runtime::arg("e"))
+      .method("isBlock", &ParserObject::isBlock, runtime::arg("e"))
+      .method("mk", &ParserObject::mk, runtime::arg("e"), runtime::arg("pmin") = nullptr,
+              runtime::arg("pmax") = nullptr)
+      .method("interpolate", &ParserObject::interpolate, runtime::arg("s"))
+      .method("parseLambda", &ParserObject::parseLambda, runtime::arg("args"), runtime::arg("pmin"))
+      .method("mapCompr", &ParserObject::mapCompr, runtime::arg("tmp"), runtime::arg("e"))
+      .method("parseStructure", &ParserObject::parseStructure, runtime::arg("id"))
+      .method("parseFunctionArgs", &ParserObject::parseFunctionArgs)
+      .method("parseFunctionDecl", &ParserObject::parseFunctionDecl)
+      .method("parsePath", &ParserObject::parsePath)
+      .method("parseParams", &ParserObject::parseParams)
+      .method("parseMetaArgs", &ParserObject::parseMetaArgs)
+      .method("parseMetadata", &ParserObject::parseMetadata)
+      .method("parseModuleDecl", &ParserObject::parseModuleDecl)
+      .method("parseField", &ParserObject::parseField)
+      .method("getIdent", &ParserObject::getIdent, runtime::arg("reportError") = true);
 }

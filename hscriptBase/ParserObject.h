@@ -19,6 +19,9 @@ class ParserObject : public runtime::Object {
   runtime::Dynamic parseString(const std::string& text, const runtime::Dynamic& origin);
   // The declarations of a module text, as ModuleDecl values.
   runtime::Dynamic parseModule(const std::string& content, const runtime::Dynamic& origin);
+  // The module a list of declarations that parseModule gave was read from (null for any
+  // other value; the last few lists are remembered).
+  static const Module* parsedModule(const runtime::Dynamic& declarations);
   runtime::Dynamic setIntrp(const runtime::Dynamic& interpreter);
   // Starts over: a new origin and name counter, and no reading state.
   void initParser(const runtime::Dynamic& origin);
@@ -60,6 +63,36 @@ class ParserObject : public runtime::Object {
   int oldTokenMin() const;
   int oldTokenMax() const;
 
+  // The grammar routines one at a time, on the text being read token by token. Nodes go
+  // in and come out in their reachable form (see ExprValues), read into the same tree.
+  int readChar();
+  std::string readString(int quote);
+  runtime::Dynamic tokenComment(const std::string& op, int character);
+  runtime::Dynamic preprocess(const std::string& word);
+  bool evalPreproCond(const runtime::Dynamic& e);
+  runtime::Dynamic parsePreproCond();
+  runtime::Dynamic parseExprNext(const runtime::Dynamic& e1);
+  void parseFullExpr(const runtime::Dynamic& exprs);
+  runtime::Dynamic parseExprList(const runtime::Dynamic& endToken);
+  runtime::Dynamic parseObject(int p1);
+  runtime::Dynamic makeBinop(const std::string& op, const runtime::Dynamic& e1, const runtime::Dynamic& e);
+  runtime::Dynamic makeUnop(const std::string& op, const runtime::Dynamic& e);
+  bool isBlock(const runtime::Dynamic& e);
+  runtime::Dynamic mk(const runtime::Dynamic& def, const runtime::Dynamic& pmin, const runtime::Dynamic& pmax);
+  runtime::Dynamic interpolate(const std::string& text);
+  runtime::Dynamic parseLambda(const runtime::Dynamic& args, int pmin);
+  runtime::Dynamic mapCompr(const std::string& tmp, const runtime::Dynamic& e);
+  runtime::Dynamic parseStructure(const std::string& id);
+  runtime::Dynamic parseFunctionArgs();
+  runtime::Dynamic parseFunctionDecl();
+  runtime::Dynamic parsePath();
+  void parseParams();
+  runtime::Dynamic parseMetaArgs();
+  runtime::Dynamic parseMetadata();
+  runtime::Dynamic parseModuleDecl();
+  runtime::Dynamic parseField();
+  runtime::Dynamic getIdent(bool reportError);
+
   Parser parser;
   runtime::Dynamic script;
   runtime::Dynamic interp;
@@ -68,6 +101,10 @@ class ParserObject : public runtime::Object {
  private:
   const Lexer* reading() const { return fresh_ ? nullptr : parser.reading(); }
   void startReading();
+  // The tree the routines above read into, and the conversions to and from it.
+  Tree& readingTree();
+  ExprId node(const runtime::Dynamic& v);
+  runtime::Dynamic value(ExprId e);
   bool fresh_ = true;
   bool stepping_ = false;  // reading token by token
 };

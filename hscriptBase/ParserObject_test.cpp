@@ -14,6 +14,7 @@
 #include "hscriptBase/Program.h"
 #include "runtime/ClassValue.h"
 #include "runtime/haxe/IMap.h"
+#include "tests/support/ReachableNames.h"
 
 namespace hscriptBase {
 namespace {
@@ -341,6 +342,82 @@ TEST(ParserObject, MalformedTreesAreRefusedNotFollowed) {
       {"Printer.toString(ExprDef.ECall(null, [ExprDef.EIdent('x')]))", "??NULL??(x)"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
+}
+
+
+// Each grammar routine called on a parser a script made, on the text in `input`; the
+// result printed (P: the printer) or its length.
+TEST(ParserObject, TheGrammarRoutinesWorkOneAtATime) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"p.input = 'ab'; [p.readChar(), p.readChar(), p.readChar(), p.readPos].join(',')", "97,98,0,3"},
+      {R"(p.input = "a\\tb' rest"; p.readString(39) == "a\tb")", "true"},
+      {"p.input = ' note\\nb'; p.tokenString(p.tokenComment('//', 0)) + ' ' + p.line", "b 2"},
+      {"p.input = ' no_such\\nskipped #end y'; p.tokenString(p.preprocess('if'))", "y"},
+      {"p.evalPreproCond(ExprDef.EIdent('no_such')) + ' ' + p.evalPreproCond(ExprDef.EUnop('!', true, "
+       "ExprDef.EIdent('no_such')))",
+       "false true"},
+      {"p.evalPreproCond(ExprDef.EConst(Const.CInt(1)))", "error hscript:1: Invalid preprocessor (Can't eval EConst)"},
+      {"p.input = '!a'; P.toString(p.parsePreproCond())", "!a"},
+      {"p.input = '+ 2 * 3'; P.toString(p.parseExprNext(p.mk(ExprDef.EConst(Const.CInt(1)), 0, 0)))", "1 + 2 * 3"},
+      {"p.input = 'a = 1; b'; var out = []; p.parseFullExpr(out); out.length + ' ' + P.toString(out[0])", "1 a = 1"},
+      {"p.input = '1, x)'; var l = p.parseExprList(Token.TPClose); l.length + ' ' + P.toString(l[1])", "2 x"},
+      {"p.input = 'a: 1, b: 2}'; P.toString(p.parseObject(0))", "{\n\ta : 1,\n\tb : 2,\n}"},
+      // The operator binds tighter than the one it meets, so the tree is rebalanced.
+      {"P.toString(p.makeBinop('*', p.parseString('1 + 2'), ExprDef.EIdent('x')))", "1 + 2 * x"},
+      {"P.toString(p.makeUnop('-', ExprDef.EIdent('x')))", "-x"},
+      {"p.isBlock(p.parseString('{ a; }')) + ' ' + p.isBlock(p.parseString('a'))", "true false"},
+      {"var e = p.mk(ExprDef.EIdent('z'), 3, 4); [kind(e), e.pmin, e.pmax, e.origin].join(' ')", "EIdent 3 4 hscript"},
+      {"P.toString(p.interpolate('x is ' + '$' + 'x!'))", "\"x is \" + x + \"!\""},
+      {"p.input = 'b) -> a * b'; P.toString(p.parseLambda([{name: 'a'}], 0))", "(a, b) -> a * b"},
+      {"P.toString(p.mapCompr('tmp', p.parseString('for (i in 0...3) i')))", "for( i in 0 ... 3 ) tmp.push(i)"},
+      {"p.input = '(a) b else c'; P.toString(p.parseStructure('if'))", "if( a ) b else c"},
+      {"p.input = 'plain'; p.parseStructure('plain')", "null"},
+      {"p.input = 'a, ?b:Int = 2)'; var a = p.parseFunctionArgs(); a.length + ' ' + a[1].name + ' ' + a[1].opt", "2 b true"},
+      {"p.input = '(a) return a;'; var d = p.parseFunctionDecl(); d.args.length + ' ' + P.toString(d.body)", "1 return a"},
+      {"p.input = 'a.b.C;'; p.parsePath().join('/')", "a/b/C"},
+      {"p.input = 'x'; p.parseParams(); p.tokenString(p.token())", "x"},
+      {"p.input = '<T> x'; p.parseParams()", "error hscript:1: Invalid operator: Unsupported class type parameters"},
+      {"p.input = '(1, 2) x'; p.parseMetaArgs().length", "2"},
+      {"p.input = 'x'; p.parseMetaArgs()", "null"},
+      {"p.allowMetadata = true; p.input = '@:keep @x(1) var'; var m = p.parseMetadata(); m.length + ' ' + m[1].name", "2 x"},
+      {"p.input = 'class A { var x:Int; }'; Type.enumConstructor(p.parseModuleDecl())", "DClass"},
+      {"p.input = 'var x:Int = 1;'; var f = p.parseField(); f.name + ' ' + Type.enumConstructor(f.kind)", "x KVar"},
+      {"p.skipTokens()", "error Parser.skipTokens: branches not taken are skipped by the reader itself; use preprocess"},
+      {"p.makeBinop('nope', ExprDef.EIdent('a'), ExprDef.EIdent('b'))", "error Parser.makeBinop: unknown operator nope"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run("var p = new hscriptBase.Parser(); var P = Printer; " + std::string(c.script)), c.expected)
+        << c.script;
+}
+
+TEST(ParserObject, EveryMemberTheParserNamesIsReachable) {
+  EXPECT_EQ(tests::unreachableNames({
+                {"hscriptBase.Parser",
+                 {// fields
+                  "line", "opChars", "identChars", "opPriority", "opRightAssoc", "script", "packaged", "allowJSON",
+                  "allowTypes", "allowMetadata", "resumeErrors", "interp", "input", "readPos", "char", "ops", "idents",
+                  "uid", "origin", "tokenMin", "tokenMax", "oldTokenMin", "oldTokenMax", "tokens", "preprocStack",
+                  "poppedStack",
+                  // frame and lexer
+                  "setIntrp", "parseString", "initParser", "token", "push", "maybe", "ensure", "ensureToken", "error",
+                  "invalidChar", "unexpected", "readChar", "readString", "tokenComment", "constString", "tokenString",
+                  // preprocessor
+                  "preprocess", "evalPreproCond", "parsePreproCond", "skipTokens",
+                  // expressions, sugar, statements
+                  "parseExpr", "parseExprNext", "parseFullExpr", "parseExprList", "parseObject", "makeBinop",
+                  "makeUnop", "isBlock", "mk", "getIdent", "interpolate", "parseLambda", "mapCompr", "parseStructure",
+                  // types, functions, metadata, modules
+                  "parseType", "parseFunctionArgs", "parseFunctionDecl", "parsePath", "parseParams", "parseMetaArgs",
+                  "parseMetadata", "parseModule", "parseModuleDecl", "parseField"},
+                 {}},
+                {"hscriptBase.Printer", {}, {}},
+                {"hscriptBase.Tools", {}, {}},
+            }),
+            "");
 }
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include "openfl/Lib.h"
 #include "runtime/ClassBuilder.h"
 #include "states/TitleState.h"
+#include "runtime/ClassValue.h"
 #include "tests/support/GLWindow.h"
+#include "tests/support/ReachableNames.h"
 #include "tests/support/ShellGame.h"
 
 namespace {
@@ -98,6 +100,29 @@ TEST_F(StartUp, TheTitleScreenLoadsTheSettingsAfterTheActionMap) {
   EXPECT_TRUE(Main::fpsVar->visible);
   EXPECT_TRUE(static_cast<bool>(ApplicationMain::uncaughtError));
   EXPECT_EQ(flixel::FlxG::getUpdateFramerate(), 60);
+}
+
+// Made by its class name, as the engine's start-up would: it joins the given parent and
+// sets the game up once, whether or not the parent is on the stage.
+TEST_F(StartUp, ADocumentClassMadeByNameJoinsItsParentAndSetsUpTheGameOnce) {
+  for (bool onStage : {false, true}) {
+    backend::ClientPrefs::defaultKeys.reset();
+    backend::Controls::instance.reset();
+    auto offStage = runtime::make<openfl::display::Sprite>();
+    openfl::display::DisplayObjectContainer* parent = onStage ? openfl::Lib::current() : offStage.get();
+    const Dynamic args[] = {Dynamic(static_cast<runtime::Object*>(parent))};
+    Dynamic made = runtime::ClassValue::find("DocumentClass")->info()->create(args);
+    root_ = runtime::Ref<Main>(made.as<Main>());
+    ASSERT_TRUE(root_) << onStage;
+    EXPECT_EQ(root_->parent(), parent) << onStage;
+    // The counter, once: a second set-up would add another.
+    EXPECT_EQ(root_->numChildren(), 1) << onStage;
+    EXPECT_EQ(Main::fpsVar->parent(), root_.get()) << onStage;
+    ASSERT_TRUE(flixel::FlxG::state()) << onStage;
+    EXPECT_EQ(flixel::FlxG::state()->classInfo()->name(), "states.TitleState") << onStage;
+    parent->removeChild(root_.get());
+    root_.reset();
+  }
 }
 
 TEST_F(StartUp, TheCounterStartsHiddenWhenTheSettingsSaySo) {
@@ -310,6 +335,49 @@ TEST_F(Binary, OpensItsWindowAndQuitsWhenItIsClosed) {
       },
       "--window-x=1400");
   EXPECT_EQ(exitCode(r), 0) << r.out << r.err;
+}
+
+TEST(StartUpNames, EveryClassAndMemberStartUpNamesIsReachable) {
+  EXPECT_EQ(tests::unreachableNames({
+                {"Main", {"game", "init", "onCrash", "setupGame"}, {"main", "resetSpriteCache", "fpsVar"}},
+                {"DocumentClass", {"game", "init", "setupGame"}, {}},
+                {"ApplicationMain", {}, {"main", "create", "start"}},
+                {"ManifestResources", {}, {"rootPath", "preloadLibraries", "preloadLibraryNames", "init"}},
+                {"__ASSET__assets_fonts_komikah_ttf", {"name", "path"}, {}},
+                {"__ASSET__assets_fonts_pixel_otf", {"name", "path"}, {}},
+                {"__ASSET__assets_fonts_vcr_ttf", {"name", "path"}, {}},
+                {"__ASSET__OPENFL__assets_fonts_komikah_ttf", {"fontName"}, {}},
+                {"__ASSET__OPENFL__assets_fonts_pixel_otf", {"fontName"}, {}},
+                {"__ASSET__OPENFL__assets_fonts_vcr_ttf", {"fontName"}, {}},
+                {"openfl.display.FPS", {"currentFPS", "cacheCount", "currentTime", "times", "__enterFrame"}, {}},
+                {"openfl.display.FPSCounter", {"currentFPS", "__enterFrame"}, {}},
+                {"backend.DiscordClient",
+                 {},
+                 {"isInitialized", "_defaultID", "clientID", "_options", "check", "start", "shutdown", "initialize",
+                  "onReady", "onError", "onDisconnected", "changePresence", "loadModRPC", "set_clientID",
+                  "resetClientID", "addLuaCallbacks"}},
+            }),
+            "");
+}
+
+TEST(StartUpNames, FontClassesCounterAndPresenceWorkByName) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"var f = Type.createInstance(Type.resolveClass('__ASSET__OPENFL__assets_fonts_vcr_ttf'), []);"
+       "f.fontName + ' ' + f.path",
+       "VCR OSD Mono ./assets/fonts/vcr.ttf"},
+      {"var f = Type.createInstance(Type.resolveClass('__ASSET__assets_fonts_pixel_otf'), []); f.name + ' ' + f.path",
+       "Pixel Arial 11 Bold ./assets/fonts/pixel.otf"},
+      {"Type.getClassName(Type.resolveClass('openfl.display.FPSCounter'))", "openfl.display.FPS"},
+      {"var c = Type.createInstance(Type.resolveClass('openfl.display.FPS'), [10, 3, 0xFFFFFF]); c.currentFPS",
+       "0"},
+      {"Type.resolveClass('backend.DiscordClient').addLuaCallbacks(5)",
+       "error DiscordClient.addLuaCallbacks: expected an open Lua state or Lua script, got 5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tests::runScript(c.script), c.expected) << c.script;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tea/SScript.h"
 
+#include "hscriptBase/InterpAccess.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -163,8 +165,9 @@ SScript::SScript(const std::string& scriptPath, bool presetFlag, bool startExecu
   interp = runtime::make<hscriptBase::Interp>();
   interp->typecheck = typeCheck;
   interp->script = this;
-  parser = std::make_unique<hscriptBase::Parser>();
-  interp->parser = parser.get();
+  parser = runtime::make<hscriptBase::ParserObject>();
+  interp->parser = &parser->parser;
+  hscriptBase::InterpAccess::setPsr(*interp, Dynamic(static_cast<runtime::Object*>(parser.get())));
 
   if (presetFlag) preset();
   if (globalVariables()) {
@@ -252,7 +255,7 @@ std::string SScript::origin() const {
   return "SScript";
 }
 
-void SScript::runText(const std::string& org) { runTree(parser->parseString(script, org)); }
+void SScript::runText(const std::string& org) { runTree(parser->parser.parseString(script, org)); }
 
 void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree) {
   auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
@@ -269,7 +272,7 @@ void SScript::executeKeepingParseErrors() {
   if (destroyed_ || scriptX || !interp || !active || script.empty()) return;
   std::shared_ptr<hscriptBase::Tree> tree;
   try {
-    tree = parser->parseString(script, origin());
+    tree = parser->parser.parseString(script, origin());
   } catch (...) {
     keepException(failureText());
     return;
@@ -460,7 +463,7 @@ Dynamic SScript::setPackagePath(const std::string& p) {
 
 Dynamic SScript::set_customOrigin(const std::string& value) {
   if (destroyed_) return Dynamic();
-  if (parser) parser->origin = value;
+  if (parser) parser->parser.origin = value;
   customOrigin = value;
   return Dynamic(value);
 }
@@ -596,7 +599,7 @@ void SScript::destroy() {
     // Closures the script handed out stop working instead of reaching a dead script.
     old->dispose();
   }
-  parser.reset();
+  parser = runtime::Ref<hscriptBase::ParserObject>();
   script.clear();
   scriptFile.clear();
   notAllowedClasses = Ref<runtime::Array>();
@@ -635,6 +638,7 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
           [](SScript& s, runtime::Ref<runtime::Array> v) { s.notAllowedClasses = v; })
       .prop("variables", [](SScript& s) { return s.get_variables(); })
       .prop("interp", [](SScript& s) { return runtime::Dynamic(s.interp); })
+      .prop("parser", [](SScript& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.parser.get())); })
       .prop("script", [](SScript& s) { return s.script; })
       .field("active", &SScript::active)
       .prop("scriptFile", [](SScript& s) { return s.scriptFile; })
@@ -707,6 +711,7 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
                     [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultTypeCheck(toOptBool(v))); })
       .staticMethod("set_defaultClassSupport",
                     [](const runtime::Dynamic& v) { return optBool(SScript::set_defaultClassSupport(toOptBool(v))); })
+      .staticProp("BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
       .staticMethod("get_BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
       .staticMethod("listScripts", [](const std::string& path, const runtime::Dynamic& exts) {
         auto hosts = SScript::listScripts(path, runtime::ArrayBase::collect(exts, &runtime::Dynamic::toString));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "hscriptBase/Interp.h"
-#include "hscriptBase/Parser.h"
+#include "hscriptBase/ParserObject.h"
 #include "runtime/Array.h"
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
@@ -89,7 +89,8 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   double lastReportedCallTime = -1;
   runtime::Ref<runtime::Array> notAllowedClasses;
   runtime::Ref<hscriptBase::Interp> interp;
-  std::unique_ptr<hscriptBase::Parser> parser;
+  // The script-visible parser object; its parser reads every text of this host.
+  runtime::Ref<hscriptBase::ParserObject> parser;
   std::string script;
   bool active = true;
   std::string scriptFile;

@@ -16,6 +16,7 @@
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "runtime/sys/Sandbox.h"
+#include "tests/support/ReachableNames.h"
 
 namespace tea {
 namespace {
@@ -409,6 +410,71 @@ TEST_F(SScriptTest, ScriptToolPrintsWithTheDefinesOfARun) {
   const std::string printed = output("--print");
   EXPECT_NE(printed.find("kept"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("dropped"), std::string::npos) << printed;
+}
+
+// The interpreter, the host and the class mode as mods reach them by name.
+TEST(ScriptHostNames, EveryMemberTheInterpreterAndItsHostsNameIsReachable) {
+  EXPECT_EQ(tests::unreachableNames({
+                {"hscriptBase.Interp",
+                 {"variables", "dynamicFuncs", "locals", "binops", "depth", "inTry", "declared", "returnValue",
+                  "typecheck", "parser", "script", "curExpr", "resumeError", "inFunc", "resetVariables", "initOps",
+                  "setPsr", "setScr", "posInfos", "resolve", "setVar", "duplicate", "restore", "error", "rethrow",
+                  "exprReturn", "execute", "expr", "whileLoop", "doWhileLoop", "forLoop", "makeIterator", "assign",
+                  "assignOp", "evalAssignOp", "increment", "coalesce", "coalesce2", "get", "set", "fcall", "call",
+                  "cnew", "isMap", "getMapValue", "setMapValue"},
+                 {}},
+                {"tea.SScript",
+                 {"customOrigin", "returnValue", "typeCheck", "classSupport", "lastReportedTime",
+                  "lastReportedCallTime", "notAllowedClasses", "variables", "interp", "parser", "script", "active",
+                  "scriptFile", "traces", "debugTraces", "exMode", "packagePath", "classes", "currentClass",
+                  "currentScriptClass", "currentSuperClass", "parsingExceptions", "scriptX", "_destroyed", "set", "get",
+                  "call", "unset", "clear", "locals", "exists", "preset", "doFile", "doString", "execute", "destroy",
+                  "setClass", "setClassString", "setPackagePath", "toString", "get_variables", "get_classes",
+                  "get_exMode", "get_packagePath", "get_currentClass", "set_currentClass", "get_currentScriptClass",
+                  "get_currentSuperClass", "set_customOrigin"},
+                 {"global", "globalVariables", "superClassInstances", "defines", "defaultTypeCheck",
+                  "defaultClassSupport", "BlankReg", "listScripts", "get_BlankReg", "set_defaultTypeCheck",
+                  "set_defaultClassSupport"}},
+                {"ex.ScriptClass",
+                 {"superClass", "superClassName", "className", "_c", "_interp", "_cachedFieldDecls",
+                  "_cachedFunctionDecls", "_cachedVarDecls", "findVar", "findField", "findFunction", "buildCaches",
+                  "callFunction", "callFunction0", "callFunction1", "callFunction2", "callFunction3", "callFunction4",
+                  "listFunctions", "get_className", "superConstructor", "createSuperClass"},
+                 {}},
+                {"ex.InterpEx",
+                 {"pkg", "_proxy", "origin", "changedClasses", "_nextCallObject", "posInfos", "cnew", "assign", "fcall",
+                  "call", "get", "set", "resolve", "addModule", "createScriptClassInstance", "registerModule"},
+                 {"interps", "_scriptClassDescriptors", "registerScriptClass", "findScriptClassDescriptor"}},
+                {"ex.ParserEx", {"parseString", "parseModule", "line", "allowTypes"}, {}},
+                {"tea.backend.SScriptX",
+                 {"tea", "script", "interpEX", "classes", "currentClass", "currentScriptClass", "currentSuperClass",
+                  "scriptFile", "doString", "callFunction", "createClasses", "clearClasses", "set", "set_currentClass",
+                  "get_currentSuperClass", "toString"},
+                 {"variables", "NONE"}},
+            }),
+            "");
+}
+
+TEST(ScriptHostNames, TheHostsParserAndTheClassRegistryWorkByName) {
+  EXPECT_EQ(tests::runScript(R"S(
+    var host = new tea.SScript("", false, false);
+    var p = host.parser;
+    var same = host.interp.parser == p;
+    host.doString("var v = 1;\nvar w = 2;");
+    var blank = Type.resolveClass("tea.SScript").BlankReg.match("\t");
+    var decls = new ex.ParserEx().parseModule("package pk; class Box { var size = 3; function area() { return size * size; } }");
+    var interp = new ex.InterpEx(null, false);
+    interp.registerModule(decls);
+    var box = interp.createScriptClassInstance("pk.Box", []);
+    var vars = [for (k in box._cachedVarDecls.keys()) k].join(",");
+    var fns = [for (k in box._cachedFunctionDecls.keys()) k].join(",");
+    var found = Type.resolveClass("ex.InterpEx")._scriptClassDescriptors.exists("pk.Box");
+    var refused = try { interp.registerModule([]); "taken"; } catch (e:Dynamic) Std.string(e);
+    [same, p.line, blank, vars, fns, box.callFunction0("area"), found, refused,
+     Type.resolveClass("tea.backend.SScriptX").NONE.length].join(" ");
+  )S"),
+            "true 2 true size area 9 true InterpEx.registerModule: expected the declaration list a parser's "
+            "parseModule returned 0");
 }
 
 }  // namespace

@@ -285,5 +285,9 @@ VORTA_REGISTER_STATIC(backend::DiscordClient, "backend.DiscordClient") {
                     })
       .staticMethod("loadModRPC", &DiscordClient::loadModRPC)
       .staticMethod("set_clientID", [](std::string id) { return DiscordClient::set_clientID(id); })
-      .staticMethod("resetClientID", &DiscordClient::resetClientID);
+      .staticMethod("resetClientID", &DiscordClient::resetClientID)
+      .staticMethod("addLuaCallbacks", [](const Dynamic& lua) {
+        vortalua::FunctionTable table(vortalua::FunctionTable::scriptOf(lua, "DiscordClient.addLuaCallbacks"));
+        DiscordClient::addLuaCallbacks(table);
+      });
 }

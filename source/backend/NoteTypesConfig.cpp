@@ -13,6 +13,7 @@
 #include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace backend {
 
@@ -198,6 +199,28 @@ VORTA_REGISTER_STATIC(backend::NoteTypesConfig, "backend.NoteTypesConfig") {
                  [](std::string name) { return settingsList(NoteTypesConfig::loadNoteTypeData(name)); })
       .staticMethod("applyNoteTypeData",
                     [](Dynamic note, std::string name) { NoteTypesConfig::applyNoteTypeData(note, name); })
+      // A copy of the cache: note type name to its settings.
+      .staticProp(
+          "noteTypesData",
+          [] {
+            auto map = runtime::make<runtime::haxe::ds::StringMap>();
+            for (const auto& [name, settings] : NoteTypesConfig::noteTypesData)
+              map->set(Dynamic(name), settingsList(settings));
+            return Dynamic(map);
+          },
+          // Replaces the cache with the lists of settings of a map (anything else empties it).
+          [](const Dynamic& v) {
+            NoteTypesConfig::noteTypesData.clear();
+            auto* map = v.as<runtime::haxe::IMap>();
+            if (!map) return;
+            for (const Dynamic& key : map->keyList()) {
+              NoteTypesConfig::Settings settings;
+              if (auto* list = map->get(key).as<runtime::ArrayBase>())
+                for (int i = 0; i < list->length(); ++i)
+                  if (auto* s = list->at(i).as<backend::NoteTypeSetting>()) settings.emplace_back(s);
+              NoteTypesConfig::noteTypesData[key.toString()] = std::move(settings);
+            }
+          })
       .staticMethod("clearNoteTypesData", &NoteTypesConfig::clearNoteTypesData)
       .staticMethod("_interpretValue", [](std::string text) { return NoteTypesConfig::_interpretValue(text); })
       .staticMethod(

@@ -12,6 +12,7 @@
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/haxe/ds/StringMap.h"
 #include "runtime/Json.h"
 
 namespace backend {
@@ -172,6 +173,24 @@ VORTA_REGISTER(backend::WeekData, "backend.WeekData", runtime::Object) {
       .field("hideFreeplay", &WeekData::hideFreeplay)
       .field("difficulties", &WeekData::difficulties)
       .field("fileName", &WeekData::fileName)
+      // A copy of the loaded weeks by file name; the week objects are the live ones.
+      .staticProp(
+          "weeksLoaded",
+          [] {
+            auto map = runtime::make<runtime::haxe::ds::StringMap>();
+            for (const auto& [name, week] : WeekData::weeksLoaded)
+              map->set(Dynamic(name), Dynamic(static_cast<runtime::Object*>(week.get())));
+            return Dynamic(map);
+          },
+          // Replaces the loaded weeks with the week objects of a map (anything else empties it).
+          [](const Dynamic& v) {
+            WeekData::weeksLoaded.clear();
+            auto* map = v.as<runtime::haxe::IMap>();
+            if (!map) return;
+            for (const Dynamic& key : map->keyList())
+              if (auto* week = map->get(key).as<WeekData>())
+                WeekData::weeksLoaded[key.toString()] = runtime::Ref<WeekData>(week);
+          })
       .staticField("weeksList", &WeekData::weeksList)
       .staticMethod("createWeekFile", &WeekData::createWeekFile)
       .staticMethod("reloadWeekFiles", [](Dynamic story) { WeekData::reloadWeekFiles(story.truthy()); })

@@ -2,9 +2,11 @@
 
 #include "backend/Difficulty.h"
 #include "backend/Mods.h"
+#include "backend/NoteTypesConfig.h"
 #include "runtime/Json.h"
 #include "runtime/Registry.h"
 #include "tests/support/ContentFolder.h"
+#include "tests/support/ReachableNames.h"
 
 namespace {
 
@@ -115,6 +117,55 @@ TEST(WeekFiles, NewWeekDefaults) {
   EXPECT_EQ(week.get("weekBefore").toString(), "tutorial");
   EXPECT_TRUE(week.get("startUnlocked").truthy());
   EXPECT_EQ(week.get("difficulties").toString(), "");
+}
+
+TEST(ContentNames, EveryMemberTheWeekAndNoteTypeHoldersNameIsReachable) {
+  EXPECT_EQ(tests::unreachableNames({
+                {"backend.WeekData",
+                 {"folder", "songs", "weekCharacters", "weekBackground", "weekBefore", "storyName", "weekName",
+                  "freeplayColor", "startUnlocked", "hiddenUntilUnlocked", "hideStoryMode", "hideFreeplay",
+                  "difficulties", "fileName"},
+                 {"weeksLoaded", "weeksList", "createWeekFile", "reloadWeekFiles", "addWeek", "getWeekFile",
+                  "getWeekFileName", "getCurrentWeek", "setDirectoryFromWeek"}},
+                {"backend.NoteTypesConfig",
+                 {},
+                 {"noteTypesData", "loadNoteTypeData", "applyNoteTypeData", "clearNoteTypesData", "_interpretValue",
+                  "_propCheckArray"}},
+            }),
+            "");
+}
+
+// The loaded weeks a script reads are the weeks the loader keeps; a map written back
+// replaces them.
+TEST_F(Weeks, LoadedWeeksAreReadAndReplacedByName) {
+  write("modsList.txt", "goodmod|1");
+  EXPECT_EQ(tests::runScript(R"S(
+    var W = Type.resolveClass("backend.WeekData");
+    W.reloadWeekFiles(true);
+    var loaded = W.weeksLoaded;
+    var mod = loaded.get("modweek").folder;
+    var kept = ["only" => loaded.get("modweek"), "junk" => 5];
+    W.weeksLoaded = kept;
+    var after = [for (k in W.weeksLoaded.keys()) k].join(",");
+    W.weeksLoaded = null;
+    mod + " " + after + " " + [for (k in W.weeksLoaded.keys()) k].length;
+  )S"),
+            "goodmod only 0");
+  EXPECT_EQ(WeekData::weeksLoaded.size(), 0u);
+}
+
+TEST(ContentNames, NoteTypeCacheIsReadAndReplacedByName) {
+  backend::NoteTypesConfig::clearNoteTypesData();
+  EXPECT_EQ(tests::runScript(R"S(
+    var N = Type.resolveClass("backend.NoteTypesConfig");
+    N.loadNoteTypeData("no such type");
+    var before = [for (k in N.noteTypesData.keys()) k].join(",");
+    N.noteTypesData = ["mine" => []];
+    before + " | " + [for (k in N.noteTypesData.keys()) k].join(",") + " " + N.noteTypesData.get("mine").length;
+  )S"),
+            "no such type | mine 0");
+  EXPECT_EQ(backend::NoteTypesConfig::noteTypesData.count("mine"), 1u);
+  backend::NoteTypesConfig::clearNoteTypesData();
 }
 
 }  // namespace

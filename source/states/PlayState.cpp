@@ -786,7 +786,8 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startHScriptsNamed", &PlayState::startHScriptsNamed)
       .method("startCharacterScripts", &PlayState::startCharacterScripts)
       .method("initHScript", &PlayState::initHScript)
-      .method("initLuaShader", &PlayState::initLuaShader, runtime::arg("name"), runtime::arg("glslVersion") = 120);
+      .method("initLuaShader", &PlayState::initLuaShader, runtime::arg("name"), runtime::arg("glslVersion") = 120)
+      .method("createRuntimeShader", &PlayState::createRuntimeShader, runtime::arg("name"));
   bindHookCall(b, "callOnScripts", &PlayState::callOnScripts);
   bindHookCall(b, "callOnLuas", &PlayState::callOnLuas);
   bindHookCall(b, "callOnHScript", &PlayState::callOnHScript);

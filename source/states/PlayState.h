@@ -13,6 +13,7 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxObject.h"
 #include "flixel/FlxSprite.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/group/FlxSpriteGroup.h"
 #include "flixel/group/FlxTypedGroup.h"
 #include "flixel/sound/FlxSound.h"
@@ -169,6 +170,9 @@ class PlayState : public backend::MusicBeatState {
   void stopLuas();
   // Loads a run-time shader's sources from the mod folders into runtimeShaders.
   bool initLuaShader(const std::string& name, int glslVersion = 120);
+  // A new run-time shader from the cached or found sources of name; one without sources
+  // when shaders are off or no file of that name exists.
+  runtime::Ref<flixel::addons::display::FlxRuntimeShader> createRuntimeShader(const std::string& name);
 
   // Property setters.
   double set_songSpeed(double value);

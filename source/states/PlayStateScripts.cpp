@@ -7,6 +7,7 @@
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "hscriptBase/Interp.h"
 #include "runtime/Trace.h"
 #include "states/HookDispatch.h"
@@ -151,6 +152,19 @@ bool PlayState::initLuaShader(const std::string& name, int) {
   if (sources.isNull()) return false;
   runtimeShaders->set(Dynamic(name), sources);
   return true;
+}
+
+runtime::Ref<flixel::addons::display::FlxRuntimeShader> PlayState::createRuntimeShader(const std::string& name) {
+  using flixel::addons::display::FlxRuntimeShader;
+  if (!backend::ClientPrefs::data || !backend::ClientPrefs::data->getField("shaders").truthy())
+    return runtime::make<FlxRuntimeShader>();
+  if (!runtimeShaders->exists(Dynamic(name)) && !initLuaShader(name)) return runtime::make<FlxRuntimeShader>();
+  auto* pair = runtimeShaders->get(Dynamic(name)).as<runtime::ArrayBase>();
+  auto source = [pair](int i) {
+    Dynamic v = pair && pair->length() > i ? pair->at(i) : Dynamic();
+    return v.isString() ? std::optional<std::string>(v.toString()) : std::nullopt;
+  };
+  return runtime::make<FlxRuntimeShader>(source(0), source(1));
 }
 
 void PlayState::stopLuas() {

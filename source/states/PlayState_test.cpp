@@ -11,7 +11,9 @@
 
 #include "backend/Records.h"
 #include "flixel/animation/FlxAnimationController.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "tests/support/PlayFixture.h"
+#include "tests/support/ReachableNames.h"
 
 namespace {
 
@@ -20,6 +22,80 @@ using runtime::Ref;
 using states::PlayState;
 
 class PlayStateTest : public states::testing::PlayFixture {};
+
+// A script asks the play state for a run-time shader by name: built from the mod's files
+// while shaders are on, else (and when no file has that name) a shader without sources.
+TEST_F(PlayStateTest, ARuntimeShaderComesFromTheModFilesOrWithoutSources) {
+  std::filesystem::create_directories(gameFolder() / "mods/playtest/shaders");
+  std::ofstream(gameFolder() / "mods/playtest/shaders/glow.frag") << "void main() { gl_FragColor = vec4(0.25); }";
+  Ref<PlayState> p = play("tiny");
+  auto shaderOf = [&](const char* name) {
+    Dynamic v = p->callMethod("createRuntimeShader", std::vector<Dynamic>{Dynamic(name)});
+    return Ref<flixel::addons::display::FlxRuntimeShader>(v.as<flixel::addons::display::FlxRuntimeShader>());
+  };
+  auto fromFile = [](const Ref<flixel::addons::display::FlxRuntimeShader>& s) {
+    return s->glFragmentSource().find("vec4(0.25)") != std::string::npos;
+  };
+  struct Case {
+    bool shadersOn;
+    const char* name;
+    bool fromFile;
+  };
+  for (const Case& c : {Case{false, "glow", false}, Case{true, "nothing", false}, Case{true, "glow", true}}) {
+    setting("shaders", Dynamic(c.shadersOn));
+    auto shader = shaderOf(c.name);
+    ASSERT_TRUE(shader) << c.name;
+    EXPECT_EQ(fromFile(shader), c.fromFile) << c.shadersOn << " " << c.name;
+  }
+  // Every call makes a new shader; only the sources are kept.
+  EXPECT_NE(shaderOf("glow").get(), shaderOf("glow").get());
+  EXPECT_TRUE(p->runtimeShaders->exists(Dynamic("glow")));
+  EXPECT_FALSE(p->runtimeShaders->exists(Dynamic("nothing")));
+}
+
+TEST(PlayStateReach, EveryMemberThePlayStateNamesIsReachable) {
+  EXPECT_EQ(tests::unreachableNames({
+                {"states.PlayState",
+                 {"isCameraOnForcedPos", "boyfriendMap", "dadMap", "gfMap", "variables", "hscriptArray",
+                  "modchartTweens", "modchartSprites", "modchartTimers", "modchartSounds", "modchartTexts",
+                  "modchartSaves", "songSpeedTween", "songSpeed", "songSpeedType", "noteKillOffset", "playbackRate",
+                  "boyfriendGroup", "dadGroup", "gfGroup", "spawnTime", "vocals", "inst", "dad", "gf", "boyfriend",
+                  "notes", "unspawnNotes", "eventNotes", "camFollow", "strumLineNotes", "opponentStrums",
+                  "playerStrums", "grpNoteSplashes", "camZooming", "camZoomingMult", "camZoomingDecay", "curSong",
+                  "gfSpeed", "health", "combo", "healthBar", "timeBar", "songPercent", "ratingsData",
+                  "fullComboFunction", "generatedMusic", "endingSong", "startingSong", "updateTime", "healthGain",
+                  "healthLoss", "instakillOnMiss", "cpuControlled", "practiceMode", "botplaySine", "botplayTxt",
+                  "iconP1", "iconP2", "camHUD", "camGame", "camOther", "cameraSpeed", "songScore", "songHits",
+                  "songMisses", "scoreTxt", "timeTxt", "scoreTxtTween", "defaultCamZoom", "singAnimations",
+                  "inCutscene", "skipCountdown", "songLength", "boyfriendCameraOffset", "opponentCameraOffset",
+                  "girlfriendCameraOffset", "storyDifficultyText", "detailsText", "detailsPausedText", "keysPressed",
+                  "boyfriendIdleTime", "boyfriendIdled", "luaArray", "luaDebugGroup", "introSoundsSuffix",
+                  "keysArray", "precacheList", "songName", "startCallback", "endCallback", "useMurklePause",
+                  "create", "set_songSpeed", "set_playbackRate", "addTextToDebug", "reloadHealthBarColors",
+                  "addCharacterToList", "startCharacterScripts", "getLuaObject", "startCharacterPos", "startVideo",
+                  "startAndEnd", "dialogueCount", "vortaDialogue", "startDialogue", "startTimer", "finishTimer",
+                  "countdownReady", "countdownSet", "countdownGo", "cacheCountdown", "startCountdown",
+                  "createCountdownSprite", "addBehindGF", "addBehindBF", "addBehindDad", "clearNotesBefore",
+                  "updateScore", "setSongTime", "startNextDialogue", "skipDialogue", "startSong", "debugNum",
+                  "noteTypes", "eventsPushed", "generateSong", "eventPushed", "eventPushedUnique",
+                  "eventEarlyTrigger", "makeEvent", "skipArrowStartTween", "generateStaticArrows", "openSubState",
+                  "closeSubState", "onFocus", "onFocusLost", "resetRPC", "resyncVocals", "paused", "canReset",
+                  "startedCountdown", "canPause", "update", "openPauseMenu", "openChartEditor",
+                  "openCharacterEditor", "isDead", "doDeathCheck", "checkEventNote", "triggerEvent",
+                  "moveCameraSection", "cameraTwn", "moveCamera", "tweenCamIn", "finishSong", "transitioning",
+                  "endSong", "KillNotes", "totalPlayed", "totalNotesHit", "showCombo", "showComboNum", "showRating",
+                  "lastRating", "lastCombo", "lastScore", "cachePopUpScore", "popUpScore", "strumsBlocked",
+                  "onKeyPress", "keyPressed", "onKeyRelease", "keyReleased", "keysCheck", "noteMiss",
+                  "noteMissPress", "noteMissCommon", "opponentNoteHit", "goodNoteHit", "spawnNoteSplashOnNote",
+                  "spawnNoteSplash", "destroy", "lastStepHit", "stepHit", "lastBeatHit", "beatHit", "sectionHit",
+                  "startLuasNamed", "startHScriptsNamed", "initHScript", "callOnScripts", "callOnLuas",
+                  "callOnHScript", "setOnScripts", "setOnLuas", "setOnHScript", "strumPlayAnim", "ratingName",
+                  "ratingPercent", "ratingFC", "RecalculateRating", "fullComboUpdate", "runtimeShaders",
+                  "createRuntimeShader", "initLuaShader"},
+                 {}},
+            }),
+            "");
+}
 
 TEST_F(PlayStateTest, BotPlaysTheWholeChartFromCountdownToEnd) {
   modifier("botplay", Dynamic(true));

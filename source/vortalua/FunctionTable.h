@@ -16,6 +16,9 @@ class FunctionTable {
   using Body = std::function<runtime::Dynamic(const LuaArgs&)>;
 
   explicit FunctionTable(BopkinLua& funk) : funk_(funk) {}
+  // The Lua script a script value names: the script itself or its Lua state. Raises a
+  // script error naming the function for anything else, or a closed state.
+  static BopkinLua& scriptOf(const runtime::Dynamic& luaOrScript, const char* function);
 
   FunctionTable& global(const char* name, Body body);
   FunctionTable& local(const char* name, Body body);

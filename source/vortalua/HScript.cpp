@@ -371,5 +371,9 @@ VORTA_REGISTER(vortalua::HScript, "vortalua.HScript", tea::SScript) {
           [](BopkinLua* parent, const std::string& code) {
             if (parent) HScript::initHaxeModuleCode(*parent, code);
           },
-          arg("parent"), arg("code") = "");
+          arg("parent"), arg("code") = "")
+      .staticMethod("implement", [](const runtime::Dynamic& lua) {
+        vortalua::FunctionTable table(vortalua::FunctionTable::scriptOf(lua, "HScript.implement"));
+        HScript::implement(table);
+      });
 }

@@ -6,6 +6,7 @@
 #include "tea/SScript.h"
 #include "vortalua/CallbackHandler.h"
 #include "vortalua/LuaFixture.h"
+#include "tests/support/ReachableNames.h"
 
 namespace vortalua::testing {
 namespace {
@@ -302,6 +303,31 @@ TEST_F(HScripts, ThePresetFileClassesWriteOnlyInsideTheModsFolder) {
   runtime::Object* sys = callHx(*script, "sys").asObject();
   ASSERT_TRUE(sys);
   for (const char* member : {"command", "exit", "process", "execute"}) EXPECT_FALSE(sys->hasField(member)) << member;
+}
+
+TEST(HScriptNames, EveryMemberTheInterpretedScriptHostNamesIsReachable) {
+  EXPECT_EQ(tests::unreachableNames({
+                {"vortalua.HScript",
+                 {"parentLua", "origin", "preset", "destroy", "executeCode", "executeFunction"},
+                 {"implement", "initHaxeModule", "initHaxeModuleCode"}},
+            }),
+            "");
+}
+
+// The function groups a script hands a Lua script, by the script or by its Lua state; the
+// Lua script can then call them.
+TEST_F(HScripts, FunctionGroupsAreGivenToALuaScriptByName) {
+  auto lua = run("takes", "function noop() end");
+  ASSERT_TRUE(lua);
+  lua->callbacks->remove(Dynamic("runHaxeCode"));
+  EXPECT_EQ(tests::runScript(R"S(
+    Type.resolveClass("vortalua.HScript").implement(lua.lua);
+    Type.resolveClass("backend.DiscordClient").addLuaCallbacks(lua);
+    var refused = try { Type.resolveClass("vortalua.HScript").implement("lua"); "taken"; } catch (e:Dynamic) Std.string(e);
+    lua.callbacks.exists("runHaxeCode") + " " + refused;
+  )S",
+                             {{"lua", Dynamic(static_cast<runtime::Object*>(lua.get()))}}),
+            "true HScript.implement: expected an open Lua state or Lua script, got lua");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "hscriptBase/Names.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/haxe/ds/StringMap.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Trace.h"
 #include "tea/SScript.h"
@@ -196,5 +197,22 @@ VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) 
                 return v;
               })
       .method("get_currentSuperClass", [](SScriptX& x) { return x.get_currentSuperClass(); })
-      .method("toString", [](SScriptX& x) { return x.toString(); });
+      .method("toString", [](SScriptX& x) { return x.toString(); })
+      .field("script", &SScriptX::script)
+      // A snapshot of the shared table; writing a map replaces its entries (anything else
+      // empties it).
+      .staticProp(
+          "variables",
+          [] {
+            auto map = runtime::make<runtime::haxe::ds::StringMap>();
+            for (const auto& [name, v] : SScriptX::sharedVariables()) map->set(runtime::Dynamic(name), v);
+            return map;
+          },
+          [](const runtime::Dynamic& v) {
+            SScriptX::sharedVariables().clear();
+            if (auto* map = v.as<runtime::haxe::ds::StringMap>())
+              for (const runtime::Dynamic& key : map->keyList())
+                SScriptX::sharedVariables()[key.toString()] = map->get(key);
+          })
+      .staticProp("NONE", [] { return SScriptX::NONE(); });
 }

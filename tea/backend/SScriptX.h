@@ -43,6 +43,8 @@ class SScriptX : public runtime::Object {
   std::optional<std::string> currentClass;
   runtime::Ref<ex::ScriptClass> currentScriptClass;
   std::string scriptFile;
+  // Kept for scripts that name it; the host never sets it.
+  runtime::Dynamic script;
 
  private:
   ex::ScriptClass* classNamed(const std::string& name) const;

@@ -6,6 +6,7 @@
 #include "animateatlas/displayobject/SpriteSymbol.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
+#include "tests/support/ReachableNames.h"
 
 namespace {
 
@@ -150,6 +151,48 @@ TEST(AtlasMovieClip, StepsByElapsedTime) {
   EXPECT_EQ(lib->frameRate, 24);
   clip->set_currentLabel("none");  // no such label: the last frame
   EXPECT_EQ(clip->symbol->get_currentFrame(), 9);
+}
+
+TEST(AtlasNames, EveryMemberTheSymbolAndMovieClipNameIsReachable) {
+  EXPECT_EQ(tests::unreachableNames({
+                {"animateatlas.displayobject.SpriteSymbol",
+                 {"currentFrame", "currentLabel", "type", "loopMode", "symbolName", "numLayers", "numFrames", "_data",
+                  "_library", "_symbolName", "_type", "_loopMode", "_currentFrame", "_composedFrame", "_bitmap",
+                  "_numFrames", "_numLayers", "_frameLabels", "_layers", "_texture", "_tempRect", "_zeroPoint",
+                  "smoothing", "_colorTransform", "filterHelper", "reset", "nextFrame", "prevFrame", "getFrame",
+                  "getFrameLabels", "getNextLabel", "update", "updateLayer", "moveMovieclip_MovieClips", "getLayer",
+                  "getLayerData", "getFrameData", "getTexture", "getNumFrames", "setTransformationMatrix", "setBitmap",
+                  "setColor", "setFilterData", "setLoop", "setType", "createLayers", "_getFrameLabels", "sortLabels",
+                  "get_currentFrame", "set_currentFrame", "get_currentLabel", "get_type", "set_type", "get_loopMode",
+                  "set_loopMode", "get_symbolName", "get_numLayers", "get_numFrames"},
+                 {"sMatrix"}},
+                {"animateatlas.displayobject.SpriteMovieClip",
+                 {"symbol", "_framerate", "frameElapsed", "currentFrame", "currentLabel", "loopMode", "type",
+                  "framerate", "symbolName", "numFrames", "numLayers", "layers"},
+                 {}},
+            }),
+            "");
+}
+
+TEST(AtlasNames, ASymbolsInternalsReadByName) {
+  const std::string layers =
+      R"({"Layer_name": "a", "Frames": [{"index": 2, "duration": 3, "name": "Late", "elements": []}]},
+         {"Layer_name": "b", "Frames": [{"index": 0, "duration": 2, "name": "Early", "elements": []}]})";
+  auto lib = library(symbol("main", layers));
+  auto clip = lib->createAnimation();
+  EXPECT_EQ(tests::runScript(R"S(
+    var s = clip.symbol;
+    var labels = [for (l in s._frameLabels) l.name + "@" + l.frame].join(",");
+    var order = s.sortLabels(s._frameLabels[1], s._frameLabels[0]);
+    var set = s.set_type("movieclip") + " " + s.get_type() + " " + s.set_loopMode("playonce");
+    var matrix = Type.getClassName(Type.getClass(Type.resolveClass("animateatlas.displayobject.SpriteSymbol").sMatrix));
+    [labels, order, set, s.get_numFrames(), s.get_numLayers(), s._layers.length, clip.layers.length,
+     s._library == lib, s._tempRect.width, s._zeroPoint.x, s._colorTransform, matrix].join(" ");
+  )S",
+                               {{"clip", Dynamic(static_cast<runtime::Object*>(clip.get()))},
+                                {"lib", Dynamic(static_cast<runtime::Object*>(lib.get()))}}),
+            "Early@0,Late@2 2 movieclip movieclip playonce 5 2 2 2 true 0 0 null openfl.geom.Matrix");
+  EXPECT_EQ(clip->symbol->_type, "movieclip");
 }
 
 }  // namespace

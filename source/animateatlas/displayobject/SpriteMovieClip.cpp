@@ -2,6 +2,7 @@
 
 #include "animateatlas/displayobject/SpriteAnimationLibrary.h"
 #include "backend/Records.h"
+#include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
 namespace animateatlas::displayobject {
@@ -74,6 +75,13 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteMovieClip, "animateatlas.displ
       .prop("symbolName", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_symbolName : std::string(); })
       .prop("numFrames", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_numFrames : 0; })
       .prop("numLayers", [](SpriteMovieClip& c) { return c.symbol ? c.symbol->_numLayers : 0; })
+      .prop("layers",
+            [](SpriteMovieClip& c) {
+              auto list = runtime::make<runtime::Array>();
+              if (c.symbol)
+                for (auto* layer : c.symbol->_layers) list->push(Dynamic(static_cast<runtime::Object*>(layer)));
+              return list;
+            })
       .prop("framerate", &SpriteMovieClip::get_framerate, &SpriteMovieClip::set_framerate)
       .method("getFrame", &SpriteMovieClip::getFrame)
       .method("getFrameLabels", [](SpriteMovieClip& c) { return backend::Records::stringList(c.getFrameLabels()); })

@@ -6,6 +6,7 @@
 
 #include "animateatlas/displayobject/SpriteAnimationLibrary.h"
 #include "backend/Records.h"
+#include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
@@ -87,6 +88,8 @@ int SpriteSymbol::getNumFrames() const {
   }
   return longest == 0 ? 1 : longest;
 }
+
+runtime::Ref<openfl::geom::Matrix> SpriteSymbol::sMatrix = runtime::make<openfl::geom::Matrix>();
 
 void SpriteSymbol::collectLabels() {
   _frameLabels.clear();
@@ -338,6 +341,16 @@ void SpriteSymbol::forEachPicture(const openfl::geom::Matrix& toTarget, const op
 
 }  // namespace animateatlas::displayobject
 
+namespace {
+// A frame label as scripts see it.
+runtime::Dynamic frameLabel(const std::string& name, int frame) {
+  auto label = runtime::make<runtime::Anon>();
+  label->setField("name", runtime::Dynamic(name));
+  label->setField("frame", runtime::Dynamic(frame));
+  return runtime::Dynamic(label);
+}
+}  // namespace
+
 VORTA_REGISTER(animateatlas::displayobject::SpriteSymbol, "animateatlas.displayobject.SpriteSymbol",
                openfl::display::Sprite) {
   using animateatlas::displayobject::SpriteAnimationLibrary;
@@ -384,5 +397,70 @@ VORTA_REGISTER(animateatlas::displayobject::SpriteSymbol, "animateatlas.displayo
       .method("setFilterData", [](SpriteSymbol&, Dynamic) {})
       .method("setLoop", &SpriteSymbol::setLoop)
       .method("setType", &SpriteSymbol::setType)
-      .method("createLayers", &SpriteSymbol::createLayers);
+      .method("createLayers", &SpriteSymbol::createLayers)
+      .prop(
+          "_library", [](SpriteSymbol& s) { return Dynamic(static_cast<runtime::Object*>(s._library)); },
+          [](SpriteSymbol& s, Dynamic v) { s._library = v.as<SpriteAnimationLibrary>(); })
+      .field("_bitmap", &SpriteSymbol::_bitmap)
+      .prop(
+          "_frameLabels",
+          [](SpriteSymbol& s) {
+            auto list = runtime::make<runtime::Array>();
+            for (const auto& [name, frame] : s._frameLabels) list->push(frameLabel(name, frame));
+            return list;
+          },
+          [](SpriteSymbol& s, Dynamic v) {
+            s._frameLabels.clear();
+            if (auto* list = v.as<runtime::ArrayBase>())
+              for (int i = 0; i < list->length(); ++i)
+                s._frameLabels.emplace_back(backend::Records::text(list->at(i), "name"),
+                                            backend::Records::get(list->at(i), "frame").toInt());
+          })
+      .prop("_layers",
+            [](SpriteSymbol& s) {
+              auto list = runtime::make<runtime::Array>();
+              for (auto* layer : s._layers) list->push(Dynamic(static_cast<runtime::Object*>(layer)));
+              return list;
+            })
+      .prop(
+          "_tempRect",
+          [](SpriteSymbol& s) {
+            const auto& r = s._tempRect;
+            return runtime::make<openfl::geom::Rectangle>(r.x, r.y, r.width, r.height);
+          },
+          [](SpriteSymbol& s, Dynamic v) {
+            if (auto* r = v.as<openfl::geom::Rectangle>()) {
+              s._tempRect.x = r->x;
+              s._tempRect.y = r->y;
+              s._tempRect.width = r->width;
+              s._tempRect.height = r->height;
+            }
+          })
+      .prop("_zeroPoint", [](SpriteSymbol&) { return runtime::make<openfl::geom::Point>(); })
+      .field("_colorTransform", &SpriteSymbol::_colorTransform)
+      .field("filterHelper", &SpriteSymbol::filterHelper)
+      .method("_getFrameLabels", &SpriteSymbol::_getFrameLabels)
+      .method("sortLabels",
+              [](SpriteSymbol&, Dynamic a, Dynamic b) {
+                return backend::Records::get(a, "frame").toInt() - backend::Records::get(b, "frame").toInt();
+              })
+      .method("get_currentFrame", &SpriteSymbol::get_currentFrame)
+      .method("set_currentFrame", &SpriteSymbol::set_currentFrame)
+      .method("get_currentLabel", &SpriteSymbol::get_currentLabel)
+      .method("get_type", [](SpriteSymbol& s) { return s._type; })
+      .method("set_type",
+              [](SpriteSymbol& s, std::string t) {
+                s.set_type(t);
+                return t;
+              })
+      .method("get_loopMode", [](SpriteSymbol& s) { return s._loopMode; })
+      .method("set_loopMode",
+              [](SpriteSymbol& s, std::string m) {
+                s.set_loopMode(m);
+                return m;
+              })
+      .method("get_symbolName", [](SpriteSymbol& s) { return s._symbolName; })
+      .method("get_numLayers", [](SpriteSymbol& s) { return s._numLayers; })
+      .method("get_numFrames", [](SpriteSymbol& s) { return s._numFrames; })
+      .staticField("sMatrix", &SpriteSymbol::sMatrix);
 }

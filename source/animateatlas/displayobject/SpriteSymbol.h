@@ -13,6 +13,7 @@
 #include "openfl/display/Sprite.h"
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
+#include "openfl/geom/Point.h"
 #include "openfl/geom/Rectangle.h"
 
 namespace animateatlas::displayobject {
@@ -56,6 +57,8 @@ class SpriteSymbol : public openfl::display::Sprite {
   void setLoop(const runtime::Dynamic& mode);
   void setType(const runtime::Dynamic& type);
   void createLayers();
+  // Collects the timeline's labels again, sorted by frame.
+  void _getFrameLabels() { collectLabels(); }
 
   // Every sheet picture shown, bottom first, with the matrix and colour transform that
   // place it in the space the walk starts from.
@@ -87,6 +90,11 @@ class SpriteSymbol : public openfl::display::Sprite {
   bool _bitmapShown = false;
   openfl::geom::Matrix _bitmapMatrix;
   openfl::geom::Rectangle _tempRect;
+  // Kept for mods that read them by name; the instance does not use them.
+  runtime::Dynamic _colorTransform;
+  runtime::Dynamic filterHelper;
+  // Scratch matrix shared by every instance.
+  static runtime::Ref<openfl::geom::Matrix> sMatrix;
 
  private:
   void collectLabels();

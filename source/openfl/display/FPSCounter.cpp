@@ -7,6 +7,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Registry.h"
 
 namespace openfl::display {
 
@@ -63,8 +64,10 @@ void FPSCounter::__enterFrame(int deltaTime) {
 
 }  // namespace openfl::display
 
-VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPSCounter", openfl::text::TextField) {
+VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPS", openfl::text::TextField) {
   using openfl::display::FPSCounter;
+  // Older mods name the counter by its former class name.
+  runtime::Registry::instance().alias("openfl.display.FPSCounter", &b.info());
   b.ctor<double, double, int>(runtime::arg("x") = 10, runtime::arg("y") = 10, runtime::arg("color") = 0x000000)
       .field("currentFPS", &FPSCounter::currentFPS)
       .field("cacheCount", &FPSCounter::cacheCount)
