@@ -69,7 +69,13 @@ bool within(const fs::path& path, const fs::path& folder, bool strictly) {
 }
 
 fs::path& rootPath() {
-  static fs::path root = realPath(fs::current_path()).path;
+  // Without a working folder there is no game folder either: a root where nothing
+  // lives lets scripts reach nothing (an empty one would lift the limit).
+  static fs::path root = [] {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    return ec ? fs::path("/nonexistent-game-folder") : realPath(cwd).path;
+  }();
   return root;
 }
 // Taken when the library loads, before anything can change the working folder.
