@@ -19,6 +19,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
 #include "tea/ScriptException.h"
 #include "tea/backend/SScriptX.h"
 
@@ -215,6 +216,17 @@ void SScript::unregister(const std::string& key) {
 
 void SScript::doFile(const std::string& scriptPath) {
   if (destroyed_ || scriptPath.empty() || isBlank(scriptPath)) return;
+  // A name that is there but is no file (a folder, a named pipe) is no script text
+  // either: running its path as code would only fail, and a pipe would never end.
+  std::error_code ec;
+  std::string why;
+  if (std::filesystem::exists(std::filesystem::symlink_status(scriptPath, ec)) &&
+      !runtime::sys::RegularFile::check(scriptPath, why)) {
+    runtime::trace("SScript: refused " + scriptPath + " (" + why + "); nothing runs");
+    scriptFile = "";
+    script = "";
+    return;
+  }
   if (classSupport) {
     try {
       scriptX = runtime::make<backend::SScriptX>(scriptPath, this);

@@ -317,11 +317,11 @@ TEST_F(SScriptTest, ListScriptsRunsMatchingFiles) {
 
 TEST_F(SScriptTest, ScriptsCannotStartProcessesOrWriteOutsideTheGame) {
   fs::path game = dir / "game";
-  fs::create_directories(game);
+  fs::create_directories(game / "mods");
   fs::path oldRoot = runtime::sys::Sandbox::root();
   runtime::sys::Sandbox::setRoot(game);
   std::string outside = (dir / "outside.txt").string();
-  std::string inside = (game / "inside.txt").string();
+  std::string inside = (game / "mods/inside.txt").string();
   auto host = fromText(
       "function tryCommand() return Sys.command('true');"
       "function tryWrite(p) { File.saveContent(p, 'x'); return 'written'; }");

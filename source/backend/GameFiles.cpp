@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/RegularFile.h"
 
@@ -50,6 +51,17 @@ std::string GameFiles::readText(std::string_view path) {
   std::fclose(f);
   if (failed) throw runtime::ScriptError("[file_contents," + name + "]");
   return text;
+}
+
+std::optional<std::string> GameFiles::tryReadText(std::string_view path) {
+  std::string why;
+  if (runtime::sys::RegularFile::check(std::string(path), why)) try {
+      return readText(path);
+    } catch (const runtime::ScriptError&) {
+      why = "cannot read " + std::string(path) + ": " + std::strerror(errno);
+    }
+  runtime::trace("Skipped a file that could not be read: " + why);
+  return std::nullopt;
 }
 
 std::vector<std::string> GameFiles::listDirectory(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 // The file-system calls of the content layer, relative to the working folder.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ class GameFiles {
   // The whole file as text. A missing or unreadable file raises a runtime::ScriptError
   // whose text is "[file_contents," + path + "]".
   static std::string readText(std::string_view path);
+  // The same for a file a mod supplies: nothing, after a trace line naming the file
+  // and the reason (a folder, a named pipe, unreadable), instead of an error.
+  static std::optional<std::string> tryReadText(std::string_view path);
   // Entry names of a folder in the order the file system gives them; empty when the
   // folder does not exist.
   static std::vector<std::string> listDirectory(std::string_view path);

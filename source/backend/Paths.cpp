@@ -413,7 +413,15 @@ Dynamic atlasFrames(std::string_view key, Paths::Optional library, bool allowGPU
   std::string modList = Paths::modFolders(relative);
   bool listInMods = existsOnDisk(modList);
   if (graphic.isNull()) graphic = Paths::image(key, library, allowGPU);
-  std::string frameList = listInMods ? GameFiles::readText(modList) : Paths::getPath(relative, "TEXT", library);
+  // A mod's frame list may be anything with the right name (a folder, a pipe): that
+  // one is told and left out, and the picture goes on without frames.
+  std::string frameList;
+  if (!listInMods)
+    frameList = Paths::getPath(relative, "TEXT", library);
+  else if (auto text = GameFiles::tryReadText(modList))
+    frameList = std::move(*text);
+  else
+    return Dynamic();
   return loader(graphic, frameList);
 }
 

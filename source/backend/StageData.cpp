@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "backend/CoolUtil.h"
+#include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -68,7 +69,22 @@ Dynamic StageData::getStageFile(std::string_view stage) {
   // A broken stage file of one mod must not stop the song: the play state then uses
   // the default record.
   try {
-    return runtime::Json::parseLenient(GameFiles::readText(path));
+    Dynamic file = runtime::Json::parseLenient(GameFiles::readText(path));
+    using Kind = FieldKinds::Kind;
+    FieldKinds::check(file, "Stage file", path,
+                      {{"directory", Kind::Text},
+                       {"defaultZoom", Kind::Number},
+                       {"isPixelStage", Kind::Bool},
+                       {"stageUI", Kind::Text},
+                       {"boyfriend", Kind::NumberPair},
+                       {"girlfriend", Kind::NumberPair},
+                       {"opponent", Kind::NumberPair},
+                       {"hide_girlfriend", Kind::Bool},
+                       {"camera_boyfriend", Kind::NumberPair},
+                       {"camera_opponent", Kind::NumberPair},
+                       {"camera_girlfriend", Kind::NumberPair},
+                       {"camera_speed", Kind::Number}});
+    return file;
   } catch (const std::exception& e) {
     runtime::trace("Skipped stage file " + path + ": " + e.what());
     return Dynamic();

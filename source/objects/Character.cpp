@@ -6,6 +6,7 @@
 
 #include "animateatlas/AtlasFrameMaker.h"
 #include "backend/Conductor.h"
+#include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -135,7 +136,20 @@ Dynamic Character::readCharacterFile(const std::string& name) {
   // a missing one does; the requested name is kept either way.
   for (const std::string& file : {path, fallback}) {
     try {
-      return runtime::LenientJsonReader::read(backend::GameFiles::readText(file), "");
+      Dynamic json = runtime::LenientJsonReader::read(backend::GameFiles::readText(file), "");
+      using Kind = backend::FieldKinds::Kind;
+      backend::FieldKinds::check(json, "Character file", file,
+                                 {{"image", Kind::Text},
+                                  {"scale", Kind::Number},
+                                  {"sing_duration", Kind::Number},
+                                  {"healthicon", Kind::Text},
+                                  {"position", Kind::NumberPair},
+                                  {"camera_position", Kind::NumberPair},
+                                  {"flip_x", Kind::Bool},
+                                  {"no_antialiasing", Kind::Bool},
+                                  {"healthbar_colors", Kind::List},
+                                  {"animations", Kind::List}});
+      return json;
     } catch (const std::exception& e) {
       runtime::trace("Character file " + file + " could not be read: " + e.what());
     }

@@ -68,7 +68,14 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
 
   const std::string eventsFile = "data/" + p.songName + "/events.json";
   if (backend::Paths::fileExists(eventsFile, "TEXT")) {
-    Dynamic eventsChart = backend::Song::loadFromJson("events", p.songName);
+    Dynamic eventsChart;
+    // The events come from a mod's file: a broken one is told and played without.
+    try {
+      eventsChart = backend::Song::loadFromJson("events", p.songName);
+    } catch (const std::exception& e) {
+      runtime::trace("The events of \"" + p.songName + "\" could not be read (" + e.what() +
+                     "); the song plays without them");
+    }
     if (auto* entries = Records::get(eventsChart, "events").as<runtime::ArrayBase>())
       for (int i = 0; i < entries->length(); ++i) {
         auto* sub = Records::get(entries->at(i), "1").as<runtime::ArrayBase>();

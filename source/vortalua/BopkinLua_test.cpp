@@ -211,11 +211,11 @@ TEST_F(Bridge, TheSandboxKeepsScriptsInTheGameFolder) {
     function outside(path) return pcall(io.open, path, 'w') end
     function ffiRequire() return pcall(require, 'ffi') end
     function inside()
-      local f = io.open('lua/written.txt', 'w') f:write('kept') f:close()
-      return io.open('lua/written.txt'):read('*a')
+      local f = io.open('mods/written.txt', 'w') f:write('kept') f:close()
+      return io.open('mods/written.txt'):read('*a')
     end
     function binary() return loadstring('\27LJ\2 garbage') == nil end
-    function renameOut() return pcall(os.rename, 'lua/written.txt', '/tmp/out.txt') end
+    function renameOut() return pcall(os.rename, 'mods/written.txt', '/tmp/out.txt') end
   )");
   auto removed = held<runtime::ArrayBase>(call(*s, "removed"));
   ASSERT_TRUE(removed);
@@ -226,7 +226,7 @@ TEST_F(Bridge, TheSandboxKeepsScriptsInTheGameFolder) {
   EXPECT_EQ(call(*s, "inside").toString(), "kept");
   EXPECT_EQ(call(*s, "binary"), Dynamic(true));
   EXPECT_EQ(call(*s, "renameOut"), Dynamic(false));
-  EXPECT_TRUE(std::filesystem::exists(gameFolder() / "lua/written.txt"));
+  EXPECT_TRUE(std::filesystem::exists(gameFolder() / "mods/written.txt"));
 }
 
 TEST_F(Bridge, GlobalsDescribeTheSong) {

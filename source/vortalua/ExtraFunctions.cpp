@@ -154,13 +154,16 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                   BopkinLua::luaTrace("initSaveData: Save file already initialized: " + name);
                   return Dynamic();
                 }
-                std::string folder = a.text(1, kDefaultSaveFolder);
-                // A script names its own folder among the game's saves, never a place
-                // outside them.
-                if (folder.empty() || folder.front() == '/' || !ScriptFiles::readable(folder)) {
-                  BopkinLua::luaTrace("initSaveData: Folder " + folder + " is not allowed, using " + kDefaultSaveFolder,
-                                      false, false, kRed);
-                  folder = kDefaultSaveFolder;
+                // A script's save keeps to a folder of its own below the game's saves:
+                // a name or folder that could reach another file is refused whole.
+                const std::string folder = a.text(1, kDefaultSaveFolder);
+                if (!ScriptFiles::saveNameAllowed(name)) {
+                  BopkinLua::luaTrace("initSaveData: Save name not allowed: " + name, false, false, kRed);
+                  return Dynamic();
+                }
+                if (!ScriptFiles::saveNameAllowed(folder)) {
+                  BopkinLua::luaTrace("initSaveData: Save folder not allowed: " + folder, false, false, kRed);
+                  return Dynamic();
                 }
                 auto save = runtime::make<flixel::util::FlxSave>();
                 save->bind(name, backend::CoolUtil::getSavePath() + "/" + folder);
@@ -207,9 +210,13 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
       .global("checkFileExists",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
-                if (!ScriptFiles::readable(name)) return Dynamic(false);
-                if (a.flag(1, false)) return Dynamic(GameFiles::exists(name));
-                if (GameFiles::exists(backend::Paths::modFolders(name))) return Dynamic(true);
+                auto there = [](const std::string& path) {
+                  auto real = ScriptFiles::readable(path, "checkFileExists");
+                  return real && GameFiles::exists(real->string());
+                };
+                if (a.flag(1, false)) return Dynamic(there(name));
+                const std::string modded = backend::Paths::modFolders(name);
+                if (!modded.empty() && GameFiles::exists(modded)) return Dynamic(there(modded));
                 return Dynamic(GameFiles::exists(ScriptFiles::withoutLibrary(backend::Paths::getPath(name))));
               })
       .global("saveFile",
@@ -248,15 +255,25 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
       .global("getTextFromFile",
               [](const LuaArgs& a) {
                 const std::string path = a.text(0);
-                if (!ScriptFiles::readable(path)) return Dynamic();
-                auto text = backend::Paths::getTextFromFile(path, a.flag(1, false));
+                const bool skipMods = a.flag(1, false);
+                // A mod's file may be a link: it is read only where it really lies
+                // inside the game folder. The game's own assets are read as they are.
+                if (!skipMods) {
+                  const std::string modded = backend::Paths::modFolders(path);
+                  if (!modded.empty() && GameFiles::exists(modded)) {
+                    auto real = ScriptFiles::readable(modded, "getTextFromFile");
+                    return real ? Dynamic(GameFiles::readText(real->string())) : Dynamic();
+                  }
+                }
+                auto text = backend::Paths::getTextFromFile(path, true);
                 return text ? Dynamic(*text) : Dynamic();
               })
       .global("directoryFileList", [](const LuaArgs& a) {
         const std::string folder = a.text(0);
         auto list = runtime::make<runtime::Array>();
-        if (!ScriptFiles::readable(folder) || !GameFiles::isDirectory(folder)) return Dynamic(list);
-        for (const std::string& name : GameFiles::listDirectory(folder))
+        auto real = ScriptFiles::readable(folder, "directoryFileList");
+        if (!real || !GameFiles::isDirectory(real->string())) return Dynamic(list);
+        for (const std::string& name : GameFiles::listDirectory(real->string()))
           if (std::find(list->items.begin(), list->items.end(), Dynamic(name)) == list->items.end())
             list->items.push_back(Dynamic(name));
         return Dynamic(list);

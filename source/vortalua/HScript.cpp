@@ -117,10 +117,6 @@ void HScript::report(const std::string& line) const { BopkinLua::luaTrace(line, 
 void HScript::preset() {
   if (destroyed()) return;
   tea::SScript::preset();
-  // The mods' scripts reach files through the confined classes (the host's own are
-  // for the tools).
-  set(Dynamic("File"), Dynamic(runtime::ClassValue::find("vortalua.ScriptFile")));
-  set(Dynamic("FileSystem"), Dynamic(runtime::ClassValue::find("vortalua.ScriptFileSystem")));
   for (const auto& [name, dotted] : kClasses) set(Dynamic(name), Dynamic(runtime::ClassValue::find(dotted)));
   presetFunctions();
   set(Dynamic("parentLua"), Dynamic(static_cast<runtime::Object*>(parentLua)));

@@ -293,8 +293,8 @@ TEST_F(HScripts, ThePresetFileClassesWriteOnlyInsideTheModsFolder) {
   for (const char* outside : {"outside.txt", "mods/../outside.txt", "/tmp/vorta-hx-outside.txt"})
     EXPECT_FALSE(attempt("write", outside)) << outside;
   EXPECT_FALSE(std::filesystem::exists(gameFolder() / "outside.txt"));
-  EXPECT_FALSE(attempt("list", "mods/.."));
-  EXPECT_FALSE(attempt("read", "mods/../hx/files.hx"));
+  EXPECT_FALSE(attempt("list", "mods/../.."));
+  EXPECT_FALSE(attempt("read", "/etc/hostname"));
   EXPECT_FALSE(attempt("remove", "hx/files.hx"));
   EXPECT_TRUE(std::filesystem::exists(gameFolder() / "hx/files.hx"));
   EXPECT_TRUE(attempt("remove", "mods/playtest/written.txt"));

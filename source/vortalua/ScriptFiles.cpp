@@ -1,27 +1,19 @@
 #include "vortalua/ScriptFiles.h"
 
+#include "flixel/util/FlxSave.h"
 #include "runtime/ScriptError.h"
+#include "runtime/sys/Sandbox.h"
+#include "vortalua/BopkinLua.h"
 
 namespace vortalua {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path resolved(const fs::path& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) return path.lexically_normal();
-  fs::path canonical = fs::weakly_canonical(absolute, ec);
-  return ec ? absolute.lexically_normal() : canonical;
-}
-
-bool hasParentStep(std::string_view path) {
-  for (const auto& part : fs::path(path))
-    if (part == "..") return true;
-  return false;
-}
-
+constexpr int kRed = int(0xFFFF0000);
+// The saves the game keeps for itself: the settings, scores and story progress, and
+// the key bindings.
+constexpr std::string_view kGameSaves[] = {"bopkin", "controls_v3"};
 }  // namespace
 
 std::string ScriptFiles::withoutLibrary(std::string_view path) {
@@ -31,49 +23,39 @@ std::string ScriptFiles::withoutLibrary(std::string_view path) {
   return std::string(path.substr(colon + 1));
 }
 
-bool ScriptFiles::readable(std::string_view path) {
-  return path.find('\0') == std::string_view::npos && !hasParentStep(path);
+std::optional<fs::path> ScriptFiles::readable(std::string_view path, std::string_view function) {
+  try {
+    return runtime::sys::Sandbox::checkRead(withoutLibrary(path), function);
+  } catch (const runtime::ScriptError& e) {
+    BopkinLua::luaTrace(e.what(), false, false, kRed);
+    return std::nullopt;
+  }
 }
 
 std::optional<fs::path> ScriptFiles::writable(std::string_view path, std::string& why) {
   const std::string plain = withoutLibrary(path);
-  if (plain.empty() || !readable(plain)) {
-    why = "scripts may only write inside the mods folder";
+  const std::string action = "write";
+  try {
+    return runtime::sys::Sandbox::checkWrite(plain, action);
+  } catch (const runtime::ScriptError& e) {
+    // The check names the action and the path; the caller's line names them already.
+    std::string text = e.what();
+    const std::string prefix = action + ": refused \"" + plain + "\": ";
+    why = text.starts_with(prefix) ? "refused: " + text.substr(prefix.size()) : text;
     return std::nullopt;
   }
-  const fs::path mods = resolved("mods");
-  const fs::path target = resolved(plain);
-  const fs::path inside = target.lexically_relative(mods);
-  if (inside.empty() || *inside.begin() == ".." || inside == ".") {
-    why = "scripts may only write inside the mods folder";
-    return std::nullopt;
-  }
-  // Links that lead somewhere were followed above; one to a missing file would create
-  // its target wherever it points.
-  fs::path walked = mods;
-  for (const fs::path& part : inside) {
-    walked /= part;
-    std::error_code ec;
-    if (fs::symlink_status(walked, ec).type() == fs::file_type::symlink) {
-      why = "it leads through a link to a missing file";
-      return std::nullopt;
-    }
-  }
-  return target;
 }
 
-std::string ScriptFiles::checkWrite(std::string_view path, std::string_view action) {
-  std::string why;
-  auto target = writable(path, why);
-  if (!target) throw runtime::ScriptError(std::string(action) + ": refused \"" + std::string(path) + "\": " + why);
-  return target->string();
-}
-
-std::string ScriptFiles::checkRead(std::string_view path, std::string_view action) {
-  if (!readable(path))
-    throw runtime::ScriptError(std::string(action) + ": refused \"" + std::string(path) +
-                               "\": it leads out of its folder");
-  return std::string(path);
+bool ScriptFiles::saveNameAllowed(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.front() == '~') return false;
+  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+  // The save's file name is the cleaned name; "bopkin " would be "bopkin-", not the game's.
+  // A folder named like a game save's file ("bopkin.json", its ".bad" copy) would stand
+  // in that file's place.
+  const std::string cleaned = flixel::util::FlxSave::validate(std::string(name));
+  for (std::string_view own : kGameSaves)
+    if (cleaned == own || (cleaned.starts_with(own) && cleaned[own.size()] == '.')) return false;
+  return true;
 }
 
 }  // namespace vortalua

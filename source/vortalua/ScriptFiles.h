@@ -1,8 +1,9 @@
 #pragma once
-// Where scripts may touch files. Writes and deletes stay inside the game folder's
-// "mods/", checked on the resolved path (so "..", absolute paths and links cannot leave
-// it); reads and listings refuse a ".." step. An asset library prefix ("shared:") names
-// no folder and is dropped first.
+// Where Lua scripts may touch files, on the runtime's one path check (Sandbox): reads
+// land inside the game folder, writes and deletes inside its "mods/" folder, judged on
+// the real path (links followed). Script saves keep to a folder of their own below the
+// game's save folder and never name the game's own saves. An asset library prefix
+// ("shared:") names no folder and is dropped first.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,16 +13,16 @@ namespace vortalua {
 
 class ScriptFiles {
  public:
+  // The resolved path of a file a script may read, or nothing after a red trace line
+  // naming the function, the path and the reason.
+  static std::optional<std::filesystem::path> readable(std::string_view path, std::string_view function);
   // The resolved path of a file a script may write or delete, or nothing with the reason.
   static std::optional<std::filesystem::path> writable(std::string_view path, std::string& why);
-  // False for a path with a ".." step (or a NUL byte).
-  static bool readable(std::string_view path);
+  // Whether a script save may be called `name` (a save name or its folder): one plain
+  // name, not "." or "..", no separator, and none of the game's own saves.
+  static bool saveNameAllowed(std::string_view name);
   // The path without an asset library prefix ("shared:assets/x" is "assets/x").
   static std::string withoutLibrary(std::string_view path);
-  // The same checks as script errors naming the action, for the interpreted scripts'
-  // file classes: the path to use, or a thrown error.
-  static std::string checkWrite(std::string_view path, std::string_view action);
-  static std::string checkRead(std::string_view path, std::string_view action);
 };
 
 }  // namespace vortalua

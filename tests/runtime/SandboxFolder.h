@@ -1,6 +1,7 @@
 #pragma once
-// A fresh temporary folder that is the scripts' file sandbox for one test, removed
-// afterwards, with the previous sandbox root put back.
+// A fresh temporary folder that is the scripts' file sandbox (the game folder) for one
+// test, with its "mods" folder where scripts may write, removed afterwards, with the
+// previous sandbox root put back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ class SandboxFolder : public ::testing::Test {
     root_ =
         fs::temp_directory_path() / ("vorta-sandbox-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::remove_all(root_);
-    fs::create_directories(root_);
+    fs::create_directories(root_ / "mods");
     root_ = fs::canonical(root_);
     runtime::sys::Sandbox::setRoot(root_);
   }

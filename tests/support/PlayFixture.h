@@ -24,6 +24,7 @@
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxTimer.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/PlayState.h"
 #include "tests/support/ShellGame.h"
 
@@ -51,6 +52,9 @@ class PlayFixture : public ShellGame {
     fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/play", folder_ / "mods/playtest",
              fs::copy_options::recursive);
     fs::current_path(folder_);
+    // The scripts' files are this game folder's, as they are the game's when it runs.
+    previousSandbox_ = runtime::sys::Sandbox::root();
+    runtime::sys::Sandbox::setRoot(folder_);
     backend::ClientPrefs::loadPrefs();
     backend::Mods::currentModDirectory = "playtest";
   }
@@ -65,6 +69,7 @@ class PlayFixture : public ShellGame {
       music.reset();
     }
     if (!previous_.empty()) {
+      runtime::sys::Sandbox::setRoot(previousSandbox_);
       std::filesystem::current_path(previous_);
       std::error_code ec;
       std::filesystem::remove_all(folder_, ec);
@@ -187,7 +192,7 @@ class PlayFixture : public ShellGame {
   }
 
  private:
-  std::filesystem::path previous_, folder_;
+  std::filesystem::path previous_, folder_, previousSandbox_;
   double clock_ = 0;
 };
 

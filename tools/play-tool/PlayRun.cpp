@@ -33,6 +33,7 @@
 #include "lime/app/HeadlessBackend.h"
 #include "nlohmann/json.hpp"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/PlayState.h"
 #include "ShotWindow.h"
 
@@ -190,6 +191,8 @@ std::string PlayRun::run(const Options& options, bool& failed) {
     nlohmann::json fail = {{"error", "cannot enter the game folder " + options.game}};
     return fail.dump();
   }
+  // The scripts' files are the played game's, wherever the tool was started.
+  runtime::sys::Sandbox::setRoot(std::filesystem::current_path());
   auto& backend = static_cast<lime::app::HeadlessBackend&>(lime::app::Backend::instance());
   ShotWindow window;
   if (!options.shots.empty()) {

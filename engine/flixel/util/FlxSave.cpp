@@ -318,8 +318,10 @@ void FlxSave::load() {
     reason = e.what();
   }
   // Keep the unreadable file for whoever wants to look at it; the game goes on empty.
+  // An earlier damaged copy stays: each new one takes the next free number.
   std::string bad = file_ + ".bad";
   std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(bad, ec)); ++n) bad = file_ + ".bad." + std::to_string(n);
   fs::rename(file_, bad, ec);
   runtime::trace("FlxSave: " + file_ + " could not be read (" + reason + "); moved aside to " + bad +
                  (ec ? " failed: " + ec.message() : std::string()) + "; starting empty");

@@ -6,7 +6,8 @@
 //
 // Writes go to a temporary file that is synced and renamed over the old one, so a crash
 // mid-write leaves the previous save whole. A file that cannot be read as a save is
-// moved aside to <name>.json.bad (with a trace line) and the save reads as empty.
+// moved aside to <name>.json.bad (with a trace line) and the save reads as empty; an
+// earlier copy is kept, the next one going to <name>.json.bad.1, .bad.2 and so on.
 // Whatever a bound save holds reaches its file by the end: at exit, or when the save
 // is let go of or bound again.
 // Names and paths may come from mods: a name holding a separator, a path that is

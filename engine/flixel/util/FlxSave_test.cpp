@@ -148,6 +148,20 @@ TEST_F(SaveTest, ACorruptFileIsMovedAsideAndTheSaveReadsEmpty) {
   }
 }
 
+TEST_F(SaveTest, EveryDamagedCopyIsKept) {
+  const fs::path file = root_ / "game/bopkin.json";
+  const std::string damaged[] = {"{\"first", "{\"second", "{\"third"};
+  for (const std::string& text : damaged) {
+    write(file, text);
+    FlxSave save;
+    ASSERT_TRUE(save.bind("bopkin", "game"));
+    EXPECT_TRUE(save.isEmpty());
+  }
+  EXPECT_EQ(read(file.string() + ".bad"), damaged[0]);
+  EXPECT_EQ(read(file.string() + ".bad.1"), damaged[1]);
+  EXPECT_EQ(read(file.string() + ".bad.2"), damaged[2]);
+}
+
 TEST_F(SaveTest, NamesAndPathsFromModsCannotLeaveTheSaveFolder) {
   struct Case {
     const char* name;

@@ -6,7 +6,9 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/ScriptError.h"
 #include "runtime/sys/RegularFile.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace lime::utils {
 
@@ -103,9 +105,21 @@ runtime::Ref<app::Future> Assets::loadLibrary(const std::string& name) {
 VORTA_REGISTER_STATIC(lime::utils::Assets, "lime.utils.Assets") {
   using lime::utils::Assets;
   using runtime::Dynamic;
+  // Scripts name files here too: outside the cache, they reach only what the script
+  // file check lets them read.
+  auto readable = [](const std::string& id) {
+    if (Assets::cache->findText(id)) return true;
+    try {
+      runtime::sys::Sandbox::checkRead(Assets::pathOf(id), "Assets");
+      return true;
+    } catch (const runtime::ScriptError& e) {
+      runtime::trace(e.what());
+      return false;
+    }
+  };
   b.staticProp("cache", [] { return Assets::cache; })
       .staticProp("libraryPaths", [] { return Assets::libraryPaths; })
-      .staticMethod("exists", [](const std::string& id) { return Assets::exists(id); })
+      .staticMethod("exists", [readable](const std::string& id) { return readable(id) && Assets::exists(id); })
       .staticMethod("getLibrary", [](const std::string& name) { return Assets::getLibrary(name); })
       .staticMethod("hasLibrary", [](const std::string& name) { return Assets::hasLibrary(name); })
       .staticMethod("registerLibrary",
@@ -113,8 +127,8 @@ VORTA_REGISTER_STATIC(lime::utils::Assets, "lime.utils.Assets") {
                       Assets::registerLibrary(name, library);
                     })
       .staticMethod("loadLibrary", [](const std::string& name) { return Assets::loadLibrary(name); })
-      .staticMethod("getText", [](const std::string& id) {
-        auto text = Assets::getText(id);
+      .staticMethod("getText", [readable](const std::string& id) {
+        auto text = readable(id) ? Assets::getText(id) : std::nullopt;
         return text ? Dynamic(*text) : Dynamic();
       });
 }

@@ -12,6 +12,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Date.h"
 #include "runtime/Sys.h"
+#include "runtime/Trace.h"
 #include "runtime/haxe/io/Path.h"
 #include "runtime/sys/Sandbox.h"
 
@@ -25,20 +26,35 @@ namespace {
 }
 }  // namespace
 
+namespace {
+// Queries answer no for a place scripts may not read, with a line saying so.
+std::optional<fs::path> readable(std::string_view path, const char* action) {
+  if (path.empty()) return std::nullopt;
+  try {
+    return Sandbox::checkRead(path, action);
+  } catch (const ScriptError& e) {
+    trace(e.what());
+    return std::nullopt;
+  }
+}
+}  // namespace
+
 bool FileSystem::exists(std::string_view path) {
   std::error_code ec;
-  return !path.empty() && fs::exists(fs::path(path), ec);
+  auto target = readable(path, "FileSystem.exists");
+  return target && fs::exists(*target, ec);
 }
 
 bool FileSystem::isDirectory(std::string_view path) {
   std::error_code ec;
-  return !path.empty() && fs::is_directory(fs::path(path), ec);
+  auto target = readable(path, "FileSystem.isDirectory");
+  return target && fs::is_directory(*target, ec);
 }
 
 std::vector<std::string> FileSystem::readDirectory(std::string_view path) {
   std::error_code ec;
   std::vector<std::string> out;
-  fs::directory_iterator it(fs::path(path), ec);
+  fs::directory_iterator it(Sandbox::checkRead(path, "FileSystem.readDirectory"), ec);
   if (ec) fail("readDirectory", path, ec.message());
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     if (ec) fail("readDirectory", path, ec.message());
@@ -49,9 +65,9 @@ std::vector<std::string> FileSystem::readDirectory(std::string_view path) {
 }
 
 void FileSystem::createDirectory(std::string_view path) {
-  if (isDirectory(path)) return;
   fs::path target = Sandbox::checkWrite(path, "FileSystem.createDirectory");
   std::error_code ec;
+  if (fs::is_directory(target, ec)) return;
   fs::create_directories(target, ec);
   if (ec) fail("createDirectory", path, ec.message());
 }
@@ -83,8 +99,9 @@ void FileSystem::rename(std::string_view path, std::string_view newPath) {
 }
 
 Dynamic FileSystem::stat(std::string_view path) {
+  fs::path target = Sandbox::checkRead(path, "FileSystem.stat");
   struct ::stat st {};
-  if (::stat(std::string(path).c_str(), &st) != 0) fail("stat", path, std::strerror(errno));
+  if (::stat(target.c_str(), &st) != 0) fail("stat", path, std::strerror(errno));
   auto out = make<Anon>();
   auto date = [](const struct timespec& t) { return Dynamic(Date::fromTime(t.tv_sec * 1000.0 + t.tv_nsec / 1e6)); };
   out->setField("gid", Dynamic(static_cast<int64_t>(st.st_gid)));
@@ -103,8 +120,9 @@ Dynamic FileSystem::stat(std::string_view path) {
 
 std::optional<std::string> FileSystem::fullPath(std::string_view path) {
   std::error_code ec;
-  if (path.empty()) return std::nullopt;
-  fs::path p = fs::canonical(fs::path(path), ec);
+  auto target = readable(path, "FileSystem.fullPath");
+  if (!target) return std::nullopt;
+  fs::path p = fs::canonical(*target, ec);
   if (ec) return std::nullopt;
   return p.string();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The language's sys.FileSystem for scripts. Queries never throw; a missing path for
-// an operation that needs one raises a ScriptError naming it. Creating, deleting and
-// renaming go through Sandbox.
+// The language's sys.FileSystem for scripts. Every path goes through Sandbox: reads
+// inside the game folder, changes inside its mods folder. Queries never throw (a
+// refused path is traced and answers no); a missing or refused path for an operation
+// that needs one raises a ScriptError naming it.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -17,48 +17,64 @@ class FileSystem : public runtime::testing::SandboxFolder {
 };
 
 TEST_F(FileSystem, FoldersAndFiles) {
-  fs("createDirectory", {at("a/b/c")});  // makes every missing level
-  fs("createDirectory", {at("a/b/c")});  // and is fine when it exists
-  EXPECT_TRUE(fs("isDirectory", {at("a/b/c")}).asBool());
-  write("a/z.txt", "12345");
-  write("a/m.txt", "");
-  EXPECT_EQ(fs("readDirectory", {at("a")}).toString(), "[b,m.txt,z.txt]");
-  EXPECT_TRUE(fs("exists", {at("a/z.txt")}).asBool());
-  EXPECT_FALSE(fs("isDirectory", {at("a/z.txt")}).asBool());
+  fs("createDirectory", {at("mods/a/b/c")});  // makes every missing level
+  fs("createDirectory", {at("mods/a/b/c")});  // and is fine when it exists
+  EXPECT_TRUE(fs("isDirectory", {at("mods/a/b/c")}).asBool());
+  write("mods/a/z.txt", "12345");
+  write("mods/a/m.txt", "");
+  EXPECT_EQ(fs("readDirectory", {at("mods/a")}).toString(), "[b,m.txt,z.txt]");
+  EXPECT_TRUE(fs("exists", {at("mods/a/z.txt")}).asBool());
+  EXPECT_FALSE(fs("isDirectory", {at("mods/a/z.txt")}).asBool());
   EXPECT_FALSE(fs("exists", {""}).asBool());
-  EXPECT_EQ(fs("stat", {at("a/z.txt")}).get("size").asInt(), 5);
+  EXPECT_EQ(fs("stat", {at("mods/a/z.txt")}).get("size").asInt(), 5);
 
-  fs("rename", {at("a/z.txt"), at("a/y.txt")});
-  EXPECT_FALSE(fs("exists", {at("a/z.txt")}).asBool());
-  fs("deleteFile", {at("a/y.txt")});
-  EXPECT_FALSE(fs("exists", {at("a/y.txt")}).asBool());
-  fs("deleteDirectory", {at("a/b/c")});
-  EXPECT_FALSE(fs("exists", {at("a/b/c")}).asBool());
+  fs("rename", {at("mods/a/z.txt"), at("mods/a/y.txt")});
+  EXPECT_FALSE(fs("exists", {at("mods/a/z.txt")}).asBool());
+  fs("deleteFile", {at("mods/a/y.txt")});
+  EXPECT_FALSE(fs("exists", {at("mods/a/y.txt")}).asBool());
+  fs("deleteDirectory", {at("mods/a/b/c")});
+  EXPECT_FALSE(fs("exists", {at("mods/a/b/c")}).asBool());
 
-  EXPECT_EQ(fs("fullPath", {at("a/b/../m.txt")}).toString(), at("a/m.txt"));
-  EXPECT_TRUE(fs("fullPath", {at("none")}).isNull());
+  EXPECT_EQ(fs("fullPath", {at("mods/a/b/../m.txt")}).toString(), at("mods/a/m.txt"));
+  EXPECT_TRUE(fs("fullPath", {at("mods/none")}).isNull());
   EXPECT_EQ(fs("absolutePath", {"/x/y"}).toString(), "/x/y");
 }
 
 TEST_F(FileSystem, WrongTargetsAreCatchableErrors) {
-  write("full/file.txt", "x");
+  write("mods/full/file.txt", "x");
   struct Case {
     const char* fn;
     std::vector<std::string> args;
     const char* contains;
   } cases[] = {
-      {"readDirectory", {at("none")}, "readDirectory"},  {"readDirectory", {at("full/file.txt")}, "readDirectory"},
-      {"deleteFile", {at("none.txt")}, "no such file"},  {"deleteFile", {at("full")}, "it is a folder"},
-      {"deleteDirectory", {at("full")}, "not empty"},    {"deleteDirectory", {at("full/file.txt")}, "no such folder"},
-      {"rename", {at("none"), at("b")}, "no such file"}, {"stat", {at("none")}, "stat"},
-      {"deleteFile", {"/etc/hostname"}, "refused"},      {"createDirectory", {"../escape"}, "refused"},
+      {"readDirectory", {at("none")}, "readDirectory"},
+      {"readDirectory", {at("mods/full/file.txt")}, "readDirectory"},
+      {"deleteFile", {at("mods/none.txt")}, "no such file"},
+      {"deleteFile", {at("mods/full")}, "it is a folder"},
+      {"deleteDirectory", {at("mods/full")}, "not empty"},
+      {"deleteDirectory", {at("mods/full/file.txt")}, "no such folder"},
+      {"rename", {at("mods/none"), at("mods/b")}, "no such file"},
+      {"stat", {at("none")}, "stat"},
+      {"deleteFile", {"/etc/hostname"}, "refused"},
+      {"createDirectory", {"../escape"}, "refused"},
+      {"createDirectory", {"assets/x"}, "refused"},
+      {"rename", {at("mods/full/file.txt"), at("file.txt")}, "refused"},
+      {"readDirectory", {"/etc"}, "refused"},
+      {"readDirectory", {"mods/../.."}, "refused"},
+      {"stat", {"/etc/hostname"}, "refused"},
   };
   for (const auto& c : cases) {
     std::vector<Dynamic> a(c.args.begin(), c.args.end());
     std::string msg = scriptErrorOf([&] { runtime::ClassValue::find("sys.FileSystem")->callMethod(c.fn, a); });
     EXPECT_NE(msg.find(c.contains), std::string::npos) << c.fn << ": " << msg;
   }
-  EXPECT_TRUE(std::filesystem::exists(root_ / "full/file.txt"));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "mods/full/file.txt"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "file.txt"));
+  // Queries of a place scripts may not read answer no.
+  EXPECT_FALSE(fs("exists", {"/etc/hostname"}).asBool());
+  EXPECT_FALSE(fs("isDirectory", {"/etc"}).asBool());
+  EXPECT_TRUE(fs("fullPath", {"/etc/hostname"}).isNull());
+  EXPECT_TRUE(fs("isDirectory", {"mods"}).asBool());
 }
 
 }  // namespace

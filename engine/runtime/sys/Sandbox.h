@@ -1,9 +1,11 @@
 #pragma once
-// Where script file access may write and delete: sys.io.File and sys.FileSystem check
-// every write, delete and rename against this root (the working folder when the
-// program starts), after resolving "..", and symbolic links, so a script cannot reach
-// outside the game's folder. Reading is not limited. The game's own C++ code uses
-// std::filesystem directly and is not affected.
+// Where scripts may touch files: every file function that scripts reach (both hosts)
+// asks here first. A path is resolved to its real place (every link followed, the
+// parent of a missing name included) before it is judged, so "..", absolute paths and
+// links cannot leave the game folder. Reads must land inside the game folder (the
+// root), writes inside its "mods/" folder, and a write whose final name is a link is
+// refused. Relative paths are taken from the root, not from the working folder.
+// The game's own C++ code uses std::filesystem directly and is not affected.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,13 +14,16 @@ namespace runtime::sys {
 
 class Sandbox {
  public:
+  // The game folder, resolved (the working folder when the program starts).
   static const std::filesystem::path& root();
-  // An empty root lifts the limit (tools that edit files anywhere).
+  // An empty root lifts the limit (tools that edit files anywhere); relative paths are
+  // then taken from the working folder.
   static void setRoot(const std::filesystem::path& root);
-  // The resolved path when it lies strictly inside the root; otherwise a ScriptError
-  // naming the action, the path and the reason.
+  // The resolved path when it lies strictly inside "<root>/mods"; otherwise a
+  // ScriptError naming the action, the path and the reason.
   static std::filesystem::path checkWrite(std::string_view path, std::string_view action);
-  // The resolved path when a script may read it; otherwise a ScriptError as above.
+  // The resolved path when it lies inside the root (or its "assets" or "mods" folder,
+  // wherever a link of that folder itself leads); otherwise a ScriptError as above.
   static std::filesystem::path checkRead(std::string_view path, std::string_view action);
 };
 

@@ -1,6 +1,9 @@
 #include "flixel/graphics/frames/FlxFramesCollection.h"
 
+#include <string>
+
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace flixel::graphics::frames {
 
@@ -38,6 +41,15 @@ FlxFrame* FlxFramesCollection::addAtlasFrame(const math::FlxRect& region, double
                                              bool flipX, bool flipY) {
   if (!name.empty())
     if (FlxFrame* known = getByName(name)) return known;
+  if (parent && parent->bitmap && !toldOutside_ &&
+      (region.x < 0 || region.y < 0 || region.x + region.width > parent->width() ||
+       region.y + region.height > parent->height())) {
+    toldOutside_ = true;
+    auto n = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    runtime::trace("Sprite sheet of " + parent->key + ": frame \"" + name + "\" (" + n(region.x) + ", " + n(region.y) +
+                   ", " + n(region.width) + " x " + n(region.height) + ") lies outside its " +
+                   std::to_string(parent->width()) + " x " + std::to_string(parent->height()) + " picture");
+  }
   auto f = runtime::make<FlxFrame>(parent, angle, flipX, flipY);
   f->name = name;
   f->frame->copyFrom(region);

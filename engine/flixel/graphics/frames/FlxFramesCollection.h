@@ -23,7 +23,8 @@ class FlxFramesCollection : public runtime::Object {
   // An untrimmed frame of a rectangle of the bitmap.
   FlxFrame* addSpriteSheetFrame(const math::FlxRect& region);
   // A sheet frame: rectangle in the bitmap, untrimmed size, trim offset, name (a name
-  // already present keeps its first frame), turn and flips.
+  // already present keeps its first frame), turn and flips. A rectangle reaching past
+  // the bitmap draws nothing there; the first such frame of a sheet is traced.
   FlxFrame* addAtlasFrame(const math::FlxRect& region, double sourceWidth, double sourceHeight, double offsetX,
                           double offsetY, const std::string& name = "", int angle = 0, bool flipX = false,
                           bool flipY = false);
@@ -36,6 +37,7 @@ class FlxFramesCollection : public runtime::Object {
 
  private:
   std::unordered_map<std::string, FlxFrame*> byName_;
+  bool toldOutside_ = false;  // a sheet's frames outside its picture are told once
 };
 
 }  // namespace flixel::graphics::frames

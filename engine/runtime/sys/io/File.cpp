@@ -21,12 +21,12 @@ std::string reason() { return std::strerror(errno); }
 }  // namespace
 
 std::string File::getContent(std::string_view path) {
+  fs::path source = Sandbox::checkRead(path, "File.getContent");
   std::error_code ec;
-  if (fs::is_directory(fs::path(path), ec)) fail("getContent", path, "it is a folder");
+  if (fs::is_directory(source, ec)) fail("getContent", path, "it is a folder");
   // Opening a named pipe would block until something writes to it.
-  if (fs::exists(fs::path(path), ec) && !fs::is_regular_file(fs::path(path), ec))
-    fail("getContent", path, "not a regular file");
-  std::ifstream in{fs::path(path), std::ios::binary};
+  if (fs::exists(source, ec) && !fs::is_regular_file(source, ec)) fail("getContent", path, "not a regular file");
+  std::ifstream in{source, std::ios::binary};
   if (!in) fail("getContent", path, reason());
   std::ostringstream out;
   out << in.rdbuf();
@@ -51,10 +51,11 @@ Ref<FileOutput> File::append(std::string_view path) {
 }
 
 void File::copy(std::string_view source, std::string_view destination) {
+  fs::path from = Sandbox::checkRead(source, "File.copy");
   fs::path target = Sandbox::checkWrite(destination, "File.copy");
   std::error_code ec;
-  if (!fs::is_regular_file(fs::path(source), ec)) fail("copy", source, "no such file");
-  fs::copy_file(fs::path(source), target, fs::copy_options::overwrite_existing, ec);
+  if (!fs::is_regular_file(from, ec)) fail("copy", source, "no such file");
+  fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
   if (ec) fail("copy", destination, ec.message());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The language's sys.io.File for scripts: whole-file reads and writes. A missing or
-// unreadable file raises a ScriptError naming it; writes go through Sandbox.
+// unreadable file raises a ScriptError naming it; reads and writes go through Sandbox.
 #include <string>
 #include <string_view>
 

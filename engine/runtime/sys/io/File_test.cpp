@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "tests/runtime/SandboxFolder.h"
@@ -17,20 +18,20 @@ class File : public runtime::testing::SandboxFolder {};
 
 TEST_F(File, SaveReadAppendAndCopyKeepEveryByte) {
   std::string bytes("line one\r\n\0binary\xFF\n", 19);
-  callStatic("sys.io.File", "saveContent", {at("a.txt"), Dynamic(bytes)});
-  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("a.txt")}).toString(), bytes);
+  callStatic("sys.io.File", "saveContent", {at("mods/a.txt"), Dynamic(bytes)});
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("mods/a.txt")}).toString(), bytes);
 
-  Dynamic out = callStatic("sys.io.File", "append", {at("a.txt")});
+  Dynamic out = callStatic("sys.io.File", "append", {at("mods/a.txt")});
   callOn(out, "writeString", {"tail"});
   callOn(out, "close");
-  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("a.txt")}).toString(), bytes + "tail");
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("mods/a.txt")}).toString(), bytes + "tail");
 
-  callStatic("sys.io.File", "copy", {at("a.txt"), at("b.txt")});
-  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("b.txt")}).toString(), bytes + "tail");
+  callStatic("sys.io.File", "copy", {at("mods/a.txt"), at("mods/b.txt")});
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("mods/b.txt")}).toString(), bytes + "tail");
 
   // Saving again replaces the whole file.
-  callStatic("sys.io.File", "saveContent", {at("a.txt"), "short"});
-  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("a.txt")}).toString(), "short");
+  callStatic("sys.io.File", "saveContent", {at("mods/a.txt"), "short"});
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("mods/a.txt")}).toString(), "short");
 }
 
 TEST_F(File, MissingFilesAndFoldersAreCatchableErrors) {
@@ -42,9 +43,9 @@ TEST_F(File, MissingFilesAndFoldersAreCatchableErrors) {
   } cases[] = {
       {"getContent", {at("nope.txt")}, "No such file"},
       {"getContent", {at("folder")}, "it is a folder"},
-      {"getContent", {""}, "cannot use"},
-      {"copy", {at("nope.txt"), at("b.txt")}, "no such file"},
-      {"saveContent", {at("missing/dir/a.txt"), "x"}, "cannot use"},
+      {"getContent", {""}, "empty path"},
+      {"copy", {at("nope.txt"), at("mods/b.txt")}, "no such file"},
+      {"saveContent", {at("mods/missing/dir/a.txt"), "x"}, "cannot use"},
   };
   for (const auto& c : cases) {
     std::string msg = scriptErrorOf([&] {
@@ -55,64 +56,75 @@ TEST_F(File, MissingFilesAndFoldersAreCatchableErrors) {
   }
 }
 
-// Scripts come from mods: they may read anywhere but change files only inside the
-// game folder, whatever "..", absolute paths or symbolic links they use.
-TEST_F(File, WritesOutsideTheGameFolderAreRefused) {
-  std::filesystem::path outside = root_.parent_path() / (root_.filename().string() + "-outside");
-  std::filesystem::create_directories(outside);
-  std::filesystem::create_directory_symlink(outside, root_ / "link");
+// Scripts come from mods: they read inside the game folder and change files only in its
+// mods folder, whatever "..", absolute paths or links they use.
+TEST_F(File, WritesOutsideTheModsFolderAreRefused) {
+  namespace fs = std::filesystem;
+  fs::path outside = root_.parent_path() / (root_.filename().string() + "-outside");
+  fs::create_directories(outside);
+  fs::create_directory_symlink(outside, root_ / "mods/link");
+  fs::create_symlink(outside / "new.txt", root_ / "mods/dangling");
+  fs::create_directory_symlink(outside / "nowhere", root_ / "mods/danglingDir");
+  write("mods/source.txt", "x");
+  fs::create_symlink(root_ / "mods/source.txt", root_ / "mods/alias");
   const std::string refused[] = {
       (outside / "x.txt").string(),
       at("../" + outside.filename().string() + "/x.txt"),
-      at("link/x.txt"),
+      at("mods/../../" + outside.filename().string() + "/x.txt"),
+      at("mods/link/x.txt"),
+      at("mods/dangling"),           // would create its target outside
+      at("mods/danglingDir/x.txt"),  // likewise
+      at("mods/alias"),              // a link as the final name, even one that stays inside
+      at("next-to-the-program.txt"),
+      at("assets/x.txt"),
+      at("mods"),
       root_.string(),
   };
   for (const std::string& path : refused) {
-    std::string msg = scriptErrorOf([&] { callStatic("sys.io.File", "saveContent", {path, "x"}); });
-    EXPECT_NE(msg.find("refused"), std::string::npos) << path << ": " << msg;
-    msg = scriptErrorOf([&] { callStatic("sys.io.File", "append", {path}); });
+    for (const char* fn : {"saveContent", "append"}) {
+      std::string msg = scriptErrorOf([&] {
+        std::vector<Dynamic> args{Dynamic(path), Dynamic("x")};
+        runtime::ClassValue::find("sys.io.File")->callMethod(fn, args);
+      });
+      EXPECT_NE(msg.find("refused"), std::string::npos) << fn << " " << path << ": " << msg;
+    }
+    std::string msg = scriptErrorOf([&] { callStatic("sys.io.File", "copy", {at("mods/source.txt"), path}); });
     EXPECT_NE(msg.find("refused"), std::string::npos) << path << ": " << msg;
   }
-  EXPECT_FALSE(std::filesystem::exists(outside / "x.txt"));
-  // ".." that stays inside is fine, and reading outside is allowed.
-  std::filesystem::create_directories(root_ / "sub");
-  callStatic("sys.io.File", "saveContent", {at("sub/../inside.txt"), "ok"});
-  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("inside.txt")}).toString(), "ok");
-  std::filesystem::remove_all(outside);
+  EXPECT_TRUE(fs::is_empty(outside));
+  EXPECT_FALSE(fs::exists(root_ / "next-to-the-program.txt"));
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("mods/source.txt")}).toString(), "x");
+  // ".." that stays inside, and a link to a folder inside, are fine; so is a relative path.
+  fs::create_directories(root_ / "mods/sub");
+  fs::create_directory_symlink(root_ / "mods/sub", root_ / "mods/subLink");
+  callStatic("sys.io.File", "saveContent", {at("mods/sub/../inside.txt"), "ok"});
+  callStatic("sys.io.File", "saveContent", {at("mods/subLink/deep.txt"), "deep"});
+  callStatic("sys.io.File", "saveContent", {"mods/relative.txt", "rel"});
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("mods/inside.txt")}).toString(), "ok");
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {"mods/sub/deep.txt"}).toString(), "deep");
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("mods/relative.txt")}).toString(), "rel");
+  fs::remove_all(outside);
 }
 
-// A link to a missing file outside: resolving leaves it as it is, and opening it would
-// create the file outside. Every write through it is refused.
-TEST_F(File, WritesThroughALinkToAMissingFileAreRefused) {
+// Reads too stay in the game folder: an absolute path or a link out of it is refused.
+TEST_F(File, ReadsOutsideTheGameFolderAreRefused) {
   namespace fs = std::filesystem;
-  fs::path outside = root_.parent_path() / (root_.filename().string() + "-away");
+  fs::path outside = root_.parent_path() / (root_.filename().string() + "-secret");
   fs::create_directories(outside);
-  fs::create_symlink(outside / "new.txt", root_ / "dangling");
-  fs::create_directory_symlink(outside / "nowhere", root_ / "danglingDir");
-  write("source.txt", "x");
-  const std::function<void()> writes[] = {
-      [&] {
-        callStatic("sys.io.File", "saveContent", {at("dangling"), "x"});
-      },
-      [&] { callStatic("sys.io.File", "append", {at("dangling")}); },
-      [&] {
-        callStatic("sys.io.File", "copy", {at("source.txt"), at("dangling")});
-      },
-      [&] {
-        callStatic("sys.io.File", "saveContent", {at("danglingDir/x.txt"), "x"});
-      },
-      [&] { callStatic("sys.FileSystem", "createDirectory", {at("danglingDir/sub")}); },
-  };
-  for (const auto& write : writes) {
-    std::string msg = scriptErrorOf(write);
-    EXPECT_NE(msg.find("refused"), std::string::npos) << msg;
+  std::ofstream(outside / "secret.txt") << "secret";
+  fs::create_symlink(outside / "secret.txt", root_ / "mods/leak.txt");
+  fs::create_directory_symlink(outside, root_ / "mods/leakDir");
+  write("game.txt", "mine");
+  for (const std::string& path : {(outside / "secret.txt").string(), at("mods/leak.txt"), at("mods/leakDir/secret.txt"),
+                                  at("../" + outside.filename().string() + "/secret.txt")}) {
+    std::string msg = scriptErrorOf([&] { callStatic("sys.io.File", "getContent", {path}); });
+    EXPECT_NE(msg.find("refused"), std::string::npos) << path << ": " << msg;
+    msg = scriptErrorOf([&] { callStatic("sys.io.File", "copy", {path, at("mods/copy.txt")}); });
+    EXPECT_NE(msg.find("refused"), std::string::npos) << path << ": " << msg;
   }
-  EXPECT_FALSE(fs::exists(outside / "new.txt"));
-  EXPECT_FALSE(fs::exists(outside / "nowhere"));
-  // A link to a file that exists inside the folder still writes that file.
-  fs::create_symlink(root_ / "source.txt", root_ / "alias");
-  callStatic("sys.io.File", "saveContent", {at("alias"), "through"});
-  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("source.txt")}).toString(), "through");
+  EXPECT_FALSE(fs::exists(root_ / "mods/copy.txt"));
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("game.txt")}).toString(), "mine");
+  EXPECT_EQ(callStatic("sys.io.File", "getContent", {"mods/../game.txt"}).toString(), "mine");
   fs::remove_all(outside);
 }
 

@@ -1,0 +1,118 @@
+#include "runtime/sys/Sandbox.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/ScriptError.h"
+#include "tests/runtime/SandboxFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::sys::Sandbox;
+
+// The game folder with a mod holding links of every kind, and a folder beside it that
+// stands for the rest of the machine.
+class SandboxCheck : public runtime::testing::SandboxFolder {
+ protected:
+  void SetUp() override {
+    SandboxFolder::SetUp();
+    outside_ = root_.parent_path() / (root_.filename().string() + "-outside");
+    fs::remove_all(outside_);
+    fs::create_directories(outside_ / "dir");
+    std::ofstream(outside_ / "secret.txt") << "secret";
+    write("mods/m/own.txt", "own");
+    write("assets/a.txt", "asset");
+    fs::create_symlink(outside_ / "secret.txt", root_ / "mods/m/out.txt");
+    fs::create_directory_symlink(outside_ / "dir", root_ / "mods/m/outDir");
+    fs::create_symlink(outside_ / "created.txt", root_ / "mods/m/dangling.txt");
+    fs::create_symlink("../../../" + outside_.filename().string() + "/secret.txt", root_ / "mods/m/relOut.txt");
+    fs::create_symlink("own.txt", root_ / "mods/m/alias.txt");
+    fs::create_directory_symlink(root_ / "mods/m", root_ / "mods/mLink");
+    fs::create_symlink("loop2", root_ / "mods/m/loop1");
+    fs::create_symlink("loop1", root_ / "mods/m/loop2");
+  }
+  void TearDown() override {
+    fs::remove_all(outside_);
+    SandboxFolder::TearDown();
+  }
+  static std::string refusal(bool write, const std::string& path) {
+    try {
+      write ? Sandbox::checkWrite(path, "test") : Sandbox::checkRead(path, "test");
+    } catch (const runtime::ScriptError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  fs::path outside_;
+};
+
+TEST_F(SandboxCheck, ReadsStayInTheGameFolderAndWritesInItsModsFolder) {
+  struct Case {
+    std::string path;
+    bool read, write;
+  };
+  const Case cases[] = {
+      {"mods/m/own.txt", true, true},
+      {at("mods/m/own.txt"), true, true},  // absolute, resolving inside
+      {"mods/m/new.txt", true, true},      // a missing name: its folder is judged
+      {"mods/m/missing/deeper/new.txt", true, true},
+      {"mods/m/../m/own.txt", true, true},
+      {"mods/mLink/own.txt", true, true},  // a link to a folder inside
+      {"mods/m/alias.txt", true, false},   // a link as the final name is not written through
+      {"assets/a.txt", true, false},
+      {"next-to-the-program", true, false},
+      {"mods", true, false},
+      {".", true, false},
+      {"mods/m/out.txt", false, false},
+      {"mods/m/relOut.txt", false, false},
+      {"mods/m/outDir/x.txt", false, false},
+      {"mods/m/dangling.txt", false, false},  // would create its target outside
+      {"mods/m/missing/../../../../x", false, false},
+      {"../x", false, false},
+      {(outside_ / "secret.txt").string(), false, false},
+      {"/etc/hostname", false, false},
+      {"mods/m/loop1", false, false},
+      {"", false, false},
+      {std::string("mods/m/a\0b", 10), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(refusal(false, c.path).empty(), c.read) << "read " << c.path << ": " << refusal(false, c.path);
+    EXPECT_EQ(refusal(true, c.path).empty(), c.write) << "write " << c.path << ": " << refusal(true, c.path);
+  }
+  EXPECT_NE(refusal(true, "mods/m/alias.txt").find("link"), std::string::npos);
+  EXPECT_NE(refusal(false, "/etc/hostname").find("test: refused \"/etc/hostname\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(outside_ / "created.txt"));
+}
+
+TEST_F(SandboxCheck, TheResolvedPathIsTheRealPlaceTakenFromTheRoot) {
+  EXPECT_EQ(Sandbox::checkRead("mods/mLink/own.txt", "t"), root_ / "mods/m/own.txt");
+  EXPECT_EQ(Sandbox::checkWrite("mods/mLink/missing/../new.txt", "t"), root_ / "mods/m/new.txt");
+  // Relative paths belong to the game folder even when the process works elsewhere.
+  const fs::path cwd = fs::current_path();
+  fs::current_path(outside_);
+  EXPECT_EQ(Sandbox::checkRead("mods/m/own.txt", "t"), root_ / "mods/m/own.txt");
+  EXPECT_EQ(Sandbox::checkRead("secret.txt", "t"), root_ / "secret.txt");
+  fs::current_path(cwd);
+}
+
+TEST_F(SandboxCheck, LinkedContentFoldersOfTheGameItselfAreRead) {
+  // An install may share its assets through a link; links below it are still judged.
+  fs::remove_all(root_ / "assets");
+  fs::create_directories(outside_ / "shared-assets");
+  fs::create_directory_symlink(outside_ / "shared-assets", root_ / "assets");
+  EXPECT_EQ(refusal(false, "assets/x.png"), "");
+  EXPECT_NE(refusal(true, "assets/x.png"), "");
+  EXPECT_NE(refusal(false, (outside_ / "secret.txt").string()), "");
+}
+
+TEST_F(SandboxCheck, AnEmptyRootLiftsTheLimit) {
+  Sandbox::setRoot("");
+  EXPECT_EQ(Sandbox::checkWrite((outside_ / "tool.txt").string(), "t"), outside_ / "tool.txt");
+  EXPECT_EQ(Sandbox::checkRead((outside_ / "secret.txt").string(), "t"), outside_ / "secret.txt");
+}
+
+}  // namespace
