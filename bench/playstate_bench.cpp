@@ -5,6 +5,7 @@
 // frame's work does not grow with the chart.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <fstream>
 
 #include "BenchChart.h"
+#include "backend/Conductor.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
@@ -64,7 +66,8 @@ fs::path makeGame(int notes) {
 // play on, frames at a fixed step; all put back when it goes.
 class BenchGame {
  public:
-  explicit BenchGame(int notes) : previous_(fs::current_path()), root_(makeGame(notes)) {
+  explicit BenchGame(int notes) : BenchGame(makeGame(notes)) {}
+  explicit BenchGame(fs::path root) : previous_(fs::current_path()), root_(std::move(root)) {
     setenv("VORTA_BACKEND", "headless", 0);
     fs::current_path(root_);
     runtime::setTraceSink([](std::string_view) {});
@@ -120,6 +123,79 @@ void BM_PlayStateSong(benchmark::State& state) {
   state.counters["player_hits"] = hits;
 }
 BENCHMARK(BM_PlayStateSong)->Arg(2500)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frame at 1,000 player hits a second: twenty seconds of a note every millisecond on
+// the player's four lanes, hit by the bot, each hit a judgement pop-up with its combo
+// digits and a splash. Updated and drawn (to the headless renderer), since the pop-ups'
+// and splashes' share of a frame is mostly their drawing.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+fs::path makeDenseGame() {
+  fs::path root = fs::temp_directory_path() / ("vorta-playbench-dense-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "mods/bench/data/bench");
+  fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "assets", root / "assets");
+  const double sectionMs = 4 * 60000.0 / 150;
+  nlohmann::json sections = nlohmann::json::array();
+  const int notes = 20000;
+  for (int i = 0; i < notes;) {
+    nlohmann::json list = nlohmann::json::array();
+    for (; i < notes && 1000 + i < sectionMs * double(sections.size() + 1); ++i) list.push_back({1000 + i, i % 4, 0});
+    sections.push_back({{"sectionNotes", list},
+                        {"sectionBeats", 4},
+                        {"mustHitSection", true},
+                        {"gfSection", false},
+                        {"bpm", 150.0},
+                        {"changeBPM", false},
+                        {"altAnim", false}});
+  }
+  bench::writeBenchChart(root / "mods/bench/data/bench/bench.json", sections, nlohmann::json::array());
+  return root;
+}
+
+void BM_PlayStateDenseHits(benchmark::State& state) {
+  if (!fs::exists(fs::path(VORTA_GAME_DIR) / "assets/images/noteSkins/NOTE_assets.png")) {
+    state.SkipWithError("the generated content is not built");
+    return;
+  }
+  BenchGame folder(makeDenseGame());
+  double mean = 0, worst = 0, cpuMean = 0;
+  int frames = 0, hits = 0;
+  for (auto _ : state) {
+    states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
+    auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::PlayState>(); });
+    runtime::Ref<states::PlayState> play(states::PlayState::instance);
+    // The countdown, then the frames of the hits.
+    while (!play->startedCountdown || backend::Conductor::songPosition < 1000) game->step(1);
+    double total = 0;
+    frames = 0;
+    const double cpu0 = threadCpuMs();
+    while (!play->transitioning && backend::Conductor::songPosition < 21000) {
+      auto t0 = std::chrono::steady_clock::now();
+      game->step(1);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      total += ms;
+      worst = std::max(worst, ms);
+      ++frames;
+    }
+    mean = total / std::max(1, frames);
+    cpuMean = (threadCpuMs() - cpu0) / std::max(1, frames);
+    hits = 0;
+    for (auto& r : play->ratingsData->items) hits += r->hits;
+    game->destroy();
+  }
+  state.counters["mean_ms"] = mean;
+  // The frame's own processor time: on a busy machine the wall time counts the waits.
+  state.counters["cpu_ms"] = cpuMean;
+  state.counters["worst_ms"] = worst;
+  state.counters["frames"] = frames;
+  state.counters["player_hits"] = hits;
+}
+BENCHMARK(BM_PlayStateDenseHits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Loading a long chart: the play state's creation (chart to notes, the event queue, the
 // HUD), then the first seconds of the song. A million notes must load in a few seconds

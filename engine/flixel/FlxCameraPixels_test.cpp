@@ -347,6 +347,77 @@ TEST_F(PixelTest, AFilePictureGoesToTheCardAsItLoads) {
   std::filesystem::remove_all(dir);
 }
 
+// A whole-screen picture that is mostly transparent, as menus draw them, holds only its
+// content on the card and draws as it did: smoothed and scaled, mirrored, and through a
+// shader, which reads the whole picture.
+TEST_F(PixelTest, AMostlyTransparentFilePictureHoldsOnlyItsContent) {
+  frame({});
+  const auto dir = std::filesystem::temp_directory_path() / "vorta-pixels-packed";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "sparse.png").string();
+  auto source = runtime::make<BitmapData>(64, 32, true, 0);
+  source->fillRect(openfl::geom::Rectangle(20, 10, 6, 4), 0xFFFF0000);
+  source->setPixel32(40, 20, 0xFF00FF00);
+  std::string error;
+  ASSERT_TRUE(openfl::render::PngCodec::encodeFile(path, 64, 32, source->pixelData(), error)) << error;
+
+  auto loaded = BitmapData::fromFile(path);
+  ASSERT_TRUE(loaded);
+  auto* texture = loaded->texture();
+  ASSERT_TRUE(texture);
+  texture->sync();
+  EXPECT_TRUE(texture->packed());
+  int box[4];
+  texture->contentBox(box);
+  EXPECT_EQ(std::vector<int>(box, box + 4), (std::vector<int>{20, 10, 41, 21}));
+
+  auto plain = runtime::make<FlxSprite>(100, 300);
+  plain->loadGraphic(Dynamic(loaded));
+  auto smooth = runtime::make<FlxSprite>(300, 300);
+  smooth->loadGraphic(Dynamic(loaded));
+  smooth->origin->set(0, 0);
+  smooth->scale->set(4, 4);
+  smooth->antialiasing = true;
+  auto mirrored = runtime::make<FlxSprite>(100, 400);
+  mirrored->loadGraphic(Dynamic(loaded));
+  mirrored->flipX = true;
+  frame({plain.get(), smooth.get(), mirrored.get()});
+  EXPECT_PIXEL(122, 311, kRed);
+  EXPECT_PIXEL(119, 311, kBlack);
+  EXPECT_PIXEL(126, 311, kBlack);
+  EXPECT_PIXEL(140, 320, kGreen);
+  EXPECT_PIXEL(141, 320, kBlack);
+  EXPECT_PIXEL(100, 300, kBlack);
+  // Scaled four times with smoothing: solid inside, fading over the edge texel, nothing
+  // a texel further out (the card's border reads as the transparent picture did).
+  EXPECT_PIXEL(300 + 4 * 22, 300 + 4 * 11, kRed);
+  EXPECT_PIXEL(300 + 4 * 20 - 6, 300 + 4 * 11, kBlack);
+  EXPECT_PIXEL(300 + 4 * 26 + 6, 300 + 4 * 11, kBlack);
+  const uint32_t edge = screenRGB(300 + 4 * 20 - 1, 300 + 4 * 11 + 2);
+  EXPECT_GT(edge >> 16 & 0xFF, 0u);
+  EXPECT_LT(edge >> 16 & 0xFF, 0xFFu);
+  // Mirrored: the red block at 64 - 26 .. 64 - 20.
+  EXPECT_PIXEL(100 + 40, 411, kRed);
+  EXPECT_PIXEL(100 + 37, 411, kBlack);
+  EXPECT_PIXEL(100 + 23, 420, kGreen);
+
+  // A shader samples the picture in its own coordinates: it gets the whole of it.
+  auto shader = runtime::make<openfl::display::GraphicsShader>(R"(#pragma header
+void main() {
+  gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv + vec2(0.0, 0.0));
+})");
+  auto shaded = runtime::make<FlxSprite>(100, 500);
+  shaded->loadGraphic(Dynamic(loaded));
+  shaded->shader = shader;
+  frame({plain.get(), shaded.get()});
+  EXPECT_FALSE(texture->packed());
+  EXPECT_PIXEL(122, 311, kRed);
+  EXPECT_PIXEL(122, 511, kRed);
+  EXPECT_PIXEL(119, 511, kBlack);
+  EXPECT_PIXEL(140, 520, kGreen);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(PixelTest, SceneScreenshotFromTheWindow) {
   // A little scene: an animated character from a sprite sheet, a zoomed camera, a HUD
   // camera with a shader filter. Saved for people to look at, and spot-checked here.

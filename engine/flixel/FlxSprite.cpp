@@ -212,16 +212,15 @@ runtime::Ref<math::FlxPoint> FlxSprite::getGraphicMidpoint(math::FlxPoint* point
   return p;
 }
 
+// Read on every draw: a sprite still sharing its skin's animations keeps sharing them.
 bool FlxSprite::checkFlipX() const {
-  bool f = flipX;
-  if (animation && animation->curAnim()) f = f != animation->curAnim()->flipX;
-  return f;
+  const animation::FlxAnimation* current = animation ? animation->peekCurrent() : nullptr;
+  return current ? flipX != current->flipX : flipX;
 }
 
 bool FlxSprite::checkFlipY() const {
-  bool f = flipY;
-  if (animation && animation->curAnim()) f = f != animation->curAnim()->flipY;
-  return f;
+  const animation::FlxAnimation* current = animation ? animation->peekCurrent() : nullptr;
+  return current ? flipY != current->flipY : flipY;
 }
 
 void FlxSprite::drawMatrix(const FlxCamera& camera, openfl::geom::Matrix& m) const {

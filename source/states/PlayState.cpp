@@ -180,15 +180,27 @@ void PlayState::runCallback(const Dynamic& fn, const char* what) {
 
 // Finished ones are dropped as new ones come: a song keeps only what may still call back,
 // not every pop-up's tween and the sprites it holds.
+namespace {
+
+// Finished entries are dropped once the list has grown by a quarter (at least eight)
+// since the last sweep, so a song of many hits does not sweep all its running fades on
+// every new one, and the list stays close to what still runs.
+template <class T>
+void keepRunning(std::vector<Ref<T>>& list, size_t& sweepAt, const Ref<T>& added) {
+  if (list.size() >= sweepAt) {
+    std::erase_if(list, [](const Ref<T>& t) { return !t || t->finished; });
+    sweepAt = list.size() + std::max<size_t>(8, list.size() / 4);
+  }
+  list.push_back(added);
+}
+
+}  // namespace
+
 void PlayState::trackTween(const Ref<flixel::tweens::FlxTween>& tween) {
-  if (!tween) return;
-  std::erase_if(tweens_, [](const Ref<flixel::tweens::FlxTween>& t) { return !t || t->finished; });
-  tweens_.push_back(tween);
+  if (tween) keepRunning(tweens_, tweenSweepAt_, tween);
 }
 void PlayState::trackTimer(const Ref<flixel::util::FlxTimer>& timer) {
-  if (!timer) return;
-  std::erase_if(timers_, [](const Ref<flixel::util::FlxTimer>& t) { return !t || t->finished; });
-  timers_.push_back(timer);
+  if (timer) keepRunning(timers_, timerSweepAt_, timer);
 }
 size_t PlayState::trackedTimed() const { return tweens_.size() + timers_.size(); }
 

@@ -6,6 +6,7 @@
 // Every moment is announced to the scripts through the hook dispatch.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/MusicBeatState.h"
@@ -318,6 +319,8 @@ class PlayState : public backend::MusicBeatState {
   // Every note the chart made. Notes link to their neighbours both ways, so tear-down
   // destroys each one, even those a script's swapped queue no longer holds.
   std::vector<runtime::Ref<objects::Note>> chartNotes;
+  // The judgement and combo pictures by key, looked up once a song.
+  std::unordered_map<std::string, runtime::Dynamic> popUpGraphics;
 
  private:
   // Every tween, timer and sound this state started, so tear-down cancels them before
@@ -326,6 +329,7 @@ class PlayState : public backend::MusicBeatState {
 
   std::vector<runtime::Ref<flixel::tweens::FlxTween>> tweens_;
   std::vector<runtime::Ref<flixel::util::FlxTimer>> timers_;
+  size_t tweenSweepAt_ = 8, timerSweepAt_ = 8;
   runtime::Dynamic keyDownListener_, keyUpListener_;
   std::vector<int> heldKeys_;
   // The song position and backend clock at the last update: key events are judged at

@@ -8,6 +8,7 @@
 #include "backend/Paths.h"
 #include "backend/Records.h"
 #include "flixel/FlxG.h"
+#include "flixel/graphics/FlxGraphic.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/tweens/misc/VarTween.h"
 #include "runtime/StringTools.h"
@@ -25,6 +26,19 @@ using backend::Records;
 using objects::Note;
 using runtime::Dynamic;
 using runtime::Ref;
+
+namespace {
+
+// A pop-up picture as the song first found it: a dense song shows thousands a second,
+// and each search of the mod folders asks the disk.
+Dynamic popUpGraphic(PlayState& p, const std::string& key) {
+  Dynamic& held = p.popUpGraphics[key];
+  auto* graphic = held.as<flixel::graphics::FlxGraphic>();
+  if (!graphic || graphic->isDestroyed() || !graphic->bitmap) held = backend::Paths::image(key);
+  return held;
+}
+
+}  // namespace
 
 void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   const double error = std::abs(note->strumTime - Conductor::songPosition + PlayKit::numberSetting("ratingOffset"));
@@ -55,7 +69,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   const double rate = p.playbackRate;
   auto makePiece = [&](const std::string& image) {
     auto s = runtime::make<flixel::FlxSprite>();
-    s->loadGraphic(backend::Paths::image(PlayKit::popUpImage(image)));
+    s->loadGraphic(popUpGraphic(p, PlayKit::popUpImage(image)));
     s->setCameras(hud);
     s->screenCenter();
     s->antialiasing = aa;
@@ -75,7 +89,14 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   auto comboSpr = makePiece("combo");
   PopUpMotion::combo(*comboSpr, rate, offsets);
   comboSpr->visible = !hide && p.showCombo;
-  p.insert(p.indexOf(p.strumLineNotes.get()), judgement.get());
+  // Each piece goes in just before the receptors: found once, then one further on per piece.
+  int below = p.indexOf(p.strumLineNotes.get());
+  auto putBelowReceptors = [&](flixel::FlxBasic* piece) {
+    const int before = p.length();
+    p.insert(below, piece);
+    if (below >= 0 && p.length() > before) ++below;
+  };
+  putBelowReceptors(judgement.get());
   const bool stacking = PlayKit::flagSetting("comboStacking");
   if (!stacking) {
     if (p.lastRating) p.lastRating->kill();
@@ -87,7 +108,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   comboSpr->updateHitbox();
   judgement->updateHitbox();
   const std::vector<int> digits = PopUpMotion::digits(p.combo);
-  if (p.showCombo) p.insert(p.indexOf(p.strumLineNotes.get()), comboSpr.get());
+  if (p.showCombo) putBelowReceptors(comboSpr.get());
   if (!stacking) {
     if (p.lastCombo) p.lastCombo->kill();
     p.lastCombo = comboSpr;
@@ -104,7 +125,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     num->setGraphicSize(std::trunc(num->getWidth() * (pixel ? PlayState::daPixelZoom : 0.5)));
     num->updateHitbox();
     num->visible = !hide;
-    if (p.showComboNum) p.insert(p.indexOf(p.strumLineNotes.get()), num.get());
+    if (p.showComboNum) putBelowReceptors(num.get());
     fade(num, crochet * 0.002 / rate, Dynamic(runtime::makeFunction([&p, num](runtime::Args) {
            p.remove(num.get(), true);
            num->destroy();

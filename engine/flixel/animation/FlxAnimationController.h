@@ -63,6 +63,10 @@ class FlxAnimationController : public runtime::Object {
     unshare();
     return cur_.get();
   }
+  // The current animation for reading only: a shared one is not copied for it.
+  const FlxAnimation* peekCurrent() const {
+    return shared_ ? (sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_)) : cur_.get();
+  }
   void setCurAnim(FlxAnimation* anim);
   std::string getName() const { return shared_ ? sharedCur_ : cur_ ? cur_->name : std::string(); }
   void setName(const std::string& name) { play(name); }

@@ -195,7 +195,7 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (!readable_) return;
-  if (pixelsReleased_ && texture_ && texture_->source() == this) {
+  if (pixelsReleased_ && texture_ && texture_->source() == this && !texture_->packed()) {
     // The texture already holds the pixels as they were read from the file.
     texture_->detachSource();
     pixelsReleased_ = false;

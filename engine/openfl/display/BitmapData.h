@@ -75,6 +75,9 @@ class BitmapData : public runtime::Object {
   // Called once the texture holds the pixels: a picture that can be read again from its
   // file lets go of the CPU copy.
   void releaseUploadedPixels() const;
+  // Whether the pixels can be had again from the file they were read from (unchanged
+  // since, and still readable).
+  bool canReadAgain() const { return !sourceFile_.empty() && version_ == loadedVersion_ && readable_; }
   // Whether the CPU copy is held now (tests and the memory figures read it).
   bool holdsPixels() const { return !pixelsReleased_; }
   // Bumped on every change of the pixels; textures re-upload when it moves.

@@ -196,6 +196,7 @@ void GLRenderContext::uploadShaderParameters(display::Shader& shader, GLProgram&
     if (in->index < 0 || !in->input || engineOwned(in->name) || in->name == "openfl_Texture") continue;
     GpuTexture* t = in->input->texture();
     if (!t) continue;
+    t->requireWhole();
     t->bind(in->filter == "linear", unit, in->wrap == "repeat");
     glUniform1i(in->index, unit);
     ++unit;
@@ -250,6 +251,51 @@ void GLRenderContext::ensureIndices(int quads) {
   indexQuads_ = capacity;
 }
 
+const std::vector<float>& GLRenderContext::trimmedToContent(const QuadBatch& batch) {
+  // Menus and overlays draw whole-screen pictures that are mostly transparent; a
+  // rasterizer on the CPU pays for every pixel a quad covers, so each quad of the default
+  // program shrinks to the part of its texture that holds something (and reads a packed
+  // texture through its box). The default program draws a texel without alpha as
+  // nothing, which every blend but darken leaves alone. Other uses see whole pictures.
+  auto trims = [this](const Batch& b) {
+    return b.key.blend != BlendMode::DARKEN && programOf(b.key.shader) == defaultProgram_.get();
+  };
+  for (const Batch& b : batch.batches()) {
+    if (trims(b) || !b.key.texture) continue;
+    b.key.texture->requireWhole();
+    if (b.key.shader)
+      for (auto& in : b.key.shader->__inputBitmapData->items)
+        if (in->input)
+          if (GpuTexture* t = in->input->texture()) t->requireWhole();
+  }
+  bool copied = false;
+  const int k = QuadBatch::kFloatsPerVertex;
+  for (const Batch& b : batch.batches()) {
+    GpuTexture* texture = b.key.texture;
+    if (!texture || !trims(b)) continue;
+    texture->sync();
+    int box[4];
+    texture->contentBox(box);
+    if (!texture->packed() && box[0] <= 0 && box[1] <= 0 && box[2] >= texture->width() &&
+        box[3] >= texture->height())
+      continue;
+    if (!copied) {
+      trimmed_ = batch.vertices();
+      copied = true;
+    }
+    for (int q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
+      float* quad = trimmed_.data() + size_t(q) * 4 * k;
+      QuadBatch::trimToBox(quad, box, texture->width(), texture->height());
+      if (!texture->packed()) continue;
+      for (float* v = quad; v < quad + 4 * k; v += k) {
+        v[2] = texture->packedU(v[2]);
+        v[3] = texture->packedV(v[3]);
+      }
+    }
+  }
+  return copied ? trimmed_ : batch.vertices();
+}
+
 void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, RenderTarget* target,
                              const geom::Rectangle* scissor) {
   if (!defaultProgram_) return;
@@ -271,9 +317,9 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
+  const std::vector<float>& vertices = trimmedToContent(batch);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch.vertices().size() * sizeof(float)), batch.vertices().data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
   ensureIndices(batch.quadCount());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   // Attribute pointers refer to the buffer just filled, so they are set again.

@@ -38,6 +38,9 @@ class GLRenderContext : public RenderContext {
   void uploadShaderParameters(display::Shader& shader, GLProgram& program);
   void applyBlend(display::BlendMode mode);
   void ensureIndices(int quads);
+  // The batch's vertices with each quad cut down to its texture's content (a copy when
+  // any quad changed).
+  const std::vector<float>& trimmedToContent(const QuadBatch& batch);
 
   bool ready_ = false;
   // Drawing on the CPU (Mesa's llvmpipe and kin): each batch of draws is waited for.
@@ -47,6 +50,7 @@ class GLRenderContext : public RenderContext {
   int indexQuads_ = 0;
   GLProgram* current_ = nullptr;
   int enabledAttributes_ = 0;
+  std::vector<float> trimmed_;
   runtime::Ref<display::GraphicsShader> defaultShader_;
   runtime::Ref<GLProgram> defaultProgram_;
 };

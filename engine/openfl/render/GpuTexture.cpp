@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "openfl/display/BitmapData.h"
 #include "openfl/render/RenderContext.h"
 
@@ -24,13 +26,60 @@ runtime::Ref<GpuTexture> GpuTexture::fromPixels(int width, int height, std::vect
   return t;
 }
 
+namespace {
+
+// The bounds of the texels that are not transparent black (premultiplied, so a texel
+// with no alpha but some colour still counts: it adds light).
+void findContent(const uint32_t* pixels, int width, int height, int box[4]) {
+  int left = width, top = height, right = 0, bottom = 0;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + size_t(y) * width;
+    int first = 0;
+    while (first < width && row[first] == 0) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (row[last] == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last + 1);
+    if (top == height) top = y;
+    bottom = y + 1;
+  }
+  if (right <= left) left = top = right = bottom = 0;
+  box[0] = left, box[1] = top, box[2] = right, box[3] = bottom;
+}
+
+}  // namespace
+
 void GpuTexture::upload(const uint32_t* pixels) {
+  if (pixels) {
+    findContent(pixels, width_, height_, box_);
+  } else {
+    box_[0] = box_[1] = 0;
+    box_[2] = width_, box_[3] = height_;
+  }
+  const int64_t boxArea = int64_t(box_[2] - box_[0]) * (box_[3] - box_[1]);
+  packed_ = pixels && !wholeOnly_ && source_ && source_->canReadAgain() && boxArea > 0 &&
+            boxArea * 2 <= int64_t(width_) * height_;
   if (glId_ == 0) glGenTextures(1, &glId_);
   glBindTexture(GL_TEXTURE_2D, glId_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  if (packed_) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box_[2] - box_[0], box_[3] - box_[1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels + size_t(box_[1]) * width_ + box_[0]);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  }
   filter_ = -1;
   wrap_ = -1;
+}
+
+void GpuTexture::requireWhole() {
+  if (wholeOnly_) return;
+  wholeOnly_ = true;
+  // Read again from the file and sent whole at the next sync.
+  if (packed_) uploadedVersion_ = 0;
 }
 
 void GpuTexture::sync() {
@@ -41,7 +90,12 @@ void GpuTexture::sync() {
       uploadedVersion_ = 0;
     }
     if (glId_ == 0 || uploadedVersion_ != source_->version()) {
-      if (source_->readable()) upload(source_->pixelData());
+      if (source_->readable()) {
+        upload(source_->pixelData());
+      } else {
+        box_[0] = box_[1] = 0;
+        box_[2] = width_, box_[3] = height_;
+      }
       uploadedVersion_ = source_->version();
       source_->releaseUploadedPixels();
     }
@@ -55,6 +109,7 @@ void GpuTexture::sync() {
 }
 
 void GpuTexture::bind(bool smooth, int unit, bool repeat) {
+  if (repeat) requireWhole();
   glActiveTexture(GL_TEXTURE0 + unit);
   sync();
   glBindTexture(GL_TEXTURE_2D, glId_);
@@ -65,9 +120,10 @@ void GpuTexture::bind(bool smooth, int unit, bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
     filter_ = want;
   }
-  int wrap = repeat ? 1 : 0;
+  // Around a packed box the picture was transparent: the border reads so.
+  int wrap = repeat ? 1 : packed_ ? 2 : 0;
   if (wrap_ != wrap) {
-    GLint w = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint w = repeat ? GL_REPEAT : packed_ ? GL_CLAMP_TO_BORDER : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
     wrap_ = wrap;

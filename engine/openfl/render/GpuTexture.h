@@ -41,6 +41,21 @@ class GpuTexture : public runtime::Object {
   void sync();
   // An empty texture of the given size for rendering into.
   void allocateRenderTexture(int width, int height);
+  // The part of the texture that is not fully transparent, as found at its last upload
+  // (the whole texture when it was rendered into or never uploaded), in texels: left,
+  // top, right, bottom. A quad drawn over the rest would only blend transparent black.
+  void contentBox(int box[4]) const {
+    box[0] = box_[0], box[1] = box_[1], box[2] = box_[2], box[3] = box_[3];
+  }
+  // A picture that can be read again from its file and is mostly transparent holds only
+  // its content box on the card (packed); texture coordinates of the whole picture then
+  // map to it through packedU / packedV, and outside the box it reads as transparent.
+  bool packed() const { return packed_; }
+  float packedU(float u) const { return (u * float(width_) - float(box_[0])) / float(box_[2] - box_[0]); }
+  float packedV(float v) const { return (v * float(height_) - float(box_[1])) / float(box_[3] - box_[1]); }
+  // A use that samples the whole picture in its own terms (a shader, a repeat): the
+  // texture holds the whole picture from its next upload on, for good.
+  void requireWhole();
 
  private:
   void upload(const uint32_t* pixels);
@@ -53,6 +68,9 @@ class GpuTexture : public runtime::Object {
   uint64_t uploadedVersion_ = 0;
   int filter_ = -1;
   int wrap_ = -1;
+  int box_[4] = {0, 0, width_, height_};
+  bool packed_ = false;
+  bool wholeOnly_ = false;
 };
 
 }  // namespace openfl::render

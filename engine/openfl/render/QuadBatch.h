@@ -44,6 +44,13 @@ class QuadBatch {
   void add(const BatchKey& key, const float corners[8], const float uvs[8], float alpha, const float multiplier[4],
            const float offset[4]);
 
+  // Shrinks one quad (its four vertices, kFloatsPerVertex floats each) to the part that
+  // samples the texels inside box (left, top, right, bottom, of a texture of the given
+  // size) and one texel around it, so filtering at the edge stays as it was. A quad that
+  // samples none of it collapses to nothing. Quads that are not a straight mapping of a
+  // texture rectangle are left as they are. Returns whether the quad changed.
+  static bool trimToBox(float* quad, const int box[4], int textureWidth, int textureHeight);
+
   const std::vector<float>& vertices() const { return vertices_; }
   const std::vector<Batch>& batches() const { return batches_; }
   int quadCount() const { return quads_; }
