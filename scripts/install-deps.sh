@@ -13,7 +13,7 @@ PACKAGES=(
   libcairo2-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ffmpeg clang libclang-rt-14-dev lua5.1
-  fonts-dejavu-core fonts-dotgothic16 fonts-comic-neue
+  fonts-dejavu-core fonts-dotgothic16 fonts-comic-neue fonts-league-mono
 )
 
 missing=()

@@ -130,21 +130,23 @@ cairo_text_extents_t inkOf(const std::string& text, const Face& face) {
 void addGlyph(SpriteSheet& sheet, const Job& job, double depth) {
   const Face& face = *job.face;
   const cairo_text_extents_t ext = inkOf(job.text, face);
-  const double pad = face.outline + 3;
+  // Letters follow each other by their frame widths, so the sides keep only the outline and
+  // the wobble's room; top and bottom keep a little more.
+  const double pad = face.outline + 3, side = face.outline + 2;
   const double inkTop = ext.y_bearing;
   const double bottom = depth - job.nudge;
-  const int w = static_cast<int>(std::ceil(ext.width + pad * 2));
+  const int w = static_cast<int>(std::ceil(ext.width + side * 2));
   // Whole pixels from the baseline down, so the rounding is the same for every frame.
   const int below = static_cast<int>(std::ceil(bottom + pad));
   const int above = static_cast<int>(std::ceil(pad - inkTop));
   const int h = std::max(above + below, 1);
-  const double ox = pad - ext.x_bearing, oy = above;
+  const double ox = side - ext.x_bearing, oy = above;
   const double inkBottom = ext.y_bearing + ext.height;
   for (int f = 0; f < 3; ++f) {
     Canvas c(std::max(w, 1), h);
     cairo_t* cr = c.cr();
     // A small hand-drawn wobble from frame to frame.
-    const double wob[3][3] = {{0, 0, 0}, {0.8, -0.6, 0.025}, {-0.6, 0.5, -0.02}};
+    const double wob[3][3] = {{0, 0, 0}, {0.5, -0.6, 0.012}, {-0.4, 0.5, -0.01}};
     cairo_translate(cr, c.width() / 2.0, c.height() / 2.0);
     cairo_rotate(cr, wob[f][2]);
     cairo_translate(cr, -c.width() / 2.0 + wob[f][0], -c.height() / 2.0 + wob[f][1]);
