@@ -422,11 +422,36 @@ CharacterDesign pixelVersion(CharacterDesign ch, const std::string& name, const 
   return ch;
 }
 
-void writeCharacter(const OutputDir& out, const CharacterDesign& ch) {
+void writeSheet(const OutputDir& out, const CharacterDesign& ch) {
   SpriteSheet sheet;
   for (const Anim& a : ch.anims)
     for (const FigurePose& pose : a.frames) sheet.addFrame(a.prefix, characterFrame(ch, pose));
   sheet.write(out, "assets/images/" + ch.image);
+}
+
+// The character editor's built-in template names this sheet and these prefixes; it has
+// no character file of its own.
+CharacterDesign templateBaron() {
+  CharacterDesign ch = opponent();
+  ch.name = "BIGWIG_BARON";
+  ch.image = "characters/BIGWIG_BARON";
+  ch.look.hat = false;
+  ch.look.hair_style = FigureLook::Hair::Tuft;
+  ch.look.hair = 0xF2EEE4;
+  ch.look.skin = 0xF3C9A8;
+  ch.look.top = 0xB02A3A;
+  ch.look.bottom = 0x2A2140;
+  ch.anims.clear();
+  const FigurePose rest = restPose(true);
+  ch.anims.push_back({"idle", "Dad idle dance", 24, false, idleFrames(rest, 12, 12)});
+  for (int d = 0; d < 4; ++d)
+    ch.anims.push_back({"sing" + std::string(kDirName[d]), "Dad Sing Note " + std::string(kDirName[d]), 24, false,
+                        snapFrames(rest, singPose(static_cast<Dir>(d), ch.facing, true, false), 4)});
+  return ch;
+}
+
+void writeCharacter(const OutputDir& out, const CharacterDesign& ch) {
+  writeSheet(out, ch);
 
   json file;
   file["animations"] = json::array();
@@ -567,6 +592,7 @@ void Characters::generate(const OutputDir& out) {
   evil.look.accent = 0xFF3A3A;
   evil.barColour = {200, 40, 60};
   writeCharacter(out, evil);
+  writeSheet(out, templateBaron());
   writeIcon(out, "bf", Cast::player(), 0.95, 88);
   writeIcon(out, "dad", Cast::opponent(), 0.74, 98);
   writeIcon(out, "gf", Cast::dancer(), 0.82, 86);

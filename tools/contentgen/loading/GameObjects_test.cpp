@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/Paths.h"
 #include "objects/Character.h"
+#include "objects/NoteBatch.h"
+#include "states/editors/CharacterEditorState.h"
 #include "tests/support/GameplayFixture.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
@@ -69,6 +72,19 @@ TEST_F(GeneratedObjects, CharactersFindEveryAnimationTheirFilesName) {
     }
   }
   EXPECT_FALSE(missingFrame(traces));
+}
+
+// "Load Template" in the character editor shows a character of the game's own sheet, with
+// every animation the template lists.
+TEST_F(GeneratedObjects, TheCharacterEditorsTemplateFindsItsSheet) {
+  const auto file = nlohmann::json::parse(states::editors::CharacterEditorState::TemplateCharacter);
+  const std::string image = file["image"];
+  auto frames = runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(
+      backend::Paths::getSparrowAtlas(image).as<flixel::graphics::frames::FlxFramesCollection>());
+  ASSERT_TRUE(frames) << image;
+  ASSERT_EQ(file["animations"].size(), 5u);
+  for (const auto& a : file["animations"])
+    EXPECT_TRUE(objects::NoteBatch::hasFramePrefix(frames.get(), a["name"].get<std::string>())) << a["name"];
 }
 
 TEST_F(GeneratedObjects, NotesSustainsAndReceptorsFindTheirFrames) {
