@@ -14,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ffmpeg clang libclang-rt-14-dev lua5.1
   zenity xdotool
-  fonts-dejavu-core fonts-dotgothic16 fonts-comic-neue
+  fonts-dejavu-core fonts-dotgothic16 fonts-comic-neue fonts-league-mono
 )
 
 missing=()

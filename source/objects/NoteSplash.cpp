@@ -10,6 +10,7 @@
 #include "backend/Records.h"
 #include "flixel/FlxG.h"
 #include "objects/Note.h"
+#include "objects/NoteBatch.h"
 #include "objects/PlayStateLink.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -100,6 +101,9 @@ Dynamic NoteSplash::precacheConfig(const std::string& skin) {
 }
 
 bool NoteSplash::addAnimAndCheck(const std::string& name, const std::string& prefix, double frameRate, bool loop) {
+  // The variant count is found by asking for one variant past the last: that probe is
+  // expected to miss, so it is not told as a missing frame.
+  if (!NoteBatch::hasFramePrefix(getFrames(), prefix)) return animation->exists(name);
   animation->addByPrefix(name, prefix, frameRate, loop);
   return animation->exists(name);
 }

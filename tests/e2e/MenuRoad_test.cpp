@@ -20,7 +20,15 @@
 
 namespace {
 
-class MenuRoad : public states::testing::WindowRoad {};
+class MenuRoad : public states::testing::WindowRoad {
+ protected:
+  // The game's own content holds every frame its screens ask for.
+  void expectNoMissingFrames() const {
+    for (const auto& line : traces)
+      EXPECT_TRUE(line.find("no frames start with") == std::string::npos && line.find(" has no ") == std::string::npos)
+          << line;
+  }
+};
 
 TEST_F(MenuRoad, FromTheTitleIntoASong) {
   if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
@@ -70,6 +78,7 @@ TEST_F(MenuRoad, FromTheTitleIntoASong) {
   EXPECT_EQ(backend::Records::text(states::PlayState::SONG, "song").empty(), false);
   seconds(3);
   shot("menus-song");
+  expectNoMissingFrames();
 }
 
 }  // namespace
@@ -117,6 +126,7 @@ TEST_F(MenuRoad, TheStoryMenuPlaysAWeekToItsEnd) {
   EXPECT_TRUE(saved->get(runtime::Dynamic(week)).truthy());
   seconds(2);
   shot("menus-story-after");
+  expectNoMissingFrames();
 }
 
 // The mods menu, switched to by name, lists the game's own mod; a click on its on/off
@@ -232,4 +242,5 @@ TEST_F(MenuRoad, EveryOptionsScreenAndDownscrollInASong) {
   auto* play = screen<states::PlayState>();
   ASSERT_TRUE(play && play->playerStrums && play->playerStrums->length() == 4);
   EXPECT_GT(play->playerStrums->member(0)->y, 400);
+  expectNoMissingFrames();
 }

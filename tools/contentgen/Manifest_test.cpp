@@ -556,3 +556,48 @@ TEST(ContentManifest, TitleJinglesFitTheirTimersAtTheMenuLevel) {
   }
   EXPECT_EQ(bytes.size(), 4u) << "each word has a tune of its own";
 }
+
+// The game stands each glyph's frame bottom on the row's line (110 pixels below the row in
+// the normal face, 70 in bold) less the sign's nudge. Letters, digits and signs that sit on
+// the baseline must then end their ink at one height, or "Sick!" and "Splashes:" break.
+TEST(ContentManifest, BitmapFontGlyphsShareOneBaseline) {
+  const auto frames = readFrames(image("alphabet", ".xml"), nullptr);
+  const Picture pic = decodePng(image("alphabet"));
+  ASSERT_TRUE(pic.ok);
+  // The lowest inked row of a glyph's first frame, as screen y relative to the row.
+  auto inkBottom = [&](const std::string& prefix, double line, double nudge) {
+    for (const Frame& f : frames) {
+      if (f.name != prefix + "0000") continue;
+      int low = -1;
+      for (int r = 0; r < f.h; ++r)
+        for (int c = 0; c < f.w; ++c)
+          if (pic.rgba[((f.y + r) * pic.w + f.x + c) * 4 + 3] > 128) low = r;
+      const int fh = f.fh ? f.fh : f.h;
+      const int gap = fh - (low - f.fy + 1);
+      return line - nudge - gap;
+    }
+    ADD_FAILURE() << "no frame " << prefix;
+    return 0.0;
+  };
+  struct Glyph {
+    const char* prefix;
+    double nudge;
+  };
+  const std::vector<Glyph> normal = {{"h lowercase", 0},  {"x lowercase", 0},       {"h uppercase", 0},
+                                     {"1 normal", 0},     {"exclamation normal", 0}, {": normal", 2},
+                                     {"period normal", 0}, {"question normal", 0},  {"; normal", -2}};
+  const std::vector<Glyph> bold = {{"h bold", 0},           {"x bold", 0},      {"1 bold", 0},
+                                   {"exclamation bold", 0}, {": bold", 8},      {"period bold", 0},
+                                   {"question bold", 0},    {"; bold", 4}};
+  for (const auto& [glyphs, line] : {std::pair{normal, 110.0}, std::pair{bold, 70.0}}) {
+    const double ref = inkBottom(glyphs[0].prefix, line, glyphs[0].nudge);
+    for (const Glyph& g : glyphs) {
+      // The semicolon's tail hangs below the line; its dot must not.
+      if (std::string(g.prefix).rfind(";", 0) == 0) {
+        EXPECT_GT(inkBottom(g.prefix, line, g.nudge), ref + 2) << g.prefix;
+        continue;
+      }
+      EXPECT_NEAR(inkBottom(g.prefix, line, g.nudge), ref, 2.0) << g.prefix;
+    }
+  }
+}

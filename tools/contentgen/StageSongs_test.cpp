@@ -145,3 +145,51 @@ TEST(StageSongs, EverySongIsInAStoryWeekOfTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+nlohmann::json readJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Every singer a chart names has its file, and the pixel stages get the pixel cast: a
+// smooth character blown up six times on a pixel stage is what the player must not see.
+TEST(StageSongs, ChartsNameTheirStagesCast) {
+  for (const Song& s : kSongs) {
+    SCOPED_TRACE(s.folder);
+    const auto c = chart(s.folder, "");
+    const auto stage = readJson(kAssets / "stages" / (std::string(s.stage) + ".json"));
+    const bool pixel = stage["isPixelStage"].get<bool>();
+    for (const char* key : {"player1", "player2", "gfVersion"}) {
+      const std::string name = c.value(key, "");
+      // An empty third character leaves it to the stage: "gf-pixel" on the pixel stages.
+      const std::string who = name.empty() && std::string(key) == "gfVersion" ? (pixel ? "gf-pixel" : "") : name;
+      if (who.empty()) continue;
+      const auto file = readJson(kAssets / "characters" / (who + ".json"));
+      ASSERT_TRUE(file.is_object()) << key << " " << who;
+      EXPECT_EQ(file["no_antialiasing"].get<bool>(), pixel) << key << " " << who;
+    }
+  }
+}
+
+// The story menu steps its week titles 120 pixels apart and hangs the difficulty arrows
+// 386 pixels past a title's right edge: a title must fit both.
+TEST(StageSongs, WeekTitlesFitTheStoryMenusSpacing) {
+  std::ifstream list(kAssets / "weeks/weekList.txt");
+  std::string week;
+  int seen = 0;
+  while (std::getline(list, week)) {
+    std::ifstream png(kAssets / "images/storymenu" / (week + ".png"), std::ios::binary);
+    unsigned char head[24] = {};
+    png.read(reinterpret_cast<char*>(head), sizeof head);
+    const int w = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+    const int h = head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+    EXPECT_LE(h, 110) << week;
+    EXPECT_LE((1280 + w) / 2 + 10 + 376 + 80, 1280) << week;
+    ++seen;
+  }
+  EXPECT_GT(seen, 5);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "art/AlphabetArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -84,35 +85,72 @@ struct Face {
   const char* family;
   double size, outline;
   uint32_t top, bottom, ink;
-  double descender;  // space kept under the baseline for letters and digits; 0 = tight
 };
 
-// Draws one glyph into a frame that is tight around its ink (signs, bold capitals) or that
-// reaches a fixed depth under the baseline (normal letters and digits), so that glyphs
-// standing on the frame bottom share one baseline.
-void addGlyph(SpriteSheet& sheet, const std::string& text, const std::string& prefix, const Face& face,
-              bool keepBaseline) {
+// The game lifts (positive) or drops (negative) these signs against the line their frame
+// bottoms stand on; the values are the game's, per face.
+struct Nudge {
+  const char* name;
+  double normal, bold;
+};
+constexpr Nudge kNudges[] = {
+    {"ç", 0, -11},          {"&", 0, 2},           {"]", -1, 0},          {"*", 28, 40},
+    {"+", 7, 12},           {"-", 16, 16},         {"<", 0, -2},          {">", 0, -2},
+    {"apostrophe", 32, 40}, {"quote", 32, 40},     {"start quote", 24, 40}, {"end quote", 24, 40},
+    {":", 2, 8},            {";", -2, 4},          {"^", 28, 38},         {"comma", -6, -4},
+    {"~", 16, 20},          {"inverted exclamation", -20, -20}, {"inverted question", -20, -20},
+    {"bullet", 18, 20}};
+
+double nudgeOf(const std::string& glyph, bool bold) {
+  for (const Nudge& n : kNudges)
+    if (glyph == n.name) return bold ? n.bold : n.normal;
+  return 0;
+}
+
+// One glyph to draw: its text, frame prefix and the game's nudge for it.
+struct Job {
+  std::string text, prefix;
+  double nudge;
+  const Face* face;
+};
+
+cairo_text_extents_t inkOf(const std::string& text, const Face& face) {
   Canvas probe(4, 4);
   cairo_t* pc = probe.cr();
   cairo_select_font_face(pc, face.family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(pc, face.size);
   cairo_text_extents_t ext;
   cairo_text_extents(pc, text.c_str(), &ext);
-  const double pad = face.outline + 3;
-  const double inkTop = ext.y_bearing, inkBottom = ext.y_bearing + ext.height;
-  const double bottom = keepBaseline ? std::max(inkBottom, face.descender) : inkBottom;
-  const int w = static_cast<int>(std::ceil(ext.width + pad * 2));
-  const int h = static_cast<int>(std::ceil(bottom - inkTop + pad * 2));
-  const double ox = pad - ext.x_bearing, oy = pad - inkTop;
+  return ext;
+}
+
+// The game stands every frame's bottom on one line, less the glyph's nudge. So each frame
+// reaches `depth` - nudge below the font's baseline: then every glyph's own baseline lands
+// on the same row line, with descenders inside the frame.
+void addGlyph(SpriteSheet& sheet, const Job& job, double depth) {
+  const Face& face = *job.face;
+  const cairo_text_extents_t ext = inkOf(job.text, face);
+  // Letters follow each other by their frame widths, so the sides keep only the outline and
+  // the wobble's room; top and bottom keep a little more.
+  const double pad = face.outline + 3, side = face.outline + 2;
+  const double inkTop = ext.y_bearing;
+  const double bottom = depth - job.nudge;
+  const int w = static_cast<int>(std::ceil(ext.width + side * 2));
+  // Whole pixels from the baseline down, so the rounding is the same for every frame.
+  const int below = static_cast<int>(std::ceil(bottom + pad));
+  const int above = static_cast<int>(std::ceil(pad - inkTop));
+  const int h = std::max(above + below, 1);
+  const double ox = side - ext.x_bearing, oy = above;
+  const double inkBottom = ext.y_bearing + ext.height;
   for (int f = 0; f < 3; ++f) {
-    Canvas c(std::max(w, 1), std::max(h, 1));
+    Canvas c(std::max(w, 1), h);
     cairo_t* cr = c.cr();
     // A small hand-drawn wobble from frame to frame.
-    const double wob[3][3] = {{0, 0, 0}, {0.8, -0.6, 0.025}, {-0.6, 0.5, -0.02}};
+    const double wob[3][3] = {{0, 0, 0}, {0.5, -0.6, 0.012}, {-0.4, 0.5, -0.01}};
     cairo_translate(cr, c.width() / 2.0, c.height() / 2.0);
     cairo_rotate(cr, wob[f][2]);
     cairo_translate(cr, -c.width() / 2.0 + wob[f][0], -c.height() / 2.0 + wob[f][1]);
-    c.textPath(text, face.size, ox, oy, 0.0, true, face.family);
+    c.textPath(job.text, face.size, ox, oy, 0.0, true, face.family);
     c.color(face.ink);
     cairo_set_line_width(cr, face.outline * 2);
     cairo_stroke_preserve(cr);
@@ -122,31 +160,43 @@ void addGlyph(SpriteSheet& sheet, const std::string& text, const std::string& pr
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    sheet.addFrame(prefix, c);
+    sheet.addFrame(job.prefix, c);
   }
+}
+
+// Draws the glyphs of one face on one line: deep enough for the lowest ink of any glyph.
+void addFace(SpriteSheet& sheet, const std::vector<Job>& jobs) {
+  double depth = 0;
+  for (const Job& j : jobs) {
+    const cairo_text_extents_t ext = inkOf(j.text, *j.face);
+    depth = std::max(depth, ext.y_bearing + ext.height + j.nudge);
+  }
+  depth = std::ceil(depth);
+  for (const Job& j : jobs) addGlyph(sheet, j, depth);
 }
 
 }  // namespace
 
 void AlphabetArt::generate(const OutputDir& out) {
-  const Face bold{"Comic Neue", 72, 6, 0xFFFFFF, 0xFFE9B8, 0x1E1628, 0};
-  const Face normal{"DejaVu Sans", 50, 3, 0xFFFFFF, 0xF0ECF8, 0x1E1628, 13};
-  SpriteSheet sheet;
+  const Face bold{"Comic Neue", 72, 6, 0xFFFFFF, 0xFFE9B8, 0x1E1628};
+  const Face normal{"DejaVu Sans", 50, 3, 0xFFFFFF, 0xF0ECF8, 0x1E1628};
+  const Face quotes{"DejaVu Sans", 72, 6, 0xFFFFFF, 0xFFE9B8, 0x1E1628};
+  std::vector<Job> boldJobs, normalJobs;
   for (const Glyph& g : glyphs()) {
     const std::string name = g.anim ? g.anim : g.lower;
     // The rounded face lacks the curly quote marks; those come from the plain face.
-    Face boldFace = bold;
-    if (name == "start quote" || name == "end quote") boldFace.family = "DejaVu Sans";
-    addGlyph(sheet, g.upper, name + " bold", boldFace, false);
+    const bool plain = name == "start quote" || name == "end quote";
+    boldJobs.push_back({g.upper, name + " bold", nudgeOf(name, true), plain ? &quotes : &bold});
     if (g.letter) {
-      addGlyph(sheet, g.upper, name + " uppercase", normal, true);
-      addGlyph(sheet, g.lower, name + " lowercase", normal, true);
+      normalJobs.push_back({g.upper, name + " uppercase", nudgeOf(name, false), &normal});
+      normalJobs.push_back({g.lower, name + " lowercase", nudgeOf(name, false), &normal});
     } else {
-      const bool digit = g.lower[0] >= '0' && g.lower[0] <= '9';
-      const bool single = !g.anim && g.lower[0] < 0;  // š and ž
-      addGlyph(sheet, g.lower, name + " normal", normal, digit || single);
+      normalJobs.push_back({g.lower, name + " normal", nudgeOf(name, false), &normal});
     }
   }
+  SpriteSheet sheet;
+  addFace(sheet, boldJobs);
+  addFace(sheet, normalJobs);
   sheet.write(out, "assets/images/alphabet");
 }
 

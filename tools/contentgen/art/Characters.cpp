@@ -1,5 +1,6 @@
 #include "art/Characters.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -42,6 +43,11 @@ struct CharacterDesign {
   std::array<int, 3> barColour{255, 0, 0};
   double singDuration = 4;
   bool flipX = false;
+  // Pixel stages' characters are drawn this many times smaller, without smoothing, and
+  // blown back up by their file's scale; 0 draws them smooth at full size. Blown up they
+  // stand at `pixelSize` of the smooth cast's height, to fit the pixel stages' closer view.
+  int pixelZoom = 0;
+  double pixelSize = 0.7;
   std::vector<Anim> anims;
 };
 
@@ -371,43 +377,123 @@ CharacterDesign third() {
   return ch;
 }
 
-void writeCharacter(const OutputDir& out, const CharacterDesign& ch) {
-  SpriteSheet sheet;
-  for (const Anim& a : ch.anims) {
-    for (const FigurePose& pose : a.frames) {
-      Canvas c(ch.frameW, ch.frameH);
-      Figure::draw(c, ch.look, pose, ch.footX, ch.footY, ch.facing);
-      sheet.addFrame(a.prefix, c);
+// Hard edges for pixel art: every pixel is either fully drawn or empty.
+void hardenEdges(Canvas& c) {
+  cairo_surface_flush(c.surface());
+  for (int y = 0; y < c.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(c.mutableData() + static_cast<size_t>(y) * c.stride());
+    for (int x = 0; x < c.width(); ++x) {
+      const uint32_t px = row[x], a = px >> 24;
+      if (a < 128) {
+        row[x] = 0;
+        continue;
+      }
+      auto channel = [&](int shift) { return std::min<uint32_t>(255, ((px >> shift) & 0xFF) * 255 / a) << shift; };
+      row[x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
     }
   }
+  cairo_surface_mark_dirty(c.surface());
+}
+
+// A figure drawn into a frame of the character, at its pixel size when it has one.
+Canvas characterFrame(const CharacterDesign& ch, const FigurePose& pose) {
+  const int z = std::max(ch.pixelZoom, 1);
+  const double k = z > 1 ? ch.pixelSize / z : 1.0;
+  Canvas c(static_cast<int>(std::ceil(ch.frameW * k)), static_cast<int>(std::ceil(ch.frameH * k)));
+  if (z > 1) {
+    cairo_scale(c.cr(), k, k);
+    cairo_set_antialias(c.cr(), CAIRO_ANTIALIAS_NONE);
+  }
+  Figure::draw(c, ch.look, pose, ch.footX, ch.footY, ch.facing);
+  if (z > 1) hardenEdges(c);
+  return c;
+}
+
+// The pixel stages' version of a character: the same poses, drawn small, placed by
+// `position` from the pixel stages' spots; the stages frame the camera themselves.
+CharacterDesign pixelVersion(CharacterDesign ch, const std::string& name, const std::string& icon,
+                             std::array<double, 2> position) {
+  ch.name = name;
+  ch.icon = icon;
+  ch.image = "characters/" + name;
+  ch.pixelZoom = 6;
+  ch.position = position;
+  ch.camera = {0, 0};
+  return ch;
+}
+
+void writeSheet(const OutputDir& out, const CharacterDesign& ch) {
+  SpriteSheet sheet;
+  for (const Anim& a : ch.anims)
+    for (const FigurePose& pose : a.frames) sheet.addFrame(a.prefix, characterFrame(ch, pose));
   sheet.write(out, "assets/images/" + ch.image);
+}
+
+// The character editor's built-in template names this sheet and these prefixes; it has
+// no character file of its own.
+CharacterDesign templateBaron() {
+  CharacterDesign ch = opponent();
+  ch.name = "BIGWIG_BARON";
+  ch.image = "characters/BIGWIG_BARON";
+  ch.look.hat = false;
+  ch.look.hair_style = FigureLook::Hair::Tuft;
+  ch.look.hair = 0xF2EEE4;
+  ch.look.skin = 0xF3C9A8;
+  ch.look.top = 0xB02A3A;
+  ch.look.bottom = 0x2A2140;
+  ch.anims.clear();
+  const FigurePose rest = restPose(true);
+  ch.anims.push_back({"idle", "Dad idle dance", 24, false, idleFrames(rest, 12, 12)});
+  for (int d = 0; d < 4; ++d)
+    ch.anims.push_back({"sing" + std::string(kDirName[d]), "Dad Sing Note " + std::string(kDirName[d]), 24, false,
+                        snapFrames(rest, singPose(static_cast<Dir>(d), ch.facing, true, false), 4)});
+  return ch;
+}
+
+void writeCharacter(const OutputDir& out, const CharacterDesign& ch) {
+  writeSheet(out, ch);
 
   json file;
   file["animations"] = json::array();
+  // Every animation shares the frame size and the anchor, so smooth characters need no
+  // offsets; the entry is still written because miss poses only count when they have one.
+  // A blown-up frame grows about its centre and an animation's offset replaces the hitbox's
+  // own, so pixel characters carry that shift themselves: the picture covers the hitbox
+  // the camera and the stage places go by.
+  std::array<double, 2> shift{0, 0};
+  if (ch.pixelZoom > 1) {
+    const Canvas probe = characterFrame(ch, ch.anims.front().frames.front());
+    shift = {-(ch.pixelZoom - 1) / 2.0 * probe.width(), -(ch.pixelZoom - 1) / 2.0 * probe.height()};
+  }
   for (const Anim& a : ch.anims) {
-    // Every animation shares the frame size and the anchor, so no offsets are needed; the
-    // entry is still written because miss poses only count when they have one.
     file["animations"].push_back({{"anim", a.anim},
                                   {"name", a.prefix},
                                   {"fps", a.fps},
                                   {"loop", a.loop},
                                   {"indices", json::array()},
-                                  {"offsets", {0, 0}}});
+                                  {"offsets", shift}});
   }
   file["image"] = ch.image;
-  file["scale"] = 1;
+  file["scale"] = std::max(ch.pixelZoom, 1);
   file["sing_duration"] = ch.singDuration;
   file["healthicon"] = ch.icon;
   file["position"] = ch.position;
   file["camera_position"] = ch.camera;
   file["flip_x"] = ch.flipX;
-  file["no_antialiasing"] = false;
+  file["no_antialiasing"] = ch.pixelZoom > 1;
   file["healthbar_colors"] = ch.barColour;
   out.writeText("assets/characters/" + ch.name + ".json", file.dump(2) + "\n");
 }
 
-void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& look, double scale, double cy) {
-  Canvas c(300, 150);
+void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& look, double scale, double cy,
+               int pixelZoom = 1) {
+  // A pixel icon is drawn small and hard-edged, then blown up whole pixels at a time.
+  const int z = std::max(pixelZoom, 1);
+  Canvas small(300 / z, 150 / z);
+  if (z > 1) {
+    cairo_scale(small.cr(), 1.0 / z, 1.0 / z);
+    cairo_set_antialias(small.cr(), CAIRO_ANTIALIAS_NONE);
+  }
   for (int face = 0; face < 2; ++face) {
     FigurePose p = restPose(look.mic);
     p.lookX = 0.5;
@@ -422,8 +508,18 @@ void writeIcon(const OutputDir& out, const std::string& name, const FigureLook& 
       p.mouth = Mouth::Open;
       p.mouthOpen = 0.45;
     }
-    Figure::drawHead(c, look, p, 75 + face * 150, cy, 1, scale);
+    Figure::drawHead(small, look, p, 75 + face * 150, cy, 1, scale);
   }
+  if (z == 1) {
+    out.writeBytes("assets/images/icons/icon-" + name + ".png", small.png());
+    return;
+  }
+  hardenEdges(small);
+  Canvas c(300, 150);
+  cairo_scale(c.cr(), z, z);
+  cairo_set_source_surface(c.cr(), small.surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(c.cr()), CAIRO_FILTER_NEAREST);
+  cairo_paint(c.cr());
   out.writeBytes("assets/images/icons/icon-" + name + ".png", c.png());
 }
 
@@ -481,9 +577,27 @@ void Characters::generate(const OutputDir& out) {
   writeCharacter(out, opponent());
   writeCharacter(out, third());
   writeCharacter(out, mumbleton());
+  // The pixel stages' cast.
+  // The pixel stages' cast: feet on the lower pavement, the speaker box between.
+  const std::array<double, 2> playerSpot{-164, 86}, opponentSpot{-118, 103};
+  writeCharacter(out, pixelVersion(player(), "bf-pixel", "bf-pixel", playerSpot));
+  writeCharacter(out, pixelVersion(playerDead(), "bf-pixel-dead", "bf-pixel", playerSpot));
+  writeCharacter(out, pixelVersion(third(), "gf-pixel", "gf", {-185, -153}));
+  writeCharacter(out, pixelVersion(opponent(), "dovrin", "dovrin-pixel", opponentSpot));
+  CharacterDesign evil = pixelVersion(opponent(), "dovrin-evil", "dovrin-pixel", opponentSpot);
+  // The school gone wrong: the same elder, pale and in a blood-red coat.
+  evil.look.skin = 0xC9C3B8;
+  evil.look.top = 0x8A1E2E;
+  evil.look.bottom = 0x3A0F18;
+  evil.look.accent = 0xFF3A3A;
+  evil.barColour = {200, 40, 60};
+  writeCharacter(out, evil);
+  writeSheet(out, templateBaron());
   writeIcon(out, "bf", Cast::player(), 0.95, 88);
   writeIcon(out, "dad", Cast::opponent(), 0.74, 98);
   writeIcon(out, "gf", Cast::dancer(), 0.82, 86);
+  writeIcon(out, "bf-pixel", Cast::player(), 0.95, 88, 5);
+  writeIcon(out, "dovrin-pixel", Cast::opponent(), 0.74, 98, 5);
   // The stand-in for characters without an icon: a plain round face in the same style.
   FigureLook face;
   face.skin = 0xD8D4E6;

@@ -4,6 +4,7 @@
 
 #include "art/Canvas.h"
 #include "art/PixelArt.h"
+#include "art/SchoolArt.h"
 #include "art/SpriteSheet.h"
 #include "art/StageFile.h"
 #include "common/Rng.h"
@@ -140,13 +141,7 @@ void EvilSchoolArt::generate(const OutputDir& out) {
   background(out);
   ghouls(out);
   crazedFigure(out);
-  StageFile school{"schoolEvil"};
-  school.zoom = 1.05;
-  school.pixel = true;
-  school.boyfriend = {970, 320};
-  school.girlfriend = {580, 430};
-  school.cameraBoyfriend = {-100, -100};
-  school.write(out);
+  SchoolArt::pixelStage("schoolEvil").write(out);
 }
 
 }  // namespace contentgen

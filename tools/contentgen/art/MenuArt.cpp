@@ -12,6 +12,7 @@
 #include "art/Figure.h"
 #include "art/Lettering.h"
 #include "art/SpriteSheet.h"
+#include "art/WeekArt.h"
 #include "common/MenuTempo.h"
 #include "common/Rng.h"
 
@@ -615,16 +616,7 @@ void MenuArt::storyMenu(const OutputDir& out) {
   Canvas stage(W, 386);
   backdrop(stage, 0x2A1A5E, 0x1B6A6A, 81);
   out.writeBytes("assets/images/menubackgrounds/menu_stage.png", stage.png());
-  // The week's title item: the story menu centres it and hangs the difficulty arrows 10 and
-  // 386 pixels past its right edge, so it stays narrow (two lines) to keep them on screen.
-  Canvas week(340, 150);
-  LetterStyle wk;
-  wk.size = 56;
-  wk.outlineWidth = 8;
-  wk.shadow = 4;
-  Lettering::draw(week, "A Revel", 170, 62, wk);
-  Lettering::draw(week, "in the Mire", 170, 128, wk);
-  out.writeBytes("assets/images/storymenu/revel.png", week.png());
+  out.writeBytes("assets/images/storymenu/revel.png", WeekArt::title("A Revel", "in the Mire").png());
   // Difficulty names between the arrows, each in its own colours.
   struct Difficulty {
     const char* file;

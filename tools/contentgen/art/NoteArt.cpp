@@ -176,6 +176,8 @@ void NoteArt::noteSheet(const OutputDir& out) {
     sheet.addFrame(kColours[lane], head);
     sheet.addFrame(std::string(kColours[lane]) + " hold piece", holdFrame(false));
     sheet.addFrame(std::string(kColours[lane]) + " hold end", holdFrame(true));
+    // The first lane's end piece is also asked for under its old, misspelt name.
+    if (lane == 0) sheet.addFrame("pruple end hold", holdFrame(true));
 
     Canvas idle(kCell, kCell);
     ArrowLook grey;
@@ -323,8 +325,8 @@ void NoteArt::pixelGrids(const OutputDir& out) {
     switch (lane) {
       case 0:
         ux = y;
-        uy = cell - 1 - x;
-        break;  // left
+        uy = x;
+        break;  // left: the tip at the cell's left edge
       case 1:
         ux = cell - 1 - x;
         uy = cell - 1 - y;
@@ -334,8 +336,8 @@ void NoteArt::pixelGrids(const OutputDir& out) {
         uy = y;
         break;  // up
       default:
-        ux = cell - 1 - y;
-        uy = x;
+        ux = y;
+        uy = cell - 1 - x;
         break;  // right
     }
   };

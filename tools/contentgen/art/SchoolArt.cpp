@@ -162,7 +162,19 @@ void SchoolArt::generate(const OutputDir& out) {
   petals(out);
   girls(out);
   dialogue(out);
-  StageDraw::stageFile(out, "school", 0.9, {770, 100}, {400, 130}, {100, 100}, true);
+  pixelStage("school").write(out);
+}
+
+StageFile SchoolArt::pixelStage(const std::string& name) {
+  StageFile stage{name};
+  stage.zoom = 1.05;
+  stage.pixel = true;
+  stage.boyfriend = {970, 320};
+  stage.girlfriend = {580, 430};
+  stage.opponent = {100, 100};
+  stage.cameraBoyfriend = {-240, 17};
+  stage.cameraOpponent = {220, 118};
+  return stage;
 }
 
 }  // namespace contentgen

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "art/StageFile.h"
 #include "common/OutputDir.h"
 
 namespace contentgen {
@@ -9,6 +12,9 @@ namespace contentgen {
 class SchoolArt {
  public:
   static void generate(const OutputDir& out);
+  // The framing both pixel stages share: their pixel cast stands in the same places, and
+  // the camera stays near the middle, where the backdrops reach past every screen edge.
+  static StageFile pixelStage(const std::string& name);
 };
 
 }  // namespace contentgen

@@ -15,7 +15,7 @@ void StageFile::write(const OutputDir& out) const {
   s["opponent"] = opponent;
   s["hide_girlfriend"] = hideGirlfriend;
   s["camera_boyfriend"] = cameraBoyfriend;
-  s["camera_opponent"] = {0, 0};
+  s["camera_opponent"] = cameraOpponent;
   s["camera_girlfriend"] = {0, 0};
   s["camera_speed"] = 1;
   out.writeText("assets/stages/" + name + ".json", s.dump(2) + "\n");

@@ -14,7 +14,7 @@ struct StageFile {
   bool pixel = false;
   bool hideGirlfriend = false;
   std::array<double, 2> boyfriend{770, 100}, girlfriend{400, 130}, opponent{100, 100};
-  std::array<double, 2> cameraBoyfriend{0, 0};
+  std::array<double, 2> cameraBoyfriend{0, 0}, cameraOpponent{0, 0};
 
   void write(const OutputDir& out) const;
 };

@@ -16,7 +16,9 @@ struct FontCopy {
 };
 
 const std::array<FontCopy, 3> kFonts = {{
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", "/usr/share/doc/fonts-dejavu-core/copyright",
+    // The game's lines of plain text are laid out for a narrow monospace face: a full-width
+    // help line of 131 letters at size 16 must fit the 1280-pixel screen.
+    {"/usr/share/fonts/opentype/league-mono/LeagueMono-NarrowBold.otf", "/usr/share/doc/fonts-league-mono/copyright",
      "assets/fonts/vcr.ttf"},
     {"/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "/usr/share/doc/fonts-dotgothic16/copyright",
      "assets/fonts/pixel.otf"},

@@ -39,6 +39,8 @@ nlohmann::ordered_json StageCharts::build(const Score& score, const StageSongs::
     body["events"].push_back({roundMs(score.sectionStart(e.section) * 1000.0), {{e.name, e.value1, e.value2}}});
   body["stage"] = song.stage;
   body["gfVersion"] = song.gf;
+  body["player1"] = song.player;
+  body["player2"] = song.opponent;
   return chart;
 }
 

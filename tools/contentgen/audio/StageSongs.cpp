@@ -154,7 +154,21 @@ constexpr int kVerse1 = 2, kChorus1 = 6, kBridge = 14, kVerse2 = 16, kChorus2 = 
 
 StageSongs::Entry entry(const char* folder, const char* stage, const char* gf, const Tune& tune, const char* style,
                         std::vector<StageSongs::Event> events = {}) {
-  return {folder, stage, gf, sheetOf(tune, style), std::move(events), false};
+  StageSongs::Entry e;
+  e.folder = folder;
+  e.stage = stage;
+  e.gf = gf;
+  e.sheet = sheetOf(tune, style);
+  e.events = std::move(events);
+  return e;
+}
+
+// The pixel stages' songs are sung by the pixel cast; the stage picks the pixel third
+// character itself when the chart names none.
+StageSongs::Entry pixelCast(StageSongs::Entry e, const char* opponent) {
+  e.player = "bf-pixel";
+  e.opponent = opponent;
+  return e;
 }
 
 }  // namespace
@@ -233,17 +247,18 @@ std::vector<StageSongs::Entry> StageSongs::songs() {
               "G3:2 B3:2 C4:2 D4:2 E4:2 D4:2 B3:2 A3:2", "B3:4 E4:4 D#4:4 B3:4", "C4:4 B3:4 F#4:8"}},
             "dark"));
   // The pixel schoolyard: a handheld-console tune; the fans turn scared in the bridge.
-  out.push_back(
-      entry("dovrin", "school", "gf",
+  out.push_back(pixelCast(
+      entry("dovrin", "school", "",
             {"Dovrin",
              150,
              {"C Am", "F G", "F G", "Am G", "C", "G"},
              {"E4:4 G4:2 C5:2 B4:4 G4:4", "A4:2 G4:2 F4:2 E4:2 D4:8", "C4:2 E4:2 G4:2 C5:2 B4:2 G4:2 E4:2 D4:2",
               "E4:2 G4:2 A4:2 B4:2 C5:2 B4:2 A4:2 G4:2", "G4:4 C5:4 E5:8", "D5:4 B4:4 G4:8"}},
-            "chip", {{kBridge, "BG Freaks Expression", "", ""}, {kVerse2, "BG Freaks Expression", "", ""}}));
+            "chip", {{kBridge, "BG Freaks Expression", "", ""}, {kVerse2, "BG Freaks Expression", "", ""}}),
+      "dovrin"));
   // The evil school: the same console gone wrong; ghouls rise in the choruses.
-  out.push_back(
-      entry("briarwood", "schoolEvil", "gf",
+  out.push_back(pixelCast(
+      entry("briarwood", "schoolEvil", "",
             {"Briarwood",
              155,
              {"Am F", "Dm E", "F E", "Am G", "Am", "E"},
@@ -253,7 +268,8 @@ std::vector<StageSongs::Entry> StageSongs::songs() {
             {{kChorus1, "Trigger BG Ghouls", "", ""},
              {kChorus1 + 4, "Trigger BG Ghouls", "", ""},
              {kChorus2, "Trigger BG Ghouls", "", ""},
-             {kChorus2 + 4, "Trigger BG Ghouls", "", ""}}));
+             {kChorus2 + 4, "Trigger BG Ghouls", "", ""}}),
+      "dovrin-evil"));
   // The battlefield: a heavy march; the speaker's shots follow the kick drum.
   Entry strain =
       entry("strain", "tank", "",

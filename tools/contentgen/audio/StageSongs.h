@@ -18,6 +18,7 @@ class StageSongs {
     std::string folder;  // the song's file-name form
     std::string stage;
     std::string gf;  // the chart's third character ("" leaves it to the stage)
+    std::string player = "bf", opponent = "dad";
     SongSheet sheet;
     std::vector<Event> events;
     // The chart of the speaker character's shots ("tazzospeaker"), for the war stage.

@@ -27,7 +27,7 @@ const std::vector<StageWeeks::Week>& StageWeeks::all() {
        {"School", "Yard"},
        "After School",
        "Dovrin",
-       {{"Dovrin", "dad", {242, 168, 200}}, {"Briarwood", "dad", {120, 20, 40}}}},
+       {{"Dovrin", "dovrin-pixel", {242, 168, 200}}, {"Briarwood", "dovrin-pixel", {120, 20, 40}}}},
       {"strain", {"The", "Front"}, "The Long March", "Strain", {{"Strain", "dad", {106, 122, 72}}}},
   };
   return weeks;

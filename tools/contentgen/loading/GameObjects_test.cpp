@@ -7,8 +7,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "backend/Paths.h"
 #include "objects/Character.h"
+#include "objects/NoteBatch.h"
+#include "states/editors/CharacterEditorState.h"
 #include "tests/support/GameplayFixture.h"
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
@@ -28,8 +32,22 @@ class GeneratedObjects : public objects::testing::GameplayFolder {
   }
 };
 
+// No game content may make the game trace a missing frame.
+bool missingFrame(const std::vector<std::string>& traces) {
+  for (const auto& t : traces)
+    if (t.find("no frames start with") != std::string::npos || t.find(" has no ") != std::string::npos) {
+      ADD_FAILURE() << t;
+      return true;
+    }
+  return false;
+}
+
 TEST_F(GeneratedObjects, CharactersFindEveryAnimationTheirFilesName) {
-  for (const std::string name : {"bf", "bf-dead", "dad", "gf"}) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::path(VORTA_GAME_DIR) / "assets/characters"))
+    names.push_back(e.path().stem().string());
+  ASSERT_GE(names.size(), 9u);
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     std::ifstream in(fs::path(VORTA_GAME_DIR) / "assets/characters" / (name + ".json"));
     const auto file = nlohmann::json::parse(in);
@@ -44,10 +62,29 @@ TEST_F(GeneratedObjects, CharactersFindEveryAnimationTheirFilesName) {
     if (name == "bf") {
       EXPECT_TRUE(ch->hasMissAnimations);
     }
-    if (name == "gf") {
+    if (name == "gf" || name == "gf-pixel") {
       EXPECT_TRUE(ch->danceIdle);
     }
+    // The pixel cast is drawn small and blown up without smoothing.
+    if (name.find("pixel") != std::string::npos || name.rfind("dovrin", 0) == 0) {
+      EXPECT_EQ(file["scale"].get<double>(), 6) << name;
+      EXPECT_TRUE(file["no_antialiasing"].get<bool>()) << name;
+    }
   }
+  EXPECT_FALSE(missingFrame(traces));
+}
+
+// "Load Template" in the character editor shows a character of the game's own sheet, with
+// every animation the template lists.
+TEST_F(GeneratedObjects, TheCharacterEditorsTemplateFindsItsSheet) {
+  const auto file = nlohmann::json::parse(states::editors::CharacterEditorState::TemplateCharacter);
+  const std::string image = file["image"];
+  auto frames = runtime::Ref<flixel::graphics::frames::FlxFramesCollection>(
+      backend::Paths::getSparrowAtlas(image).as<flixel::graphics::frames::FlxFramesCollection>());
+  ASSERT_TRUE(frames) << image;
+  ASSERT_EQ(file["animations"].size(), 5u);
+  for (const auto& a : file["animations"])
+    EXPECT_TRUE(objects::NoteBatch::hasFramePrefix(frames.get(), a["name"].get<std::string>())) << a["name"];
 }
 
 TEST_F(GeneratedObjects, NotesSustainsAndReceptorsFindTheirFrames) {
@@ -69,6 +106,7 @@ TEST_F(GeneratedObjects, NotesSustainsAndReceptorsFindTheirFrames) {
     head->destroy();
     strum->destroy();
   }
+  EXPECT_FALSE(missingFrame(traces));
 }
 
 TEST_F(GeneratedObjects, HealthIconsOfTheCastAreTheirOwn) {
@@ -95,6 +133,8 @@ TEST_F(GeneratedObjects, SplashSkinsGiveEveryLaneTwoVariants) {
             << lane << " " << variant;
     splash->destroy();
   }
+  // Counting the variants asks for one past the last; that probe is no missing frame.
+  EXPECT_FALSE(missingFrame(traces));
 }
 
 }  // namespace
