@@ -11,7 +11,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/haxe/IMap.h"
 #include "runtime/Registry.h"
-#include "states/EventNote.h"
+#include "states/play/EventNote.h"
 
 namespace backend {
 

@@ -36,22 +36,22 @@
 #include "runtime/Saturate.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "states/EventValues.h"
+#include "states/play/EventValues.h"
 #include "states/MenuKit.h"
-#include "states/RatingRules.h"
-#include "states/Countdown.h"
-#include "states/NoteHits.h"
-#include "states/PlayCamera.h"
-#include "states/PlayCreation.h"
-#include "states/PlayEvents.h"
-#include "states/PlayFrame.h"
-#include "states/PlayInput.h"
-#include "states/PlayKit.h"
-#include "states/PlayPresence.h"
-#include "states/ScorePopUp.h"
-#include "states/PlayDialogue.h"
-#include "states/SongFlow.h"
-#include "states/SongNotes.h"
+#include "states/play/RatingRules.h"
+#include "states/play/Countdown.h"
+#include "states/play/NoteHits.h"
+#include "states/play/PlayCamera.h"
+#include "states/play/PlayCreation.h"
+#include "states/play/PlayEvents.h"
+#include "states/play/PlayFrame.h"
+#include "states/play/PlayInput.h"
+#include "states/play/PlayKit.h"
+#include "states/play/PlayPresence.h"
+#include "states/play/ScorePopUp.h"
+#include "states/play/PlayDialogue.h"
+#include "states/play/SongFlow.h"
+#include "states/play/SongNotes.h"
 #include "vortalua/BopkinLua.h"
 
 namespace states {
@@ -107,67 +107,6 @@ PlayState::PlayState() {
 
 PlayState::~PlayState() {
   if (instance == this) instance = nullptr;
-}
-
-// ---------------------------------------------------------------------------------------
-// Scripts.
-
-Dynamic PlayState::callOnScripts(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
-                                 const std::vector<std::string>& exclusions,
-                                 const Ref<runtime::ArrayBase>& excludeValues) {
-  return HookDispatch::callOnScripts(luaArray.get(), hscriptArray.get(), hook,
-                                     {args, ignoreStops, exclusions, excludeValues},
-                                     [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
-}
-Dynamic PlayState::callOnLuas(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
-                              const std::vector<std::string>& exclusions,
-                              const Ref<runtime::ArrayBase>& excludeValues) {
-  return HookDispatch::callOnLuas(luaArray.get(), hook, {args, ignoreStops, exclusions, excludeValues});
-}
-Dynamic PlayState::callOnHScript(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
-                                 const std::vector<std::string>& exclusions,
-                                 const Ref<runtime::ArrayBase>& excludeValues) {
-  return HookDispatch::callOnHScript(hscriptArray.get(), hook, {args, ignoreStops, exclusions, excludeValues},
-                                     [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
-}
-void PlayState::setOnScripts(const std::string& name, const Dynamic& value,
-                             const std::vector<std::string>& exclusions) {
-  setOnLuas(name, value, exclusions);
-  setOnHScript(name, value, exclusions);
-}
-void PlayState::setOnLuas(const std::string& name, const Dynamic& value, const std::vector<std::string>& exclusions) {
-  HookDispatch::setOn(luaArray.get(), "scriptName", name, value, exclusions);
-}
-void PlayState::setOnHScript(const std::string& name, const Dynamic& value,
-                             const std::vector<std::string>& exclusions) {
-  HookDispatch::setOn(hscriptArray.get(), "origin", name, value, exclusions);
-}
-
-void PlayState::addTextToDebug(const std::string& text, int color) {
-  // Traced too, so a bug report carries what the player saw on screen.
-  runtime::trace("[debug] " + text);
-  if (!luaDebugGroup) return;
-  vortalua::DebugLuaText* line = luaDebugGroup->recycle([] { return runtime::make<vortalua::DebugLuaText>(); });
-  line->setText(text);
-  line->setColor(color);
-  line->disableTime = 6;
-  line->setAlpha(1);
-  line->setPosition(10, 8 - line->getHeight());
-  const double push = line->getHeight() + 2;
-  luaDebugGroup->forEachAliveOf([push](vortalua::DebugLuaText* living) { living->y += push; });
-  luaDebugGroup->add(line);
-}
-
-Dynamic PlayState::getLuaObject(const std::string& tag, bool text) {
-  // Scripts look names up here on every object path: one key, and empty maps skipped.
-  const Dynamic key(tag);
-  if (modchartSprites->size() > 0 && modchartSprites->exists(key)) return modchartSprites->get(key);
-  if (text && modchartTexts->size() > 0 && modchartTexts->exists(key)) return modchartTexts->get(key);
-  if (variables->size() > 0 && variables->exists(key)) {
-    Dynamic v = variables->get(key);
-    return v.as<flixel::FlxSprite>() ? v : Dynamic();
-  }
-  return Dynamic();
 }
 
 void PlayState::runCallback(const Dynamic& fn, const char* what) {

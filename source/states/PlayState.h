@@ -30,8 +30,8 @@
 #include "runtime/Function.h"
 #include "runtime/TypedArray.h"
 #include "runtime/haxe/ds/StringMap.h"
-#include "states/EventNote.h"
-#include "states/HookDispatch.h"
+#include "states/play/EventNote.h"
+#include "states/play/HookDispatch.h"
 #include "vortalua/DebugLuaText.h"
 
 namespace states {

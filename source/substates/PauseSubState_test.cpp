@@ -11,7 +11,7 @@
 #include "flixel/util/FlxTimerManager.h"
 #include "options/OptionsState.h"
 #include "states/MainMenuState.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/MurkleFreeplayState.h"
 #include "states/StoryMenuState.h"
 #include "substates/MurklePauseSubState.h"

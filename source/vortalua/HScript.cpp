@@ -9,7 +9,7 @@
 #include "runtime/ClassValue.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
-#include "states/HookDispatch.h"
+#include "states/play/HookDispatch.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/CallbackHandler.h"

@@ -10,7 +10,7 @@
 #include "backend/Mods.h"
 #include "backend/Song.h"
 #include "states/MurkleFreeplayState.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/editors/EditorPlayState.h"
 #include "states/PlayState.h"
 #include "states/editors/CharacterEditorState.h"

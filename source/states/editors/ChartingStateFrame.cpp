@@ -23,7 +23,7 @@
 #include "runtime/Anon.h"
 #include "runtime/Trace.h"
 #include "states/LoadingState.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartEntries.h"
 #include "states/editors/ChartMath.h"

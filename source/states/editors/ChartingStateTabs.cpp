@@ -11,7 +11,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 #include "runtime/Function.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/editors/ChartContent.h"
 #include "states/editors/ChartEntries.h"
 #include "states/editors/ChartMath.h"

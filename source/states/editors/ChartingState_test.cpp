@@ -12,7 +12,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
 #include "runtime/Json.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
 #include "states/editors/ChartEntries.h"

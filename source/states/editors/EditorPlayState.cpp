@@ -24,13 +24,13 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "states/ChartNotes.h"
-#include "states/PlayKit.h"
+#include "states/play/ChartNotes.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
-#include "states/PopUpMotion.h"
+#include "states/play/PopUpMotion.h"
 #include "states/editors/ChartMath.h"
 #include "states/editors/ChartingState.h"
-#include "states/RatingRules.h"
+#include "states/play/RatingRules.h"
 
 namespace states::editors {
 

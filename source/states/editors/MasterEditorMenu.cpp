@@ -16,7 +16,7 @@
 #include "states/LoadingState.h"
 #include "states/MainMenuState.h"
 #include "states/MenuKit.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 
 namespace states::editors {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "backend/Mods.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "tests/support/MenuGame.h"
 
 namespace {

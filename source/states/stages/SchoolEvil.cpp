@@ -17,7 +17,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/StringTools.h"
-#include "states/EventNote.h"
+#include "states/play/EventNote.h"
 #include "states/PlayState.h"
 #include "states/stages/PropKit.h"
 #include "substates/GameOverSubstate.h"

@@ -3,7 +3,7 @@
 #include "flixel/tweens/FlxEase.h"
 #include "objects/Character.h"
 #include "runtime/ClassBuilder.h"
-#include "states/EventNote.h"
+#include "states/play/EventNote.h"
 #include "states/MenuKit.h"
 #include "states/stages/PropKit.h"
 

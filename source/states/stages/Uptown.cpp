@@ -6,7 +6,7 @@
 #include "flixel/util/FlxColor.h"
 #include "objects/Character.h"
 #include "runtime/ClassBuilder.h"
-#include "states/EventNote.h"
+#include "states/play/EventNote.h"
 #include "states/stages/PropKit.h"
 
 namespace states::stages {

@@ -1,4 +1,4 @@
-#include "states/Countdown.h"
+#include "states/play/Countdown.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@
 #include "flixel/tweens/misc/VarTween.h"
 #include "runtime/StringTools.h"
 
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 
 namespace states {

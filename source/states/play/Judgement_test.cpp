@@ -1,4 +1,4 @@
-#include "states/Judgement.h"
+#include "states/play/Judgement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "states/PopUpMotion.h"
+#include "states/play/PopUpMotion.h"
 
 #include "flixel/FlxG.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/math/FlxRandom.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 
 namespace states {
 

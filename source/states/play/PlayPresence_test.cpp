@@ -1,6 +1,6 @@
 // The rich presence the play state records for the chat client, on the headless backend
 // with no client running (the record is kept all the same).
-#include "states/PlayPresence.h"
+#include "states/play/PlayPresence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "states/NoteHits.h"
+#include "states/play/NoteHits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/StringTools.h"
 
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
-#include "states/SongNotes.h"
+#include "states/play/SongNotes.h"
 
 namespace states {
 

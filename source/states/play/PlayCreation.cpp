@@ -1,4 +1,4 @@
-#include "states/PlayCreation.h"
+#include "states/play/PlayCreation.h"
 
 #include "substates/GameOverSubstate.h"
 #include "substates/MurklePauseSubState.h"
@@ -27,7 +27,7 @@
 #include "runtime/Trace.h"
 
 #include "states/MenuKit.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 
 namespace states {

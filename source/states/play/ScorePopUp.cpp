@@ -1,4 +1,4 @@
-#include "states/ScorePopUp.h"
+#include "states/play/ScorePopUp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,12 @@
 #include "flixel/math/FlxPoint.h"
 #include "flixel/tweens/misc/VarTween.h"
 #include "runtime/StringTools.h"
-#include "states/RatingRules.h"
+#include "states/play/RatingRules.h"
 
-#include "states/Judgement.h"
-#include "states/PlayKit.h"
+#include "states/play/Judgement.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
-#include "states/PopUpMotion.h"
+#include "states/play/PopUpMotion.h"
 
 namespace states {
 

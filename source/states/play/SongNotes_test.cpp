@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "states/ChartNotes.h"
+#include "states/play/ChartNotes.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "states/PlayPresence.h"
+#include "states/play/PlayPresence.h"
 
 #include "backend/Conductor.h"
 #include "backend/DiscordClient.h"
 #include "objects/HealthIcon.h"
 #include "runtime/Dynamic.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 
 namespace states {

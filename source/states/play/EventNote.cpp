@@ -1,4 +1,4 @@
-#include "states/EventNote.h"
+#include "states/play/EventNote.h"
 
 #include "runtime/ClassBuilder.h"
 

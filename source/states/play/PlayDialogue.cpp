@@ -1,9 +1,9 @@
-#include "states/PlayDialogue.h"
+#include "states/play/PlayDialogue.h"
 
 #include "backend/Records.h"
 #include "cutscenes/DialogueBoxVorta.h"
 #include "runtime/Function.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 
 namespace states {

@@ -1,4 +1,4 @@
-#include "states/PlayInput.h"
+#include "states/play/PlayInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "flixel/animation/FlxAnimationController.h"
 #include "runtime/StringTools.h"
 
-#include "states/Judgement.h"
-#include "states/PlayKit.h"
+#include "states/play/Judgement.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 
 namespace states {

@@ -1,4 +1,4 @@
-#include "states/ChartNotes.h"
+#include "states/play/ChartNotes.h"
 
 #include <gtest/gtest.h>
 

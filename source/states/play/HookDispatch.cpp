@@ -1,4 +1,4 @@
-#include "states/HookDispatch.h"
+#include "states/play/HookDispatch.h"
 
 #include <algorithm>
 #include <exception>

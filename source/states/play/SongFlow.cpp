@@ -1,4 +1,4 @@
-#include "states/SongFlow.h"
+#include "states/play/SongFlow.h"
 
 #include <cmath>
 #include <filesystem>
@@ -29,10 +29,10 @@
 #include "flixel/util/FlxSave.h"
 #include "states/LoadingState.h"
 #include "flixel/util/FlxTimer.h"
-#include "states/PlayKit.h"
-#include "states/PlayPresence.h"
+#include "states/play/PlayKit.h"
+#include "states/play/PlayPresence.h"
 #include "states/PlayState.h"
-#include "states/SongNotes.h"
+#include "states/play/SongNotes.h"
 #include "states/StoryMenuState.h"
 
 namespace states {

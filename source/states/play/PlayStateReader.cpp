@@ -1,4 +1,4 @@
-#include "states/PlayStateReader.h"
+#include "states/play/PlayStateReader.h"
 
 #include "states/PlayState.h"
 

@@ -1,4 +1,4 @@
-#include "states/PlayEvents.h"
+#include "states/play/PlayEvents.h"
 
 #include <cmath>
 #include <optional>
@@ -16,10 +16,10 @@
 #include "runtime/Saturate.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "states/EventValues.h"
+#include "states/play/EventValues.h"
 #include "vortalua/LuaUtils.h"
 
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 
 namespace states {

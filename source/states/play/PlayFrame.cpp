@@ -1,4 +1,4 @@
-#include "states/PlayFrame.h"
+#include "states/play/PlayFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +14,9 @@
 #include "lime/app/Backend.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "states/Countdown.h"
-#include "states/PlayKit.h"
-#include "states/SongNotes.h"
+#include "states/play/Countdown.h"
+#include "states/play/PlayKit.h"
+#include "states/play/SongNotes.h"
 
 #include "states/PlayState.h"
 

@@ -1,4 +1,4 @@
-#include "states/EventValues.h"
+#include "states/play/EventValues.h"
 
 #include <gtest/gtest.h>
 

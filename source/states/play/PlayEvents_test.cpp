@@ -1,6 +1,6 @@
 // The built-in events: the name table and the character reading on their own, then on
 // a play state with charts written by the tests into the fixture mod (120 beats a minute).
-#include "states/PlayEvents.h"
+#include "states/play/PlayEvents.h"
 
 #include <gtest/gtest.h>
 

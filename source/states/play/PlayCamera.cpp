@@ -1,4 +1,4 @@
-#include "states/PlayCamera.h"
+#include "states/play/PlayCamera.h"
 
 #include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
@@ -10,7 +10,7 @@
 #include "flixel/tweens/FlxEase.h"
 #include "flixel/tweens/misc/VarTween.h"
 #include "runtime/StringTools.h"
-#include "states/PlayKit.h"
+#include "states/play/PlayKit.h"
 
 #include "states/PlayState.h"
 

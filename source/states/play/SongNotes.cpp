@@ -1,4 +1,4 @@
-#include "states/SongNotes.h"
+#include "states/play/SongNotes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +15,12 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
-#include "states/EventValues.h"
+#include "states/play/EventValues.h"
 
 #include "objects/NoteBatch.h"
-#include "states/ChartNotes.h"
-#include "states/PlayEvents.h"
-#include "states/PlayKit.h"
+#include "states/play/ChartNotes.h"
+#include "states/play/PlayEvents.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartingState.h"
 

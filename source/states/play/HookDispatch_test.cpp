@@ -1,5 +1,5 @@
 // The hook dispatch with script stand-ins that answer by name as the script hosts do.
-#include "states/HookDispatch.h"
+#include "states/play/HookDispatch.h"
 
 #include <gtest/gtest.h>
 

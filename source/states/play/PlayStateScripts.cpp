@@ -10,16 +10,18 @@
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "hscriptBase/Interp.h"
 #include "runtime/Trace.h"
-#include "states/HookDispatch.h"
-#include "states/PlayKit.h"
+#include "states/play/HookDispatch.h"
+#include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "tea/SScript.h"
 #include "vortalua/BopkinLua.h"
+#include "vortalua/DebugLuaText.h"
 #include "vortalua/HScript.h"
 
 namespace states {
 
 using runtime::Dynamic;
+using runtime::Ref;
 
 namespace {
 
@@ -179,6 +181,66 @@ void PlayState::stopLuas() {
     script->stop();
   }
   luaArray = runtime::make<runtime::Array>();
+}
+
+// Hooks and values to every script, and the debug lines they print.
+
+Dynamic PlayState::callOnScripts(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
+                                 const std::vector<std::string>& exclusions,
+                                 const Ref<runtime::ArrayBase>& excludeValues) {
+  return HookDispatch::callOnScripts(luaArray.get(), hscriptArray.get(), hook,
+                                     {args, ignoreStops, exclusions, excludeValues},
+                                     [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
+}
+Dynamic PlayState::callOnLuas(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
+                              const std::vector<std::string>& exclusions,
+                              const Ref<runtime::ArrayBase>& excludeValues) {
+  return HookDispatch::callOnLuas(luaArray.get(), hook, {args, ignoreStops, exclusions, excludeValues});
+}
+Dynamic PlayState::callOnHScript(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
+                                 const std::vector<std::string>& exclusions,
+                                 const Ref<runtime::ArrayBase>& excludeValues) {
+  return HookDispatch::callOnHScript(hscriptArray.get(), hook, {args, ignoreStops, exclusions, excludeValues},
+                                     [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
+}
+void PlayState::setOnScripts(const std::string& name, const Dynamic& value,
+                             const std::vector<std::string>& exclusions) {
+  setOnLuas(name, value, exclusions);
+  setOnHScript(name, value, exclusions);
+}
+void PlayState::setOnLuas(const std::string& name, const Dynamic& value, const std::vector<std::string>& exclusions) {
+  HookDispatch::setOn(luaArray.get(), "scriptName", name, value, exclusions);
+}
+void PlayState::setOnHScript(const std::string& name, const Dynamic& value,
+                             const std::vector<std::string>& exclusions) {
+  HookDispatch::setOn(hscriptArray.get(), "origin", name, value, exclusions);
+}
+
+void PlayState::addTextToDebug(const std::string& text, int color) {
+  // Traced too, so a bug report carries what the player saw on screen.
+  runtime::trace("[debug] " + text);
+  if (!luaDebugGroup) return;
+  vortalua::DebugLuaText* line = luaDebugGroup->recycle([] { return runtime::make<vortalua::DebugLuaText>(); });
+  line->setText(text);
+  line->setColor(color);
+  line->disableTime = 6;
+  line->setAlpha(1);
+  line->setPosition(10, 8 - line->getHeight());
+  const double push = line->getHeight() + 2;
+  luaDebugGroup->forEachAliveOf([push](vortalua::DebugLuaText* living) { living->y += push; });
+  luaDebugGroup->add(line);
+}
+
+Dynamic PlayState::getLuaObject(const std::string& tag, bool text) {
+  // Scripts look names up here on every object path: one key, and empty maps skipped.
+  const Dynamic key(tag);
+  if (modchartSprites->size() > 0 && modchartSprites->exists(key)) return modchartSprites->get(key);
+  if (text && modchartTexts->size() > 0 && modchartTexts->exists(key)) return modchartTexts->get(key);
+  if (variables->size() > 0 && variables->exists(key)) {
+    Dynamic v = variables->get(key);
+    return v.as<flixel::FlxSprite>() ? v : Dynamic();
+  }
+  return Dynamic();
 }
 
 }  // namespace states

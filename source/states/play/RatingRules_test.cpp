@@ -1,4 +1,4 @@
-#include "states/RatingRules.h"
+#include "states/play/RatingRules.h"
 
 #include <gtest/gtest.h>
 
