@@ -1250,6 +1250,11 @@ Dynamic Interp::evalTry(ExprId e, std::uint8_t) {
     restoreTo(mark);
     return v;
   } catch (...) {
+    // A call the budget ended is not the script's to catch.
+    if (runtime::WorkBudget::spent()) {
+      inTry = oldInTry;
+      throw;
+    }
     caught = caughtValue();
   }
   restoreTo(mark);
@@ -1380,6 +1385,7 @@ void Interp::whileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
 void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
   std::size_t mark = stack_.size();
   for (;;) {
+    budgetStep();
     eval(body, outer);
     if (loopSignal()) break;
     bool c = evalTruth(cond);

@@ -1,6 +1,8 @@
 #include "hscriptBase/ScriptFunction.h"
 
 #include "hscriptBase/Interp.h"
+#include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 
 namespace hscriptBase {
 
@@ -20,7 +22,16 @@ ScriptFunction::~ScriptFunction() {
 runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   if (!link || !link->interp) return runtime::Dynamic();
   runtime::Ref<ScriptFunction> keep(this);
-  return link->interp->callFunction(*this, args);
+  // The game calls script functions outside hooks too (timers, tweens): those calls
+  // have a budget of their own.
+  Interp& interp = *link->interp;
+  runtime::WorkBudget::Call budget(runtime::WorkBudget::running() ? std::string() : interp.currentOrigin(), "a function");
+  try {
+    return interp.callFunction(*this, args);
+  } catch (...) {
+    if (budget.ended()) runtime::trace(runtime::WorkBudget::message());
+    throw;
+  }
 }
 
 }  // namespace hscriptBase

@@ -17,6 +17,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "tea/ScriptException.h"
 #include "tea/backend/SScriptX.h"
 
@@ -256,7 +257,20 @@ void SScript::runText(const std::string& org) {
   std::shared_ptr<hscriptBase::Tree> tree = parser->parseString(script, org);
   auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
   Ref<hscriptBase::Interp> keep = interp;
-  returnValue = keep->execute(program);
+  runtime::WorkBudget::Call budget(org, "the top level");
+  try {
+    returnValue = keep->execute(program);
+  } catch (...) {
+    if (budget.ended()) budgetEnded();
+    throw;
+  }
+}
+
+void SScript::budgetEnded() {
+  runtime::trace(runtime::WorkBudget::message());
+  if (!strikes.add() || destroyed_) return;
+  runtime::trace(runtime::WorkBudget::switchedOffLine(origin()));
+  destroy();
 }
 
 void SScript::execute() {
@@ -515,6 +529,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     return record;
   }
   std::string fname = func.toString();
+  runtime::WorkBudget::Call budget(origin(), fname);
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;
     Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);
@@ -525,6 +540,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
       if (parsingExceptions)
         for (const Dynamic& e : parsingExceptions->items) result->report(e.toString());
     }
+    if (budget.ended()) budgetEnded();
     return result;
   }
   try {
@@ -555,6 +571,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     if (parsingExceptions)
       for (const Dynamic& e : parsingExceptions->items) record->report(e.toString());
   }
+  if (budget.ended()) budgetEnded();
   return record;
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/haxe/ds/StringMap.h"
 #include "tea/ScriptCallResult.h"
 
@@ -96,6 +97,8 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   runtime::Ref<runtime::Array> parsingExceptions;
   // The class-mode host, once class mode took over (only with classSupport on).
   runtime::Ref<backend::SScriptX> scriptX;
+  // Calls of this script the work budget ended; at three it is destroyed.
+  runtime::WorkBudget::Strikes strikes;
 
   // Class mode, as the host reports it.
   bool exMode() const;
@@ -117,6 +120,8 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
   void traceTiming() const;
+  // Prints why the budget ended the call and counts it against the script.
+  void budgetEnded();
 
   bool destroyed_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/WorkBudget.h"
+
 namespace runtime {
 
 namespace {
@@ -31,6 +33,7 @@ String::Data* String::makeData(std::string&& s) {
     ++e->refs;
     return e;
   }
+  WorkBudget::charge(s.size());
   bool ascii = allAscii(s);
   return new Data{1, ascii, ascii ? static_cast<int>(s.size()) : -1, std::move(s)};
 }
@@ -49,6 +52,7 @@ void String::append(std::string_view tail) {
     *this = String(std::move(joined));
     return;
   }
+  WorkBudget::charge(tail.size());
   d_->text.append(tail);
   d_->ascii = d_->ascii && allAscii(tail);
   d_->units = d_->ascii ? static_cast<int>(d_->text.size()) : -1;

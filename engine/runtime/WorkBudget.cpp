@@ -1,0 +1,139 @@
+#include "runtime/WorkBudget.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+namespace runtime {
+
+namespace {
+
+std::atomic<bool> stopFlag{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler only sets a lock-free flag");
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+WorkBudget::Clock clockNow = &steadySeconds;
+
+extern "C" void onStopSignal(int) { stopFlag.store(true, std::memory_order_relaxed); }
+
+}  // namespace
+
+double WorkBudget::bound = 0.05;
+std::size_t WorkBudget::memoryBound = std::size_t(256) << 20;
+
+void WorkBudget::setClock(Clock clock) { clockNow = clock ? clock : &steadySeconds; }
+
+double WorkBudget::now() { return clockNow(); }
+
+WorkBudget::Call::Call(const std::string& script, const std::string& hook) : outermost_(depth_ == 0) {
+  ++depth_;
+  if (outermost_) {
+    spent_ = false;
+    charged_ = 0;
+    countdown_ = kStepsPerCheck;
+    hostSince_ = -1;
+    script_ = script;
+    hook_ = hook;
+    deadline_ = now() + bound;
+    // A stop already asked for ends the call at its first step.
+    if (stopRequested()) countdown_ = 1;
+    return;
+  }
+  if (hostSince_ >= 0) {
+    // The game called back into a script: that is script work again.
+    deadline_ += now() - hostSince_;
+    hostSince_ = -1;
+    resumeHost_ = true;
+  }
+}
+
+WorkBudget::Call::~Call() {
+  --depth_;
+  if (resumeHost_) hostSince_ = now();
+  if (!outermost_) return;
+  spent_ = false;
+  charged_ = 0;
+  hostSince_ = -1;
+  countdown_ = kStepsPerCheck;
+}
+
+WorkBudget::HostWork::HostWork() {
+  if (depth_ == 0 || hostSince_ >= 0) return;
+  hostSince_ = now();
+  paused_ = true;
+}
+
+WorkBudget::HostWork::~HostWork() {
+  if (!paused_ || hostSince_ < 0) return;
+  deadline_ += now() - hostSince_;
+  hostSince_ = -1;
+}
+
+bool WorkBudget::check() {
+  if (depth_ == 0) {
+    countdown_ = kStepsPerCheck;
+    return false;
+  }
+  if (spent_) {
+    countdown_ = 1;
+    return true;
+  }
+  countdown_ = kStepsPerCheck;
+  if (stopRequested()) {
+    end(script_ + ": " + hook_ + " was ended: the game is closing");
+    return true;
+  }
+  if (now() <= deadline_) return false;
+  end(script_ + ": " + hook_ + " ran past its work budget and was ended");
+  return true;
+}
+
+void WorkBudget::end(std::string why) {
+  spent_ = true;
+  countdown_ = 1;
+  message_ = std::move(why);
+}
+
+void WorkBudget::raise() { throw Exceeded(message_); }
+
+void WorkBudget::chargeSlow(std::size_t bytes) {
+  if (spent_) return;
+  charged_ += bytes;
+  if (charged_ <= memoryBound) return;
+  end(script_ + ": " + hook_ + " ran out of memory and was ended");
+}
+
+double WorkBudget::sleepAllowance(double seconds) {
+  if (depth_ == 0 || !(seconds > 0)) return seconds;
+  // The clock does not stop for a sleep: the next check sees the bound passed.
+  return std::min(seconds, std::max(0.0, deadline_ - now()));
+}
+
+std::string WorkBudget::switchedOffLine(const std::string& script) {
+  return script + " was switched off: its hooks ran past their work budget " + std::to_string(kStrikes) + " times";
+}
+
+void WorkBudget::catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = &onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool WorkBudget::stopRequested() { return stopFlag.load(std::memory_order_relaxed); }
+
+void WorkBudget::requestStop() {
+  stopFlag.store(true, std::memory_order_relaxed);
+  if (depth_ > 0) countdown_ = 1;
+}
+
+void WorkBudget::clearStop() { stopFlag.store(false, std::memory_order_relaxed); }
+
+}  // namespace runtime
