@@ -26,12 +26,16 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   // have a budget of their own.
   Interp& interp = *link->interp;
   runtime::WorkBudget::Call budget(runtime::WorkBudget::running() ? std::string() : interp.currentOrigin(), "a function");
+  runtime::Dynamic result;
   try {
-    return interp.callFunction(*this, args);
+    result = interp.callFunction(*this, args);
   } catch (...) {
-    if (budget.ended()) runtime::trace(runtime::WorkBudget::message());
-    throw;
+    if (!budget.ended()) throw;
   }
+  if (!budget.ended()) return result;
+  // Ended by the budget: said, and the game that called goes on.
+  runtime::trace(runtime::WorkBudget::message());
+  return runtime::Dynamic();
 }
 
 }  // namespace hscriptBase

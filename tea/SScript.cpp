@@ -264,6 +264,7 @@ void SScript::runText(const std::string& org) {
     if (budget.ended()) budgetEnded();
     throw;
   }
+  if (budget.ended()) budgetEnded();
 }
 
 void SScript::budgetEnded() {

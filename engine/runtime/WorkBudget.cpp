@@ -110,8 +110,11 @@ void WorkBudget::chargeSlow(std::size_t bytes) {
 
 double WorkBudget::sleepAllowance(double seconds) {
   if (depth_ == 0 || !(seconds > 0)) return seconds;
-  // The clock does not stop for a sleep: the next check sees the bound passed.
-  return std::min(seconds, std::max(0.0, deadline_ - now()));
+  const double left = std::max(0.0, deadline_ - now());
+  if (seconds <= left) return seconds;
+  // Sleeping past the bound is running past it: the call ends once the sleep is over.
+  if (!spent_) end(script_ + ": " + hook_ + " ran past its work budget and was ended");
+  return left;
 }
 
 std::string WorkBudget::switchedOffLine(const std::string& script) {

@@ -28,6 +28,7 @@
 #include "lime/app/HeadlessBackend.h"
 #include "nlohmann/json.hpp"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "states/PlayState.h"
 #include "ShotWindow.h"
 
@@ -151,9 +152,15 @@ std::string PlayRun::run(const Options& options) {
   size_t shotsLeft = options.shots.size();
   nlohmann::json written = nlohmann::json::array(), shotErrors = nlohmann::json::array();
   double playMs = 0;
+  // SIGTERM and SIGINT end the run as the game's own loop ends: saves written.
+  runtime::WorkBudget::catchStopSignals();
   for (int frame = 0; frame < maxFrames; ++frame) {
     PlayState* play = PlayState::instance;
     if (!play || play->transitioning || play->isDead) break;
+    if (runtime::WorkBudget::stopRequested()) {
+      flixel::util::FlxSave::flushAll();
+      break;
+    }
     // Key events of the coming frame, each stamped with the moment its song time falls
     // on: the play state judges a press at the song position of its timestamp.
     const double position = backend::Conductor::songPosition;
