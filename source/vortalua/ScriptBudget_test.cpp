@@ -4,11 +4,15 @@
 // a millisecond, so a 50 ms bound is about fifty checks however fast the machine is.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "runtime/WorkBudget.h"
@@ -262,6 +266,74 @@ TEST_F(ScriptBudget, TimersAndTweensOfAScriptHaveABudgetToo) {
   ASSERT_TRUE(s);
   frames(5);
   EXPECT_TRUE(traced("ran past its work budget and was ended"));
+}
+
+}  // namespace
+}  // namespace vortalua::testing
+
+namespace vortalua::testing {
+namespace {
+
+// The play tool in a child process, on a mod whose script works (almost) all the time.
+class StopSignal : public states::testing::PlayFixture {};
+
+TEST_F(StopSignal, EndsThePlayToolWhileAScriptRunsWithTheSavesWritten) {
+  namespace fs = std::filesystem;
+  const fs::path mod = gameFolder() / "mods" / "luatest";
+  fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/lua", mod, fs::copy_options::recursive);
+  // Just under the budget every frame, so it is never switched off; it says when it
+  // has begun through a file (its printed lines wait in the tool's output buffer).
+  std::ofstream(mod / "scripts" / "burn.lua") << R"(
+    local frames = 0
+    function onCreate() initSaveData('budget') end
+    function onUpdate()
+      frames = frames + 1
+      setDataFromSave('budget', 'frames', frames)
+      if frames == 5 then saveFile('luatest/burning.txt', 'yes') end
+      local t = os.clock() while os.clock() - t < 0.04 do end
+    end
+  )";
+  const fs::path data = gameFolder() / "userdata", out = gameFolder() / "out.txt";
+  fs::create_directories(data);
+  const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string();
+  const std::string game = gameFolder().string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    ::execl(tool.c_str(), tool.c_str(), "--game", game.c_str(), "--song", "lua-song", "--botplay",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto printed = [&] {
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto exited = [&] {
+    siginfo_t info{};
+    return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  };
+  // Generous waits: what is checked is that it ends at all, and how.
+  for (int i = 0; i < 600 && !fs::exists(mod / "burning.txt") && !exited(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(mod / "burning.txt")) << printed();
+  ASSERT_FALSE(exited()) << printed();
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 200 && !exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool ended = exited();
+  if (!ended) ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(ended) << "still running ten seconds after SIGTERM\n" << printed();
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  // The script's save, never flushed by the script itself, is on disk.
+  std::string saved;
+  for (const auto& entry : fs::recursive_directory_iterator(data))
+    if (entry.is_regular_file() && entry.path().filename().string().starts_with("budget")) {
+      std::ifstream in(entry.path());
+      saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  EXPECT_NE(saved.find("frames"), std::string::npos) << printed();
 }
 
 }  // namespace
