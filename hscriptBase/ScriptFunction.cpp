@@ -25,7 +25,9 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   // The game calls script functions outside hooks too (timers, tweens): those calls
   // have a budget of their own.
   Interp& interp = *link->interp;
-  runtime::WorkBudget::Call budget(runtime::WorkBudget::running() ? std::string() : interp.currentOrigin(), "a function");
+  static const std::string kWhat = "a function";
+  const std::string where = runtime::WorkBudget::running() ? std::string() : interp.currentOrigin();
+  runtime::WorkBudget::Call budget(where, kWhat);
   runtime::Dynamic result;
   try {
     result = interp.callFunction(*this, args);

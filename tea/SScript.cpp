@@ -257,7 +257,8 @@ void SScript::runText(const std::string& org) {
   std::shared_ptr<hscriptBase::Tree> tree = parser->parseString(script, org);
   auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
   Ref<hscriptBase::Interp> keep = interp;
-  runtime::WorkBudget::Call budget(org, "the top level");
+  static const std::string kTopLevel = "the top level";
+  runtime::WorkBudget::Call budget(org, kTopLevel);
   try {
     returnValue = keep->execute(program);
   } catch (...) {
@@ -530,7 +531,8 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     return record;
   }
   std::string fname = func.toString();
-  runtime::WorkBudget::Call budget(origin(), fname);
+  const std::string where = origin();
+  runtime::WorkBudget::Call budget(where, fname);
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;
     Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);

@@ -37,8 +37,8 @@ WorkBudget::Call::Call(const std::string& script, const std::string& hook) : out
     charged_ = 0;
     countdown_ = kStepsPerCheck;
     hostSince_ = -1;
-    script_ = script;
-    hook_ = hook;
+    script_ = &script;
+    hook_ = &hook;
     deadline_ = now() + bound;
     // A stop already asked for ends the call at its first step.
     if (stopRequested()) countdown_ = 1;
@@ -85,18 +85,18 @@ bool WorkBudget::check() {
   }
   countdown_ = kStepsPerCheck;
   if (stopRequested()) {
-    end(script_ + ": " + hook_ + " was ended: the game is closing");
+    end(" was ended: the game is closing");
     return true;
   }
   if (now() <= deadline_) return false;
-  end(script_ + ": " + hook_ + " ran past its work budget and was ended");
+  end(" ran past its work budget and was ended");
   return true;
 }
 
-void WorkBudget::end(std::string why) {
+void WorkBudget::end(const char* why) {
   spent_ = true;
   countdown_ = 1;
-  message_ = std::move(why);
+  message_ = *script_ + ": " + *hook_ + why;
 }
 
 void WorkBudget::raise() { throw Exceeded(message_); }
@@ -105,7 +105,7 @@ void WorkBudget::chargeSlow(std::size_t bytes) {
   if (spent_) return;
   charged_ += bytes;
   if (charged_ <= memoryBound) return;
-  end(script_ + ": " + hook_ + " ran out of memory and was ended");
+  end(" ran out of memory and was ended");
 }
 
 double WorkBudget::sleepAllowance(double seconds) {
@@ -113,7 +113,7 @@ double WorkBudget::sleepAllowance(double seconds) {
   const double left = std::max(0.0, deadline_ - now());
   if (seconds <= left) return seconds;
   // Sleeping past the bound is running past it: the call ends once the sleep is over.
-  if (!spent_) end(script_ + ": " + hook_ + " ran past its work budget and was ended");
+  if (!spent_) end(" ran past its work budget and was ended");
   return left;
 }
 

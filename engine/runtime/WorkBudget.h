@@ -38,10 +38,14 @@ class WorkBudget {
     using std::runtime_error::runtime_error;
   };
 
-  // One call from the game into a script.
+  // One call from the game into a script. The names are held by reference: they must
+  // outlive the call (they are read only when the budget ends it).
   class Call {
    public:
     Call(const std::string& script, const std::string& hook);
+    Call(std::string&&, const std::string&) = delete;
+    Call(const std::string&, std::string&&) = delete;
+    Call(std::string&&, std::string&&) = delete;
     ~Call();
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
@@ -107,7 +111,7 @@ class WorkBudget {
 
  private:
   static void chargeSlow(std::size_t bytes);
-  static void end(std::string why);
+  static void end(const char* why);
 
   static inline int countdown_ = kStepsPerCheck;
   static inline int depth_ = 0;
@@ -116,8 +120,8 @@ class WorkBudget {
   // When the game's own work began, or negative while the script runs.
   static inline double hostSince_ = -1;
   static inline std::size_t charged_ = 0;
-  static inline std::string script_;
-  static inline std::string hook_;
+  static inline const std::string* script_ = nullptr;
+  static inline const std::string* hook_ = nullptr;
   static inline std::string message_;
 };
 

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "runtime/Sys.h"
 
 namespace runtime {
 namespace {
+
+// Names outlive the calls that hold them.
+const std::string& name(const char* text) {
+  static std::set<std::string> names;
+  return *names.insert(text).first;
+}
 
 // A clock the test moves by hand.
 double simulated = 1000;
@@ -32,7 +41,7 @@ class Budget : public ::testing::Test {
 
 TEST_F(Budget, ACallEndsOnceItsBoundHasPassedAndStaysEndedUntilTheOutermostReturns) {
   {
-    WorkBudget::Call call("mods/a.lua", "onUpdate");
+    WorkBudget::Call call(name("mods/a.lua"), name("onUpdate"));
     EXPECT_TRUE(call.outermost());
     simulated += 0.04;
     EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
@@ -42,7 +51,7 @@ TEST_F(Budget, ACallEndsOnceItsBoundHasPassedAndStaysEndedUntilTheOutermostRetur
     // Swallowed once, it comes back at the very next step, in nested calls too.
     EXPECT_TRUE(WorkBudget::step());
     {
-      WorkBudget::Call nested("mods/b.lua", "onBeatHit");
+      WorkBudget::Call nested(name("mods/b.lua"), name("onBeatHit"));
       EXPECT_FALSE(nested.outermost());
       EXPECT_FALSE(nested.ended());
       EXPECT_TRUE(WorkBudget::step());
@@ -52,12 +61,12 @@ TEST_F(Budget, ACallEndsOnceItsBoundHasPassedAndStaysEndedUntilTheOutermostRetur
   EXPECT_FALSE(WorkBudget::spent());
   EXPECT_FALSE(WorkBudget::running());
   // The next call has a budget of its own.
-  WorkBudget::Call next("mods/a.lua", "onUpdatePost");
+  WorkBudget::Call next(name("mods/a.lua"), name("onUpdatePost"));
   EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
 }
 
 TEST_F(Budget, TheGamesOwnWorkIsNotCountedButScriptsItCallsAre) {
-  WorkBudget::Call call("a.lua", "onCreate");
+  WorkBudget::Call call(name("a.lua"), name("onCreate"));
   {
     WorkBudget::HostWork loading;
     simulated += 10;  // a slow image load
@@ -66,7 +75,7 @@ TEST_F(Budget, TheGamesOwnWorkIsNotCountedButScriptsItCallsAre) {
   {
     WorkBudget::HostWork host;
     simulated += 10;
-    WorkBudget::Call callback("b.hx", "a function");
+    WorkBudget::Call callback(name("b.hx"), name("a function"));
     simulated += 0.06;  // the script the game called back burns the budget
   }
   EXPECT_GT(stepsUntilEnd(), 0);
@@ -74,7 +83,7 @@ TEST_F(Budget, TheGamesOwnWorkIsNotCountedButScriptsItCallsAre) {
 
 TEST_F(Budget, ASleepTakesOnlyWhatIsLeftOfTheBudget) {
   EXPECT_EQ(WorkBudget::sleepAllowance(3.0), 3.0);  // the game's own sleeps
-  WorkBudget::Call call("a.hx", "onUpdate");
+  WorkBudget::Call call(name("a.hx"), name("onUpdate"));
   simulated += 0.03;
   EXPECT_EQ(WorkBudget::sleepAllowance(0.01), 0.01);
   EXPECT_FALSE(WorkBudget::spent());
@@ -89,13 +98,13 @@ TEST_F(Budget, ASleepTakesOnlyWhatIsLeftOfTheBudget) {
 
 TEST_F(Budget, AStopEndsTheRunningCallAndEveryCallAfterIt) {
   {
-    WorkBudget::Call call("a.lua", "onUpdate");
+    WorkBudget::Call call(name("a.lua"), name("onUpdate"));
     EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
     WorkBudget::requestStop();
     EXPECT_EQ(stepsUntilEnd(), 1);
     EXPECT_EQ(WorkBudget::message(), "a.lua: onUpdate was ended: the game is closing");
   }
-  WorkBudget::Call later("a.lua", "onDestroy");
+  WorkBudget::Call later(name("a.lua"), name("onDestroy"));
   EXPECT_EQ(stepsUntilEnd(), 1);
 }
 
@@ -104,7 +113,7 @@ TEST_F(Budget, GrowthPastTheMemoryBoundEndsTheCallAtItsNextStep) {
   WorkBudget::memoryBound = 1000;
   WorkBudget::charge(5000);  // no call running: the game's own
   {
-    WorkBudget::Call call("a.hx", "onUpdate");
+    WorkBudget::Call call(name("a.hx"), name("onUpdate"));
     WorkBudget::charge(600);
     {
       WorkBudget::HostWork host;
@@ -116,7 +125,7 @@ TEST_F(Budget, GrowthPastTheMemoryBoundEndsTheCallAtItsNextStep) {
     EXPECT_TRUE(WorkBudget::step());
     EXPECT_EQ(WorkBudget::message(), "a.hx: onUpdate ran out of memory and was ended");
   }
-  WorkBudget::Call next("a.hx", "onUpdate");
+  WorkBudget::Call next(name("a.hx"), name("onUpdate"));
   WorkBudget::charge(600);
   EXPECT_FALSE(WorkBudget::spent());
   WorkBudget::memoryBound = saved;

@@ -205,7 +205,8 @@ void BopkinLua::load() {
   std::string error;
   const char* message = nullptr;
   {
-    LuaState::Running running(*state, "the script's main chunk");
+    static const std::string kMainChunk = "the script's main chunk";
+    LuaState::Running running(*state, kMainChunk);
     status = luaL_loadfile(L, scriptName.c_str());
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     message = status != 0 ? lua_tostring(L, 1) : nullptr;

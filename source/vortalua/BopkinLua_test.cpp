@@ -191,6 +191,9 @@ TEST_F(Bridge, AnEndlessHookIsEndedByItsBudget) {
 TEST_F(Bridge, AScriptCannotTakeAllTheMemory) {
   const size_t saved = LuaState::memoryLimit;
   LuaState::memoryLimit = 32u << 20;
+  // Memory runs out first however slow the machine is.
+  const double savedBound = runtime::WorkBudget::bound;
+  runtime::WorkBudget::bound = 60;
   auto s = run("greedy", R"(
     luaDebugMode = true
     function grow() local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 1000) .. i end end
@@ -200,6 +203,7 @@ TEST_F(Bridge, AScriptCannotTakeAllTheMemory) {
   EXPECT_TRUE(traced("lua/greedy.lua: grow ran out of memory"));
   EXPECT_EQ(call(*s, "after").toString(), "alive");
   LuaState::memoryLimit = saved;
+  runtime::WorkBudget::bound = savedBound;
 }
 
 TEST_F(Bridge, TheSandboxKeepsScriptsInTheGameFolder) {

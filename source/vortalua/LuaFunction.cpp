@@ -15,7 +15,8 @@ runtime::Dynamic LuaFunction::call(runtime::Args args) {
   lua_State* L = state_ ? state_->L() : nullptr;
   if (!L || !lua_checkstack(L, static_cast<int>(args.size()) + 2)) return {};
   runtime::Ref<LuaState> keep(state_);
-  LuaState::Running running(*state_, "a function");
+  static const std::string kWhat = "a function";
+  LuaState::Running running(*state_, kWhat);
   const int base = lua_gettop(L);
   std::optional<LuaState::HostSide> host(std::in_place, *state_);
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);

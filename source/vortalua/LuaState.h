@@ -32,6 +32,7 @@ class LuaState : public runtime::Object {
   // state closes once the outermost has returned, and the work budget runs.
   class Running {
    public:
+    // what must outlive the call.
     Running(LuaState& state, const std::string& what);
     ~Running();
     Running(const Running&) = delete;
