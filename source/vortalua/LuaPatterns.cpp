@@ -43,6 +43,10 @@ struct Matcher {
   static void step() {
     if (runtime::WorkBudget::step()) throw BudgetSpent{};
   }
+  // A step for every few kilobytes compared at once.
+  static void stepBytes(std::size_t n) {
+    for (std::size_t done = 4096; done < n; done += 4096) step();
+  }
 
   int captureToClose() const {
     for (int l = level - 1; l >= 0; --l)
@@ -187,6 +191,7 @@ struct Matcher {
   const char* matchCapture(const char* s, int l) const {
     l = captureIndex(static_cast<char>(l));
     std::size_t len = static_cast<std::size_t>(capture[l].len);
+    stepBytes(len);
     if (static_cast<std::size_t>(srcEnd - s) >= len && std::memcmp(capture[l].init, s, len) == 0) return s + len;
     return nullptr;
   }
@@ -291,6 +296,22 @@ void reset(Matcher& m) {
   m.depth = 0;
 }
 
+// A plain search, counted: a long needle that nearly matches everywhere would otherwise
+// compare for hours.
+const char* plainFind(const char* s, std::size_t ls, const char* p, std::size_t lp) {
+  if (lp == 0) return s;
+  if (lp > ls) return nullptr;
+  const char* last = s + (ls - lp);
+  for (const char* at = s; at <= last; ++at) {
+    at = static_cast<const char*>(std::memchr(at, *p, static_cast<std::size_t>(last - at) + 1));
+    if (!at) return nullptr;
+    Matcher::step();
+    Matcher::stepBytes(lp);
+    if (std::memcmp(at, p, lp) == 0) return at;
+  }
+  return nullptr;
+}
+
 std::ptrdiff_t relative(lua_Integer pos, std::size_t len) {
   if (pos < 0) pos += static_cast<lua_Integer>(len) + 1;
   return pos >= 0 ? static_cast<std::ptrdiff_t>(pos) : 0;
@@ -322,15 +343,16 @@ int findOrMatch(lua_State* L, bool find) {
   if (init < 0) init = 0;
   if (static_cast<std::size_t>(init) > ls) init = static_cast<std::ptrdiff_t>(ls);
   if (find && (lua_toboolean(L, 4) || !std::strpbrk(p, kSpecials))) {
-    std::string_view hay(s + init, ls - static_cast<std::size_t>(init));
-    std::size_t at = hay.find(std::string_view(p, lp));
-    if (at == std::string_view::npos) {
-      lua_pushnil(L);
-      return 1;
-    }
-    lua_pushinteger(L, init + static_cast<lua_Integer>(at) + 1);
-    lua_pushinteger(L, init + static_cast<lua_Integer>(at + lp));
-    return 2;
+    return guarded(L, [&]() -> int {
+      const char* at = plainFind(s + init, ls - static_cast<std::size_t>(init), p, lp);
+      if (!at) {
+        lua_pushnil(L);
+        return 1;
+      }
+      lua_pushinteger(L, at - s + 1);
+      lua_pushinteger(L, at - s + static_cast<lua_Integer>(lp));
+      return 2;
+    });
   }
   return guarded(L, [&]() -> int {
     Matcher m;

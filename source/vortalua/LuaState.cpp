@@ -43,6 +43,10 @@ LuaState::LuaState(BopkinLua* owner) : owner_(owner) {
   luaL_openlibs(L_);
   // Before the sandbox builds the script's view of the libraries from them.
   LuaPatterns::install(L_);
+  // LuaJIT runs __gc finalizers with hooks off, so a finalizer (newproxy is the only way
+  // to make one here) could loop where no budget can end it.
+  lua_pushnil(L_);
+  lua_setglobal(L_, "newproxy");
   // Compiled traces never look at the count hook, so an endless loop that got compiled
   // could not be ended: scripts run on the interpreter.
   luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);

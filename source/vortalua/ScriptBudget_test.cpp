@@ -91,6 +91,8 @@ const Attack kLuaAttacks[] = {
     {"gsub", "string.gsub(('a'):rep(40) .. 'b', ('a*'):rep(30) .. 'c', 'x')"},
     {"method", "local s = ('a'):rep(40) .. 'b' s:find(('a*'):rep(30) .. 'c')"},
     {"pcallPattern", "while true do pcall(string.find, ('a'):rep(40) .. 'b', ('a*'):rep(30) .. 'c') end"},
+    {"plainFind", "local s = ('a'):rep(1e6) s:find(('a'):rep(5e5) .. 'b', 1, true)"},
+    {"backReference", "string.find(('a'):rep(1e5) .. 'b', '(a*)%1c')"},
     {"gsubCallback", "string.gsub(('x'):rep(100), 'x', function() while true do end end)"},
     {"haxe", "runHaxeCode('while (true) {}')"},
 };
@@ -141,6 +143,11 @@ TEST_F(ScriptBudget, PatternsStillMatchAsLuaDoes) {
             "5 7 3 4 2 2 nil key value trim (a(b)c) THE 3 5 a b hell0 w0rld 2 aabbcc 3 bob is 3 2 "
             "-a-b-c- 4 ONE two 1 % 1 a1 b2 false malformed pattern (missing ']') false malformed pattern (ends with "
             "'%') false invalid capture index");
+}
+
+TEST_F(ScriptBudget, NoScriptCanMakeAFinalizerNoBudgetCouldEnd) {
+  auto s = run("finalizer", "function check() return newproxy == nil and _G.newproxy == nil end");
+  EXPECT_EQ(call(*s, "check"), Dynamic(true));
 }
 
 TEST_F(ScriptBudget, AScriptThatKeepsBurningIsSwitchedOffAndTheSongPlaysOn) {
