@@ -24,6 +24,15 @@ extern "C" void onStopSignal(int) { stopFlag.store(true, std::memory_order_relax
 }  // namespace
 
 double WorkBudget::bound = 0.05;
+int WorkBudget::countdown_ = kStepsPerCheck;
+int WorkBudget::depth_ = 0;
+bool WorkBudget::spent_ = false;
+double WorkBudget::deadline_ = 0;
+double WorkBudget::hostSince_ = -1;
+std::size_t WorkBudget::charged_ = 0;
+const std::string* WorkBudget::script_ = nullptr;
+const std::string* WorkBudget::hook_ = nullptr;
+std::string WorkBudget::message_;
 std::size_t WorkBudget::memoryBound = std::size_t(256) << 20;
 
 void WorkBudget::setClock(Clock clock) { clockNow = clock ? clock : &steadySeconds; }

@@ -113,16 +113,18 @@ class WorkBudget {
   static void chargeSlow(std::size_t bytes);
   static void end(const char* why);
 
-  static inline int countdown_ = kStepsPerCheck;
-  static inline int depth_ = 0;
-  static inline bool spent_ = false;
-  static inline double deadline_ = 0;
+  // Defined once in the runtime library (not inline): every library of the game must
+  // see the same budget.
+  static int countdown_;
+  static int depth_;
+  static bool spent_;
+  static double deadline_;
   // When the game's own work began, or negative while the script runs.
-  static inline double hostSince_ = -1;
-  static inline std::size_t charged_ = 0;
-  static inline const std::string* script_ = nullptr;
-  static inline const std::string* hook_ = nullptr;
-  static inline std::string message_;
+  static double hostSince_;
+  static std::size_t charged_;
+  static const std::string* script_;
+  static const std::string* hook_;
+  static std::string message_;
 };
 
 }  // namespace runtime
