@@ -262,6 +262,8 @@ std::string Interp::modifierText(std::uint8_t code) const {
 
 int Interp::activeRuns_ = 0;
 
+void Interp::budgetEnded() { runtime::WorkBudget::raise(); }
+
 void Interp::stackOverflow() { throw makeError(ErrorDef::make(ErrorKind::ECustom, "Stack overflow")); }
 
 // ---------------------------------------------------------------------------------

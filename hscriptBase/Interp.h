@@ -311,8 +311,9 @@ class Interp : public runtime::Object {
   // that runs too long ends here.
   static void budgetStep() {
     if (runtime::WorkBudget::step()) [[unlikely]]
-      runtime::WorkBudget::raise();
+      budgetEnded();
   }
+  [[noreturn, gnu::cold, gnu::noinline]] static void budgetEnded();
   void checkStack() {
     budgetStep();
     char here;

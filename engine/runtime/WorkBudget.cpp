@@ -29,7 +29,11 @@ int WorkBudget::depth_ = 0;
 bool WorkBudget::spent_ = false;
 double WorkBudget::deadline_ = 0;
 double WorkBudget::hostSince_ = -1;
-std::size_t WorkBudget::charged_ = 0;
+namespace {
+constexpr std::ptrdiff_t kNotCounting = PTRDIFF_MAX / 2;
+}
+std::ptrdiff_t WorkBudget::chargeLeft_ = kNotCounting;
+std::ptrdiff_t WorkBudget::pausedCharge_ = kNotCounting;
 const std::string* WorkBudget::script_ = nullptr;
 const std::string* WorkBudget::hook_ = nullptr;
 std::string WorkBudget::message_;
@@ -43,7 +47,7 @@ WorkBudget::Call::Call(const std::string& script, const std::string& hook) : out
   ++depth_;
   if (outermost_) {
     spent_ = false;
-    charged_ = 0;
+    chargeLeft_ = static_cast<std::ptrdiff_t>(std::min<std::size_t>(memoryBound, kNotCounting));
     countdown_ = kStepsPerCheck;
     hostSince_ = -1;
     script_ = &script;
@@ -57,16 +61,21 @@ WorkBudget::Call::Call(const std::string& script, const std::string& hook) : out
     // The game called back into a script: that is script work again.
     deadline_ += now() - hostSince_;
     hostSince_ = -1;
+    chargeLeft_ = pausedCharge_;
     resumeHost_ = true;
   }
 }
 
 WorkBudget::Call::~Call() {
   --depth_;
-  if (resumeHost_) hostSince_ = now();
+  if (resumeHost_) {
+    hostSince_ = now();
+    pausedCharge_ = chargeLeft_;
+    chargeLeft_ = kNotCounting;
+  }
   if (!outermost_) return;
   spent_ = false;
-  charged_ = 0;
+  chargeLeft_ = kNotCounting;
   hostSince_ = -1;
   countdown_ = kStepsPerCheck;
 }
@@ -74,6 +83,8 @@ WorkBudget::Call::~Call() {
 WorkBudget::HostWork::HostWork() {
   if (depth_ == 0 || hostSince_ >= 0) return;
   hostSince_ = now();
+  pausedCharge_ = chargeLeft_;
+  chargeLeft_ = kNotCounting;
   paused_ = true;
 }
 
@@ -81,6 +92,7 @@ WorkBudget::HostWork::~HostWork() {
   if (!paused_ || hostSince_ < 0) return;
   deadline_ += now() - hostSince_;
   hostSince_ = -1;
+  chargeLeft_ = pausedCharge_;
 }
 
 bool WorkBudget::check() {
@@ -110,10 +122,10 @@ void WorkBudget::end(const char* why) {
 
 void WorkBudget::raise() { throw Exceeded(message_); }
 
-void WorkBudget::chargeSlow(std::size_t bytes) {
-  if (spent_) return;
-  charged_ += bytes;
-  if (charged_ <= memoryBound) return;
+void WorkBudget::overCharged() {
+  chargeLeft_ = kNotCounting;
+  // The game's own growth never gets here; a call already ended keeps its reason.
+  if (depth_ == 0 || hostSince_ >= 0 || spent_) return;
   end(" ran out of memory and was ended");
 }
 

@@ -12,6 +12,7 @@
 // Time the game spends in its own functions that a script called is not the script's
 // work (HostWork); time a script sleeps is.
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -87,8 +88,10 @@ class WorkBudget {
   // Script-made growth of a string, array or map. Past memoryBound the budget is spent:
   // the next step ends the call (growth happens in places that must not throw).
   static void charge(std::size_t bytes) {
-    if (depth_ > 0 && hostSince_ < 0) [[unlikely]]
-      chargeSlow(bytes);
+    // Outside script work the allowance is out of reach, so the usual case costs one
+    // subtraction.
+    if ((chargeLeft_ -= static_cast<std::ptrdiff_t>(bytes)) < 0) [[unlikely]]
+      overCharged();
   }
   // The part of a sleep a running call may take: what is left of its budget.
   static double sleepAllowance(double seconds);
@@ -110,7 +113,7 @@ class WorkBudget {
   static void clearStop();
 
  private:
-  static void chargeSlow(std::size_t bytes);
+  static void overCharged();
   static void end(const char* why);
 
   // Defined once in the runtime library (not inline): every library of the game must
@@ -121,7 +124,10 @@ class WorkBudget {
   static double deadline_;
   // When the game's own work began, or negative while the script runs.
   static double hostSince_;
-  static std::size_t charged_;
+  // Bytes the running call may still grow things by; kNotCounting outside script work.
+  static std::ptrdiff_t chargeLeft_;
+  // The allowance put aside while the game does its own work.
+  static std::ptrdiff_t pausedCharge_;
   static const std::string* script_;
   static const std::string* hook_;
   static std::string message_;
