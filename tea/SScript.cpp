@@ -247,10 +247,13 @@ bool SScript::readSource(const std::string& path, std::string& text) {
   return true;
 }
 
-std::string SScript::origin() const {
+std::string SScript::origin() const { return originName(); }
+
+const std::string& SScript::originName() const {
+  static const std::string kUnnamed = "SScript";
   if (!customOrigin.empty()) return customOrigin;
   if (!scriptFile.empty()) return scriptFile;
-  return "SScript";
+  return kUnnamed;
 }
 
 void SScript::runText(const std::string& org) {
@@ -531,8 +534,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     return record;
   }
   std::string fname = func.toString();
-  const std::string where = origin();
-  runtime::WorkBudget::Call budget(where, fname);
+  runtime::WorkBudget::Call budget(originName(), fname);
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;
     Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);

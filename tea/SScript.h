@@ -116,6 +116,8 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void registerAs(const std::string& key);
   void unregister(const std::string& key);
   std::string origin() const;
+  // The same, held by the host (or a constant) for as long as its text does not change.
+  const std::string& originName() const;
   void runText(const std::string& origin);
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;

@@ -1,10 +1,10 @@
 #include "runtime/WorkBudget.h"
 
 #include <signal.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 
 namespace runtime {
 
@@ -13,8 +13,13 @@ namespace {
 std::atomic<bool> stopFlag{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler only sets a lock-free flag");
 
+// The coarse clock: a few milliseconds of resolution are plenty for a 50 ms bound, and it
+// costs a fraction of the precise one (every call and every game function a script calls
+// reads it).
 double steadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 WorkBudget::Clock clockNow = &steadySeconds;
