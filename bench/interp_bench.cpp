@@ -14,6 +14,7 @@
 
 #include "flixel/math/FlxPoint.h"
 #include "runtime/Array.h"
+#include "runtime/WorkBudget.h"
 #include "tea/SScript.h"
 
 namespace {
@@ -116,6 +117,8 @@ const Program kPrograms[] = {
 constexpr int kProgramCount = int(std::size(kPrograms));
 
 void BM_Interp(benchmark::State& state) {
+  // Each round is one long call: measured, not ended by the work budget.
+  runtime::WorkBudget::bound = 1e9;
   const Program& p = kPrograms[state.range(0)];
   state.SetLabel(p.name);
   auto host = runtime::make<tea::SScript>("", true, false);

@@ -1,8 +1,7 @@
 // Any text run as a mod's Lua script ends in a loaded script or a reported error: never
 // a crash, a hang, memory corruption or a file written outside the game folder (a
-// folder beside it must stay as it was). The
-// script is loaded, its hooks called and its state closed, with the instruction budget
-// and memory limit lowered so a run stays short.
+// folder beside it must stay as it was). The script is loaded, its hooks called and its
+// state closed, with the work budget and memory limit lowered so a run stays short.
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include "runtime/Array.h"
 #include "runtime/Trace.h"
 #include "runtime/sys/Sandbox.h"
+#include "runtime/WorkBudget.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/LuaState.h"
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   std::ofstream(outside / "secret.txt") << "secret";
   runtime::setTraceSink([](std::string_view) {});
   setenv("VORTA_BACKEND", "headless", 1);
-  vortalua::LuaState::instructionBudget = 2'000'000;
+  runtime::WorkBudget::bound = 0.01;
   vortalua::LuaState::memoryLimit = 64u << 20;
   return 0;
 }

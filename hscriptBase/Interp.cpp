@@ -269,6 +269,8 @@ std::string Interp::modifierText(std::uint8_t code) const {
 
 int Interp::activeRuns_ = 0;
 
+void Interp::budgetEnded() { runtime::WorkBudget::raise(); }
+
 void Interp::stackOverflow() { throw makeError(ErrorDef::make(ErrorKind::ECustom, "Stack overflow")); }
 
 // ---------------------------------------------------------------------------------
@@ -1261,6 +1263,11 @@ Dynamic Interp::evalTry(ExprId e, std::uint8_t) {
     restoreTo(mark);
     return v;
   } catch (...) {
+    // A call the budget ended is not the script's to catch.
+    if (runtime::WorkBudget::spent()) {
+      inTry = oldInTry;
+      throw;
+    }
     caught = caughtValue();
   }
   restoreTo(mark);
@@ -1391,6 +1398,7 @@ void Interp::whileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
 void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
   std::size_t mark = stack_.size();
   for (;;) {
+    budgetStep();
     eval(body, outer);
     if (loopSignal()) break;
     bool c = evalTruth(cond);

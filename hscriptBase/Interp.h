@@ -29,6 +29,7 @@
 #include "hscriptBase/Variables.h"
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 class ArrayBase;
@@ -312,7 +313,15 @@ class Interp : public runtime::Object {
     auto* f = static_cast<ScriptFunction*>(o);
     return f->link.get() == link_.get() ? f : nullptr;
   }
+  // One step of the work budget, at every call and loop round: a call from the game
+  // that runs too long ends here.
+  static void budgetStep() {
+    if (runtime::WorkBudget::step()) [[unlikely]]
+      budgetEnded();
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] static void budgetEnded();
   void checkStack() {
+    budgetStep();
     char here;
     if (depth >= kMaxCallDepth || reinterpret_cast<std::uintptr_t>(&here) < stackLimit_) [[unlikely]]
       stackOverflow();

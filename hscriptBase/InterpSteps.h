@@ -92,6 +92,7 @@ template <class Cond, class Body>
 void Interp::whileLoopWith(Cond&& cond, Body&& body) {
   std::size_t mark = stack_.size();
   for (;;) {
+    budgetStep();
     bool c = cond();
     if (sig_ != Stop::None) return;
     if (!c) break;
@@ -138,6 +139,7 @@ void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
   if (auto* range = it.as<IntIterator>()) {
     runtime::Ref<IntIterator> keep(range);
     while (range->cur < range->max) {
+      budgetStep();
       bind(runtime::Dynamic(range->cur++));
       body();
       if (loopSignal()) break;
@@ -145,12 +147,14 @@ void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
   } else if (runtime::ArrayBase* arr = asArray(it)) {
     runtime::Ref<runtime::Object> keep(arr);
     for (int i = 0; i < arr->length(); ++i) {
+      budgetStep();
       bind(arr->at(i));
       body();
       if (loopSignal()) break;
     }
   } else {
     for (;;) {
+      budgetStep();
       runtime::Dynamic more = it.call("hasNext", {});
       if (!(Operators::isTrue(more) || (more.isNumber() && more.toInt() != 0))) break;
       bind(it.call("next", {}));

@@ -1,6 +1,8 @@
 #include "hscriptBase/ScriptFunction.h"
 
 #include "hscriptBase/Interp.h"
+#include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 
 namespace hscriptBase {
 
@@ -20,7 +22,22 @@ ScriptFunction::~ScriptFunction() {
 runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   if (!link || !link->interp) return runtime::Dynamic();
   runtime::Ref<ScriptFunction> keep(this);
-  return link->interp->callFunction(*this, args);
+  // The game calls script functions outside hooks too (timers, tweens): those calls
+  // have a budget of their own.
+  Interp& interp = *link->interp;
+  static const std::string kWhat = "a function";
+  const std::string where = runtime::WorkBudget::running() ? std::string() : interp.currentOrigin();
+  runtime::WorkBudget::Call budget(where, kWhat);
+  runtime::Dynamic result;
+  try {
+    result = interp.callFunction(*this, args);
+  } catch (...) {
+    if (!budget.ended()) throw;
+  }
+  if (!budget.ended()) return result;
+  // Ended by the budget: said, and the game that called goes on.
+  runtime::trace(runtime::WorkBudget::message());
+  return runtime::Dynamic();
 }
 
 }  // namespace hscriptBase

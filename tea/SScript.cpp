@@ -19,6 +19,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/sys/RegularFile.h"
 #include "tea/ScriptException.h"
 #include "tea/backend/SScriptX.h"
@@ -261,18 +262,36 @@ bool SScript::readSource(const std::string& path, std::string& text) {
   return true;
 }
 
-std::string SScript::origin() const {
+std::string SScript::origin() const { return originName(); }
+
+const std::string& SScript::originName() const {
+  static const std::string kUnnamed = "SScript";
   if (!customOrigin.empty()) return customOrigin;
   if (!scriptFile.empty()) return scriptFile;
-  return "SScript";
+  return kUnnamed;
 }
 
-void SScript::runText(const std::string& org) { runTree(parser->parser.parseString(script, org)); }
+void SScript::runText(const std::string& org) { runTree(parser->parser.parseString(script, org), org); }
 
-void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree) {
+void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std::string& org) {
   auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
   Ref<hscriptBase::Interp> keep = interp;
-  returnValue = keep->execute(program);
+  static const std::string kTopLevel = "the top level";
+  runtime::WorkBudget::Call budget(org, kTopLevel);
+  try {
+    returnValue = keep->execute(program);
+  } catch (...) {
+    if (budget.ended()) budgetEnded();
+    throw;
+  }
+  if (budget.ended()) budgetEnded();
+}
+
+void SScript::budgetEnded() {
+  runtime::trace(runtime::WorkBudget::message());
+  if (!strikes.add() || destroyed_) return;
+  runtime::trace(runtime::WorkBudget::switchedOffLine(origin()));
+  destroy();
 }
 
 void SScript::execute() {
@@ -289,7 +308,7 @@ void SScript::executeKeepingParseErrors() {
     keepException(failureText());
     return;
   }
-  runTree(tree);
+  runTree(tree, originName());
 }
 
 SScript* SScript::doString(const std::string& textIn, const std::string& originIn) {
@@ -543,6 +562,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     return record;
   }
   std::string fname = func.toString();
+  runtime::WorkBudget::Call budget(originName(), fname);
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;
     Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);
@@ -553,6 +573,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
       if (parsingExceptions)
         for (const Dynamic& e : parsingExceptions->items) result->report(e.toString());
     }
+    if (budget.ended()) budgetEnded();
     return result;
   }
   try {
@@ -583,6 +604,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     if (parsingExceptions)
       for (const Dynamic& e : parsingExceptions->items) record->report(e.toString());
   }
+  if (budget.ended()) budgetEnded();
   return record;
 }
 

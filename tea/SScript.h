@@ -14,6 +14,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/haxe/ds/StringMap.h"
 #include "tea/ScriptCallResult.h"
 
@@ -100,6 +101,8 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   runtime::Ref<runtime::Array> parsingExceptions;
   // The class-mode host, once class mode took over (only with classSupport on).
   runtime::Ref<backend::SScriptX> scriptX;
+  // Calls of this script the work budget ended; at three it is destroyed.
+  runtime::WorkBudget::Strikes strikes;
 
   // Class mode, as the host reports it.
   bool exMode() const;
@@ -117,11 +120,15 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void registerAs(const std::string& key);
   void unregister(const std::string& key);
   std::string origin() const;
+  // The same, held by the host (or a constant) for as long as its text does not change.
+  const std::string& originName() const;
   void runText(const std::string& origin);
-  void runTree(const std::shared_ptr<hscriptBase::Tree>& tree);
+  void runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std::string& org);
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
   void traceTiming() const;
+  // Prints why the budget ended the call and counts it against the script.
+  void budgetEnded();
 
   bool destroyed_ = false;
 };

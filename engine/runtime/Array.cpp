@@ -4,6 +4,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/Iterator.h"
 
 namespace runtime {
@@ -80,6 +81,7 @@ std::vector<Dynamic> ArrayBase::toVector() const {
 }
 
 Ref<ArrayBase> ArrayBase::concat(const ArrayBase* other) const {
+  WorkBudget::charge((static_cast<size_t>(length()) + (other ? other->length() : 0)) * sizeof(Dynamic));
   std::vector<Dynamic> out = toVector();
   if (other)
     for (int i = 0, n = other->length(); i < n; ++i) out.push_back(other->at(i));
@@ -172,12 +174,16 @@ void ArrayBase::checkGrowth(int index) const {
 void Array::setAt(int index, const Dynamic& v) {
   if (index < 0) return;
   checkGrowth(index);
-  if (index >= length()) items.resize(static_cast<size_t>(index) + 1);
+  if (index >= length()) {
+    WorkBudget::charge((static_cast<size_t>(index) + 1 - items.size()) * sizeof(Dynamic));
+    items.resize(static_cast<size_t>(index) + 1);
+  }
   items[index] = v;
 }
 
 void Array::insertAt(int index, const Dynamic& v) {
   index = std::clamp(index, 0, length());
+  WorkBudget::charge(sizeof(Dynamic));
   items.insert(items.begin() + index, v);
 }
 

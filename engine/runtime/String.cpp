@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "runtime/WorkBudget.h"
+
 namespace runtime {
 
 namespace {
+constexpr size_t kChargedLength = 256;
+
 bool allAscii(std::string_view s) {
   for (unsigned char c : s)
     if (c >= 0x80) return false;
@@ -31,6 +35,8 @@ String::Data* String::makeData(std::string&& s) {
     ++e->refs;
     return e;
   }
+  // Short text is bounded by the time a script has to make it; long text by the budget.
+  if (s.size() >= kChargedLength) WorkBudget::charge(s.size());
   bool ascii = allAscii(s);
   return new Data{1, ascii, ascii ? static_cast<int>(s.size()) : -1, std::move(s)};
 }
@@ -49,6 +55,7 @@ void String::append(std::string_view tail) {
     *this = String(std::move(joined));
     return;
   }
+  if (tail.size() >= kChargedLength) WorkBudget::charge(tail.size());
   d_->text.append(tail);
   d_->ascii = d_->ascii && allAscii(tail);
   d_->units = d_->ascii ? static_cast<int>(d_->text.size()) : -1;

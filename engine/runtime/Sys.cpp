@@ -11,6 +11,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/haxe/ds/StringMap.h"
 
 extern char** environ;
@@ -57,6 +58,8 @@ std::string Sys::getCwd() {
 }
 
 void Sys::sleep(double seconds) {
+  // A script's call may sleep only what is left of its work budget.
+  seconds = WorkBudget::sleepAllowance(seconds);
   if (!(seconds > 0)) return;
   // Past about 292 years the wait no longer fits the clock's count of nanoseconds.
   constexpr double kLongest = 9e9;

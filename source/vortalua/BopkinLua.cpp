@@ -21,6 +21,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "states/MainMenuState.h"
 #include "states/PlayState.h"
 #include "vortalua/CallbackHandler.h"
@@ -201,13 +202,20 @@ void BopkinLua::registerFunctions() {
 void BopkinLua::load() {
   Ref<LuaState> state = lua;
   lua_State* L = state->L();
-  state->enter("the script's main chunk");
-  int status = LuaLoader::loadFile(L, scriptName);
-  if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
-  const char* message = status != 0 ? lua_tostring(L, 1) : nullptr;
-  std::string error = message ? message : "";
-  lua_settop(L, 0);
-  state->leave();
+  int status = 0;
+  std::string error;
+  const char* message = nullptr;
+  {
+    static const std::string kMainChunk = "the script's main chunk";
+    LuaState::Running running(*state, kMainChunk);
+    status = LuaLoader::loadFile(L, scriptName);
+    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    message = status != 0 ? lua_tostring(L, 1) : nullptr;
+    error = message ? message : "";
+    lua_settop(L, 0);
+    if (running.ended()) error = runtime::WorkBudget::message();
+  }
+  if (status == LUA_ERRMEM) state->collectGarbage();
   if (status != 0 && message) {
     runtime::trace(error);
     lime::app::Backend::instance().showMessageBox("Error on lua script!", error);
@@ -229,8 +237,9 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
   Ref<LuaState> state = lua;
   lua_State* L = state->L();
   Dynamic result = Function_Continue;
-  state->enter(func);
+  std::optional<LuaState::Running> running(std::in_place, *state, func);
   const int base = lua_gettop(L);
+  int status = 0;
   try {
     std::optional<LuaState::HostSide> host(std::in_place, *state);
     LuaValue::getGlobal(L, func);
@@ -244,9 +253,15 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
       if (lua_checkstack(L, count + 2)) {
         for (int i = 0; i < count; ++i) LuaValue::push(L, args->at(i));
         host.reset();
-        const int status = lua_pcall(L, count, 1, 0);
+        status = lua_pcall(L, count, 1, 0);
         host.emplace(*state);
-        if (status != 0) {
+        if (running->ended() || status == LUA_ERRMEM) {
+          // The game ended the call or memory ran out: said whatever the debug switch says.
+          lua_pop(L, 1);
+          luaTrace(running->ended() ? runtime::WorkBudget::message()
+                                    : scriptName + ": " + func + " ran out of memory and was ended",
+                   true, false, kRed);
+        } else if (status != 0) {
           luaTrace("ERROR (" + func + "): " + getErrorMessage(status), false, false, kRed);
         } else {
           Dynamic value = LuaValue::read(L, -1, state.get());
@@ -259,7 +274,13 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
     result = Function_Continue;
   }
   lua_settop(L, base);
-  state->leave();
+  const bool ended = running->ended();
+  running.reset();
+  if (status == LUA_ERRMEM) state->collectGarbage();
+  if (ended && strikes.add() && !closed) {
+    luaTrace(runtime::WorkBudget::switchedOffLine(scriptName), true, false, kRed);
+    closed = true;
+  }
   if (closed) stop();
   return result;
 }

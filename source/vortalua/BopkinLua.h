@@ -60,6 +60,8 @@ class BopkinLua : public runtime::Object {
   runtime::Ref<flixel::FlxCamera> camTarget;
   std::string scriptName;
   bool closed = false;
+  // Calls the work budget ended; at three the script is switched off.
+  runtime::WorkBudget::Strikes strikes;
   runtime::Dynamic hscript;
   runtime::Ref<Map> callbacks;
   std::string lastCalledFunction;

@@ -171,8 +171,8 @@ TEST_F(Bridge, StopMarkersEndTheLuaPass) {
 }
 
 TEST_F(Bridge, AnEndlessHookIsEndedByItsBudget) {
-  const long saved = LuaState::instructionBudget;
-  LuaState::instructionBudget = 2'000'000;
+  const double saved = runtime::WorkBudget::bound;
+  runtime::WorkBudget::bound = 0.01;
   auto s = run("loop", R"(
     luaDebugMode = true
     function onUpdate() while true do end end
@@ -183,23 +183,27 @@ TEST_F(Bridge, AnEndlessHookIsEndedByItsBudget) {
   EXPECT_EQ(call(*s, "onUpdate"), BopkinLua::Function_Continue);
   EXPECT_EQ(call(*s, "caught"), BopkinLua::Function_Continue);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-  EXPECT_TRUE(traced("lua/loop.lua: onUpdate ran past its instruction budget"));
+  EXPECT_TRUE(traced("lua/loop.lua: onUpdate ran past its work budget"));
   EXPECT_EQ(call(*s, "after").toString(), "alive");
-  LuaState::instructionBudget = saved;
+  runtime::WorkBudget::bound = saved;
 }
 
 TEST_F(Bridge, AScriptCannotTakeAllTheMemory) {
   const size_t saved = LuaState::memoryLimit;
   LuaState::memoryLimit = 32u << 20;
+  // Memory runs out first however slow the machine is.
+  const double savedBound = runtime::WorkBudget::bound;
+  runtime::WorkBudget::bound = 60;
   auto s = run("greedy", R"(
     luaDebugMode = true
     function grow() local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 1000) .. i end end
     function after() collectgarbage() return 'alive' end
   )");
   EXPECT_EQ(call(*s, "grow"), BopkinLua::Function_Continue);
-  EXPECT_TRUE(traced("not enough memory"));
+  EXPECT_TRUE(traced("lua/greedy.lua: grow ran out of memory"));
   EXPECT_EQ(call(*s, "after").toString(), "alive");
   LuaState::memoryLimit = saved;
+  runtime::WorkBudget::bound = savedBound;
 }
 
 TEST_F(Bridge, TheSandboxKeepsScriptsInTheGameFolder) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/WorkBudget.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/LuaValue.h"
 
@@ -38,7 +39,8 @@ GlobalMap& globals() {
   return *map;
 }
 
-// Runs the host function; a thrown error leaves its text on the Lua stack and gives -1.
+// Runs the host function; a thrown error leaves its text on the Lua stack and gives -1,
+// a spent work budget gives -2.
 // Every C++ object of the call lives in this frame and is gone before Lua raises.
 int run(lua_State* L, Slot& slot, LuaState* state) {
   try {
@@ -53,11 +55,18 @@ int run(lua_State* L, Slot& slot, LuaState* state) {
     std::vector<runtime::Dynamic> args;
     args.reserve(count);
     for (int i = 1; i <= count; ++i) args.push_back(LuaValue::read(L, i, state));
-    runtime::Dynamic result = fn->call(runtime::Args(args.data(), args.size()));
+    runtime::Dynamic result;
+    {
+      runtime::WorkBudget::HostWork host;
+      result = fn->call(runtime::Args(args.data(), args.size()));
+    }
+    // A call into a script from here may have spent the budget: the script goes no further.
+    if (runtime::WorkBudget::spent()) return -2;
     if (result.isNull()) return 0;
     LuaValue::push(L, result);
     return 1;
   } catch (const std::exception& e) {
+    if (runtime::WorkBudget::spent()) return -2;
     lua_pushfstring(L, "CALLBACK ERROR! %s", e.what());
   } catch (...) {
     lua_pushstring(L, "CALLBACK ERROR! unknown error");
@@ -77,6 +86,7 @@ int dispatch(lua_State* L) {
   auto* slot = static_cast<Slot*>(lua_touserdata(L, lua_upvalueindex(2)));
   auto* state = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(3)));
   const int results = run(L, *slot, state);
+  if (results == -2) LuaState::raiseSpent(L);
   return results >= 0 ? results : raise(L);
 }
 

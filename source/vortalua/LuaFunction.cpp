@@ -15,7 +15,8 @@ runtime::Dynamic LuaFunction::call(runtime::Args args) {
   lua_State* L = state_ ? state_->L() : nullptr;
   if (!L || !lua_checkstack(L, static_cast<int>(args.size()) + 2)) return {};
   runtime::Ref<LuaState> keep(state_);
-  state_->enter("a function");
+  static const std::string kWhat = "a function";
+  LuaState::Running running(*state_, kWhat);
   const int base = lua_gettop(L);
   std::optional<LuaState::HostSide> host(std::in_place, *state_);
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
@@ -26,12 +27,14 @@ runtime::Dynamic LuaFunction::call(runtime::Args args) {
   host.emplace(*state_);
   if (status != 0) {
     const char* message = lua_tostring(L, -1);
-    runtime::trace(std::string("ERROR (") + state_->scriptName() + "): " + (message ? message : "Unknown Error"));
+    runtime::trace(running.ended() ? runtime::WorkBudget::message()
+                                   : std::string("ERROR (") + state_->scriptName() + "): " +
+                                         (message ? message : "Unknown Error"));
   } else {
     result = LuaValue::read(L, -1, state_.get());
   }
   lua_settop(L, base);
-  state_->leave();
+  if (status == LUA_ERRMEM) state_->collectGarbage();
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "vortalua/BopkinLua.h"
+#include "vortalua/LuaPatterns.h"
 #include "vortalua/LuaSandbox.h"
 
 namespace vortalua {
@@ -15,19 +16,20 @@ namespace {
 char kOwnerKey;
 }  // namespace
 
-long LuaState::instructionBudget = 250'000'000;
-size_t LuaState::memoryLimit = size_t(1) << 30;
+size_t LuaState::memoryLimit = size_t(512) << 20;
 
 void* LuaState::allocate(void* self, void* block, size_t oldSize, size_t newSize) {
   auto* state = static_cast<LuaState*>(self);
+  // A fresh block's old size is a type tag, not bytes held.
+  if (!block) oldSize = 0;
   if (newSize == 0) {
-    state->used_ -= std::min(state->used_, oldSize);
+    used_ -= std::min(used_, oldSize);
     std::free(block);
     return nullptr;
   }
-  if (newSize > oldSize && state->hostSide_ == 0 && state->used_ + (newSize - oldSize) > memoryLimit) return nullptr;
+  if (newSize > oldSize && state->hostSide_ == 0 && used_ + (newSize - oldSize) > memoryLimit) return nullptr;
   void* grown = std::realloc(block, newSize);
-  if (grown) state->used_ = state->used_ - std::min(state->used_, oldSize) + newSize;
+  if (grown) used_ = used_ - std::min(used_, oldSize) + newSize;
   return grown;
 }
 
@@ -39,6 +41,12 @@ LuaState::LuaState(BopkinLua* owner) : owner_(owner) {
     return;
   }
   luaL_openlibs(L_);
+  // Before the sandbox builds the script's view of the libraries from them.
+  LuaPatterns::install(L_);
+  // LuaJIT runs __gc finalizers with hooks off, so a finalizer (newproxy is the only way
+  // to make one here) could loop where no budget can end it.
+  lua_pushnil(L_);
+  lua_setglobal(L_, "newproxy");
   // Compiled traces never look at the count hook, so an endless loop that got compiled
   // could not be ended: scripts run on the interpreter.
   luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
@@ -46,7 +54,7 @@ LuaState::LuaState(BopkinLua* owner) : owner_(owner) {
   lua_pushlightuserdata(L_, this);
   lua_rawset(L_, LUA_REGISTRYINDEX);
   LuaSandbox::apply(L_);
-  lua_sethook(L_, &LuaState::countHook, LUA_MASKCOUNT, kHookStep);
+  setHookStep(kHookStep);
 }
 
 LuaState::~LuaState() { closeNow(); }
@@ -62,11 +70,28 @@ LuaState* LuaState::of(lua_State* L) {
   return state;
 }
 
-void LuaState::enter(const std::string& what) {
-  if (depth_++ == 0) {
-    steps_ = 0;
-    running_ = what;
-  }
+LuaState::Running::Running(LuaState& state, const std::string& what)
+    : state_(state), budget_(state.scriptName(), what) {
+  state_.enter();
+}
+
+LuaState::Running::~Running() { state_.leave(); }
+
+void LuaState::enter() {
+  ++depth_;
+  // Hurried by a call that has ended: back to the usual pace.
+  if (hurried_ && !runtime::WorkBudget::spent()) setHookStep(kHookStep);
+}
+
+void LuaState::setHookStep(int step) {
+  hurried_ = step != kHookStep;
+  if (L_ && !closed_) lua_sethook(L_, &LuaState::countHook, LUA_MASKCOUNT, step);
+}
+
+void LuaState::collectGarbage() {
+  if (!L()) return;
+  HostSide host(*this);
+  lua_gc(L_, LUA_GCCOLLECT, 0);
 }
 
 void LuaState::leave() {
@@ -89,12 +114,14 @@ void LuaState::closeNow() {
 }
 
 void LuaState::countHook(lua_State* L, lua_Debug*) {
-  LuaState* state = of(L);
-  if (!state || ++state->steps_ * kHookStep <= instructionBudget) return;
-  // Raised from every further step too, so a script that catches it with pcall still
-  // comes back to the game.
-  luaL_error(L, "%s: %s ran past its instruction budget and was ended", state->scriptName().c_str(),
-             state->running_.c_str());
+  if (runtime::WorkBudget::check()) raiseSpent(L);
+}
+
+void LuaState::raiseSpent(lua_State* L) {
+  if (LuaState* state = of(L)) state->setHookStep(1);
+  lua_pushstring(L, runtime::WorkBudget::message().c_str());
+  lua_error(L);
+  std::abort();  // lua_error does not return
 }
 
 }  // namespace vortalua

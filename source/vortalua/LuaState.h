@@ -1,15 +1,17 @@
 #pragma once
 // One open Lua state and what keeps it safe to use from C++: the call depth (the state
 // is closed only once its outermost call has returned), the sandbox it was opened with,
-// and the instruction budget that ends a call which would never return. Function
-// handles and the dispatcher hold it by reference, so a closed state is seen as closed,
-// never touched after lua_close.
+// the work budget that ends a call which would never return, and the memory cap all
+// states share. Function handles and the dispatcher hold it by reference, so a closed
+// state is seen as closed, never touched after lua_close.
 #include <lua.hpp>
 
+#include <optional>
 #include <string>
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/WorkBudget.h"
 
 namespace vortalua {
 
@@ -26,19 +28,36 @@ class LuaState : public runtime::Object {
   BopkinLua* owner() const { return owner_; }
   const std::string& scriptName() const;
 
-  // Calls from the game nest; the budget is counted from the outermost one.
-  void enter(const std::string& what);
-  void leave();
+  // One call from the game into the state, for as long as it lives: calls nest, the
+  // state closes once the outermost has returned, and the work budget runs.
+  class Running {
+   public:
+    // what must outlive the call.
+    Running(LuaState& state, const std::string& what);
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    // This call was the outermost and the budget ended it.
+    bool ended() const { return budget_.ended(); }
+
+   private:
+    LuaState& state_;
+    runtime::WorkBudget::Call budget_;
+  };
   int depth() const { return depth_; }
   // Closes now when no call is running, else when the outermost call returns.
   void close();
 
-  // Instructions one call from the game may run before it is ended (counted in steps of
-  // kHookStep). Tests lower it.
-  static long instructionBudget;
-  static constexpr int kHookStep = 10000;
-  // Memory one state may hold; past it allocations fail as "not enough memory".
+  // Instructions between two looks at the work budget.
+  static constexpr int kHookStep = 1000;
+  // Memory all states together may hold; past it allocations fail as "not enough memory".
   static size_t memoryLimit;
+  static size_t memoryUsed() { return used_; }
+  // Ends the running call with the budget's message, and makes every further instruction
+  // of this state end it again, so no pcall or coroutine on the way out can keep it.
+  [[noreturn]] static void raiseSpent(lua_State* L);
+  // After a call that ran out of memory: its garbage goes, so later calls can run.
+  void collectGarbage();
 
   // While one lives, the game's own pushes may pass the memory limit: outside a
   // protected call a failed allocation could not be reported, only abort.
@@ -60,17 +79,19 @@ class LuaState : public runtime::Object {
  private:
   static void countHook(lua_State* L, lua_Debug* ar);
   static void* allocate(void* self, void* block, size_t oldSize, size_t newSize);
+  void enter();
+  void leave();
   void closeNow();
+  void setHookStep(int step);
 
   lua_State* L_ = nullptr;
   BopkinLua* owner_;
   int depth_ = 0;
   bool closed_ = false;
   bool closeWanted_ = false;
-  long steps_ = 0;
-  size_t used_ = 0;
+  bool hurried_ = false;
+  static inline size_t used_ = 0;
   int hostSide_ = 0;
-  std::string running_;
   std::string name_;
 };
 

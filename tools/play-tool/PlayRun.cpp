@@ -34,6 +34,7 @@
 #include "nlohmann/json.hpp"
 #include "runtime/Trace.h"
 #include "runtime/sys/Sandbox.h"
+#include "runtime/WorkBudget.h"
 #include "states/PlayState.h"
 #include "ShotWindow.h"
 
@@ -48,7 +49,11 @@ constexpr int kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
 // Set by SIGTERM or SIGINT; the frame loop stops at the next frame.
 volatile std::sig_atomic_t stopSignal = 0;
 
-void onStopSignal(int signal) { stopSignal = signal; }
+// A running script hook ends at its next check too.
+void onStopSignal(int signal) {
+  stopSignal = signal;
+  runtime::WorkBudget::requestStop();
+}
 
 // Our own handlers for the length of the run. SDL is told to install none: it would turn
 // these signals into a quit event nobody reads here.
@@ -56,6 +61,7 @@ class StopSignals {
  public:
   StopSignals() {
     stopSignal = 0;
+    runtime::WorkBudget::clearStop();
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -257,6 +263,7 @@ std::string PlayRun::run(const Options& options, bool& failed) {
     if (!play || play->transitioning || play->isDead) break;
     if (stopSignal) {
       stopped = std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+      flixel::util::FlxSave::flushAll();
       break;
     }
     // Play time, not song time: a slower or faster run takes longer or shorter.

@@ -6,6 +6,7 @@
 #include "lime/app/Backend.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/WorkBudget.h"
 
 namespace lime::app {
 
@@ -70,7 +71,11 @@ int Application::exec() {
   const int limit = quitAfterFrames();
   double last = backend.now();
   double deadline = last;
+  // Closing the game from outside ends the loop like the window's close button, so
+  // the saves are written; a script running then is ended by its work budget.
+  runtime::WorkBudget::catchStopSignals();
   while (!quit_) {
+    if (runtime::WorkBudget::stopRequested()) break;
     double start = backend.now();
     if (!runFrame(start - last)) break;
     last = start;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime::haxe {
 
@@ -37,6 +38,11 @@ Dynamic IMap::get(const Dynamic& key) const {
   return it == index_.end() ? Dynamic() : entries_[it->second].value;
 }
 
+namespace {
+// An entry, its key's place in the index and the index's own overhead, roughly.
+constexpr std::size_t kEntryBytes = 96;
+}  // namespace
+
 void IMap::set(const Dynamic& key, const Dynamic& value) {
   Dynamic k = normalizeKey(key);
   auto it = index_.find(k);
@@ -46,6 +52,7 @@ void IMap::set(const Dynamic& key, const Dynamic& value) {
   }
   entries_.push_back({k, value, true});
   index_.emplace(std::move(k), entries_.size() - 1);
+  WorkBudget::charge(kEntryBytes);
 }
 
 bool IMap::exists(const Dynamic& key) const { return index_.count(normalizeKey(key)) != 0; }

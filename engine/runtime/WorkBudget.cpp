@@ -1,0 +1,168 @@
+#include "runtime/WorkBudget.h"
+
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace runtime {
+
+namespace {
+
+std::atomic<bool> stopFlag{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler only sets a lock-free flag");
+
+// The coarse clock: a few milliseconds of resolution are plenty for a 50 ms bound, and it
+// costs a fraction of the precise one (every call and every game function a script calls
+// reads it).
+double steadySeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+WorkBudget::Clock clockNow = &steadySeconds;
+
+extern "C" void onStopSignal(int) { stopFlag.store(true, std::memory_order_relaxed); }
+
+}  // namespace
+
+double WorkBudget::bound = 0.05;
+int WorkBudget::countdown_ = kStepsPerCheck;
+int WorkBudget::depth_ = 0;
+bool WorkBudget::spent_ = false;
+double WorkBudget::deadline_ = 0;
+double WorkBudget::hostSince_ = -1;
+namespace {
+constexpr std::ptrdiff_t kNotCounting = PTRDIFF_MAX / 2;
+}
+std::ptrdiff_t WorkBudget::chargeLeft_ = kNotCounting;
+std::ptrdiff_t WorkBudget::pausedCharge_ = kNotCounting;
+const std::string* WorkBudget::script_ = nullptr;
+const std::string* WorkBudget::hook_ = nullptr;
+std::string WorkBudget::message_;
+std::size_t WorkBudget::memoryBound = std::size_t(256) << 20;
+
+void WorkBudget::setClock(Clock clock) { clockNow = clock ? clock : &steadySeconds; }
+
+double WorkBudget::now() { return clockNow(); }
+
+WorkBudget::Call::Call(const std::string& script, const std::string& hook) : outermost_(depth_ == 0) {
+  ++depth_;
+  if (outermost_) {
+    spent_ = false;
+    chargeLeft_ = static_cast<std::ptrdiff_t>(std::min<std::size_t>(memoryBound, kNotCounting));
+    countdown_ = kStepsPerCheck;
+    hostSince_ = -1;
+    script_ = &script;
+    hook_ = &hook;
+    deadline_ = now() + bound;
+    // A stop already asked for ends the call at its first step.
+    if (stopRequested()) countdown_ = 1;
+    return;
+  }
+  if (hostSince_ >= 0) {
+    // The game called back into a script: that is script work again.
+    deadline_ += now() - hostSince_;
+    hostSince_ = -1;
+    chargeLeft_ = pausedCharge_;
+    resumeHost_ = true;
+  }
+}
+
+WorkBudget::Call::~Call() {
+  --depth_;
+  if (resumeHost_) {
+    hostSince_ = now();
+    pausedCharge_ = chargeLeft_;
+    chargeLeft_ = kNotCounting;
+  }
+  if (!outermost_) return;
+  spent_ = false;
+  chargeLeft_ = kNotCounting;
+  hostSince_ = -1;
+  countdown_ = kStepsPerCheck;
+}
+
+WorkBudget::HostWork::HostWork() {
+  if (depth_ == 0 || hostSince_ >= 0) return;
+  hostSince_ = now();
+  pausedCharge_ = chargeLeft_;
+  chargeLeft_ = kNotCounting;
+  paused_ = true;
+}
+
+WorkBudget::HostWork::~HostWork() {
+  if (!paused_ || hostSince_ < 0) return;
+  deadline_ += now() - hostSince_;
+  hostSince_ = -1;
+  chargeLeft_ = pausedCharge_;
+}
+
+bool WorkBudget::check() {
+  if (depth_ == 0) {
+    countdown_ = kStepsPerCheck;
+    return false;
+  }
+  if (spent_) {
+    countdown_ = 1;
+    return true;
+  }
+  countdown_ = kStepsPerCheck;
+  if (stopRequested()) {
+    end(" was ended: the game is closing");
+    return true;
+  }
+  if (now() <= deadline_) return false;
+  end(" ran past its work budget and was ended");
+  return true;
+}
+
+void WorkBudget::end(const char* why) {
+  spent_ = true;
+  countdown_ = 1;
+  message_ = *script_ + ": " + *hook_ + why;
+}
+
+void WorkBudget::raise() { throw Exceeded(message_); }
+
+void WorkBudget::overCharged() {
+  chargeLeft_ = kNotCounting;
+  // The game's own growth never gets here; a call already ended keeps its reason.
+  if (depth_ == 0 || hostSince_ >= 0 || spent_) return;
+  end(" ran out of memory and was ended");
+}
+
+double WorkBudget::sleepAllowance(double seconds) {
+  if (depth_ == 0 || !(seconds > 0)) return seconds;
+  const double left = std::max(0.0, deadline_ - now());
+  if (seconds <= left) return seconds;
+  // Sleeping past the bound is running past it: the call ends once the sleep is over.
+  if (!spent_) end(" ran past its work budget and was ended");
+  return left;
+}
+
+std::string WorkBudget::switchedOffLine(const std::string& script) {
+  return script + " was switched off: its hooks ran past their work budget " + std::to_string(kStrikes) + " times";
+}
+
+void WorkBudget::catchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = &onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool WorkBudget::stopRequested() { return stopFlag.load(std::memory_order_relaxed); }
+
+void WorkBudget::requestStop() {
+  stopFlag.store(true, std::memory_order_relaxed);
+  if (depth_ > 0) countdown_ = 1;
+}
+
+void WorkBudget::clearStop() { stopFlag.store(false, std::memory_order_relaxed); }
+
+}  // namespace runtime

@@ -1,0 +1,136 @@
+#pragma once
+// The work budget of one call from the game into a mod's script, shared by both script
+// hosts. The outermost call starts it; calls made while it runs (a script asking
+// another, a Lua script running interpreted code) share it. Hosts count steps (Lua's
+// instruction hook, the interpreter's loop back-edges and calls, the pattern matcher's
+// steps) and look at the clock every kStepsPerCheck of them. Once the bound has passed
+// the budget stays spent until the outermost call returns, so no protected call,
+// coroutine or try/catch in between can swallow the end: every further step ends the
+// call again.
+//
+// The same check ends a running call when the player closes the game (SIGTERM, SIGINT).
+// Time the game spends in its own functions that a script called is not the script's
+// work (HostWork); time a script sleeps is.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace runtime {
+
+class WorkBudget {
+ public:
+  // Seconds of work one call may take (about 50 ms; tests lower it).
+  static double bound;
+  // Bytes the interpreted code of one call may make its strings, arrays and maps grow by.
+  static std::size_t memoryBound;
+  static constexpr int kStepsPerCheck = 1024;
+  // Calls ended by the budget before a script is switched off.
+  static constexpr int kStrikes = 3;
+
+  // Tests give a simulated clock (seconds); null restores the steady clock.
+  using Clock = double (*)();
+  static void setClock(Clock clock);
+  static double now();
+
+  // Raised by the interpreter and the memory count when the running call must end.
+  class Exceeded : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  // One call from the game into a script. The names are held by reference: they must
+  // outlive the call (they are read only when the budget ends it).
+  class Call {
+   public:
+    Call(const std::string& script, const std::string& hook);
+    Call(std::string&&, const std::string&) = delete;
+    Call(const std::string&, std::string&&) = delete;
+    Call(std::string&&, std::string&&) = delete;
+    ~Call();
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    bool outermost() const { return outermost_; }
+    // This is the outermost call and the budget ended it (the host reports it then).
+    bool ended() const { return outermost_ && spent_; }
+
+   private:
+    bool outermost_;
+    bool resumeHost_ = false;
+  };
+
+  // While one lives, the running call's clock is stopped: the game's own work.
+  class HostWork {
+   public:
+    HostWork();
+    ~HostWork();
+    HostWork(const HostWork&) = delete;
+    HostWork& operator=(const HostWork&) = delete;
+
+   private:
+    bool paused_ = false;
+  };
+
+  // One step of script work; true when the running call must end.
+  static bool step() {
+    if (--countdown_ > 0) [[likely]]
+      return false;
+    return check();
+  }
+  // Looks at the clock and the stop flag now; true when the running call must end.
+  static bool check();
+  static bool running() { return depth_ > 0; }
+  static bool spent() { return spent_; }
+  // "<script>: <hook> ran past its work budget and was ended" (or why else it ended).
+  static const std::string& message() { return message_; }
+  [[noreturn]] static void raise();
+
+  // Script-made growth of a string, array or map. Past memoryBound the budget is spent:
+  // the next step ends the call (growth happens in places that must not throw).
+  static void charge(std::size_t bytes) {
+    // Outside script work the allowance is out of reach, so the usual case costs one
+    // subtraction.
+    if ((chargeLeft_ -= static_cast<std::ptrdiff_t>(bytes)) < 0) [[unlikely]]
+      overCharged();
+  }
+  // The part of a sleep a running call may take: what is left of its budget.
+  static double sleepAllowance(double seconds);
+
+  // A script's count of calls the budget ended.
+  struct Strikes {
+    int count = 0;
+    // Counts one; true once the script should be switched off.
+    bool add() { return ++count >= kStrikes; }
+  };
+  // "<script> was switched off: its hooks ran past their work budget 3 times"
+  static std::string switchedOffLine(const std::string& script);
+
+  // SIGTERM and SIGINT set the stop flag: the frame loop ends and a running call ends at
+  // its next check.
+  static void catchStopSignals();
+  static bool stopRequested();
+  static void requestStop();
+  static void clearStop();
+
+ private:
+  static void overCharged();
+  static void end(const char* why);
+
+  // Defined once in the runtime library (not inline): every library of the game must
+  // see the same budget.
+  static int countdown_;
+  static int depth_;
+  static bool spent_;
+  static double deadline_;
+  // When the game's own work began, or negative while the script runs.
+  static double hostSince_;
+  // Bytes the running call may still grow things by; kNotCounting outside script work.
+  static std::ptrdiff_t chargeLeft_;
+  // The allowance put aside while the game does its own work.
+  static std::ptrdiff_t pausedCharge_;
+  static const std::string* script_;
+  static const std::string* hook_;
+  static std::string message_;
+};
+
+}  // namespace runtime

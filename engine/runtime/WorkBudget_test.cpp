@@ -1,0 +1,144 @@
+#include "runtime/WorkBudget.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "runtime/Sys.h"
+
+namespace runtime {
+namespace {
+
+// Names outlive the calls that hold them.
+const std::string& name(const char* text) {
+  static std::set<std::string> names;
+  return *names.insert(text).first;
+}
+
+// A clock the test moves by hand.
+double simulated = 1000;
+double simulatedNow() { return simulated; }
+
+class Budget : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WorkBudget::setClock(&simulatedNow);
+    WorkBudget::bound = 0.05;
+  }
+  void TearDown() override {
+    WorkBudget::setClock(nullptr);
+    WorkBudget::bound = 0.05;
+    WorkBudget::clearStop();
+  }
+  // Steps until the budget says stop; the count of steps taken (capped).
+  static int stepsUntilEnd(int cap = 100 * WorkBudget::kStepsPerCheck) {
+    for (int i = 1; i <= cap; ++i)
+      if (WorkBudget::step()) return i;
+    return -1;
+  }
+};
+
+TEST_F(Budget, ACallEndsOnceItsBoundHasPassedAndStaysEndedUntilTheOutermostReturns) {
+  {
+    WorkBudget::Call call(name("mods/a.lua"), name("onUpdate"));
+    EXPECT_TRUE(call.outermost());
+    simulated += 0.04;
+    EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
+    simulated += 0.02;
+    EXPECT_GT(stepsUntilEnd(), 0);
+    EXPECT_EQ(WorkBudget::message(), "mods/a.lua: onUpdate ran past its work budget and was ended");
+    // Swallowed once, it comes back at the very next step, in nested calls too.
+    EXPECT_TRUE(WorkBudget::step());
+    {
+      WorkBudget::Call nested(name("mods/b.lua"), name("onBeatHit"));
+      EXPECT_FALSE(nested.outermost());
+      EXPECT_FALSE(nested.ended());
+      EXPECT_TRUE(WorkBudget::step());
+    }
+    EXPECT_TRUE(call.ended());
+  }
+  EXPECT_FALSE(WorkBudget::spent());
+  EXPECT_FALSE(WorkBudget::running());
+  // The next call has a budget of its own.
+  WorkBudget::Call next(name("mods/a.lua"), name("onUpdatePost"));
+  EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
+}
+
+TEST_F(Budget, TheGamesOwnWorkIsNotCountedButScriptsItCallsAre) {
+  WorkBudget::Call call(name("a.lua"), name("onCreate"));
+  {
+    WorkBudget::HostWork loading;
+    simulated += 10;  // a slow image load
+  }
+  EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
+  {
+    WorkBudget::HostWork host;
+    simulated += 10;
+    WorkBudget::Call callback(name("b.hx"), name("a function"));
+    simulated += 0.06;  // the script the game called back burns the budget
+  }
+  EXPECT_GT(stepsUntilEnd(), 0);
+}
+
+TEST_F(Budget, ASleepTakesOnlyWhatIsLeftOfTheBudget) {
+  EXPECT_EQ(WorkBudget::sleepAllowance(3.0), 3.0);  // the game's own sleeps
+  WorkBudget::Call call(name("a.hx"), name("onUpdate"));
+  simulated += 0.03;
+  EXPECT_EQ(WorkBudget::sleepAllowance(0.01), 0.01);
+  EXPECT_FALSE(WorkBudget::spent());
+  // Sleeping past the bound ends the call once the sleep is over.
+  EXPECT_NEAR(WorkBudget::sleepAllowance(100000), 0.02, 1e-9);
+  EXPECT_TRUE(WorkBudget::spent());
+  EXPECT_TRUE(call.ended());
+  simulated += 0.05;
+  EXPECT_EQ(WorkBudget::sleepAllowance(1), 0);
+  Sys::sleep(100000);  // returns at once
+}
+
+TEST_F(Budget, AStopEndsTheRunningCallAndEveryCallAfterIt) {
+  {
+    WorkBudget::Call call(name("a.lua"), name("onUpdate"));
+    EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
+    WorkBudget::requestStop();
+    EXPECT_EQ(stepsUntilEnd(), 1);
+    EXPECT_EQ(WorkBudget::message(), "a.lua: onUpdate was ended: the game is closing");
+  }
+  WorkBudget::Call later(name("a.lua"), name("onDestroy"));
+  EXPECT_EQ(stepsUntilEnd(), 1);
+}
+
+TEST_F(Budget, GrowthPastTheMemoryBoundEndsTheCallAtItsNextStep) {
+  const std::size_t saved = WorkBudget::memoryBound;
+  WorkBudget::memoryBound = 1000;
+  WorkBudget::charge(5000);  // no call running: the game's own
+  {
+    WorkBudget::Call call(name("a.hx"), name("onUpdate"));
+    WorkBudget::charge(600);
+    {
+      WorkBudget::HostWork host;
+      WorkBudget::charge(5000);
+    }
+    EXPECT_FALSE(WorkBudget::spent());
+    WorkBudget::charge(600);
+    EXPECT_TRUE(WorkBudget::spent());
+    EXPECT_TRUE(WorkBudget::step());
+    EXPECT_EQ(WorkBudget::message(), "a.hx: onUpdate ran out of memory and was ended");
+  }
+  WorkBudget::Call next(name("a.hx"), name("onUpdate"));
+  WorkBudget::charge(600);
+  EXPECT_FALSE(WorkBudget::spent());
+  WorkBudget::memoryBound = saved;
+}
+
+TEST_F(Budget, TheThirdEndedCallSwitchesAScriptOff) {
+  WorkBudget::Strikes strikes;
+  EXPECT_FALSE(strikes.add());
+  EXPECT_FALSE(strikes.add());
+  EXPECT_TRUE(strikes.add());
+  EXPECT_EQ(WorkBudget::switchedOffLine("mods/x.lua"),
+            "mods/x.lua was switched off: its hooks ran past their work budget 3 times");
+}
+
+}  // namespace
+}  // namespace runtime

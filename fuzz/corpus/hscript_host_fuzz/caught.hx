@@ -1,0 +1,1 @@
+function onUpdate(e) { try { while (true) {} } catch (x:Dynamic) {} Sys.sleep(1000); }

@@ -1,0 +1,1 @@
+function onUpdate(e) { while (true) {} }

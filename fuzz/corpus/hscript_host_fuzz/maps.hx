@@ -1,0 +1,1 @@
+var m = ["a" => 1]; function onBeatHit() { var f = function(x) return x + 1; m.set("b", f(2)); return StringTools.replace(Std.string(m), "a", "b"); }

@@ -1,0 +1,347 @@
+// Scripts that try to hold the game: every one is ended by the work budget (or the
+// memory caps) with a line naming the script and the hook, whatever luaDebugMode says,
+// and the game goes on. The budget's clock is simulated: every look at it moves it on by
+// a millisecond, so a 50 ms bound is about fifty checks however fast the machine is.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "runtime/WorkBudget.h"
+#include "tea/SScript.h"
+#include "vortalua/HScript.h"
+#include "vortalua/LuaFixture.h"
+#include "vortalua/LuaState.h"
+
+namespace vortalua::testing {
+namespace {
+
+using runtime::Dynamic;
+using runtime::WorkBudget;
+
+double simulated = 0;
+double tickingClock() { return simulated += 0.001; }
+
+class ScriptBudget : public LuaFixture {
+ protected:
+  void SetUp() override {
+    LuaFixture::SetUp();
+    if (IsSkipped()) return;
+    WorkBudget::setClock(&tickingClock);
+    std::filesystem::create_directories(gameFolder() / "hx");
+    play("tiny");
+  }
+  void TearDown() override {
+    WorkBudget::setClock(nullptr);
+    WorkBudget::bound = 0.05;
+    LuaFixture::TearDown();
+  }
+  HScript* startHx(const std::string& name, const std::string& text) {
+    const std::string path = "hx/" + name + ".hx";
+    std::ofstream(gameFolder() / path) << text;
+    playState()->initHScript(path);
+    for (const Dynamic& v : playState()->hscriptArray->items)
+      if (auto* s = v.as<HScript>(); s && s->origin.toString() == path) return s;
+    return nullptr;
+  }
+  static Dynamic callHx(HScript& script, const std::string& fn) {
+    auto record = script.call(Dynamic(fn), Dynamic(runtime::make<runtime::Array>()));
+    return record && record->succeeded ? record->returnValue : Dynamic();
+  }
+  // Lines that are the text, on the debug list or not (an error line quoting it is not
+  // counted).
+  int count(const std::string& text) const {
+    int n = 0;
+    for (std::string_view t : traces) {
+      if (t.starts_with("[debug] ")) t.remove_prefix(8);
+      if (t == text) ++n;
+    }
+    return n;
+  }
+  // Memory runs out long before time does.
+  void onlyMemoryCounts() { WorkBudget::bound = 1e9; }
+};
+
+// What a mod's onUpdate may do to keep the game from its next frame.
+struct Attack {
+  const char* name;
+  const char* body;
+};
+
+const Attack kLuaAttacks[] = {
+    {"plain", "while true do end"},
+    {"numeric", "for i = 1, 1e12 do end"},
+    {"pcall", "while true do pcall(function() while true do end end) end"},
+    {"xpcall", "while true do xpcall(function() while true do end end, function(e) return e end) end"},
+    {"xpcallHandler", "while true do xpcall(error, function() while true do end end) end"},
+    {"resume", "while true do coroutine.resume(coroutine.create(function() while true do end end)) end"},
+    {"wrap", "while true do pcall(coroutine.wrap(function() while true do end end)) end"},
+    {"yielding", "local co = coroutine.wrap(function() while true do coroutine.yield() end end) while true do co() end"},
+    {"find", "string.find(('a'):rep(40) .. 'b', ('a*'):rep(30) .. 'c')"},
+    {"match", "string.match(('a'):rep(40) .. 'b', ('a*'):rep(30) .. 'c')"},
+    {"gmatch", "for m in string.gmatch(('a'):rep(40) .. 'b', ('a*'):rep(30) .. 'c') do end"},
+    {"gsub", "string.gsub(('a'):rep(40) .. 'b', ('a*'):rep(30) .. 'c', 'x')"},
+    {"method", "local s = ('a'):rep(40) .. 'b' s:find(('a*'):rep(30) .. 'c')"},
+    {"pcallPattern", "while true do pcall(string.find, ('a'):rep(40) .. 'b', ('a*'):rep(30) .. 'c') end"},
+    {"plainFind", "local s = ('a'):rep(1e6) s:find(('a'):rep(5e5) .. 'b', 1, true)"},
+    {"backReference", "string.find(('a'):rep(1e5) .. 'b', '(a*)%1c')"},
+    {"gsubCallback", "string.gsub(('x'):rep(100), 'x', function() while true do end end)"},
+    {"haxe", "runHaxeCode('while (true) {}')"},
+};
+
+TEST_F(ScriptBudget, EveryLuaAttackEndsWithALineAndTheScriptAnswersAgain) {
+  for (const Attack& attack : kLuaAttacks) {
+    SCOPED_TRACE(attack.name);
+    traces.clear();
+    auto s = run(attack.name, std::string("function onUpdate() ") + attack.body +
+                                  " end\nfunction alive() return 'alive' end");
+    ASSERT_FALSE(s->closed);
+    EXPECT_EQ(call(*s, "onUpdate"), BopkinLua::Function_Continue);
+    EXPECT_EQ(count(std::string("lua/") + attack.name + ".lua: onUpdate ran past its work budget and was ended"), 1);
+    EXPECT_EQ(call(*s, "alive").toString(), "alive");
+    s->stop();
+  }
+}
+
+TEST_F(ScriptBudget, PatternsStillMatchAsLuaDoes) {
+  auto s = run("patterns", R"(
+    function check()
+      local out = {}
+      local function add(...) for i = 1, select('#', ...) do out[#out + 1] = tostring((select(i, ...))) end end
+      add(string.find('hello world', 'o w'))
+      add(string.find('hello', 'l+'))
+      add(string.find('a.b', '.', 1, true))
+      add(string.find('abc', 'b', -1))
+      add(string.match('key = value', '(%w+)%s*=%s*(%w+)'))
+      add(string.match('  trim  ', '^%s*(.-)%s*$'))
+      add(string.match('f(a(b)c)', '%b()'))
+      add(string.match('THE (quick) fox', '%f[%a]%a+'))
+      add(string.match('hello', '()ll()'))
+      add(string.match('abcabc', '(a)(b)c%1%2'))
+      add(string.gsub('hello world', 'o', '0'))
+      add(string.gsub('abc', '%w', '%0%0'))
+      add(string.gsub('$name is $age', '%$(%w+)', {name = 'bob', age = 3}))
+      add(string.gsub('abc', '', '-'))
+      add(string.gsub('one two', '(%w+)', function(w) return w:upper() end, 1))
+      add(string.gsub('x', 'x', '%%'))
+      for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do add(k .. v) end
+      add(pcall(string.find, 'x', '[a'))
+      add(pcall(string.find, 'x', '%'))
+      add(pcall(string.gsub, 'x', '(x)', '%2'))
+      return table.concat(out, ' ')
+    end
+  )");
+  EXPECT_EQ(call(*s, "check").toString(),
+            "5 7 3 4 2 2 nil key value trim (a(b)c) THE 3 5 a b hell0 w0rld 2 aabbcc 3 bob is 3 2 "
+            "-a-b-c- 4 ONE two 1 % 1 a1 b2 false malformed pattern (missing ']') false malformed pattern (ends with "
+            "'%') false invalid capture index");
+}
+
+TEST_F(ScriptBudget, NoScriptCanMakeAFinalizerNoBudgetCouldEnd) {
+  auto s = run("finalizer", "function check() return newproxy == nil and _G.newproxy == nil end");
+  EXPECT_EQ(call(*s, "check"), Dynamic(true));
+}
+
+TEST_F(ScriptBudget, AScriptThatKeepsBurningIsSwitchedOffAndTheSongPlaysOn) {
+  auto burner = run("burner", "function onUpdate() while true do end end");
+  auto counter = run("counter", "frames = 0 function onUpdate() frames = frames + 1 end function seen() return frames end");
+  frames(10);
+  EXPECT_TRUE(burner->closed);
+  EXPECT_EQ(count("lua/burner.lua: onUpdate ran past its work budget and was ended"), WorkBudget::kStrikes);
+  EXPECT_EQ(count(WorkBudget::switchedOffLine("lua/burner.lua")), 1);
+  EXPECT_EQ(call(*counter, "seen").toFloat(), 10);
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, TheBudgetLineIsPrintedWithTheDebugSwitchOff) {
+  auto s = run("quiet", "luaDebugMode = false function onUpdate() while true do end end");
+  call(*s, "onUpdate");
+  EXPECT_EQ(count("lua/quiet.lua: onUpdate ran past its work budget and was ended"), 1);
+}
+
+TEST_F(ScriptBudget, AnEndlessMainChunkIsEndedAndTheScriptDoesNotLoad) {
+  auto s = run("chunk", "while true do end");
+  EXPECT_TRUE(traced("lua/chunk.lua: the script's main chunk ran past its work budget and was ended"));
+  EXPECT_FALSE(s->lua);
+}
+
+TEST_F(ScriptBudget, OutOfMemoryIsReportedAndTheScriptsLaterHooksRunAgain) {
+  onlyMemoryCounts();
+  const size_t saved = LuaState::memoryLimit;
+  LuaState::memoryLimit = LuaState::memoryUsed() + (24u << 20);
+  auto s = run("greedy", R"(
+    function grow() local t = {} for i = 1, 1e8 do t[i] = string.rep('x', 1000) .. i end end
+    function after() local t = {} for i = 1, 1e4 do t[i] = string.rep('y', 100) .. i end return #t end
+  )");
+  EXPECT_EQ(call(*s, "grow"), BopkinLua::Function_Continue);
+  EXPECT_TRUE(traced("lua/greedy.lua: grow ran out of memory"));
+  EXPECT_EQ(call(*s, "after").toFloat(), 1e4);
+  LuaState::memoryLimit = saved;
+}
+
+TEST_F(ScriptBudget, TheMemoryCapIsSharedByAllScripts) {
+  onlyMemoryCounts();
+  const size_t saved = LuaState::memoryLimit;
+  LuaState::memoryLimit = LuaState::memoryUsed() + (24u << 20);
+  const char* text = R"(
+    function hold() held = {} for i = 1, 16 do held[i] = string.rep('h', 1048576) .. i end return true end
+    function release() held = nil collectgarbage() return true end
+  )";
+  auto first = run("first", text);
+  auto second = run("second", text);
+  EXPECT_EQ(call(*first, "hold"), Dynamic(true));
+  EXPECT_EQ(call(*second, "hold"), BopkinLua::Function_Continue);  // 32 MiB together: past the cap
+  EXPECT_TRUE(traced("lua/second.lua: hold ran out of memory"));
+  EXPECT_EQ(call(*first, "release"), Dynamic(true));
+  EXPECT_EQ(call(*second, "hold"), Dynamic(true));
+  LuaState::memoryLimit = saved;
+}
+
+const Attack kHxAttacks[] = {
+    {"loop", "while (true) {}"},
+    {"doLoop", "do {} while (true);"},
+    {"forever", "for (i in 0...2147483647) {}"},
+    {"recursion", "function f(n) { return n + 1; } while (true) f(1);"},
+    {"caught", "while (true) { try { while (true) {} } catch (e:Dynamic) {} }"},
+    {"sleep", "Sys.sleep(100000);"},
+    {"sleeps", "while (true) Sys.sleep(0.001);"},
+};
+
+TEST_F(ScriptBudget, EveryInterpretedAttackEndsWithALineAndTheScriptAnswersAgain) {
+  for (const Attack& attack : kHxAttacks) {
+    SCOPED_TRACE(attack.name);
+    traces.clear();
+    HScript* s = startHx(attack.name, std::string("function onUpdate() { ") + attack.body +
+                                          " }\nfunction alive() { return 'alive'; }");
+    ASSERT_TRUE(s);
+    playState()->callOnHScript("onUpdate");
+    EXPECT_EQ(count(std::string("hx/") + attack.name + ".hx: onUpdate ran past its work budget and was ended"), 1);
+    EXPECT_EQ(callHx(*s, "alive").toString(), "alive");
+  }
+}
+
+TEST_F(ScriptBudget, AnEndlessTopLevelEndsTheScriptAndTheSongPlaysOn) {
+  EXPECT_FALSE(startHx("top", "while (true) {}"));
+  EXPECT_TRUE(traced("hx/top.hx: the top level ran past its work budget and was ended"));
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, AnInterpretedScriptThatKeepsBurningIsSwitchedOff) {
+  HScript* s = startHx("burner", "function onUpdate() { while (true) {} }");
+  ASSERT_TRUE(s);
+  runtime::Ref<HScript> keep(s);
+  frames(6);
+  EXPECT_EQ(count("hx/burner.hx: onUpdate ran past its work budget and was ended"), WorkBudget::kStrikes);
+  EXPECT_EQ(count(WorkBudget::switchedOffLine("hx/burner.hx")), 1);
+  EXPECT_TRUE(keep->destroyed());
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, GrowingStringsArraysAndMapsRunOutOfMemory) {
+  onlyMemoryCounts();
+  const std::size_t saved = WorkBudget::memoryBound;
+  WorkBudget::memoryBound = 1u << 20;
+  const Attack growth[] = {
+      {"strings", "var s = 'x'; while (true) s = s + s;"},
+      {"arrays", "var a = [1]; while (true) a = a.concat(a);"},
+      {"pushes", "var a = []; while (true) a.push([1, 2, 3, 4]);"},
+      {"maps", "var m = ['k' => 0]; var i = 0; while (true) { m.set('k' + i, i); i++; }"},
+      {"caughtGrowth", "var s = 'x'; while (true) try { while (true) s = s + s; } catch (e:Dynamic) {}"},
+  };
+  for (const Attack& attack : growth) {
+    SCOPED_TRACE(attack.name);
+    HScript* s = startHx(attack.name, std::string("function onUpdate() { ") + attack.body +
+                                          " }\nfunction alive() { return 'alive'; }");
+    ASSERT_TRUE(s);
+    playState()->callOnHScript("onUpdate");
+    EXPECT_TRUE(traced(std::string("hx/") + attack.name + ".hx: onUpdate ran out of memory and was ended"));
+    EXPECT_EQ(callHx(*s, "alive").toString(), "alive");
+  }
+  WorkBudget::memoryBound = saved;
+}
+
+TEST_F(ScriptBudget, TimersAndTweensOfAScriptHaveABudgetToo) {
+  HScript* s = startHx("timer", "function onCreate() { new FlxTimer().start(0.01, function(t) { while (true) {} }); }");
+  ASSERT_TRUE(s);
+  frames(5);
+  EXPECT_TRUE(traced("ran past its work budget and was ended"));
+}
+
+}  // namespace
+}  // namespace vortalua::testing
+
+namespace vortalua::testing {
+namespace {
+
+// The play tool in a child process, on a mod whose script works (almost) all the time.
+class StopSignal : public states::testing::PlayFixture {};
+
+TEST_F(StopSignal, EndsThePlayToolWhileAScriptRunsWithTheSavesWritten) {
+  namespace fs = std::filesystem;
+  const fs::path mod = gameFolder() / "mods" / "luatest";
+  fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/lua", mod, fs::copy_options::recursive);
+  // Well under the budget every frame, so it is never switched off; it says when it
+  // has begun through a file (its printed lines wait in the tool's output buffer).
+  std::ofstream(mod / "scripts" / "burn.lua") << R"(
+    local frames = 0
+    function onCreate() initSaveData('budget') end
+    function onUpdate()
+      frames = frames + 1
+      setDataFromSave('budget', 'frames', frames)
+      if frames == 5 then saveFile('luatest/burning.txt', 'yes') end
+      local t = os.clock() while os.clock() - t < 0.01 do end
+    end
+  )";
+  const fs::path data = gameFolder() / "userdata", out = gameFolder() / "out.txt";
+  fs::create_directories(data);
+  const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string();
+  const std::string game = gameFolder().string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    ::execl(tool.c_str(), tool.c_str(), "--game", game.c_str(), "--song", "lua-song", "--botplay",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto printed = [&] {
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto exited = [&] {
+    siginfo_t info{};
+    return ::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  };
+  // Generous waits: what is checked is that it ends at all, and how.
+  for (int i = 0; i < 600 && !fs::exists(mod / "burning.txt") && !exited(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(mod / "burning.txt")) << printed();
+  ASSERT_FALSE(exited()) << printed();
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 200 && !exited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool ended = exited();
+  if (!ended) ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(ended) << "still running ten seconds after SIGTERM\n" << printed();
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  // The script's save, never flushed by the script itself, is on disk.
+  std::string saved;
+  for (const auto& entry : fs::recursive_directory_iterator(data))
+    if (entry.is_regular_file() && entry.path().filename().string().starts_with("budget")) {
+      std::ifstream in(entry.path());
+      saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  EXPECT_NE(saved.find("frames"), std::string::npos) << printed();
+}
+
+}  // namespace
+}  // namespace vortalua::testing
