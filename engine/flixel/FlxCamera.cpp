@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -261,10 +263,36 @@ void FlxCamera::viewMatrix(openfl::geom::Matrix& m) const {
   m.translate(width_ * 0.5 + shakeX_, height_ * 0.5 + shakeY_);
 }
 
-void FlxCamera::beginFrame() {
+void FlxCamera::beginFrame(bool background) {
   batch_.clear();
   inFrame_ = true;
-  if ((uint32_t(bgColor) >> 24) > 0) fillCamera(bgColor, 1);
+  if (background && (uint32_t(bgColor) >> 24) > 0) fillCamera(bgColor, 1);
+}
+
+void FlxCamera::appendLook(std::vector<double>& out) const {
+  const double look[] = {double(reinterpret_cast<uintptr_t>(this)),
+                         double(visible),
+                         double(exists),
+                         x,
+                         y,
+                         double(width_),
+                         double(height_),
+                         zoom_,
+                         angle,
+                         alpha,
+                         double(bgColor),
+                         scroll->x,
+                         scroll->y,
+                         shakeX_,
+                         shakeY_,
+                         double(flash_.color),
+                         flash_.alpha,
+                         double(fade_.color),
+                         fade_.alpha,
+                         double(filtersEnabled),
+                         double(reinterpret_cast<uintptr_t>(filters_.get())),
+                         filters_ ? double(filters_->length()) : 0.0};
+  out.insert(out.end(), std::begin(look), std::end(look));
 }
 
 void FlxCamera::drawQuad(const BatchKey& key, const float v[8], const float uvs[8], float quadAlpha,
@@ -324,11 +352,13 @@ void FlxCamera::blit(RenderContext& context, RenderTarget& source, openfl::displ
   context.draw(q, toTarget, target, scissor);
 }
 
-void FlxCamera::render(RenderContext& context, double s, double ax, double ay) {
+void FlxCamera::render(RenderContext& context, double s, double ax, double ay, RenderTarget* into, bool effects) {
   inFrame_ = false;
   if (!visible || !exists) return;
-  drawOverlay(flash_);
-  drawOverlay(fade_);
+  if (effects) {
+    drawOverlay(flash_);
+    drawOverlay(fade_);
+  }
   // Camera pixels to drawable pixels, clipped to the camera inside the game area.
   const openfl::geom::Matrix toScreen(s, 0, 0, s, ax + x * s, ay + y * s);
   openfl::geom::Rectangle area(ax, ay, FlxG::width * s, FlxG::height * s);
@@ -343,7 +373,7 @@ void FlxCamera::render(RenderContext& context, double s, double ax, double ay) {
     }
   }
   if (shaders.empty() && alpha >= 1) {
-    context.draw(batch_, toScreen, nullptr, &clip);
+    context.draw(batch_, toScreen, into, &clip);
     return;
   }
   if (alpha <= 0) return;
@@ -360,7 +390,7 @@ void FlxCamera::render(RenderContext& context, double s, double ax, double ay) {
   for (size_t i = 0; i < shaders.size(); ++i) {
     const bool last = i + 1 == shaders.size();
     if (last) {
-      blit(context, *targets_[from], shaders[i], toScreen, nullptr, &clip, float(alpha));
+      blit(context, *targets_[from], shaders[i], toScreen, into, &clip, float(alpha));
     } else {
       context.prepareTarget(*targets_[1 - from], tw, th);
       context.clear(targets_[1 - from].get(), 0, 0, 0, 0);

@@ -6,6 +6,7 @@
 // drawn through, via a framebuffer). Sprites add their quads to the camera during the
 // state's draw; the camera front end then renders every camera to the window.
 #include <string>
+#include <vector>
 
 #include "flixel/FlxBasic.h"
 #include "flixel/FlxObject.h"
@@ -75,11 +76,17 @@ class FlxCamera : public FlxBasic {
                 const float multiplier[4], const float offset[4]);
   // A rectangle of colour (straight ARGB) over the whole camera, in camera pixels.
   void fillCamera(int color, double alpha);
-  // Starts the frame: empties the quads and lays down the background colour.
-  void beginFrame();
-  // Draws the frame's quads (and the flash and fade) into the window's game area
-  // rectangle: scale and left/top of the area in drawable pixels.
-  void render(openfl::render::RenderContext& context, double areaScale, double areaX, double areaY);
+  // Starts the frame: empties the quads and lays down the background colour (unless the
+  // background is already in a cached picture under the camera).
+  void beginFrame(bool background = true);
+  // Draws the frame's quads (and, with effects, the flash and fade) into the game area
+  // rectangle of the window, or of `into` (a target of the drawable's size): scale and
+  // left/top of the area in drawable pixels.
+  void render(openfl::render::RenderContext& context, double areaScale, double areaX, double areaY,
+              openfl::render::RenderTarget* into = nullptr, bool effects = true);
+  // Appends everything beside its quads that changes how the camera's picture looks, so
+  // a cached picture of it can tell it went stale.
+  void appendLook(std::vector<double>& out) const;
   const openfl::render::QuadBatch& batch() const { return batch_; }
 
   static double defaultZoom;

@@ -45,6 +45,7 @@ FlxGame::FlxGame(int width, int height, StateFactory initialState, int updateFra
 FlxGame::~FlxGame() { destroy(); }
 
 void FlxGame::destroy() {
+  underlay_.drop();
   if (state_) {
     runtime::Ref<FlxState> old = std::move(state_);
     old->destroy();
@@ -105,6 +106,7 @@ void FlxGame::onEvent(const InputEvent& e) {
       handleFocus(false);
       break;
     case InputEvent::Type::Resized: {
+      underlay_.drop();
       int w = static_cast<int>(e.x), h = static_cast<int>(e.y);
       if (FlxG::hooks.resized) FlxG::hooks.resized(w, h);
       if (state_) state_->onResize(w, h);
@@ -214,11 +216,13 @@ void FlxGame::update(double elapsed) {
 void FlxGame::draw() {
   if (!state_ || !state_->visible || !state_->exists) return;
   FlxG::signals->preDraw->dispatch();
-  if (FlxG::hooks.beginDraw) FlxG::hooks.beginDraw();
-  plugins->draw();
   runtime::Ref<FlxState> current = state_;
-  current->draw();
-  if (FlxG::hooks.endDraw) FlxG::hooks.endDraw();
+  if (!underlay_.draw(*current, *plugins)) {
+    if (FlxG::hooks.beginDraw) FlxG::hooks.beginDraw();
+    plugins->draw();
+    current->draw();
+    if (FlxG::hooks.endDraw) FlxG::hooks.endDraw();
+  }
   openfl::Lib::stage()->render();  // the display list goes over the cameras
   FlxG::signals->postDraw->dispatch();
 }
@@ -232,6 +236,7 @@ void FlxGame::switchState() {
   FlxG::resetInput();
   if (FlxG::hooks.stateSwitchSound) FlxG::hooks.stateSwitchSound();
   if (FlxG::hooks.resetCameras) FlxG::hooks.resetCameras();
+  underlay_.drop();
   if (state_) {
     runtime::Ref<FlxState> old = state_;
     old->destroy();

@@ -13,6 +13,7 @@
 
 #include "flixel/FlxState.h"
 #include "flixel/group/FlxGroup.h"
+#include "flixel/system/UnderlayCache.h"
 #include "lime/app/IModule.h"
 
 namespace flixel {
@@ -64,6 +65,9 @@ class FlxGame : public runtime::Object, public lime::app::IModule {
 
   runtime::Ref<group::FlxGroup> plugins = runtime::make<group::FlxGroup>();
 
+  // The picture under a frozen overlay (held only while one is open and drawn).
+  const system::UnderlayCache& underlay() const { return underlay_; }
+
  private:
   void tick(double elapsed);  // one update, with switch handling first
   void update(double elapsed);
@@ -88,6 +92,7 @@ class FlxGame : public runtime::Object, public lime::app::IModule {
   bool resetRequested_ = false;
   bool gameResetRequested_ = false;
   bool started_ = false;
+  system::UnderlayCache underlay_;
 };
 
 }  // namespace flixel

@@ -16,8 +16,8 @@ FlxState::FlxState(int maxSize) : FlxGroup(maxSize) {}
 FlxState::~FlxState() = default;
 
 void FlxState::draw() {
-  if (persistentDraw || !subState_) FlxGroup::draw();
-  if (subState_) {
+  if (drawPart != DrawPart::Over && (persistentDraw || !subState_)) FlxGroup::draw();
+  if (drawPart != DrawPart::Under && subState_) {
     runtime::Ref<FlxSubState> keep = subState_;
     keep->draw();
   }

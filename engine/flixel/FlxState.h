@@ -50,6 +50,11 @@ class FlxState : public group::FlxGroup {
   bool persistentDraw = true;
   bool destroySubStates = true;
 
+  // Which part draw() lays down: the frame cache draws the state's own part once while a
+  // frozen sub-state is open, then the sub-state alone each frame.
+  enum class DrawPart { All, Under, Over };
+  DrawPart drawPart = DrawPart::All;
+
  protected:
   friend class FlxSubState;
   runtime::Ref<FlxSubState> subState_;

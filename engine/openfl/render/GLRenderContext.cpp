@@ -304,15 +304,16 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
   if (tw <= 0 || th <= 0) return;
   // Framebuffers are drawn with y flipped so their rows come out top first, like
   // uploaded pictures.
-  float sx = 2.0f / float(tw), sy = target ? 2.0f / float(th) : -2.0f / float(th);
-  float oy = target ? -1.0f : 1.0f;
+  const bool flip = target && !target->windowRows;
+  float sx = 2.0f / float(tw), sy = flip ? 2.0f / float(th) : -2.0f / float(th);
+  float oy = flip ? -1.0f : 1.0f;
   const float matrix[16] = {
       sx * float(m.a),         sy * float(m.b),       0, 0, sx * float(m.c), sy * float(m.d), 0, 0, 0, 0, 1, 0,
       sx * float(m.tx) - 1.0f, sy * float(m.ty) + oy, 0, 1};
   if (scissor) {
     glEnable(GL_SCISSOR_TEST);
     int x = int(scissor->x), w = int(scissor->width), h = int(scissor->height);
-    int y = target ? int(scissor->y) : th - int(scissor->y) - h;
+    int y = flip ? int(scissor->y) : th - int(scissor->y) - h;
     glScissor(x, y, std::max(0, w), std::max(0, h));
   } else {
     glDisable(GL_SCISSOR_TEST);
@@ -358,8 +359,9 @@ bool GLRenderContext::readPixels(RenderTarget* target, int x, int y, int width, 
   int th = target ? target->height() : height_;
   out.assign(size_t(width) * height, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(x, target ? y : th - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-  if (!target) {
+  const bool flip = target && !target->windowRows;
+  glReadPixels(x, flip ? y : th - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  if (!flip) {
     for (int row = 0; row < height / 2; ++row)
       std::swap_ranges(out.begin() + size_t(row) * width, out.begin() + size_t(row + 1) * width,
                        out.begin() + size_t(height - 1 - row) * width);

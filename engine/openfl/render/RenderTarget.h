@@ -21,6 +21,11 @@ class RenderTarget : public runtime::Object {
   // GL framebuffer name (0 without GL).
   unsigned framebuffer() const { return fbo_; }
 
+  // Rows bottom first, as in the window: what is drawn into it comes out pixel for pixel
+  // as it would in the window (edges on half pixels fall the same way); its texture is
+  // then upside down and drawn with the v coordinates turned.
+  bool windowRows = false;
+
  private:
   runtime::Ref<GpuTexture> texture_;
   int width_ = 0;

@@ -104,10 +104,10 @@ void CameraFrontEnd::update(double elapsed) {
     if (c && c->exists && c->active) c->update(elapsed);
 }
 
-void CameraFrontEnd::beginDraw() {
+void CameraFrontEnd::beginDraw(bool background) {
   if (list->items.empty()) reset();
   for (auto& c : list->items)
-    if (c) c->beginFrame();
+    if (c) c->beginFrame(background);
 }
 
 void CameraFrontEnd::letterbox(int dw, int dh, double& scale, double& left, double& top) {
@@ -118,21 +118,30 @@ void CameraFrontEnd::letterbox(int dw, int dh, double& scale, double& left, doub
   top = std::floor((dh - gh * scale) / 2);
 }
 
-void CameraFrontEnd::endDraw() {
-  RenderContext& context = RenderContext::instance();
-  int dw = 0, dh = 0;
+void CameraFrontEnd::drawableSize(int& dw, int& dh) {
+  dw = dh = 0;
   lime::app::Backend& backend = lime::app::Backend::instance();
-  if (!context.isNull() && backend.hasWindow()) backend.drawableSize(dw, dh);
+  if (!RenderContext::instance().isNull() && backend.hasWindow()) backend.drawableSize(dw, dh);
   if (dw <= 0 || dh <= 0) {
     dw = FlxG::width;
     dh = FlxG::height;
   }
-  context.beginFrame(dw, dh);
+}
+
+void CameraFrontEnd::endDraw() {
+  int dw, dh;
+  drawableSize(dw, dh);
+  RenderContext::instance().beginFrame(dw, dh);
+  renderCameras(nullptr, true);
+}
+
+void CameraFrontEnd::renderCameras(openfl::render::RenderTarget* into, bool effects) {
+  RenderContext& context = RenderContext::instance();
   double scale, left, top;
-  letterbox(dw, dh, scale, left, top);
+  letterbox(context.frameWidth(), context.frameHeight(), scale, left, top);
   std::vector<runtime::Ref<FlxCamera>> cams = list->items;
   for (auto& c : cams)
-    if (c) c->render(context, scale, left, top);
+    if (c) c->render(context, scale, left, top, into, effects);
 }
 
 }  // namespace flixel::system::frontEnds

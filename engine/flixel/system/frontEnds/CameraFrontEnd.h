@@ -31,8 +31,15 @@ class CameraFrontEnd : public runtime::Object {
   void shake(double intensity, double duration, const runtime::Dynamic& onComplete, bool force, int axes);
 
   void update(double elapsed);
-  void beginDraw();
+  // background false: the cameras' colours are already in a cached picture under them.
+  void beginDraw(bool background = true);
+  // Starts the window's frame and renders every camera into it.
   void endDraw();
+  // Renders every camera into `into` (the window when null; else a target of the
+  // drawable's size), the flash and fade with effects.
+  void renderCameras(openfl::render::RenderTarget* into, bool effects);
+  // The window's drawable size (the game size without a window).
+  static void drawableSize(int& width, int& height);
   // The game area inside a drawable: scale and top-left, keeping the aspect ratio.
   static void letterbox(int drawableWidth, int drawableHeight, double& scale, double& left, double& top);
 
