@@ -30,6 +30,7 @@
 #include "openfl/Lib.h"
 #include "openfl/display/Stage.h"
 #include "openfl/events/KeyboardEvent.h"
+#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
 #include "runtime/Resettables.h"
@@ -797,7 +798,11 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startLuasNamed", &PlayState::startLuasNamed)
       .method("startHScriptsNamed", &PlayState::startHScriptsNamed)
       .method("startCharacterScripts", &PlayState::startCharacterScripts)
-      .method("initHScript", &PlayState::initHScript)
+      .method("initHScript",
+              [](PlayState& p, const std::string& file) {
+                runtime::sys::Sandbox::checkNamedFile(file, "initHScript");
+                p.initHScript(file);
+              })
       .method("initLuaShader", &PlayState::initLuaShader, runtime::arg("name"), runtime::arg("glslVersion") = 120)
       .method("createRuntimeShader", &PlayState::createRuntimeShader, runtime::arg("name"));
   bindHookCall(b, "callOnScripts", &PlayState::callOnScripts);

@@ -9,6 +9,8 @@
 #include "backend/Paths.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "hscriptBase/Interp.h"
+#include "runtime/ScriptError.h"
+#include "runtime/sys/Sandbox.h"
 #include "runtime/Trace.h"
 #include "states/HookDispatch.h"
 #include "states/PlayKit.h"
@@ -27,7 +29,16 @@ namespace {
 std::string resolve(const std::string& relative) {
   std::string path = backend::Paths::modFolders(relative);
   if (!backend::GameFiles::exists(path)) path = "assets/" + relative;
-  return backend::GameFiles::exists(path) ? path : std::string();
+  if (!backend::GameFiles::exists(path)) return std::string();
+  // The name may come from a script ("characters/../../x"): code runs only from inside
+  // the game folder.
+  try {
+    runtime::sys::Sandbox::checkNamedFile(path, "start script");
+  } catch (const runtime::ScriptError& e) {
+    runtime::trace(e.what());
+    return std::string();
+  }
+  return path;
 }
 
 bool luaRunning(const runtime::Array& scripts, const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "flixel/FlxBasic.h"
 #include "hscriptBase/Interp.h"
+#include "runtime/sys/Sandbox.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
@@ -343,7 +344,12 @@ VORTA_REGISTER(vortalua::HScript, "vortalua.HScript", tea::SScript) {
   using runtime::arg;
   using vortalua::BopkinLua;
   using vortalua::HScript;
-  b.ctor(&HScript::create, arg("parent") = nullptr, arg("file") = "")
+  b.ctor(
+       [](BopkinLua* parent, const std::string& file) {
+         runtime::sys::Sandbox::checkNamedFile(file, "new HScript");
+         return HScript::create(parent, file);
+       },
+       arg("parent") = nullptr, arg("file") = "")
       .prop(
           "parentLua", [](HScript& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.parentLua)); },
           [](HScript& s, const runtime::Dynamic& v) { s.parentLua = v.as<BopkinLua>(); })

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/sys/Sandbox.h"
 #include "runtime/Trace.h"
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
@@ -251,5 +252,8 @@ VORTA_REGISTER(openfl::display::BitmapData, "openfl.display.BitmapData", runtime
       .method("clone", &BitmapData::clone)
       .method("dispose", &BitmapData::dispose)
       .method("disposeImage", &BitmapData::disposeImage)
-      .staticMethod("fromFile", [](const std::string& path) { return BitmapData::fromFile(path); });
+      .staticMethod("fromFile", [](const std::string& path) {
+        runtime::sys::Sandbox::checkNamedFile(path, "BitmapData.fromFile");
+        return BitmapData::fromFile(path);
+      });
 }

@@ -1,6 +1,7 @@
 #include "openfl/media/Sound.h"
 
 #include "lime/media/VorbisStream.h"
+#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -55,7 +56,10 @@ VORTA_REGISTER(openfl::media::Sound, "openfl.media.Sound", runtime::Object) {
       .prop("url", [](Sound& s) { return s.path(); })
       .prop("__buffer", [](Sound& s) { return s.buffer(); })
       .method("close", &Sound::close)
-      .staticMethod("fromFile", [](const std::string& path) { return Sound::fromFile(path); })
+      .staticMethod("fromFile", [](const std::string& path) {
+        runtime::sys::Sandbox::checkNamedFile(path, "Sound.fromFile");
+        return Sound::fromFile(path);
+      })
       .staticMethod("fromAudioBuffer", [](lime::media::AudioBuffer* b) {
         return Sound::fromAudioBuffer(runtime::Ref<lime::media::AudioBuffer>(b));
       });
