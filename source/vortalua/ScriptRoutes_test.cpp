@@ -258,6 +258,33 @@ TEST_F(ScriptRoutes, LoadersByPathReadOnlyInsideTheGameFolder) {
       EXPECT_NE(record->toString().find("refused"), std::string::npos) << fn << " " << path << ": "
                                                                        << record->toString();
     }
+  // The game's own loaders answer with nothing and a line; a picture by path is refused.
+  HScript* byKey = hscript(R"(
+    import backend.Paths;
+    import flixel.graphics.FlxGraphic;
+    import flixel.graphics.frames.FlxAtlasFrames;
+    function image(p) { return Paths.image(p); }
+    function sound(p) { return Paths.sound(p); }
+    function music(p) { return Paths.music(p); }
+    function text(p) { return Paths.getTextFromFile(p); }
+    function sparrow(p) { return Paths.getSparrowAtlas(p); }
+    function graphic(p) { return FlxGraphic.fromAssetKey(p); }
+    function atlas(p) { return FlxAtlasFrames.fromSparrow(p, p); }
+    function sprite(p) { new FlxSprite().loadGraphic(p); return 'loaded'; }
+  )");
+  ASSERT_TRUE(byKey);
+  for (const char* fn : {"image", "sound", "music", "text", "sparrow", "graphic", "atlas", "sprite"})
+    for (const std::string& path : {secret, std::string("../../../../../../../../..") + secret,
+                                    std::string("mods/playtest/out.txt")}) {
+      traces.clear();
+      auto record = attempt(*byKey, fn, {Dynamic(path)});
+      ASSERT_TRUE(record) << fn;
+      const bool refused = !record->succeeded || record->returnValue.isNull() ||
+                           record->returnValue == Dynamic("") || record->returnValue == Dynamic("loaded");
+      EXPECT_TRUE(refused) << fn << " " << path << ": " << record->toString();
+      EXPECT_TRUE(!record->succeeded || traced("efused") || traced("unsafe"))
+          << fn << " " << path << ": " << record->toString();
+    }
   // The mod's own files read as before.
   auto own = attempt(*script, "lines", {Dynamic("mods/playtest/data/lines.txt")});
   ASSERT_TRUE(own && own->succeeded) << own->toString();
