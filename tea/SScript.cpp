@@ -12,7 +12,6 @@
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
 #include "macro/Macro.h"
-#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/EReg.h"
@@ -21,6 +20,7 @@
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "runtime/sys/RegularFile.h"
+#include "runtime/sys/Sandbox.h"
 #include "tea/ScriptException.h"
 #include "tea/backend/SScriptX.h"
 

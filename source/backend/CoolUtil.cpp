@@ -17,11 +17,11 @@
 #include "flixel/util/FlxSave.h"
 #include "lime/app/Application.h"
 #include "openfl/display/BitmapData.h"
-#include "runtime/sys/Sandbox.h"
-#include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 #include "runtime/TypedArray.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace backend {
 

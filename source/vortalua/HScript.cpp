@@ -4,12 +4,12 @@
 
 #include "flixel/FlxBasic.h"
 #include "hscriptBase/Interp.h"
-#include "runtime/sys/Sandbox.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/HookDispatch.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"

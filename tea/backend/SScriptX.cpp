@@ -1,11 +1,11 @@
 #include "tea/backend/SScriptX.h"
 
 #include "hscriptBase/Names.h"
-#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/haxe/ds/StringMap.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Trace.h"
+#include "runtime/haxe/ds/StringMap.h"
+#include "runtime/sys/Sandbox.h"
 #include "tea/SScript.h"
 #include "tea/ScriptException.h"
 

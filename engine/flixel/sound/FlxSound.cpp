@@ -6,9 +6,9 @@
 #include "flixel/sound/FlxSoundGroup.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "openfl/utils/Assets.h"
-#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace flixel::sound {
 

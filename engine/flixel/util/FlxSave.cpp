@@ -22,9 +22,9 @@
 #include "runtime/Json.h"
 #include "runtime/JsonText.h"
 #include "runtime/Trace.h"
-#include "runtime/sys/AtomicFile.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
+#include "runtime/sys/AtomicFile.h"
 
 namespace flixel::util {
 

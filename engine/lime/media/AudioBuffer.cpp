@@ -1,7 +1,7 @@
 #include "lime/media/AudioBuffer.h"
 
-#include "runtime/sys/Sandbox.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 #include "lime/media/VorbisStream.h"
 #include "runtime/ClassBuilder.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "lime/app/Application.h"
-#include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace lime::system {
 

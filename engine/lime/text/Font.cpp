@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <set>
 
-#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace lime::text {
 

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/sys/Sandbox.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace lime::utils {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/sys/Sandbox.h"
-#include "runtime/Trace.h"
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
 #include "openfl/geom/Point.h"
@@ -12,6 +10,8 @@
 #include "openfl/render/PngCodec.h"
 #include "openfl/render/RenderContext.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace openfl::display {
 

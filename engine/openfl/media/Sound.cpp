@@ -1,9 +1,9 @@
 #include "openfl/media/Sound.h"
 
 #include "lime/media/VorbisStream.h"
-#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace openfl::media {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "lime/utils/Assets.h"
-#include "runtime/sys/Sandbox.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace openfl::utils {
 
