@@ -21,6 +21,7 @@
 #include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/sys/RegularFile.h"
+#include "runtime/sys/Sandbox.h"
 #include "tea/ScriptException.h"
 #include "tea/backend/SScriptX.h"
 
@@ -659,8 +660,13 @@ std::optional<bool> toOptBool(const runtime::Dynamic& v) {
 }  // namespace
 
 VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
-  b.ctor<const std::string&, bool, bool>(runtime::arg("scriptPath") = "", runtime::arg("preset") = true,
-                                         runtime::arg("startExecute") = true)
+  // Scripts name code by path or give it as text; a file named must lie in the game folder.
+  b.ctor(
+       [](const std::string& path, bool preset, bool startExecute) {
+         runtime::sys::Sandbox::checkNamedFile(path, "new SScript");
+         return runtime::make<SScript>(path, preset, startExecute);
+       },
+       runtime::arg("scriptPath") = "", runtime::arg("preset") = true, runtime::arg("startExecute") = true)
       .field("customOrigin", &SScript::customOrigin)
       .field("returnValue", &SScript::returnValue)
       .field("typeCheck", &SScript::typeCheck)
@@ -712,7 +718,11 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
                          const runtime::Dynamic& a) { return runtime::Dynamic(s.call(f, a)); })
       .method("destroy", [](SScript& s) { s.destroy(); })
       .method("preset", [](SScript& s) { s.preset(); })
-      .method("doFile", [](SScript& s, const std::string& p) { s.doFile(p); })
+      .method("doFile",
+              [](SScript& s, const std::string& p) {
+                runtime::sys::Sandbox::checkNamedFile(p, "doFile");
+                s.doFile(p);
+              })
       .method("doString", [](SScript& s, const std::string& t,
                              const runtime::Dynamic& o) { return host(s.doString(t, optText(o))); })
       .method("execute", [](SScript& s) { s.execute(); })

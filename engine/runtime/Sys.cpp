@@ -12,6 +12,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/WorkBudget.h"
+#include "runtime/ScriptError.h"
 #include "runtime/haxe/ds/StringMap.h"
 
 extern char** environ;
@@ -91,8 +92,11 @@ VORTA_REGISTER_STATIC(runtime::Sys, "Sys") {
                       return v ? Dynamic(*v) : Dynamic();
                     })
       .staticMethod("putEnv",
-                    [](const std::string& n, const Dynamic& v) {
-                      Sys::putEnv(n, v.isNull() ? std::nullopt : std::optional<std::string>(v.toString()));
+                    // The environment reaches every program the game starts (PATH, LD_PRELOAD):
+                    // not a script's to change.
+                    [](const std::string& n, const Dynamic&) -> void {
+                      throw runtime::ScriptError("Sys.putEnv: refused \"" + n +
+                                                 "\": scripts may not change the game's environment");
                     })
       .staticMethod("environment",
                     [] {

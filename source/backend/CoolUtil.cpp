@@ -17,10 +17,11 @@
 #include "flixel/util/FlxSave.h"
 #include "lime/app/Application.h"
 #include "openfl/display/BitmapData.h"
-#include "runtime/Trace.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 #include "runtime/TypedArray.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace backend {
 
@@ -223,7 +224,10 @@ VORTA_REGISTER_STATIC(backend::CoolUtil, "backend.CoolUtil") {
   using backend::CoolUtil;
   using runtime::Dynamic;
   b.staticMethod("coolTextFile",
-                 [](std::string path) -> Dynamic { return backend::Records::stringList(CoolUtil::coolTextFile(path)); })
+                 [](std::string path) -> Dynamic {
+                   runtime::sys::Sandbox::checkNamedFile(path, "coolTextFile");
+                   return backend::Records::stringList(CoolUtil::coolTextFile(path));
+                 })
       .staticMethod(
           "listFromString",
           [](std::string text) -> Dynamic { return backend::Records::stringList(CoolUtil::listFromString(text)); })

@@ -37,6 +37,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "states/play/EventValues.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/MenuKit.h"
 #include "states/play/RatingRules.h"
 #include "states/play/Countdown.h"
@@ -736,7 +737,11 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("startLuasNamed", &PlayState::startLuasNamed)
       .method("startHScriptsNamed", &PlayState::startHScriptsNamed)
       .method("startCharacterScripts", &PlayState::startCharacterScripts)
-      .method("initHScript", &PlayState::initHScript)
+      .method("initHScript",
+              [](PlayState& p, const std::string& file) {
+                runtime::sys::Sandbox::checkNamedFile(file, "initHScript");
+                p.initHScript(file);
+              })
       .method("initLuaShader", &PlayState::initLuaShader, runtime::arg("name"), runtime::arg("glslVersion") = 120)
       .method("createRuntimeShader", &PlayState::createRuntimeShader, runtime::arg("name"));
   bindHookCall(b, "callOnScripts", &PlayState::callOnScripts);

@@ -19,9 +19,11 @@
 #include "objects/Note.h"
 #include "objects/NoteSplash.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptError.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/MainMenuState.h"
 #include "states/PlayState.h"
 #include "vortalua/CallbackHandler.h"
@@ -314,11 +316,21 @@ void BopkinLua::stop() {
 std::optional<std::string> BopkinLua::findScript(std::string file, const std::string& ext) {
   using backend::GameFiles;
   if (!runtime::StringTools::endsWith(file, ext)) file += ext;
-  if (GameFiles::exists(file)) return file;
-  std::string modded = backend::Paths::modFolders(file);
-  if (GameFiles::exists(modded)) return modded;
-  if (GameFiles::exists("assets/" + file)) return "assets/" + file;
-  return std::nullopt;
+  std::optional<std::string> found;
+  if (GameFiles::exists(file))
+    found = file;
+  else if (std::string modded = backend::Paths::modFolders(file); GameFiles::exists(modded))
+    found = modded;
+  else if (GameFiles::exists("assets/" + file))
+    found = "assets/" + file;
+  // Scripts name these files: whatever they name runs only from inside the game folder.
+  if (found) try {
+      runtime::sys::Sandbox::checkNamedFile(*found, "findScript");
+    } catch (const runtime::ScriptError& e) {
+      luaTrace(e.what(), false, false, int(0xFFFF0000));
+      return std::nullopt;
+    }
+  return found;
 }
 
 std::string BopkinLua::getErrorMessage(int status) {
@@ -422,6 +434,7 @@ VORTA_REGISTER(vortalua::BopkinLua, "vortalua.BopkinLua", runtime::Object) {
   // By hand: no arguments is an empty instance, while a null name still opens a script
   // state, and descriptors cannot tell a left-out argument from a null one.
   b.ctor([](runtime::Args a) {
+     if (!a.empty() && a[0].isString()) runtime::sys::Sandbox::checkNamedFile(a[0].toString(), "new BopkinLua");
      return Dynamic(static_cast<runtime::Object*>(a.empty() ? new BopkinLua() : new BopkinLua(a[0])));
    })
       .prop(

@@ -38,7 +38,6 @@ using runtime::Dynamic;
 namespace {
 
 constexpr int kRed = int(0xFFFF0000);
-constexpr const char* kDefaultSaveFolder = "vortaenginemods";
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -156,17 +155,17 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                 }
                 // A script's save keeps to a folder of its own below the game's saves:
                 // a name or folder that could reach another file is refused whole.
-                const std::string folder = a.text(1, kDefaultSaveFolder);
-                if (!ScriptFiles::saveNameAllowed(name)) {
+                const std::string folder = a.text(1, std::string(flixel::util::FlxSave::kScriptFolder));
+                if (!flixel::util::FlxSave::scriptNameAllowed(name)) {
                   BopkinLua::luaTrace("initSaveData: Save name not allowed: " + name, false, false, kRed);
                   return Dynamic();
                 }
-                if (!ScriptFiles::saveNameAllowed(folder)) {
+                if (!flixel::util::FlxSave::scriptNameAllowed(folder)) {
                   BopkinLua::luaTrace("initSaveData: Save folder not allowed: " + folder, false, false, kRed);
                   return Dynamic();
                 }
                 auto save = runtime::make<flixel::util::FlxSave>();
-                save->bind(name, backend::CoolUtil::getSavePath() + "/" + folder);
+                save->bindForScript(name, folder);
                 saves->set(Dynamic(name), Dynamic(save));
                 return Dynamic();
               })

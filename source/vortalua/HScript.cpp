@@ -10,6 +10,7 @@
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "states/play/HookDispatch.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/CallbackHandler.h"
@@ -343,7 +344,12 @@ VORTA_REGISTER(vortalua::HScript, "vortalua.HScript", tea::SScript) {
   using runtime::arg;
   using vortalua::BopkinLua;
   using vortalua::HScript;
-  b.ctor(&HScript::create, arg("parent") = nullptr, arg("file") = "")
+  b.ctor(
+       [](BopkinLua* parent, const std::string& file) {
+         runtime::sys::Sandbox::checkNamedFile(file, "new HScript");
+         return HScript::create(parent, file);
+       },
+       arg("parent") = nullptr, arg("file") = "")
       .prop(
           "parentLua", [](HScript& s) { return runtime::Dynamic(static_cast<runtime::Object*>(s.parentLua)); },
           [](HScript& s, const runtime::Dynamic& v) { s.parentLua = v.as<BopkinLua>(); })

@@ -14,6 +14,11 @@ constexpr int kRed = int(0xFFFF0000);
 // The saves the game keeps for itself: the settings, scores and story progress, and
 // the key bindings.
 constexpr std::string_view kGameSaves[] = {"bopkin", "controls_v3"};
+// Script saves (either host, through initSaveData or the save class) never take them.
+const bool kGameSavesReserved = [] {
+  for (std::string_view own : kGameSaves) flixel::util::FlxSave::reserveName(own);
+  return true;
+}();
 }  // namespace
 
 std::string ScriptFiles::withoutLibrary(std::string_view path) {
@@ -44,18 +49,6 @@ std::optional<fs::path> ScriptFiles::writable(std::string_view path, std::string
     why = text.starts_with(prefix) ? "refused: " + text.substr(prefix.size()) : text;
     return std::nullopt;
   }
-}
-
-bool ScriptFiles::saveNameAllowed(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.front() == '~') return false;
-  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
-  // The save's file name is the cleaned name; "bopkin " would be "bopkin-", not the game's.
-  // A folder named like a game save's file ("bopkin.json", its ".bad" copy) would stand
-  // in that file's place.
-  const std::string cleaned = flixel::util::FlxSave::validate(std::string(name));
-  for (std::string_view own : kGameSaves)
-    if (cleaned == own || (cleaned.starts_with(own) && cleaned[own.size()] == '.')) return false;
-  return true;
 }
 
 }  // namespace vortalua

@@ -18,9 +18,6 @@ class ScriptFiles {
   static std::optional<std::filesystem::path> readable(std::string_view path, std::string_view function);
   // The resolved path of a file a script may write or delete, or nothing with the reason.
   static std::optional<std::filesystem::path> writable(std::string_view path, std::string& why);
-  // Whether a script save may be called `name` (a save name or its folder): one plain
-  // name, not "." or "..", no separator, and none of the game's own saves.
-  static bool saveNameAllowed(std::string_view name);
   // The path without an asset library prefix ("shared:assets/x" is "assets/x").
   static std::string withoutLibrary(std::string_view path);
 };

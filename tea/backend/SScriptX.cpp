@@ -2,9 +2,10 @@
 
 #include "hscriptBase/Names.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/haxe/ds/StringMap.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Trace.h"
+#include "runtime/haxe/ds/StringMap.h"
+#include "runtime/sys/Sandbox.h"
 #include "tea/SScript.h"
 #include "tea/ScriptException.h"
 
@@ -158,7 +159,12 @@ VORTA_REGISTER(tea::backend::SScriptX, "tea.backend.SScriptX", runtime::Object) 
     std::string n = v.isNull() ? std::string() : v.toString();
     x.set_currentClass(v.isNull() ? nullptr : &n);
   };
-  b.ctor<const std::string&, tea::SScript*>(runtime::arg("scriptPath") = "", runtime::arg("owner") = nullptr)
+  b.ctor(
+       [](const std::string& path, tea::SScript* owner) {
+         runtime::sys::Sandbox::checkNamedFile(path, "new SScriptX");
+         return runtime::make<SScriptX>(path, owner);
+       },
+       runtime::arg("scriptPath") = "", runtime::arg("owner") = nullptr)
       .prop("tea", [](SScriptX& x) { return runtime::Dynamic(static_cast<runtime::Object*>(x.tea)); })
       .prop("interpEX", [](SScriptX& x) { return runtime::Dynamic(x.interpEX); })
       .prop("classes",

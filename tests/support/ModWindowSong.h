@@ -16,6 +16,7 @@
 #include "flixel/FlxG.h"
 #include "openfl/render/PngCodec.h"
 #include "openfl/render/RenderContext.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/PlayState.h"
 #include "tests/support/GLWindow.h"
 
@@ -32,8 +33,12 @@ class ModWindowSong {
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "mods");
     fs::create_directory_symlink(game / "assets", folder_ / "assets");
-    fs::create_directory_symlink(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures" / fixture, folder_ / "mods" / mod);
+    // Copied, not linked: a mod's scripts run only from inside the game folder.
+    fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures" / fixture, folder_ / "mods" / mod,
+             fs::copy_options::recursive);
     fs::current_path(folder_);
+    previousRoot_ = runtime::sys::Sandbox::root();
+    runtime::sys::Sandbox::setRoot(folder_);
     backend::ClientPrefs::loadDefaultKeys();
     backend::ClientPrefs::loadPrefs();
     backend::Controls::instance = runtime::make<backend::Controls>();
@@ -47,6 +52,7 @@ class ModWindowSong {
     PlayState::SONG = runtime::Dynamic();
     backend::Mods::currentModDirectory.clear();
     std::filesystem::current_path(previous_);
+    runtime::sys::Sandbox::setRoot(previousRoot_);
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
@@ -80,7 +86,7 @@ class ModWindowSong {
   }
 
  private:
-  std::filesystem::path previous_, folder_;
+  std::filesystem::path previous_, previousRoot_, folder_;
 };
 
 }  // namespace states::testing

@@ -8,6 +8,7 @@
 #include "openfl/utils/Assets.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace flixel::sound {
 
@@ -28,6 +29,10 @@ FlxSound* FlxSound::loadEmbedded(const Dynamic& sound, bool loop, bool destroyAt
     s = runtime::make<Sound>();  // nothing to play: silent, completes at once
   attach(s, loop, destroyAtEnd, complete);
   return this;
+}
+
+void FlxSound::checkScriptSound(const Dynamic& sound, std::string_view action) {
+  if (sound.isString()) runtime::sys::Sandbox::checkNamedFile(openfl::utils::Assets::getPath(sound.toString()), action);
 }
 
 FlxSound* FlxSound::loadStream(const std::string& path, bool loop, bool destroyAtEnd, const Dynamic& complete) {
@@ -280,9 +285,22 @@ VORTA_REGISTER(flixel::sound::FlxSound, "flixel.sound.FlxSound", flixel::FlxBasi
           [](FlxSound& s, flixel::sound::FlxSoundGroup* g) { s.setGroup(g); })
       .prop("_sound", [](FlxSound& s) { return Dynamic(static_cast<runtime::Object*>(s.getSound())); })
       .method("getActualVolume", &FlxSound::getActualVolume)
-      .method("loadEmbedded", &FlxSound::loadEmbedded, arg("embeddedSound"), arg("looped") = false,
+      .method(
+          "loadEmbedded",
+          [](FlxSound& s, const runtime::Dynamic& sound, bool looped, bool autoDestroy,
+             const runtime::Dynamic& onComplete) {
+            FlxSound::checkScriptSound(sound, "FlxSound.loadEmbedded");
+            return s.loadEmbedded(sound, looped, autoDestroy, onComplete);
+          },
+          arg("embeddedSound"), arg("looped") = false,
               arg("autoDestroy") = false, arg("onComplete") = nullptr)
-      .method("loadStream", &FlxSound::loadStream, arg("soundPath"), arg("looped") = false, arg("autoDestroy") = false,
+      .method(
+          "loadStream",
+          [](FlxSound& s, const std::string& path, bool looped, bool autoDestroy, const runtime::Dynamic& onComplete) {
+            runtime::sys::Sandbox::checkNamedFile(path, "FlxSound.loadStream");
+            return s.loadStream(path, looped, autoDestroy, onComplete);
+          },
+          arg("soundPath"), arg("looped") = false, arg("autoDestroy") = false,
               arg("onComplete") = nullptr)
       .method("play", &FlxSound::play, arg("forceRestart") = false, arg("startTime") = 0, arg("endTime") = nullptr)
       .method("pause", &FlxSound::pause)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "flixel/FlxBasic.h"
 #include "lime/media/AudioSource.h"
@@ -27,6 +28,9 @@ class FlxSound : public FlxBasic {
   // missing or corrupt file loads as a silent sound of length 0 that completes at once.
   FlxSound* loadEmbedded(const runtime::Dynamic& sound, bool looped = false, bool autoDestroy = false,
                          const runtime::Dynamic& onComplete = {});
+  // A sound a script names by asset id or path must lie where scripts may read; a
+  // ScriptError otherwise. Sound objects pass.
+  static void checkScriptSound(const runtime::Dynamic& sound, std::string_view action);
   // Streams a file from disk.
   FlxSound* loadStream(const std::string& path, bool looped = false, bool autoDestroy = false,
                        const runtime::Dynamic& onComplete = {});

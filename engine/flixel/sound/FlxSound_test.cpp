@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "openfl/utils/Assets.h"
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 #include "tests/fixtures/textsound/ToneFile.h"
 #include "tests/runtime/ScriptCalls.h"
 
@@ -279,6 +281,13 @@ TEST_F(SoundTest, MusicAndPersistentSoundsSurviveAStateSwitch) {
 
 TEST_F(SoundTest, ScriptsReachTheSoundFrontEnd) {
   using namespace runtime::testing;
+  // Scripts read sounds only inside the game folder: here, the tones' folder.
+  const std::filesystem::path oldRoot = runtime::sys::Sandbox::root();
+  runtime::sys::Sandbox::setRoot(std::filesystem::path(textsound::toneFile(2)).parent_path());
+  struct RestoreRoot {
+    std::filesystem::path root;
+    ~RestoreRoot() { runtime::sys::Sandbox::setRoot(root); }
+  } restore{oldRoot};
   Dynamic front = runtime::ClassValue::find("flixel.FlxG")->getField("sound");
   ASSERT_FALSE(front.isNull());
   Dynamic s = callOn(front, "play", {Dynamic(textsound::toneFile(2)), Dynamic(0.5)});

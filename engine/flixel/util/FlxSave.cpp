@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <unordered_set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,9 +22,9 @@
 #include "runtime/Json.h"
 #include "runtime/JsonText.h"
 #include "runtime/Trace.h"
-#include "runtime/sys/AtomicFile.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
+#include "runtime/sys/AtomicFile.h"
 
 namespace flixel::util {
 
@@ -41,6 +43,11 @@ std::unordered_set<FlxSave*>& openSaves() {
 // Set once the exit flush has run: saves destroyed after it (statics) need not write
 // the same data again.
 bool exitFlushDone = false;
+
+std::vector<std::string>& reservedNames() {
+  static auto* names = new std::vector<std::string>();
+  return *names;
+}
 
 void flushAtExit() {
   FlxSave::flushAll();
@@ -372,9 +379,40 @@ bool FlxSave::close() {
   return ok;
 }
 
+bool FlxSave::scriptNameAllowed(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.front() == '~') return false;
+  if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return false;
+  // The file name is the cleaned name: "bopkin " would be "bopkin-", not the game's. A
+  // folder named like a reserved save's file ("bopkin.json", its ".bad" copy) would
+  // stand in that file's place.
+  const std::string cleaned = validate(std::string(name));
+  for (const std::string& own : reservedNames())
+    if (cleaned == own || (cleaned.starts_with(own) && cleaned[own.size()] == '.')) return false;
+  return true;
+}
+
+void FlxSave::reserveName(std::string_view name) {
+  auto& names = reservedNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+}
+
+bool FlxSave::bindForScript(const std::string& name, const std::string& folder) {
+  if (!scriptNameAllowed(name) || !scriptNameAllowed(folder)) {
+    if (bound_) flush();
+    destroy();
+    runtime::trace("FlxSave: refused the script save \"" + name + "\" in \"" + folder + "\"");
+    return false;
+  }
+  const std::string root = defaultPath();
+  if (!bind(name, root.empty() ? folder : root + "/" + folder)) return false;
+  byScript_ = true;
+  return true;
+}
+
 void FlxSave::destroy() {
   if (bound_) openSaves().erase(this);
   bound_ = false;
+  byScript_ = false;
   name_.clear();
   path_.clear();
   file_.clear();
@@ -390,9 +428,20 @@ void FlxSave::flushAll() {
 
 }  // namespace flixel::util
 
+namespace {
+// A save the game bound itself is not a script's to move, empty or let go of.
+bool scriptMayChange(flixel::util::FlxSave& s, const char* what) {
+  if (!s.isBound() || s.boundByScript()) return true;
+  runtime::trace(std::string("FlxSave: ") + what + " refused: \"" + s.name() + "\" is one of the game's saves");
+  return false;
+}
+}  // namespace
+
 VORTA_REGISTER(flixel::util::FlxSave, "flixel.util.FlxSave", runtime::Object) {
   using flixel::util::FlxSave;
   using runtime::Dynamic;
+  // What scripts see: bind keeps to the scripts' own save folder, and a save the game
+  // bound cannot be rebound, erased or closed from a script.
   b.ctor<>()
       .field("data", &FlxSave::data)
       .prop("name", [](FlxSave& s) { return s.isBound() ? Dynamic(s.name()) : Dynamic(); })
@@ -400,13 +449,17 @@ VORTA_REGISTER(flixel::util::FlxSave, "flixel.util.FlxSave", runtime::Object) {
       .prop("isBound", &FlxSave::isBound)
       .prop("isEmpty", &FlxSave::isEmpty)
       .method("bind",
-              [](FlxSave& s, const Dynamic& name, const Dynamic& path) {
-                return s.bind(name.isNull() ? std::string() : name.toString(),
-                              path.isNull() ? std::string() : path.toString());
+              [](FlxSave& s, const Dynamic& name, const Dynamic& folder) {
+                if (!scriptMayChange(s, "bind")) return false;
+                return s.bindForScript(name.isNull() ? std::string() : name.toString(),
+                                       folder.isNull() ? std::string(FlxSave::kScriptFolder) : folder.toString());
               })
       .method("flush", &FlxSave::flush)
-      .method("erase", &FlxSave::erase)
-      .method("close", &FlxSave::close)
-      .method("destroy", &FlxSave::destroy)
+      .method("erase", [](FlxSave& s) { return scriptMayChange(s, "erase") && s.erase(); })
+      .method("close", [](FlxSave& s) { return scriptMayChange(s, "close") && s.close(); })
+      .method("destroy",
+              [](FlxSave& s) {
+                if (scriptMayChange(s, "destroy")) s.destroy();
+              })
       .staticMethod("validate", [](const std::string& s) { return FlxSave::validate(s); });
 }

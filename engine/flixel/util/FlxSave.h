@@ -13,6 +13,7 @@
 // Names and paths may come from mods: a name holding a separator, a path that is
 // absolute or climbs with "..", is refused.
 #include <string>
+#include <string_view>
 
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
@@ -23,6 +24,9 @@ namespace flixel::util {
 class FlxSave : public runtime::Object {
   VORTA_CLASS(FlxSave)
 
+  // Where script saves go below the game's save folder when a script names no folder.
+  static constexpr std::string_view kScriptFolder = "vortaenginemods";
+
   FlxSave();
   ~FlxSave() override;
 
@@ -30,6 +34,18 @@ class FlxSave : public runtime::Object {
   // an empty path is the game's own folder (company, "/", file of the build meta).
   // Returns false, leaving the save unbound, when the name or path is refused.
   bool bind(const std::string& name, const std::string& path = "");
+  // Opens a save a script asked for: `folder` below the game's save folder (the default
+  // path). A name or folder that scriptNameAllowed refuses leaves the save unbound,
+  // with a trace line, and returns false. Scripts reach bind only through this.
+  bool bindForScript(const std::string& name, const std::string& folder);
+  // Whether a script save, or its folder, may be called `name`: one plain name, not "."
+  // or "..", no separator, not starting with "~", and none of the reserved saves (nor a
+  // file of theirs, "bopkin.json" or its ".bad" copies, cleaned as validate does).
+  static bool scriptNameAllowed(std::string_view name);
+  // Keeps a name from script saves: the game's own saves.
+  static void reserveName(std::string_view name);
+  // Whether a script bound this save (scripts may rebind, erase or close only those).
+  bool boundByScript() const { return bound_ && byScript_; }
   // Writes the data now. Returns whether it reached the disk.
   bool flush();
   // Empties the data and deletes the file; the save stays bound.
@@ -63,6 +79,7 @@ class FlxSave : public runtime::Object {
  private:
   void load();
   bool bound_ = false;
+  bool byScript_ = false;
   std::string name_;
   std::string path_;
   std::string file_;

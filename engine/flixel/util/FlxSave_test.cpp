@@ -13,6 +13,7 @@
 #include "lime/app/Application.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
+#include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
@@ -351,7 +352,10 @@ TEST_F(SaveTest, BindingClearsTemporaryFilesOfEndedProcesses) {
 // A script moving the variable after start-up does not move where saves go.
 TEST_F(SaveTest, ChangingTheEnvironmentLaterDoesNotMoveTheSaves) {
   const fs::path elsewhere = root_ / "elsewhere";
-  runtime::testing::callStatic("Sys", "putEnv", {Dynamic("XDG_DATA_HOME"), Dynamic(elsewhere.string())});
+  // Scripts cannot set it at all; the game's own code could.
+  EXPECT_THROW(runtime::testing::callStatic("Sys", "putEnv", {Dynamic("XDG_DATA_HOME"), Dynamic(elsewhere.string())}),
+               runtime::ScriptError);
+  ::setenv("XDG_DATA_HOME", elsewhere.c_str(), 1);
   FlxSave save;
   ASSERT_TRUE(save.bind("moved", "Team/Game"));
   save.data.set("x", Dynamic(1));
@@ -366,13 +370,15 @@ TEST_F(SaveTest, ScriptsBindFlushAndReadThroughTheRegistry) {
   using runtime::testing::callStatic;
   using runtime::testing::construct;
   Dynamic save = construct("flixel.util.FlxSave");
-  EXPECT_EQ(callOn(save, "bind", {Dynamic("modsave"), Dynamic("Co/Game/vortaenginemods")}), Dynamic(true));
+  // A script's save keeps to one folder of its own below the game's saves.
+  EXPECT_EQ(callOn(save, "bind", {Dynamic("modsave"), Dynamic("Co/Game/vortaenginemods")}), Dynamic(false));
+  EXPECT_EQ(callOn(save, "bind", {Dynamic("modsave"), Dynamic("mymod")}), Dynamic(true));
   EXPECT_EQ(save.get("isBound"), Dynamic(true));
   save.get("data").set("hits", Dynamic(3));
   EXPECT_EQ(callOn(save, "flush"), Dynamic(true));
   EXPECT_EQ(callStatic("flixel.util.FlxSave", "validate", {Dynamic("Murkle Fest")}), Dynamic("Murkle-Fest"));
   Dynamic again = construct("flixel.util.FlxSave");
-  callOn(again, "bind", {Dynamic("modsave"), Dynamic("Co/Game/vortaenginemods")});
+  callOn(again, "bind", {Dynamic("modsave"), Dynamic("mymod")});
   EXPECT_EQ(again.get("data").get("hits"), Dynamic(3));
   EXPECT_EQ(callOn(again, "bind", {Dynamic("../x"), Dynamic("Co")}), Dynamic(false));
   // FlxG.save is the game's main save, reached by name.

@@ -14,6 +14,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace flixel::video {
 
@@ -221,7 +222,11 @@ VORTA_REGISTER(flixel::video::VideoHandler, "flixel.video.VideoHandler", flixel:
       .prop("time", &VideoHandler::getTime)
       .prop("length", &VideoHandler::getLength)
       .prop("frameCount", &VideoHandler::getFrameCount)
-      .method("playVideo", &VideoHandler::playVideo)
+      .method("playVideo",
+              [](VideoHandler& v, const std::string& path) {
+                runtime::sys::Sandbox::checkNamedFile(path, "playVideo");
+                return v.playVideo(path);
+              })
       .method("finish", &VideoHandler::finish)
       .method("skip", &VideoHandler::skip)
       .method("pause", &VideoHandler::pause)

@@ -1,6 +1,7 @@
 #include "lime/media/AudioBuffer.h"
 
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 #include "lime/media/VorbisStream.h"
 #include "runtime/ClassBuilder.h"
@@ -29,5 +30,8 @@ VORTA_REGISTER(lime::media::AudioBuffer, "lime.media.AudioBuffer", runtime::Obje
   b.field("sampleRate", &AudioBuffer::sampleRate)
       .field("channels", &AudioBuffer::channels)
       .field("bitsPerSample", &AudioBuffer::bitsPerSample)
-      .staticMethod("fromFile", [](const std::string& path) { return AudioBuffer::fromFile(path); });
+      .staticMethod("fromFile", [](const std::string& path) {
+        runtime::sys::Sandbox::checkNamedFile(path, "AudioBuffer.fromFile");
+        return AudioBuffer::fromFile(path);
+      });
 }

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "runtime/Trace.h"
+#include "lime/app/Application.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
 
 namespace lime::system {
 
@@ -62,5 +63,12 @@ VORTA_REGISTER_STATIC(lime::system::System, "lime.system.System") {
                  return runtime::Dynamic(list);
                })
       .staticMethod("getTimer", &System::getTimer)
-      .staticMethod("exit", &System::exit);
+      // A script quitting ends the game the normal way (main loop done, saves written),
+      // not from inside its own call.
+      .staticMethod("exit", [](int code) {
+        if (auto* app = lime::app::Application::current())
+          app->quit(code);
+        else
+          System::exit(code);
+      });
 }

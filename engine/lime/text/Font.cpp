@@ -11,6 +11,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace lime::text {
 
@@ -213,6 +214,12 @@ VORTA_REGISTER(lime::text::Font, "lime.text.Font", runtime::Object) {
   b.ctor<>()
       .field("name", &Font::name)
       .field("path", &Font::path)
-      .staticMethod("fromFile", [](const std::string& p) { return Font::fromFile(p); })
-      .staticMethod("registerFont", [](const std::string& n, const std::string& p) { Font::registerFont(n, p); });
+      .staticMethod("fromFile", [](const std::string& p) {
+        runtime::sys::Sandbox::checkNamedFile(p, "Font.fromFile");
+        return Font::fromFile(p);
+      })
+      .staticMethod("registerFont", [](const std::string& n, const std::string& p) {
+        runtime::sys::Sandbox::checkNamedFile(p, "Font.registerFont");
+        Font::registerFont(n, p);
+      });
 }

@@ -7,6 +7,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace lime::utils {
 
@@ -63,6 +64,7 @@ VORTA_REGISTER(lime::utils::AssetManifest, "lime.utils.AssetManifest", runtime::
       .staticMethod("parse",
                     [](const std::string& text, const std::string& root) { return AssetManifest::parse(text, root); })
       .staticMethod("loadFromFile", [](const std::string& path, const std::string& root) {
+        runtime::sys::Sandbox::checkNamedFile(path, "AssetManifest.loadFromFile");
         return AssetManifest::loadFromFile(path, root);
       });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Trace.h"
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
 #include "openfl/geom/Point.h"
@@ -11,6 +10,8 @@
 #include "openfl/render/PngCodec.h"
 #include "openfl/render/RenderContext.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace openfl::display {
 
@@ -251,5 +252,8 @@ VORTA_REGISTER(openfl::display::BitmapData, "openfl.display.BitmapData", runtime
       .method("clone", &BitmapData::clone)
       .method("dispose", &BitmapData::dispose)
       .method("disposeImage", &BitmapData::disposeImage)
-      .staticMethod("fromFile", [](const std::string& path) { return BitmapData::fromFile(path); });
+      .staticMethod("fromFile", [](const std::string& path) {
+        runtime::sys::Sandbox::checkNamedFile(path, "BitmapData.fromFile");
+        return BitmapData::fromFile(path);
+      });
 }

@@ -3,6 +3,7 @@
 #include "lime/media/VorbisStream.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace openfl::media {
 
@@ -55,7 +56,10 @@ VORTA_REGISTER(openfl::media::Sound, "openfl.media.Sound", runtime::Object) {
       .prop("url", [](Sound& s) { return s.path(); })
       .prop("__buffer", [](Sound& s) { return s.buffer(); })
       .method("close", &Sound::close)
-      .staticMethod("fromFile", [](const std::string& path) { return Sound::fromFile(path); })
+      .staticMethod("fromFile", [](const std::string& path) {
+        runtime::sys::Sandbox::checkNamedFile(path, "Sound.fromFile");
+        return Sound::fromFile(path);
+      })
       .staticMethod("fromAudioBuffer", [](lime::media::AudioBuffer* b) {
         return Sound::fromAudioBuffer(runtime::Ref<lime::media::AudioBuffer>(b));
       });

@@ -4,6 +4,7 @@
 
 #include "lime/utils/Assets.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace openfl::utils {
 
@@ -66,16 +67,30 @@ void Assets::clearCachedSounds(std::string_view prefix) {
 
 VORTA_REGISTER_STATIC(openfl::utils::Assets, "openfl.utils.Assets") {
   using openfl::utils::Assets;
-  b.staticMethod("exists", [](const std::string& id) { return Assets::exists(id); })
+  // Scripts name files by id here too: they reach only what the script file check allows.
+  auto check = [](const std::string& id, const char* action) {
+    runtime::sys::Sandbox::checkNamedFile(Assets::getPath(id), action);
+  };
+  b.staticMethod("exists",
+                 [check](const std::string& id) {
+                   check(id, "Assets.exists");
+                   return Assets::exists(id);
+                 })
       .staticMethod("getPath", [](const std::string& id) { return Assets::getPath(id); })
       .staticMethod("getLibrary", [](const std::string& name) { return Assets::getLibrary(name); })
       .staticMethod("hasLibrary", [](const std::string& name) { return Assets::hasLibrary(name); })
       .staticMethod("loadLibrary", [](const std::string& name) { return Assets::loadLibrary(name); })
       .staticMethod("hasCachedSound", [](const std::string& id) { return Assets::hasCachedSound(id); })
       .staticMethod(
-          "getSound", [](const std::string& id, bool useCache) { return Assets::getSound(id, useCache); },
+          "getSound", [check](const std::string& id, bool useCache) {
+            check(id, "Assets.getSound");
+            return Assets::getSound(id, useCache);
+          },
           runtime::arg("id"), runtime::arg("useCache") = true)
       .staticMethod(
-          "loadSound", [](const std::string& id, bool useCache) { return Assets::loadSound(id, useCache); },
+          "loadSound", [check](const std::string& id, bool useCache) {
+            check(id, "Assets.loadSound");
+            return Assets::loadSound(id, useCache);
+          },
           runtime::arg("id"), runtime::arg("useCache") = true);
 }

@@ -133,4 +133,14 @@ fs::path Sandbox::checkRead(std::string_view path, std::string_view action) {
   return target.path;
 }
 
+void Sandbox::checkNamedFile(std::string_view pathOrText, std::string_view action) {
+  // The loader opens the name as C text: whatever follows a NUL does not count.
+  pathOrText = pathOrText.substr(0, pathOrText.find('\0'));
+  if (pathOrText.empty()) return;
+  std::error_code ec;
+  const fs::path named(pathOrText);
+  if (!fs::exists(fs::symlink_status(named, ec))) return;
+  checkRead(fs::absolute(named, ec).string(), action);
+}
+
 }  // namespace runtime::sys

@@ -25,6 +25,10 @@ class Sandbox {
   // The resolved path when it lies inside the root (or its "assets" or "mods" folder,
   // wherever a link of that folder itself leads); otherwise a ScriptError as above.
   static std::filesystem::path checkRead(std::string_view path, std::string_view action);
+  // A name a script gives where the loader takes a path or something else (code text,
+  // an asset id). When it names a file, folder or link that is there (as the loader would
+  // open it, from the working folder), it must pass checkRead; otherwise it passes.
+  static void checkNamedFile(std::string_view pathOrText, std::string_view action);
 };
 
 }  // namespace runtime::sys

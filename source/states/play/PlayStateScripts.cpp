@@ -9,9 +9,11 @@
 #include "backend/Paths.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "hscriptBase/Interp.h"
+#include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "states/play/HookDispatch.h"
 #include "states/play/PlayKit.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/PlayState.h"
 #include "tea/SScript.h"
 #include "vortalua/BopkinLua.h"
@@ -29,7 +31,16 @@ namespace {
 std::string resolve(const std::string& relative) {
   std::string path = backend::Paths::modFolders(relative);
   if (!backend::GameFiles::exists(path)) path = "assets/" + relative;
-  return backend::GameFiles::exists(path) ? path : std::string();
+  if (!backend::GameFiles::exists(path)) return std::string();
+  // The name may come from a script ("characters/../../x"): code runs only from inside
+  // the game folder.
+  try {
+    runtime::sys::Sandbox::checkNamedFile(path, "start script");
+  } catch (const runtime::ScriptError& e) {
+    runtime::trace(e.what());
+    return std::string();
+  }
+  return path;
 }
 
 bool luaRunning(const runtime::Array& scripts, const std::string& path) {

@@ -201,13 +201,27 @@ VORTA_REGISTER(flixel::system::frontEnds::SoundFrontEnd, "flixel.system.frontEnd
           "load",
           [](SoundFrontEnd& f, const Dynamic& sound, double volume, bool looped, FlxSoundGroup* group, bool autoDestroy,
              bool autoPlay, const Dynamic& url, const Dynamic& onComplete) {
+            FlxSound::checkScriptSound(sound.isNull() ? url : sound, "FlxG.sound.load");
             return f.load(sound.isNull() ? url : sound, volume, looped, group, autoDestroy, autoPlay, onComplete);
           },
           arg("embeddedSound") = nullptr, arg("volume") = 1, arg("looped") = false, arg("group") = nullptr,
           arg("autoDestroy") = false, arg("autoPlay") = false, arg("url") = nullptr, arg("onComplete") = nullptr)
-      .method("play", &SoundFrontEnd::play, arg("embeddedSound"), arg("volume") = 1, arg("looped") = false,
+      .method(
+          "play",
+          [](SoundFrontEnd& f, const Dynamic& sound, double volume, bool looped, FlxSoundGroup* group, bool autoDestroy,
+             const Dynamic& onComplete) {
+            FlxSound::checkScriptSound(sound, "FlxG.sound.play");
+            return f.play(sound, volume, looped, group, autoDestroy, onComplete);
+          },
+          arg("embeddedSound"), arg("volume") = 1, arg("looped") = false,
               arg("group") = nullptr, arg("autoDestroy") = true, arg("onComplete") = nullptr)
-      .method("playMusic", &SoundFrontEnd::playMusic, arg("embeddedMusic"), arg("volume") = 1, arg("looped") = true,
+      .method(
+          "playMusic",
+          [](SoundFrontEnd& f, const Dynamic& music, double volume, bool looped, FlxSoundGroup* group) {
+            FlxSound::checkScriptSound(music, "FlxG.sound.playMusic");
+            f.playMusic(music, volume, looped, group);
+          },
+          arg("embeddedMusic"), arg("volume") = 1, arg("looped") = true,
               arg("group") = nullptr)
       .method("pause", &SoundFrontEnd::pause)
       .method("resume", &SoundFrontEnd::resume)
