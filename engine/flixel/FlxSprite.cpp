@@ -1,5 +1,6 @@
 #include "flixel/FlxSprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flixel/FlxCamera.h"
@@ -293,7 +294,33 @@ bool FlxSprite::quadFor(const FlxCamera& camera, Quad& q) {
   return true;
 }
 
+bool FlxSprite::surelyOffCamera(const FlxCamera& camera) const {
+  const graphics::frames::FlxFrame& f = *frame_;
+  // Frame space: the shown box, mirrored or not, and any clip only shrinks it.
+  const double left = f.offset->x, top = f.offset->y;
+  const double right = left + f.shownWidth(), bottom = top + f.shownHeight();
+  const double lo[2] = {std::min(left, f.sourceSize->x - right), std::min(top, f.sourceSize->y - bottom)};
+  const double hi[2] = {std::max(right, f.sourceSize->x - left), std::max(bottom, f.sourceSize->y - top)};
+  const double o[2] = {origin->x, origin->y};
+  const double s[2] = {std::abs(scale->x), std::abs(scale->y)};
+  double reach[2];
+  for (int i = 0; i < 2; ++i) reach[i] = std::max(std::abs(lo[i] - o[i]), std::abs(hi[i] - o[i])) * s[i];
+  if (!std::isfinite(reach[0]) || !std::isfinite(reach[1])) return false;
+  // Turned by the sprite or the camera, the box may point any way around its origin.
+  if (angle != 0 || camera.angle != 0) reach[0] = reach[1] = std::hypot(reach[0], reach[1]);
+  const double cx = x - camera.scroll->x * scrollFactor->x - offset->x + origin->x;
+  const double cy = y - camera.scroll->y * scrollFactor->y - offset->y + origin->y;
+  openfl::geom::Matrix m;
+  camera.viewMatrix(m);
+  const double zoom = std::abs(camera.getZoom());
+  const double sx = m.transformX(cx, cy), sy = m.transformY(cx, cy);
+  // A pixel of slack for the rounding of the camera's own test.
+  const double rx = reach[0] * zoom + 1, ry = reach[1] * zoom + 1;
+  return sx + rx < 0 || sy + ry < 0 || sx - rx > camera.getWidth() || sy - ry > camera.getHeight();
+}
+
 void FlxSprite::drawTo(FlxCamera& camera) {
+  if (frame_ && surelyOffCamera(camera)) return;
   Quad q;
   if (quadFor(camera, q)) camera.drawQuad(q.key, q.corners, q.uv, q.alpha, q.multiplier, q.offset);
 }

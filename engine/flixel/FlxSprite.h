@@ -98,6 +98,9 @@ class FlxSprite : public FlxObject {
   // The current frame's corners and texture coordinates as drawn, in view space; false
   // when nothing shows.
   bool viewCorners(const FlxCamera& camera, float corners[8], float uv[8]) const;
+  // A cheap bound of the frame as drawn: true only when it surely misses the camera, so
+  // sprites far off screen (a dense chart's notes ahead) skip building their quad.
+  bool surelyOffCamera(const FlxCamera& camera) const;
   bool checkFlipX() const;
   bool checkFlipY() const;
 

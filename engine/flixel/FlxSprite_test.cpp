@@ -327,6 +327,42 @@ TEST_F(SpriteTest, IsOnScreenJudgesTheDrawnBoundsAsTheCameraCulls) {
   }
 }
 
+// The quick bound that lets far sprites skip their quad never drops one the camera would
+// keep: swept across each edge, turned, scaled, mirrored, offset and zoomed.
+TEST_F(SpriteTest, TheQuickOffCameraBoundNeverDropsAShownQuad) {
+  struct Pose {
+    double scale, angle, zoom, camAngle, offsetX;
+    bool flip;
+  };
+  const Pose poses[] = {{1, 0, 1, 0, 0, false},  {3, 0, 1, 0, 0, false},    {0.2, 0, 1, 0, 0, false},
+                        {1, 45, 1, 0, 0, false}, {1, 0, 0.5, 0, 0, true},   {2, 90, 2, 0, 15, false},
+                        {1, 0, 1, 30, -8, true}, {-1.5, 10, 1.3, 0, 0, false}};
+  int culled = 0;
+  for (const Pose& pose : poses) {
+    FlxG::camera()->setZoom(pose.zoom);
+    FlxG::camera()->angle = pose.camAngle;
+    for (double x = -400; x <= 1700; x += 37)
+      for (double y : {-300.0, -45.0, -5.0, 100.0, 700.0, 735.0, 1000.0}) {
+        auto s = spriteOf(sheet, x, y);
+        s->scale->set(pose.scale, pose.scale);
+        s->angle = pose.angle;
+        s->offset->x = pose.offsetX;
+        s->flipX = pose.flip;
+        const bool off = s->surelyOffCamera(*FlxG::camera());
+        drawFrame({s.get()});
+        if (off) {
+          ++culled;
+          EXPECT_EQ(FlxG::camera()->batch().quadCount(), 1) << x << "," << y << " scale " << pose.scale;
+        }
+      }
+  }
+  FlxG::camera()->angle = 0;
+  EXPECT_GT(culled, 0);
+  // A note far below the screen is the case the bound exists for.
+  auto far = spriteOf(sheet, 600, 3000);
+  EXPECT_TRUE(far->surelyOffCamera(*FlxG::camera()));
+}
+
 TEST_F(SpriteTest, IsOnScreenAsksTheCameraGivenOrTheSpritesOwn) {
   using runtime::testing::callOn;
   auto small = runtime::make<FlxCamera>(0, 0, 100, 100);

@@ -119,7 +119,24 @@ FlxBasic* FlxGroup::insert(int position, FlxBasic* basic) {
 }
 
 FlxBasic* FlxGroup::remove(FlxBasic* basic, bool splice) {
-  int i = indexOf(basic);
+  // Looked for from both ends: lists like the notes drop their oldest member from the
+  // back, pop-ups from the front. add and insert keep members unique, so either end finds
+  // the same one; should a script have listed it twice, the front one still wins when
+  // both ends meet it at once.
+  int i = -1;
+  if (basic) {
+    auto& items = members->items;
+    for (size_t lo = 0, hi = items.size(); lo < hi; ++lo) {
+      if (items[lo].get() == basic) {
+        i = static_cast<int>(lo);
+        break;
+      }
+      if (items[--hi].get() == basic) {
+        i = static_cast<int>(hi);
+        break;
+      }
+    }
+  }
   if (i < 0) return basic;
   Ref<FlxBasic> keep(basic);  // the caller gets it back alive
   auto& items = members->items;

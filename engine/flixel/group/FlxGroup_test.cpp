@@ -57,6 +57,31 @@ TEST(GroupTest, AddInsertAndRemoveWithOrWithoutSplice) {
   g->update(0.1);
 }
 
+// Removal finds its member wherever it sits, in lists of odd and even length, and of a
+// member a script listed twice takes the front entry when both ends reach it together.
+TEST(GroupTest, RemoveFindsEachPositionAndTheFrontOfATwiceListedMember) {
+  for (int size : {1, 2, 5, 6}) {
+    for (int at = 0; at < size; ++at) {
+      SCOPED_TRACE("size " + std::to_string(size) + ", at " + std::to_string(at));
+      auto g = runtime::make<FlxGroup>();
+      std::vector<Ref<Member>> kept;
+      std::vector<int> expected;
+      for (int i = 0; i < size; ++i) {
+        kept.push_back(member(i));
+        g->add(kept.back().get());
+        if (i != at) expected.push_back(i);
+      }
+      g->remove(kept[size_t(at)].get(), true);
+      EXPECT_EQ(ids(*g), expected);
+    }
+  }
+  auto g = runtime::make<FlxGroup>();
+  auto a = member(1), b = member(2), c = member(3);
+  g->members->items = {a, b, c, a};
+  g->remove(a.get(), true);
+  EXPECT_EQ(ids(*g), (std::vector<int>{2, 3, 1}));
+}
+
 TEST(GroupTest, MaxSizeCapsAddsAndShrinkingDestroysTheRest) {
   auto g = runtime::make<FlxGroup>(2);
   auto a = member(1), b = member(2), c = member(3);

@@ -90,7 +90,11 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   PopUpMotion::combo(*comboSpr, rate, offsets);
   comboSpr->visible = !hide && p.showCombo;
   // Each piece goes in just before the receptors: found once, then one further on per piece.
-  int below = p.indexOf(p.strumLineNotes.get());
+  // Searched from the back: the receptors sit near the end, behind the pop-ups in flight.
+  auto& items = p.members->items;
+  auto at = std::find_if(items.rbegin(), items.rend(),
+                         [&p](const Ref<flixel::FlxBasic>& m) { return m.get() == p.strumLineNotes.get(); });
+  int below = p.strumLineNotes && at != items.rend() ? int(items.rend() - at) - 1 : -1;
   auto putBelowReceptors = [&](flixel::FlxBasic* piece) {
     const int before = p.length();
     p.insert(below, piece);
