@@ -19,8 +19,7 @@
 #include "flixel/FlxState.h"
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
-#include "tests/support/BotPlaySettings.h"
-#include "tests/support/GLWindow.h"
+#include "BenchWindowSong.h"
 
 namespace {
 
@@ -36,19 +35,8 @@ double statusMegabytes(const std::string& key) {
 }
 
 void BM_SongResidentMemory(benchmark::State& state) {
-  const fs::path game(VORTA_GAME_DIR);
-  if (!fs::exists(game / "mods/revel/data/gribble-jig")) {
-    state.SkipWithError("the generated content is not built");
-    return;
-  }
-  if (!vorta::testing::openGLWindow()) {
-    state.SkipWithError("no display: run under Xvfb");
-    return;
-  }
-  const fs::path previous = fs::current_path();
-  fs::current_path(game);
-  runtime::setTraceSink([](std::string_view) {});
-  vorta::testing::useBotPlaySettings("revel");
+  fs::path previous;
+  if (!vorta::bench::enterWindowSong(state, previous)) return;
   double before = statusMegabytes("VmRSS"), during = 0, after = 0;
   std::vector<double> frameMs;
   // The game draws its first screens before a song; the song's pictures then load into

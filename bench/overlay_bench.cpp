@@ -25,8 +25,7 @@
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartingState.h"
-#include "tests/support/BotPlaySettings.h"
-#include "tests/support/GLWindow.h"
+#include "BenchWindowSong.h"
 
 namespace {
 
@@ -80,19 +79,8 @@ void open(Screen screen, flixel::FlxGame& game) {
 }
 
 void BM_ScreenFrame(benchmark::State& state, Screen screen) {
-  const fs::path game(VORTA_GAME_DIR);
-  if (!fs::exists(game / "mods/revel/data/gribble-jig")) {
-    state.SkipWithError("the generated content is not built");
-    return;
-  }
-  if (!vorta::testing::openGLWindow()) {
-    state.SkipWithError("no display: run under Xvfb");
-    return;
-  }
-  const fs::path previous = fs::current_path();
-  fs::current_path(game);
-  runtime::setTraceSink([](std::string_view) {});
-  vorta::testing::useBotPlaySettings("revel");
+  fs::path previous;
+  if (!vorta::bench::enterWindowSong(state, previous)) return;
   flixel::FlxG::fixedTimestep = true;
   flixel::FlxG::autoPause = false;
   const int frames = 300;
