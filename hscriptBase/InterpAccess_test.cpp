@@ -111,6 +111,8 @@ TEST(InterpAccess, ANodeEvaluatedInsideARunSeesTheCallersLocals) {
   )S",
                                  "test");
   EXPECT_EQ(in->execute(std::make_shared<const Program>(tree, tree->root())).toString(), "15 0");
+  // The interpreter holds itself through "self": let go so it can be freed.
+  in->variables().put(Names::intern("self"), runtime::Dynamic());
 }
 
 }  // namespace
