@@ -134,8 +134,15 @@ TEST_F(ScriptRoutes, InterpretedScriptsLoadCodeOnlyFromTheGameFolder) {
     import tea.SScript;
     import vortalua.HScript;
     import vortalua.BopkinLua;
-    function hostFrom(p) { var s = new SScript(p); return s.scriptFile; }
-    function doFileOf(p) { var s = new SScript(); s.doFile(p); return s.scriptFile; }
+    // Each host made here is destroyed again: a host holds itself as "this".
+    function hostFrom(p) { var s = new SScript(p); var f = s.scriptFile; s.destroy(); return f; }
+    function doFileOf(p) {
+      var s = new SScript();
+      try { s.doFile(p); } catch (e:Dynamic) { s.destroy(); throw e; }
+      var f = s.scriptFile;
+      s.destroy();
+      return f;
+    }
     function childFrom(p) { var s = new HScript(null, p); return s.origin; }
     function luaFrom(p) { var s = new BopkinLua(p); return s.scriptName; }
     function initOf(p) { game.initHScript(p); return 'started'; }
