@@ -10,8 +10,9 @@ namespace runtime {
 
 namespace {
 
-std::atomic<bool> stopFlag{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler only sets a lock-free flag");
+// The signal that asked the game to stop, 0 while none has.
+std::atomic<int> stopFlag{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler only sets a lock-free flag");
 
 // The coarse clock: a few milliseconds of resolution are plenty for a 50 ms bound, and it
 // costs a fraction of the precise one (every call and every game function a script calls
@@ -24,7 +25,7 @@ double steadySeconds() {
 
 WorkBudget::Clock clockNow = &steadySeconds;
 
-extern "C" void onStopSignal(int) { stopFlag.store(true, std::memory_order_relaxed); }
+extern "C" void onStopSignal(int signal) { stopFlag.store(signal, std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -156,13 +157,15 @@ void WorkBudget::catchStopSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 
-bool WorkBudget::stopRequested() { return stopFlag.load(std::memory_order_relaxed); }
+bool WorkBudget::stopRequested() { return stopFlag.load(std::memory_order_relaxed) != 0; }
+
+int WorkBudget::stopSignal() { return stopFlag.load(std::memory_order_relaxed); }
 
 void WorkBudget::requestStop() {
-  stopFlag.store(true, std::memory_order_relaxed);
+  stopFlag.store(SIGTERM, std::memory_order_relaxed);
   if (depth_ > 0) countdown_ = 1;
 }
 
-void WorkBudget::clearStop() { stopFlag.store(false, std::memory_order_relaxed); }
+void WorkBudget::clearStop() { stopFlag.store(0, std::memory_order_relaxed); }
 
 }  // namespace runtime

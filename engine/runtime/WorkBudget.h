@@ -109,6 +109,8 @@ class WorkBudget {
   // its next check.
   static void catchStopSignals();
   static bool stopRequested();
+  // The signal that asked to stop (SIGTERM for a stop requested in code), 0 if none.
+  static int stopSignal();
   static void requestStop();
   static void clearStop();
 

@@ -46,38 +46,6 @@ constexpr double kFrame = 1.0 / 60;
 // The arrow keys, bound to the four lanes by default.
 constexpr int kLaneKeys[4] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
 
-// Set by SIGTERM or SIGINT; the frame loop stops at the next frame.
-volatile std::sig_atomic_t stopSignal = 0;
-
-// A running script hook ends at its next check too.
-void onStopSignal(int signal) {
-  stopSignal = signal;
-  runtime::WorkBudget::requestStop();
-}
-
-// Our own handlers for the length of the run. SDL is told to install none: it would turn
-// these signals into a quit event nobody reads here.
-class StopSignals {
- public:
-  StopSignals() {
-    stopSignal = 0;
-    runtime::WorkBudget::clearStop();
-    struct sigaction action {};
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &term_);
-    sigaction(SIGINT, &action, &interrupt_);
-  }
-  ~StopSignals() {
-    sigaction(SIGTERM, &term_, nullptr);
-    sigaction(SIGINT, &interrupt_, nullptr);
-  }
-
- private:
-  struct sigaction term_ {};
-  struct sigaction interrupt_ {};
-};
-
 // Where the chart's last note (with its hold) ends, in song milliseconds.
 double chartEnd(const runtime::Dynamic& chart) {
   double end = 0;
@@ -190,8 +158,11 @@ std::string PlayRun::run(const Options& options, bool& failed) {
   using states::PlayState;
   failed = true;  // until a result without an error is made
   // From the start: a signal while the song loads stops the run before its first frame.
+  // SDL is told to install no handlers: it would turn the signals into a quit event that
+  // nobody reads here.
   setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-  StopSignals signals;
+  runtime::WorkBudget::clearStop();
+  runtime::WorkBudget::catchStopSignals();
   setenv("VORTA_BACKEND", "headless", 0);
   if (chdir(options.game.c_str()) != 0) {
     nlohmann::json fail = {{"error", "cannot enter the game folder " + options.game}};
@@ -261,8 +232,8 @@ std::string PlayRun::run(const Options& options, bool& failed) {
   for (;;) {
     PlayState* play = PlayState::instance;
     if (!play || play->transitioning || play->isDead) break;
-    if (stopSignal) {
-      stopped = std::string("stopped by ") + (stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    if (runtime::WorkBudget::stopRequested()) {
+      stopped = std::string("stopped by ") + (runtime::WorkBudget::stopSignal() == SIGINT ? "SIGINT" : "SIGTERM");
       flixel::util::FlxSave::flushAll();
       break;
     }
