@@ -450,104 +450,93 @@ int LuaPatterns::gsub(lua_State* L) {
                        replType == LUA_TFUNCTION,
                 3, "string/function/table expected");
   lua_settop(L, 3);
-  bool spent = false;
-  bool failed = false;
-  lua_Integer n = 0;
-  {
+  return guarded(L, [&]() -> int {
     std::string out;
-    try {
-      Matcher m;
-      m.srcInit = src;
-      m.srcEnd = src + ls;
-      m.patEnd = p + lp;
-      const bool anchor = lp > 0 && *p == '^';
-      const char* pat = anchor ? p + 1 : p;
-      const char* s = src;
-      auto addValue = [&](const char* from, const char* e) {
-        if (replType == LUA_TNUMBER || replType == LUA_TSTRING) {
-          std::size_t lr = 0;
-          const char* r = lua_tolstring(L, 3, &lr);
-          for (std::size_t i = 0; i < lr; ++i) {
-            if (r[i] != kEscape) {
-              out.push_back(r[i]);
-              continue;
-            }
-            ++i;
-            if (i >= lr || !std::isdigit(static_cast<unsigned char>(r[i]))) {
-              if (i < lr) out.push_back(r[i]);
-              continue;
-            }
-            if (r[i] == '0') {
-              out.append(from, static_cast<std::size_t>(e - from));
-              continue;
-            }
-            m.pushCapture(L, r[i] - '1', from, e);
-            std::size_t lc = 0;
-            const char* c = lua_tolstring(L, -1, &lc);
-            out.append(c, lc);
-            lua_pop(L, 1);
+    lua_Integer n = 0;
+    Matcher m;
+    m.srcInit = src;
+    m.srcEnd = src + ls;
+    m.patEnd = p + lp;
+    const bool anchor = lp > 0 && *p == '^';
+    const char* pat = anchor ? p + 1 : p;
+    const char* s = src;
+    auto addValue = [&](const char* from, const char* e) {
+      if (replType == LUA_TNUMBER || replType == LUA_TSTRING) {
+        std::size_t lr = 0;
+        const char* r = lua_tolstring(L, 3, &lr);
+        for (std::size_t i = 0; i < lr; ++i) {
+          if (r[i] != kEscape) {
+            out.push_back(r[i]);
+            continue;
           }
-        } else {
-          int status;
-          if (replType == LUA_TFUNCTION) {
-            lua_pushvalue(L, 3);
-            int count = m.pushCaptures(L, from, e, true);
-            status = lua_pcall(L, count, 1, 0);
-          } else {
-            lua_pushcfunction(L, &indexTable);
-            lua_pushvalue(L, 3);
-            m.pushCapture(L, 0, from, e);
-            status = lua_pcall(L, 2, 1, 0);
+          ++i;
+          if (i >= lr || !std::isdigit(static_cast<unsigned char>(r[i]))) {
+            if (i < lr) out.push_back(r[i]);
+            continue;
           }
-          if (runtime::WorkBudget::spent()) throw BudgetSpent{};
-          if (status != 0) {
-            const char* why = lua_tostring(L, -1);
-            throw PatternError{why ? why : "error in replacement"};
-          }
-          if (!lua_toboolean(L, -1)) {
+          if (r[i] == '0') {
             out.append(from, static_cast<std::size_t>(e - from));
-          } else if (lua_isstring(L, -1)) {
-            std::size_t lv = 0;
-            const char* v = lua_tolstring(L, -1, &lv);
-            out.append(v, lv);
-          } else {
-            throw PatternError{std::string("invalid replacement value (a ") + luaL_typename(L, -1) + ")"};
+            continue;
           }
+          m.pushCapture(L, r[i] - '1', from, e);
+          std::size_t lc = 0;
+          const char* c = lua_tolstring(L, -1, &lc);
+          out.append(c, lc);
           lua_pop(L, 1);
         }
-        // The text is built outside Lua's heap, so it answers to the same cap.
-        if (out.size() > LuaState::memoryLimit) throw PatternError{"not enough memory"};
-      };
-      while (n < maxN) {
-        reset(m);
-        const char* e = m.run(s, pat);
-        if (e) {
-          ++n;
-          addValue(s, e);
-        }
-        if (e && e > s) {
-          s = e;
-        } else if (s < m.srcEnd) {
-          Matcher::step();
-          out.push_back(*s++);
+      } else {
+        int status;
+        if (replType == LUA_TFUNCTION) {
+          lua_pushvalue(L, 3);
+          int count = m.pushCaptures(L, from, e, true);
+          status = lua_pcall(L, count, 1, 0);
         } else {
-          break;
+          lua_pushcfunction(L, &indexTable);
+          lua_pushvalue(L, 3);
+          m.pushCapture(L, 0, from, e);
+          status = lua_pcall(L, 2, 1, 0);
         }
-        if (anchor) break;
+        if (runtime::WorkBudget::spent()) throw BudgetSpent{};
+        if (status != 0) {
+          const char* why = lua_tostring(L, -1);
+          throw PatternError{why ? why : "error in replacement"};
+        }
+        if (!lua_toboolean(L, -1)) {
+          out.append(from, static_cast<std::size_t>(e - from));
+        } else if (lua_isstring(L, -1)) {
+          std::size_t lv = 0;
+          const char* v = lua_tolstring(L, -1, &lv);
+          out.append(v, lv);
+        } else {
+          throw PatternError{std::string("invalid replacement value (a ") + luaL_typename(L, -1) + ")"};
+        }
+        lua_pop(L, 1);
       }
-      out.append(s, static_cast<std::size_t>(m.srcEnd - s));
-      lua_pushlstring(L, out.data(), out.size());
-    } catch (const PatternError& e) {
-      lua_pushstring(L, e.message.c_str());
-      failed = true;
-    } catch (const BudgetSpent&) {
-      spent = true;
+      // The text is built outside Lua's heap, so it answers to the same cap.
+      if (out.size() > LuaState::memoryLimit) throw PatternError{"not enough memory"};
+    };
+    while (n < maxN) {
+      reset(m);
+      const char* e = m.run(s, pat);
+      if (e) {
+        ++n;
+        addValue(s, e);
+      }
+      if (e && e > s) {
+        s = e;
+      } else if (s < m.srcEnd) {
+        Matcher::step();
+        out.push_back(*s++);
+      } else {
+        break;
+      }
+      if (anchor) break;
     }
-  }
-  if (spent) LuaState::raiseSpent(L);
-  if (failed) lua_error(L);
-  lua_pushinteger(L, n);
-  return 2;
+    out.append(s, static_cast<std::size_t>(m.srcEnd - s));
+    lua_pushlstring(L, out.data(), out.size());
+    lua_pushinteger(L, n);
+    return 2;
+  });
 }
 
 }  // namespace vortalua
