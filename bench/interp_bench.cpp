@@ -113,6 +113,84 @@ const Program kPrograms[] = {
      " elseif state == 4 then count = count + 2 state = 0"
      " else state = 0 end end return count end",
      "666666"},
+    // The kinds mod scripts are made of: nested arrays, a big array, a sort in place,
+    // fields of anonymous objects, map counting and a frame loop over note records.
+    {"matrixProduct",
+     "function run() { var n = 120; var a = []; var b = [];"
+     " for (i in 0...n) { var ra = []; var rb = []; for (j in 0...n) { ra.push((i + j) % 10); rb.push((i * j) % 10); }"
+     " a.push(ra); b.push(rb); }"
+     " var s = 0; for (i in 0...n) { var ai = a[i]; for (j in 0...n) { var t = 0;"
+     " for (k in 0...n) t += ai[k] * b[k][j]; s += t % 1000; } } return s; }",
+     "function run() local n = 120 local a = {} local b = {}"
+     " for i = 0, n - 1 do local ra = {} local rb = {} for j = 0, n - 1 do ra[#ra + 1] = (i + j) % 10"
+     " rb[#rb + 1] = (i * j) % 10 end a[#a + 1] = ra b[#b + 1] = rb end"
+     " local s = 0 for i = 1, n do local ai = a[i] for j = 1, n do local t = 0"
+     " for k = 1, n do t = t + ai[k] * b[k][j] end s = s + t % 1000 end end return s end",
+     "6926400"},
+    {"sieve",
+     "function run() { var n = 1000000; var s = []; for (i in 0...n + 1) s.push(true); s[0] = false; s[1] = false;"
+     " var i = 2; while (i * i <= n) { if (s[i]) { var j = i * i; while (j <= n) { s[j] = false; j += i; } } i++; }"
+     " var c = 0; for (k in 0...n + 1) if (s[k]) c++; return c; }",
+     "function run() local n = 1000000 local s = {} for i = 1, n + 1 do s[i] = true end s[1] = false s[2] = false"
+     " local i = 2 while i * i <= n do if s[i + 1] then local j = i * i while j <= n do s[j + 1] = false j = j + i end"
+     " end i = i + 1 end local c = 0 for k = 1, n + 1 do if s[k] then c = c + 1 end end return c end",
+     "78498"},
+    {"sortInPlace",
+     "function qs(a, lo, hi) { while (lo < hi) { var p = a[(lo + hi) >> 1]; var i = lo; var j = hi;"
+     " while (i <= j) { while (a[i] < p) i++; while (a[j] > p) j--;"
+     " if (i <= j) { var t = a[i]; a[i] = a[j]; a[j] = t; i++; j--; } }"
+     " if (j - lo < hi - i) { qs(a, lo, j); lo = i; } else { qs(a, i, hi); hi = j; } } }\n"
+     "function run() { var n = 200000; var a = []; var x = 1; for (i in 0...n) { x = (x * 75 + 74) % 65537; a.push(x); }"
+     " qs(a, 0, n - 1); for (i in 1...n) if (a[i - 1] > a[i]) return -1;"
+     " return a[0] + a[n >> 1] * 7 + a[n - 1] * 13; }",
+     "local function qs(a, lo, hi) while lo < hi do local p = a[math.floor((lo + hi) / 2)] local i = lo local j = hi"
+     " while i <= j do while a[i] < p do i = i + 1 end while a[j] > p do j = j - 1 end"
+     " if i <= j then local t = a[i] a[i] = a[j] a[j] = t i = i + 1 j = j - 1 end end"
+     " if j - lo < hi - i then qs(a, lo, j) lo = i else qs(a, i, hi) hi = j end end end\n"
+     "function run() local n = 200000 local a = {} local x = 1 for i = 1, n do x = (x * 75 + 74) % 65537 a[i] = x end"
+     " qs(a, 1, n) for i = 2, n do if a[i - 1] > a[i] then return -1 end end"
+     " return a[1] + a[n / 2 + 1] * 7 + a[n] * 13 end",
+     "1081345"},
+    {"physicsFields",
+     "function run() { var ps = []; for (i in 0...1000) ps.push({x: i * 1.0, y: 0.0, vx: (i % 7) - 3.0, vy: 0.0});"
+     " for (step in 0...1000) for (p in ps) { p.vy += 0.5; p.x += p.vx * 0.016; p.y += p.vy * 0.016;"
+     " if (p.y > 100) { p.y = 100; p.vy = -p.vy * 0.8; } }"
+     " var s = 0.0; for (p in ps) s += p.x + p.y; return Std.int(s); }",
+     "function run() local ps = {} for i = 0, 999 do ps[#ps + 1] = {x = i * 1.0, y = 0.0, vx = (i % 7) - 3.0, vy = 0.0} end"
+     " for step = 0, 999 do for k = 1, #ps do local p = ps[k] p.vy = p.vy + 0.5 p.x = p.x + p.vx * 0.016"
+     " p.y = p.y + p.vy * 0.016 if p.y > 100 then p.y = 100 p.vy = -p.vy * 0.8 end end end"
+     " local s = 0.0 for k = 1, #ps do local p = ps[k] s = s + p.x + p.y end return math.floor(s) end",
+     "598536"},
+    {"mapCounting",
+     "function run() { var words = ['note', 'beat', 'step', 'hold', 'miss', 'sick', 'good', 'bad'];"
+     " var sm = ['' => 0]; var im = [0 => 0];"
+     " for (i in 0...1000000) { var w = words[(i * 7) % 8]; if (sm.exists(w)) sm[w] += 1; else sm[w] = 1;"
+     " var k = (i * 31) % 1000; if (im.exists(k)) im[k] += 1; else im[k] = 1; }"
+     " return sm['note'] * 1000 + im[7]; }",
+     "function run() local words = {'note', 'beat', 'step', 'hold', 'miss', 'sick', 'good', 'bad'}"
+     " local sm = {} local im = {}"
+     " for i = 0, 999999 do local w = words[(i * 7) % 8 + 1] if sm[w] then sm[w] = sm[w] + 1 else sm[w] = 1 end"
+     " local k = (i * 31) % 1000 if im[k] then im[k] = im[k] + 1 else im[k] = 1 end end"
+     " return sm['note'] * 1000 + im[7] end",
+     "125001000"},
+    {"noteFrames",
+     "function run() { var notes = [];"
+     " for (i in 0...2000) notes.push({strumTime: i * 50.0, lane: i % 4, hit: false, tooLate: false, y: 0.0});"
+     " var hits = 0; var misses = 0;"
+     " for (frame in 0...600) { var songPos = frame * 1000 / 6;"
+     " for (n in notes) { if (n.hit || n.tooLate) continue; n.y = (n.strumTime - songPos) * 0.45;"
+     " if (n.strumTime - songPos < -166) { n.tooLate = true; misses++; }"
+     " else if (n.lane != 3 && Math.abs(n.strumTime - songPos) < 10) { n.hit = true; hits++; } } }"
+     " return hits * 10000 + misses; }",
+     "function run() local notes = {}"
+     " for i = 0, 1999 do notes[#notes + 1] = {strumTime = i * 50.0, lane = i % 4, hit = false, tooLate = false, y = 0.0} end"
+     " local hits = 0 local misses = 0"
+     " for frame = 0, 599 do local songPos = frame * 1000 / 6"
+     " for k = 1, #notes do local n = notes[k] if not (n.hit or n.tooLate) then n.y = (n.strumTime - songPos) * 0.45"
+     " if n.strumTime - songPos < -166 then n.tooLate = true misses = misses + 1"
+     " elseif n.lane ~= 3 and math.abs(n.strumTime - songPos) < 10 then n.hit = true hits = hits + 1 end end end end"
+     " return hits * 10000 + misses end",
+     "2001794"},
 };
 constexpr int kProgramCount = int(std::size(kPrograms));
 
