@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "flixel/FlxCamera.h"
 #include "flixel/graphics/frames/FlxTileFrames.h"
@@ -268,7 +269,9 @@ void FlxSprite::draw() {
   runtime::Ref<runtime::ArrayBase> cams = getCameras();
   if (!cams) return;
   for (int i = 0, n = cams->length(); i < n; ++i) {
-    FlxCamera* cam = cams->at(i).as<FlxCamera>();
+    // Nearly always a camera itself: its exact type spares the full cast on every draw.
+    runtime::Object* o = cams->at(i).asObject();
+    FlxCamera* cam = o && typeid(*o) == typeid(FlxCamera) ? static_cast<FlxCamera*>(o) : dynamic_cast<FlxCamera*>(o);
     if (cam && cam->visible && cam->exists) drawTo(*cam);
   }
 }

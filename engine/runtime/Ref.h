@@ -21,10 +21,17 @@ class Ref {
   ~Ref() {
     if (p_) p_->release();
   }
-  Ref& operator=(Ref o) noexcept {
-    std::swap(p_, o.p_);
+  Ref& operator=(const Ref& o) noexcept {
+    Ref(o).swap(*this);
     return *this;
   }
+  // A plain pointer hand-over: lists of references shift by moves, one per member.
+  Ref& operator=(Ref&& o) noexcept {
+    T* old = std::exchange(p_, std::exchange(o.p_, nullptr));
+    if (old) old->release();
+    return *this;
+  }
+  void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
 
   T* get() const noexcept { return p_; }
   T* operator->() const noexcept { return p_; }

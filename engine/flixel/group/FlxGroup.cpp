@@ -1,6 +1,8 @@
 #include "flixel/group/FlxGroup.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "flixel/FlxG.h"
 #include "runtime/Trace.h"
@@ -9,6 +11,24 @@
 namespace flixel::group {
 
 using runtime::Ref;
+
+namespace {
+
+// Closes the gap at i. The later references slide down as raw bits: a reference is one
+// pointer and sliding changes no count, and the play state's list (thousands of pop-ups,
+// the oldest going first) would otherwise move each of them one by one on every removal.
+void closeGap(std::vector<Ref<FlxBasic>>& items, size_t i) {
+  static_assert(sizeof(Ref<FlxBasic>) == sizeof(FlxBasic*));
+  Ref<FlxBasic> gone = std::move(items[i]);
+  Ref<FlxBasic>* data = items.data();
+  const size_t last = items.size() - 1;
+  std::memmove(static_cast<void*>(data + i), static_cast<const void*>(data + i + 1), (last - i) * sizeof(Ref<FlxBasic>));
+  // The last slot's pointer now lives one slot down: the slot itself holds nothing.
+  new (static_cast<void*>(data + last)) Ref<FlxBasic>();
+  items.pop_back();
+}
+
+}  // namespace
 
 FlxGroup::FlxGroup(int maxSize) : maxSize_(maxSize > 0 ? maxSize : 0) {}
 
@@ -106,6 +126,15 @@ FlxBasic* FlxGroup::add(FlxBasic* basic) {
 FlxBasic* FlxGroup::insert(int position, FlxBasic* basic) {
   if (!basic || !accepts(basic) || basic == this) return basic;
   if (indexOf(basic) >= 0) return basic;
+  return place(position, basic);
+}
+
+FlxBasic* FlxGroup::insertUnlisted(int position, FlxBasic* basic) {
+  if (!basic || !accepts(basic) || basic == this) return basic;
+  return place(position, basic);
+}
+
+FlxBasic* FlxGroup::place(int position, FlxBasic* basic) {
   auto& items = members->items;
   position = std::clamp(position, 0, static_cast<int>(items.size()));
   if (position < static_cast<int>(items.size()) && !items[position]) {
@@ -141,7 +170,7 @@ FlxBasic* FlxGroup::remove(FlxBasic* basic, bool splice) {
   Ref<FlxBasic> keep(basic);  // the caller gets it back alive
   auto& items = members->items;
   if (splice)
-    items.erase(items.begin() + i);
+    closeGap(items, size_t(i));
   else
     items[i].reset();
   onMemberRemoved(basic);

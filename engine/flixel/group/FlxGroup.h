@@ -32,6 +32,9 @@ class FlxGroup : public FlxBasic {
   // group (maxSize), leaves the group unchanged. Returns the object.
   FlxBasic* add(FlxBasic* basic);
   FlxBasic* insert(int position, FlxBasic* basic);
+  // insert for an object made just now, which no list holds yet: a busy group (the play
+  // state takes thousands of pop-ups a second) is spared the search for a duplicate.
+  FlxBasic* insertUnlisted(int position, FlxBasic* basic);
   // splice false leaves an empty slot (null) behind, true closes the gap.
   FlxBasic* remove(FlxBasic* basic, bool splice = false);
   FlxBasic* replace(FlxBasic* oldObject, FlxBasic* newObject);
@@ -72,6 +75,7 @@ class FlxGroup : public FlxBasic {
   virtual bool accepts(FlxBasic* basic) const { return basic != nullptr; }
 
  private:
+  FlxBasic* place(int position, FlxBasic* basic);
   template <class Pred>
   void visit(const std::function<void(FlxBasic*)>& fn, bool recurse, Pred pred);
   int maxSize_ = 0;

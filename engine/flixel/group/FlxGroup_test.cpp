@@ -57,6 +57,40 @@ TEST(GroupTest, AddInsertAndRemoveWithOrWithoutSplice) {
   g->update(0.1);
 }
 
+// A new object put in without the duplicate search lands where insert puts it: in an
+// empty slot at the place, else shifting the rest; a full group turns it away. Spliced
+// removals from the front keep the order, and the shifted references keep their counts.
+TEST(GroupTest, UnlistedInsertPlacesAsInsertDoesAndSplicedRemovalsKeepTheOrder) {
+  auto g = runtime::make<FlxGroup>();
+  std::vector<Ref<Member>> made;
+  for (int id = 1; id <= 4; ++id) made.push_back(member(id));
+  for (auto& m : made) g->add(m.get());
+  auto receptors = member(9);
+  g->add(receptors.get());
+  // Pop-ups go in just before the last member, one further on each.
+  int below = 4;
+  for (int id = 10; id < 14; ++id) {
+    made.push_back(member(id));
+    g->insertUnlisted(below++, made.back().get());
+  }
+  EXPECT_EQ(ids(*g), (std::vector<int>{1, 2, 3, 4, 10, 11, 12, 13, 9}));
+  g->remove(made[1].get());  // leaves an empty slot
+  made.push_back(member(20));
+  g->insertUnlisted(1, made.back().get());
+  EXPECT_EQ(ids(*g), (std::vector<int>{1, 20, 3, 4, 10, 11, 12, 13, 9}));
+  for (int i : {4, 5}) g->remove(made[size_t(i)].get(), true);
+  EXPECT_EQ(ids(*g), (std::vector<int>{1, 20, 3, 4, 12, 13, 9}));
+  for (auto& m : g->members->items) EXPECT_EQ(m->refCount(), 2) << m->ID;  // the list's and ours
+  EXPECT_EQ(made[4]->refCount(), 1);
+  auto full = runtime::make<FlxGroup>(1);
+  full->add(made[0].get());
+  full->insertUnlisted(0, made[2].get());
+  EXPECT_EQ(ids(*full), (std::vector<int>{1}));
+  EXPECT_EQ(g->insertUnlisted(0, nullptr), nullptr);
+  g->insertUnlisted(0, g.get());
+  EXPECT_EQ(g->length(), 7);
+}
+
 // Removal finds its member wherever it sits, in lists of odd and even length, and of a
 // member a script listed twice takes the front entry when both ends reach it together.
 TEST(GroupTest, RemoveFindsEachPositionAndTheFrontOfATwiceListedMember) {

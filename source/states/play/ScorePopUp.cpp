@@ -95,9 +95,10 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   auto at = std::find_if(items.rbegin(), items.rend(),
                          [&p](const Ref<flixel::FlxBasic>& m) { return m.get() == p.strumLineNotes.get(); });
   int below = p.strumLineNotes && at != items.rend() ? int(items.rend() - at) - 1 : -1;
+  // The pieces are new: no list holds them yet.
   auto putBelowReceptors = [&](flixel::FlxBasic* piece) {
     const int before = p.length();
-    p.insert(below, piece);
+    p.insertUnlisted(below, piece);
     if (below >= 0 && p.length() > before) ++below;
   };
   putBelowReceptors(judgement.get());
