@@ -256,11 +256,14 @@ void FlxCamera::stopFX() {
 }
 
 void FlxCamera::viewMatrix(openfl::geom::Matrix& m) const {
-  m.identity();
-  m.translate(-width_ * 0.5, -height_ * 0.5);
-  m.scale(zoom_, zoom_);
+  // Identity, about the centre, zoomed, turned and back, step by step as the matrix's own
+  // calls would go (the same numbers to the bit), written out: it runs twice a sprite drawn.
+  const double z = zoom_;
+  const double tx = (0.0 + -width_ * 0.5) * z, ty = (0.0 + -height_ * 0.5) * z;
+  m.setTo(1.0 * z, 0.0 * z, 0.0 * z, 1.0 * z, tx, ty);
   if (angle != 0) m.rotate(angle * kRadians);
-  m.translate(width_ * 0.5 + shakeX_, height_ * 0.5 + shakeY_);
+  m.tx += width_ * 0.5 + shakeX_;
+  m.ty += height_ * 0.5 + shakeY_;
 }
 
 void FlxCamera::beginFrame(bool background) {

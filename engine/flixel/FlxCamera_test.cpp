@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "flixel/FlxCamera.h"
@@ -118,6 +120,39 @@ TEST_F(CameraTest, ScrollBoundsHoldTheZoomedView) {
   cam->updateScroll();
   EXPECT_DOUBLE_EQ(cam->viewLeft(), 0);
   EXPECT_DOUBLE_EQ(cam->viewTop() + cam->viewHeight(), 1000);
+}
+
+// The view matrix is the matrix's own steps (about the centre, zoom, turn, back and the
+// shake) to the bit, for odd sizes, turns and zooms that are not numbers.
+TEST_F(CameraTest, ViewMatrixMatchesTheStepByStepTransformToTheBit) {
+  struct Case {
+    int w, h;
+    double zoom, angle;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : std::vector<Case>{{1280, 720, 1, 0},
+                                         {1281, 719, 1.05, 0},
+                                         {640, 480, 0.3, 37.5},
+                                         {1, 1, -2, -90},
+                                         {1280, 720, 0, 0},
+                                         {1280, 720, inf, 0},
+                                         {1280, 720, std::nan(""), 12}}) {
+    auto cam = runtime::make<FlxCamera>(0, 0, c.w, c.h, 1);
+    cam->setZoom(c.zoom);
+    cam->angle = c.angle;
+    openfl::geom::Matrix want;
+    want.identity();
+    want.translate(-c.w * 0.5, -c.h * 0.5);
+    want.scale(cam->getZoom(), cam->getZoom());
+    if (c.angle != 0) want.rotate(c.angle * M_PI / 180);
+    want.translate(c.w * 0.5, c.h * 0.5);
+    openfl::geom::Matrix got;
+    cam->viewMatrix(got);
+    const double w[] = {want.a, want.b, want.c, want.d, want.tx, want.ty};
+    const double g[] = {got.a, got.b, got.c, got.d, got.tx, got.ty};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(std::memcmp(&w[i], &g[i], sizeof(double)), 0) << c.w << "x" << c.h << " zoom " << c.zoom << " #" << i;
+  }
 }
 
 TEST_F(CameraTest, ShakeStaysWithinItsIntensityAndEndsWithItsCallback) {
