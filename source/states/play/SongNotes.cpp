@@ -259,6 +259,8 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   PlayState* play = &p;
   p.unspawnNotes->wait(std::move(order), slots,
                        [play, making](std::size_t from, std::size_t atLeast, std::vector<Ref<Note>>& made) {
+                         // A queue a script kept past its song makes no more notes of it.
+                         if (PlayState::instance != play) return from;
                          return makeNotes(*play, *making, from, atLeast, made);
                        });
   p.generatedMusic = true;
