@@ -124,33 +124,29 @@ Ref<Note> makePiece(const PlayState& p, ChartMaking& m, const ChartNote& n, int 
   return piece;
 }
 
-// The notes read their step length from the conductor as they are made: they get the
-// one of the load, whatever tempo the song has reached.
-class LoadStep {
- public:
-  explicit LoadStep(double step) : was_(Conductor::stepCrochet) { Conductor::stepCrochet = step; }
-  ~LoadStep() { Conductor::stepCrochet = was_; }
-  LoadStep(const LoadStep&) = delete;
-  LoadStep& operator=(const LoadStep&) = delete;
-
- private:
-  double was_;
-};
-
 std::size_t makeNotes(PlayState& p, ChartMaking& m, std::size_t from, std::size_t atLeast, std::vector<Ref<Note>>& made) {
   std::size_t to = std::min(m.slots.size(), std::max(atLeast + 1, from + kMakeAhead));
   while (to < m.slots.size() && m.slots[to].piece >= 0) ++to;
   objects::NoteBatch batch;
-  LoadStep step(m.stepCrochet);
-  for (std::size_t s = from; s < to; ++s) {
-    const Slot slot = m.slots[s];
-    const ChartNote& n = m.chart[slot.note];
-    Ref<Note> note = slot.piece < 0 ? makeHead(m, n) : makePiece(p, m, n, slot.piece);
-    if (slot.piece < 0) m.head = note;
-    m.last = note;
-    p.chartNotes.push_back(note);
-    made[s] = std::move(note);
+  // The notes read their step length from the conductor as they are made: they get the
+  // one of the load, whatever tempo the song has reached.
+  const double step = Conductor::stepCrochet;
+  Conductor::stepCrochet = m.stepCrochet;
+  try {
+    for (std::size_t s = from; s < to; ++s) {
+      const Slot slot = m.slots[s];
+      const ChartNote& n = m.chart[slot.note];
+      Ref<Note> note = slot.piece < 0 ? makeHead(m, n) : makePiece(p, m, n, slot.piece);
+      if (slot.piece < 0) m.head = note;
+      m.last = note;
+      p.chartNotes.push_back(note);
+      made[s] = std::move(note);
+    }
+  } catch (...) {
+    Conductor::stepCrochet = step;
+    throw;
   }
+  Conductor::stepCrochet = step;
   // The notes that went are let go of: the list keeps the ones still to be unlinked.
   if (p.chartNotes.size() >= m.pruneAt) {
     std::erase_if(p.chartNotes, [](const Ref<Note>& n) { return n->isDestroyed(); });
