@@ -16,11 +16,11 @@ using states::PlayState;
 
 class PendingNotesTest : public states::testing::PlayFixture {
  protected:
-  // A chart of `count` player notes, one every 50 ms from 500 ms, on lanes 0 to 3 in turn.
-  void writeLongChart(const std::string& name, int count) {
+  // A chart of `count` player notes, one every `spacing` ms from 500 ms, on lanes 0 to 3 in turn.
+  void writeLongChart(const std::string& name, int count, int spacing = 50) {
     std::string notes;
     for (int i = 0; i < count; ++i)
-      notes += (i ? ", [" : "[") + std::to_string(500 + 50 * i) + ", " + std::to_string(i % 4) + ", 0]";
+      notes += (i ? ", [" : "[") + std::to_string(500 + spacing * i) + ", " + std::to_string(i % 4) + ", 0]";
     writeChart(name, notes);
   }
   void writeScript(const std::string& song, const std::string& file, const std::string& text) {
@@ -31,72 +31,72 @@ class PendingNotesTest : public states::testing::PlayFixture {
 };
 
 TEST_F(PendingNotesTest, NotesFarFromTheScreenAreNotMadeAtLoad) {
-  writeLongChart("far", 2000);
+  writeLongChart("far", 20000);
   Ref<PlayState> p = play("far");
-  EXPECT_EQ(p->unspawnNotes->length(), 2000);
-  EXPECT_GT(p->unspawnNotes->unmade(), 1500u);
-  EXPECT_LT(p->chartNotes.size(), 500u);
+  EXPECT_EQ(p->unspawnNotes->length(), 20000);
+  EXPECT_GT(p->unspawnNotes->unmade(), 10000u);
+  EXPECT_LT(p->chartNotes.size(), 10000u);
   // Reading the last entry makes it, with the time and lane of the chart.
-  auto* last = p->unspawnNotes->at(1999).as<objects::Note>();
+  auto* last = p->unspawnNotes->at(19999).as<objects::Note>();
   ASSERT_NE(last, nullptr);
-  EXPECT_DOUBLE_EQ(last->strumTime, 500 + 50 * 1999);
-  EXPECT_EQ(last->noteData, 1999 % 4);
+  EXPECT_DOUBLE_EQ(last->strumTime, 500 + 50 * 19999);
+  EXPECT_EQ(last->noteData, 19999 % 4);
   EXPECT_TRUE(last->mustPress);
   EXPECT_EQ(last->prevNote->nextNote.get(), last) << "linked to the note before it in the chart";
   EXPECT_EQ(p->unspawnNotes->unmade(), 0u);
 }
 
 TEST_F(PendingNotesTest, AScriptReadsAndChangesWaitingNotesFarAhead) {
-  writeLongChart("reach", 1200);
+  writeLongChart("reach", 12000);
   writeScript("reach", "reach.lua", R"(
 function onCreatePost()
   local count = getProperty('unspawnNotes.length')
   setVar('count', count)
   setVar('lastTime', getPropertyFromGroup('unspawnNotes', count - 1, 'strumTime'))
-  setPropertyFromGroup('unspawnNotes', 1000, 'noteType', 'Hurt Note')
-  setPropertyFromGroup('unspawnNotes', 1001, 'strumTime', 50000)
+  setPropertyFromGroup('unspawnNotes', 10000, 'noteType', 'Hurt Note')
+  setPropertyFromGroup('unspawnNotes', 10001, 'strumTime', 50000)
 end
 )");
   Ref<PlayState> p = play("reach");
-  EXPECT_EQ(p->variables->get(Dynamic("count")).toInt(), 1200);
-  EXPECT_DOUBLE_EQ(p->variables->get(Dynamic("lastTime")).toFloat(), 500 + 50 * 1199);
+  EXPECT_EQ(p->variables->get(Dynamic("count")).toInt(), 12000);
+  EXPECT_DOUBLE_EQ(p->variables->get(Dynamic("lastTime")).toFloat(), 500 + 50 * 11999);
   const auto& queue = p->unspawnNotes->all();
-  ASSERT_EQ(queue.size(), 1200u);
-  EXPECT_TRUE(queue[1000]->hitCausesMiss);
-  EXPECT_EQ(queue[1000]->getNoteType(), "Hurt Note");
-  EXPECT_DOUBLE_EQ(queue[1001]->strumTime, 50000);
+  ASSERT_EQ(queue.size(), 12000u);
+  EXPECT_TRUE(queue[10000]->hitCausesMiss);
+  EXPECT_EQ(queue[10000]->getNoteType(), "Hurt Note");
+  EXPECT_DOUBLE_EQ(queue[10001]->strumTime, 50000);
 }
 
 TEST_F(PendingNotesTest, AChangeToANoteNotYetReachedHoldsWhenItSpawns) {
-  writeLongChart("later", 1200);
+  writeLongChart("later", 6000, 5);
   // Set on a note the song reaches long after the load; the hook reads it as it spawns.
   writeScript("later", "later.lua", R"(
 function onCreatePost()
-  setPropertyFromGroup('unspawnNotes', 900, 'multAlpha', 0.25)
+  setPropertyFromGroup('unspawnNotes', 5000, 'multAlpha', 0.25)
 end
 function onSpawnNote(index, lane, kind, sustain, time)
-  if time == 500 + 50 * 900 then setVar('spawnedAlpha', getPropertyFromGroup('notes', index, 'multAlpha')) end
+  if time == 500 + 5 * 5000 then setVar('spawnedAlpha', getPropertyFromGroup('notes', index, 'multAlpha')) end
 end
 )");
   modifier("botplay", Dynamic(true));
   Ref<PlayState> p = play("later");
-  until(500 + 50 * 900);
+  until(500 + 5 * 5000);
   EXPECT_DOUBLE_EQ(p->variables->get(Dynamic("spawnedAlpha")).toFloat(), 0.25);
 }
 
 TEST_F(PendingNotesTest, AScriptRemovingOrInsertingAtTheFrontKeepsTheQueueWhole) {
-  writeLongChart("edit", 600);
+  writeLongChart("edit", 6000);
   Ref<PlayState> p = play("edit");
   auto& q = *p->unspawnNotes;
   Dynamic second = q.at(1);
   q.removeAt(0);
-  EXPECT_EQ(q.length(), 599);
+  EXPECT_EQ(q.length(), 5999);
   EXPECT_EQ(q.at(0).as<objects::Note>(), second.as<objects::Note>());
   q.insertAt(0, Dynamic());
-  EXPECT_EQ(q.length(), 600);
+  EXPECT_EQ(q.length(), 6000);
   // Nothing read past the front: the rest waits unmade, counted all the same.
   EXPECT_GT(q.unmade(), 0u);
-  EXPECT_DOUBLE_EQ(q.at(599).as<objects::Note>()->strumTime, 500 + 50 * 599);
+  EXPECT_DOUBLE_EQ(q.at(5999).as<objects::Note>()->strumTime, 500 + 50 * 5999);
   q.clearAll();
   EXPECT_EQ(q.length(), 0);
   EXPECT_TRUE(q.at(0).isNull());

@@ -56,10 +56,12 @@ struct ChartMaking {
   std::size_t pruneAt = 1024;
 };
 
-// Notes are made this many at a time. A hold is made whole, since each piece reshapes
-// the one before it, and one note more than asked for, so a note that is reached links
-// to its next as it would at load.
-constexpr std::size_t kMakeAhead = 256;
+// Notes are made this many at a time: made in long runs they lie together in memory,
+// which the per-frame walks over the shown notes are much faster for, and a song of
+// fewer notes is made whole at load. A hold is made whole, since each piece reshapes the
+// one before it, and one note more than asked for, so a note that is reached links to
+// its next as it would at load.
+constexpr std::size_t kMakeAhead = 4096;
 
 // The note type a chart entry leaves on its note (the type setter keeps the last name given).
 std::string madeType(const ChartNote& n) {
@@ -259,6 +261,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
                          if (PlayState::instance != play) return from;
                          return makeNotes(*play, *making, from, atLeast, made);
                        });
+  p.unspawnNotes->bring(1);
   p.generatedMusic = true;
 }
 
