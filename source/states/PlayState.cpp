@@ -439,7 +439,7 @@ void PlayState::destroy() {
   // so they are freed with the state.
   for (auto& n : unspawnNotes->items)
     if (n) n->destroy();
-  unspawnNotes->items.clear();
+  unspawnNotes->clearAll();
   for (auto& n : chartNotes)
     if (!n->isDestroyed()) n->destroy();
   chartNotes.clear();

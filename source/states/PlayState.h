@@ -32,6 +32,7 @@
 #include "runtime/haxe/ds/StringMap.h"
 #include "states/play/EventNote.h"
 #include "states/play/HookDispatch.h"
+#include "states/play/PendingNotes.h"
 #include "vortalua/DebugLuaText.h"
 
 namespace states {
@@ -54,7 +55,7 @@ class PlayState : public backend::MusicBeatState {
   using NoteGroup = flixel::group::FlxTypedGroup<objects::Note>;
   using StrumGroup = flixel::group::FlxTypedGroup<objects::StrumNote>;
   using SplashGroup = flixel::group::FlxTypedGroup<objects::NoteSplash>;
-  using NoteQueue = runtime::FrontQueue<runtime::Ref<objects::Note>>;
+  using NoteQueue = PendingNotes;
   using EventQueue = runtime::FrontQueue<runtime::Ref<EventNote>>;
   using Map = runtime::haxe::ds::StringMap;
   using StringList = runtime::TypedArray<std::string>;

@@ -54,7 +54,7 @@ TEST_F(PlayStateNames, TheSortingAndKeyStaticsAreCallable) {
   EXPECT_EQ(callStatic("states.PlayState", "sortByTime", {entry(9), entry(5)}).toInt(), 1);
   EXPECT_EQ(callStatic("states.PlayState", "sortByTime", {entry(5), entry(5)}).toInt(), 0);
   Ref<PlayState> p = play("tiny");
-  auto& queue = p->unspawnNotes->items;
+  auto& queue = p->unspawnNotes->all();
   ASSERT_GE(queue.size(), 2u);
   EXPECT_EQ(callStatic("states.PlayState", "sortHitNotes", {Dynamic(queue[0]), Dynamic(queue[1])}).toInt(), -1);
   auto actions = array({Dynamic("note_left"), Dynamic("note_down"), Dynamic("note_up"), Dynamic("note_right")});

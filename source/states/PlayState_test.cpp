@@ -174,7 +174,7 @@ TEST_F(PlayStateTest, ChartSpeedsBelowTheFloorStillBringNotesToTheReceptors) {
 
 TEST_F(PlayStateTest, ChartLanesSidesSustainPiecesAndOrder) {
   Ref<PlayState> p = play("tiny");
-  auto& queue = p->unspawnNotes->items;
+  auto& queue = p->unspawnNotes->all();
   // Tiny has 8 heads and a 250 ms sustain (two steps: three pieces).
   ASSERT_EQ(queue.size(), 8u + 3u);
   EXPECT_TRUE(std::is_sorted(queue.begin(), queue.end(), [](auto& a, auto& b) { return a->strumTime < b->strumTime; }));
@@ -269,7 +269,7 @@ TEST_F(PlayStateTest, NormalNotesComeBeforeLowPriorityOnes) {
 
 TEST_F(PlayStateTest, ALaneOutsideTheChartIsSkippedWithATraceLine) {
   Ref<PlayState> p = play("stack");
-  for (auto& n : p->unspawnNotes->items) EXPECT_TRUE(n->noteData >= 0 && n->noteData < 4);
+  for (auto& n : p->unspawnNotes->all()) EXPECT_TRUE(n->noteData >= 0 && n->noteData < 4);
   EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
                           [](const std::string& t) { return t.find("lane 9") != std::string::npos; }));
 }

@@ -84,7 +84,7 @@ TEST_F(PauseTest, TheSongsOwnPopUpsStandStillUnderTheMenu) {
   setting("comboStacking", Dynamic(false));  // the play state then keeps the last judgement
   Ref<PlayState> p = revelSong(0);
   // A press on the first note of the chart makes a judgement pop-up that fades out.
-  const auto& pending = p->unspawnNotes->items;
+  const auto& pending = p->unspawnNotes->all();
   auto first = std::find_if(pending.begin(), pending.end(), [](auto& n) { return n->mustPress && !n->isSustainNote; });
   ASSERT_NE(first, pending.end());
   tapAt((*first)->strumTime, (*first)->noteData);

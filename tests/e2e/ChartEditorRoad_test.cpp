@@ -111,7 +111,7 @@ TEST_F(ChartEditorRoad, SevenInASongOpensTheEditorAndPlacedNotesAreSavedAndPlaye
   ASSERT_TRUE(play);
   int found = 0;
   for (double t : times)
-    for (const auto& n : play->unspawnNotes->items)
+    for (const auto& n : play->unspawnNotes->all())
       if (n && !n->isSustainNote && std::abs(n->strumTime - t) < 1e-6) {
         ++found;
         break;

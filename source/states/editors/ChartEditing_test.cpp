@@ -415,7 +415,7 @@ TEST_F(ChartEditing, TheSavedChartLoadsInThePlayStateWithTheSameNotes) {
   auto* play = states::PlayState::instance;
   ASSERT_TRUE(play);
   std::vector<std::pair<double, int>> heads;
-  for (const auto& n : play->unspawnNotes->items)
+  for (const auto& n : play->unspawnNotes->all())
     if (n && !n->isSustainNote) heads.emplace_back(n->strumTime, n->noteData + (n->mustPress ? 0 : 4));
   std::sort(heads.begin(), heads.end());
   ASSERT_EQ(heads.size(), 4u);

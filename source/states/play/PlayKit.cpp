@@ -79,8 +79,7 @@ std::string PlayKit::popUpImage(const std::string& key) {
 
 void PlayKit::resizeNotes(PlayState& play, double ratio) {
   play.notes->forEachOf([&](objects::Note* n) { n->resizeByRatio(ratio); });
-  for (auto& n : play.unspawnNotes->items)
-    if (n) n->resizeByRatio(ratio);
+  play.unspawnNotes->forEachMade([&](objects::Note& n) { n.resizeByRatio(ratio); });
 }
 
 const runtime::ClassInfo* PlayKit::classNamed(std::string_view name) {

@@ -161,8 +161,7 @@ bool SongFlow::endSong(PlayState& p) {
     p.notes->forEachOf([&](Note* n) {
       if (n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
     });
-    for (auto& n : p.unspawnNotes->items)
-      if (n && n->strumTime < limit) p.health -= 0.05 * p.healthLoss;
+    for (int k = p.unspawnNotes->countBefore(limit); k > 0; --k) p.health -= 0.05 * p.healthLoss;
     if (p.doDeathCheck()) return false;
   }
   p.timeBar->visible = false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "backend/BaseStage.h"
 #include "backend/ClientPrefs.h"
@@ -19,6 +21,7 @@
 
 #include "objects/NoteBatch.h"
 #include "states/play/ChartNotes.h"
+#include "states/play/PendingNotes.h"
 #include "states/play/PlayEvents.h"
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
@@ -33,6 +36,129 @@ using objects::Note;
 using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
+
+namespace {
+
+// One note of the chart in chart order: a head, or a piece of its hold.
+struct Slot {
+  std::uint32_t note;
+  std::int32_t piece;  // -1: the head
+};
+
+// What the notes are made from as the song reaches them, with the settings of the load.
+struct ChartMaking {
+  std::vector<ChartNote> chart;
+  std::vector<Slot> slots;
+  double stepCrochet = 0;
+  bool pixel = false, down = false, middle = false;
+  double half = 0;
+  Ref<Note> last, head;
+  std::size_t pruneAt = 1024;
+};
+
+// Notes are made this many at a time: made in long runs they lie together in memory,
+// which the per-frame walks over the shown notes are much faster for, and a song of
+// fewer notes is made whole at load. A hold is made whole, since each piece reshapes the
+// one before it, and one note more than asked for, so a note that is reached links to
+// its next as it would at load.
+constexpr std::size_t kMakeAhead = 4096;
+
+// The note type a chart entry leaves on its note (the type setter keeps the last name given).
+std::string madeType(const ChartNote& n) {
+  const std::string written = n.type.isNull() ? std::string() : n.type.toString();
+  if (n.type.isString()) return written;
+  if (n.namedType.isNull()) return std::string();
+  const std::string named = n.namedType.toString();
+  return named != written || written.size() > 1 ? named : written;
+}
+
+void place(const ChartMaking& m, Note* n, int lane) {
+  if (n->mustPress)
+    n->x += m.half;
+  else if (m.middle) {
+    n->x += 310;
+    if (lane > 1) n->x += m.half + 25;
+  }
+}
+
+Ref<Note> makeHead(ChartMaking& m, const ChartNote& n) {
+  auto head = runtime::make<Note>(n.strumTime, n.lane, m.last.get(), false);
+  head->mustPress = n.mustPress;
+  head->sustainLength = n.sustainLength;
+  head->gfNote = n.gfNote;
+  const std::string written = n.type.isNull() ? std::string() : n.type.toString();
+  head->set_noteType(written);
+  if (!n.type.isString()) {
+    const std::string named = n.namedType.isNull() ? std::string() : n.namedType.toString();
+    // A name too short to have settings of its own, set again, would only repeat the
+    // colours and splash the first setting just gave.
+    if (named != written || written.size() > 1) head->set_noteType(named);
+    if (n.namedType.isNull()) head->noteType_ = Dynamic();
+  }
+  head->scrollFactor->set(0, 0);
+  place(m, head.get(), n.lane);
+  return head;
+}
+
+Ref<Note> makePiece(const PlayState& p, ChartMaking& m, const ChartNote& n, int k) {
+  Note* prev = m.last.get();
+  Note* head = m.head.get();
+  auto piece = runtime::make<Note>(n.strumTime + m.stepCrochet * k, n.lane, prev, true);
+  piece->mustPress = n.mustPress;
+  piece->gfNote = head->gfNote;
+  piece->set_noteType(head->getNoteType());
+  piece->scrollFactor->set(0, 0);
+  head->getTail()->items.push_back(piece);
+  piece->parent = head;
+  piece->correctionOffset = head->getHeight() / 2;
+  if (!m.pixel) {
+    if (prev->isSustainNote) {
+      if (prev->frameHeight > 0) prev->scale->y *= Note::SUSTAIN_SIZE / double(prev->frameHeight);
+      prev->scale->y /= p.playbackRate;
+      prev->updateHitbox();
+    }
+    if (m.down) piece->correctionOffset = 0;
+  } else if (prev->isSustainNote) {
+    prev->scale->y /= p.playbackRate;
+    prev->updateHitbox();
+  }
+  place(m, piece.get(), n.lane);
+  return piece;
+}
+
+std::size_t makeNotes(PlayState& p, ChartMaking& m, std::size_t from, std::size_t atLeast, std::vector<Ref<Note>>& made) {
+  std::size_t to = std::min(m.slots.size(), std::max(atLeast + 1, from + kMakeAhead));
+  while (to < m.slots.size() && m.slots[to].piece >= 0) ++to;
+  objects::NoteBatch batch;
+  // The notes read their step length from the conductor as they are made: they get the
+  // one of the load, whatever tempo the song has reached.
+  const double step = Conductor::stepCrochet;
+  Conductor::stepCrochet = m.stepCrochet;
+  try {
+    for (std::size_t s = from; s < to; ++s) {
+      const Slot slot = m.slots[s];
+      const ChartNote& n = m.chart[slot.note];
+      Ref<Note> note = slot.piece < 0 ? makeHead(m, n) : makePiece(p, m, n, slot.piece);
+      if (slot.piece < 0) m.head = note;
+      m.last = note;
+      p.chartNotes.push_back(note);
+      made[s] = std::move(note);
+    }
+  } catch (...) {
+    Conductor::stepCrochet = step;
+    throw;
+  }
+  Conductor::stepCrochet = step;
+  // The notes that went are let go of: the list keeps the ones still to be unlinked.
+  if (p.chartNotes.size() >= m.pruneAt) {
+    std::erase_if(p.chartNotes, [](const Ref<Note>& n) { return n->isDestroyed(); });
+    m.pruneAt = std::max<std::size_t>(1024, p.chartNotes.size() * 2);
+  }
+  if (to >= m.slots.size()) m.last = m.head = Ref<Note>();
+  return to;
+}
+
+}  // namespace
 
 void SongNotes::generateSong(PlayState& p, const std::string&) {
   p.songSpeed = PlayKit::songField("speed").toFloat();
@@ -85,76 +211,39 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
       }
   }
 
-  const double stepCrochet = Conductor::stepCrochet;
-  const bool pixel = PlayState::get_isPixelStage();
-  const bool down = PlayKit::flagSetting("downScroll"), middle = PlayKit::flagSetting("middleScroll");
-  const double half = flixel::FlxG::width / 2.0;
   runtime::ArrayBase* chartTypes = editors::ChartingState::noteTypeList.get();
   static const char* const kDefaultTypes[] = {"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"};
   auto typeAt = [&](int i) -> Dynamic {
     if (chartTypes) return i >= 0 && i < chartTypes->length() ? chartTypes->at(i) : Dynamic();
     return i >= 0 && i < 6 ? Dynamic(kDefaultTypes[i]) : Dynamic();
   };
-  auto place = [&](Note* n, int lane) {
-    if (n->mustPress)
-      n->x += half;
-    else if (middle) {
-      n->x += 310;
-      if (lane > 1) n->x += half + 25;
-    }
-  };
 
-  std::vector<Ref<Note>> made;
-  objects::NoteBatch batch;
+  auto making = std::make_shared<ChartMaking>();
+  making->stepCrochet = Conductor::stepCrochet;
+  making->pixel = PlayState::get_isPixelStage();
+  making->down = PlayKit::flagSetting("downScroll");
+  making->middle = PlayKit::flagSetting("middleScroll");
+  making->half = flixel::FlxG::width / 2.0;
   const double songLength = p.silentInstrumental ? 0 : p.inst->getLength();
-  const std::vector<ChartNote> chart = ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace);
-  made.reserve(chart.size());
-  for (const ChartNote& n : chart) {
-    Note* previous = made.empty() ? nullptr : made.back().get();
-    auto head = runtime::make<Note>(n.strumTime, n.lane, previous, false);
-    head->mustPress = n.mustPress;
-    head->sustainLength = n.sustainLength;
-    head->gfNote = n.gfNote;
-    const std::string written = n.type.isNull() ? std::string() : n.type.toString();
-    head->set_noteType(written);
-    if (!n.type.isString()) {
-      const std::string named = n.namedType.isNull() ? std::string() : n.namedType.toString();
-      // A name too short to have settings of its own, set again, would only repeat the
-      // colours and splash the first setting just gave.
-      if (named != written || written.size() > 1) head->set_noteType(named);
-      if (n.namedType.isNull()) head->noteType_ = Dynamic();
-    }
-    head->scrollFactor->set(0, 0);
-    made.push_back(head);
-    const int pieces = ChartNotes::holdPieces(head->sustainLength, stepCrochet);
+  making->chart = ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace);
+  // The times the notes will have, known before any is made: sorted by time on a flat
+  // list of times, ties keep chart order.
+  const double offset = objects::NoteBatch::setting("noteOffset").toInt();
+  std::vector<PendingNotes::Waiting> order;
+  for (std::size_t i = 0; i < making->chart.size(); ++i) {
+    const ChartNote& n = making->chart[i];
+    const auto note = static_cast<std::uint32_t>(i);
+    order.push_back({n.strumTime + offset, static_cast<std::uint32_t>(making->slots.size())});
+    making->slots.push_back({note, -1});
+    const int pieces = ChartNotes::holdPieces(n.sustainLength, making->stepCrochet);
     for (int k = 0; k < pieces; ++k) {
-      Note* prev = made.back().get();
-      auto piece = runtime::make<Note>(n.strumTime + stepCrochet * k, n.lane, prev, true);
-      piece->mustPress = n.mustPress;
-      piece->gfNote = head->gfNote;
-      piece->set_noteType(head->getNoteType());
-      piece->scrollFactor->set(0, 0);
-      head->getTail()->items.push_back(piece);
-      piece->parent = head;
-      made.push_back(piece);
-      piece->correctionOffset = head->getHeight() / 2;
-      if (!pixel) {
-        if (prev->isSustainNote) {
-          if (prev->frameHeight > 0) prev->scale->y *= Note::SUSTAIN_SIZE / double(prev->frameHeight);
-          prev->scale->y /= p.playbackRate;
-          prev->updateHitbox();
-        }
-        if (down) piece->correctionOffset = 0;
-      } else if (prev->isSustainNote) {
-        prev->scale->y /= p.playbackRate;
-        prev->updateHitbox();
-      }
-      place(piece.get(), n.lane);
+      order.push_back({n.strumTime + making->stepCrochet * k + offset, static_cast<std::uint32_t>(making->slots.size())});
+      making->slots.push_back({note, k});
     }
-    place(head.get(), n.lane);
-    if (p.noteTypes && std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), head->getNoteType()) ==
+    const std::string type = madeType(n);
+    if (p.noteTypes && std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), type) ==
                            p.noteTypes->items.end())
-      p.noteTypes->items.push_back(head->getNoteType());
+      p.noteTypes->items.push_back(type);
   }
   if (auto* entries = PlayKit::songField("events").as<runtime::ArrayBase>())
     for (int i = 0; i < entries->length(); ++i) {
@@ -162,16 +251,17 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
       auto* sub = entry && entry->length() > 1 ? entry->at(1).as<runtime::ArrayBase>() : nullptr;
       for (int j = 0; sub && j < sub->length(); ++j) p.makeEvent(entries->at(i), j);
     }
-  // Sorted by time on a flat list of times, not through the notes: ties keep chart order.
-  std::vector<std::pair<double, std::size_t>> order;
-  order.reserve(made.size());
-  for (std::size_t i = 0; i < made.size(); ++i) order.emplace_back(made[i]->strumTime, i);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  auto& queue = p.unspawnNotes->items;
-  queue.clear();
-  for (const auto& [time, i] : order) queue.push_back(made[i]);
-  for (const auto& [time, i] : order) p.chartLastTime = std::max(p.chartLastTime, time);
-  p.chartNotes.insert(p.chartNotes.end(), queue.begin(), queue.end());
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+  for (const auto& w : order) p.chartLastTime = std::max(p.chartLastTime, w.time);
+  const std::size_t slots = making->slots.size();
+  PlayState* play = &p;
+  p.unspawnNotes->wait(std::move(order), slots,
+                       [play, making](std::size_t from, std::size_t atLeast, std::vector<Ref<Note>>& made) {
+                         // A queue a script kept past its song makes no more notes of it.
+                         if (PlayState::instance != play) return from;
+                         return makeNotes(*play, *making, from, atLeast, made);
+                       });
+  p.unspawnNotes->bring(1);
   p.generatedMusic = true;
 }
 
@@ -240,7 +330,10 @@ void SongNotes::KillNotes(PlayState& p) {
 }
 
 void SongNotes::clearNotesBefore(PlayState& p, double time) {
-  for (int i = p.unspawnNotes->length() - 1; i >= 0; --i) {
+  // The notes to go are made first, so they go as made notes do (their neighbours keep
+  // their links to them).
+  p.unspawnNotes->bringBefore(time + 350);
+  for (int i = static_cast<int>(p.unspawnNotes->items.size()) - 1; i >= 0; --i) {
     Ref<Note> n = p.unspawnNotes->items[size_t(i)];
     if (!n) {
       p.unspawnNotes->items.erase(p.unspawnNotes->items.begin() + i);
@@ -276,11 +369,7 @@ double SongNotes::chartEndTime(const PlayState& p) { return p.chartLastTime + Co
 void SongNotes::spawnNotes(PlayState& p) {
   // Scripts may put empty entries into the queue, or a new queue in its place during a
   // hook: the queue is read afresh each time and empty entries are passed over.
-  auto front = [&p]() -> Ref<Note> {
-    auto& queue = p.unspawnNotes->items;
-    while (!queue.empty() && !queue.front()) queue.pop_front();
-    return queue.empty() ? Ref<Note>() : queue.front();
-  };
+  auto front = [&p]() -> Ref<Note> { return p.unspawnNotes->front(); };
   Ref<Note> first = front();
   if (!first) return;
   double window = p.spawnTime * p.playbackRate;
@@ -292,7 +381,7 @@ void SongNotes::spawnNotes(PlayState& p) {
     p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData), n->noteType_,
                                                Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
     p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
-    if (!p.unspawnNotes->items.empty()) p.unspawnNotes->items.pop_front();
+    if (p.unspawnNotes->length() > 0) p.unspawnNotes->removeAt(0);
   }
 }
 

@@ -1,0 +1,105 @@
+// The notes waiting to spawn: made from the chart as they are reached, while scripts see
+// the whole queue, as long as the chart, and can read and change any waiting note.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/PlayFixture.h"
+
+namespace {
+
+using runtime::Dynamic;
+using runtime::Ref;
+using states::PlayState;
+
+class PendingNotesTest : public states::testing::PlayFixture {
+ protected:
+  // A chart of `count` player notes, one every `spacing` ms from 500 ms, on lanes 0 to 3 in turn.
+  void writeLongChart(const std::string& name, int count, int spacing = 50) {
+    std::string notes;
+    for (int i = 0; i < count; ++i)
+      notes += (i ? ", [" : "[") + std::to_string(500 + spacing * i) + ", " + std::to_string(i % 4) + ", 0]";
+    writeChart(name, notes);
+  }
+  void writeScript(const std::string& song, const std::string& file, const std::string& text) {
+    const auto folder = gameFolder() / "mods/playtest/data" / song;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / file) << text;
+  }
+};
+
+TEST_F(PendingNotesTest, NotesFarFromTheScreenAreNotMadeAtLoad) {
+  writeLongChart("far", 20000);
+  Ref<PlayState> p = play("far");
+  EXPECT_EQ(p->unspawnNotes->length(), 20000);
+  EXPECT_GT(p->unspawnNotes->unmade(), 10000u);
+  EXPECT_LT(p->chartNotes.size(), 10000u);
+  // Reading the last entry makes it, with the time and lane of the chart.
+  auto* last = p->unspawnNotes->at(19999).as<objects::Note>();
+  ASSERT_NE(last, nullptr);
+  EXPECT_DOUBLE_EQ(last->strumTime, 500 + 50 * 19999);
+  EXPECT_EQ(last->noteData, 19999 % 4);
+  EXPECT_TRUE(last->mustPress);
+  EXPECT_EQ(last->prevNote->nextNote.get(), last) << "linked to the note before it in the chart";
+  EXPECT_EQ(p->unspawnNotes->unmade(), 0u);
+}
+
+TEST_F(PendingNotesTest, AScriptReadsAndChangesWaitingNotesFarAhead) {
+  writeLongChart("reach", 12000);
+  writeScript("reach", "reach.lua", R"(
+function onCreatePost()
+  local count = getProperty('unspawnNotes.length')
+  setVar('count', count)
+  setVar('lastTime', getPropertyFromGroup('unspawnNotes', count - 1, 'strumTime'))
+  setPropertyFromGroup('unspawnNotes', 10000, 'noteType', 'Hurt Note')
+  setPropertyFromGroup('unspawnNotes', 10001, 'strumTime', 50000)
+end
+)");
+  Ref<PlayState> p = play("reach");
+  EXPECT_EQ(p->variables->get(Dynamic("count")).toInt(), 12000);
+  EXPECT_DOUBLE_EQ(p->variables->get(Dynamic("lastTime")).toFloat(), 500 + 50 * 11999);
+  const auto& queue = p->unspawnNotes->all();
+  ASSERT_EQ(queue.size(), 12000u);
+  EXPECT_TRUE(queue[10000]->hitCausesMiss);
+  EXPECT_EQ(queue[10000]->getNoteType(), "Hurt Note");
+  EXPECT_DOUBLE_EQ(queue[10001]->strumTime, 50000);
+}
+
+TEST_F(PendingNotesTest, AChangeToANoteNotYetReachedHoldsWhenItSpawns) {
+  writeLongChart("later", 6000, 5);
+  // Set on a note the song reaches long after the load; the hook reads it as it spawns.
+  writeScript("later", "later.lua", R"(
+function onCreatePost()
+  setPropertyFromGroup('unspawnNotes', 5000, 'multAlpha', 0.25)
+end
+function onSpawnNote(index, lane, kind, sustain, time)
+  if time == 500 + 5 * 5000 then setVar('spawnedAlpha', getPropertyFromGroup('notes', index, 'multAlpha')) end
+end
+)");
+  modifier("botplay", Dynamic(true));
+  Ref<PlayState> p = play("later");
+  until(500 + 5 * 5000);
+  EXPECT_DOUBLE_EQ(p->variables->get(Dynamic("spawnedAlpha")).toFloat(), 0.25);
+}
+
+TEST_F(PendingNotesTest, AScriptRemovingOrInsertingAtTheFrontKeepsTheQueueWhole) {
+  writeLongChart("edit", 6000);
+  Ref<PlayState> p = play("edit");
+  auto& q = *p->unspawnNotes;
+  Dynamic second = q.at(1);
+  q.removeAt(0);
+  EXPECT_EQ(q.length(), 5999);
+  EXPECT_EQ(q.at(0).as<objects::Note>(), second.as<objects::Note>());
+  q.insertAt(0, Dynamic());
+  EXPECT_EQ(q.length(), 6000);
+  // Nothing read past the front: the rest waits unmade, counted all the same.
+  EXPECT_GT(q.unmade(), 0u);
+  EXPECT_DOUBLE_EQ(q.at(5999).as<objects::Note>()->strumTime, 500 + 50 * 5999);
+  q.clearAll();
+  EXPECT_EQ(q.length(), 0);
+  EXPECT_TRUE(q.at(0).isNull());
+}
+
+}  // namespace
