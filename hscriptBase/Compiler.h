@@ -85,6 +85,10 @@ class Compiler {
   Code arrayAssignment(ExprId e, bool used);
   Code arrayRead(ExprId e);
   Code compound(ExprId e, bool used);
+  // A compound assignment to an element or a field; "++"/"--" on either (e: the EUnop).
+  Code elementCompound(ExprId e, bool used, Interp::AssignFn fop);
+  Code fieldCompound(ExprId e, bool used, Interp::AssignFn fop);
+  Code accessStep(ExprId e);
   Code call(ExprId e);
   Code block(ExprId e, bool used);
   Code ifOf(ExprId e, bool used);
