@@ -693,28 +693,33 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
 
 Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn fop) {
   // As Interp::evalAssignOp on an element: the container, the index, the old value, the
-  // operand. A number element stepped by a number leaf is stepped in place (neither read
-  // runs any code); anything else by the interpreter's rules.
+  // operand. A number element stepped by a number leaf is stepped in place (no read runs
+  // any code, so a named container and a constant or named index are read in place
+  // too); anything else by the interpreter's rules, on the container and index held.
   const Tree& t = p_.tree();
   ExprId target = t.left(e);
-  Code containerCode = value(t.left(target), 0), indexCode = value(t.right(target), 0);
   Operand rhs;
   rhs.node = t.right(e);
   rhs.leaf = steps_[rhs.node].kind == ExprKind::EConst || steps_[rhs.node].kind == ExprKind::EIdent;
+  Operand container, index;
+  index.node = t.right(target);
+  index.leaf = rhs.leaf && (steps_[index.node].kind == ExprKind::EConst || steps_[index.node].kind == ExprKind::EIdent);
+  container.node = t.left(target);
+  container.leaf = index.leaf && steps_[container.node].kind == ExprKind::EIdent;
+  fill(container);
+  fill(index);
   fill(rhs);
-  return [e, used, fop, containerCode = std::move(containerCode), indexCode = std::move(indexCode),
+  return [e, used, fop, container = std::move(container), index = std::move(index),
           rhs = std::move(rhs)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic container = containerCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    Dynamic index = indexCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
+    Dynamic heldContainer, heldIndex;
+    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
+    if (!c) [[unlikely]]
       return Dynamic();
     if (rhs.leaf) {
-      Dynamic* place = Containers::item(container, index);
+      Dynamic* place = Containers::item(*c, *i);
       if (!place)
-        if (runtime::haxe::IMap* m = Containers::map(container)) place = m->find(index);
+        if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
       if (place && place->isNumber()) {
         Dynamic unused;
         const Dynamic* r = fetch(in, rhs, unused);
@@ -724,8 +729,10 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn f
         }
       }
     }
+    if (c != &heldContainer) heldContainer = *c;
+    if (i != &heldIndex) heldIndex = *i;
     Dynamic v = in.assignOpElement(
-        container, index,
+        heldContainer, heldIndex,
         [&]() -> Dynamic {
           Dynamic temp;
           return *fetch(in, rhs, temp);

@@ -195,6 +195,9 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var o = null; o.x++;",
       "var a = [1, 2]; a.length += 1;",
       "var ps = [{x: 1}, {y: 2, x: 5}]; var s = 0; for (p in ps) { p.x += 1; s += p.x; } s",
+      // one read meets structures of other layouts, keys made by literals or by writes
+      "var a = {x: 1, y: 2}; var b = {y: 3}; b.x = 4; var s = 0; for (o in [a, b, a, b]) s = s * 10 + o.x; s",
+      "var o = {a: 1, b: 2}; var s = o.b; Reflect.deleteField(o, 'a'); s * 10 + o.b + (o.a == null ? 100 : 0)",
       // the operand runs code that replaces or changes the container: the one read
       // first is the one written
       "var o = {x: 1}; function f() { o = {x: 100}; return 1; } o.x += f(); o.x",

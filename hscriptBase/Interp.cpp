@@ -1468,14 +1468,17 @@ const Dynamic* Interp::anonField(const Dynamic& o, ExprId node) {
   if (cache.table < entries.size()) {
     // A key made from the name's shared string is known without reading its text.
     const runtime::String& key = entries[cache.table].first;
-    Symbol sym = steps_[node].sym;
-    if ((sym >= 0 && key.sameText(Names::string(sym))) || sameName(key.view(), ctx_->nodeText(node)))
+    if (cache.key && key.sameText(*cache.key)) return &entries[cache.table].second;
+    if (sameName(key.view(), ctx_->nodeText(node))) {
+      if (Symbol sym = steps_[node].sym; !cache.key && sym >= 0) cache.key = &Names::string(sym);
       return &entries[cache.table].second;
+    }
   }
   const std::string_view name = ctx_->nodeText(node);
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].first.view() == name) {
       cache.table = i;
+      if (Symbol sym = steps_[node].sym; !cache.key && sym >= 0) cache.key = &Names::string(sym);
       return &entries[i].second;
     }
   return nullptr;  // a missing field reads as the structure says
