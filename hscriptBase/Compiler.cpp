@@ -418,17 +418,21 @@ void Compiler::fill(Operand& o) {
     o.slot = slotOf(o.name = steps_[o.node].sym);
 }
 
-Compiler::Code Compiler::arrayRead(ExprId e) {
-  // As Interp::evalArrayRead: a constant or named index is read in place; so is a named
-  // container then, since nothing runs between the two reads that could change it.
-  const Step& s = steps_[e];
-  Operand container, index;
+void Compiler::elementOperands(ExprId element, bool inPlace, Operand& container, Operand& index) {
+  const Step& s = steps_[element];
   index.node = s.b;
-  index.leaf = steps_[s.b].kind == ExprKind::EConst || steps_[s.b].kind == ExprKind::EIdent;
+  index.leaf = inPlace && (steps_[s.b].kind == ExprKind::EConst || steps_[s.b].kind == ExprKind::EIdent);
   container.node = s.a;
   container.leaf = index.leaf && steps_[s.a].kind == ExprKind::EIdent;
   fill(container);
   fill(index);
+}
+
+Compiler::Code Compiler::arrayRead(ExprId e) {
+  // As Interp::evalArrayRead: a constant or named index is read in place; so is a named
+  // container then, since nothing runs between the two reads that could change it.
+  Operand container, index;
+  elementOperands(e, true, container, index);
   return [e, container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic heldContainer, heldIndex;
@@ -448,12 +452,7 @@ Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
   ExprId target = t.left(e);
   Code valueCode = value(t.right(e), 0);
   Operand container, index;
-  index.node = t.right(target);
-  index.leaf = steps_[index.node].kind == ExprKind::EConst || steps_[index.node].kind == ExprKind::EIdent;
-  container.node = t.left(target);
-  container.leaf = index.leaf && steps_[container.node].kind == ExprKind::EIdent;
-  fill(container);
-  fill(index);
+  elementOperands(target, true, container, index);
   return [e, used, valueCode = std::move(valueCode), container = std::move(container),
           index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
@@ -702,12 +701,7 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn f
   rhs.node = t.right(e);
   rhs.leaf = steps_[rhs.node].kind == ExprKind::EConst || steps_[rhs.node].kind == ExprKind::EIdent;
   Operand container, index;
-  index.node = t.right(target);
-  index.leaf = rhs.leaf && (steps_[index.node].kind == ExprKind::EConst || steps_[index.node].kind == ExprKind::EIdent);
-  container.node = t.left(target);
-  container.leaf = index.leaf && steps_[container.node].kind == ExprKind::EIdent;
-  fill(container);
-  fill(index);
+  elementOperands(target, rhs.leaf, container, index);
   fill(rhs);
   return [e, used, fop, container = std::move(container), index = std::move(index),
           rhs = std::move(rhs)](Interp& in) -> Dynamic {
