@@ -16,8 +16,8 @@ class Containers {
   // v as an untyped array, else null.
   static runtime::Array* array(const runtime::Dynamic& v) {
     runtime::Object* o = v.asObject();
-    // The type names are compared by address only: a miss takes the general path.
-    if (!o || typeid(*o).name() != typeid(runtime::Array).name()) return nullptr;
+    // The type records are compared by address only: a miss takes the general path.
+    if (!o || &typeid(*o) != &typeid(runtime::Array)) return nullptr;
     return static_cast<runtime::Array*>(o);
   }
   // The item of an untyped array at a number index inside it (a Float truncated, as

@@ -50,12 +50,12 @@ using runtime::Ref;
 
 namespace {
 
-// Whether o is exactly of class T. The type names are compared by address only: a miss
-// there costs a string comparison in the usual test, and callers take the general path
-// on a miss anyway.
+// Whether o is exactly of class T. The type records are compared by address only (not
+// even their names read): a miss there costs a string comparison in the usual test, and
+// callers take the general path on a miss anyway.
 template <class T>
 bool exactly(const runtime::Object& o) {
-  return typeid(o).name() == typeid(T).name();
+  return &typeid(o) == &typeid(T);
 }
 
 // Field names are short: compared in line, without a call to memcmp.
