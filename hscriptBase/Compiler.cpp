@@ -971,7 +971,7 @@ Compiler::Code Compiler::call(ExprId e) {
   if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
     Code object = value(steps_[callee].a, 0);
     Symbol name = steps_[callee].sym;
-    // An engine object's method is the one the site found last for the object's class
+    // An engine object's or class's method is the one the site found last for that class
     // (what Interp::fcall's by-name call finds and runs); anything else as fcall calls it.
     return [e, name, evalArgs, args = std::move(args), object = std::move(object),
             methods = MethodCache()](Interp& in) mutable -> Dynamic {
@@ -982,7 +982,7 @@ Compiler::Code Compiler::call(ExprId e) {
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
       if (runtime::Object* obj = o.asObject()) {
-        if (const runtime::Member* m = methods.find(*obj, name)) return m->call(obj, list.args());
+        if (const runtime::Member* m = methods.find(*obj, name)) return m->call(methods.receiver(obj), list.args());
       } else if (o.isNull()) {
         in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
       }

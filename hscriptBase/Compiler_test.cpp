@@ -186,6 +186,9 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var cs = [[1, 2], 'abc', [2]]; var s = 0; for (c in cs) s += c.indexOf(c == 'abc' ? 'b' : 2) + 10; s",
       "var a = []; for (i in 0...300) a.push(i * 2); a[299] + a.length",
       "var a = [1, 2]; a.nothing(1)",
+      "var s = 0.0; for (i in 0...300) s += Math.abs(i - 150.5) + Math.max(i, 3) + Std.int(i / 7); s",
+      "var cs = [Math, [1, 2], Math]; var s = 0; for (c in cs) s += c.indexOf != null ? c.indexOf(2) : c.abs(-4); s",
+      "Math.nothing(1)",
       // fields stepped in place, through the general rules, or through the registry
       "var o = {x: 1.5, v: 2}; o.x += o.v * 0.5; o.x -= o.v; o.x *= 3; o.x",
       "var o = {s: 'a', v: 2}; o.s += o.v * 2; o.s += o.v; o.s",

@@ -6,6 +6,7 @@
 
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
+#include "runtime/ClassValue.h"
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
 
@@ -43,6 +44,22 @@ TEST(MethodCache, LeavesFieldsUnknownNamesAndOwnCallsToTheByNameCall) {
   // Structures call the function a field holds, which no cached member can stand for.
   EXPECT_EQ(own.find(*anon, Names::intern("push")), nullptr);
   EXPECT_EQ(push.find(*anon, Names::intern("push")), nullptr);
+}
+
+TEST(MethodCache, AClassValueGivesItsStaticsCalledOnNoObject) {
+  MethodCache site;
+  auto math = runtime::ClassValue::find("Math");
+  ASSERT_TRUE(math);
+  auto list = runtime::make<runtime::Array>();
+  const runtime::Member* abs = site.find(*math, Names::intern("abs"));
+  ASSERT_NE(abs, nullptr);
+  EXPECT_EQ(site.receiver(math.get()), nullptr);
+  Dynamic minusFour(-4);
+  EXPECT_EQ(abs->call(site.receiver(math.get()), runtime::Args(&minusFour, 1)).toString(), "4");
+  // An instance at the same site is called on itself.
+  EXPECT_NE(site.find(*list, Names::intern("push")), nullptr);
+  EXPECT_EQ(site.receiver(list.get()), list.get());
+  EXPECT_EQ(site.find(*math, Names::intern("noSuchStatic")), nullptr);
 }
 
 }  // namespace
