@@ -607,7 +607,13 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   auto store = [target, object, objectName, slot, field, used](Interp& in, Dynamic x) -> Dynamic {
-    Dynamic r = in.writeField(*readName(in, object, objectName, slot), target, field, x);
+    const Dynamic& o = *readName(in, object, objectName, slot);
+    // A structure's field takes the value over in its place (as writeField stores it).
+    if (const Dynamic* place = in.anonField(o, target)) {
+      *const_cast<Dynamic*>(place) = std::move(x);
+      return used ? *place : Dynamic();
+    }
+    Dynamic r = in.writeField(o, target, field, x);
     return used ? r : Dynamic();
   };
   return [e, v, numbers, number = std::move(number), valueCode = std::move(valueCode), store](Interp& in) -> Dynamic {
