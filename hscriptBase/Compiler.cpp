@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "hscriptBase/ArgList.h"
+#include "hscriptBase/Containers.h"
 #include "hscriptBase/InterpSteps.h"
+#include "hscriptBase/MethodCache.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
@@ -223,6 +225,9 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
     case ExprKind::EUnop: {
       Op op = Op(s.op);
       ExprId operand = s.a;
+      if ((op == Op::Incr || op == Op::Decr) && operand >= 0 &&
+          (steps_[operand].kind == ExprKind::EField || steps_[operand].kind == ExprKind::EArray))
+        return accessStep(e);
       if ((op != Op::Incr && op != Op::Decr) || operand < 0 || steps_[operand].kind != ExprKind::EIdent)
         return walk(e, outer);
       // A counter stepped in place; anything but a number local by the interpreter's rules.
@@ -413,46 +418,55 @@ void Compiler::fill(Operand& o) {
     o.slot = slotOf(o.name = steps_[o.node].sym);
 }
 
-Compiler::Code Compiler::arrayRead(ExprId e) {
-  // As Interp::evalArrayRead: a constant or named index is read in place; so is a named
-  // container then, since nothing runs between the two reads that could change it.
-  const Step& s = steps_[e];
-  Operand container, index;
+void Compiler::elementOperands(ExprId element, bool inPlace, Operand& container, Operand& index) {
+  const Step& s = steps_[element];
   index.node = s.b;
-  index.leaf = steps_[s.b].kind == ExprKind::EConst || steps_[s.b].kind == ExprKind::EIdent;
+  index.leaf = inPlace && (steps_[s.b].kind == ExprKind::EConst || steps_[s.b].kind == ExprKind::EIdent);
   container.node = s.a;
   container.leaf = index.leaf && steps_[s.a].kind == ExprKind::EIdent;
   fill(container);
   fill(index);
+}
+
+Compiler::Code Compiler::arrayRead(ExprId e) {
+  // As Interp::evalArrayRead: a constant or named index is read in place; so is a named
+  // container then, since nothing runs between the two reads that could change it.
+  Operand container, index;
+  elementOperands(e, true, container, index);
   return [e, container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic heldContainer, heldIndex;
     auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
     if (!c) [[unlikely]]
       return Dynamic();
+    if (const Dynamic* v = Containers::item(*c, *i)) return *v;
     return in.readElement(*c, *i);
   };
 }
 
 Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
-  // As Interp::assign on an element: the value first, then the container and the index.
+  // As Interp::assign on an element: the value first, then the container and the index;
+  // a named container and a constant or named index are read in place then, since
+  // nothing runs between those reads and the store.
   const Tree& t = p_.tree();
   ExprId target = t.left(e);
-  Code valueCode = value(t.right(e), 0), containerCode = value(t.left(target), 0),
-       indexCode = value(t.right(target), 0);
-  return [e, used, valueCode = std::move(valueCode), containerCode = std::move(containerCode),
-          indexCode = std::move(indexCode)](Interp& in) -> Dynamic {
+  Code valueCode = value(t.right(e), 0);
+  Operand container, index;
+  elementOperands(target, true, container, index);
+  return [e, used, valueCode = std::move(valueCode), container = std::move(container),
+          index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic x = valueCode(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    Dynamic container = containerCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
+    Dynamic heldContainer, heldIndex;
+    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
+    if (!c) [[unlikely]]
       return Dynamic();
-    Dynamic index = indexCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    in.writeElement(container, index, x);
+    if (Dynamic* place = Containers::item(*c, *i))
+      *place = x;
+    else
+      in.writeElement(*c, *i, x);
     return used ? x : Dynamic();
   };
 }
@@ -593,7 +607,13 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   auto store = [target, object, objectName, slot, field, used](Interp& in, Dynamic x) -> Dynamic {
-    Dynamic r = in.writeField(*readName(in, object, objectName, slot), target, field, x);
+    const Dynamic& o = *readName(in, object, objectName, slot);
+    // A structure's field takes the value over in its place (as writeField stores it).
+    if (const Dynamic* place = in.anonField(o, target)) {
+      *const_cast<Dynamic*>(place) = std::move(x);
+      return used ? *place : Dynamic();
+    }
+    Dynamic r = in.writeField(o, target, field, x);
     return used ? r : Dynamic();
   };
   return [e, v, numbers, number = std::move(number), valueCode = std::move(valueCode), store](Interp& in) -> Dynamic {
@@ -615,6 +635,11 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   ExprId target = t.left(e), v = t.right(e);
   Op op = Op(steps_[e].op);
   auto fop = op == Op::AddAssign ? &Operators::add : op == Op::SubAssign ? &Operators::sub : &Operators::mul;
+  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 &&
+      t.right(target) >= 0)
+    return elementCompound(e, used, fop);
+  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
+    return fieldCompound(e, used, fop);
   if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
     return [e, fop](Interp& in) {
       enter(in, e);
@@ -668,6 +693,144 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
       }
     }
     return in.evalAssignOp(e, fop);
+  };
+}
+
+Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn fop) {
+  // As Interp::evalAssignOp on an element: the container, the index, the old value, the
+  // operand. A number element stepped by a number leaf is stepped in place (no read runs
+  // any code, so a named container and a constant or named index are read in place
+  // too); anything else by the interpreter's rules, on the container and index held.
+  const Tree& t = p_.tree();
+  ExprId target = t.left(e);
+  Operand rhs;
+  rhs.node = t.right(e);
+  rhs.leaf = steps_[rhs.node].kind == ExprKind::EConst || steps_[rhs.node].kind == ExprKind::EIdent;
+  Operand container, index;
+  elementOperands(target, rhs.leaf, container, index);
+  fill(rhs);
+  return [e, used, fop, container = std::move(container), index = std::move(index),
+          rhs = std::move(rhs)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic heldContainer, heldIndex;
+    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
+    if (!c) [[unlikely]]
+      return Dynamic();
+    if (rhs.leaf) {
+      Dynamic* place = Containers::item(*c, *i);
+      if (!place)
+        if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
+      if (place && place->isNumber()) {
+        Dynamic unused;
+        const Dynamic* r = fetch(in, rhs, unused);
+        if (r->isNumber()) {
+          *place = Operators::applyAssign(fop, *place, *r);
+          return used ? *place : Dynamic();
+        }
+      }
+    }
+    if (c != &heldContainer) heldContainer = *c;
+    if (i != &heldIndex) heldIndex = *i;
+    Dynamic v = in.assignOpElement(
+        heldContainer, heldIndex,
+        [&]() -> Dynamic {
+          Dynamic temp;
+          return *fetch(in, rhs, temp);
+        },
+        fop);
+    return used ? v : Dynamic();
+  };
+}
+
+Compiler::Code Compiler::fieldCompound(ExprId e, bool used, Interp::AssignFn fop) {
+  // As Interp::evalAssignOp on a field: the object, the old value, the operand. A
+  // structure's number field of a named value, stepped by a number leaf or by arithmetic
+  // on numbers (which reads no field that runs code), is stepped in its place; anything
+  // else by the interpreter's rules.
+  const Tree& t = p_.tree();
+  ExprId target = t.left(e), v = t.right(e), object = steps_[target].a;
+  Symbol field = steps_[target].sym;
+  Operand named;
+  named.node = object;
+  named.leaf = steps_[object].kind == ExprKind::EIdent;
+  fill(named);
+  bool numbers = steps_[v].kind == ExprKind::EBinop && (steps_[v].leaves & Step::kArith);
+  Arith arithmetic = numbers ? arithOf(v) : Arith();
+  Operand rhs;
+  rhs.node = v;
+  rhs.leaf = steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent;
+  fill(rhs);
+  return [e, used, fop, target, v, field, numbers, named = std::move(named), arithmetic = std::move(arithmetic),
+          rhs = std::move(rhs)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic held;
+    const Dynamic* o = fetch(in, named, held);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (named.leaf && (numbers || rhs.leaf)) {
+      if (const Dynamic* found = in.anonField(*o, target); found && found->isNumber()) {
+        Dynamic* place = const_cast<Dynamic*>(found);
+        if (numbers) {
+          enter(in, v);
+          Interp::Number r = compute(in, arithmetic);
+          if (r.ok) {
+            *place = Operators::applyAssign(fop, *place, Operators::box(r.value));
+            return used ? *place : Dynamic();
+          }
+        } else {
+          Dynamic unused;
+          const Dynamic* r = fetch(in, rhs, unused);
+          if (r->isNumber()) {
+            *place = Operators::applyAssign(fop, *place, *r);
+            return used ? *place : Dynamic();
+          }
+        }
+      }
+    }
+    if (o != &held) held = *o;
+    Dynamic r = in.assignOpField(
+        held, field,
+        [&]() -> Dynamic {
+          Dynamic temp;
+          return *fetch(in, rhs, temp);
+        },
+        fop);
+    return used ? r : Dynamic();
+  };
+}
+
+Compiler::Code Compiler::accessStep(ExprId e) {
+  // As Interp::increment on a field or element: the object, or container and index, then
+  // the step by the interpreter's rules.
+  const Step& s = steps_[e];
+  ExprId operand = s.a;
+  bool prefix = (s.leaves & Step::kPrefix) != 0;
+  int step = Op(s.op) == Op::Incr ? 1 : -1;
+  const Tree& t = p_.tree();
+  if (steps_[operand].kind == ExprKind::EField) {
+    Code objectCode = value(t.child(operand), 0);
+    Symbol field = steps_[operand].sym;
+    return [e, operand, prefix, step, field, objectCode = std::move(objectCode)](Interp& in) -> Dynamic {
+      enter(in, e);
+      enter(in, operand);
+      Dynamic o = objectCode(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      return in.stepField(o, field, prefix, step);
+    };
+  }
+  Code containerCode = value(t.left(operand), 0), indexCode = value(t.right(operand), 0);
+  return [e, operand, prefix, step, containerCode = std::move(containerCode),
+          indexCode = std::move(indexCode)](Interp& in) -> Dynamic {
+    enter(in, e);
+    enter(in, operand);
+    Dynamic container = containerCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    Dynamic index = indexCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    return in.stepElement(container, index, prefix, step);
   };
 }
 
@@ -814,14 +977,21 @@ Compiler::Code Compiler::call(ExprId e) {
   if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
     Code object = value(steps_[callee].a, 0);
     Symbol name = steps_[callee].sym;
-    return [e, name, evalArgs, args = std::move(args), object = std::move(object)](Interp& in) -> Dynamic {
+    // An engine object's or class's method is the one the site found last for that class
+    // (what Interp::fcall's by-name call finds and runs); anything else as fcall calls it.
+    return [e, name, evalArgs, args = std::move(args), object = std::move(object),
+            methods = MethodCache()](Interp& in) mutable -> Dynamic {
       enter(in, e);
       ArgList list;
       if (!evalArgs(in, args, list)) return Dynamic();
       Dynamic o = object(in);
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
-      if (o.isNull()) in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
+      if (runtime::Object* obj = o.asObject()) {
+        if (const runtime::Member* m = methods.find(*obj, name)) return m->call(methods.receiver(obj), list.args());
+      } else if (o.isNull()) {
+        in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
+      }
       return in.fcall(o, name, list.args());
     };
   }

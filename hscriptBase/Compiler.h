@@ -85,6 +85,10 @@ class Compiler {
   Code arrayAssignment(ExprId e, bool used);
   Code arrayRead(ExprId e);
   Code compound(ExprId e, bool used);
+  // A compound assignment to an element or a field; "++"/"--" on either (e: the EUnop).
+  Code elementCompound(ExprId e, bool used, Interp::AssignFn fop);
+  Code fieldCompound(ExprId e, bool used, Interp::AssignFn fop);
+  Code accessStep(ExprId e);
   Code call(ExprId e);
   Code block(ExprId e, bool used);
   Code ifOf(ExprId e, bool used);
@@ -101,6 +105,10 @@ class Compiler {
   void operands(ExprId e, Operand& a, Operand& b);
   // Completes an operand whose node and leaf mark are set.
   void fill(Operand& o);
+  // The container and index of an EArray node: a constant or named index, and a named
+  // container with it, read in place (when inPlace: nothing runs between the reads and
+  // their use), anything else by its closure.
+  void elementOperands(ExprId element, bool inPlace, Operand& container, Operand& index);
   // The place of the own local a name means here; kOuter when, in a fixed layout, it
   // means none; -1 without a fixed layout.
   static constexpr int kOuter = -2;

@@ -158,6 +158,62 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var s = 1; s += [5][0] * 2; s",
       "var s = 1; function f() { s = 100; return 1; } s += f(); s",
       "var s = 'a'; s += [1][0]; s",
+      // elements read out of range, at Float, negative and NaN indexes, on strings
+      "var a = [1, 2]; a[5]",
+      "var a = [1, 2, 3]; var i = 1.9; a[i] += 3; a[i] * 10 + a[2.5]",
+      "var a = [1]; var k = -0.5; a[k] = 9; a[k] + a[0]",
+      "var a = [1, 2]; var n = 0 / 0; a[n] = 4; a[n]",
+      "var s = 'abc'; s[1]",
+      // element writes that grow, or would grow too far
+      "var a = [1]; a[3] += 2; a.length * 10 + a[0]",
+      "var a = []; a[5000000] = 1;",
+      "var a = []; a[5000000] += 1;",
+      // compound assignments and steps of elements: strings grow, null stays quiet
+      "var a = ['x']; a[0] += 'y'; a[0] += 3; a[0]",
+      "var a = [1.5, 2]; a[0] *= 2; a[1] -= 0.5; a[0] + a[1]",
+      "var n = null; n[0] += 1;",
+      "var a = [1, 2]; a[1]--; a[0]++ + a[1] * 10 + ++a[0]",
+      "var g = [[1, 2], [3, 4]]; for (y in 0...2) for (x in 0...2) g[y][x] += y * 10; g[1][0] + g[1][1] + g[0][1]",
+      // maps of text and integer keys: present and missing keys, Float keys, methods
+      "var m = ['a' => 1]; m['a'] += 2; m['b'] += 1; m['a'] * 10 + (m['b'] == null ? 0 : 1)",
+      "var m = [1 => 5]; m[1] += 1; m[1.7] += 1; m[2] = 3; m[1] * 10 + m[2]",
+      "var m = ['k' => 'a']; var w = 'k'; m[w] += 'b'; m[w] += 1; m[w]",
+      "var m = ['a' => 0.5]; var k = 'a'; m[k] += 0.25; m[k] *= 2; m[k] -= 1; m[k]",
+      "var m = ['a' => 1]; m['a']++; --m['a']; ++m['a']",
+      "var m = ['a' => 1]; for (i in 0...300) if (m.exists('a')) m['a'] += 1; m.exists('zz') ? 0 : m.get('a')",
+      "var m = null; m.exists('a')",
+      "var cs = [['a' => 1], [1 => 2], ['a' => 3], [4]]; var s = 0; for (c in cs) s += c.exists != null && c.exists('a') ? 1 : 10; s",
+      "var cs = [[1, 2], 'abc', [2]]; var s = 0; for (c in cs) s += c.indexOf(c == 'abc' ? 'b' : 2) + 10; s",
+      "var a = []; for (i in 0...300) a.push(i * 2); a[299] + a.length",
+      "var a = [1, 2]; a.nothing(1)",
+      "var s = 0.0; for (i in 0...300) s += Math.abs(i - 150.5) + Math.max(i, 3) + Std.int(i / 7); s",
+      "var cs = [Math, [1, 2], Math]; var s = 0; for (c in cs) s += c.indexOf != null ? c.indexOf(2) : c.abs(-4); s",
+      "Math.nothing(1)",
+      // fields stepped in place, through the general rules, or through the registry
+      "var o = {x: 1.5, v: 2}; o.x += o.v * 0.5; o.x -= o.v; o.x *= 3; o.x",
+      "var o = {s: 'a', v: 2}; o.s += o.v * 2; o.s += o.v; o.s",
+      "var o = {a: 1}; o.b += 1; o.b",
+      "var o = {x: 1}; o.x++; ++o.x; o.x-- * 10 + o.x",
+      "var o = null; o.x += 1;",
+      "var o = null; o.x++;",
+      "var a = [1, 2]; a.length += 1;",
+      "var ps = [{x: 1}, {y: 2, x: 5}]; var s = 0; for (p in ps) { p.x += 1; s += p.x; } s",
+      // one read meets structures of other layouts, keys made by literals or by writes
+      "var a = {x: 1, y: 2}; var b = {y: 3}; b.x = 4; var s = 0; for (o in [a, b, a, b]) s = s * 10 + o.x; s",
+      "var o = {a: 1, b: 2}; var s = o.b; Reflect.deleteField(o, 'a'); s * 10 + o.b + (o.a == null ? 100 : 0)",
+      // the operand runs code that replaces or changes the container: the one read
+      // first is the one written
+      "var o = {x: 1}; function f() { o = {x: 100}; return 1; } o.x += f(); o.x",
+      "var a = [1]; function g() { a = [50]; return 1; } a[0] += g(); a[0]",
+      "var m = ['a' => 1]; function h() { m.remove('a'); return 1; } m['a'] += h(); m['a']",
+      // errors and signals inside the operand
+      "var a = [1]; a[0] += missingName.x;",
+      "var n = null; var o = {x: 1}; o.x += n.y;",
+      "var a = [1, 2]; for (i in 0...2) a[i] += { if (i == 1) break; 5; }; a[0] * 10 + a[1]",
+      "var a = [0, 0, 0]; for (i in 0...10) { if (i == 5) break; a[i % 3] += i; } a[0] * 100 + a[1] * 10 + a[2]",
+      // closures capturing a parameter, recursion over an array
+      "function mk(o) return function() { o.n += 1; return o.n; }; var f = mk({n: 1}); f(); f()",
+      "function fill(a, n) { if (n == 0) return a; a[n - 1] += n; return fill(a, n - 1); } var r = fill([0, 0, 0], 3); r[0] + r[1] * 10 + r[2] * 100",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
   };

@@ -11,6 +11,7 @@
 #include "hscriptBase/ArgList.h"
 #include "hscriptBase/BinopTable.h"
 #include "hscriptBase/Compiler.h"
+#include "hscriptBase/Containers.h"
 #include "hscriptBase/ErrorValue.h"
 #include "hscriptBase/IntIterator.h"
 #include "hscriptBase/InterpAccess.h"
@@ -49,12 +50,20 @@ using runtime::Ref;
 
 namespace {
 
-// Whether o is exactly of class T. The type names are compared by address only: a miss
-// there costs a string comparison in the usual test, and callers take the general path
-// on a miss anyway.
+// Whether o is exactly of class T. The type records are compared by address only (not
+// even their names read): a miss there costs a string comparison in the usual test, and
+// callers take the general path on a miss anyway.
 template <class T>
 bool exactly(const runtime::Object& o) {
-  return typeid(o).name() == typeid(T).name();
+  return &typeid(o) == &typeid(T);
+}
+
+// Field names are short: compared in line, without a call to memcmp.
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 const runtime::ClassInfo* arrayClass() {
@@ -1150,6 +1159,8 @@ Dynamic Interp::evalArrayRead(ExprId e) {
 }
 
 Dynamic Interp::readElement(const Dynamic& container, const Dynamic& index) {
+  if (const Dynamic* v = Containers::item(container, index)) return *v;
+  if (runtime::haxe::IMap* m = Containers::map(container)) return m->get(index);
   if (runtime::ArrayBase* a = asArray(container)) return a->at(index.isInt() ? index.asInt() : Operators::toInt(index));
   if (isMap(container)) return getMapValue(container, index);
   if (container.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, index.toString()));
@@ -1157,7 +1168,11 @@ Dynamic Interp::readElement(const Dynamic& container, const Dynamic& index) {
 }
 
 void Interp::writeElement(const Dynamic& container, const Dynamic& index, const Dynamic& v) {
-  if (runtime::ArrayBase* a = asArray(container)) {
+  if (Dynamic* place = Containers::item(container, index)) {
+    *place = v;
+  } else if (runtime::haxe::IMap* m = Containers::map(container)) {
+    m->set(index, v);
+  } else if (runtime::ArrayBase* a = asArray(container)) {
     int i = Operators::toInt(index);
     if (i >= 0) a->setAt(i, v);
   } else if (isMap(container)) {
@@ -1214,7 +1229,12 @@ Dynamic Interp::evalObject(ExprId e) {
   Dynamic o(obj);
   for (const ObjectField& f : p.tree().objectFields(e)) {
     HS_EVAL(v, f.e);
-    set(o, p.symbol(f.name), v);
+    // The keys are the names' shared strings, which field reads compare by identity
+    // first (the class-capable interpreter has its own set).
+    if (!routeAllNames_)
+      obj->put(Names::string(p.symbol(f.name)), v);
+    else
+      set(o, p.symbol(f.name), v);
   }
   return o;
 }
@@ -1444,12 +1464,21 @@ const Dynamic* Interp::anonField(const Dynamic& o, ExprId node) {
   // A structure's fields keep their places, so the node remembers where it found its
   // field last and looks there first.
   const auto& entries = static_cast<runtime::Anon*>(obj)->entries();
-  const std::string_view name = ctx_->nodeText(node);
   Program::GlobalCache& cache = ctx_->globalCache(node);
-  if (cache.table < entries.size() && entries[cache.table].first.view() == name) return &entries[cache.table].second;
+  if (cache.table < entries.size()) {
+    // A key made from the name's shared string is known without reading its text.
+    const runtime::String& key = entries[cache.table].first;
+    if (cache.key && key.sameText(*cache.key)) return &entries[cache.table].second;
+    if (sameName(key.view(), ctx_->nodeText(node))) {
+      if (Symbol sym = steps_[node].sym; !cache.key && sym >= 0) cache.key = &Names::string(sym);
+      return &entries[cache.table].second;
+    }
+  }
+  const std::string_view name = ctx_->nodeText(node);
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].first.view() == name) {
       cache.table = i;
+      if (Symbol sym = steps_[node].sym; !cache.key && sym >= 0) cache.key = &Names::string(sym);
       return &entries[i].second;
     }
   return nullptr;  // a missing field reads as the structure says
@@ -1510,17 +1539,20 @@ Dynamic Interp::cnew(Symbol className, Args args) {
 }
 
 bool Interp::isMap(const Dynamic& v) {
+  if (Containers::map(v)) return true;
   runtime::Object* o = v.asObject();
   return o && (dynamic_cast<runtime::haxe::IMap*>(o) || dynamic_cast<Variables*>(o));
 }
 
 Dynamic Interp::getMapValue(const Dynamic& map, const Dynamic& key) {
+  if (auto* m = Containers::map(map)) return m->get(key);
   if (auto* m = map.as<runtime::haxe::IMap>()) return m->get(key);
   if (auto* v = map.as<Variables>()) return v->get(key);
   throw runtime::ScriptError("Not a map: " + map.toString());
 }
 
 void Interp::setMapValue(const Dynamic& map, const Dynamic& key, const Dynamic& value) {
+  if (auto* m = Containers::map(map)) return m->set(key, value);
   if (auto* m = map.as<runtime::haxe::IMap>()) return m->set(key, value);
   if (auto* v = map.as<Variables>()) return v->set(key, value);
   throw runtime::ScriptError("Not a map: " + map.toString());
@@ -1670,28 +1702,12 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
     }
     case ExprKind::EField: {
       HS_EVAL(o, t.child(target));
-      Symbol field = p.nodeSymbol(target);
-      Dynamic cur = get(o, field);
-      HS_EVAL(rhs, value);
-      return set(o, field, Operators::applyAssign(fop, cur, rhs));
+      return assignOpField(o, p.nodeSymbol(target), [&] { return eval(value, 0); }, fop);
     }
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(target));
       HS_EVAL(index, t.right(target));
-      runtime::ArrayBase* a = asArray(container);
-      if (!a && isMap(container)) {
-        Dynamic cur = getMapValue(container, index);
-        HS_EVAL(rhs, value);
-        Dynamic v = Operators::applyAssign(fop, cur, rhs);
-        setMapValue(container, index, v);
-        return v;
-      }
-      Dynamic cur = a ? a->at(Operators::toInt(index)) : Dynamic();
-      HS_EVAL(rhs, value);
-      Dynamic v = Operators::applyAssign(fop, cur, rhs);
-      int i = Operators::toInt(index);
-      if (a && i >= 0) a->setAt(i, v);
-      return v;
+      return assignOpElement(container, index, [&] { return eval(value, 0); }, fop);
     }
     default:
       break;
@@ -1729,34 +1745,41 @@ Dynamic Interp::increment(ExprId e, bool prefix, int step) {
     }
     case ExprKind::EField: {
       HS_EVAL(o, t.child(e));
-      Symbol field = p.nodeSymbol(e);
-      Dynamic old = get(o, field);
-      Dynamic now = stepped(old, step);
-      set(o, field, now);
-      return prefix ? now : old;
+      return stepField(o, p.nodeSymbol(e), prefix, step);
     }
     case ExprKind::EArray: {
       HS_EVAL(container, t.left(e));
       HS_EVAL(index, t.right(e));
-      int old, now;
-      if (isMap(container)) {
-        old = Operators::toInt(getMapValue(container, index));
-        now = int(unsigned(old) + unsigned(step));
-        setMapValue(container, index, Dynamic(now));
-      } else {
-        runtime::ArrayBase* a = asArray(container);
-        int i = Operators::toInt(index);
-        old = a ? Operators::toInt(a->at(i)) : 0;
-        now = int(unsigned(old) + unsigned(step));
-        if (a && i >= 0) a->setAt(i, Dynamic(now));
-      }
-      return Dynamic(prefix ? now : old);
+      return stepElement(container, index, prefix, step);
     }
     default:
       break;
   }
   raise(ErrorDef::make(ErrorKind::EInvalidOp, step > 0 ? "++" : "--"));
   return Dynamic();
+}
+
+Dynamic Interp::stepField(const Dynamic& o, Symbol field, bool prefix, int step) {
+  Dynamic old = get(o, field);
+  Dynamic now = stepped(old, step);
+  set(o, field, now);
+  return prefix ? now : old;
+}
+
+Dynamic Interp::stepElement(const Dynamic& container, const Dynamic& index, bool prefix, int step) {
+  int old, now;
+  if (isMap(container)) {
+    old = Operators::toInt(getMapValue(container, index));
+    now = int(unsigned(old) + unsigned(step));
+    setMapValue(container, index, Dynamic(now));
+  } else {
+    runtime::ArrayBase* a = asArray(container);
+    int i = Operators::toInt(index);
+    old = a ? Operators::toInt(a->at(i)) : 0;
+    now = int(unsigned(old) + unsigned(step));
+    if (a && i >= 0) a->setAt(i, Dynamic(now));
+  }
+  return Dynamic(prefix ? now : old);
 }
 
 Dynamic Interp::coalesce(ExprId left, ExprId right) {

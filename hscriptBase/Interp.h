@@ -227,6 +227,18 @@ class Interp : public runtime::Object {
   runtime::Dynamic assignValue(ExprId target, runtime::Dynamic v);
   runtime::Dynamic evalAssignOp(ExprId e, runtime::Dynamic (*fop)(const runtime::Dynamic&, const runtime::Dynamic&));
   runtime::Dynamic increment(ExprId e, bool prefix, int step);
+  // A compound assignment to a field or element whose object, or container and index,
+  // are known: the old value, then the operand (value(), which may stop on a signal:
+  // null then), the result stored (InterpSteps.h).
+  using AssignFn = runtime::Dynamic (*)(const runtime::Dynamic&, const runtime::Dynamic&);
+  template <class Value>
+  runtime::Dynamic assignOpField(const runtime::Dynamic& o, Symbol field, Value&& value, AssignFn fop);
+  template <class Value>
+  runtime::Dynamic assignOpElement(const runtime::Dynamic& container, const runtime::Dynamic& index, Value&& value,
+                                   AssignFn fop);
+  // "++" or "--" on a field or element so known.
+  runtime::Dynamic stepField(const runtime::Dynamic& o, Symbol field, bool prefix, int step);
+  runtime::Dynamic stepElement(const runtime::Dynamic& container, const runtime::Dynamic& index, bool prefix, int step);
   // "++" or "--" on a local holding a number (the usual counter), in place; false, with
   // nothing done, for any other value.
   static bool stepLocal(LocalEntry* l, bool prefix, int step, runtime::Dynamic& result) {

@@ -1,7 +1,7 @@
 #pragma once
 // Steps of the interpreter written once for the tree walk and for compiled function
 // bodies: the binary operators, and the loops (cond, iterable and body are what
-// evaluates the loop's parts).
+// evaluates the loop's parts), and the compound assignments to fields and elements.
 #include "hscriptBase/IntIterator.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
@@ -164,6 +164,39 @@ void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
   }
   if (sig_ == Stop::SReturn) return;
   restoreTo(mark);
+}
+
+template <class Value>
+runtime::Dynamic Interp::assignOpField(const runtime::Dynamic& o, Symbol field, Value&& value, AssignFn fop) {
+  runtime::Dynamic cur = get(o, field);
+  runtime::Dynamic rhs = value();
+  if (sig_ != Stop::None) [[unlikely]]
+    return runtime::Dynamic();
+  return set(o, field, Operators::applyAssign(fop, cur, rhs));
+}
+
+template <class Value>
+runtime::Dynamic Interp::assignOpElement(const runtime::Dynamic& container, const runtime::Dynamic& index,
+                                         Value&& value, AssignFn fop) {
+  using runtime::Dynamic;
+  runtime::ArrayBase* a = asArray(container);
+  if (!a && isMap(container)) {
+    Dynamic cur = getMapValue(container, index);
+    Dynamic rhs = value();
+    if (sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    Dynamic v = Operators::applyAssign(fop, cur, rhs);
+    setMapValue(container, index, v);
+    return v;
+  }
+  Dynamic cur = a ? a->at(Operators::toInt(index)) : Dynamic();
+  Dynamic rhs = value();
+  if (sig_ != Stop::None) [[unlikely]]
+    return Dynamic();
+  Dynamic v = Operators::applyAssign(fop, cur, rhs);
+  int i = Operators::toInt(index);
+  if (a && i >= 0) a->setAt(i, v);
+  return v;
 }
 
 }  // namespace hscriptBase

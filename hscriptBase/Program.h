@@ -77,12 +77,14 @@ class Program {
 
   // Where a name node found its global last time (a field node: the place of its field
   // in the structure it read last, and the member it read on an engine object of class
-  // `owner`, found under the registry's generation `generation`).
+  // `owner`, found under the registry's generation `generation`; `key`, the name's
+  // shared string, which structures made by literals use as the field's key).
   struct GlobalCache {
     std::uint64_t table = 0;
     void* slot = nullptr;
     const void* owner = nullptr;
     unsigned generation = 0;
+    const runtime::String* key = nullptr;
   };
   GlobalCache& globalCache(ExprId id) const { return caches_[std::size_t(id)]; }
 

@@ -43,7 +43,20 @@ void Anon::setField(std::string_view name, const Dynamic& value) {
     fields_[i].second = value;
     return;
   }
-  fields_.emplace_back(String(name), value);
+  add(String(name), value);
+}
+
+void Anon::put(const String& name, const Dynamic& value) {
+  int i = indexOf(name.view());
+  if (i >= 0) {
+    fields_[i].second = value;
+    return;
+  }
+  add(name, value);
+}
+
+void Anon::add(String name, const Dynamic& value) {
+  fields_.emplace_back(std::move(name), value);
   if (!index_.empty() || fields_.size() >= kIndexThreshold) rebuildIndex();
 }
 

@@ -20,6 +20,9 @@ class Anon : public Object {
   bool hasField(std::string_view name) const override;
   Dynamic callMethod(std::string_view name, Args args) override;
   void fieldNames(std::vector<std::string>& out) const override;
+  // setField with the given string as the key of a new field, so structures made alike
+  // share their keys' text (a reader that met the key before knows it by identity).
+  void put(const String& name, const Dynamic& value);
   bool deleteField(std::string_view name);
   std::string toString() const override;
   const ClassInfo* classInfo() const override;
@@ -31,6 +34,7 @@ class Anon : public Object {
 
  private:
   int indexOf(std::string_view name) const;
+  void add(String name, const Dynamic& value);
   void rebuildIndex();
   std::vector<std::pair<String, Dynamic>> fields_;
   std::unordered_map<std::string_view, int> index_;  // only used when there are many fields

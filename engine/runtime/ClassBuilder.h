@@ -386,6 +386,10 @@ ClassInfo* declareClass(const char* name) {
   constexpr bool plain =
       requires { requires std::is_same_v<decltype(&T::getField), Dynamic (Object::*)(std::string_view)>; };
   info->setPlainFields(plain);
+  constexpr bool plainCalls = requires {
+    requires std::is_same_v<decltype(&T::callMethod), Dynamic (Object::*)(std::string_view, Args)>;
+  };
+  info->setPlainCalls(plainCalls);
   return info;
 }
 

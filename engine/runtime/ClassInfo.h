@@ -70,6 +70,10 @@ class ClassInfo {
   // does not override it), so a reader may keep the Member it found and call it again.
   bool plainFields() const { return plainFields_; }
   void setPlainFields(bool plain) { plainFields_ = plain; }
+  // The same for calls by name (the class does not override Object::callMethod), so a
+  // caller may keep the method it found and call it again.
+  bool plainCalls() const { return plainCalls_; }
+  void setPlainCalls(bool plain) { plainCalls_ = plain; }
 
  private:
   // Instance members of the class and its bases, looked up on every by-name access from
@@ -90,6 +94,7 @@ class ClassInfo {
   mutable size_t flatMask_ = 0;
   mutable unsigned flatGeneration_ = ~0u;
   bool plainFields_ = false;
+  bool plainCalls_ = false;
 };
 
 }  // namespace runtime

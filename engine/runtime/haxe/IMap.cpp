@@ -38,6 +38,11 @@ Dynamic IMap::get(const Dynamic& key) const {
   return it == index_.end() ? Dynamic() : entries_[it->second].value;
 }
 
+Dynamic* IMap::find(const Dynamic& key) {
+  auto it = index_.find(normalizeKey(key));
+  return it == index_.end() ? nullptr : &entries_[it->second].value;
+}
+
 namespace {
 // An entry, its key's place in the index and the index's own overhead, roughly.
 constexpr std::size_t kEntryBytes = 96;

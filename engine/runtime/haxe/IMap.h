@@ -20,6 +20,9 @@ class IMap : public Object {
   IMap& operator=(const IMap&) = delete;
 
   Dynamic get(const Dynamic& key) const;  // null when absent
+  // The value of a present key in its place (null when absent): valid until the map
+  // next changes its keys.
+  Dynamic* find(const Dynamic& key);
   void set(const Dynamic& key, const Dynamic& value);
   bool exists(const Dynamic& key) const;
   bool remove(const Dynamic& key);

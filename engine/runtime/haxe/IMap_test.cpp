@@ -2,6 +2,7 @@
 
 #include "runtime/Anon.h"
 #include "runtime/EnumType.h"
+#include "runtime/haxe/IMap.h"
 #include "runtime/Registry.h"
 #include "tests/runtime/ScriptCalls.h"
 
@@ -85,6 +86,19 @@ TEST(MapKinds, WalkingASnapshotWhileRemoving) {
   EXPECT_EQ(keysOf(copy), "");  // a copy is separate
   callOn(m, "clear");
   EXPECT_FALSE(callOn(m, "exists", {"x"}).asBool());
+}
+
+TEST(MapKinds, AValueFoundInPlaceUnderTheKeyAsTheMapReadsIt) {
+  Dynamic m = construct("haxe.ds.IntMap");
+  callOn(m, "set", {1, 5});
+  auto* map = m.as<runtime::haxe::IMap>();
+  ASSERT_NE(map, nullptr);
+  Dynamic* place = map->find(Dynamic(1.7));  // integer keys truncate
+  ASSERT_NE(place, nullptr);
+  *place = Dynamic(6);
+  EXPECT_EQ(callOn(m, "get", {1}).toString(), "6");
+  EXPECT_EQ(map->find(Dynamic(2)), nullptr);
+  EXPECT_FALSE(callOn(m, "exists", {2}).asBool());  // a miss adds nothing
 }
 
 }  // namespace
