@@ -17,10 +17,40 @@ using Step = Program::Step;
 Compiler::Compiler(const Program& p) : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
 
 Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer) {
+  // First as a body whose locals live in its frame; when it walks any node, again with
+  // entries for them.
+  auto layout = std::make_shared<Layout>();
+  for (const FunctionArg& a : f.args) layout->params.push_back(p.symbol(a.name));
   Compiler c(p);
+  c.slots_ = c.declaresInBlocksOnly(f.body, false);
+  c.plain_ = c.slots_;
+  Code code = c.bodyOf(f, outer, layout);
+  if (c.plain_ && c.walks_) {
+    Compiler again(p);
+    again.slots_ = c.slots_;
+    return again.bodyOf(f, outer, layout);
+  }
+  layout->plain = c.plain_;
+  layout->size = c.frameSize_;
+  return code;
+}
+
+void Compiler::Frame::entries(Interp& in, const Layout& layout) {
+  runtime::Args args = in.callArgs_;
+  std::size_t n = layout.params.size();
+  if (in.callArgsOwned_)
+    for (std::size_t i = 0; i < n; ++i)
+      in.declareLocal(layout.params[i], LocalEntry::taking(const_cast<Dynamic&>(args[i])));
+  else
+    for (std::size_t i = 0; i < n; ++i) in.declareLocal(layout.params[i], LocalEntry::copyOf(args[i]));
+}
+
+Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std::shared_ptr<const Layout> layout) {
+  Compiler& c = *this;
+  const Program& p = p_;
   const ExprId e = f.body;
-  c.slots_ = c.declaresInBlocksOnly(e, false);
   for (const FunctionArg& a : f.args) c.scope_.push_back(p.symbol(a.name));
+  c.grew(c.scope_.size());
   const Step* steps = p.steps();
   if (e >= 0 && steps[e].kind == ExprKind::EBlock) {
     // A block ending in the return of a value gives that value without the return
@@ -35,7 +65,8 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
         c.declares(list[i]);
       }
       Code result = c.value(steps[last].a, 0);
-      return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+      return [layout, e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+        Frame frame(in, *layout);
         enter(in, e);
         for (const Code& statement : before) {
           statement(in);
@@ -55,7 +86,8 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
   }
   if (e >= 0 && steps[e].kind == ExprKind::EReturn && steps[e].a >= 0) {
     Code result = c.value(steps[e].a, 0);
-    return [e, result = std::move(result)](Interp& in) -> Dynamic {
+    return [layout, e, result = std::move(result)](Interp& in) -> Dynamic {
+      Frame frame(in, *layout);
       enter(in, e);
       Dynamic v = result(in);
       if (in.sig_ != Stop::None) [[unlikely]]
@@ -64,7 +96,8 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
     };
   }
   Code all = c.value(e, outer);
-  return [all = std::move(all)](Interp& in) -> Dynamic {
+  return [layout, all = std::move(all)](Interp& in) -> Dynamic {
+    Frame frame(in, *layout);
     Dynamic v = all(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       in.takeSignal(v);
@@ -86,7 +119,10 @@ bool Compiler::declaresHere(ExprId e) const {
 }
 
 void Compiler::declares(ExprId item) {
-  if (slots_ && declaresHere(item)) scope_.push_back(p_.nodeSymbol(item));
+  if (slots_ && declaresHere(item)) {
+    scope_.push_back(p_.nodeSymbol(item));
+    grew(scope_.size());
+  }
 }
 
 bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
@@ -102,6 +138,7 @@ bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
 }
 
 Compiler::Code Compiler::walk(ExprId e, std::uint8_t outer) {
+  walks();
   return [e, outer](Interp& in) { return in.eval(e, outer); };
 }
 
@@ -201,9 +238,30 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       ExprId bodyNode = t.body(e);
       Symbol name = p_.nodeSymbol(e);
       Code iterable = value(t.iterated(e), 0);
+      int slot = int(scope_.size());
       scope_.push_back(name);
+      grew(scope_.size());
       Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
       scope_.pop_back();
+      if (plain_)
+        return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+          // The loop variable is a slot of the frame, given each round's value in place.
+          enter(in, e);
+          Dynamic it = iterable(in);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          FrameSlot* s = in.frame_ + slot;
+          in.iterateWith(
+              std::move(it),
+              [&](Dynamic v) {
+                s->entry.r = std::move(v);
+                s->sym = name;
+              },
+              [&] { loopBody(in); });
+          s->sym = kNoSymbol;
+          s->entry.r = Dynamic();
+          return Dynamic();
+        };
       return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
         enter(in, e);
         in.forLoopWith(
@@ -230,11 +288,12 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       int step = op == Op::Incr ? 1 : -1;
       Symbol name = steps_[operand].sym;
       int slot = slotOf(name);
-      return [e, operand, prefix, step, name, slot](Interp& in) -> Dynamic {
+      bool exposing = plain_ && slot >= 0;
+      return [e, operand, prefix, step, name, slot, exposing](Interp& in) -> Dynamic {
         enter(in, e);
         enter(in, operand);
         if (Dynamic r; Interp::stepLocal(local(in, name, slot), prefix, step, r)) return r;
-        return in.increment(operand, prefix, step);
+        return byName(in, exposing, [&] { return in.increment(operand, prefix, step); });
       };
     }
     case ExprKind::EMeta:
@@ -277,7 +336,35 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
     declares(list[i]);
   }
   Code last = used ? value(list[n], 0) : statement(list[n], 0);
+  std::size_t declared = scope_.size() + (slots_ && declaresHere(list[n]) ? 1 : 0);
   scope_.resize(scope);
+  if (plain_ && declared > scope) {
+    // Its locals are slots of the frame, dropped however the block ends.
+    std::uint32_t from = std::uint32_t(scope), to = std::uint32_t(declared);
+    auto drop = [from, to](Interp& in) {
+      for (std::uint32_t k = from; k < to; ++k) {
+        FrameSlot& s = in.frame_[k];
+        s.sym = kNoSymbol;
+        s.entry.flags = 0;
+        s.entry.r = Dynamic();
+      }
+    };
+    return [e, drop, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
+      enter(in, e);
+      for (const Code& item : items) {
+        item(in);
+        if (in.sig_ != Stop::None) [[unlikely]] {
+          drop(in);
+          return Dynamic();
+        }
+      }
+      Dynamic v = last(in);
+      drop(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      return v;
+    };
+  }
   return [e, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
     enter(in, e);
     std::size_t mark = in.stack_.size();
@@ -377,6 +464,22 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
   std::uint8_t flags = steps_[e].kind == ExprKind::EFinal ? LocalEntry::kFinal : 0;
   Symbol name = p_.nodeSymbol(e);
   Code init = value(t.varValue(e), 0);
+  if (plain_) {
+    // Its place in the frame: the next one, as it would be on the stack.
+    int slot = int(scope_.size());
+    grew(scope_.size() + 1);
+    return [e, flags, name, slot, init = std::move(init)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic v = init(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      FrameSlot& s = in.frame_[slot];
+      s.entry.r = std::move(v);
+      s.entry.flags = flags;
+      s.sym = name;
+      return Dynamic();
+    };
+  }
   return [e, flags, name, init = std::move(init)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic v = init(in);
@@ -515,6 +618,7 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     }
     default:
       // Compound assignments and operators that are no binary operators.
+      walks();
       return [e, enters](Interp& in) {
         if (enters) enter(in, e);
         return in.evalBinop(e);
@@ -544,18 +648,21 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
     return fieldAssignment(e, used);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
     return arrayAssignment(e, used);
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
+    walks();
     return [e, target, v](Interp& in) {
       enter(in, e);
       return in.assign(target, v);
     };
+  }
   // A name: the store into a plain local made here, everything else by the interpreter's.
   Symbol name = steps_[target].sym;
   int slot = slotOf(name);
   bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  return [e, target, v, name, slot, numbers, used, number = std::move(number),
+  bool exposing = plain_ && slot >= 0;
+  return [e, target, v, name, slot, numbers, used, exposing, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
     if (numbers) {
@@ -578,7 +685,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
       l->r = std::move(x);
       return used ? l->r : Dynamic();
     }
-    return in.assignValue(target, std::move(x));
+    return byName(in, exposing, [&] { return in.assignValue(target, std::move(x)); });
   };
 }
 
@@ -615,11 +722,13 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   ExprId target = t.left(e), v = t.right(e);
   Op op = Op(steps_[e].op);
   auto fop = op == Op::AddAssign ? &Operators::add : op == Op::SubAssign ? &Operators::sub : &Operators::mul;
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
+    walks();
     return [e, fop](Interp& in) {
       enter(in, e);
       return in.evalAssignOp(e, fop);
     };
+  }
   // A number local stepped by arithmetic or by a leaf holding a number is worked out in
   // place; everything else by the interpreter's rules (which try the same first, and
   // find the same, since neither reading runs any code).
@@ -636,7 +745,9 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   // Any other value stepping a number local: the local's value, then the value, as the
   // interpreter's general rule reads them.
   Code other = numbers || leaf.leaf ? Code() : value(v, 0);
-  return [e, target, v, fop, name, slot, numbers, used, arithmetic = std::move(arithmetic), leaf = std::move(leaf),
+  // The general rule walks the value, which may read any own local.
+  bool exposing = plain_;
+  return [e, target, v, fop, name, slot, numbers, used, exposing, arithmetic = std::move(arithmetic), leaf = std::move(leaf),
           other = std::move(other)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
@@ -667,7 +778,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
         return used ? hold->r : Dynamic();
       }
     }
-    return in.evalAssignOp(e, fop);
+    return byName(in, exposing, [&] { return in.evalAssignOp(e, fop); });
   };
 }
 
@@ -689,8 +800,10 @@ Compiler::Num Compiler::fieldNumber(ExprId e) {
   // As Interp::numberOperand: a structure's field or an engine object's plain data member
   // (properties may run code to read one) of a named value; anything else as the walk.
   ExprId object = steps_[e].a;
-  if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent)
+  if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent) {
+    walks();
     return [e](Interp& in) { return in.numberOperand(e); };
+  }
   Symbol objectName = steps_[object].sym;
   int slot = slotOf(objectName);
   return [e, object, objectName, slot](Interp& in) -> Interp::Number {
@@ -797,6 +910,20 @@ Compiler::Truth Compiler::truth(ExprId e) {
 // ---------------------------------------------------------------------------------
 // Calls
 
+std::vector<Compiler::Operand> Compiler::arguments(ExprId e) {
+  std::vector<Operand> out;
+  const std::int32_t* list = lists_ + steps_[e].c;
+  for (std::int32_t i = 1, n = list[0]; i <= n; ++i) {
+    Operand o;
+    o.node = list[i];
+    o.leaf = o.node >= 0 && (steps_[o.node].kind == ExprKind::EConst || steps_[o.node].kind == ExprKind::EIdent);
+    if (o.leaf && steps_[o.node].kind == ExprKind::EIdent) o.name = steps_[o.node].sym;
+    fill(o);
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 Compiler::Code Compiler::call(ExprId e) {
   const Step& s = steps_[e];
   std::vector<Code> args;
@@ -832,10 +959,10 @@ Compiler::Code Compiler::call(ExprId e) {
     const Dynamic* constant = isConst ? consts_ + fnNode : nullptr;
     Symbol name = steps_[fnNode].sym;
     int slot = constant ? -1 : slotOf(name);
-    return [e, fnNode, constant, name, slot, evalArgs, args = std::move(args)](Interp& in) -> Dynamic {
+    return [e, fnNode, constant, name, slot, args = arguments(e)](Interp& in) -> Dynamic {
       enter(in, e);
       ArgList list;
-      if (!evalArgs(in, args, list)) return Dynamic();
+      if (!pass(in, args, list)) return Dynamic();
       const Dynamic* fn = constant ? constant : readName(in, fnNode, name, slot);
       if (constant) enter(in, fnNode);
       if (ScriptFunction* f = in.ownFunction(*fn)) {

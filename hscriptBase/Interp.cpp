@@ -284,11 +284,17 @@ LocalEntry* Interp::findLocal(Symbol name) const {
 
 std::vector<std::pair<Symbol, Dynamic>> Interp::currentLocals() const {
   std::vector<std::pair<Symbol, Dynamic>> out;
-  for (std::size_t i = stack_.size(); i > base_; --i) {
-    const LocalSlot& s = stack_[i - 1];
-    bool shadowed = std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == s.sym; });
-    if (!shadowed) out.emplace_back(s.sym, s.entry->r);
-  }
+  auto add = [&](Symbol sym, const Dynamic& v) {
+    bool shadowed = std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == sym; });
+    if (!shadowed) out.emplace_back(sym, v);
+  };
+  // A call whose locals live in its frame: those sit between what it captured and
+  // anything put on the stack since.
+  std::size_t own = frameSize_ ? locals_ : base_;
+  for (std::size_t i = stack_.size(); i > own; --i) add(stack_[i - 1].sym, stack_[i - 1].entry->r);
+  for (std::uint32_t k = frameSize_; k > 0; --k)
+    if (frame_[k - 1].sym != kNoSymbol) add(frame_[k - 1].sym, frame_[k - 1].entry.r);
+  for (std::size_t i = own; i > base_; --i) add(stack_[i - 1].sym, stack_[i - 1].entry->r);
   std::reverse(out.begin(), out.end());
   return out;
 }
@@ -519,10 +525,14 @@ struct Interp::CallFrame : Busy {
   std::size_t locals;
   std::size_t top;
   int depth;
+  FrameSlot* frame;
+  std::uint32_t frameSize;
   ~CallFrame() {
     in.restoreTo(top);
     in.base_ = base;
     in.locals_ = locals;
+    in.frame_ = frame;
+    in.frameSize_ = frameSize;
     in.depth = depth;
     if (in.ctx_ != ctx) {
       // The node entered last stays the callee's; keep its program alive.
@@ -575,7 +585,7 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
 Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   const Program& prog = *f.program;
   std::span<const FunctionArg> params = f.args;
-  CallFrame frame{Busy(*this), *this, ctx_, nullptr, base_, locals_, stack_.size(), depth};
+  CallFrame frame{Busy(*this), *this, ctx_, nullptr, base_, locals_, stack_.size(), depth, frame_, frameSize_};
   if (ctx_ != &prog) {
     frame.hold = std::move(ctxHold_);
     ctxHold_ = f.program;
@@ -584,22 +594,49 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   std::size_t newBase = stack_.size();
   if (!f.captured.empty()) stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
   locals_ = stack_.size();
-  if (owned)
-    for (std::size_t i = 0; i < params.size(); ++i)
-      declareLocal(prog.symbol(params[i].name), LocalEntry::taking(const_cast<Dynamic&>(args[i])));
-  else
-    for (std::size_t i = 0; i < params.size(); ++i)
-      declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
   base_ = newBase;
+  frame_ = nullptr;
+  frameSize_ = 0;
   ++depth;
-  if (routeAllNames_) return exprReturn(f.body, prog.declModifier(f.body));
-  // Plain interpreters run a body compiled on its first call; class mode, which routes
-  // every name through resolve(), walks the tree.
+  if (routeAllNames_) {
+    // Class mode, which routes every name through resolve(), walks the tree.
+    if (owned)
+      for (std::size_t i = 0; i < params.size(); ++i)
+        declareLocal(prog.symbol(params[i].name), LocalEntry::taking(const_cast<Dynamic&>(args[i])));
+    else
+      for (std::size_t i = 0; i < params.size(); ++i)
+        declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
+    return exprReturn(f.body, prog.declModifier(f.body));
+  }
+  // Plain interpreters run a body compiled on its first call, which binds its parameters.
   if (!f.compiled) {
     f.compiled = prog.compiled(f.body);
     if (!f.compiled) f.compiled = prog.keepCompiled(f.body, Compiler::body(prog, f, prog.declModifier(f.body)));
   }
+  callArgs_ = args;
+  callArgsOwned_ = owned;
   return (*f.compiled)(*this);
+}
+
+Interp::ExposedFrame::ExposedFrame(Interp& i) : in(i), mark(i.stack_.size()), frame(i.frame_), size(i.frameSize_) {
+  for (std::uint32_t k = 0; k < size; ++k)
+    if (frame[k].sym != kNoSymbol) {
+      LocalEntry& l = frame[k].entry;
+      in.declareLocal(frame[k].sym, LocalEntry::make(std::move(l.r), l.flags, l.t));
+    }
+  in.frameSize_ = 0;
+}
+
+Interp::ExposedFrame::~ExposedFrame() {
+  std::size_t at = mark;
+  for (std::uint32_t k = 0; k < size && at < in.stack_.size(); ++k)
+    if (frame[k].sym != kNoSymbol) {
+      LocalEntry& from = *in.stack_[at++].entry.get();
+      frame[k].entry.r = from.r;
+      frame[k].entry.flags = from.flags;
+    }
+  in.restoreTo(mark);
+  in.frameSize_ = size;
 }
 
 // ---------------------------------------------------------------------------------

@@ -115,5 +115,27 @@ TEST(InterpAccess, ANodeEvaluatedInsideARunSeesTheCallersLocals) {
   in->variables().put(Names::intern("self"), runtime::Dynamic());
 }
 
+// The same from a function that walks nothing itself, whose locals are no entries of the
+// interpreter's stack: they are seen, and an assignment to one reaches the function.
+TEST(InterpAccess, AFunctionWhoseLocalsLiveInItsFrameShowsThemToo) {
+  auto in = runtime::make<Interp>();
+  in->variables().put(Names::intern("self"), runtime::Dynamic(static_cast<runtime::Object*>(in.get())));
+  Parser parser;
+  auto tree = parser.parseString(R"S(
+    function f(a, t, u) {
+      var b = a * 2;
+      var seen = self.expr(t);
+      self.expr(u);
+      var names = self.locals;
+      return seen + " " + b + " " + names.get("a") + names.get("b") + names.exists("seen");
+    }
+    var p = new hscriptBase.Parser();
+    f(5, p.parseString("a + b"), p.parseString("b = b + 1"));
+  )S",
+                                 "test");
+  EXPECT_EQ(in->execute(std::make_shared<const Program>(tree, tree->root())).toString(), "15 11 511true");
+  in->variables().put(Names::intern("self"), runtime::Dynamic());
+}
+
 }  // namespace
 }  // namespace hscriptBase
