@@ -236,19 +236,16 @@ class Compiler {
       }
       size_ = layout.size;
       slots_ = size_ <= kInline ? reinterpret_cast<FrameSlot*>(buf_) : heap(size_);
-      for (std::size_t i = 0; i < size_; ++i) new (slots_ + i) FrameSlot();
+      // The parameters' slots made holding the arguments, the rest empty.
       runtime::Args args = in.callArgs_;
       std::size_t n = layout.params.size();
+      const Symbol* names = layout.params.data();
       if (in.callArgsOwned_)
-        for (std::size_t i = 0; i < n; ++i) {
-          slots_[i].sym = layout.params[i];
-          slots_[i].entry.r = std::move(const_cast<runtime::Dynamic&>(args[i]));
-        }
+        for (std::size_t i = 0; i < n; ++i)
+          new (slots_ + i) FrameSlot(names[i], std::move(const_cast<runtime::Dynamic&>(args[i])));
       else
-        for (std::size_t i = 0; i < n; ++i) {
-          slots_[i].sym = layout.params[i];
-          slots_[i].entry.r = args[i];
-        }
+        for (std::size_t i = 0; i < n; ++i) new (slots_ + i) FrameSlot(names[i], args[i]);
+      for (std::size_t i = n; i < size_; ++i) new (slots_ + i) FrameSlot();
       in.frame_ = slots_;
       in.frameSize_ = std::uint32_t(size_);
     }
