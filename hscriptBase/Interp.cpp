@@ -399,15 +399,21 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
     int depth;
     const Program* ctx;
     std::shared_ptr<const Program> hold;
+    std::size_t locals;
+    FrameSlot* frame;
+    std::uint32_t frameSize;
     ~Outer() {
       if (!nested) return;
       in.stack_ = std::move(stack);
       in.base_ = base;
+      in.locals_ = locals;
+      in.frame_ = frame;
+      in.frameSize_ = frameSize;
       in.depth = depth;
       in.enter(ctx);
       in.ctxHold_ = std::move(hold);
     }
-  } outer{*this, busy_ > 0, {}, base_, depth, ctx_, nullptr};
+  } outer{*this, busy_ > 0, {}, base_, depth, ctx_, nullptr, locals_, frame_, frameSize_};
   if (outer.nested) {
     outer.stack = std::move(stack_);
     outer.hold = ctxHold_;
@@ -427,6 +433,9 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
   depth = 0;
   stack_.clear();
   base_ = 0;
+  locals_ = 0;
+  frame_ = nullptr;
+  frameSize_ = 0;
   sig_ = Stop::None;
   ctxHold_ = program;
   enter(program.get());

@@ -134,6 +134,13 @@ TEST(InterpAccess, AFunctionWhoseLocalsLiveInItsFrameShowsThemToo) {
   )S",
                                  "test");
   EXPECT_EQ(in->execute(std::make_shared<const Program>(tree, tree->root())).toString(), "15 11 511true");
+  // A program run from inside such a function has a scope of its own.
+  auto nested = parser.parseString(R"S(
+    function g(a, t) { var b = a + 1; return self.execute(t) + " " + b; }
+    g(1, new hscriptBase.Parser().parseString("var y = 2; self.locals.exists('b') + ',' + self.locals.exists('y')"));
+  )S",
+                                   "test");
+  EXPECT_EQ(in->execute(std::make_shared<const Program>(nested, nested->root())).toString(), "false,true 2");
   in->variables().put(Names::intern("self"), runtime::Dynamic());
 }
 
