@@ -747,10 +747,21 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   Code other = numbers || leaf.leaf ? Code() : value(v, 0);
   // The general rule walks the value, which may read any own local.
   bool exposing = plain_;
-  return [e, target, v, fop, name, slot, numbers, used, exposing, arithmetic = std::move(arithmetic), leaf = std::move(leaf),
-          other = std::move(other)](Interp& in) -> Dynamic {
+  // "s += x" on an own untyped string local grows its text in place, as the general rule
+  // does, reading the value in place.
+  bool appends = fop == &Operators::add && leaf.leaf && slot >= 0;
+  return [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
+          leaf = std::move(leaf), other = std::move(other)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
+    if (appends && l->r.isString() && !l->t) {
+      enter(in, target);
+      Dynamic unused;
+      const Dynamic* rhs = fetch(in, leaf, unused);
+      const std::string tail = rhs->isString() ? rhs->asString().str() : rhs->toString();
+      l->r.mutableString()->append(tail);
+      return used ? l->r : Dynamic();
+    }
     if (l && l->r.isNumber()) {
       if (numbers) {
         enter(in, v);

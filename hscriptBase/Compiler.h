@@ -10,6 +10,12 @@
 // of its own locals (parameters first) sits at a known place past Interp::locals_, so
 // its names are read there instead of searched for. Blocks then drop their locals
 // however they end, which keeps that layout true at every statement.
+//
+// Such a body that hands no node to the walk (no closures, no kinds compiled here) keeps
+// its own locals in slots of the call's frame (Interp::frame_) instead of entries on the
+// interpreter's stack: nothing can capture them. own() reaches either; code that hands a
+// node to the interpreter's own evaluation calls walks() when compiled, and the general
+// rules a compiled step falls back to at run time go through byName().
 #include <cassert>
 #include <cstdint>
 #include <functional>
