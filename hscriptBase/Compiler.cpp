@@ -1,5 +1,7 @@
 #include "hscriptBase/Compiler.h"
 
+#include <alloca.h>
+
 #include <utility>
 
 #include "hscriptBase/ArgList.h"
@@ -66,7 +68,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
       }
       Code result = c.value(steps[last].a, 0);
       return [layout, e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
-        Frame frame(in, *layout);
+        Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
         enter(in, e);
         for (const Code& statement : before) {
           statement(in);
@@ -87,7 +89,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
   if (e >= 0 && steps[e].kind == ExprKind::EReturn && steps[e].a >= 0) {
     Code result = c.value(steps[e].a, 0);
     return [layout, e, result = std::move(result)](Interp& in) -> Dynamic {
-      Frame frame(in, *layout);
+      Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
       enter(in, e);
       Dynamic v = result(in);
       if (in.sig_ != Stop::None) [[unlikely]]
@@ -97,7 +99,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
   }
   Code all = c.value(e, outer);
   return [layout, all = std::move(all)](Interp& in) -> Dynamic {
-    Frame frame(in, *layout);
+    Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
     Dynamic v = all(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       in.takeSignal(v);

@@ -233,15 +233,16 @@ class Compiler {
     std::size_t size = 0;  // the frame's slots
     std::vector<Symbol> params;
   };
+  // (room: the frame's slots, on the C++ stack of the body's closure, see kFrame.)
   class Frame {
    public:
-    Frame(Interp& in, const Layout& layout) : in_(in) {
+    Frame(Interp& in, const Layout& layout, void* room) : in_(in) {
       if (!layout.plain) [[unlikely]] {
         entries(in, layout);
         return;
       }
       size_ = layout.size;
-      slots_ = size_ <= kInline ? reinterpret_cast<FrameSlot*>(buf_) : heap(size_);
+      slots_ = static_cast<FrameSlot*>(room);
       // The parameters' slots made holding the arguments, the rest empty.
       runtime::Args args = in.callArgs_;
       std::size_t n = layout.params.size();
@@ -260,19 +261,15 @@ class Compiler {
       in_.frame_ = nullptr;
       in_.frameSize_ = 0;
       for (std::size_t i = 0; i < size_; ++i) slots_[i].~FrameSlot();
-      if (slots_ != reinterpret_cast<FrameSlot*>(buf_)) ::operator delete(slots_);
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
    private:
-    static constexpr std::size_t kInline = 8;
     static void entries(Interp& in, const Layout& layout);
-    static FrameSlot* heap(std::size_t n) { return static_cast<FrameSlot*>(::operator new(n * sizeof(FrameSlot))); }
     Interp& in_;
     FrameSlot* slots_ = nullptr;
     std::size_t size_ = 0;
-    alignas(FrameSlot) unsigned char buf_[sizeof(FrameSlot) * kInline];
   };
   // The body of f, compiled with the settings made (plain_, slots_).
   // (layout is filled in once it is compiled.)
