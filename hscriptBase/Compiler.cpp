@@ -1,5 +1,7 @@
 #include "hscriptBase/Compiler.h"
 
+#include <alloca.h>
+
 #include <utility>
 
 #include "hscriptBase/ArgList.h"
@@ -19,10 +21,40 @@ using Step = Program::Step;
 Compiler::Compiler(const Program& p) : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
 
 Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer) {
+  // First as a body whose locals live in its frame; when it walks any node, again with
+  // entries for them.
+  auto layout = std::make_shared<Layout>();
+  for (const FunctionArg& a : f.args) layout->params.push_back(p.symbol(a.name));
   Compiler c(p);
+  c.slots_ = c.declaresInBlocksOnly(f.body, false);
+  c.plain_ = c.slots_;
+  Code code = c.bodyOf(f, outer, layout);
+  if (c.plain_ && c.walks_) {
+    Compiler again(p);
+    again.slots_ = c.slots_;
+    return again.bodyOf(f, outer, layout);
+  }
+  layout->plain = c.plain_;
+  layout->size = c.frameSize_;
+  return code;
+}
+
+void Compiler::Frame::entries(Interp& in, const Layout& layout) {
+  runtime::Args args = in.callArgs_;
+  std::size_t n = layout.params.size();
+  if (in.callArgsOwned_)
+    for (std::size_t i = 0; i < n; ++i)
+      in.declareLocal(layout.params[i], LocalEntry::taking(const_cast<Dynamic&>(args[i])));
+  else
+    for (std::size_t i = 0; i < n; ++i) in.declareLocal(layout.params[i], LocalEntry::copyOf(args[i]));
+}
+
+Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std::shared_ptr<const Layout> layout) {
+  Compiler& c = *this;
+  const Program& p = p_;
   const ExprId e = f.body;
-  c.slots_ = c.declaresInBlocksOnly(e, false);
   for (const FunctionArg& a : f.args) c.scope_.push_back(p.symbol(a.name));
+  c.grew(c.scope_.size());
   const Step* steps = p.steps();
   if (e >= 0 && steps[e].kind == ExprKind::EBlock) {
     // A block ending in the return of a value gives that value without the return
@@ -37,7 +69,8 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
         c.declares(list[i]);
       }
       Code result = c.value(steps[last].a, 0);
-      return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+      return [layout, e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+        Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
         enter(in, e);
         for (const Code& statement : before) {
           statement(in);
@@ -57,7 +90,8 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
   }
   if (e >= 0 && steps[e].kind == ExprKind::EReturn && steps[e].a >= 0) {
     Code result = c.value(steps[e].a, 0);
-    return [e, result = std::move(result)](Interp& in) -> Dynamic {
+    return [layout, e, result = std::move(result)](Interp& in) -> Dynamic {
+      Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
       enter(in, e);
       Dynamic v = result(in);
       if (in.sig_ != Stop::None) [[unlikely]]
@@ -66,7 +100,8 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
     };
   }
   Code all = c.value(e, outer);
-  return [all = std::move(all)](Interp& in) -> Dynamic {
+  return [layout, all = std::move(all)](Interp& in) -> Dynamic {
+    Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
     Dynamic v = all(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       in.takeSignal(v);
@@ -88,7 +123,10 @@ bool Compiler::declaresHere(ExprId e) const {
 }
 
 void Compiler::declares(ExprId item) {
-  if (slots_ && declaresHere(item)) scope_.push_back(p_.nodeSymbol(item));
+  if (slots_ && declaresHere(item)) {
+    scope_.push_back(p_.nodeSymbol(item));
+    grew(scope_.size());
+  }
 }
 
 bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
@@ -104,6 +142,7 @@ bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
 }
 
 Compiler::Code Compiler::walk(ExprId e, std::uint8_t outer) {
+  walks();
   return [e, outer](Interp& in) { return in.eval(e, outer); };
 }
 
@@ -203,9 +242,30 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       ExprId bodyNode = t.body(e);
       Symbol name = p_.nodeSymbol(e);
       Code iterable = value(t.iterated(e), 0);
+      int slot = int(scope_.size());
       scope_.push_back(name);
+      grew(scope_.size());
       Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
       scope_.pop_back();
+      if (plain_)
+        return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+          // The loop variable is a slot of the frame, given each round's value in place.
+          enter(in, e);
+          Dynamic it = iterable(in);
+          if (in.sig_ != Stop::None) [[unlikely]]
+            return Dynamic();
+          FrameSlot* s = in.frame_ + slot;
+          in.iterateWith(
+              std::move(it),
+              [&](Dynamic v) {
+                s->entry.r = std::move(v);
+                s->sym = name;
+              },
+              [&] { loopBody(in); });
+          s->sym = kNoSymbol;
+          s->entry.r = Dynamic();
+          return Dynamic();
+        };
       return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
         enter(in, e);
         in.forLoopWith(
@@ -235,11 +295,12 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       int step = op == Op::Incr ? 1 : -1;
       Symbol name = steps_[operand].sym;
       int slot = slotOf(name);
-      return [e, operand, prefix, step, name, slot](Interp& in) -> Dynamic {
+      bool exposing = plain_ && slot >= 0;
+      return [e, operand, prefix, step, name, slot, exposing](Interp& in) -> Dynamic {
         enter(in, e);
         enter(in, operand);
         if (Dynamic r; Interp::stepLocal(local(in, name, slot), prefix, step, r)) return r;
-        return in.increment(operand, prefix, step);
+        return byName(in, exposing, [&] { return in.increment(operand, prefix, step); });
       };
     }
     case ExprKind::EMeta:
@@ -282,7 +343,35 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
     declares(list[i]);
   }
   Code last = used ? value(list[n], 0) : statement(list[n], 0);
+  std::size_t declared = scope_.size() + (slots_ && declaresHere(list[n]) ? 1 : 0);
   scope_.resize(scope);
+  if (plain_ && declared > scope) {
+    // Its locals are slots of the frame, dropped however the block ends.
+    std::uint32_t from = std::uint32_t(scope), to = std::uint32_t(declared);
+    auto drop = [from, to](Interp& in) {
+      for (std::uint32_t k = from; k < to; ++k) {
+        FrameSlot& s = in.frame_[k];
+        s.sym = kNoSymbol;
+        s.entry.flags = 0;
+        s.entry.r = Dynamic();
+      }
+    };
+    return [e, drop, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
+      enter(in, e);
+      for (const Code& item : items) {
+        item(in);
+        if (in.sig_ != Stop::None) [[unlikely]] {
+          drop(in);
+          return Dynamic();
+        }
+      }
+      Dynamic v = last(in);
+      drop(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      return v;
+    };
+  }
   return [e, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
     enter(in, e);
     std::size_t mark = in.stack_.size();
@@ -382,6 +471,22 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
   std::uint8_t flags = steps_[e].kind == ExprKind::EFinal ? LocalEntry::kFinal : 0;
   Symbol name = p_.nodeSymbol(e);
   Code init = value(t.varValue(e), 0);
+  if (plain_) {
+    // Its place in the frame: the next one, as it would be on the stack.
+    int slot = int(scope_.size());
+    grew(scope_.size() + 1);
+    return [e, flags, name, slot, init = std::move(init)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic v = init(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      FrameSlot& s = in.frame_[slot];
+      s.entry.r = std::move(v);
+      s.entry.flags = flags;
+      s.sym = name;
+      return Dynamic();
+    };
+  }
   return [e, flags, name, init = std::move(init)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic v = init(in);
@@ -529,6 +634,7 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     }
     default:
       // Compound assignments and operators that are no binary operators.
+      walks();
       return [e, enters](Interp& in) {
         if (enters) enter(in, e);
         return in.evalBinop(e);
@@ -558,18 +664,21 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
     return fieldAssignment(e, used);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
     return arrayAssignment(e, used);
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
+    walks();
     return [e, target, v](Interp& in) {
       enter(in, e);
       return in.assign(target, v);
     };
+  }
   // A name: the store into a plain local made here, everything else by the interpreter's.
   Symbol name = steps_[target].sym;
   int slot = slotOf(name);
   bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  return [e, target, v, name, slot, numbers, used, number = std::move(number),
+  bool exposing = plain_ && slot >= 0;
+  return [e, target, v, name, slot, numbers, used, exposing, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
     if (numbers) {
@@ -592,7 +701,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
       l->r = std::move(x);
       return used ? l->r : Dynamic();
     }
-    return in.assignValue(target, std::move(x));
+    return byName(in, exposing, [&] { return in.assignValue(target, std::move(x)); });
   };
 }
 
@@ -640,11 +749,13 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
     return elementCompound(e, used, fop);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
     return fieldCompound(e, used, fop);
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent)
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
+    walks();
     return [e, fop](Interp& in) {
       enter(in, e);
       return in.evalAssignOp(e, fop);
     };
+  }
   // A number local stepped by arithmetic or by a leaf holding a number is worked out in
   // place; everything else by the interpreter's rules (which try the same first, and
   // find the same, since neither reading runs any code).
@@ -661,10 +772,23 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   // Any other value stepping a number local: the local's value, then the value, as the
   // interpreter's general rule reads them.
   Code other = numbers || leaf.leaf ? Code() : value(v, 0);
-  return [e, target, v, fop, name, slot, numbers, used, arithmetic = std::move(arithmetic), leaf = std::move(leaf),
-          other = std::move(other)](Interp& in) -> Dynamic {
+  // The general rule walks the value, which may read any own local.
+  bool exposing = plain_;
+  // "s += x" on an own untyped string local grows its text in place, as the general rule
+  // does, reading the value in place.
+  bool appends = fop == &Operators::add && leaf.leaf && slot >= 0;
+  return [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
+          leaf = std::move(leaf), other = std::move(other)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
+    if (appends && l->r.isString() && !l->t) {
+      enter(in, target);
+      Dynamic unused;
+      const Dynamic* rhs = fetch(in, leaf, unused);
+      const std::string tail = rhs->isString() ? rhs->asString().str() : rhs->toString();
+      l->r.mutableString()->append(tail);
+      return used ? l->r : Dynamic();
+    }
     if (l && l->r.isNumber()) {
       if (numbers) {
         enter(in, v);
@@ -692,7 +816,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
         return used ? hold->r : Dynamic();
       }
     }
-    return in.evalAssignOp(e, fop);
+    return byName(in, exposing, [&] { return in.evalAssignOp(e, fop); });
   };
 }
 
@@ -852,8 +976,10 @@ Compiler::Num Compiler::fieldNumber(ExprId e) {
   // As Interp::numberOperand: a structure's field or an engine object's plain data member
   // (properties may run code to read one) of a named value; anything else as the walk.
   ExprId object = steps_[e].a;
-  if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent)
+  if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent) {
+    walks();
     return [e](Interp& in) { return in.numberOperand(e); };
+  }
   Symbol objectName = steps_[object].sym;
   int slot = slotOf(objectName);
   return [e, object, objectName, slot](Interp& in) -> Interp::Number {
@@ -960,6 +1086,20 @@ Compiler::Truth Compiler::truth(ExprId e) {
 // ---------------------------------------------------------------------------------
 // Calls
 
+std::vector<Compiler::Operand> Compiler::arguments(ExprId e) {
+  std::vector<Operand> out;
+  const std::int32_t* list = lists_ + steps_[e].c;
+  for (std::int32_t i = 1, n = list[0]; i <= n; ++i) {
+    Operand o;
+    o.node = list[i];
+    o.leaf = o.node >= 0 && (steps_[o.node].kind == ExprKind::EConst || steps_[o.node].kind == ExprKind::EIdent);
+    if (o.leaf && steps_[o.node].kind == ExprKind::EIdent) o.name = steps_[o.node].sym;
+    fill(o);
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
 Compiler::Code Compiler::call(ExprId e) {
   const Step& s = steps_[e];
   std::vector<Code> args;
@@ -1002,10 +1142,10 @@ Compiler::Code Compiler::call(ExprId e) {
     const Dynamic* constant = isConst ? consts_ + fnNode : nullptr;
     Symbol name = steps_[fnNode].sym;
     int slot = constant ? -1 : slotOf(name);
-    return [e, fnNode, constant, name, slot, evalArgs, args = std::move(args)](Interp& in) -> Dynamic {
+    return [e, fnNode, constant, name, slot, args = arguments(e)](Interp& in) -> Dynamic {
       enter(in, e);
       ArgList list;
-      if (!evalArgs(in, args, list)) return Dynamic();
+      if (!pass(in, args, list)) return Dynamic();
       const Dynamic* fn = constant ? constant : readName(in, fnNode, name, slot);
       if (constant) enter(in, fnNode);
       if (ScriptFunction* f = in.ownFunction(*fn)) {

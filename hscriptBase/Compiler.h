@@ -10,12 +10,19 @@
 // of its own locals (parameters first) sits at a known place past Interp::locals_, so
 // its names are read there instead of searched for. Blocks then drop their locals
 // however they end, which keeps that layout true at every statement.
+//
+// Such a body that hands no node to the walk (no closures, no kinds compiled here) keeps
+// its own locals in slots of the call's frame (Interp::frame_) instead of entries on the
+// interpreter's stack: nothing can capture them. own() reaches either; code that hands a
+// node to the interpreter's own evaluation calls walks() when compiled, and the general
+// rules a compiled step falls back to at run time go through byName().
 #include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "hscriptBase/ArgList.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
@@ -90,6 +97,21 @@ class Compiler {
   Code fieldCompound(ExprId e, bool used, Interp::AssignFn fop);
   Code accessStep(ExprId e);
   Code call(ExprId e);
+  // The arguments of a call: names and constants read in place, the rest by closures.
+  std::vector<Operand> arguments(ExprId e);
+  static bool pass(Interp& in, const std::vector<Operand>& args, ArgList& out) {
+    for (const Operand& a : args) {
+      if (a.leaf) {
+        runtime::Dynamic unused;
+        out.push(*fetch(in, a, unused));
+        continue;
+      }
+      out.emplace([&] { return a.code(in); });
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return false;
+    }
+    return true;
+  }
   Code block(ExprId e, bool used);
   Code ifOf(ExprId e, bool used);
   Code switchOf(ExprId e, bool used);
@@ -185,12 +207,81 @@ class Compiler {
     }
     return o.code(in);
   }
-  // The own local at a place of the fixed layout (which debug builds check).
+  // The own local at a place of the fixed layout (which debug builds check): a slot of
+  // the call's frame, or an entry on the stack.
   static LocalEntry* own(Interp& in, int slot, Symbol name) {
+    if (in.frame_) {
+      assert(in.frame_[slot].sym == name);
+      return &in.frame_[slot].entry;
+    }
     std::size_t at = in.locals_ + std::size_t(slot);
     assert(at < in.stack_.size() && in.stack_[at].sym == name);
     return in.stack_[at].entry.get();
   }
+  // What the interpreter's general rules do, which find locals by name: a body whose own
+  // locals live in its frame shows them on the stack meanwhile.
+  template <class F>
+  static runtime::Dynamic byName(Interp& in, bool exposing, F&& f) {
+    if (exposing) {
+      Interp::ExposedFrame shown(in);
+      return f();
+    }
+    return f();
+  }
+  // A body hands a node to the walk, which finds locals by name: its locals need entries.
+  void walks() { walks_ = true; }
+  void grew(std::size_t size) {
+    if (size > frameSize_) frameSize_ = size;
+  }
+
+  // The parameters of a call bound as the body begins (from Interp::callArgs_): slots of a
+  // frame on the C++ stack, or entries on the interpreter's stack.
+  struct Layout {
+    bool plain = false;
+    std::size_t size = 0;  // the frame's slots
+    std::vector<Symbol> params;
+  };
+  // (room: the frame's slots, on the C++ stack of the body's closure, see kFrame.)
+  class Frame {
+   public:
+    Frame(Interp& in, const Layout& layout, void* room) : in_(in) {
+      if (!layout.plain) [[unlikely]] {
+        entries(in, layout);
+        return;
+      }
+      size_ = layout.size;
+      slots_ = static_cast<FrameSlot*>(room);
+      // The parameters' slots made holding the arguments, the rest empty.
+      runtime::Args args = in.callArgs_;
+      std::size_t n = layout.params.size();
+      const Symbol* names = layout.params.data();
+      if (in.callArgsOwned_)
+        for (std::size_t i = 0; i < n; ++i)
+          new (slots_ + i) FrameSlot(names[i], std::move(const_cast<runtime::Dynamic&>(args[i])));
+      else
+        for (std::size_t i = 0; i < n; ++i) new (slots_ + i) FrameSlot(names[i], args[i]);
+      for (std::size_t i = n; i < size_; ++i) new (slots_ + i) FrameSlot();
+      in.frame_ = slots_;
+      in.frameSize_ = std::uint32_t(size_);
+    }
+    ~Frame() {
+      if (!slots_) return;
+      in_.frame_ = nullptr;
+      in_.frameSize_ = 0;
+      for (std::size_t i = 0; i < size_; ++i) slots_[i].~FrameSlot();
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+   private:
+    static void entries(Interp& in, const Layout& layout);
+    Interp& in_;
+    FrameSlot* slots_ = nullptr;
+    std::size_t size_ = 0;
+  };
+  // The body of f, compiled with the settings made (plain_, slots_).
+  // (layout is filled in once it is compiled.)
+  Code bodyOf(const ScriptFunction& f, std::uint8_t outer, std::shared_ptr<const Layout> layout);
   // The local a name means in the current scope, or null. In a fixed layout a name that
   // is no own local can only be one the function value captured.
   static LocalEntry* local(Interp& in, Symbol name, int slot) {
@@ -215,6 +306,10 @@ class Compiler {
   // The own locals in scope, by place; used only when slots_ (a fixed layout).
   std::vector<Symbol> scope_;
   bool slots_ = false;
+  // The own locals live in the call's frame (slots_ and nothing walked); its size.
+  bool plain_ = false;
+  bool walks_ = false;
+  std::size_t frameSize_ = 0;
 };
 
 }  // namespace hscriptBase

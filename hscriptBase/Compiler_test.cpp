@@ -216,6 +216,37 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function fill(a, n) { if (n == 0) return a; a[n - 1] += n; return fill(a, n - 1); } var r = fill([0, 0, 0], 3); r[0] + r[1] * 10 + r[2] * 100",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
+      // calls whose locals live in their frame: recursion, parameters stepped and
+      // reassigned, finals, the general rules on strings and nulls, many locals, loops
+      // left by a return or a break, names of the caller unseen
+      "function fact(n) return n <= 1 ? 1 : n * fact(n - 1); fact(12)",
+      "function fib(n) return n < 2 ? n : fib(n - 1) + fib(n - 2); fib(15)",
+      "function f(a, b) { a += b; b++; a = a * 2; return a + b; } f(3, 4)",
+      "function f(a) { final k = a; k = 2; } f(1)",
+      "function f(a) { final k = a + 1; return k * 2; } f(1)",
+      "function f(s) { for (i in 0...3) s += 'ab'; s += 1; return s; } f('x')",
+      "function f(s) { var t = s; s++; t += s; return t; } f('q')",
+      "function f(a) { var b = a; b += 'y'; b += b; b += null; return a + '|' + b; } f('x')",
+      "function f(a, o) { a += o; return a; } f('p', {k: 1})",
+      "function f(a) { a += 2; a += 'z'; return a; } f(null)",
+      "function f(a, b) { var c = a + b; return c; } f(1, null)",
+      "function f(o) { var n = 1; return o.length + n; } f(null)",
+      "function f(o) { var n = 2; o.x = n; } f(null)",
+      "function f(a, b) return a * b; f(2)",
+      "function f(n) { var a = 1; var b = 2; var c = 3; var d = 4; var e = 5; var f1 = 6; var g = 7; var h = 8;"
+      " var j = 9; var k = 10; for (i in 0...n) { var m = i; k += m + a + j; } return k + b + c + d + e + f1 + g + h; } f(4)",
+      "function f(n) { var s = 0; for (i in 0...n) { var d = i * 2; if (d > 6) return d + s; s += d; } return -1; }"
+      " f(10) * 100 + f(2)",
+      "function f(n) { var s = 0; var i = 0; while (true) { var q = i * 3; if (q > n) break; s += q; i++; } return s * 10 + i; } f(20)",
+      "function f(a) { var s = 0; for (x in a) { var y = x; s += y; } return s; } f([1, 2, 3]) + f('ab'.split(''))",
+      "var hidden = 5; function f(a) { var hidden = a; return hidden; } f(1) * 10 + hidden",
+      "function f(a) { { var x = a; } { var y = x; } return y; } f(1)",
+      "function h(b) return b * 2; function g(a) return h(a) + 1; g(3)",
+      "function f(i) { var n = null; return n.field + i; } f(1)",
+      "function loop(n) { var s = 0; for (i in 0...n) s = s + i; return s; } loop(1000)",
+      // a closure capturing a parameter or a local keeps it after the call
+      "function mk(p) { var q = p + 1; return function() return p * 10 + q; } mk(2)()",
+      "function mk(p) { var f = function(k) { p += k; return p; }; f(1); return f(2) * 10 + p; } mk(1)",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }

@@ -293,11 +293,17 @@ LocalEntry* Interp::findLocal(Symbol name) const {
 
 std::vector<std::pair<Symbol, Dynamic>> Interp::currentLocals() const {
   std::vector<std::pair<Symbol, Dynamic>> out;
-  for (std::size_t i = stack_.size(); i > base_; --i) {
-    const LocalSlot& s = stack_[i - 1];
-    bool shadowed = std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == s.sym; });
-    if (!shadowed) out.emplace_back(s.sym, s.entry->r);
-  }
+  auto add = [&](Symbol sym, const Dynamic& v) {
+    bool shadowed = std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == sym; });
+    if (!shadowed) out.emplace_back(sym, v);
+  };
+  // A call whose locals live in its frame: those sit between what it captured and
+  // anything put on the stack since.
+  std::size_t own = frameSize_ ? locals_ : base_;
+  for (std::size_t i = stack_.size(); i > own; --i) add(stack_[i - 1].sym, stack_[i - 1].entry->r);
+  for (std::uint32_t k = frameSize_; k > 0; --k)
+    if (frame_[k - 1].sym != kNoSymbol) add(frame_[k - 1].sym, frame_[k - 1].entry.r);
+  for (std::size_t i = own; i > base_; --i) add(stack_[i - 1].sym, stack_[i - 1].entry->r);
   std::reverse(out.begin(), out.end());
   return out;
 }
@@ -402,15 +408,21 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
     int depth;
     const Program* ctx;
     std::shared_ptr<const Program> hold;
+    std::size_t locals;
+    FrameSlot* frame;
+    std::uint32_t frameSize;
     ~Outer() {
       if (!nested) return;
       in.stack_ = std::move(stack);
       in.base_ = base;
+      in.locals_ = locals;
+      in.frame_ = frame;
+      in.frameSize_ = frameSize;
       in.depth = depth;
       in.enter(ctx);
       in.ctxHold_ = std::move(hold);
     }
-  } outer{*this, busy_ > 0, {}, base_, depth, ctx_, nullptr};
+  } outer{*this, busy_ > 0, {}, base_, depth, ctx_, nullptr, locals_, frame_, frameSize_};
   if (outer.nested) {
     outer.stack = std::move(stack_);
     outer.hold = ctxHold_;
@@ -430,6 +442,9 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
   depth = 0;
   stack_.clear();
   base_ = 0;
+  locals_ = 0;
+  frame_ = nullptr;
+  frameSize_ = 0;
   sig_ = Stop::None;
   ctxHold_ = program;
   enter(program.get());
@@ -528,10 +543,14 @@ struct Interp::CallFrame : Busy {
   std::size_t locals;
   std::size_t top;
   int depth;
+  FrameSlot* frame;
+  std::uint32_t frameSize;
   ~CallFrame() {
     in.restoreTo(top);
     in.base_ = base;
     in.locals_ = locals;
+    in.frame_ = frame;
+    in.frameSize_ = frameSize;
     in.depth = depth;
     if (in.ctx_ != ctx) {
       // The node entered last stays the callee's; keep its program alive.
@@ -584,7 +603,7 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
 Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   const Program& prog = *f.program;
   std::span<const FunctionArg> params = f.args;
-  CallFrame frame{Busy(*this), *this, ctx_, nullptr, base_, locals_, stack_.size(), depth};
+  CallFrame frame{Busy(*this), *this, ctx_, nullptr, base_, locals_, stack_.size(), depth, frame_, frameSize_};
   if (ctx_ != &prog) {
     frame.hold = std::move(ctxHold_);
     ctxHold_ = f.program;
@@ -593,22 +612,49 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   std::size_t newBase = stack_.size();
   if (!f.captured.empty()) stack_.insert(stack_.end(), f.captured.begin(), f.captured.end());
   locals_ = stack_.size();
-  if (owned)
-    for (std::size_t i = 0; i < params.size(); ++i)
-      declareLocal(prog.symbol(params[i].name), LocalEntry::taking(const_cast<Dynamic&>(args[i])));
-  else
-    for (std::size_t i = 0; i < params.size(); ++i)
-      declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
   base_ = newBase;
+  frame_ = nullptr;
+  frameSize_ = 0;
   ++depth;
-  if (routeAllNames_) return exprReturn(f.body, prog.declModifier(f.body));
-  // Plain interpreters run a body compiled on its first call; class mode, which routes
-  // every name through resolve(), walks the tree.
+  if (routeAllNames_) {
+    // Class mode, which routes every name through resolve(), walks the tree.
+    if (owned)
+      for (std::size_t i = 0; i < params.size(); ++i)
+        declareLocal(prog.symbol(params[i].name), LocalEntry::taking(const_cast<Dynamic&>(args[i])));
+    else
+      for (std::size_t i = 0; i < params.size(); ++i)
+        declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
+    return exprReturn(f.body, prog.declModifier(f.body));
+  }
+  // Plain interpreters run a body compiled on its first call, which binds its parameters.
   if (!f.compiled) {
     f.compiled = prog.compiled(f.body);
     if (!f.compiled) f.compiled = prog.keepCompiled(f.body, Compiler::body(prog, f, prog.declModifier(f.body)));
   }
+  callArgs_ = args;
+  callArgsOwned_ = owned;
   return (*f.compiled)(*this);
+}
+
+Interp::ExposedFrame::ExposedFrame(Interp& i) : in(i), mark(i.stack_.size()), frame(i.frame_), size(i.frameSize_) {
+  for (std::uint32_t k = 0; k < size; ++k)
+    if (frame[k].sym != kNoSymbol) {
+      LocalEntry& l = frame[k].entry;
+      in.declareLocal(frame[k].sym, LocalEntry::make(std::move(l.r), l.flags, l.t));
+    }
+  in.frameSize_ = 0;
+}
+
+Interp::ExposedFrame::~ExposedFrame() {
+  std::size_t at = mark;
+  for (std::uint32_t k = 0; k < size && at < in.stack_.size(); ++k)
+    if (frame[k].sym != kNoSymbol) {
+      LocalEntry& from = *in.stack_[at++].entry.get();
+      frame[k].entry.r = from.r;
+      frame[k].entry.flags = from.flags;
+    }
+  in.restoreTo(mark);
+  in.frameSize_ = size;
 }
 
 // ---------------------------------------------------------------------------------

@@ -148,6 +148,18 @@ class Interp : public runtime::Object {
   friend class InterpAccess;
   struct CallFrame;
   struct Operands;
+  // While it lives, the declared slots of the running call's frame are entries on the
+  // stack, found by name by code that walks the tree; then their values go back.
+  struct ExposedFrame {
+    explicit ExposedFrame(Interp& in);
+    ~ExposedFrame();
+    ExposedFrame(const ExposedFrame&) = delete;
+    ExposedFrame& operator=(const ExposedFrame&) = delete;
+    Interp& in;
+    std::size_t mark;
+    FrameSlot* frame;
+    std::uint32_t size;
+  };
 
   runtime::Dynamic eval(ExprId e, std::uint8_t outer);
   runtime::Dynamic evalNode(ExprId e, std::uint8_t outer);
@@ -204,6 +216,9 @@ class Interp : public runtime::Object {
   void whileLoopWith(Cond&& cond, Body&& body);
   template <class Iterable, class Body>
   void forLoopWith(Symbol name, Iterable&& iterable, Body&& body);
+  // The rounds of a for loop over it: bind gives the loop variable each value.
+  template <class Bind, class Body>
+  void iterateWith(runtime::Dynamic it, Bind&& bind, Body&& body);
   static runtime::ArrayBase* asArray(const runtime::Dynamic& v);
   runtime::Dynamic makeIterator(const runtime::Dynamic& v);
   // After a loop body: true when the loop must stop (break or a passing signal).
@@ -362,6 +377,14 @@ class Interp : public runtime::Object {
   // Where a compiled call's own locals (its parameters, then what its body declares)
   // begin: past the locals its function value captured.
   std::size_t locals_ = 0;
+  // The own locals of the running compiled call when nothing can capture them: slots of
+  // its frame (null when they are entries on the stack past locals_), and how many are
+  // in view of code that lists locals (none while exposed).
+  FrameSlot* frame_ = nullptr;
+  std::uint32_t frameSize_ = 0;
+  // The arguments handed to the compiled body about to run (owned: its to take over).
+  runtime::Args callArgs_;
+  bool callArgsOwned_ = false;
   std::uintptr_t stackLimit_ = 0;  // lowest usable address of the C++ stack
   static int activeRuns_;          // runs under way in every interpreter, see run()
   Stop sig_ = Stop::None;

@@ -67,6 +67,8 @@ Dynamic InterpAccess::evaluate(Interp& in, std::shared_ptr<const Program> progra
         in.ctxHold_ = std::move(hold);
       }
     } restore{in, in.ctx_, in.ctxHold_, in.stack_.size()};
+    // The calling function's locals are in its scope.
+    Interp::ExposedFrame exposed(in);
     in.ctxHold_ = program;
     in.enter(program.get());
     return asBody ? in.exprReturn(root) : in.expr(root);

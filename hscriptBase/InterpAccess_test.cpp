@@ -115,5 +115,34 @@ TEST(InterpAccess, ANodeEvaluatedInsideARunSeesTheCallersLocals) {
   in->variables().put(Names::intern("self"), runtime::Dynamic());
 }
 
+// The same from a function that walks nothing itself, whose locals are no entries of the
+// interpreter's stack: they are seen, and an assignment to one reaches the function.
+TEST(InterpAccess, AFunctionWhoseLocalsLiveInItsFrameShowsThemToo) {
+  auto in = runtime::make<Interp>();
+  in->variables().put(Names::intern("self"), runtime::Dynamic(static_cast<runtime::Object*>(in.get())));
+  Parser parser;
+  auto tree = parser.parseString(R"S(
+    function f(a, t, u) {
+      var b = a * 2;
+      var seen = self.expr(t);
+      self.expr(u);
+      var names = self.locals;
+      return seen + " " + b + " " + names.get("a") + names.get("b") + names.exists("seen");
+    }
+    var p = new hscriptBase.Parser();
+    f(5, p.parseString("a + b"), p.parseString("b = b + 1"));
+  )S",
+                                 "test");
+  EXPECT_EQ(in->execute(std::make_shared<const Program>(tree, tree->root())).toString(), "15 11 511true");
+  // A program run from inside such a function has a scope of its own.
+  auto nested = parser.parseString(R"S(
+    function g(a, t) { var b = a + 1; return self.execute(t) + " " + b; }
+    g(1, new hscriptBase.Parser().parseString("var y = 2; self.locals.exists('b') + ',' + self.locals.exists('y')"));
+  )S",
+                                   "test");
+  EXPECT_EQ(in->execute(std::make_shared<const Program>(nested, nested->root())).toString(), "false,true 2");
+  in->variables().put(Names::intern("self"), runtime::Dynamic());
+}
+
 }  // namespace
 }  // namespace hscriptBase

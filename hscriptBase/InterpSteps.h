@@ -135,6 +135,13 @@ void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
       stack_[slot].entry = LocalRef(LocalEntry::make(std::move(v)));
     }
   };
+  iterateWith(std::move(it), bind, body);
+  if (sig_ == Stop::SReturn) return;
+  restoreTo(mark);
+}
+
+template <class Bind, class Body>
+void Interp::iterateWith(runtime::Dynamic it, Bind&& bind, Body&& body) {
   it = makeIterator(it);
   if (auto* range = it.as<IntIterator>()) {
     runtime::Ref<IntIterator> keep(range);
@@ -162,8 +169,6 @@ void Interp::forLoopWith(Symbol name, Iterable&& iterable, Body&& body) {
       if (loopSignal()) break;
     }
   }
-  if (sig_ == Stop::SReturn) return;
-  restoreTo(mark);
 }
 
 template <class Value>

@@ -122,4 +122,21 @@ struct LocalSlot {
   LocalRef entry;
 };
 
+// A local of a compiled call that nothing can capture: it lives in the call's own frame
+// rather than on the heap. Its entry is held for the frame's lifetime (never recycled),
+// so code that works on an entry works on it unchanged.
+struct FrameSlot {
+  FrameSlot() noexcept { entry.retain(); }
+  FrameSlot(std::int32_t name, runtime::Dynamic&& value) noexcept : sym(name) {
+    entry.r = std::move(value);
+    entry.retain();
+  }
+  FrameSlot(std::int32_t name, const runtime::Dynamic& value) noexcept : sym(name) {
+    entry.r = value;
+    entry.retain();
+  }
+  LocalEntry entry;
+  std::int32_t sym = -1;  // the name while it is declared, else none
+};
+
 }  // namespace hscriptBase
