@@ -1018,6 +1018,9 @@ Compiler::Arith Compiler::arithOf(ExprId e) {
   a.op = Op(s.op);
   a.x = numOperand(s.a);
   a.y = numOperand(s.b);
+  if (double d = a.y.constant; a.op == Op::Mod && a.y.kind == NumOperand::Kind::Const && d != 0 && d != -1 &&
+                               d >= -2147483647.0 && d <= 2147483647.0 && d == double(std::int32_t(d)))
+    a.divisor = std::int32_t(d);
   return a;
 }
 

@@ -69,6 +69,9 @@ class Compiler {
   struct Arith {
     Op op = Op::Add;
     NumOperand x, y;
+    // "% n" by a whole constant other than 0 and -1 (the usual wrap of a counter): taken
+    // as the integer remainder when the left operand is a whole Int-sized number.
+    std::int32_t divisor = 0;
   };
   // A condition: a comparison of two leaves decided in place, else its closure.
   struct Cond {
@@ -167,6 +170,15 @@ class Compiler {
   static Interp::Number compute(Interp& in, const Arith& a) {
     Interp::Number x = number(in, a.x);
     if (!x.ok) return x;
+    if (a.divisor) {
+      in.cur_ = a.y.node;
+      if (x.value >= -2147483648.0 && x.value < 2147483648.0) {
+        auto xi = std::int32_t(x.value);
+        // (+0.0: a zero remainder of a negative dividend is the Int 0, as fmod's -0 boxes.)
+        if (xi == x.value) return {double(xi % a.divisor) + 0.0, true};
+      }
+      return {Operators::arithmetic(Op::Mod, x.value, double(a.divisor)), true};
+    }
     Interp::Number y = number(in, a.y);
     if (!y.ok) return y;
     return {Operators::arithmetic(a.op, x.value, y.value), true};

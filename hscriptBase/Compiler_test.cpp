@@ -55,6 +55,19 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var a = 7; var b = -1; a % b",
       "var a = 9000000000; var b = 7; a % b",
       "var a = 1; a / 3",
+      // "%" by a constant: zero, -1, negative and fractional operands, whole Floats past
+      // the Int range, NaN, and a remainder that stays past the Ints' boxing range
+      "var a = 7; a % 0",
+      "var a = -7; a % 3 * 10 + a % -3",
+      "var a = -6; a % 3",
+      "var a = -2147483648; a % -1",
+      "var a = 7.5; a % 2",
+      "var a = 3000000000.0; a % 7",
+      "var a = -3000000000.0; a % 1000",
+      "var x = Math.NaN; x % 5",
+      "var i = 2147483647; (i + 1) % 10",
+      "var s = 0; for (i in 0...2000) s = (s + i * 31) % 1000; s",
+      "var s = 'ab'; s % 2",
       // arithmetic on a name that is no number takes the general rules
       "var s = 'p'; var i = 3; s + i * 2",
       "var s = null; var i = 3; i + s",
@@ -206,6 +219,19 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var o = {x: 1}; function f() { o = {x: 100}; return 1; } o.x += f(); o.x",
       "var a = [1]; function g() { a = [50]; return 1; } a[0] += g(); a[0]",
       "var m = ['a' => 1]; function h() { m.remove('a'); return 1; } m['a'] += h(); m['a']",
+      // maps of text and integer keys: keys of other kinds normalised, NaN, a null key,
+      // many keys removed and added again, in order
+      "var m = [1 => 'a']; m[1.9] = 'b'; m[-0.0] = 'z'; m.exists(1) + ':' + m[1] + m[0]",
+      "var m = ['k' => 1]; m[null] = 2; m[Math.NaN] = 3; m['NaN'] + m[null] * 10 + m['k'] * 100",
+      "var m = [0 => 0]; m[Math.NaN] = 5; m[0]",
+      "var m = [0 => 0]; for (i in 0...300) m[i] = i; for (i in 0...300) if (i % 3 != 0) m.remove(i);"
+      " for (i in 0...50) m[i * 7] = -i; var s = ''; for (k in m.keys()) if (k < 40) s += k + ','; s + m[98]",
+      "var m = ['' => 0]; var ws = ['a', 'b', 'c']; for (i in 0...100) { var w = ws[i % 3]; if (m.exists(w)) m[w] += 1; else m[w] = 1; } m.toString()",
+      // loop counters and locals: captured by closures, later given other kinds
+      "var fs = []; for (i in 0...3) fs.push(function() return i * 10); fs[0]() + fs[2]()",
+      "var s = 0; for (i in 0...5) { var t = i * 2; if (i == 3) t = 'x'; s += t; } s",
+      "var t = 0; var i = 0; while (i < 10) { t = t + i; if (i == 8) t = 'end'; i++; } t",
+      "var i = 250; while (i < 260) i++; i",
       // errors and signals inside the operand
       "var a = [1]; a[0] += missingName.x;",
       "var n = null; var o = {x: 1}; o.x += n.y;",

@@ -102,6 +102,11 @@ class Operators {
   // the integer remainder, which is what fmod gives them, exactly: both carry the
   // dividend's sign, and a zero result boxes to the Int 0 either way.
   static double modNumbers(double x, double y) {
+    if (x >= -2147483648.0 && x < 2147483648.0 && y >= -2147483648.0 && y < 2147483648.0) {
+      // Int-sized operands (the usual case) in the quick 32-bit division.
+      auto xi = std::int32_t(x), yi = std::int32_t(y);
+      if (xi == x && yi == y && yi != 0) return double(intRemainder(xi, yi));
+    }
     constexpr double kExact = 9007199254740992.0;  // 2^53: every whole double below is exact
     if (y != 0 && x > -kExact && x < kExact && y > -kExact && y < kExact) {
       auto xi = std::int64_t(x), yi = std::int64_t(y);

@@ -9,7 +9,8 @@
 
 namespace runtime::haxe {
 
-IMap::IMap() : index_(0, Hash{this}, Equal{this}) {}
+IMap::IMap() : keys_(Keys::Other) {}
+IMap::IMap(Keys keys) : keys_(keys) {}
 
 size_t IMap::hashKey(const Dynamic& k) const {
   switch (k.kind()) {
@@ -33,14 +34,83 @@ size_t IMap::hashKey(const Dynamic& k) const {
   return 0;
 }
 
+namespace {
+// Spreads the bits over the whole word: the index takes the low ones.
+inline size_t mix(std::uint64_t h) {
+  h *= 0x9E3779B97F4A7C15ull;
+  return size_t(h ^ (h >> 29));
+}
+
+// FNV-1a: short keys (the usual names) hash in a few steps.
+inline size_t textHash(std::string_view s) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (unsigned char c : s) h = (h ^ c) * 0x100000001B3ull;
+  return mix(h);
+}
+}  // namespace
+
+size_t IMap::hashOf(const Dynamic& k) const {
+  switch (keys_) {
+    case Keys::Text:
+      return k.isString() ? textHash(k.asString().view()) : 0;
+    case Keys::Int:
+      return mix(std::uint32_t(k.asInt()));
+    default:
+      return mix(hashKey(k));
+  }
+}
+
+bool IMap::same(const Dynamic& a, const Dynamic& b) const {
+  switch (keys_) {
+    case Keys::Text:
+      if (a.isString() && b.isString()) return a.asString() == b.asString();
+      return a.kind() == b.kind();
+    case Keys::Int:
+      return a.asInt() == b.asInt();
+    default:
+      return sameKey(a, b);
+  }
+}
+
+long IMap::slotOf(const Dynamic& k, size_t hash) const {
+  if (index_.empty()) return -1;
+  size_t mask = index_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    std::uint32_t s = index_[at];
+    if (s == kEmpty) return -1;
+    if (s >= kFirst) {
+      const Entry& e = entries_[s - kFirst];
+      if (e.hash == hash && same(e.key, k)) return long(at);
+    }
+  }
+}
+
+void IMap::place(size_t hash, std::uint32_t n) {
+  size_t mask = index_.size() - 1;
+  size_t at = hash & mask;
+  while (index_[at] >= kFirst) at = (at + 1) & mask;
+  if (index_[at] == kEmpty) ++used_;
+  index_[at] = n + kFirst;
+}
+
+void IMap::reindex() {
+  // At most three quarters full, removed marks dropped.
+  size_t size = 8;
+  while (size * 3 <= (size_t(live_) + 1) * 4) size *= 2;
+  index_.assign(size, kEmpty);
+  used_ = 0;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].live) place(entries_[i].hash, std::uint32_t(i));
+}
+
 Dynamic IMap::get(const Dynamic& key) const {
-  auto it = index_.find(normalizeKey(key));
-  return it == index_.end() ? Dynamic() : entries_[it->second].value;
+  long at = slotOf(key);
+  return at < 0 ? Dynamic() : entries_[index_[at] - kFirst].value;
 }
 
 Dynamic* IMap::find(const Dynamic& key) {
-  auto it = index_.find(normalizeKey(key));
-  return it == index_.end() ? nullptr : &entries_[it->second].value;
+  long at = slotOf(key);
+  return at < 0 ? nullptr : &entries_[index_[at] - kFirst].value;
 }
 
 namespace {
@@ -49,48 +119,56 @@ constexpr std::size_t kEntryBytes = 96;
 }  // namespace
 
 void IMap::set(const Dynamic& key, const Dynamic& value) {
-  Dynamic k = normalizeKey(key);
-  auto it = index_.find(k);
-  if (it != index_.end()) {
-    entries_[it->second].value = value;
+  Dynamic temp;
+  const Dynamic& k = normal(key, temp);
+  size_t hash = hashOf(k);
+  if (long at = slotOf(k, hash); at >= 0) {
+    entries_[index_[at] - kFirst].value = value;
     return;
   }
-  entries_.push_back({k, value, true});
-  index_.emplace(std::move(k), entries_.size() - 1);
+  entries_.push_back({k, value, hash, true});
+  ++live_;
+  if ((used_ + 1) * 4 > index_.size() * 3)
+    reindex();
+  else
+    place(hash, std::uint32_t(entries_.size() - 1));
   WorkBudget::charge(kEntryBytes);
 }
 
-bool IMap::exists(const Dynamic& key) const { return index_.count(normalizeKey(key)) != 0; }
+bool IMap::exists(const Dynamic& key) const { return slotOf(key) >= 0; }
 
 bool IMap::remove(const Dynamic& key) {
-  auto it = index_.find(normalizeKey(key));
-  if (it == index_.end()) return false;
-  Entry& e = entries_[it->second];
-  index_.erase(it);
+  long at = slotOf(key);
+  if (at < 0) return false;
+  Entry& e = entries_[index_[at] - kFirst];
+  index_[at] = kRemoved;
+  --live_;
   e.live = false;
   e.key = Dynamic();
   e.value = Dynamic();
-  if (entries_.size() > 16 && index_.size() < entries_.size() / 2) compact();
+  if (entries_.size() > 16 && size_t(live_) < entries_.size() / 2) compact();
   return true;
 }
 
 void IMap::compact() {
   std::vector<Entry> kept;
-  kept.reserve(index_.size());
+  kept.reserve(live_);
   for (Entry& e : entries_)
     if (e.live) kept.push_back(std::move(e));
   entries_.swap(kept);
-  for (size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].key] = i;
+  reindex();
 }
 
 void IMap::clear() {
   index_.clear();
   entries_.clear();
+  live_ = 0;
+  used_ = 0;
 }
 
 std::vector<Dynamic> IMap::keyList() const {
   std::vector<Dynamic> out;
-  out.reserve(index_.size());
+  out.reserve(live_);
   for (const Entry& e : entries_)
     if (e.live) out.push_back(e.key);
   return out;
@@ -98,7 +176,7 @@ std::vector<Dynamic> IMap::keyList() const {
 
 std::vector<Dynamic> IMap::valueList() const {
   std::vector<Dynamic> out;
-  out.reserve(index_.size());
+  out.reserve(live_);
   for (const Entry& e : entries_)
     if (e.live) out.push_back(e.value);
   return out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/Anon.h"
 #include "runtime/EnumType.h"
 #include "runtime/haxe/IMap.h"
@@ -99,6 +101,54 @@ TEST(MapKinds, AValueFoundInPlaceUnderTheKeyAsTheMapReadsIt) {
   EXPECT_EQ(callOn(m, "get", {1}).toString(), "6");
   EXPECT_EQ(map->find(Dynamic(2)), nullptr);
   EXPECT_FALSE(callOn(m, "exists", {2}).asBool());  // a miss adds nothing
+}
+
+TEST(MapKinds, KeysChurnedInAndOutStayFoundAndCounted) {
+  // Removed keys leave marks in the index and dead entries behind; neither may hide a
+  // key, count as one, or let the index fill up.
+  for (const char* kind : {"haxe.ds.IntMap", "haxe.ds.StringMap", "haxe.ds.ObjectMap"}) {
+    SCOPED_TRACE(kind);
+    Dynamic m = construct(kind);
+    bool text = std::string(kind) == "haxe.ds.StringMap";
+    auto k = [&](int i) { return text ? Dynamic(std::to_string(i)) : Dynamic(i); };
+    for (int i = 0; i < 10; ++i) callOn(m, "set", {k(i), i});
+    for (int round = 0; round < 2000; ++round) {
+      callOn(m, "set", {k(100 + round), round});
+      if (round % 5) EXPECT_TRUE(callOn(m, "remove", {k(100 + round)}).asBool());
+    }
+    auto* map = m.as<runtime::haxe::IMap>();
+    EXPECT_EQ(map->size(), 10 + 400);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(callOn(m, "get", {k(i)}).asInt(), i);
+    EXPECT_TRUE(callOn(m, "exists", {k(100 + 1995)}).asBool());
+    EXPECT_FALSE(callOn(m, "exists", {k(100 + 1996)}).asBool());
+    EXPECT_EQ(keysOf(m).substr(0, 26), "0;1;2;3;4;5;6;7;8;9;100;10");
+  }
+}
+
+TEST(MapKinds, NaNAndMixedKeys) {
+  // NaN is no key of itself in a map of any keys; integer maps truncate it to 0 and
+  // text maps keep its text.
+  double nan = std::nan("");
+  Dynamic any = construct("haxe.ds.ObjectMap");
+  callOn(any, "set", {nan, 1});
+  callOn(any, "set", {nan, 2});
+  EXPECT_EQ(any.as<runtime::haxe::IMap>()->size(), 2);
+  EXPECT_TRUE(callOn(any, "get", {nan}).isNull());
+  callOn(any, "set", {1, "int"});
+  EXPECT_EQ(callOn(any, "get", {1.0}).toString(), "int");  // 1 and 1.0 are one key
+
+  Dynamic ints = construct("haxe.ds.IntMap");
+  callOn(ints, "set", {nan, "n"});
+  EXPECT_EQ(callOn(ints, "get", {0}).toString(), "n");
+  callOn(ints, "set", {-2.9, "minus"});
+  EXPECT_EQ(callOn(ints, "get", {-2}).toString(), "minus");
+
+  Dynamic strings = construct("haxe.ds.StringMap");
+  callOn(strings, "set", {nan, "n"});
+  callOn(strings, "set", {Dynamic(), "null"});
+  EXPECT_EQ(callOn(strings, "get", {"NaN"}).toString(), "n");
+  EXPECT_EQ(callOn(strings, "get", {Dynamic()}).toString(), "null");
+  EXPECT_TRUE(callOn(strings, "get", {"null"}).isNull());  // the null key is no text
 }
 
 }  // namespace

@@ -6,11 +6,10 @@ namespace runtime::haxe::ds {
 
 class IntMap : public IMap {
   VORTA_CLASS(IntMap)
-  IntMap() = default;
+  IntMap() : IMap(Keys::Int) {}
 
  protected:
   Ref<IMap> makeEmpty() const override { return make<IntMap>(); }
-  Dynamic normalizeKey(const Dynamic& key) const override { return Dynamic(key.toInt()); }
 };
 
 }  // namespace runtime::haxe::ds

@@ -6,7 +6,7 @@ namespace runtime::haxe::ds {
 
 class StringMap : public IMap {
   VORTA_CLASS(StringMap)
-  StringMap() = default;
+  StringMap() : IMap(Keys::Text) {}
 
  protected:
   Ref<IMap> makeEmpty() const override { return make<StringMap>(); }
