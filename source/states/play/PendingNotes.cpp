@@ -1,6 +1,7 @@
 #include "states/play/PendingNotes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace states {
@@ -44,14 +45,17 @@ void PendingNotes::bringBefore(double limit) {
   bring(count);
 }
 
-void PendingNotes::makeAhead(double horizon, std::size_t most) {
-  if (!make_) return;
+bool PendingNotes::makeAhead(double horizon, std::size_t most) {
+  if (!make_) return false;
   // The entries are in time order: each frame looks on only from where the last stopped.
   aheadSeen_ = std::max(aheadSeen_, next_);
   for (; aheadSeen_ < order_.size() && order_[aheadSeen_].time < horizon; ++aheadSeen_)
     aheadUpTo_ = std::max<std::size_t>(aheadUpTo_, std::size_t(order_[aheadSeen_].slot) + 2);
-  if (madeUpTo_ < aheadUpTo_)
-    madeUpTo_ = make_(madeUpTo_, aheadUpTo_ - madeUpTo_ > most ? madeUpTo_ + most : aheadUpTo_, made_);
+  // A whole run at a time: what each run reads once before its notes is shared by more.
+  if (madeUpTo_ >= aheadUpTo_) return false;
+  const std::size_t from = madeUpTo_;
+  madeUpTo_ = make_(madeUpTo_, SIZE_MAX - madeUpTo_ > most ? madeUpTo_ + most : SIZE_MAX, made_);
+  return madeUpTo_ > from;
 }
 
 const std::deque<Ref<Note>>& PendingNotes::all() {

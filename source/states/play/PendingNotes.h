@@ -48,9 +48,9 @@ class PendingNotes : public runtime::FrontQueue<runtime::Ref<objects::Note>> {
   void bringBefore(double limit);
   // Every entry made: the whole queue in `items`.
   const std::deque<runtime::Ref<objects::Note>>& all();
-  // Makes, in chart order, at most about `most` notes more towards those of the waiting
-  // entries timed before `horizon` (a hold is made whole).
-  void makeAhead(double horizon, std::size_t most);
+  // Makes, in chart order, the next `most` notes (a hold whole) when those of the waiting
+  // entries timed before `horizon` are not all made; whether it made any.
+  bool makeAhead(double horizon, std::size_t most);
   // The waiting entries timed before `limit`, without making them.
   int countBefore(double limit) const;
   // Each waiting note already made, without making more.

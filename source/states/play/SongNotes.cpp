@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 #include "backend/BaseStage.h"
@@ -272,8 +271,9 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
                          return makeNotes(*play, *making, from, atLeast, made);
                        });
   // The first notes are made at load: those the song's first frames spawn.
-  p.unspawnNotes->makeAhead(std::max(Conductor::songPosition, 0.0) + spawnWindow(p) + kMakeAheadMs,
-                            std::numeric_limits<std::size_t>::max());
+  const double firstHorizon = std::max(Conductor::songPosition, 0.0) + spawnWindow(p) + kMakeAheadMs;
+  while (p.unspawnNotes->makeAhead(firstHorizon, kFirstRun)) {
+  }
   p.unspawnNotes->bring(1);
   p.generatedMusic = true;
 }
