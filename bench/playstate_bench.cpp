@@ -163,7 +163,7 @@ void BM_PlayStateDenseHits(benchmark::State& state) {
     return;
   }
   BenchGame folder(makeDenseGame());
-  double mean = 0, worst = 0, cpuMean = 0;
+  double mean = 0, worst = 0, cpuMean = 0, cpuWorst = 0;
   int frames = 0, hits = 0;
   for (auto _ : state) {
     states::PlayState::SONG = backend::Song::loadFromJson("bench", "bench");
@@ -176,8 +176,10 @@ void BM_PlayStateDenseHits(benchmark::State& state) {
     const double cpu0 = threadCpuMs();
     while (!play->transitioning && backend::Conductor::songPosition < 21000) {
       auto t0 = std::chrono::steady_clock::now();
+      const double c0 = threadCpuMs();
       game->step(1);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      cpuWorst = std::max(cpuWorst, threadCpuMs() - c0);
       total += ms;
       worst = std::max(worst, ms);
       ++frames;
@@ -192,6 +194,7 @@ void BM_PlayStateDenseHits(benchmark::State& state) {
   // The frame's own processor time: on a busy machine the wall time counts the waits.
   state.counters["cpu_ms"] = cpuMean;
   state.counters["worst_ms"] = worst;
+  state.counters["worst_cpu_ms"] = cpuWorst;
   state.counters["frames"] = frames;
   state.counters["player_hits"] = hits;
 }

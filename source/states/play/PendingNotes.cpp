@@ -1,5 +1,7 @@
 #include "states/play/PendingNotes.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace states {
@@ -21,13 +23,15 @@ void PendingNotes::forget() {
   next_ = 0;
   made_ = {};
   madeUpTo_ = 0;
+  aheadSeen_ = aheadUpTo_ = 0;
   make_ = nullptr;
 }
 
 void PendingNotes::bring(std::size_t count) {
   while (items.size() < count && next_ < order_.size()) {
     const std::uint32_t slot = order_[next_].slot;
-    if (slot >= madeUpTo_ && make_) madeUpTo_ = make_(madeUpTo_, std::size_t(slot) + 1, made_);
+    // One note past the one reached, so it links to its next as it would at load.
+    if (slot >= madeUpTo_ && make_) madeUpTo_ = make_(madeUpTo_, std::size_t(slot) + 2, made_);
     // A slot the maker could not reach stays an empty entry, which readers pass over.
     items.push_back(slot < made_.size() ? std::move(made_[slot]) : Ref<Note>());
     ++next_;
@@ -39,6 +43,19 @@ void PendingNotes::bringBefore(double limit) {
   std::size_t count = items.size();
   for (std::size_t i = next_; i < order_.size() && order_[i].time < limit; ++i) ++count;
   bring(count);
+}
+
+bool PendingNotes::makeAhead(double horizon, std::size_t most) {
+  if (!make_) return false;
+  // The entries are in time order: each frame looks on only from where the last stopped.
+  aheadSeen_ = std::max(aheadSeen_, next_);
+  for (; aheadSeen_ < order_.size() && order_[aheadSeen_].time < horizon; ++aheadSeen_)
+    aheadUpTo_ = std::max<std::size_t>(aheadUpTo_, std::size_t(order_[aheadSeen_].slot) + 2);
+  // A whole run at a time: what each run reads once before its notes is shared by more.
+  if (madeUpTo_ >= aheadUpTo_) return false;
+  const std::size_t from = madeUpTo_;
+  madeUpTo_ = make_(madeUpTo_, SIZE_MAX - madeUpTo_ > most ? madeUpTo_ + most : SIZE_MAX, made_);
+  return madeUpTo_ > from;
 }
 
 const std::deque<Ref<Note>>& PendingNotes::all() {

@@ -4,7 +4,9 @@
 // from the chart's records only as they are reached, in chart order (each note links to
 // the one before it), by the spawning or by anyone reading an entry. What is waiting
 // unmade is counted in the length, and made the moment an entry at or past it is read or
-// written, so a script sees the same list as if every note had been made at load.
+// written, so a script sees the same list as if every note had been made at load. The
+// play state makes the notes a little ahead of their spawning, a few each frame, so no
+// frame makes thousands at once.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,7 +26,7 @@ class PendingNotes : public runtime::FrontQueue<runtime::Ref<objects::Note>> {
     std::uint32_t slot;
   };
   // Makes the notes of slots `from` up to at least `atLeast` (exclusive) in chart order
-  // into `made`; returns where it stopped.
+  // into `made` (a hold whole); returns where it stopped.
   using Maker = std::function<std::size_t(std::size_t from, std::size_t atLeast,
                                           std::vector<runtime::Ref<objects::Note>>& made)>;
 
@@ -46,12 +48,17 @@ class PendingNotes : public runtime::FrontQueue<runtime::Ref<objects::Note>> {
   void bringBefore(double limit);
   // Every entry made: the whole queue in `items`.
   const std::deque<runtime::Ref<objects::Note>>& all();
+  // Makes, in chart order, the next `most` notes (a hold whole) when those of the waiting
+  // entries timed before `horizon` are not all made; whether it made any.
+  bool makeAhead(double horizon, std::size_t most);
   // The waiting entries timed before `limit`, without making them.
   int countBefore(double limit) const;
   // Each waiting note already made, without making more.
   void forEachMade(const std::function<void(objects::Note&)>& fn);
   // Entries not made yet.
   std::size_t unmade() const { return order_.size() - next_; }
+  // The chart's notes made so far (made ones run ahead of the entries, in chart order).
+  std::size_t madeSoFar() const { return madeUpTo_; }
 
  private:
   void forget();
@@ -61,6 +68,9 @@ class PendingNotes : public runtime::FrontQueue<runtime::Ref<objects::Note>> {
   // Notes made ahead of their turn (the chart's order is not the time order), by slot.
   std::vector<runtime::Ref<objects::Note>> made_;
   std::size_t madeUpTo_ = 0;
+  // How far the making ahead has looked in `order_`, and the slots the entries seen so far need.
+  std::size_t aheadSeen_ = 0;
+  std::size_t aheadUpTo_ = 0;
   Maker make_;
 };
 

@@ -2,10 +2,12 @@
 // the whole queue, as long as the chart, and can read and change any waiting note.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "states/play/SongNotes.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -100,6 +102,35 @@ TEST_F(PendingNotesTest, AScriptRemovingOrInsertingAtTheFrontKeepsTheQueueWhole)
   q.clearAll();
   EXPECT_EQ(q.length(), 0);
   EXPECT_TRUE(q.at(0).isNull());
+}
+
+TEST_F(PendingNotesTest, ADenseChartIsMadeAheadOfTheSpawningAFewNotesAFrame) {
+  // A note every 2 ms: the load makes the first run, the frames the rest.
+  const int count = 10000, spacing = 2;
+  writeLongChart("dense", count, spacing);
+  modifier("botplay", Dynamic(true));
+  Ref<PlayState> p = play("dense");
+  std::size_t made = p->unspawnNotes->madeSoFar();
+  ASSERT_LT(made, std::size_t(count));
+  std::size_t most = 0;
+  for (int i = 0; i < 3600 && made < std::size_t(count); ++i) {
+    frame();
+    const std::size_t now = p->unspawnNotes->madeSoFar();
+    most = std::max(most, now - made);
+    made = now;
+    // The notes the spawning reaches in the coming second are made already.
+    const double reach = position() + p->spawnTime + 1000;
+    const double due = std::clamp((reach - 500) / spacing + 1, 0.0, double(count));
+    ASSERT_GE(double(made), due) << "at " << position();
+  }
+  EXPECT_EQ(made, std::size_t(count));
+  EXPECT_LE(most, states::SongNotes::kMakePerFrame);
+  EXPECT_GT(most, 0u);
+  EXPECT_TRUE(toTheEnd());
+  int hits = 0;
+  for (auto& r : p->ratingsData->items) hits += r->hits;
+  EXPECT_EQ(hits, count) << "every note made, spawned and hit once";
+  EXPECT_EQ(p->songMisses, 0);
 }
 
 }  // namespace

@@ -56,12 +56,21 @@ struct ChartMaking {
   std::size_t pruneAt = 1024;
 };
 
-// Notes are made this many at a time: made in long runs they lie together in memory,
-// which the per-frame walks over the shown notes are much faster for, and a song of
-// fewer notes is made whole at load. A hold is made whole, since each piece reshapes the
-// one before it, and one note more than asked for, so a note that is reached links to
-// its next as it would at load.
-constexpr std::size_t kMakeAhead = 4096;
+// The notes are made from the chart ahead of their spawning, a few each frame (a hold is
+// made whole, since each piece reshapes the one before it), so that no frame makes
+// thousands. The made notes are kept this far ahead of the spawning: a dense part of the
+// chart is made over the frames before it is reached. A song's first notes are made at
+// load in one run: lying together in memory, they are faster for the per-frame walks over
+// the shown notes, and a song of fewer is made whole.
+constexpr double kMakeAheadMs = 2000;
+constexpr std::size_t kFirstRun = 4096;
+
+// How far ahead of the song the notes spawn, for the notes at the song's own speed.
+double spawnWindow(const PlayState& p) {
+  double window = p.spawnTime * p.playbackRate;
+  if (p.songSpeed < 1) window /= p.songSpeed;
+  return window;
+}
 
 // The note type a chart entry leaves on its note (the type setter keeps the last name given).
 std::string madeType(const ChartNote& n) {
@@ -127,7 +136,7 @@ Ref<Note> makePiece(const PlayState& p, ChartMaking& m, const ChartNote& n, int 
 }
 
 std::size_t makeNotes(PlayState& p, ChartMaking& m, std::size_t from, std::size_t atLeast, std::vector<Ref<Note>>& made) {
-  std::size_t to = std::min(m.slots.size(), std::max(atLeast + 1, from + kMakeAhead));
+  std::size_t to = std::min(m.slots.size(), std::max(atLeast, from + (from == 0 ? kFirstRun : 1)));
   while (to < m.slots.size() && m.slots[to].piece >= 0) ++to;
   objects::NoteBatch batch;
   // The notes read their step length from the conductor as they are made: they get the
@@ -261,6 +270,10 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
                          if (PlayState::instance != play) return from;
                          return makeNotes(*play, *making, from, atLeast, made);
                        });
+  // The first notes are made at load: those the song's first frames spawn.
+  const double firstHorizon = std::max(Conductor::songPosition, 0.0) + spawnWindow(p) + kMakeAheadMs;
+  while (p.unspawnNotes->makeAhead(firstHorizon, kFirstRun)) {
+  }
   p.unspawnNotes->bring(1);
   p.generatedMusic = true;
 }
@@ -370,10 +383,10 @@ void SongNotes::spawnNotes(PlayState& p) {
   // Scripts may put empty entries into the queue, or a new queue in its place during a
   // hook: the queue is read afresh each time and empty entries are passed over.
   auto front = [&p]() -> Ref<Note> { return p.unspawnNotes->front(); };
+  p.unspawnNotes->makeAhead(Conductor::songPosition + spawnWindow(p) + kMakeAheadMs, SongNotes::kMakePerFrame);
   Ref<Note> first = front();
   if (!first) return;
-  double window = p.spawnTime * p.playbackRate;
-  if (p.songSpeed < 1) window /= p.songSpeed;
+  double window = spawnWindow(p);
   if (first->getMultSpeed() < 1) window /= first->getMultSpeed();
   for (Ref<Note> n = first; n && n->strumTime - Conductor::songPosition < window; n = front()) {
     p.notes->insert(0, n.get());

@@ -2,6 +2,7 @@
 // The song's notes and events on the play state: made from the chart (through ChartNotes)
 // with the song's sounds, the event queue with its early triggers, spawning notes into view,
 // the per-frame walk of the shown notes, and removing them.
+#include <cstddef>
 #include <string>
 
 #include "runtime/Dynamic.h"
@@ -17,6 +18,10 @@ class PlayState;
 
 class SongNotes {
  public:
+  // The most notes a frame makes from the chart ahead of their spawning (a hold is made
+  // whole); what a script reaches past them is made at once.
+  static constexpr std::size_t kMakePerFrame = 256;
+
   static void generateSong(PlayState& p, const std::string&);
   static void makeEvent(PlayState& p, const runtime::Dynamic& entryValue, int index);
   static void eventPushed(PlayState& p, EventNote* e);
