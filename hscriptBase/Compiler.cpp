@@ -2,6 +2,7 @@
 
 #include <alloca.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "hscriptBase/ArgList.h"
@@ -32,11 +33,17 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
   if (c.plain_ && c.walks_) {
     Compiler again(p);
     again.slots_ = c.slots_;
-    return again.bodyOf(f, outer, layout);
+    Code inner = again.bodyOf(f, outer, layout);
+    return Body{layout, std::move(inner), std::move(again.result_), again.resultAt_};
   }
   layout->plain = c.plain_;
   layout->size = c.frameSize_;
-  return code;
+  return Body{layout, std::move(code), std::move(c.result_), c.resultAt_};
+}
+
+Dynamic Compiler::Body::operator()(Interp& in) const {
+  Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
+  return inner(in);
 }
 
 void Compiler::Frame::entries(Interp& in, const Layout& layout) {
@@ -69,8 +76,11 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
         c.declares(list[i]);
       }
       Code result = c.value(steps[last].a, 0);
-      return [layout, e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
-        Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
+      if (before.empty()) {
+        c.result_ = result;
+        c.resultAt_ = last;
+      }
+      return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
         enter(in, e);
         for (const Code& statement : before) {
           statement(in);
@@ -90,8 +100,9 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
   }
   if (e >= 0 && steps[e].kind == ExprKind::EReturn && steps[e].a >= 0) {
     Code result = c.value(steps[e].a, 0);
-    return [layout, e, result = std::move(result)](Interp& in) -> Dynamic {
-      Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
+    c.result_ = result;
+    c.resultAt_ = e;
+    return [e, result = std::move(result)](Interp& in) -> Dynamic {
       enter(in, e);
       Dynamic v = result(in);
       if (in.sig_ != Stop::None) [[unlikely]]
@@ -100,8 +111,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
     };
   }
   Code all = c.value(e, outer);
-  return [layout, all = std::move(all)](Interp& in) -> Dynamic {
-    Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
+  return [all = std::move(all)](Interp& in) -> Dynamic {
     Dynamic v = all(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       in.takeSignal(v);
@@ -1103,6 +1113,68 @@ std::vector<Compiler::Operand> Compiler::arguments(ExprId e) {
   return out;
 }
 
+inline Compiler::DirectFrame::~DirectFrame() {
+  if (entered) {
+    in.restoreTo(top);
+    in.base_ = base;
+    in.locals_ = locals;
+    in.frame_ = frame;
+    in.frameSize_ = frameSize;
+    in.depth = depth;
+  }
+  for (std::size_t i = 0; i < built; ++i) slots[i].~FrameSlot();
+  if (entered && --in.busy_ == 0 && in.disposePending_) in.dispose();
+}
+
+[[gnu::always_inline]] inline Dynamic Compiler::enterDirect(Interp& in, ScriptFunction& f, const Body& body,
+                                                             DirectFrame& frame) {
+  // What Interp::callOwned and enterFunction do, on the frame already filled.
+  in.checkStack();
+  const Layout& layout = *body.layout;
+  const std::size_t n = frame.built;
+  for (std::size_t i = 0; i < n; ++i) frame.slots[i].sym = layout.params[i];
+  for (std::size_t i = n; i < layout.size; ++i) {
+    new (frame.slots + i) FrameSlot();
+    ++frame.built;
+  }
+  frame.base = in.base_;
+  frame.locals = in.locals_;
+  frame.top = in.stack_.size();
+  frame.frame = in.frame_;
+  frame.frameSize = in.frameSize_;
+  frame.depth = in.depth;
+  frame.entered = true;
+  ++in.busy_;
+  if (!f.captured.empty()) in.stack_.insert(in.stack_.end(), f.captured.begin(), f.captured.end());
+  in.base_ = frame.top;
+  in.locals_ = in.stack_.size();
+  in.frame_ = frame.slots;
+  in.frameSize_ = std::uint32_t(layout.size);
+  ++in.depth;
+  if (body.resultAt == kNoExpr) return body.inner(in);
+  enter(in, body.resultAt);
+  Dynamic v = body.result(in);
+  if (in.sig_ != Stop::None) [[unlikely]]
+    in.takeSignal(v);
+  return v;
+}
+
+Dynamic Compiler::callBuilt(Interp& in, const Dynamic& fn, ScriptFunction* f, DirectFrame& frame) {
+  ArgList list;
+  for (std::size_t i = 0; i < frame.built; ++i) list.push(std::move(frame.slots[i].entry.r));
+  if (f) return in.callOwned(*f, list.args());
+  return in.call(Dynamic(), fn, list.args());
+}
+
+void Compiler::learn(Interp& in, Callee& callee, const ScriptFunction& f, std::size_t count) {
+  if (!f.compiled || f.program.get() != in.ctx_) return;
+  const Body* body = f.compiled->target<Body>();
+  if (body && (!body->layout->plain || body->layout->params.size() != count)) body = nullptr;
+  callee.seen = f.compiled;
+  callee.body = body;
+  if (body && body->layout->size > callee.room) callee.room = body->layout->size;
+}
+
 Compiler::Code Compiler::call(ExprId e) {
   const Step& s = steps_[e];
   std::vector<Code> args;
@@ -1145,17 +1217,36 @@ Compiler::Code Compiler::call(ExprId e) {
     const Dynamic* constant = isConst ? consts_ + fnNode : nullptr;
     Symbol name = steps_[fnNode].sym;
     int slot = constant ? -1 : slotOf(name);
-    return [e, fnNode, constant, name, slot, args = arguments(e)](Interp& in) -> Dynamic {
+    // The arguments go straight into slots of a frame; when the callee is the script
+    // function whose body the site entered last, that frame is the callee's own.
+    return [e, fnNode, constant, name, slot, args = arguments(e), callee = Callee()](Interp& in) mutable -> Dynamic {
       enter(in, e);
-      ArgList list;
-      if (!pass(in, args, list)) return Dynamic();
+      const std::size_t room = std::max(args.size(), callee.room);
+      DirectFrame frame{in, static_cast<FrameSlot*>(alloca(room * sizeof(FrameSlot)))};
+      for (const Operand& a : args) {
+        // (A new slot holds null, which holds nothing: its value is made in its place.)
+        FrameSlot* to = new (frame.slots + frame.built) FrameSlot();
+        ++frame.built;
+        if (a.leaf) {
+          Dynamic unused;
+          new (&to->entry.r) Dynamic(*fetch(in, a, unused));
+          continue;
+        }
+        new (&to->entry.r) Dynamic(a.code(in));
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+      }
       const Dynamic* fn = constant ? constant : readName(in, fnNode, name, slot);
       if (constant) enter(in, fnNode);
-      if (ScriptFunction* f = in.ownFunction(*fn)) {
-        runtime::Ref<ScriptFunction> keep(f);
-        return in.callOwned(*f, list.args());
-      }
-      return in.call(Dynamic(), *fn, list.args());
+      ScriptFunction* f = in.ownFunction(*fn);
+      if (!f) return callBuilt(in, *fn, nullptr, frame);
+      if (f->compiled == callee.seen && callee.body && callee.body->layout->size <= room &&
+          f->program.get() == in.ctx_ && !in.routeAllNames_) [[likely]]
+        return enterDirect(in, *f, *callee.body, frame);
+      runtime::Ref<ScriptFunction> keep(f);
+      Dynamic v = callBuilt(in, *fn, f, frame);
+      if (f->compiled != callee.seen) learn(in, callee, *f, args.size());
+      return v;
     };
   }
   Code fnCode = value(callee, 0);

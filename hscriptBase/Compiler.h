@@ -291,7 +291,42 @@ class Compiler {
     FrameSlot* slots_ = nullptr;
     std::size_t size_ = 0;
   };
-  // The body of f, compiled with the settings made (plain_, slots_).
+  // A body as Program keeps it: its frame made from Interp::callArgs_ around the body
+  // proper, which a call site that knows its callee runs on a frame it filled itself.
+  struct Body {
+    std::shared_ptr<const Layout> layout;
+    Code inner;
+    // A body that only returns a value: that value's code and the node it enters first.
+    Code result;
+    ExprId resultAt = kNoExpr;
+    runtime::Dynamic operator()(Interp& in) const;
+  };
+  // What a call by name found last: the callee's compiled body (Interp's
+  // ScriptFunction::compiled), and that body when it can be entered directly (a frame of
+  // plain slots, as many parameters as the site passes); the frame room to make.
+  struct Callee {
+    const Program::Compiled* seen = nullptr;
+    const Body* body = nullptr;
+    std::size_t room = 0;
+  };
+  // The frame a call by name fills with its arguments before it knows the callee, and
+  // the caller's scope it puts back, however the call ends.
+  struct DirectFrame {
+    Interp& in;
+    FrameSlot* slots;
+    std::size_t built = 0;
+    bool entered = false;
+    std::size_t base = 0, locals = 0, top = 0;
+    FrameSlot* frame = nullptr;
+    std::uint32_t frameSize = 0;
+    int depth = 0;
+    ~DirectFrame();
+  };
+  static runtime::Dynamic enterDirect(Interp& in, ScriptFunction& f, const Body& body, DirectFrame& frame);
+  // The call the usual way, on the arguments in frame (taken over).
+  static runtime::Dynamic callBuilt(Interp& in, const runtime::Dynamic& fn, ScriptFunction* f, DirectFrame& frame);
+  static void learn(Interp& in, Callee& callee, const ScriptFunction& f, std::size_t count);
+  // The body of f, compiled with the settings made (plain_, slots_), without its frame.
   // (layout is filled in once it is compiled.)
   Code bodyOf(const ScriptFunction& f, std::uint8_t outer, std::shared_ptr<const Layout> layout);
   // The local a name means in the current scope, or null. In a fixed layout a name that
@@ -322,6 +357,9 @@ class Compiler {
   bool plain_ = false;
   bool walks_ = false;
   std::size_t frameSize_ = 0;
+  // Set by bodyOf for a body that only returns a value (Body::result).
+  Code result_;
+  ExprId resultAt_ = kNoExpr;
 };
 
 }  // namespace hscriptBase

@@ -273,6 +273,25 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       // a closure capturing a parameter or a local keeps it after the call
       "function mk(p) { var q = p + 1; return function() return p * 10 + q; } mk(2)()",
       "function mk(p) { var f = function(k) { p += k; return p; }; f(1); return f(2) * 10 + p; } mk(1)",
+      // a call site that calls again the function it called last, and one that meets
+      // another: counts that differ, optional parameters, functions redefined between
+      // calls, closures called through a variable, callees that throw or fail
+      "function add(a, ?b) return b == null ? a : a + b; var s = 0; for (i in 0...4) s = s * 10 + add(i) + add(i, 1); s",
+      "var f = function(a, b) return a + b; var s = 0;"
+      " for (i in 0...4) { s = s * 10 + f(i, 2); if (i == 1) f = function(a, ?b, ?c) return a * 2 + (c == null ? 0 : 7); } s",
+      "var f = function(a, b, c) return a; var s = 0; for (i in 0...3) { s += f(i, 1); if (i == 1) f = function(x) return x; } s",
+      "var f = function(x) return x + 1; var s = 0; for (i in 0...4) { s = s * 10 + f(i); if (i == 1) f = 'text'; } s",
+      "var mk = function() { var c = 0; return function(k) { c += k; return c; }; }; var f = mk(); var g = mk(); var s = 0;"
+      " for (i in 0...5) s = f(i) * 100 + g(1); s",
+      "var fs = [for (k in 0...3) function(x) return x * 10 + k]; var s = 0; for (i in 0...6) s += fs[i % 3](i); s",
+      "function chk(x) { if (x == 3) throw 'bad ' + x; return x; } var s = 0; for (i in 0...5) s += chk(i); s",
+      "function chk(x) { if (x == 3) throw 'bad'; var y = x * 2; return y; } var s = 0;"
+      " for (i in 0...5) { try s += chk(i) catch (e:Dynamic) s += 100; } s",
+      "function bad(o, i) { var k = i; return o.x + k; } var s = 0; for (i in 0...3) s += bad(i == 2 ? null : {x: 1}, i); s",
+      "function id(x) return x; var s = 0; for (i in 0...5) s += id({ if (i == 3) break; i; }); s",
+      "function two(a, b) return a * 10 + b; var s = 0; for (i in 0...3) s += two(i, two(i, 1)); s",
+      "function down(n) { var m = n + 1; return down(m); } down(0)",
+      "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); var s = 0; for (i in 0...3) s += depth(100 * i); s",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }

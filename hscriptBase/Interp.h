@@ -334,9 +334,9 @@ class Interp : public runtime::Object {
   std::string modifierText(std::uint8_t code) const;
   // fn as a function value of this interpreter, or null.
   ScriptFunction* ownFunction(const runtime::Dynamic& fn) const {
-    // The type names are compared by address only: a miss costs the general call.
+    // The type records are compared by address only: a miss costs the general call.
     runtime::Object* o = fn.asObject();
-    if (!o || typeid(*o).name() != typeid(ScriptFunction).name()) return nullptr;
+    if (!o || &typeid(*o) != &typeid(ScriptFunction)) return nullptr;
     auto* f = static_cast<ScriptFunction*>(o);
     return f->link.get() == link_.get() ? f : nullptr;
   }
