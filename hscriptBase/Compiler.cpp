@@ -1190,6 +1190,7 @@ Compiler::Code Compiler::call(ExprId e) {
   };
   ExprId callee = s.a;
   if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
+    if (Code direct = mapMethod(e)) return direct;
     Code object = value(steps_[callee].a, 0);
     Symbol name = steps_[callee].sym;
     // An engine object's or class's method is the one the site found last for that class
@@ -1202,12 +1203,7 @@ Compiler::Code Compiler::call(ExprId e) {
       Dynamic o = object(in);
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
-      if (runtime::Object* obj = o.asObject()) {
-        if (const runtime::Member* m = methods.find(*obj, name)) return m->call(methods.receiver(obj), list.args());
-      } else if (o.isNull()) {
-        in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
-      }
-      return in.fcall(o, name, list.args());
+      return callMethod(in, o, name, methods, list);
     };
   }
   bool isConst = (s.leaves & Step::kBConst) != 0;
@@ -1258,6 +1254,76 @@ Compiler::Code Compiler::call(ExprId e) {
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     return in.call(Dynamic(), fn, list.args());
+  };
+}
+
+Dynamic Compiler::callMethod(Interp& in, const Dynamic& o, Symbol name, MethodCache& methods, const ArgList& list) {
+  if (runtime::Object* obj = o.asObject()) {
+    if (const runtime::Member* m = methods.find(*obj, name)) return m->call(methods.receiver(obj), list.args());
+  } else if (o.isNull()) {
+    in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
+  }
+  return in.fcall(o, name, list.args());
+}
+
+Compiler::Code Compiler::mapMethod(ExprId e) {
+  const Step& s = steps_[e];
+  ExprId callee = s.a;
+  Symbol name = steps_[callee].sym;
+  std::string_view text = Names::text(name);
+  enum class Kind : std::uint8_t { Exists, Get, Set, Remove };
+  Kind kind;
+  if (text == "exists")
+    kind = Kind::Exists;
+  else if (text == "get")
+    kind = Kind::Get;
+  else if (text == "set")
+    kind = Kind::Set;
+  else if (text == "remove")
+    kind = Kind::Remove;
+  else
+    return Code();
+  const std::int32_t* list = lists_ + s.c;
+  if (list[0] != (kind == Kind::Set ? 2 : 1)) return Code();
+  Code key = value(list[1], 0), item = list[0] == 2 ? value(list[2], 0) : Code();
+  Code object = value(steps_[callee].a, 0);
+  // The map's own method, the one the registry gives both map kinds (a class of their own
+  // or a registry change meets another member and takes the general call).
+  static const runtime::ClassInfo* const base = runtime::haxe::IMap::staticClass();
+  const runtime::Member* own = base->findMember(text);
+  return [e, name, kind, own, key = std::move(key), item = std::move(item), object = std::move(object),
+          methods = MethodCache()](Interp& in) mutable -> Dynamic {
+    enter(in, e);
+    // The arguments first, then the object, as every call.
+    Dynamic k = key(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    Dynamic v;
+    if (item) {
+      v = item(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+    }
+    Dynamic o = object(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (runtime::haxe::IMap* m = Containers::map(o); m && methods.find(*m, name) == own) [[likely]] {
+      switch (kind) {
+        case Kind::Exists:
+          return Dynamic(m->exists(k));
+        case Kind::Get:
+          return m->get(k);
+        case Kind::Set:
+          m->set(k, v);
+          return Dynamic();
+        case Kind::Remove:
+          return Dynamic(m->remove(k));
+      }
+    }
+    ArgList args;
+    args.push(std::move(k));
+    if (kind == Kind::Set) args.push(std::move(v));
+    return callMethod(in, o, name, methods, args);
   };
 }
 

@@ -29,6 +29,8 @@
 
 namespace hscriptBase {
 
+class MethodCache;
+
 class Compiler {
  public:
   using Code = Program::Compiled;
@@ -100,6 +102,12 @@ class Compiler {
   Code fieldCompound(ExprId e, bool used, Interp::AssignFn fop);
   Code accessStep(ExprId e);
   Code call(ExprId e);
+  // A call of exists, get, set or remove on a text or integer map: run on the map in
+  // place; null for other calls.
+  Code mapMethod(ExprId e);
+  // A method call by name on o, as Interp::fcall makes it, through the site's cache.
+  static runtime::Dynamic callMethod(Interp& in, const runtime::Dynamic& o, Symbol name, MethodCache& methods,
+                                     const ArgList& list);
   // The arguments of a call: names and constants read in place, the rest by closures.
   std::vector<Operand> arguments(ExprId e);
   static bool pass(Interp& in, const std::vector<Operand>& args, ArgList& out) {

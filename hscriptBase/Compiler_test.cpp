@@ -227,6 +227,29 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var m = [0 => 0]; for (i in 0...300) m[i] = i; for (i in 0...300) if (i % 3 != 0) m.remove(i);"
       " for (i in 0...50) m[i * 7] = -i; var s = ''; for (k in m.keys()) if (k < 40) s += k + ','; s + m[98]",
       "var m = ['' => 0]; var ws = ['a', 'b', 'c']; for (i in 0...100) { var w = ws[i % 3]; if (m.exists(w)) m[w] += 1; else m[w] = 1; } m.toString()",
+      // map methods at one site: missing keys, what set and remove give back, other
+      // argument counts, a structure or null met where a map was, keys converted
+      "var m = ['a' => 1]; var s = ''; for (k in ['a', 'b']) s += m.exists(k) + ',' + m.get(k) + ','; s",
+      "var m = [1 => 'x']; var r = m.set(2, 'y'); r + ':' + m.get(2) + m.remove(1) + m.remove(1) + m.exists(1)",
+      "var m = [1 => 'x']; m.set(1.9, 'z'); m.get(1) + m.exists(1.2) + m.get(null)",
+      "var m = ['a' => 1]; m.set(3, 'n'); m.get('3') + m.get(3)",
+      "var m = ['a' => 1]; m.get()",
+      "var m = ['a' => 1]; m.set('a')",
+      "var ms = [['a' => 1], {get: function(k) return k + '!'}, [7 => 2]]; var s = ''; for (m in ms) s += m.get('a') + ','; s",
+      "var ms = [['a' => 1], null]; var s = 0; for (m in ms) s += m.exists('a') ? 1 : 0; s",
+      "var m = null; m.get(missingName)",
+      "var m = ['a' => 1]; m.get(missingName)",
+      // arithmetic on two leaves whose kinds are known only when it runs: Int results
+      // past the boxing range, Floats, text, null and objects by the general rules
+      "function f(a, b) return a + b; f(200, 100) + ':' + f(2147483647, 1) + ':' + f(1.5, 2) + ':' + f(250, 5)",
+      "function f(a, b) return a - b; f(0, 2) + ':' + f(-2147483648, 1) + ':' + f(0.5, 0.25)",
+      "function f(a, b) return a * b; f(65536, 65536) + ':' + f(3, 0.5) + ':' + f(-1, 0)",
+      "function f(a, b) return a / b; f(1, 0) + ':' + f(7, 2) + ':' + f(-0.0, 1)",
+      "function f(a, b) return a < b; f(1, 2) + ':' + f(2.5, 2) + ':' + f('a', 'b') + ':' + f(null, 1)",
+      "function f(a, b) return a + b; f('s', 1) + ':' + f(1, 's') + ':' + f(null, 1) + ':' + f(1, null)",
+      "function f(a, b) return a * b; f('s', 2)",
+      "function f(a, b) return a - b; f({x: 1}, 2)",
+      "function f(a, b) return a + b; var s = 0; for (i in 0...300) s = f(s, i) % 1000; s",
       // loop counters and locals: captured by closures, later given other kinds
       "var fs = []; for (i in 0...3) fs.push(function() return i * 10); fs[0]() + fs[2]()",
       "var s = 0; for (i in 0...5) { var t = i * 2; if (i == 3) t = 'x'; s += t; } s",
