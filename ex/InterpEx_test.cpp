@@ -132,6 +132,16 @@ TEST(InterpExTest, OverrideIsRequiredForSuperCalls) {
             "error Field viaSuper should be declared with 'override' since it is inherited from superclass cm.Base");
 }
 
+TEST(InterpExTest, AMapSubclassKeepsItsOverridesAtACallSiteThatMetPlainMaps) {
+  auto c = make(
+      "class Over extends haxe.ds.StringMap { override function get(k) { return 'own ' + k; }"
+      " function probe() { var s = ''; for (m in [['a' => 1], this, [2 => 3]]) { m.set('a', 5);"
+      " s += m.get('a') + ' ' + m.exists('a') + ','; } return s; } }",
+      "Over");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(callText(*c, "probe"), "5 true,own a true,5 true,");
+}
+
 TEST(InterpExTest, ScriptClassChainsAndMissingMembers) {
   auto in = runtime::make<InterpEx>(nullptr, false);
   in->addModule("package chain; class Mid extends cm.Base { var mid = 'm'; } class Top extends Mid { var top = 't'; }");
