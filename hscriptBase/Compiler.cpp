@@ -631,6 +631,7 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     case Op::Interval: {
       Operand a, b;
       operands(e, a, b);
+      if (Code c = remainderByConstant(e, enters, a, b)) return c;
       return Interp::withOp(op, [&]<Op o>() -> Code {
         return [e, enters, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
           if (enters) enter(in, e);
@@ -1287,11 +1288,9 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
   if (list[0] != (kind == Kind::Set ? 2 : 1)) return Code();
   Code key = value(list[1], 0), item = list[0] == 2 ? value(list[2], 0) : Code();
   Code object = value(steps_[callee].a, 0);
-  // The map's own method, the one the registry gives both map kinds (a class of their own
-  // or a registry change meets another member and takes the general call).
-  static const runtime::ClassInfo* const base = runtime::haxe::IMap::staticClass();
-  const runtime::Member* own = base->findMember(text);
-  return [e, name, kind, own, key = std::move(key), item = std::move(item), object = std::move(object),
+  // Both map kinds take these methods from the base the registry gives them; a class of
+  // their own (a subclass, a script class) is no map here and takes the general call.
+  return [e, name, kind, key = std::move(key), item = std::move(item), object = std::move(object),
           methods = MethodCache()](Interp& in) mutable -> Dynamic {
     enter(in, e);
     // The arguments first, then the object, as every call.
@@ -1307,7 +1306,7 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
     Dynamic o = object(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    if (runtime::haxe::IMap* m = Containers::map(o); m && methods.find(*m, name) == own) [[likely]] {
+    if (runtime::haxe::IMap* m = Containers::map(o)) [[likely]] {
       switch (kind) {
         case Kind::Exists:
           return Dynamic(m->exists(k));
@@ -1324,6 +1323,32 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
     args.push(std::move(k));
     if (kind == Kind::Set) args.push(std::move(v));
     return callMethod(in, o, name, methods, args);
+  };
+}
+
+Compiler::Code Compiler::remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b) {
+  if (Op(steps_[e].op) != Op::Mod || !b.constant || !b.constant->isNumber()) return Code();
+  double d = Operators::num(*b.constant);
+  if (d == 0 || d == -1 || d < -2147483647.0 || d > 2147483647.0 || d != double(std::int32_t(d))) return Code();
+  // "% n" on a value that is not plain arithmetic (a call's result, an element): a whole
+  // Int-sized left operand takes the integer remainder, anything else the general rule.
+  auto divisor = std::int32_t(d);
+  return [e, enters, divisor, a, b](Interp& in) -> Dynamic {
+    if (enters) enter(in, e);
+    Dynamic ta, tb;
+    auto [x, y] = fetchBoth(in, a, b, ta, tb);
+    if (!x) [[unlikely]]
+      return Dynamic();
+    if (x->isInt()) return Operators::box(double(x->asInt() % divisor));
+    if (x->isFloat()) {
+      double f = x->asFloat();
+      if (f >= -2147483648.0 && f < 2147483648.0) {
+        auto xi = std::int32_t(f);
+        // (+0.0: a zero remainder of a negative dividend is the Int 0, as fmod's -0 boxes.)
+        if (xi == f) return Operators::box(double(xi % divisor) + 0.0);
+      }
+    }
+    return Interp::binary<Op::Mod>(x, y);
   };
 }
 

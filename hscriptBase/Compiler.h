@@ -90,6 +90,8 @@ class Compiler {
   // then skip handing back a copy of what they stored.
   Code statement(ExprId e, std::uint8_t outer);
   Code binop(ExprId e, bool enters);  // as evalBinop (enters: sets the node first)
+  // A remainder by a whole constant, of operands a and b made for e; null for others.
+  Code remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b);
   // An assignment or compound assignment as such (nothing for other operators).
   Code store(ExprId e, bool used);
   Code assignment(ExprId e, bool used);

@@ -250,6 +250,11 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function f(a, b) return a * b; f('s', 2)",
       "function f(a, b) return a - b; f({x: 1}, 2)",
       "function f(a, b) return a + b; var s = 0; for (i in 0...300) s = f(s, i) % 1000; s",
+      // "%" by a constant on a call's result: negative, fractional and whole Floats, past
+      // the Int range, text, null, NaN, a negative divisor
+      "function id(x) return x; id(-7) % 2 + ':' + id(9.5) % 2 + ':' + id(-4.0) % 2 + ':' + id(3000000000.0) % 7 + ':' + id(-2147483648) % 3",
+      "function id(x) return x; id('9') % 4 + ':' + id(null) % 3 + ':' + id(1000) % -3 + ':' + id(Math.NaN) % 3 + ':' + id(7) % 0.5",
+      "function id(x) return x; id({}) % 3",
       // loop counters and locals: captured by closures, later given other kinds
       "var fs = []; for (i in 0...3) fs.push(function() return i * 10); fs[0]() + fs[2]()",
       "var s = 0; for (i in 0...5) { var t = i * 2; if (i == 3) t = 'x'; s += t; } s",

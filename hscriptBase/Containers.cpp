@@ -6,13 +6,14 @@
 namespace hscriptBase {
 
 runtime::haxe::IMap* Containers::map(const runtime::Dynamic& v) {
-  static const runtime::ClassInfo* const strings = runtime::haxe::ds::StringMap::staticClass();
-  static const runtime::ClassInfo* const ints = runtime::haxe::ds::IntMap::staticClass();
   runtime::Object* o = v.asObject();
   if (!o) return nullptr;
-  const runtime::ClassInfo* c = o->classInfo();
-  // Only maps carry these classes (the registry gives each its own), so the cast holds.
-  return c == strings || c == ints ? static_cast<runtime::haxe::IMap*>(o) : nullptr;
+  // By the type records' addresses, as array() does: no virtual call, and a subclass of
+  // either (its own type) takes the general path.
+  const std::type_info& t = typeid(*o);
+  if (&t == &typeid(runtime::haxe::ds::StringMap) || &t == &typeid(runtime::haxe::ds::IntMap))
+    return static_cast<runtime::haxe::IMap*>(o);
+  return nullptr;
 }
 
 }  // namespace hscriptBase
