@@ -1115,14 +1115,7 @@ std::vector<Compiler::Operand> Compiler::arguments(ExprId e) {
 }
 
 inline Compiler::DirectFrame::~DirectFrame() {
-  if (entered) {
-    in.restoreTo(top);
-    in.base_ = base;
-    in.locals_ = locals;
-    in.frame_ = frame;
-    in.frameSize_ = frameSize;
-    in.depth = depth;
-  }
+  if (entered) in.restoreScope(top, base, locals, frame, frameSize, depth);
   for (std::size_t i = 0; i < built; ++i) slots[i].~FrameSlot();
   if (entered && --in.busy_ == 0 && in.disposePending_) in.dispose();
 }

@@ -546,12 +546,7 @@ struct Interp::CallFrame : Busy {
   FrameSlot* frame;
   std::uint32_t frameSize;
   ~CallFrame() {
-    in.restoreTo(top);
-    in.base_ = base;
-    in.locals_ = locals;
-    in.frame_ = frame;
-    in.frameSize_ = frameSize;
-    in.depth = depth;
+    in.restoreScope(top, base, locals, frame, frameSize, depth);
     if (in.ctx_ != ctx) {
       // The node entered last stays the callee's; keep its program alive.
       if (in.curProgram_ != ctx) in.curHold_ = in.ctxHold_;

@@ -280,6 +280,16 @@ class Interp : public runtime::Object {
   void restoreTo(std::size_t mark) {
     while (stack_.size() > mark) stack_.pop_back();
   }
+  // Puts a caller's scope back as it was before a call entered its callee.
+  void restoreScope(std::size_t top, std::size_t base, std::size_t locals, FrameSlot* frame, std::uint32_t frameSize,
+                    int callDepth) {
+    restoreTo(top);
+    base_ = base;
+    locals_ = locals;
+    frame_ = frame;
+    frameSize_ = frameSize;
+    depth = callDepth;
+  }
   runtime::Dynamic readGlobal(ExprId node, Symbol name);
   const runtime::Dynamic* globalSlot(ExprId node, Symbol name) {
     // The place found last time, while the globals are the same table.
