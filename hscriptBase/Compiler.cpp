@@ -7,6 +7,7 @@
 
 #include "hscriptBase/ArgList.h"
 #include "hscriptBase/Containers.h"
+#include "hscriptBase/FieldCache.h"
 #include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/MethodCache.h"
 #include "hscriptBase/Operators.h"
@@ -193,9 +194,11 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       // A field of a named value, read in place as the walk reads it.
       Symbol objectName = steps_[object].sym, field = s.sym;
       int slot = slotOf(objectName);
-      return [e, object, objectName, slot, field](Interp& in) -> Dynamic {
+      return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable -> Dynamic {
         enter(in, e);
-        return in.readField(*readName(in, object, objectName, slot), e, field);
+        const Dynamic& o = *readName(in, object, objectName, slot);
+        if (const Dynamic* v = cache.find(o)) return *v;
+        return in.readField(o, e, field);
       };
     }
     case ExprKind::EArray:
@@ -726,17 +729,19 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  auto store = [target, object, objectName, slot, field, used](Interp& in, Dynamic x) -> Dynamic {
+  auto store = [target, object, objectName, slot, field, used, cache = FieldCache(field)](Interp& in,
+                                                                                        Dynamic x) mutable -> Dynamic {
     const Dynamic& o = *readName(in, object, objectName, slot);
     // A structure's field takes the value over in its place (as writeField stores it).
-    if (const Dynamic* place = in.anonField(o, target)) {
-      *const_cast<Dynamic*>(place) = std::move(x);
+    if (Dynamic* place = cache.find(o)) {
+      *place = std::move(x);
       return used ? *place : Dynamic();
     }
     Dynamic r = in.writeField(o, target, field, x);
     return used ? r : Dynamic();
   };
-  return [e, v, numbers, number = std::move(number), valueCode = std::move(valueCode), store](Interp& in) -> Dynamic {
+  return [e, v, numbers, number = std::move(number), valueCode = std::move(valueCode),
+          store](Interp& in) mutable -> Dynamic {
     enter(in, e);
     if (numbers) {
       enter(in, v);
@@ -895,16 +900,15 @@ Compiler::Code Compiler::fieldCompound(ExprId e, bool used, Interp::AssignFn fop
   rhs.node = v;
   rhs.leaf = steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent;
   fill(rhs);
-  return [e, used, fop, target, v, field, numbers, named = std::move(named), arithmetic = std::move(arithmetic),
-          rhs = std::move(rhs)](Interp& in) -> Dynamic {
+  return [e, used, fop, v, field, numbers, named = std::move(named), arithmetic = std::move(arithmetic),
+          rhs = std::move(rhs), cache = FieldCache(field)](Interp& in) mutable -> Dynamic {
     enter(in, e);
     Dynamic held;
     const Dynamic* o = fetch(in, named, held);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     if (named.leaf && (numbers || rhs.leaf)) {
-      if (const Dynamic* found = in.anonField(*o, target); found && found->isNumber()) {
-        Dynamic* place = const_cast<Dynamic*>(found);
+      if (Dynamic* place = cache.find(*o); place && place->isNumber()) {
         if (numbers) {
           enter(in, v);
           Interp::Number r = compute(in, arithmetic);
@@ -993,9 +997,11 @@ Compiler::Num Compiler::fieldNumber(ExprId e) {
   }
   Symbol objectName = steps_[object].sym;
   int slot = slotOf(objectName);
-  return [e, object, objectName, slot](Interp& in) -> Interp::Number {
+  return [e, object, objectName, slot, cache = FieldCache(steps_[e].sym)](Interp& in) mutable -> Interp::Number {
     in.cur_ = e;
-    return in.numberField(*readName(in, object, objectName, slot), e);
+    const Dynamic& o = *readName(in, object, objectName, slot);
+    if (const Dynamic* v = cache.find(o)) return v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
+    return in.numberField(o, e);
   };
 }
 
