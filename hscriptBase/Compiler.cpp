@@ -12,6 +12,7 @@
 #include "hscriptBase/MethodCache.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
+#include "hscriptBase/SwitchTable.h"
 #include "hscriptBase/Tools.h"
 #include "runtime/ClassInfo.h"
 
@@ -411,6 +412,20 @@ Compiler::Code Compiler::ifOf(ExprId e, bool used) {
     std::uint8_t mod = ternary ? 0 : steps_[b].mod;
     return used ? value(b, mod) : statement(b, mod);
   };
+  if (used && s.b >= 0 && s.c >= 0 && steps_[s.b].kind == ExprKind::EConst && steps_[s.c].kind == ExprKind::EConst) {
+    // A choice between two constants (a ternary's usual kind) gives one in place.
+    ExprId yes = s.b, no = s.c;
+    const Dynamic* consts = consts_;
+    return [e, yes, no, consts, cond = std::move(cond)](Interp& in) -> Dynamic {
+      enter(in, e);
+      bool c = test(in, cond);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      ExprId chosen = c ? yes : no;
+      enter(in, chosen);
+      return consts[chosen];
+    };
+  }
   Code yes = branch(s.b), no = branch(s.c);
   return [e, cond = std::move(cond), yes = std::move(yes), no = std::move(no)](Interp& in) -> Dynamic {
     enter(in, e);
@@ -431,6 +446,7 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
     Code body;
   };
   std::vector<Case> cases;
+  std::vector<std::pair<ExprId, std::int32_t>> all;  // every case value in order, and its case
   const std::int32_t* list = lists_ + s.c;
   const std::int32_t* end = list + 1 + list[0];
   for (const std::int32_t* at = list + 1; at < end;) {
@@ -441,21 +457,18 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
       bool isConst = v >= 0 && steps_[v].kind == ExprKind::EConst;
       c.constants.push_back(isConst ? v : kNoExpr);
       c.values.push_back(isConst ? Code() : value(v, 0));
+      all.emplace_back(isConst ? v : kNoExpr, std::int32_t(cases.size()));
     }
     at += count;
     c.body = used ? value(*at, 0) : statement(*at, 0);
     ++at;
     cases.push_back(std::move(c));
   }
-  Code subjectCode = value(s.a, 0);
   Code fallback = s.b < 0 ? Code() : used ? value(s.b, 0) : statement(s.b, 0);
   const Dynamic* consts = consts_;
-  return [e, consts, cases = std::move(cases), subjectCode = std::move(subjectCode),
-          fallback = std::move(fallback)](Interp& in) -> Dynamic {
-    enter(in, e);
-    Dynamic subject = subjectCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+  // The case the subject equals, compared in order as the walk compares (null for none,
+  // or when a signal stopped a case value).
+  auto inOrder = [consts](Interp& in, const std::vector<Case>& cases, const Dynamic& subject) -> const Case* {
     for (const Case& c : cases) {
       for (std::size_t i = 0; i < c.constants.size(); ++i) {
         bool same;
@@ -467,12 +480,56 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
         } else {
           Dynamic candidate = c.values[i](in);
           if (in.sig_ != Stop::None) [[unlikely]]
-            return Dynamic();
+            return nullptr;
           same = Operators::equals(candidate, subject);
         }
-        if (same) return c.body(in);
+        if (same) return &c;
       }
     }
+    return nullptr;
+  };
+  SwitchTable table = SwitchTable::of(all, consts_);
+  if (table.usable()) {
+    // Only constant cases: the subject is found in the table. A named subject is read in
+    // place, since no case runs code before the chosen body.
+    Operand subject;
+    subject.node = s.a;
+    subject.leaf = steps_[s.a].kind == ExprKind::EIdent || steps_[s.a].kind == ExprKind::EConst;
+    fill(subject);
+    ExprId last = all.back().first;
+    return [e, last, inOrder, table = std::move(table), cases = std::move(cases), subject = std::move(subject),
+            fallback = std::move(fallback)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic held;
+      const Dynamic* v = fetch(in, subject, held);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      SwitchTable::Hit hit;
+      switch (table.find(*v, hit)) {
+        case SwitchTable::Result::Match:
+          enter(in, hit.node);
+          return cases[std::size_t(hit.at)].body(in);
+        case SwitchTable::Result::NoMatch:
+          // (The walk has entered every case value by then.)
+          enter(in, last);
+          break;
+        case SwitchTable::Result::General:
+          if (const Case* c = inOrder(in, cases, *v)) return c->body(in);
+          break;
+      }
+      return fallback ? fallback(in) : Dynamic();
+    };
+  }
+  Code subjectCode = value(s.a, 0);
+  return [e, inOrder, cases = std::move(cases), subjectCode = std::move(subjectCode),
+          fallback = std::move(fallback)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic subject = subjectCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (const Case* c = inOrder(in, cases, subject)) return c->body(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
     return fallback ? fallback(in) : Dynamic();
   };
 }
@@ -692,9 +749,19 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   bool exposing = plain_ && slot >= 0;
-  return [e, target, v, name, slot, numbers, used, exposing, number = std::move(number),
+  const Dynamic* constant = steps_[v].kind == ExprKind::EConst ? consts_ + v : nullptr;
+  return [e, target, v, name, slot, numbers, used, exposing, constant, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
+    if (constant) {
+      // A constant stored in a plain local (a state set, a flag cleared): copied in place.
+      enter(in, v);
+      LocalEntry* l = local(in, name, slot);
+      if (l && l->plain()) {
+        l->r = *constant;
+        return used ? l->r : Dynamic();
+      }
+    }
     if (numbers) {
       // Arithmetic stored in a plain local: worked out on numbers and stored in place.
       LocalEntry* l = local(in, name, slot);

@@ -20,8 +20,10 @@ class Dynamic {
 
   Dynamic() noexcept : kind_(Kind::Null), f_(0) {}
   Dynamic(std::nullptr_t) noexcept : Dynamic() {}
-  Dynamic(bool b) noexcept : kind_(Kind::Bool), b_(b) {}
-  Dynamic(int i) noexcept : kind_(Kind::Int), i_(i) {}
+  // (Whole words: a copy reads the payload as one word, which a narrower store before
+  // it would make wait.)
+  Dynamic(bool b) noexcept : kind_(Kind::Bool), bits_(b ? 1u : 0u) {}
+  Dynamic(int i) noexcept : kind_(Kind::Int), bits_(std::uint32_t(i)) {}
   Dynamic(int64_t i) noexcept;  // Int when it fits 32 bits, else Float
   template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> && !std::is_same_v<T, int64_t>)
@@ -144,6 +146,7 @@ class Dynamic {
     bool b_;
     int32_t i_;
     double f_;
+    uint64_t bits_;  // an Int's or Bool's payload written whole (little-endian: i_, b_ low)
     String s_;
     Object* o_;
   };
