@@ -14,6 +14,8 @@
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/SwitchTable.h"
 #include "hscriptBase/Tools.h"
+#include "runtime/Anon.h"
+#include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 
 namespace hscriptBase {
@@ -302,6 +304,8 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       if ((op == Op::Incr || op == Op::Decr) && operand >= 0 &&
           (steps_[operand].kind == ExprKind::EField || steps_[operand].kind == ExprKind::EArray))
         return accessStep(e);
+      if (op == Op::Not || op == Op::Sub || op == Op::BitNot || op == Op::Cast || op == Op::Untyped)
+        return unary(e);
       if ((op != Op::Incr && op != Op::Decr) || operand < 0 || steps_[operand].kind != ExprKind::EIdent)
         return walk(e, outer);
       // A counter stepped in place; anything but a number local by the interpreter's rules.
@@ -317,6 +321,11 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return byName(in, exposing, [&] { return in.increment(operand, prefix, step); });
       };
     }
+    case ExprKind::EObject:
+      return object(e);
+    case ExprKind::EArrayDecl:
+      if (Code c = arrayLiteral(e)) return c;
+      return walk(e, outer);
     case ExprKind::EMeta:
     case ExprKind::ECheckType: {
       Code c = value(p_.tree().child(e), 0);
@@ -328,6 +337,69 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
     default:
       return walk(e, outer);
   }
+}
+
+Compiler::Code Compiler::unary(ExprId e) {
+  // As Interp::evalUnop: the operand, then the operator on its value.
+  const Step& s = steps_[e];
+  Op op = Op(s.op);
+  Code operand = value(s.a, 0);
+  if (op == Op::Cast || op == Op::Untyped)
+    return [e, operand = std::move(operand)](Interp& in) {
+      enter(in, e);
+      return operand(in);
+    };
+  return [e, op, operand = std::move(operand)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic v = operand(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (op == Op::Not) return Dynamic(!Operators::isTrue(v));
+    if (op == Op::BitNot) return Dynamic(~Operators::toInt(v));
+    double d = -Operators::toFloat(v);
+    return Operators::box(d == 0 ? 0.0 : d);
+  };
+}
+
+Compiler::Code Compiler::object(ExprId e) {
+  // As Interp::evalObject: the fields' values in order, each under its name's shared
+  // string, which field reads know by identity.
+  std::vector<std::pair<const runtime::String*, Code>> fields;
+  for (const ObjectField& f : p_.tree().objectFields(e)) fields.emplace_back(&Names::string(p_.symbol(f.name)), value(f.e, 0));
+  return [e, fields = std::move(fields)](Interp& in) -> Dynamic {
+    enter(in, e);
+    auto obj = runtime::make<runtime::Anon>();
+    Dynamic o(obj);
+    for (const auto& [name, code] : fields) {
+      Dynamic v = code(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      obj->put(*name, v);
+    }
+    return o;
+  };
+}
+
+Compiler::Code Compiler::arrayLiteral(ExprId e) {
+  // As Interp::evalArrayDecl on items that are no key pairs (a map's, which the walk makes).
+  const Tree& t = p_.tree();
+  std::span<const std::int32_t> items = t.items(e);
+  for (ExprId c : items)
+    if (c >= 0 && t.kind(c) == ExprKind::EBinop && t.op(c) == Op::Arrow) return Code();
+  std::vector<Code> codes;
+  for (ExprId c : items) codes.push_back(value(c, 0));
+  return [e, codes = std::move(codes)](Interp& in) -> Dynamic {
+    enter(in, e);
+    auto arr = runtime::make<runtime::Array>();
+    arr->items.reserve(codes.size());
+    for (const Code& c : codes) {
+      Dynamic v = c(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      arr->items.push_back(std::move(v));
+    }
+    return Dynamic(arr);
+  };
 }
 
 Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer) {

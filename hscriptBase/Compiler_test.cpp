@@ -12,6 +12,7 @@
 #include "hscriptBase/Parser.h"
 #include "hscriptBase/Program.h"
 #include "hscriptBase/Tools.h"
+#include "runtime/ClassValue.h"
 #include "runtime/Trace.h"
 
 namespace hscriptBase {
@@ -21,6 +22,8 @@ using runtime::Dynamic;
 
 std::string run(const std::string& code) {
   auto in = runtime::make<Interp>();
+  // Scripts change structures' fields by name through Reflect, as mods do.
+  in->variables().put(Names::intern("Reflect"), Dynamic(runtime::ClassValue::find("Reflect")));
   Parser parser;
   std::string out;
   try {
@@ -320,6 +323,57 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function two(a, b) return a * 10 + b; var s = 0; for (i in 0...3) s += two(i, two(i, 1)); s",
       "function down(n) { var m = n + 1; return down(m); } down(0)",
       "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); var s = 0; for (i in 0...3) s += depth(100 * i); s",
+      // one field site meeting structures that lack the field, gain it, lose it or
+      // hold it under a key of their own, other objects and null
+      "var os = [{a: 1}, {b: 2}, {b: 3, a: 4}, {a: 'x'}]; var s = ''; for (o in os) s += o.a + ','; s",
+      "var o = {b: 1}; var s = ''; for (i in 0...3) { s += o.a + ','; if (i == 0) o.a = 5; } s",
+      "var o = {a: 1, b: 2}; var s = ''; for (i in 0...3) { s += o.b + ','; Reflect.deleteField(o, 'b'); o.c = 3; } s",
+      "var o = {a: 1, b: 2}; var s = 0; for (i in 0...2) { s = s * 10 + o.b; Reflect.deleteField(o, 'a'); } s",
+      "var o = {}; Reflect.setField(o, 'a', 2); var s = 0; for (i in 0...3) { s += o.a; o.a = o.a * 2; o.a += 1; } s * 100 + o.a",
+      "var os = [{length: 1}, 'abc', [1, 2]]; var s = 0; for (o in os) s = s * 10 + o.length; s",
+      "var os = [{a: 1}, null]; var s = 0; for (o in os) s += o.a; s",
+      "var os = [{a: 1}, null]; var s = 0; for (o in os) { var n = o.a * 2; s += n; } s",
+      "var os = [{a: 1}, null]; for (o in os) o.a = 2;",
+      "var os = [{a: 1}, null]; for (o in os) o.a += 2;",
+      "var os = [{a: 1.5}, {a: 'x'}, {b: 1}]; var s = ''; for (o in os) { o.a = o.a * 2; s += o.a + ','; } s",
+      "var ps = []; for (i in 0...3) ps.push({x: i, y: -i}); var s = 0; for (p in ps) { p.x += p.y * 2; s += p.x - p.y; } s",
+      // structure and array literals: values in order, errors and signals inside them,
+      // closures made in them capturing the loop's variable
+      "var o = {a: 1, b: missing}; o.a",
+      "var a = [1, 'x', [2], {k: 3}]; a.length + ':' + a[2][0] + a[3].k",
+      "var a = [1, missingItem]; a",
+      "var s = 0; for (i in 0...4) { var a = [i, { if (i == 2) break; i * 10; }]; s += a[1]; } s",
+      "var fs = []; for (i in 0...3) fs.push({get: function() return i}); fs[0].get() + fs[2].get() * 10",
+      "var m = ['a' => 1, 'b' => 2]; m['b'] * 10 + m['a']",
+      "var a = [for (i in 0...3) i * 2]; a[2]",
+      // unary operators on every kind
+      "var s = 'abc'; var t = true; var n = null; var x = 0; '' + -s + !t + -n + ~5 + -x + !s + -(-2147483648) + -t",
+      "var f = 2.5; -f * 2",
+      "-missingNumber",
+      // a method replaced on a structure between calls at one site
+      "var o = {f: function() return 1}; var s = 0; for (i in 0...3) { s = s * 10 + o.f(); o.f = function() return 2; } s",
+      // constants stored and chosen: plain and typed locals, a condition that fails
+      "var x:String = 'a'; x = 5; x",
+      "var a = 1; var r = 0; for (i in 0...3) r = r * 10 + (i > 0 ? 7 : 3); r",
+      "var r = missingCond > 0 ? 1 : 2; r",
+      // switches on constant cases: no match without a default, null, Floats equal to an
+      // Int case, duplicates, Bools against numbers, texts, sparse and negative values
+      "var x = 7; var r = 5; r = switch (x) { case 1: 'a'; case 2: 'b'; }; r",
+      "var x = null; switch (x) { case 0: 'zero'; case 1: 'one'; default: 'other'; }",
+      "var x = 2.0; switch (x) { case 1: 'one'; case 2: 'two'; default: 'other'; }",
+      "var x = 2.5; switch (x) { case 2: 'two'; case 3: 'three'; default: 'other'; }",
+      "var x = -0.0; switch (x) { case 0: 'zero'; default: 'other'; }",
+      "var x = 1; switch (x) { case 1: 'first'; case 1: 'second'; default: 'other'; }",
+      "var x = true; switch (x) { case 0: 'zero'; case 1: 'one'; default: 'other'; }",
+      "var x = 'b'; switch (x) { case 'a': 1; case 'b', 'c': 2; case 'b': 3; default: 0; }",
+      "var x = 3; switch (x) { case 'a': 1; default: 0; }",
+      "var x = 'a'; switch (x) { case 1: 1; case 2.5: 2; case 'a': 3; default: 0; }",
+      "var s = ''; for (x in [-2, 0, 5, 1000000, 0 / 0, 2147483648.0]) s += switch (x) { case -2: 'm'; case 0: 'z'; case 5: 'f'; default: '-'; }; s",
+      "var x = 1000; switch (x) { case 1: 'a'; case 1000: 'b'; case 50000: 'c'; default: 'd'; }",
+      "var x = 1; switch (x) { case 0: 1; case 1: missingInCase.y; }",
+      "var x = 9; switch (x) {\n case 1: 'a';\n case 2: 'b'; }",
+      "var x = 9; switch (x) {\n case 1: 'a';\n case 2: 'b'; }\n missingAfter",
+      "var s = 0; var st = 0; for (i in 0...30) switch (st) { case 0: st = 1; case 1: st = i % 3 == 0 ? 2 : 4; case 2: s++; st = 3; case 3: st = 0; case 4: s += 2; st = 0; default: st = 0; } s",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }
