@@ -1197,6 +1197,33 @@ Compiler::Cond Compiler::condition(ExprId e) {
 
 Compiler::Truth Compiler::truth(ExprId e) {
   if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
+  if (e >= 0 && steps_[e].kind == ExprKind::EBinop && (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
+    // "a || b", "a && b" deciding a condition: each side decided as a condition, the
+    // right one only when the left one leaves it open.
+    bool isOr = Op(steps_[e].op) == Op::BoolOr;
+    Truth left = truth(steps_[e].a), right = truth(steps_[e].b);
+    return [e, isOr, left = std::move(left), right = std::move(right)](Interp& in) {
+      enter(in, e);
+      bool x = left(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return false;
+      if (x == isOr) return isOr;
+      return right(in);
+    };
+  }
+  if (e >= 0 && steps_[e].kind == ExprKind::EField && steps_[e].a >= 0 && steps_[steps_[e].a].kind == ExprKind::EIdent) {
+    // A flag of a named value: a structure's field tested in its place.
+    ExprId object = steps_[e].a;
+    Symbol objectName = steps_[object].sym, field = steps_[e].sym;
+    int slot = slotOf(objectName);
+    return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable {
+      enter(in, e);
+      const Dynamic& o = *readName(in, object, objectName, slot);
+      if (const Dynamic* v = cache.find(o)) return Operators::isTrue(*v);
+      Dynamic v = in.readField(o, e, field);
+      return Operators::isTrue(v);
+    };
+  }
   if (e < 0 || steps_[e].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[e].op))) {
     Code c = value(e, 0);
     return [c = std::move(c)](Interp& in) {

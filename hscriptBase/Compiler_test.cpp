@@ -356,6 +356,16 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var x:String = 'a'; x = 5; x",
       "var a = 1; var r = 0; for (i in 0...3) r = r * 10 + (i > 0 ? 7 : 3); r",
       "var r = missingCond > 0 ? 1 : 2; r",
+      // conditions of "||" and "&&" on fields: only true, 1 and 1.0 count as true, the
+      // right side only when the left leaves it open, null and signals inside
+      "var o = {a: 2, b: 1.0, c: 'true', d: true}; var s = ''; if (o.a) s += 'a'; if (o.b) s += 'b'; if (o.c) s += 'c';"
+      " if (o.a || o.b) s += 'or'; if (o.b && o.missing) s += 'and'; if (o.d && (o.a || o.d)) s += 'both'; s",
+      "var n = 0; function bump() { n++; return true; } var o = {t: true, f: false}; if (o.t || bump()) n += 10;"
+      " if (o.f && bump()) n += 100; if (o.f || bump()) n += 1000; n",
+      "var o = null; if (o.a || true) 1; else 2;",
+      "var os = [{hit: false}, null]; var s = 0; for (o in os) if (!o.hit && s == 0) s++; s",
+      "var s = 0; for (i in 0...5) { if (({ if (i == 3) break; false; }) || i % 2 == 0) s += i; } s",
+      "var t = 'ab'; var r = 0; while (t.length == 2 && r < 3) r++; if (t.length && r > 0) r = -r; r",
       // switches on constant cases: no match without a default, null, Floats equal to an
       // Int case, duplicates, Bools against numbers, texts, sparse and negative values
       "var x = 7; var r = 5; r = switch (x) { case 1: 'a'; case 2: 'b'; }; r",
