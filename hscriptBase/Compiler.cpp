@@ -304,8 +304,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       if ((op == Op::Incr || op == Op::Decr) && operand >= 0 &&
           (steps_[operand].kind == ExprKind::EField || steps_[operand].kind == ExprKind::EArray))
         return accessStep(e);
-      if (op == Op::Not || op == Op::Sub || op == Op::BitNot || op == Op::Cast || op == Op::Untyped)
-        return unary(e);
+      if (op == Op::Not || op == Op::Sub || op == Op::BitNot || op == Op::Cast || op == Op::Untyped) return unary(e);
       if ((op != Op::Incr && op != Op::Decr) || operand < 0 || steps_[operand].kind != ExprKind::EIdent)
         return walk(e, outer);
       // A counter stepped in place; anything but a number local by the interpreter's rules.
@@ -365,7 +364,8 @@ Compiler::Code Compiler::object(ExprId e) {
   // As Interp::evalObject: the fields' values in order, each under its name's shared
   // string, which field reads know by identity.
   std::vector<std::pair<const runtime::String*, Code>> fields;
-  for (const ObjectField& f : p_.tree().objectFields(e)) fields.emplace_back(&Names::string(p_.symbol(f.name)), value(f.e, 0));
+  for (const ObjectField& f : p_.tree().objectFields(e))
+    fields.emplace_back(&Names::string(p_.symbol(f.name)), value(f.e, 0));
   return [e, fields = std::move(fields)](Interp& in) -> Dynamic {
     enter(in, e);
     auto obj = runtime::make<runtime::Anon>();
@@ -868,8 +868,8 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  auto store = [target, object, objectName, slot, field, used, cache = FieldCache(field)](Interp& in,
-                                                                                        Dynamic x) mutable -> Dynamic {
+  auto store = [target, object, objectName, slot, field, used, cache = FieldCache(field)](
+                   Interp& in, Dynamic x) mutable -> Dynamic {
     const Dynamic& o = *readName(in, object, objectName, slot);
     // A structure's field takes the value over in its place (as writeField stores it).
     if (Dynamic* place = cache.find(o)) {
@@ -1139,7 +1139,8 @@ Compiler::Num Compiler::fieldNumber(ExprId e) {
   return [e, object, objectName, slot, cache = FieldCache(steps_[e].sym)](Interp& in) mutable -> Interp::Number {
     in.cur_ = e;
     const Dynamic& o = *readName(in, object, objectName, slot);
-    if (const Dynamic* v = cache.find(o)) return v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
+    if (const Dynamic* v = cache.find(o))
+      return v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
     return in.numberField(o, e);
   };
 }
@@ -1197,7 +1198,8 @@ Compiler::Cond Compiler::condition(ExprId e) {
 
 Compiler::Truth Compiler::truth(ExprId e) {
   if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
-  if (e >= 0 && steps_[e].kind == ExprKind::EBinop && (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
+  if (e >= 0 && steps_[e].kind == ExprKind::EBinop &&
+      (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
     // "a || b", "a && b" deciding a condition: each side decided as a condition, the
     // right one only when the left one leaves it open.
     bool isOr = Op(steps_[e].op) == Op::BoolOr;
@@ -1211,7 +1213,8 @@ Compiler::Truth Compiler::truth(ExprId e) {
       return right(in);
     };
   }
-  if (e >= 0 && steps_[e].kind == ExprKind::EField && steps_[e].a >= 0 && steps_[steps_[e].a].kind == ExprKind::EIdent) {
+  if (e >= 0 && steps_[e].kind == ExprKind::EField && steps_[e].a >= 0 &&
+      steps_[steps_[e].a].kind == ExprKind::EIdent) {
     // A flag of a named value: a structure's field tested in its place.
     ExprId object = steps_[e].a;
     Symbol objectName = steps_[object].sym, field = steps_[e].sym;

@@ -103,8 +103,8 @@ class Compiler {
   Code elementCompound(ExprId e, bool used, Interp::AssignFn fop);
   Code fieldCompound(ExprId e, bool used, Interp::AssignFn fop);
   Code accessStep(ExprId e);
-  Code unary(ExprId e);   // ! - ~ and casts
-  Code object(ExprId e);  // a structure literal
+  Code unary(ExprId e);         // ! - ~ and casts
+  Code object(ExprId e);        // a structure literal
   Code arrayLiteral(ExprId e);  // null for a map literal
   Code call(ExprId e);
   // A call of exists, get, set or remove on a text or integer map: run on the map in
