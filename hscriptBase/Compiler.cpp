@@ -1139,9 +1139,10 @@ Compiler::Num Compiler::fieldNumber(ExprId e) {
   return [e, object, objectName, slot, cache = FieldCache(steps_[e].sym)](Interp& in) mutable -> Interp::Number {
     in.cur_ = e;
     const Dynamic& o = *readName(in, object, objectName, slot);
-    if (const Dynamic* v = cache.find(o))
-      return v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
-    return in.numberField(o, e);
+    if (!FieldCache::structure(o)) return in.engineNumber(o, e);
+    // (A structure without the field holds no number.)
+    const Dynamic* v = cache.find(o);
+    return v && v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
   };
 }
 

@@ -331,6 +331,7 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var o = {a: 1, b: 2}; var s = 0; for (i in 0...2) { s = s * 10 + o.b; Reflect.deleteField(o, 'a'); } s",
       "var o = {}; Reflect.setField(o, 'a', 2); var s = 0; for (i in 0...3) { s += o.a; o.a = o.a * 2; o.a += 1; } s * 100 + o.a",
       "var os = [{length: 1}, 'abc', [1, 2]]; var s = 0; for (o in os) s = s * 10 + o.length; s",
+      "var os = [{length: 2}, [1, 2, 3], 'abcd', {b: 1}]; var s = 0.0; for (o in os) s = s * 10 + o.length * 1.5; s",
       "var os = [{a: 1}, null]; var s = 0; for (o in os) s += o.a; s",
       "var os = [{a: 1}, null]; var s = 0; for (o in os) { var n = o.a * 2; s += n; } s",
       "var os = [{a: 1}, null]; for (o in os) o.a = 2;",

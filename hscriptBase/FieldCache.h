@@ -18,13 +18,17 @@ class FieldCache {
   // The place of the field in o when o is a structure that has it; null for anything
   // else (other objects, null, a structure without it), which the general rules read.
   runtime::Dynamic* find(const runtime::Dynamic& o) {
-    runtime::Object* obj = o.asObject();
-    // The type records are compared by address only: a subclass takes the general rules.
-    if (!obj || &typeid(*obj) != &typeid(runtime::Anon)) return nullptr;
-    const auto& entries = static_cast<runtime::Anon*>(obj)->entries();
+    if (!structure(o)) return nullptr;
+    const auto& entries = static_cast<runtime::Anon*>(o.asObject())->entries();
     if (at_ < entries.size() && entries[at_].first.sameText(*key_)) [[likely]]
       return const_cast<runtime::Dynamic*>(&entries[at_].second);
     return search(entries);
+  }
+  // Whether o is a structure (the type records are compared by address only: a subclass
+  // takes the general rules).
+  static bool structure(const runtime::Dynamic& o) {
+    runtime::Object* obj = o.asObject();
+    return obj && &typeid(*obj) == &typeid(runtime::Anon);
   }
 
  private:

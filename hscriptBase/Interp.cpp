@@ -719,6 +719,10 @@ Dynamic Interp::readField(const Dynamic& o, ExprId node, Symbol field) {
 
 Interp::Number Interp::numberField(const Dynamic& o, ExprId node) {
   if (const Dynamic* v = anonField(o, node)) return v->isNumber() ? Number{Operators::num(*v), true} : Number{0, false};
+  return engineNumber(o, node);
+}
+
+Interp::Number Interp::engineNumber(const Dynamic& o, ExprId node) {
   const runtime::Member* m = engineField(o, node);
   if (!m || m->kind != runtime::Member::Kind::Field) return {0, false};
   Dynamic v = m->get(o.asObject());

@@ -319,6 +319,8 @@ class Interp : public runtime::Object {
   runtime::Dynamic readField(const runtime::Dynamic& o, ExprId node, Symbol field);
   // Its number, when it holds one (properties, which may run code to read, count as none).
   Number numberField(const runtime::Dynamic& o, ExprId node);
+  // The same of an object that is no structure: an engine object's plain data member.
+  Number engineNumber(const runtime::Dynamic& o, ExprId node);
   // The same field written: a structure's in its place, as setting it by name would,
   // anything else set by name.
   runtime::Dynamic writeField(const runtime::Dynamic& o, ExprId node, Symbol field, const runtime::Dynamic& v);
