@@ -1,6 +1,8 @@
 #include "flixel/FlxObject.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "flixel/FlxG.h"
 #include "flixel/group/FlxGroup.h"
@@ -12,9 +14,27 @@ using math::FlxPoint;
 
 FlxObject::FlxObject(double x, double y, double w, double h) : x(x), y(y), width_(w), height_(h) { last->set(x, y); }
 
+namespace {
+
+// Exactly +0: the motion step would leave such a value, and everything it adds to, as it is.
+bool plainZero(double v) { return std::bit_cast<uint64_t>(v) == 0; }
+
+}  // namespace
+
+bool FlxObject::atRest(double elapsed) const {
+  // Most objects (notes, pictures) never move; their step would change nothing, down to
+  // the sign of a zero.
+  const FlxPoint* drag = drag_.peek();
+  return plainZero(velocity->x) && plainZero(velocity->y) && plainZero(acceleration->x) &&
+         plainZero(acceleration->y) && plainZero(angularVelocity) && plainZero(angularAcceleration) &&
+         // Drag only ever slows; a negative one (or step) would push from rest.
+         angularDrag >= 0 && (!drag || (drag->x >= 0 && drag->y >= 0)) && elapsed >= 0 && std::isfinite(elapsed) &&
+         !(x == 0 && std::signbit(x)) && !(y == 0 && std::signbit(y)) && !(angle == 0 && std::signbit(angle));
+}
+
 void FlxObject::update(double elapsed) {
   last->set(x, y);
-  if (moves) updateMotion(elapsed);
+  if (moves && !atRest(elapsed)) updateMotion(elapsed);
   wasTouching = touching;
   touching = 0;
 }

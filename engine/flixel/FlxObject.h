@@ -20,6 +20,8 @@ class FlxObject : public FlxBasic {
   // and after the move, which keeps motion independent of the frame rate.
   void updateMotion(double elapsed);
   // One axis of velocity after acceleration or drag and the maximum (all per second).
+  // Whether a motion step of `elapsed` would change nothing.
+  bool atRest(double elapsed) const;
   static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
 
   virtual double getWidth() const { return width_; }

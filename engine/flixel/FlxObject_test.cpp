@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "flixel/FlxG.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Registry.h"
@@ -12,6 +14,34 @@ namespace {
 using flixel::FlxG;
 using flixel::FlxObject;
 using runtime::Dynamic;
+
+// An object at rest skips its motion step; anything that would move it from rest must not.
+TEST(ObjectTest, OnlyAnObjectTrulyAtRestStaysPut) {
+  struct Case {
+    const char* name;
+    void (*setup)(FlxObject&);
+    double x, vx, angle, angularVelocity;
+  };
+  const Case cases[] = {
+      {"at rest", [](FlxObject&) {}, 5, 0, 0, 0},
+      {"negative drag pushes", [](FlxObject& o) { o.getDrag()->set(-10, 0); }, 6.25, 5, 0, 0},
+      {"negative angular drag turns", [](FlxObject& o) { o.angularDrag = -10; }, 5, 0, 1.25, 5},
+      {"acceleration starts it", [](FlxObject& o) { o.acceleration->x = 4; }, 5.5, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto o = runtime::make<FlxObject>(5, 0);
+    c.setup(*o);
+    o->update(0.5);
+    EXPECT_DOUBLE_EQ(o->x, c.x) << c.name;
+    EXPECT_DOUBLE_EQ(o->velocity->x, c.vx) << c.name;
+    EXPECT_DOUBLE_EQ(o->angle, c.angle) << c.name;
+    EXPECT_DOUBLE_EQ(o->angularVelocity, c.angularVelocity) << c.name;
+  }
+  // A step from rest leaves a negative zero as the full step would (it adds +0).
+  auto z = runtime::make<FlxObject>(-0.0, 0);
+  z->update(0.5);
+  EXPECT_FALSE(std::signbit(z->x));
+}
 
 TEST(ObjectTest, MotionFollowsVelocityAccelerationDragAndTheCap) {
   auto o = runtime::make<FlxObject>(0, 0, 10, 10);
