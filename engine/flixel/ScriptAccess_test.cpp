@@ -129,4 +129,28 @@ TEST_F(ScriptAccessTest, TheUntypedSpriteAndPlainGroupNamesAreTheTypedClasses) {
             "[11,0.25,true,true,flixel.group.FlxTypedSpriteGroup,flixel.group.FlxTypedSpriteGroup,true]");
 }
 
+TEST_F(ScriptAccessTest, ASpritesPointsAndColourTransformAreKeptObjectsThatOutliveIt) {
+  Dynamic got = run(R"(
+    import flixel.FlxSprite;
+    var s = new FlxSprite(0, 0);
+    var scale = s.scale;
+    var ct = s.colorTransform;
+    var anim = s.animation;
+    scale.x = 3;
+    s.velocity.y = 7;
+    s.alpha = 0.5;
+    var seen = [s.scale == scale, s.scale.x, s.velocity.y, ct.alphaMultiplier];
+    s.destroy();
+    s = null;
+    // Held after their sprite is gone, they still read and write.
+    scale.y = 9;
+    ct.redOffset = 4;
+    seen.push(scale.x + scale.y);
+    seen.push(ct.redOffset);
+    seen.push(anim != null);
+    seen;
+  )");
+  EXPECT_EQ(got.toString(), "[true,3,7,0.5,12,4,true]");
+}
+
 }  // namespace
