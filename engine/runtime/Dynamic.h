@@ -20,8 +20,10 @@ class Dynamic {
 
   Dynamic() noexcept : kind_(Kind::Null), f_(0) {}
   Dynamic(std::nullptr_t) noexcept : Dynamic() {}
-  Dynamic(bool b) noexcept : kind_(Kind::Bool), b_(b) {}
-  Dynamic(int i) noexcept : kind_(Kind::Int), i_(i) {}
+  // Booleans and Ints are written as the whole 8-byte payload: copies and moves read it
+  // whole, and a narrower write just before such a read stalls the processor.
+  Dynamic(bool b) noexcept : kind_(Kind::Bool) { setPayload(std::uint64_t(b)); }
+  Dynamic(int i) noexcept : kind_(Kind::Int) { setPayload(std::uint32_t(i)); }
   Dynamic(int64_t i) noexcept;  // Int when it fits 32 bits, else Float
   template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> && !std::is_same_v<T, int64_t>)
@@ -122,6 +124,7 @@ class Dynamic {
     }
     kind_ = Kind::Null;
   }
+  void setPayload(std::uint64_t bits) noexcept { std::memcpy(static_cast<void*>(&f_), &bits, sizeof bits); }
   // Numbers, booleans and null are copied as raw bits; strings and objects are shared.
   void copyFrom(const Dynamic& o) noexcept {
     if (o.kind_ == Kind::String) {
