@@ -251,12 +251,16 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       const Tree& t = p_.tree();
       ExprId bodyNode = t.body(e);
       Symbol name = p_.nodeSymbol(e);
-      Code iterable = value(t.iterated(e), 0);
+      ExprId iterated = t.iterated(e);
+      const bool counted = plain_ && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop &&
+                           Op(steps_[iterated].op) == Op::Interval;
+      Code iterable = counted ? Code() : value(iterated, 0);
       int slot = int(scope_.size());
       scope_.push_back(name);
       grew(scope_.size());
       Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
       scope_.pop_back();
+      if (counted) return range(e, iterated, slot, std::move(loopBody));
       if (plain_)
         return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
           // The loop variable is a slot of the frame, given each round's value in place.
@@ -324,6 +328,35 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
     default:
       return walk(e, outer);
   }
+}
+
+Compiler::Code Compiler::range(ExprId e, ExprId interval, int slot, Code loopBody) {
+  // "for (i in a...b)" on a frame slot: the rounds counted here, as the iterator the
+  // operator makes would count them (both ends as Ints), the slot given each one.
+  Symbol name = p_.nodeSymbol(e);
+  Operand a, b;
+  operands(interval, a, b);
+  return [e, interval, name, slot, a = std::move(a), b = std::move(b),
+          loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    enter(in, interval);
+    Dynamic ta, tb;
+    auto [x, y] = fetchBoth(in, a, b, ta, tb);
+    if (!x) [[unlikely]]
+      return Dynamic();
+    const int from = Operators::toInt(*x), to = Operators::toInt(*y);
+    FrameSlot* s = in.frame_ + slot;
+    for (int i = from; i < to; ++i) {
+      Interp::budgetStep();
+      s->entry.r = Dynamic(i);
+      s->sym = name;
+      loopBody(in);
+      if (in.loopSignal()) break;
+    }
+    s->sym = kNoSymbol;
+    s->entry.r = Dynamic();
+    return Dynamic();
+  };
 }
 
 Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer) {

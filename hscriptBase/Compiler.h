@@ -148,6 +148,8 @@ class Compiler {
   Code ifOf(ExprId e, bool used);
   Code switchOf(ExprId e, bool used);
   Code var(ExprId e, std::uint8_t outer);
+  // A for loop over "a...b" whose variable is the frame slot given.
+  Code range(ExprId e, ExprId interval, int slot, Code loopBody);
   Code walk(ExprId e, std::uint8_t outer);
   Truth truth(ExprId e);      // as evalTruth
   Num fieldNumber(ExprId e);  // an operand numOperand reads by a closure

@@ -47,6 +47,12 @@ class Dynamic {
   Dynamic(Dynamic&& o) noexcept : kind_(o.kind_) { moveFrom(o); }
   ~Dynamic() { clear(); }
   Dynamic& operator=(const Dynamic& o) noexcept {
+    // Between values holding no reference (the usual numbers), a copy of the bits.
+    if (kind_ < Kind::String && o.kind_ < Kind::String) {
+      kind_ = o.kind_;
+      std::memcpy(static_cast<void*>(&f_), &o.f_, sizeof f_);
+      return *this;
+    }
     if (this != &o) {
       Dynamic t(o);
       swap(t);
