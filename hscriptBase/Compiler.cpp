@@ -1049,7 +1049,7 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       break;
     case ExprKind::EBinop:
       o.kind = NumOperand::Kind::Nested;
-      o.nested = std::make_shared<const Arith>(arithOf(e));
+      o.nested = std::make_shared<const Arith>(arithOf(e, true));
       break;
     case ExprKind::EArray:
       if (elementLeaf(e)) {
@@ -1109,7 +1109,7 @@ std::shared_ptr<const Compiler::Element> Compiler::elementOf(ExprId e) {
   return el;
 }
 
-template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y>
+template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y, bool Operand>
 Interp::Number Compiler::arithAs(Interp& in, const Arith& a) {
   using Kind = NumOperand::Kind;
   Interp::Number x = operandAs<X>(in, a.x);
@@ -1119,11 +1119,14 @@ Interp::Number Compiler::arithAs(Interp& in, const Arith& a) {
   // The right operand read last: entered as its read would have entered it.
   if constexpr (Y == Kind::Local) enter(in, a.y.node);
   if constexpr (Y == Kind::Const) in.cur_ = a.y.node;
-  if constexpr (O == Op::Add) return {x.value + y.value + 0.0, true};
-  if constexpr (O == Op::Sub) return {x.value - y.value + 0.0, true};
-  if constexpr (O == Op::Mul) return {x.value * y.value + 0.0, true};
-  if constexpr (O == Op::Div) return {x.value / y.value + 0.0, true};
-  return {Operators::modNumbers(x.value, y.value) + 0.0, true};
+  // As an operand of more arithmetic a zero of either sign is the Int 0 it boxes to (+0
+  // turns -0 into +0); a result that is boxed or compared needs no such care.
+  constexpr double zero = Operand ? 0.0 : -0.0;
+  if constexpr (O == Op::Add) return {x.value + y.value + zero, true};
+  if constexpr (O == Op::Sub) return {x.value - y.value + zero, true};
+  if constexpr (O == Op::Mul) return {x.value * y.value + zero, true};
+  if constexpr (O == Op::Div) return {x.value / y.value + zero, true};
+  return {Operators::modNumbers(x.value, y.value) + zero, true};
 }
 
 template <Compiler::NumOperand::Kind X>
@@ -1157,12 +1160,17 @@ auto byKind(Kind k, F&& f) {
 
 }  // namespace
 
-Compiler::ArithFn Compiler::typed(const Arith& a) {
+Compiler::ArithFn Compiler::typed(const Arith& a, bool operand) {
+  return operand ? typedAs<true>(a) : typedAs<false>(a);
+}
+
+template <bool Operand>
+Compiler::ArithFn Compiler::typedAs(const Arith& a) {
   using Kind = NumOperand::Kind;
   if (a.divisor) return byKind(a.x.kind, []<Kind X>() -> ArithFn { return &remainderAs<X>; });
   auto forOp = [&]<Op O>() -> ArithFn {
     return byKind(a.x.kind, [&]<Kind X>() -> ArithFn {
-      return byKind(a.y.kind, []<Kind Y>() -> ArithFn { return &arithAs<O, X, Y>; });
+      return byKind(a.y.kind, []<Kind Y>() -> ArithFn { return &arithAs<O, X, Y, Operand>; });
     });
   };
   switch (a.op) {
@@ -1181,7 +1189,7 @@ Compiler::ArithFn Compiler::typed(const Arith& a) {
   }
 }
 
-Compiler::Arith Compiler::arithOf(ExprId e) {
+Compiler::Arith Compiler::arithOf(ExprId e, bool operand) {
   const Step& s = steps_[e];
   Arith a;
   a.op = Op(s.op);
@@ -1190,7 +1198,7 @@ Compiler::Arith Compiler::arithOf(ExprId e) {
   if (double d = a.y.constant; a.op == Op::Mod && a.y.kind == NumOperand::Kind::Const && d != 0 && d != -1 &&
                                d >= -2147483647.0 && d <= 2147483647.0 && d == double(std::int32_t(d)))
     a.divisor = std::int32_t(d);
-  a.fn = typed(a);
+  a.fn = typed(a, operand);
   return a;
 }
 

@@ -153,7 +153,8 @@ class Compiler {
   Code walk(ExprId e, std::uint8_t outer);
   Truth truth(ExprId e);      // as evalTruth
   Num fieldNumber(ExprId e);  // an operand numOperand reads by a closure
-  Arith arithOf(ExprId e);
+  // (operand: e is an operand of more arithmetic.)
+  Arith arithOf(ExprId e, bool operand = false);
   Cond condition(ExprId e);
   NumOperand numOperand(ExprId e);
   bool numeric(ExprId e) const;
@@ -291,12 +292,15 @@ class Compiler {
       return number(in, o);
     }
   }
-  template <Op O, NumOperand::Kind X, NumOperand::Kind Y>
+  // (Operand: the result is an operand of more arithmetic.)
+  template <Op O, NumOperand::Kind X, NumOperand::Kind Y, bool Operand>
   static Interp::Number arithAs(Interp& in, const Arith& a);
   template <NumOperand::Kind X>
   static Interp::Number remainderAs(Interp& in, const Arith& a);
   // The code for a, when its operator is one of + - * / %.
-  static ArithFn typed(const Arith& a);
+  static ArithFn typed(const Arith& a, bool operand);
+  template <bool Operand>
+  static ArithFn typedAs(const Arith& a);
   // Whether e is arithmetic on numbers, names, structure fields and plain elements
   // (elementLeaf) that reads nothing that runs code.
   bool numberTree(ExprId e) const;
