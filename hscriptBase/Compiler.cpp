@@ -722,6 +722,27 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   bool exposing = plain_ && slot >= 0;
+  if (numbers && exposing)
+    return [e, target, v, slot, used, number = std::move(number), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
+      // Arithmetic stored in a frame slot: the slot found directly.
+      enter(in, e);
+      if (LocalEntry& l = in.frame_[slot].entry; l.plain()) [[likely]] {
+        in.cur_ = v;
+        Interp::Number r = number.fn(in, number);
+        if (r.ok) [[likely]] {
+          l.r = Operators::box(r.value);
+          return used ? l.r : Dynamic();
+        }
+      }
+      Dynamic x = valueCode(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      if (LocalEntry& l = in.frame_[slot].entry; l.plain()) {
+        l.r = std::move(x);
+        return used ? l.r : Dynamic();
+      }
+      return byName(in, true, [&] { return in.assignValue(target, std::move(x)); });
+    };
   return [e, target, v, name, slot, numbers, used, exposing, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
