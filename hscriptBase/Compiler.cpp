@@ -177,7 +177,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       return [e, name, slot](Interp& in) -> Dynamic { return *readName(in, e, name, slot); };
     }
     case ExprKind::EBinop: {
-      if (s.leaves & Step::kArith) {
+      if (numberTree(e)) {
         // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
         // general rules when a name does not hold a number.
         Arith a = arithOf(e);
@@ -257,12 +257,16 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       const Tree& t = p_.tree();
       ExprId bodyNode = t.body(e);
       Symbol name = p_.nodeSymbol(e);
-      Code iterable = value(t.iterated(e), 0);
+      ExprId iterated = t.iterated(e);
+      const bool counted = plain_ && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop &&
+                           Op(steps_[iterated].op) == Op::Interval;
+      Code iterable = counted ? Code() : value(iterated, 0);
       int slot = int(scope_.size());
       scope_.push_back(name);
       grew(scope_.size());
       Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
       scope_.pop_back();
+      if (counted) return range(e, iterated, slot, std::move(loopBody));
       if (plain_)
         return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
           // The loop variable is a slot of the frame, given each round's value in place.
@@ -399,6 +403,35 @@ Compiler::Code Compiler::arrayLiteral(ExprId e) {
       arr->items.push_back(std::move(v));
     }
     return Dynamic(arr);
+  };
+}
+
+Compiler::Code Compiler::range(ExprId e, ExprId interval, int slot, Code loopBody) {
+  // "for (i in a...b)" on a frame slot: the rounds counted here, as the iterator the
+  // operator makes would count them (both ends as Ints), the slot given each one.
+  Symbol name = p_.nodeSymbol(e);
+  Operand a, b;
+  operands(interval, a, b);
+  return [e, interval, name, slot, a = std::move(a), b = std::move(b),
+          loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    enter(in, interval);
+    Dynamic ta, tb;
+    auto [x, y] = fetchBoth(in, a, b, ta, tb);
+    if (!x) [[unlikely]]
+      return Dynamic();
+    const int from = Operators::toInt(*x), to = Operators::toInt(*y);
+    FrameSlot* s = in.frame_ + slot;
+    for (int i = from; i < to; ++i) {
+      Interp::budgetStep();
+      s->entry.r = Dynamic(i);
+      s->sym = name;
+      loopBody(in);
+      if (in.loopSignal()) break;
+    }
+    s->sym = kNoSymbol;
+    s->entry.r = Dynamic();
+    return Dynamic();
   };
 }
 
@@ -817,10 +850,31 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
   // A name: the store into a plain local made here, everything else by the interpreter's.
   Symbol name = steps_[target].sym;
   int slot = slotOf(name);
-  bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
+  bool numbers = numberTree(v) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   bool exposing = plain_ && slot >= 0;
+  if (numbers && exposing)
+    return [e, target, v, slot, used, number = std::move(number), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
+      // Arithmetic stored in a frame slot: the slot found directly.
+      enter(in, e);
+      if (LocalEntry& l = in.frame_[slot].entry; l.plain()) [[likely]] {
+        in.cur_ = v;
+        Interp::Number r = number.fn(in, number);
+        if (r.ok) [[likely]] {
+          l.r = Operators::box(r.value);
+          return used ? l.r : Dynamic();
+        }
+      }
+      Dynamic x = valueCode(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      if (LocalEntry& l = in.frame_[slot].entry; l.plain()) {
+        l.r = std::move(x);
+        return used ? l.r : Dynamic();
+      }
+      return byName(in, true, [&] { return in.assignValue(target, std::move(x)); });
+    };
   const Dynamic* constant = steps_[v].kind == ExprKind::EConst ? consts_ + v : nullptr;
   return [e, target, v, name, slot, numbers, used, exposing, constant, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
@@ -865,7 +919,7 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   ExprId target = n.a, v = n.b, object = steps_[target].a;
   Symbol objectName = steps_[object].sym, field = steps_[target].sym;
   int slot = slotOf(objectName);
-  bool numbers = (steps_[v].leaves & Step::kArith) && steps_[v].kind == ExprKind::EBinop;
+  bool numbers = numberTree(v) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   auto store = [target, object, objectName, slot, field, used, cache = FieldCache(field)](
@@ -916,7 +970,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   // find the same, since neither reading runs any code).
   Symbol name = steps_[target].sym;
   int slot = slotOf(name);
-  bool numbers = steps_[v].kind == ExprKind::EBinop && (steps_[v].leaves & Step::kArith);
+  bool numbers = steps_[v].kind == ExprKind::EBinop && numberTree(v);
   Arith arithmetic = numbers ? arithOf(v) : Arith();
   Operand leaf;
   leaf.node = v;
@@ -1033,7 +1087,7 @@ Compiler::Code Compiler::fieldCompound(ExprId e, bool used, Interp::AssignFn fop
   named.node = object;
   named.leaf = steps_[object].kind == ExprKind::EIdent;
   fill(named);
-  bool numbers = steps_[v].kind == ExprKind::EBinop && (steps_[v].leaves & Step::kArith);
+  bool numbers = steps_[v].kind == ExprKind::EBinop && numberTree(v);
   Arith arithmetic = numbers ? arithOf(v) : Arith();
   Operand rhs;
   rhs.node = v;
@@ -1119,8 +1173,10 @@ bool Compiler::numeric(ExprId e) const {
       return consts_[e].isNumber();
     case ExprKind::EIdent:
     case ExprKind::EField:
-    case ExprKind::EBinop:
       return (s.leaves & Step::kArith) != 0;
+    case ExprKind::EBinop:
+    case ExprKind::EArray:
+      return numberTree(e);
     default:
       return false;
   }
@@ -1161,8 +1217,15 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       break;
     case ExprKind::EBinop:
       o.kind = NumOperand::Kind::Nested;
-      o.nested = std::make_shared<const Arith>(arithOf(e));
+      o.nested = std::make_shared<const Arith>(arithOf(e, true));
       break;
+    case ExprKind::EArray:
+      if (elementLeaf(e)) {
+        o.kind = NumOperand::Kind::Element;
+        o.element = elementOf(e);
+        break;
+      }
+      [[fallthrough]];
     default:
       o.code = fieldNumber(e);
       break;
@@ -1170,7 +1233,131 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
   return o;
 }
 
-Compiler::Arith Compiler::arithOf(ExprId e) {
+bool Compiler::elementLeaf(ExprId e) const {
+  if (e < 0 || steps_[e].kind != ExprKind::EArray) return false;
+  const Step& s = steps_[e];
+  if (s.a < 0 || s.b < 0) return false;
+  ExprKind index = steps_[s.b].kind;
+  if (index != ExprKind::EConst && index != ExprKind::EIdent) return false;
+  return steps_[s.a].kind == ExprKind::EIdent || elementLeaf(s.a);
+}
+
+bool Compiler::numberTree(ExprId e) const {
+  if (e < 0) return false;
+  const Step& s = steps_[e];
+  if (s.leaves & Step::kArith) return true;
+  if (s.kind == ExprKind::EArray) return elementLeaf(e);
+  if (s.kind != ExprKind::EBinop) return false;
+  switch (Op(s.op)) {
+    case Op::Add:
+    case Op::Sub:
+    case Op::Mul:
+    case Op::Div:
+    case Op::Mod:
+      return numberTree(s.a) && numberTree(s.b);
+    default:
+      return false;
+  }
+}
+
+std::shared_ptr<const Compiler::Element> Compiler::elementOf(ExprId e) {
+  auto el = std::make_shared<Element>();
+  const Step& s = steps_[e];
+  el->node = e;
+  if (steps_[s.a].kind == ExprKind::EIdent) {
+    el->container.node = s.a;
+    el->container.leaf = true;
+    fill(el->container);
+  } else {
+    el->inner = elementOf(s.a);
+  }
+  el->index.node = s.b;
+  el->index.leaf = true;
+  fill(el->index);
+  return el;
+}
+
+template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y, bool Operand>
+Interp::Number Compiler::arithAs(Interp& in, const Arith& a) {
+  using Kind = NumOperand::Kind;
+  Interp::Number x = operandAs<X>(in, a.x);
+  if (!x.ok) return x;
+  Interp::Number y = operandAs<Y>(in, a.y);
+  if (!y.ok) return y;
+  // The right operand read last: entered as its read would have entered it.
+  if constexpr (Y == Kind::Local) enter(in, a.y.node);
+  if constexpr (Y == Kind::Const) in.cur_ = a.y.node;
+  // As an operand of more arithmetic a zero of either sign is the Int 0 it boxes to (+0
+  // turns -0 into +0); a result that is boxed or compared needs no such care.
+  constexpr double zero = Operand ? 0.0 : -0.0;
+  if constexpr (O == Op::Add) return {x.value + y.value + zero, true};
+  if constexpr (O == Op::Sub) return {x.value - y.value + zero, true};
+  if constexpr (O == Op::Mul) return {x.value * y.value + zero, true};
+  if constexpr (O == Op::Div) return {x.value / y.value + zero, true};
+  return {Operators::modNumbers(x.value, y.value) + zero, true};
+}
+
+template <Compiler::NumOperand::Kind X>
+Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
+  Interp::Number x = operandAs<X>(in, a.x);
+  if (!x.ok) return x;
+  in.cur_ = a.y.node;
+  if (x.value >= -2147483648.0 && x.value < 2147483648.0) {
+    auto xi = std::int32_t(x.value);
+    if (xi == x.value) return {double(xi % a.divisor) + 0.0, true};
+  }
+  return {Operators::arithmetic(Op::Mod, x.value, double(a.divisor)), true};
+}
+
+namespace {
+
+// The kinds typed code is made for; any other operand is read by Compiler::number.
+template <class Kind, class F>
+auto byKind(Kind k, F&& f) {
+  switch (k) {
+    case Kind::Local:
+      return f.template operator()<Kind::Local>();
+    case Kind::Const:
+      return f.template operator()<Kind::Const>();
+    case Kind::Nested:
+      return f.template operator()<Kind::Nested>();
+    default:
+      return f.template operator()<Kind::Name>();
+  }
+}
+
+}  // namespace
+
+Compiler::ArithFn Compiler::typed(const Arith& a, bool operand) {
+  return operand ? typedAs<true>(a) : typedAs<false>(a);
+}
+
+template <bool Operand>
+Compiler::ArithFn Compiler::typedAs(const Arith& a) {
+  using Kind = NumOperand::Kind;
+  if (a.divisor) return byKind(a.x.kind, []<Kind X>() -> ArithFn { return &remainderAs<X>; });
+  auto forOp = [&]<Op O>() -> ArithFn {
+    return byKind(a.x.kind, [&]<Kind X>() -> ArithFn {
+      return byKind(a.y.kind, []<Kind Y>() -> ArithFn { return &arithAs<O, X, Y, Operand>; });
+    });
+  };
+  switch (a.op) {
+    case Op::Add:
+      return forOp.template operator()<Op::Add>();
+    case Op::Sub:
+      return forOp.template operator()<Op::Sub>();
+    case Op::Mul:
+      return forOp.template operator()<Op::Mul>();
+    case Op::Div:
+      return forOp.template operator()<Op::Div>();
+    case Op::Mod:
+      return forOp.template operator()<Op::Mod>();
+    default:
+      return nullptr;
+  }
+}
+
+Compiler::Arith Compiler::arithOf(ExprId e, bool operand) {
   const Step& s = steps_[e];
   Arith a;
   a.op = Op(s.op);
@@ -1179,6 +1366,7 @@ Compiler::Arith Compiler::arithOf(ExprId e) {
   if (double d = a.y.constant; a.op == Op::Mod && a.y.kind == NumOperand::Kind::Const && d != 0 && d != -1 &&
                                d >= -2147483647.0 && d <= 2147483647.0 && d == double(std::int32_t(d)))
     a.divisor = std::int32_t(d);
+  a.fn = typed(a, operand);
   return a;
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "hscriptBase/ArgList.h"
+#include "hscriptBase/Containers.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
@@ -56,16 +57,27 @@ class Compiler {
   // constant, an own local or another name read in place, arithmetic below worked out
   // directly, anything else by its closure.
   struct Arith;
+  // An element of a plain array read as a number, without running any code: a named
+  // container or such an element of one, at a constant or named index.
+  struct Element {
+    ExprId node = kNoExpr;
+    Operand container;  // a name, when no inner element
+    std::shared_ptr<const Element> inner;
+    Operand index;
+  };
   struct NumOperand {
-    enum class Kind : std::uint8_t { Local, Const, Name, Nested, Code };
+    enum class Kind : std::uint8_t { Local, Const, Name, Nested, Code, Element };
     Kind kind = Kind::Code;
     ExprId node = kNoExpr;
     double constant = 0;
     Symbol name = kNoSymbol;
     int slot = -1;
     std::shared_ptr<const Arith> nested;
+    std::shared_ptr<const Element> element;
     Num code;
   };
+  // Arithmetic worked out by code made for its operator and operand kinds (see typed()).
+  using ArithFn = Interp::Number (*)(Interp&, const Arith&);
 
   // Arithmetic on plain numbers (as Interp::evalNumber): + - * / % on two operands.
   struct Arith {
@@ -74,6 +86,13 @@ class Compiler {
     // "% n" by a whole constant other than 0 and -1 (the usual wrap of a counter): taken
     // as the integer remainder when the left operand is a whole Int-sized number.
     std::int32_t divisor = 0;
+    // The code for this operator and these operand kinds; constants and own locals are
+    // read without entering their nodes, and the last of them read is entered once at
+    // the end (last, as a local when lastLocal), which leaves the node entered last as
+    // reading each in turn leaves it: no read between can fail.
+    ArithFn fn = nullptr;
+    ExprId last = kNoExpr;
+    bool lastLocal = false;
   };
   // A condition: a comparison of two leaves decided in place, else its closure.
   struct Cond {
@@ -132,10 +151,13 @@ class Compiler {
   Code ifOf(ExprId e, bool used);
   Code switchOf(ExprId e, bool used);
   Code var(ExprId e, std::uint8_t outer);
+  // A for loop over "a...b" whose variable is the frame slot given.
+  Code range(ExprId e, ExprId interval, int slot, Code loopBody);
   Code walk(ExprId e, std::uint8_t outer);
   Truth truth(ExprId e);      // as evalTruth
   Num fieldNumber(ExprId e);  // an operand numOperand reads by a closure
-  Arith arithOf(ExprId e);
+  // (operand: e is an operand of more arithmetic.)
+  Arith arithOf(ExprId e, bool operand = false);
   Cond condition(ExprId e);
   NumOperand numOperand(ExprId e);
   bool numeric(ExprId e) const;
@@ -181,6 +203,10 @@ class Compiler {
     return {x, y};
   }
   static Interp::Number compute(Interp& in, const Arith& a) {
+    if (a.fn) return a.fn(in, a);
+    return computeWalking(in, a);
+  }
+  static Interp::Number computeWalking(Interp& in, const Arith& a) {
     Interp::Number x = number(in, a.x);
     if (!x.ok) return x;
     if (a.divisor) {
@@ -230,8 +256,59 @@ class Compiler {
       if (!v->isNumber()) return {0, false};
       return {Operators::num(*v), true};
     }
+    if (o.kind == Kind::Element) {
+      const runtime::Dynamic* v = place(in, *o.element);
+      if (!v || !v->isNumber()) return {0, false};
+      return {Operators::num(*v), true};
+    }
     return o.code(in);
   }
+  // The item an element names in a plain array, entering the nodes as the element read
+  // does; null for anything else (which the general rules then read).
+  static const runtime::Dynamic* place(Interp& in, const Element& el) {
+    enter(in, el.node);
+    const runtime::Dynamic* c;
+    if (el.inner) {
+      c = place(in, *el.inner);
+      if (!c) return nullptr;
+    } else {
+      c = readName(in, el.container.node, el.container.name, el.container.slot);
+    }
+    runtime::Dynamic unused;
+    const runtime::Dynamic* i = fetch(in, el.index, unused);
+    return Containers::item(*c, *i);
+  }
+  // An operand of a known kind read as a number (typed()).
+  template <NumOperand::Kind K>
+  static Interp::Number operandAs(Interp& in, const NumOperand& o) {
+    using Kind = NumOperand::Kind;
+    if constexpr (K == Kind::Local) {
+      const runtime::Dynamic& v = own(in, o.slot, o.name)->r;
+      if (v.isInt()) return {double(v.asInt()), true};
+      if (v.isFloat()) return {v.asFloat(), true};
+      return {0, false};
+    } else if constexpr (K == Kind::Const) {
+      return {o.constant, true};
+    } else if constexpr (K == Kind::Nested) {
+      return o.nested->fn(in, *o.nested);
+    } else {
+      return number(in, o);
+    }
+  }
+  // (Operand: the result is an operand of more arithmetic.)
+  template <Op O, NumOperand::Kind X, NumOperand::Kind Y, bool Operand>
+  static Interp::Number arithAs(Interp& in, const Arith& a);
+  template <NumOperand::Kind X>
+  static Interp::Number remainderAs(Interp& in, const Arith& a);
+  // The code for a, when its operator is one of + - * / %.
+  static ArithFn typed(const Arith& a, bool operand);
+  template <bool Operand>
+  static ArithFn typedAs(const Arith& a);
+  // Whether e is arithmetic on numbers, names, structure fields and plain elements
+  // (elementLeaf) that reads nothing that runs code.
+  bool numberTree(ExprId e) const;
+  bool elementLeaf(ExprId e) const;
+  std::shared_ptr<const Element> elementOf(ExprId e);
   // The own local at a place of the fixed layout (which debug builds check): a slot of
   // the call's frame, or an entry on the stack.
   static LocalEntry* own(Interp& in, int slot, Symbol name) {

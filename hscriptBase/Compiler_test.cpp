@@ -14,11 +14,15 @@
 #include "hscriptBase/Tools.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 
 namespace hscriptBase {
 namespace {
 
 using runtime::Dynamic;
+
+const std::string kName = "test";
+const std::string kHook = "loop";
 
 std::string run(const std::string& code) {
   auto in = runtime::make<Interp>();
@@ -385,8 +389,56 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var x = 9; switch (x) {\n case 1: 'a';\n case 2: 'b'; }",
       "var x = 9; switch (x) {\n case 1: 'a';\n case 2: 'b'; }\n missingAfter",
       "var s = 0; var st = 0; for (i in 0...30) switch (st) { case 0: st = 1; case 1: st = i % 3 == 0 ? 2 : 4; case 2: s++; st = 3; case 3: st = 0; case 4: s += 2; st = 0; default: st = 0; } s",
+      // numeric loops: Ints past their range, Ints and Floats mixed, a local that turns
+      // into text, NaN and infinities, ranges empty or reversed, the loop variable
+      // stepped in the body, elements read as numbers (out of range, null, nested, map)
+      "var i = 2147483600; var s = 0; for (k in 0...100) { i = i + 1; s = (s + i * 3) % 1000; } i * 1000 + s",
+      "var x = 250; while (x < 260) x = x + 1; x",
+      "var x = 0; x += 0.5; var y = 0; for (i in 0...4) y = y + 0.25; x * 10 + y",
+      "var x = 0; for (i in 0...6) { x = x * 2 + i; if (i == 3) x = 'a'; } x",
+      "var x = 1; var s = 0; for (i in 0...4) { s = s + x * 2; x = i == 1 ? 'q' : i; } s",
+      "var n = Math.NaN; var c = 0; for (i in 0...3) { if (n < i) c++; if (n >= i) c += 10; if (n != n) c += 100; } c",
+      "var a = [1 / 0, -1 / 0, Math.NaN]; var c = 0; for (i in 0...3) { if (a[i] > 1e308) c += 1; if (a[i] * 0 == 0) c += 10; } c",
+      "var s = 0; for (i in 5...5) s++; for (i in 5...2) s += 10; for (i in 0...2.5) s += 100; s",
+      "var s = 0; for (i in 0...5) { i += 10; s += i; } s",
+      "var a = [1, 2]; var s = 0; for (i in 0...3) s += a[i] * 2; s",
+      "var a = [1, 2, 'x', 4]; var s = 0; for (i in 0...4) s = s + a[i] * 2; s",
+      "var m = [[1, 2], [3, 4]]; var t = 0; for (k in 0...2) t += m[k][1] * m[1][k]; t",
+      "var m = [1 => 5]; var v = 0; v = m[1] + 1; v",
+      "var a = [0, -1]; 1 / (a[0] * a[1])",
+      "var a = [3, null, 1]; var c = 0; for (i in 0...3) if (a[i] < 2) c++; c",
+      "var a = [5, 6]; var o = null; var s = 0; for (i in 0...2) s += a[i] * o.f; s",
   };
   for (const char* s : scripts) expectSameBothWays(s);
+}
+
+double ticking = 0;
+double tickingClock() { return ticking += 0.001; }
+
+TEST(CompilerTest, NumericLoopsAreStoppedByTheWorkBudgetAsWalked) {
+  // The budget's clock moves on by a millisecond at every look: each endless loop is
+  // ended after about fifty checks, at the same line either way.
+  runtime::WorkBudget::setClock(&tickingClock);
+  const char* scripts[] = {
+      "var x = 0.0;\nwhile (true) x = x * 0.5 + 1",
+      "var s = 0;\nfor (i in 0...2147483647) s = (s + i * 3) % 65536",
+      "var a = [1, 2]; var t = 0; var k = 0;\nwhile (k < 1) t += a[k] * a[1 - k]",
+  };
+  for (const char* script : scripts) {
+    std::string walked, compiled;
+    {
+      runtime::WorkBudget::Call call(kName, kHook);
+      walked = run(std::string("\n") + script + ";\n");
+      EXPECT_TRUE(call.ended()) << script;
+    }
+    {
+      runtime::WorkBudget::Call call(kName, kHook);
+      compiled = run(std::string("function body() {\n") + script + ";\n}\nbody();");
+      EXPECT_TRUE(call.ended()) << script;
+    }
+    EXPECT_EQ(compiled, walked) << script;
+  }
+  runtime::WorkBudget::setClock(nullptr);
 }
 
 TEST(CompilerTest, ABodyIsCompiledOnceForEveryFunctionValueOfIt) {

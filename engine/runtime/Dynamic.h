@@ -20,10 +20,10 @@ class Dynamic {
 
   Dynamic() noexcept : kind_(Kind::Null), f_(0) {}
   Dynamic(std::nullptr_t) noexcept : Dynamic() {}
-  // (Whole words: a copy reads the payload as one word, which a narrower store before
-  // it would make wait.)
-  Dynamic(bool b) noexcept : kind_(Kind::Bool), bits_(b ? 1u : 0u) {}
-  Dynamic(int i) noexcept : kind_(Kind::Int), bits_(std::uint32_t(i)) {}
+  // Booleans and Ints are written as the whole 8-byte payload: copies and moves read it
+  // whole, and a narrower write just before such a read stalls the processor.
+  Dynamic(bool b) noexcept : kind_(Kind::Bool) { setPayload(std::uint64_t(b)); }
+  Dynamic(int i) noexcept : kind_(Kind::Int) { setPayload(std::uint32_t(i)); }
   Dynamic(int64_t i) noexcept;  // Int when it fits 32 bits, else Float
   template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> && !std::is_same_v<T, int64_t>)
@@ -47,6 +47,12 @@ class Dynamic {
   Dynamic(Dynamic&& o) noexcept : kind_(o.kind_) { moveFrom(o); }
   ~Dynamic() { clear(); }
   Dynamic& operator=(const Dynamic& o) noexcept {
+    // Between values holding no reference (the usual numbers), a copy of the bits.
+    if (kind_ < Kind::String && o.kind_ < Kind::String) {
+      kind_ = o.kind_;
+      std::memcpy(static_cast<void*>(&f_), &o.f_, sizeof f_);
+      return *this;
+    }
     if (this != &o) {
       Dynamic t(o);
       swap(t);
@@ -124,6 +130,7 @@ class Dynamic {
     }
     kind_ = Kind::Null;
   }
+  void setPayload(std::uint64_t bits) noexcept { std::memcpy(static_cast<void*>(&f_), &bits, sizeof bits); }
   // Numbers, booleans and null are copied as raw bits; strings and objects are shared.
   void copyFrom(const Dynamic& o) noexcept {
     if (o.kind_ == Kind::String) {
@@ -146,7 +153,6 @@ class Dynamic {
     bool b_;
     int32_t i_;
     double f_;
-    uint64_t bits_;  // an Int's or Bool's payload written whole (little-endian: i_, b_ low)
     String s_;
     Object* o_;
   };
