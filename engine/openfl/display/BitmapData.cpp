@@ -30,7 +30,10 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
   width_ = width;
   height_ = height;
   if (!transparent) fillColor |= 0xFF000000;
-  pixels_.assign(size_t(width) * height, Pixel::fromARGB(fillColor));
+  fillWord_ = Pixel::fromARGB(fillColor);
+  pixels_.assign(size_t(width) * height, fillWord_);
+  madeFilled_ = true;
+  loadedVersion_ = version_;
 }
 
 BitmapData::~BitmapData() {
@@ -54,7 +57,7 @@ runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
 }
 
 void BitmapData::releaseUploadedPixels() const {
-  if (sourceFile_.empty() || version_ != loadedVersion_ || !readable_ || pixelsReleased_) return;
+  if (!canReadAgain() || pixelsReleased_) return;
   pixels_.clear();
   pixels_.shrink_to_fit();
   pixelsReleased_ = true;
@@ -63,6 +66,10 @@ void BitmapData::releaseUploadedPixels() const {
 void BitmapData::ensurePixels() const {
   if (!pixelsReleased_) return;
   pixelsReleased_ = false;
+  if (sourceFile_.empty()) {
+    pixels_.assign(size_t(width_) * height_, fillWord_);
+    return;
+  }
   render::PngCodec::Image image;
   std::string error;
   if (render::PngCodec::decodeFile(sourceFile_, image, error) && image.width == width_ && image.height == height_) {

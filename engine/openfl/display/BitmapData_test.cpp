@@ -124,6 +124,26 @@ TEST(BitmapData, AFilePictureReleasesItsPixelsAfterUploadAndReadsThemAgain) {
   std::filesystem::remove_all(dir);
 }
 
+// A picture made as one colour lets go of its pixels once uploaded and fills itself
+// again when read; one drawn on since keeps them.
+TEST(BitmapData, AOneColourPictureReleasesItsPixelsAndFillsThemAgain) {
+  BitmapData dim(4, 3, true, 0x99000000);
+  EXPECT_TRUE(dim.canReadAgain());
+  dim.releaseUploadedPixels();
+  EXPECT_FALSE(dim.holdsPixels());
+  EXPECT_EQ(dim.getPixel32(3, 2), 0x99000000u);
+  EXPECT_TRUE(dim.holdsPixels());
+  dim.releaseUploadedPixels();
+  dim.fillRect(openfl::geom::Rectangle(0, 0, 1, 1), 0xFFFFFFFF);  // fills again, then draws
+  EXPECT_EQ(dim.getPixel32(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(dim.getPixel32(1, 0), 0x99000000u);
+  dim.releaseUploadedPixels();
+  EXPECT_TRUE(dim.holdsPixels());
+  BitmapData opaque(2, 2, false, 0x00336699);  // an opaque picture ignores the alpha
+  opaque.releaseUploadedPixels();
+  EXPECT_EQ(opaque.getPixel32(1, 1), 0xFF336699u);
+}
+
 TEST(BitmapData, PngFilesRoundTripAndBadOnesGiveNull) {
   auto dir = std::filesystem::temp_directory_path() / "vorta-bitmap-test";
   std::filesystem::create_directories(dir);

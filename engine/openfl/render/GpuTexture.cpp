@@ -48,6 +48,12 @@ void findContent(const uint32_t* pixels, int width, int height, int box[4]) {
   box[0] = left, box[1] = top, box[2] = right, box[3] = bottom;
 }
 
+bool allTheSame(const uint32_t* pixels, size_t count) {
+  for (size_t i = 1; i < count; ++i)
+    if (pixels[i] != pixels[0]) return false;
+  return count > 1;
+}
+
 }  // namespace
 
 void GpuTexture::upload(const uint32_t* pixels) {
@@ -58,12 +64,15 @@ void GpuTexture::upload(const uint32_t* pixels) {
     box_[2] = width_, box_[3] = height_;
   }
   const int64_t boxArea = int64_t(box_[2] - box_[0]) * (box_[3] - box_[1]);
-  packed_ = pixels && !wholeOnly_ && source_ && source_->canReadAgain() && boxArea > 0 &&
+  uniform_ = pixels && allTheSame(pixels, size_t(width_) * height_);
+  packed_ = !uniform_ && pixels && !wholeOnly_ && source_ && source_->canReadAgain() && boxArea > 0 &&
             boxArea * 2 <= int64_t(width_) * height_;
   if (glId_ == 0) glGenTextures(1, &glId_);
   glBindTexture(GL_TEXTURE_2D, glId_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (packed_) {
+  if (uniform_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  } else if (packed_) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box_[2] - box_[0], box_[3] - box_[1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels + size_t(box_[1]) * width_ + box_[0]);
