@@ -485,7 +485,13 @@ TEST_F(PixelTest, AOneColourRectangleKeepsOneTexelAndDrawsWhole) {
   smooth->origin->set(0, 0);
   smooth->scale->set(3, 3);
   smooth->antialiasing = true;
-  frame({dim.get(), smooth.get()});
+  // Cached on the card before it was ever drawn (GPU caching), it still draws.
+  auto cached = runtime::make<BitmapData>(10, 10, true, 0xFF00FF00);
+  cached->disposeImage();
+  auto onCard = runtime::make<FlxSprite>(500, 300);
+  onCard->loadGraphic(Dynamic(cached));
+  frame({dim.get(), smooth.get(), onCard.get()});
+  EXPECT_PIXEL(509, 309, kGreen);
   auto* texture = bitmap->texture();
   EXPECT_TRUE(texture->uniform());
   EXPECT_FALSE(bitmap->holdsPixels());

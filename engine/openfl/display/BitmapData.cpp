@@ -30,10 +30,18 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
   width_ = width;
   height_ = height;
   if (!transparent) fillColor |= 0xFF000000;
+  // The pixels are filled in when first read: a one-colour picture that is only drawn
+  // (a dimmer) never holds them.
   fillWord_ = Pixel::fromARGB(fillColor);
-  pixels_.assign(size_t(width) * height, fillWord_);
   madeFilled_ = true;
+  pixelsReleased_ = true;
   loadedVersion_ = version_;
+}
+
+bool BitmapData::oneColour(uint32_t& texel) const {
+  if (!madeFilled_ || version_ != loadedVersion_ || !readable_ || width_ == 0 || height_ == 0) return false;
+  texel = fillWord_;
+  return true;
 }
 
 BitmapData::~BitmapData() {
@@ -203,8 +211,8 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (!readable_) return;
-  if (pixelsReleased_ && texture_ && texture_->source() == this && !texture_->packed()) {
-    // The texture already holds the pixels as they were read from the file.
+  if (pixelsReleased_ && texture_ && texture_->source() == this && texture_->glId() != 0 && !texture_->packed()) {
+    // The texture already holds the pixels as they were read from the file or made.
     texture_->detachSource();
     pixelsReleased_ = false;
   } else {

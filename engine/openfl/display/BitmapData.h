@@ -82,6 +82,9 @@ class BitmapData : public runtime::Object {
   bool canReadAgain() const {
     return (!sourceFile_.empty() || madeFilled_) && version_ == loadedVersion_ && readable_;
   }
+  // The premultiplied colour of every pixel when the picture is one colour as made and
+  // unchanged since (the renderer then needs no pixels to draw it).
+  bool oneColour(uint32_t& texel) const;
   // Whether the CPU copy is held now (tests and the memory figures read it).
   bool holdsPixels() const { return !pixelsReleased_; }
   // Bumped on every change of the pixels; textures re-upload when it moves.

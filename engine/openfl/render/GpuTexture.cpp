@@ -56,7 +56,26 @@ bool allTheSame(const uint32_t* pixels, size_t count) {
 
 }  // namespace
 
+void GpuTexture::uploadOneColour(uint32_t texel) {
+  uniform_ = true;
+  packed_ = false;
+  // Transparent black covers nothing, as an empty content box says.
+  box_[0] = box_[1] = 0;
+  box_[2] = texel ? width_ : 0, box_[3] = texel ? height_ : 0;
+  if (glId_ == 0) glGenTextures(1, &glId_);
+  glBindTexture(GL_TEXTURE_2D, glId_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
+  filter_ = -1;
+  wrap_ = -1;
+}
+
 void GpuTexture::upload(const uint32_t* pixels) {
+  if (pixels && allTheSame(pixels, size_t(width_) * height_)) {
+    uploadOneColour(pixels[0]);
+    return;
+  }
+  uniform_ = false;
   if (pixels) {
     findContent(pixels, width_, height_, box_);
   } else {
@@ -64,15 +83,12 @@ void GpuTexture::upload(const uint32_t* pixels) {
     box_[2] = width_, box_[3] = height_;
   }
   const int64_t boxArea = int64_t(box_[2] - box_[0]) * (box_[3] - box_[1]);
-  uniform_ = pixels && allTheSame(pixels, size_t(width_) * height_);
-  packed_ = !uniform_ && pixels && !wholeOnly_ && source_ && source_->canReadAgain() && boxArea > 0 &&
+  packed_ = pixels && !wholeOnly_ && source_ && source_->canReadAgain() && boxArea > 0 &&
             boxArea * 2 <= int64_t(width_) * height_;
   if (glId_ == 0) glGenTextures(1, &glId_);
   glBindTexture(GL_TEXTURE_2D, glId_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (uniform_) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  } else if (packed_) {
+  if (packed_) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box_[2] - box_[0], box_[3] - box_[1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels + size_t(box_[1]) * width_ + box_[0]);
@@ -99,7 +115,10 @@ void GpuTexture::sync() {
       uploadedVersion_ = 0;
     }
     if (glId_ == 0 || uploadedVersion_ != source_->version()) {
-      if (source_->readable()) {
+      uint32_t texel = 0;
+      if (source_->oneColour(texel)) {
+        uploadOneColour(texel);
+      } else if (source_->readable()) {
         upload(source_->pixelData());
       } else {
         box_[0] = box_[1] = 0;

@@ -62,6 +62,7 @@ class GpuTexture : public runtime::Object {
 
  private:
   void upload(const uint32_t* pixels);
+  void uploadOneColour(uint32_t texel);
 
   int width_;
   int height_;
