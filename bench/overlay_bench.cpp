@@ -4,8 +4,10 @@
 // A frame is the update, the draw and the buffer swap; the CPU time is the process's
 // (the rasterizer's threads included), the sum over the frames divided by their number,
 // which holds up better than the wall time on a loaded machine. Beside it the growth of
-// the resident memory from the song alone to the song under the overlay.
+// the resident memory and of the heap in use from the song alone to the song under the
+// overlay (the heap leaves out what the allocator holds freed).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <filesystem>
@@ -51,6 +53,11 @@ double residentMegabytes() {
   return -1;
 }
 
+double heapMegabytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 enum class Screen { Play, MurklePause, GenericPause, GameOver, Options, ChartEditor };
 
 // Opens the screen on a game that has played the song for a few seconds.
@@ -84,15 +91,17 @@ void BM_ScreenFrame(benchmark::State& state, Screen screen) {
   flixel::FlxG::fixedTimestep = true;
   flixel::FlxG::autoPause = false;
   const int frames = 300;
-  double cpuMs = 0, wallMs = 0, songMb = 0, overlayMb = 0;
+  double cpuMs = 0, wallMs = 0, songMb = 0, overlayMb = 0, songHeapMb = 0, overlayHeapMb = 0;
   for (auto _ : state) {
     states::PlayState::SONG = backend::Song::loadFromJson("gribble-jig", "gribble-jig");
     auto flx = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::PlayState>(); });
     flx->step(60 * 8);  // the countdown and the first seconds of the song
     songMb = residentMegabytes();
+    songHeapMb = heapMegabytes();
     open(screen, *flx);
     flx->step(60 * 2);  // slide-ins, fades and the wipe settle
     overlayMb = residentMegabytes();
+    overlayHeapMb = heapMegabytes();
     const double cpu0 = cpuSeconds(), wall0 = wallSeconds();
     flx->step(frames);
     cpuMs = (cpuSeconds() - cpu0) * 1000 / frames;
@@ -105,6 +114,7 @@ void BM_ScreenFrame(benchmark::State& state, Screen screen) {
   state.counters["wall_ms_per_frame"] = wallMs;
   state.counters["rss_song_mb"] = songMb;
   state.counters["rss_growth_mb"] = overlayMb - songMb;
+  state.counters["heap_growth_mb"] = overlayHeapMb - songHeapMb;
   states::PlayState::SONG = runtime::Dynamic();
   backend::Mods::currentModDirectory.clear();
   runtime::setTraceSink({});

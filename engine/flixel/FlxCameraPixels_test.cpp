@@ -472,3 +472,41 @@ void main() {
 }
 
 }  // namespace
+
+// A screen-sized rectangle of one colour (a dimmer) keeps one texel on the card and no
+// pixels on the CPU once drawn; it still covers its whole area to the edges, smoothed
+// and scaled, and reads its colour when asked. Drawn on afterwards, it shows the change.
+TEST_F(PixelTest, AOneColourRectangleKeepsOneTexelAndDrawsWhole) {
+  auto dim = runtime::make<FlxSprite>(100, 300);
+  dim->makeGraphic(40, 20, static_cast<int>(0xFFFF0000));
+  auto* bitmap = dim->getGraphic()->bitmap.get();
+  auto smooth = runtime::make<FlxSprite>(300, 300);
+  smooth->makeGraphic(40, 20, static_cast<int>(0xFFFF0000));
+  smooth->origin->set(0, 0);
+  smooth->scale->set(3, 3);
+  smooth->antialiasing = true;
+  // Cached on the card before it was ever drawn (GPU caching), it still draws.
+  auto cached = runtime::make<BitmapData>(10, 10, true, 0xFF00FF00);
+  cached->disposeImage();
+  auto onCard = runtime::make<FlxSprite>(500, 300);
+  onCard->loadGraphic(Dynamic(cached));
+  frame({dim.get(), smooth.get(), onCard.get()});
+  EXPECT_PIXEL(509, 309, kGreen);
+  auto* texture = bitmap->texture();
+  EXPECT_TRUE(texture->uniform());
+  EXPECT_FALSE(bitmap->holdsPixels());
+  EXPECT_PIXEL(100, 300, kRed);
+  EXPECT_PIXEL(139, 319, kRed);
+  EXPECT_PIXEL(140, 319, kBlack);
+  EXPECT_PIXEL(300, 300, kRed);
+  EXPECT_PIXEL(300 + 119, 300 + 59, kRed);
+  EXPECT_PIXEL(300 + 121, 300 + 30, kBlack);
+  EXPECT_EQ(bitmap->getPixel32(39, 19), 0xFFFF0000u);
+
+  bitmap->fillRect(openfl::geom::Rectangle(20, 0, 20, 20), 0xFF0000FF);
+  frame({dim.get()});
+  EXPECT_FALSE(texture->uniform());
+  EXPECT_TRUE(bitmap->holdsPixels());  // changed since made: kept
+  EXPECT_PIXEL(110, 310, kRed);
+  EXPECT_PIXEL(130, 310, kBlue);
+}

@@ -1,10 +1,12 @@
 // The two pause menus over a song on the headless backend: what pausing freezes, each
 // entry's effect, and what restarting and leaving leave behind.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "backend/Difficulty.h"
 #include "backend/Records.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/tweens/misc/NumTween.h"
@@ -391,3 +393,58 @@ TEST_F(PauseTest, EditorKeysWithoutEditorsLeaveTheSongRunningAndTraceOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the bitmap cache holds: its graphics and the bytes of the pixels they keep.
+std::pair<size_t, size_t> cachedGraphics() {
+  auto& cache = flixel::FlxG::bitmap();
+  size_t bytes = 0;
+  for (const std::string& key : cache.keys())
+    if (auto* g = cache.get(key); g && g->bitmap && g->bitmap->holdsPixels())
+      bytes += size_t(g->bitmap->width()) * g->bitmap->height() * 4;
+  return {cache.size(), bytes};
+}
+
+size_t heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+}  // namespace
+
+// The game's menu loads its pictures once: moving the highlight back and forth and
+// opening and closing the menu again and again adds no graphic and keeps no more memory.
+TEST_F(PauseTest, TheGameMenuKeepsNoMoreGraphicsForMovesOrReopening) {
+  Ref<PlayState> p = revelSong(1000);
+  auto cycle = [&] {
+    tap(SDLK_RETURN);
+    EXPECT_NE(dynamic_cast<MurklePauseSubState*>(menu()), nullptr);
+    frames(10);
+    tap(SDLK_RETURN);  // Resume
+    frames(3);
+    EXPECT_EQ(p->getSubState(), nullptr);
+  };
+  const auto beforeAny = cachedGraphics();
+  tap(SDLK_RETURN);
+  auto* m = dynamic_cast<MurklePauseSubState*>(menu());
+  ASSERT_NE(m, nullptr);
+  for (int key : {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_UP, SDLK_UP, SDLK_UP}) tap(key);  // every picture met
+  const auto open = cachedGraphics();
+  // The ten pictures of this song's menu and its dimmer, nothing else.
+  EXPECT_EQ(open.first, beforeAny.first + 11);
+  for (int i = 0; i < 50; ++i) tap(i % 2 ? SDLK_UP : SDLK_DOWN);
+  EXPECT_EQ(cachedGraphics(), open);
+  EXPECT_EQ(m->curSelected, 0);
+  EXPECT_EQ(m->grpMenuShit->length(), 3);
+  frames(3);
+  tap(SDLK_RETURN);
+  frames(3);
+  ASSERT_EQ(p->getSubState(), nullptr);
+  const auto closed = cachedGraphics();
+  const size_t heapBefore = heapInUse();
+  for (int i = 0; i < 20; ++i) cycle();
+  EXPECT_EQ(cachedGraphics(), closed);
+  // One full-screen picture kept per opening would be 3.7 MB each time.
+  EXPECT_LT(double(heapInUse()) - double(heapBefore), 2.0 * 1024 * 1024);
+}

@@ -30,7 +30,18 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
   width_ = width;
   height_ = height;
   if (!transparent) fillColor |= 0xFF000000;
-  pixels_.assign(size_t(width) * height, Pixel::fromARGB(fillColor));
+  // The pixels are filled in when first read: a one-colour picture that is only drawn
+  // (a dimmer) never holds them.
+  fillWord_ = Pixel::fromARGB(fillColor);
+  madeFilled_ = true;
+  pixelsReleased_ = true;
+  loadedVersion_ = version_;
+}
+
+bool BitmapData::oneColour(uint32_t& texel) const {
+  if (!madeFilled_ || version_ != loadedVersion_ || !readable_ || width_ == 0 || height_ == 0) return false;
+  texel = fillWord_;
+  return true;
 }
 
 BitmapData::~BitmapData() {
@@ -54,7 +65,7 @@ runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
 }
 
 void BitmapData::releaseUploadedPixels() const {
-  if (sourceFile_.empty() || version_ != loadedVersion_ || !readable_ || pixelsReleased_) return;
+  if (!canReadAgain() || pixelsReleased_) return;
   pixels_.clear();
   pixels_.shrink_to_fit();
   pixelsReleased_ = true;
@@ -63,6 +74,10 @@ void BitmapData::releaseUploadedPixels() const {
 void BitmapData::ensurePixels() const {
   if (!pixelsReleased_) return;
   pixelsReleased_ = false;
+  if (sourceFile_.empty()) {
+    pixels_.assign(size_t(width_) * height_, fillWord_);
+    return;
+  }
   render::PngCodec::Image image;
   std::string error;
   if (render::PngCodec::decodeFile(sourceFile_, image, error) && image.width == width_ && image.height == height_) {
@@ -196,8 +211,8 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (!readable_) return;
-  if (pixelsReleased_ && texture_ && texture_->source() == this && !texture_->packed()) {
-    // The texture already holds the pixels as they were read from the file.
+  if (pixelsReleased_ && texture_ && texture_->source() == this && texture_->glId() != 0 && !texture_->packed()) {
+    // The texture already holds the pixels as they were read from the file or made.
     texture_->detachSource();
     pixelsReleased_ = false;
   } else {

@@ -3,7 +3,9 @@
 // card. Pixels may be dropped after upload (GPU caching); such a bitmap still draws but
 // reads as transparent. A picture read from a file and not changed since lets go of its
 // CPU copy once uploaded (at once when a GL context is alive) and reads the file again
-// when its pixels are asked for, so the pictures of a song are not held twice.
+// when its pixels are asked for, so the pictures of a song are not held twice. So does a
+// picture made as one colour and not changed since (a screen-sized dimming rectangle),
+// which fills itself again.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,12 +74,17 @@ class BitmapData : public runtime::Object {
     ++version_;
     return pixels_.data();
   }
-  // Called once the texture holds the pixels: a picture that can be read again from its
-  // file lets go of the CPU copy.
+  // Called once the texture holds the pixels: a picture that can be had again (from its
+  // file or its one colour) lets go of the CPU copy.
   void releaseUploadedPixels() const;
-  // Whether the pixels can be had again from the file they were read from (unchanged
-  // since, and still readable).
-  bool canReadAgain() const { return !sourceFile_.empty() && version_ == loadedVersion_ && readable_; }
+  // Whether the pixels can be had again from the file they were read from or the one
+  // colour they were made of (unchanged since, and still readable).
+  bool canReadAgain() const {
+    return (!sourceFile_.empty() || madeFilled_) && version_ == loadedVersion_ && readable_;
+  }
+  // The premultiplied colour of every pixel when the picture is one colour as made and
+  // unchanged since (the renderer then needs no pixels to draw it).
+  bool oneColour(uint32_t& texel) const;
   // Whether the CPU copy is held now (tests and the memory figures read it).
   bool holdsPixels() const { return !pixelsReleased_; }
   // Bumped on every change of the pixels; textures re-upload when it moves.
@@ -99,6 +106,9 @@ class BitmapData : public runtime::Object {
   // The file the pixels came from, and their version then ("" for made pictures).
   std::string sourceFile_;
   uint64_t loadedVersion_ = 0;
+  // Made by the constructor as one colour (fillWord_, premultiplied) at loadedVersion_.
+  bool madeFilled_ = false;
+  uint32_t fillWord_ = 0;
   runtime::Ref<render::GpuTexture> texture_;
   uint64_t version_ = 1;
 };

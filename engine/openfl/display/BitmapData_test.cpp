@@ -6,6 +6,7 @@
 #include "openfl/display/BitmapData.h"
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
+#include "openfl/render/Pixel.h"
 #include "openfl/render/PngCodec.h"
 #include "runtime/Trace.h"
 #include "tests/runtime/ScriptCalls.h"
@@ -122,6 +123,32 @@ TEST(BitmapData, AFilePictureReleasesItsPixelsAfterUploadAndReadsThemAgain) {
   b.releaseUploadedPixels();  // made, not read from a file: kept
   EXPECT_TRUE(b.holdsPixels());
   std::filesystem::remove_all(dir);
+}
+
+// A picture made as one colour holds no pixels until read, lets go of them again once
+// uploaded and fills itself again when read; one drawn on since keeps them.
+TEST(BitmapData, AOneColourPictureHoldsNoPixelsUntilReadAndFillsThemAgain) {
+  BitmapData dim(4, 3, true, 0x99000000);
+  EXPECT_FALSE(dim.holdsPixels());
+  uint32_t texel = 0;
+  EXPECT_TRUE(dim.oneColour(texel));
+  EXPECT_EQ(texel, openfl::render::Pixel::fromARGB(0x99000000));
+  EXPECT_EQ(dim.getPixel32(3, 2), 0x99000000u);
+  EXPECT_TRUE(dim.holdsPixels());
+  dim.releaseUploadedPixels();
+  EXPECT_FALSE(dim.holdsPixels());
+  EXPECT_EQ(dim.clone()->getPixel32(0, 1), 0x99000000u);
+  EXPECT_TRUE(dim.holdsPixels());
+  dim.releaseUploadedPixels();
+  dim.fillRect(openfl::geom::Rectangle(0, 0, 1, 1), 0xFFFFFFFF);  // fills again, then draws
+  EXPECT_EQ(dim.getPixel32(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(dim.getPixel32(1, 0), 0x99000000u);
+  dim.releaseUploadedPixels();
+  EXPECT_TRUE(dim.holdsPixels());
+  EXPECT_FALSE(dim.oneColour(texel));
+  BitmapData opaque(2, 2, false, 0x00336699);  // an opaque picture ignores the alpha
+  opaque.releaseUploadedPixels();
+  EXPECT_EQ(opaque.getPixel32(1, 1), 0xFF336699u);
 }
 
 TEST(BitmapData, PngFilesRoundTripAndBadOnesGiveNull) {

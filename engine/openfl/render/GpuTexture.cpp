@@ -48,9 +48,34 @@ void findContent(const uint32_t* pixels, int width, int height, int box[4]) {
   box[0] = left, box[1] = top, box[2] = right, box[3] = bottom;
 }
 
+bool allTheSame(const uint32_t* pixels, size_t count) {
+  for (size_t i = 1; i < count; ++i)
+    if (pixels[i] != pixels[0]) return false;
+  return count > 1;
+}
+
 }  // namespace
 
+void GpuTexture::uploadOneColour(uint32_t texel) {
+  uniform_ = true;
+  packed_ = false;
+  // Transparent black covers nothing, as an empty content box says.
+  box_[0] = box_[1] = 0;
+  box_[2] = texel ? width_ : 0, box_[3] = texel ? height_ : 0;
+  if (glId_ == 0) glGenTextures(1, &glId_);
+  glBindTexture(GL_TEXTURE_2D, glId_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
+  filter_ = -1;
+  wrap_ = -1;
+}
+
 void GpuTexture::upload(const uint32_t* pixels) {
+  if (pixels && allTheSame(pixels, size_t(width_) * height_)) {
+    uploadOneColour(pixels[0]);
+    return;
+  }
+  uniform_ = false;
   if (pixels) {
     findContent(pixels, width_, height_, box_);
   } else {
@@ -90,7 +115,10 @@ void GpuTexture::sync() {
       uploadedVersion_ = 0;
     }
     if (glId_ == 0 || uploadedVersion_ != source_->version()) {
-      if (source_->readable()) {
+      uint32_t texel = 0;
+      if (source_->oneColour(texel)) {
+        uploadOneColour(texel);
+      } else if (source_->readable()) {
         upload(source_->pixelData());
       } else {
         box_[0] = box_[1] = 0;

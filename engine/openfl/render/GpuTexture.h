@@ -53,12 +53,16 @@ class GpuTexture : public runtime::Object {
   bool packed() const { return packed_; }
   float packedU(float u) const { return (u * float(width_) - float(box_[0])) / float(box_[2] - box_[0]); }
   float packedV(float v) const { return (v * float(height_) - float(box_[1])) / float(box_[3] - box_[1]); }
+  // A picture of one colour holds a single texel on the card: sampled anywhere, clamped
+  // to its edge or repeated, it gives that colour, so it needs no box and no remapping.
+  bool uniform() const { return uniform_; }
   // A use that samples the whole picture in its own terms (a shader, a repeat): the
   // texture holds the whole picture from its next upload on, for good.
   void requireWhole();
 
  private:
   void upload(const uint32_t* pixels);
+  void uploadOneColour(uint32_t texel);
 
   int width_;
   int height_;
@@ -70,6 +74,7 @@ class GpuTexture : public runtime::Object {
   int wrap_ = -1;
   int box_[4] = {0, 0, width_, height_};
   bool packed_ = false;
+  bool uniform_ = false;
   bool wholeOnly_ = false;
 };
 

@@ -525,8 +525,12 @@ void MenuArt::options(const OutputDir& out) {
 }
 
 void MenuArt::pause(const OutputDir& out) {
-  Canvas bg(W, H);
+  // The menu stretches every picture to the screen's width, so the flat backdrop and the
+  // information box are drawn at half size: they land in the same place and cost a
+  // quarter of the memory. Pictures with faces or words stay whole.
+  Canvas bg(W / 2, H / 2);
   cairo_t* cr = bg.cr();
+  cairo_scale(cr, 0.5, 0.5);
   cairo_move_to(cr, 0, 0);
   cairo_line_to(cr, 640, 0);
   cairo_line_to(cr, 520, H);
@@ -541,7 +545,8 @@ void MenuArt::pause(const OutputDir& out) {
     cairo_stroke(cr);
   }
   out.writeBytes("assets/images/murkleMenus/pause/bg.png", bg.png());
-  Canvas info(W, H);
+  Canvas info(W / 2, H / 2);
+  cairo_scale(info.cr(), 0.5, 0.5);
   info.roundRect(25, 20, 520, 170, 30);
   info.fillStroke(0x1E1628, 0xF61866, 6);
   out.writeBytes("assets/images/murkleMenus/pause/info box.png", info.png());
