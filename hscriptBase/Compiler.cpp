@@ -1279,15 +1279,25 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
     return Code();
   const std::int32_t* list = lists_ + s.c;
   if (list[0] != (kind == Kind::Set ? 2 : 1)) return Code();
-  Code key = value(list[1], 0), item = list[0] == 2 ? value(list[2], 0) : Code();
-  Code object = value(steps_[callee].a, 0);
+  auto isLeaf = [&](ExprId x) { return steps_[x].kind == ExprKind::EConst || steps_[x].kind == ExprKind::EIdent; };
+  Code item = list[0] == 2 ? value(list[2], 0) : Code();
+  // A named map is read in place (nothing runs after it); so is a named or constant key
+  // when nothing runs between its read and the call either.
+  Operand key, object;
+  object.node = steps_[callee].a;
+  object.leaf = isLeaf(object.node);
+  key.node = list[1];
+  key.leaf = object.leaf && (list[0] == 1 || isLeaf(list[2])) && isLeaf(key.node);
+  fill(key);
+  fill(object);
   // Both map kinds take these methods from the base the registry gives them; a class of
   // their own (a subclass, a script class) is no map here and takes the general call.
   return [e, name, kind, key = std::move(key), item = std::move(item), object = std::move(object),
           methods = MethodCache()](Interp& in) mutable -> Dynamic {
     enter(in, e);
     // The arguments first, then the object, as every call.
-    Dynamic k = key(in);
+    Dynamic heldKey, heldObject;
+    const Dynamic* k = fetch(in, key, heldKey);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     Dynamic v;
@@ -1296,26 +1306,27 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
     }
-    Dynamic o = object(in);
+    const Dynamic* o = fetch(in, object, heldObject);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    if (runtime::haxe::IMap* m = Containers::map(o)) [[likely]] {
+    if (runtime::haxe::IMap* m = Containers::map(*o)) [[likely]] {
       switch (kind) {
         case Kind::Exists:
-          return Dynamic(m->exists(k));
+          return Dynamic(m->exists(*k));
         case Kind::Get:
-          return m->get(k);
+          return m->get(*k);
         case Kind::Set:
-          m->set(k, v);
+          m->set(*k, v);
           return Dynamic();
         case Kind::Remove:
-          return Dynamic(m->remove(k));
+          return Dynamic(m->remove(*k));
       }
     }
     ArgList args;
-    args.push(std::move(k));
+    args.push(*k);
     if (kind == Kind::Set) args.push(std::move(v));
-    return callMethod(in, o, name, methods, args);
+    if (o != &heldObject) heldObject = *o;
+    return callMethod(in, heldObject, name, methods, args);
   };
 }
 
