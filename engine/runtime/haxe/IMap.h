@@ -72,10 +72,7 @@ class IMap : public Object {
     if (keys_ == Keys::Int) {
       // Other keys of an integer map are truncated to integers.
       if (key.isInt()) return key;
-      if (key.isFloat() && key.asFloat() > -2147483649.0 && key.asFloat() < 2147483648.0)
-        temp = Dynamic(int(key.asFloat()));
-      else
-        temp = Dynamic(key.toInt());
+      temp = Dynamic(intKey(key));
       return temp;
     }
     if (keys_ == Keys::Text && key.isString()) return key;
@@ -121,7 +118,29 @@ class IMap : public Object {
       }
     }
   }
+  static int intKey(const Dynamic& key) {
+    if (key.isInt()) return key.asInt();
+    // (Whole numbers past a byte are mostly Floats: truncated here without a call.)
+    if (key.isFloat() && key.asFloat() > -2147483649.0 && key.asFloat() < 2147483648.0) return int(key.asFloat());
+    return key.toInt();
+  }
+  // The slot of an integer map's key i, or -1.
+  long slotOfInt(int i) const {
+    if (index_.empty()) return -1;
+    size_t hash = mix(std::uint32_t(i)), mask = index_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      std::uint32_t s = index_[at];
+      if (s == kEmpty) return -1;
+      if (s >= kFirst) {
+        const Entry& e = entries_[s - kFirst];
+        if (e.hash == hash && e.key.asInt() == i) return long(at);
+      }
+    }
+  }
   long slotOf(const Dynamic& key) const {
+    // The usual keys go without a normalised copy.
+    if (keys_ == Keys::Int) return slotOfInt(intKey(key));
+    if (keys_ == Keys::Text && key.isString()) return slotOf(key, key.asString().hash());
     Dynamic temp;
     const Dynamic& k = normal(key, temp);
     return slotOf(k, hashOf(k));
