@@ -36,7 +36,7 @@ size_t IMap::hashKey(const Dynamic& k) const {
 
 void IMap::place(size_t hash, std::uint32_t n) {
   size_t mask = index_.size() - 1;
-  size_t at = hash & mask;
+  size_t at = start(hash);
   while (index_[at] >= kFirst) at = (at + 1) & mask;
   if (index_[at] == kEmpty) ++used_;
   index_[at] = n + kFirst;
@@ -45,8 +45,10 @@ void IMap::place(size_t hash, std::uint32_t n) {
 void IMap::reindex() {
   // At most three quarters full, removed marks dropped.
   size_t size = 8;
-  while (size * 3 <= (size_t(live_) + 1) * 4) size *= 2;
+  unsigned bits = 3;
+  while (size * 3 <= (size_t(live_) + 1) * 4) size *= 2, ++bits;
   index_.assign(size, kEmpty);
+  shift_ = 64 - bits;
   used_ = 0;
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].live) place(entries_[i].hash, std::uint32_t(i));

@@ -79,11 +79,10 @@ class IMap : public Object {
     temp = normalizeKey(key);
     return temp;
   }
-  static size_t mix(std::uint64_t h) {
-    // Spreads the bits over the whole word: the index takes the low ones.
-    h *= 0x9E3779B97F4A7C15ull;
-    return size_t(h ^ (h >> 29));
-  }
+  // Multiplicative hashing: the index takes the top bits of the product (see start), which
+  // spreads runs of integer keys evenly over the slots.
+  static size_t mix(std::uint64_t h) { return size_t(h * 0x9E3779B97F4A7C15ull); }
+  size_t start(size_t hash) const { return hash >> shift_; }
   size_t hashOf(const Dynamic& k) const {
     switch (keys_) {
       case Keys::Text:
@@ -109,7 +108,7 @@ class IMap : public Object {
   long slotOf(const Dynamic& k, size_t hash) const {
     if (index_.empty()) return -1;
     size_t mask = index_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (size_t at = start(hash);; at = (at + 1) & mask) {
       std::uint32_t s = index_[at];
       if (s == kEmpty) return -1;
       if (s >= kFirst) {
@@ -128,7 +127,7 @@ class IMap : public Object {
   long slotOfInt(int i) const {
     if (index_.empty()) return -1;
     size_t hash = mix(std::uint32_t(i)), mask = index_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (size_t at = start(hash);; at = (at + 1) & mask) {
       std::uint32_t s = index_[at];
       if (s == kEmpty) return -1;
       if (s >= kFirst) {
@@ -152,6 +151,7 @@ class IMap : public Object {
   void compact();
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> index_;  // a power of two long, or empty
+  unsigned shift_ = 63;               // 64 less the index's size in bits
   int live_ = 0;
   std::size_t used_ = 0;  // index slots not empty (entries and removed marks)
   Keys keys_;
