@@ -38,11 +38,12 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
     Compiler again(p);
     again.slots_ = c.slots_;
     Code inner = again.bodyOf(f, outer, layout);
-    return Body{layout, std::move(inner), std::move(again.result_), again.resultAt_};
+    return Body{layout, std::move(inner), std::move(again.result_), again.resultAt_, std::move(again.resultArith_),
+                again.resultArithAt_};
   }
   layout->plain = c.plain_;
   layout->size = c.frameSize_;
-  return Body{layout, std::move(code), std::move(c.result_), c.resultAt_};
+  return Body{layout, std::move(code), std::move(c.result_), c.resultAt_, std::move(c.resultArith_), c.resultArithAt_};
 }
 
 Dynamic Compiler::Body::operator()(Interp& in) const {
@@ -80,10 +81,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
         c.declares(list[i]);
       }
       Code result = c.value(steps[last].a, 0);
-      if (before.empty()) {
-        c.result_ = result;
-        c.resultAt_ = last;
-      }
+      if (before.empty()) c.noteResult(result, last, steps[last].a);
       return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
         enter(in, e);
         for (const Code& statement : before) {
@@ -104,8 +102,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
   }
   if (e >= 0 && steps[e].kind == ExprKind::EReturn && steps[e].a >= 0) {
     Code result = c.value(steps[e].a, 0);
-    c.result_ = result;
-    c.resultAt_ = e;
+    c.noteResult(result, e, steps[e].a);
     return [e, result = std::move(result)](Interp& in) -> Dynamic {
       enter(in, e);
       Dynamic v = result(in);
@@ -121,6 +118,27 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
       in.takeSignal(v);
     return v;
   };
+}
+
+void Compiler::noteResult(Code result, ExprId at, ExprId value) {
+  result_ = std::move(result);
+  resultAt_ = at;
+  const Step& s = steps_[value];
+  if (s.kind != ExprKind::EBinop || !(s.leaves & Step::kArith)) return;
+  auto a = std::make_shared<const Arith>(arithOf(value));
+  if (!pure(*a)) return;
+  resultArith_ = std::move(a);
+  resultArithAt_ = value;
+}
+
+bool Compiler::pure(const Arith& a) {
+  // Worked out twice when an operand is no number (then by the general rules): only
+  // operands that run no code may be.
+  auto pureOperand = [](const NumOperand& o) {
+    using Kind = NumOperand::Kind;
+    return o.kind == Kind::Local || o.kind == Kind::Const || (o.kind == Kind::Nested && pure(*o.nested));
+  };
+  return pureOperand(a.x) && (a.divisor || pureOperand(a.y));
 }
 
 int Compiler::slotOf(Symbol name) const {
@@ -1304,7 +1322,7 @@ Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
   in.cur_ = a.y.node;
   if (x.value >= -2147483648.0 && x.value < 2147483648.0) {
     auto xi = std::int32_t(x.value);
-    if (xi == x.value) return {double(xi % a.divisor) + 0.0, true};
+    if (xi == x.value) return {double(a.remainder.of(xi)) + 0.0, true};
   }
   return {Operators::arithmetic(Op::Mod, x.value, double(a.divisor)), true};
 }
@@ -1365,7 +1383,7 @@ Compiler::Arith Compiler::arithOf(ExprId e, bool operand) {
   a.y = numOperand(s.b);
   if (double d = a.y.constant; a.op == Op::Mod && a.y.kind == NumOperand::Kind::Const && d != 0 && d != -1 &&
                                d >= -2147483647.0 && d <= 2147483647.0 && d == double(std::int32_t(d)))
-    a.divisor = std::int32_t(d);
+    a.remainder = ConstantRemainder(a.divisor = std::int32_t(d));
   a.fn = typed(a, operand);
   return a;
 }
@@ -1511,6 +1529,14 @@ inline Compiler::DirectFrame::~DirectFrame() {
   ++in.depth;
   if (body.resultAt == kNoExpr) return body.inner(in);
   enter(in, body.resultAt);
+  if (body.arith) {
+    // As the arithmetic's own closure, without the call into it.
+    enter(in, body.arithAt);
+    Interp::Number r = compute(in, *body.arith);
+    if (r.ok) [[likely]]
+      return Operators::box(r.value);
+    enter(in, body.resultAt);
+  }
   Dynamic v = body.result(in);
   if (in.sig_ != Stop::None) [[unlikely]]
     in.takeSignal(v);
@@ -1643,15 +1669,25 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
     return Code();
   const std::int32_t* list = lists_ + s.c;
   if (list[0] != (kind == Kind::Set ? 2 : 1)) return Code();
-  Code key = value(list[1], 0), item = list[0] == 2 ? value(list[2], 0) : Code();
-  Code object = value(steps_[callee].a, 0);
+  auto isLeaf = [&](ExprId x) { return steps_[x].kind == ExprKind::EConst || steps_[x].kind == ExprKind::EIdent; };
+  Code item = list[0] == 2 ? value(list[2], 0) : Code();
+  // A named map is read in place (nothing runs after it); so is a named or constant key
+  // when nothing runs between its read and the call either.
+  Operand key, object;
+  object.node = steps_[callee].a;
+  object.leaf = isLeaf(object.node);
+  key.node = list[1];
+  key.leaf = object.leaf && (list[0] == 1 || isLeaf(list[2])) && isLeaf(key.node);
+  fill(key);
+  fill(object);
   // Both map kinds take these methods from the base the registry gives them; a class of
   // their own (a subclass, a script class) is no map here and takes the general call.
   return [e, name, kind, key = std::move(key), item = std::move(item), object = std::move(object),
           methods = MethodCache()](Interp& in) mutable -> Dynamic {
     enter(in, e);
     // The arguments first, then the object, as every call.
-    Dynamic k = key(in);
+    Dynamic heldKey, heldObject;
+    const Dynamic* k = fetch(in, key, heldKey);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     Dynamic v;
@@ -1660,26 +1696,27 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
     }
-    Dynamic o = object(in);
+    const Dynamic* o = fetch(in, object, heldObject);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    if (runtime::haxe::IMap* m = Containers::map(o)) [[likely]] {
+    if (runtime::haxe::IMap* m = Containers::map(*o)) [[likely]] {
       switch (kind) {
         case Kind::Exists:
-          return Dynamic(m->exists(k));
+          return Dynamic(m->exists(*k));
         case Kind::Get:
-          return m->get(k);
+          return m->get(*k);
         case Kind::Set:
-          m->set(k, v);
+          m->set(*k, v);
           return Dynamic();
         case Kind::Remove:
-          return Dynamic(m->remove(k));
+          return Dynamic(m->remove(*k));
       }
     }
     ArgList args;
-    args.push(std::move(k));
+    args.push(*k);
     if (kind == Kind::Set) args.push(std::move(v));
-    return callMethod(in, o, name, methods, args);
+    if (o != &heldObject) heldObject = *o;
+    return callMethod(in, heldObject, name, methods, args);
   };
 }
 
@@ -1689,20 +1726,20 @@ Compiler::Code Compiler::remainderByConstant(ExprId e, bool enters, const Operan
   if (d == 0 || d == -1 || d < -2147483647.0 || d > 2147483647.0 || d != double(std::int32_t(d))) return Code();
   // "% n" on a value that is not plain arithmetic (a call's result, an element): a whole
   // Int-sized left operand takes the integer remainder, anything else the general rule.
-  auto divisor = std::int32_t(d);
-  return [e, enters, divisor, a, b](Interp& in) -> Dynamic {
+  ConstantRemainder remainder{std::int32_t(d)};
+  return [e, enters, remainder, a, b](Interp& in) -> Dynamic {
     if (enters) enter(in, e);
     Dynamic ta, tb;
     auto [x, y] = fetchBoth(in, a, b, ta, tb);
     if (!x) [[unlikely]]
       return Dynamic();
-    if (x->isInt()) return Operators::box(double(x->asInt() % divisor));
+    if (x->isInt()) return Operators::box(double(remainder.of(x->asInt())));
     if (x->isFloat()) {
       double f = x->asFloat();
       if (f >= -2147483648.0 && f < 2147483648.0) {
         auto xi = std::int32_t(f);
         // (+0.0: a zero remainder of a negative dividend is the Int 0, as fmod's -0 boxes.)
-        if (xi == f) return Operators::box(double(xi % divisor) + 0.0);
+        if (xi == f) return Operators::box(double(remainder.of(xi)) + 0.0);
       }
     }
     return Interp::binary<Op::Mod>(x, y);

@@ -24,6 +24,7 @@
 
 #include "hscriptBase/ArgList.h"
 #include "hscriptBase/Containers.h"
+#include "hscriptBase/ConstantRemainder.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
@@ -93,6 +94,7 @@ class Compiler {
     ArithFn fn = nullptr;
     ExprId last = kNoExpr;
     bool lastLocal = false;
+    ConstantRemainder remainder;  // by divisor
   };
   // A condition: a comparison of two leaves decided in place, else its closure.
   struct Cond {
@@ -214,7 +216,7 @@ class Compiler {
       if (x.value >= -2147483648.0 && x.value < 2147483648.0) {
         auto xi = std::int32_t(x.value);
         // (+0.0: a zero remainder of a negative dividend is the Int 0, as fmod's -0 boxes.)
-        if (xi == x.value) return {double(xi % a.divisor) + 0.0, true};
+        if (xi == x.value) return {double(a.remainder.of(xi)) + 0.0, true};
       }
       return {Operators::arithmetic(Op::Mod, x.value, double(a.divisor)), true};
     }
@@ -389,6 +391,10 @@ class Compiler {
     // A body that only returns a value: that value's code and the node it enters first.
     Code result;
     ExprId resultAt = kNoExpr;
+    // That value when it is arithmetic on the parameters and constants (which reads
+    // nothing that runs code): worked out in place by a direct call.
+    std::shared_ptr<const Arith> arith;
+    ExprId arithAt = kNoExpr;
     runtime::Dynamic operator()(Interp& in) const;
   };
   // What a call by name found last: the callee's compiled body (Interp's
@@ -447,9 +453,14 @@ class Compiler {
   bool plain_ = false;
   bool walks_ = false;
   std::size_t frameSize_ = 0;
-  // Set by bodyOf for a body that only returns a value (Body::result).
+  // Set by bodyOf for a body that only returns a value (Body::result, Body::arith).
   Code result_;
   ExprId resultAt_ = kNoExpr;
+  std::shared_ptr<const Arith> resultArith_;
+  ExprId resultArithAt_ = kNoExpr;
+  // The value a body returns, noted as its result (and as arithmetic when it is such).
+  void noteResult(Code result, ExprId at, ExprId value);
+  static bool pure(const Arith& a);
 };
 
 }  // namespace hscriptBase

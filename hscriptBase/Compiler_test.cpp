@@ -234,6 +234,22 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var m = [0 => 0]; for (i in 0...300) m[i] = i; for (i in 0...300) if (i % 3 != 0) m.remove(i);"
       " for (i in 0...50) m[i * 7] = -i; var s = ''; for (k in m.keys()) if (k < 40) s += k + ','; s + m[98]",
       "var m = ['' => 0]; var ws = ['a', 'b', 'c']; for (i in 0...100) { var w = ws[i % 3]; if (m.exists(w)) m[w] += 1; else m[w] = 1; } m.toString()",
+      // counting in maps: a compound step on a missing key (null + 1), integer keys over
+      // and under 0 and at the ends of the Int range, Float keys past it (wrapped),
+      // enough keys to grow the index many times, text keys made afresh each round
+      "var m = ['a' => 1]; m['b'] += 1; m[null] += 1; var s = ''; for (k in ['a', 'b']) s += m.exists(k) + ':' + m[k] + ','; s",
+      "var m = [0 => 0]; for (i in -600...600) { var k = (i * 31) % 1000; if (m.exists(k)) m[k] += 1; else m[k] = 1; }"
+      " m[0] * 1000000 + m[-31] * 1000 + m[999] + m.exists(-1000) * 7",
+      "var m = [0 => 0]; m[2147483647] = 1; m[-2147483648] = 2; m[4294967297.0] = 3; m[-1] += 5;"
+      " m[2147483647] * 1000 + m[-2147483648] * 100 + m[1] * 10 + m.exists(-1) + m[-1]",
+      "var m = [0 => 0]; for (i in 0...5000) m[i * 64] = i; var s = 0; for (i in 0...5000) s += m.exists(i * 64) ? m[i * 64] : 1000000;"
+      " s + m.exists(63) * 7",
+      "var m = ['' => 0]; var ws = ['ab', 'b', 'c']; for (i in 0...300) { var w = ws[i % 3] + (i % 2); m[w] += 1; m[w]++; } m.toString()",
+      "var m = ['k' => 1]; var t = 'k'; t += ''; m[t] += 1; t += 'x'; m[t] = 9; m['k'] * 100 + m['kx']",
+      // map methods whose arguments change the key or the map named at the call
+      "var m = ['a' => 1]; var k = 'a'; m.set(k, k = 'b'); k + m.exists('a') + m.exists('b')",
+      "var m = ['a' => 1]; var n = ['a' => 2]; var r = m.exists({ m = n; 'a'; }); r + ':' + m.get('a')",
+      "var m = ['a' => 1]; var n = ['b' => 2]; m.set('c', m = n); m.exists('c') + ':' + n.exists('c')",
       // map methods at one site: missing keys, what set and remove give back, other
       // argument counts, a structure or null met where a map was, keys converted
       "var m = ['a' => 1]; var s = ''; for (k in ['a', 'b']) s += m.exists(k) + ',' + m.get(k) + ','; s",
@@ -408,6 +424,18 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var a = [0, -1]; 1 / (a[0] * a[1])",
       "var a = [3, null, 1]; var c = 0; for (i in 0...3) if (a[i] < 2) c++; c",
       "var a = [5, 6]; var o = null; var s = 0; for (i in 0...2) s += a[i] * o.f; s",
+      // recursion near the depth limit and past it, callees that throw in loops, returns
+      // from inside nested loops
+      "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); depth(4990)",
+      "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); depth(5100)",
+      "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); var s = 0; for (i in 0...3) s += depth(i * 100000); s",
+      "function chk(x) { if (x == 2) throw 'bad ' + x; return x; } var s = 0; for (i in 0...3) for (j in 0...3) s += chk(i + j); s",
+      "function chk(x) { if (x % 3 == 2) throw x; return x; } var s = 0;"
+      " for (i in 0...6) { try s += chk(i) * 10 catch (e:Dynamic) s += e; } s",
+      "function find(n) { for (i in 0...n) { var j = 0; while (j < n) { if (i * j == 12) return i * 100 + j; j++; } } return -1; }"
+      " find(5) * 10000 + find(2)",
+      "function first(a) { for (r in a) for (x in r) if (x > 2) return x; return 0; } var s = 0;"
+      " for (k in 0...3) s = s * 10 + first([[1, 2], [k + 2, 9]]); s",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }

@@ -8,6 +8,8 @@
 #include "runtime/Array.h"
 #include "runtime/Dynamic.h"
 #include "runtime/haxe/IMap.h"
+#include "runtime/haxe/ds/IntMap.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace hscriptBase {
 
@@ -36,7 +38,16 @@ class Containers {
     return f >= 0 && f < double(n) ? &a->items[std::size_t(f)] : nullptr;
   }
   // v as a map of text or integer keys, else null.
-  static runtime::haxe::IMap* map(const runtime::Dynamic& v);
+  static runtime::haxe::IMap* map(const runtime::Dynamic& v) {
+    runtime::Object* o = v.asObject();
+    if (!o) return nullptr;
+    // By the type records' addresses, as array() does: no virtual call, and a subclass of
+    // either (its own type) takes the general path.
+    const std::type_info& t = typeid(*o);
+    if (&t == &typeid(runtime::haxe::ds::StringMap) || &t == &typeid(runtime::haxe::ds::IntMap))
+      return static_cast<runtime::haxe::IMap*>(o);
+    return nullptr;
+  }
 };
 
 }  // namespace hscriptBase

@@ -25,7 +25,7 @@ void walkUnits(const std::string& text, size_t& i, int& units, More more) {
 
 String::Data* String::emptyData() {
   // Never freed: the count starts high so it cannot reach zero.
-  static Data* empty = new Data{1 << 30, true, 0, std::string()};
+  static Data* empty = new Data{1 << 30, true, 0, std::string(), hashOf({})};
   return empty;
 }
 
@@ -59,6 +59,17 @@ void String::append(std::string_view tail) {
   d_->text.append(tail);
   d_->ascii = d_->ascii && allAscii(tail);
   d_->units = d_->ascii ? static_cast<int>(d_->text.size()) : -1;
+  d_->hash = 0;
+}
+
+size_t String::hashOf(std::string_view text) noexcept {
+  // FNV-1a (short keys, the usual names, hash in a few steps), its bits then spread over
+  // the whole word since hash tables take the low ones; never 0, which means "not yet".
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001B3ull;
+  h *= 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  return h ? size_t(h) : 1;
 }
 
 int String::length() const {

@@ -46,6 +46,11 @@ class String {
   // text grown piece by piece costs amortised linear time; shared text is copied first.
   void append(std::string_view tail);
   bool sameText(const String& o) const noexcept { return d_ == o.d_; }
+  // A hash of the text, worked out once per text (map keys are hashed at every lookup).
+  size_t hash() const noexcept {
+    if (d_->hash == 0) d_->hash = hashOf(d_->text);
+    return d_->hash;
+  }
 
   // Builds text from a code point sequence.
   static String fromCharCode(int code);
@@ -56,7 +61,9 @@ class String {
     bool ascii;
     mutable int units;  // -1 until counted
     std::string text;
+    mutable size_t hash = 0;  // 0 until worked out
   };
+  static size_t hashOf(std::string_view text) noexcept;
   void drop() noexcept {
     if (--d_->refs == 0) delete d_;
   }

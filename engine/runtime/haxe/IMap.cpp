@@ -34,60 +34,9 @@ size_t IMap::hashKey(const Dynamic& k) const {
   return 0;
 }
 
-namespace {
-// Spreads the bits over the whole word: the index takes the low ones.
-inline size_t mix(std::uint64_t h) {
-  h *= 0x9E3779B97F4A7C15ull;
-  return size_t(h ^ (h >> 29));
-}
-
-// FNV-1a: short keys (the usual names) hash in a few steps.
-inline size_t textHash(std::string_view s) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (unsigned char c : s) h = (h ^ c) * 0x100000001B3ull;
-  return mix(h);
-}
-}  // namespace
-
-size_t IMap::hashOf(const Dynamic& k) const {
-  switch (keys_) {
-    case Keys::Text:
-      return k.isString() ? textHash(k.asString().view()) : 0;
-    case Keys::Int:
-      return mix(std::uint32_t(k.asInt()));
-    default:
-      return mix(hashKey(k));
-  }
-}
-
-bool IMap::same(const Dynamic& a, const Dynamic& b) const {
-  switch (keys_) {
-    case Keys::Text:
-      if (a.isString() && b.isString()) return a.asString() == b.asString();
-      return a.kind() == b.kind();
-    case Keys::Int:
-      return a.asInt() == b.asInt();
-    default:
-      return sameKey(a, b);
-  }
-}
-
-long IMap::slotOf(const Dynamic& k, size_t hash) const {
-  if (index_.empty()) return -1;
-  size_t mask = index_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    std::uint32_t s = index_[at];
-    if (s == kEmpty) return -1;
-    if (s >= kFirst) {
-      const Entry& e = entries_[s - kFirst];
-      if (e.hash == hash && same(e.key, k)) return long(at);
-    }
-  }
-}
-
 void IMap::place(size_t hash, std::uint32_t n) {
   size_t mask = index_.size() - 1;
-  size_t at = hash & mask;
+  size_t at = start(hash);
   while (index_[at] >= kFirst) at = (at + 1) & mask;
   if (index_[at] == kEmpty) ++used_;
   index_[at] = n + kFirst;
@@ -96,21 +45,13 @@ void IMap::place(size_t hash, std::uint32_t n) {
 void IMap::reindex() {
   // At most three quarters full, removed marks dropped.
   size_t size = 8;
-  while (size * 3 <= (size_t(live_) + 1) * 4) size *= 2;
+  unsigned bits = 3;
+  while (size * 3 <= (size_t(live_) + 1) * 4) size *= 2, ++bits;
   index_.assign(size, kEmpty);
+  shift_ = 64 - bits;
   used_ = 0;
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].live) place(entries_[i].hash, std::uint32_t(i));
-}
-
-Dynamic IMap::get(const Dynamic& key) const {
-  long at = slotOf(key);
-  return at < 0 ? Dynamic() : entries_[index_[at] - kFirst].value;
-}
-
-Dynamic* IMap::find(const Dynamic& key) {
-  long at = slotOf(key);
-  return at < 0 ? nullptr : &entries_[index_[at] - kFirst].value;
 }
 
 namespace {
@@ -134,8 +75,6 @@ void IMap::set(const Dynamic& key, const Dynamic& value) {
     place(hash, std::uint32_t(entries_.size() - 1));
   WorkBudget::charge(kEntryBytes);
 }
-
-bool IMap::exists(const Dynamic& key) const { return slotOf(key) >= 0; }
 
 bool IMap::remove(const Dynamic& key) {
   long at = slotOf(key);

@@ -23,12 +23,19 @@ class IMap : public Object {
   IMap(const IMap&) = delete;
   IMap& operator=(const IMap&) = delete;
 
-  Dynamic get(const Dynamic& key) const;  // null when absent
+  // (The lookups are inline: scripts' counters and tables call them in their hot loops.)
+  Dynamic get(const Dynamic& key) const {  // null when absent
+    long at = slotOf(key);
+    return at < 0 ? Dynamic() : entries_[index_[at] - kFirst].value;
+  }
   // The value of a present key in its place (null when absent): valid until the map
   // next changes its keys.
-  Dynamic* find(const Dynamic& key);
+  Dynamic* find(const Dynamic& key) {
+    long at = slotOf(key);
+    return at < 0 ? nullptr : &entries_[index_[at] - kFirst].value;
+  }
   void set(const Dynamic& key, const Dynamic& value);
-  bool exists(const Dynamic& key) const;
+  bool exists(const Dynamic& key) const { return slotOf(key) >= 0; }
   bool remove(const Dynamic& key);
   void clear();
   int size() const { return live_; }
@@ -65,18 +72,74 @@ class IMap : public Object {
     if (keys_ == Keys::Int) {
       // Other keys of an integer map are truncated to integers.
       if (key.isInt()) return key;
-      temp = Dynamic(key.toInt());
+      temp = Dynamic(intKey(key));
       return temp;
     }
     if (keys_ == Keys::Text && key.isString()) return key;
     temp = normalizeKey(key);
     return temp;
   }
-  size_t hashOf(const Dynamic& k) const;
-  bool same(const Dynamic& a, const Dynamic& b) const;
+  // Multiplicative hashing: the index takes the top bits of the product (see start), which
+  // spreads runs of integer keys evenly over the slots.
+  static size_t mix(std::uint64_t h) { return size_t(h * 0x9E3779B97F4A7C15ull); }
+  size_t start(size_t hash) const { return hash >> shift_; }
+  size_t hashOf(const Dynamic& k) const {
+    switch (keys_) {
+      case Keys::Text:
+        return k.isString() ? k.asString().hash() : 0;
+      case Keys::Int:
+        return mix(std::uint32_t(k.asInt()));
+      default:
+        return mix(hashKey(k));
+    }
+  }
+  bool same(const Dynamic& a, const Dynamic& b) const {
+    switch (keys_) {
+      case Keys::Text:
+        if (a.isString() && b.isString()) return a.asString() == b.asString();
+        return a.kind() == b.kind();
+      case Keys::Int:
+        return a.asInt() == b.asInt();
+      default:
+        return sameKey(a, b);
+    }
+  }
   // The index slot holding a normalised key, or -1.
-  long slotOf(const Dynamic& k, size_t hash) const;
+  long slotOf(const Dynamic& k, size_t hash) const {
+    if (index_.empty()) return -1;
+    size_t mask = index_.size() - 1;
+    for (size_t at = start(hash);; at = (at + 1) & mask) {
+      std::uint32_t s = index_[at];
+      if (s == kEmpty) return -1;
+      if (s >= kFirst) {
+        const Entry& e = entries_[s - kFirst];
+        if (e.hash == hash && same(e.key, k)) return long(at);
+      }
+    }
+  }
+  static int intKey(const Dynamic& key) {
+    if (key.isInt()) return key.asInt();
+    // (Whole numbers past a byte are mostly Floats: truncated here without a call.)
+    if (key.isFloat() && key.asFloat() > -2147483649.0 && key.asFloat() < 2147483648.0) return int(key.asFloat());
+    return key.toInt();
+  }
+  // The slot of an integer map's key i, or -1.
+  long slotOfInt(int i) const {
+    if (index_.empty()) return -1;
+    size_t hash = mix(std::uint32_t(i)), mask = index_.size() - 1;
+    for (size_t at = start(hash);; at = (at + 1) & mask) {
+      std::uint32_t s = index_[at];
+      if (s == kEmpty) return -1;
+      if (s >= kFirst) {
+        const Entry& e = entries_[s - kFirst];
+        if (e.hash == hash && e.key.asInt() == i) return long(at);
+      }
+    }
+  }
   long slotOf(const Dynamic& key) const {
+    // The usual keys go without a normalised copy.
+    if (keys_ == Keys::Int) return slotOfInt(intKey(key));
+    if (keys_ == Keys::Text && key.isString()) return slotOf(key, key.asString().hash());
     Dynamic temp;
     const Dynamic& k = normal(key, temp);
     return slotOf(k, hashOf(k));
@@ -88,6 +151,7 @@ class IMap : public Object {
   void compact();
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> index_;  // a power of two long, or empty
+  unsigned shift_ = 63;               // 64 less the index's size in bits
   int live_ = 0;
   std::size_t used_ = 0;  // index slots not empty (entries and removed marks)
   Keys keys_;
