@@ -1265,17 +1265,7 @@ bool Compiler::numberTree(ExprId e) const {
   const Step& s = steps_[e];
   if (s.leaves & Step::kArith) return true;
   if (s.kind == ExprKind::EArray) return elementLeaf(e);
-  if (s.kind != ExprKind::EBinop) return false;
-  switch (Op(s.op)) {
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::Div:
-    case Op::Mod:
-      return numberTree(s.a) && numberTree(s.b);
-    default:
-      return false;
-  }
+  return s.kind == ExprKind::EBinop && Operators::isArithmetic(Op(s.op)) && numberTree(s.a) && numberTree(s.b);
 }
 
 std::shared_ptr<const Compiler::Element> Compiler::elementOf(ExprId e) {

@@ -156,6 +156,10 @@ class Operators {
     return fop(a, b);
   }
 
+  // The operators on two numbers that give a number: + - * / %.
+  static constexpr bool isArithmetic(Op op) {
+    return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Mod;
+  }
   static constexpr bool isComparison(Op op) {
     return op == Op::Lt || op == Op::Le || op == Op::Gt || op == Op::Ge || op == Op::Eq || op == Op::NotEq;
   }

@@ -1,4 +1,5 @@
 #include "hscriptBase/Program.h"
+#include "hscriptBase/Operators.h"
 
 namespace hscriptBase {
 
@@ -157,17 +158,7 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
         yes = s.a != id && self(self, s.a);
         break;
       case ExprKind::EBinop:
-        switch (Op(s.op)) {
-          case Op::Add:
-          case Op::Sub:
-          case Op::Mul:
-          case Op::Div:
-          case Op::Mod:
-            yes = self(self, s.a) && self(self, s.b);
-            break;
-          default:
-            break;
-        }
+        yes = Operators::isArithmetic(Op(s.op)) && self(self, s.a) && self(self, s.b);
         break;
       default:
         break;
