@@ -249,7 +249,7 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       // map methods whose arguments change the key or the map named at the call
       "var m = ['a' => 1]; var k = 'a'; m.set(k, k = 'b'); k + m.exists('a') + m.exists('b')",
       "var m = ['a' => 1]; var n = ['a' => 2]; var r = m.exists({ m = n; 'a'; }); r + ':' + m.get('a')",
-      "var m = ['a' => 1]; var n = ['b' => 2]; m.set('c', m = n); m.exists('c') + ':' + n.exists('c')",
+      "var m = ['a' => 1]; var n = ['b' => 2]; var old = m; m.set('c', (m = n) != null); old.exists('c') + ':' + n.exists('c')",
       // map methods at one site: missing keys, what set and remove give back, other
       // argument counts, a structure or null met where a map was, keys converted
       "var m = ['a' => 1]; var s = ''; for (k in ['a', 'b']) s += m.exists(k) + ',' + m.get(k) + ','; s",
