@@ -1521,7 +1521,8 @@ inline Compiler::DirectFrame::~DirectFrame() {
   frame.depth = in.depth;
   frame.entered = true;
   ++in.busy_;
-  if (!f.captured.empty()) in.stack_.insert(in.stack_.end(), f.captured.begin(), f.captured.end());
+  // A closure holds a few captured locals: copied one by one, without the general insert.
+  for (const LocalSlot& c : f.captured) in.stack_.push_back(c);
   in.base_ = frame.top;
   in.locals_ = in.stack_.size();
   in.frame_ = frame.slots;
@@ -1599,11 +1600,22 @@ Compiler::Code Compiler::call(ExprId e) {
     int slot = constant ? -1 : slotOf(name);
     // The arguments go straight into slots of a frame; when the callee is the script
     // function whose body the site entered last, that frame is the callee's own.
-    return [e, fnNode, constant, name, slot, args = arguments(e), callee = Callee()](Interp& in) mutable -> Dynamic {
+    std::vector<Operand> operands = arguments(e);
+    // An argument that is arithmetic on names and numbers is worked out here, as its own
+    // closure would (which takes the rest: a name that holds no number).
+    std::vector<std::shared_ptr<const Arith>> ariths(operands.size());
+    for (std::size_t k = 0; k < operands.size(); ++k) {
+      ExprId node = operands[k].node;
+      if (!operands[k].leaf && node >= 0 && steps_[node].kind == ExprKind::EBinop && numberTree(node))
+        ariths[k] = std::make_shared<const Arith>(arithOf(node));
+    }
+    return [e, fnNode, constant, name, slot, args = std::move(operands), ariths = std::move(ariths),
+            callee = Callee()](Interp& in) mutable -> Dynamic {
       enter(in, e);
       const std::size_t room = std::max(args.size(), callee.room);
       DirectFrame frame{in, static_cast<FrameSlot*>(alloca(room * sizeof(FrameSlot)))};
-      for (const Operand& a : args) {
+      for (std::size_t k = 0; k < args.size(); ++k) {
+        const Operand& a = args[k];
         // (A new slot holds null, which holds nothing: its value is made in its place.)
         FrameSlot* to = new (frame.slots + frame.built) FrameSlot();
         ++frame.built;
@@ -1611,6 +1623,14 @@ Compiler::Code Compiler::call(ExprId e) {
           Dynamic unused;
           new (&to->entry.r) Dynamic(*fetch(in, a, unused));
           continue;
+        }
+        if (const Arith* arith = ariths[k].get()) {
+          enter(in, a.node);
+          Interp::Number r = compute(in, *arith);
+          if (r.ok) [[likely]] {
+            new (&to->entry.r) Dynamic(Operators::box(r.value));
+            continue;
+          }
         }
         new (&to->entry.r) Dynamic(a.code(in));
         if (in.sig_ != Stop::None) [[unlikely]]
