@@ -82,7 +82,11 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
       }
       Code result = c.value(steps[last].a, 0);
       if (before.empty()) c.noteResult(result, last, steps[last].a);
-      return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+      // A name returned (a counter a closure steps) is read in place.
+      const ExprId returned = steps[last].a;
+      const Symbol name = steps[returned].kind == ExprKind::EIdent ? steps[returned].sym : kNoSymbol;
+      const int slot = name != kNoSymbol ? c.slotOf(name) : -1;
+      return [e, last, returned, name, slot, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
         enter(in, e);
         for (const Code& statement : before) {
           statement(in);
@@ -93,6 +97,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
           }
         }
         enter(in, last);
+        if (name != kNoSymbol) return *readName(in, returned, name, slot);
         Dynamic v = result(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           in.takeSignal(v);
@@ -1317,6 +1322,14 @@ Interp::Number Compiler::arithAs(Interp& in, const Arith& a) {
 
 template <Compiler::NumOperand::Kind X>
 Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
+  if constexpr (X == NumOperand::Kind::Local) {
+    // An Int counter wraps without the round trip through a Float.
+    const Dynamic& v = own(in, a.x.slot, a.x.name)->r;
+    if (v.isInt()) {
+      in.cur_ = a.y.node;
+      return {double(a.remainder.of(v.asInt())) + 0.0, true};
+    }
+  }
   Interp::Number x = operandAs<X>(in, a.x);
   if (!x.ok) return x;
   in.cur_ = a.y.node;
