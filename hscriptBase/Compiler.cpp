@@ -82,7 +82,11 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
       }
       Code result = c.value(steps[last].a, 0);
       if (before.empty()) c.noteResult(result, last, steps[last].a);
-      return [e, last, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+      // A name returned (a counter a closure steps) is read in place.
+      const ExprId returned = steps[last].a;
+      const Symbol name = steps[returned].kind == ExprKind::EIdent ? steps[returned].sym : kNoSymbol;
+      const int slot = name != kNoSymbol ? c.slotOf(name) : -1;
+      return [e, last, returned, name, slot, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
         enter(in, e);
         for (const Code& statement : before) {
           statement(in);
@@ -93,6 +97,7 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
           }
         }
         enter(in, last);
+        if (name != kNoSymbol) return *readName(in, returned, name, slot);
         Dynamic v = result(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           in.takeSignal(v);
@@ -1307,6 +1312,14 @@ Interp::Number Compiler::arithAs(Interp& in, const Arith& a) {
 
 template <Compiler::NumOperand::Kind X>
 Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
+  if constexpr (X == NumOperand::Kind::Local) {
+    // An Int counter wraps without the round trip through a Float.
+    const Dynamic& v = own(in, a.x.slot, a.x.name)->r;
+    if (v.isInt()) {
+      in.cur_ = a.y.node;
+      return {double(a.remainder.of(v.asInt())) + 0.0, true};
+    }
+  }
   Interp::Number x = operandAs<X>(in, a.x);
   if (!x.ok) return x;
   in.cur_ = a.y.node;
@@ -1511,7 +1524,8 @@ inline Compiler::DirectFrame::~DirectFrame() {
   frame.depth = in.depth;
   frame.entered = true;
   ++in.busy_;
-  if (!f.captured.empty()) in.stack_.insert(in.stack_.end(), f.captured.begin(), f.captured.end());
+  // A closure holds a few captured locals: copied one by one, without the general insert.
+  for (const LocalSlot& c : f.captured) in.stack_.push_back(c);
   in.base_ = frame.top;
   in.locals_ = in.stack_.size();
   in.frame_ = frame.slots;
@@ -1589,11 +1603,22 @@ Compiler::Code Compiler::call(ExprId e) {
     int slot = constant ? -1 : slotOf(name);
     // The arguments go straight into slots of a frame; when the callee is the script
     // function whose body the site entered last, that frame is the callee's own.
-    return [e, fnNode, constant, name, slot, args = arguments(e), callee = Callee()](Interp& in) mutable -> Dynamic {
+    std::vector<Operand> operands = arguments(e);
+    // An argument that is arithmetic on names and numbers is worked out here, as its own
+    // closure would (which takes the rest: a name that holds no number).
+    std::vector<std::shared_ptr<const Arith>> ariths(operands.size());
+    for (std::size_t k = 0; k < operands.size(); ++k) {
+      ExprId node = operands[k].node;
+      if (!operands[k].leaf && node >= 0 && steps_[node].kind == ExprKind::EBinop && numberTree(node))
+        ariths[k] = std::make_shared<const Arith>(arithOf(node));
+    }
+    return [e, fnNode, constant, name, slot, args = std::move(operands), ariths = std::move(ariths),
+            callee = Callee()](Interp& in) mutable -> Dynamic {
       enter(in, e);
       const std::size_t room = std::max(args.size(), callee.room);
       DirectFrame frame{in, static_cast<FrameSlot*>(alloca(room * sizeof(FrameSlot)))};
-      for (const Operand& a : args) {
+      for (std::size_t k = 0; k < args.size(); ++k) {
+        const Operand& a = args[k];
         // (A new slot holds null, which holds nothing: its value is made in its place.)
         FrameSlot* to = new (frame.slots + frame.built) FrameSlot();
         ++frame.built;
@@ -1601,6 +1626,14 @@ Compiler::Code Compiler::call(ExprId e) {
           Dynamic unused;
           new (&to->entry.r) Dynamic(*fetch(in, a, unused));
           continue;
+        }
+        if (const Arith* arith = ariths[k].get()) {
+          enter(in, a.node);
+          Interp::Number r = compute(in, *arith);
+          if (r.ok) [[likely]] {
+            new (&to->entry.r) Dynamic(Operators::box(r.value));
+            continue;
+          }
         }
         new (&to->entry.r) Dynamic(a.code(in));
         if (in.sig_ != Stop::None) [[unlikely]]

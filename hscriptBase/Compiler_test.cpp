@@ -343,6 +343,24 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function two(a, b) return a * 10 + b; var s = 0; for (i in 0...3) s += two(i, two(i, 1)); s",
       "function down(n) { var m = n + 1; return down(m); } down(0)",
       "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); var s = 0; for (i in 0...3) s += depth(100 * i); s",
+      // one site calling a closure held in a variable: replaced between calls, by a
+      // native function, null or a number; capturing a loop variable and a parameter
+      // and writing to what it captured; recursion through it; called after its maker
+      // returned; given too few or too many arguments
+      "function mk(n) { var c = n; return function(k) { c += k; return c; }; } var f = mk(0); var s = 0;"
+      " for (i in 0...4) { s = s * 10 + f(i % 3); if (i == 1) f = mk(5); } s + ':' + f(0)",
+      "var f = function(x) return x + 1; var s = ''; for (i in 0...3) { s += f(i) + ','; f = Std.string; } s",
+      "var f = function(x) return x; for (i in 0...2) { f(i); f = null; }",
+      "var f = function(x) return x; for (i in 0...2) { f(i); f = 5; }",
+      "var fs = []; for (i in 0...3) { var j = i * 2; fs.push(function(k) { j += k; return i * 100 + j; }); } var s = 0;"
+      " for (r in 0...2) for (f in fs) s += f(r); s",
+      "function mk(p) { return function(k) { p = p * 2 + k; return p; }; } var f = mk(1); var s = 0; for (i in 0...3) s += f(i); s",
+      "var fact = null; fact = function(n) return n <= 1 ? 1 : n * fact(n - 1); var s = 0; for (i in 0...3) s += fact(i + 3); s",
+      "function mk() { var c = 10; return function(k) { c -= k; return c; }; } var f = mk(); f(1); f(2); f(3)",
+      "function mk() { var c = 0; return function(a, b) return a + b + c; } var f = mk(); var s = 0; for (i in 0...2) s += f(i); s",
+      "function mk() { var c = 0; return function(a) return a + c; } var f = mk(); var s = 0; for (i in 0...2) s += f(i, 1, 2); s",
+      "function mk() { var c = 1; return function(a, ?b) return b == null ? a + c : a * b; } var f = mk(); var s = 0;"
+      " for (i in 0...3) s = s * 10 + f(i) + (i == 2 ? f(i, 3) : 0); s",
       // one field site meeting structures that lack the field, gain it, lose it or
       // hold it under a key of their own, other objects and null
       "var os = [{a: 1}, {b: 2}, {b: 3, a: 4}, {a: 'x'}]; var s = ''; for (o in os) s += o.a + ','; s",
@@ -442,6 +460,17 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
 
 double ticking = 0;
 double tickingClock() { return ticking += 0.001; }
+
+// A named function outside any function is a global method, which a script may not
+// rebind unless it is declared dynamic; one declared inside a function is a local and
+// takes a new value like any other, compiled as walked.
+TEST(CompilerTest, OnlyATopLevelNamedFunctionRefusesANewValue) {
+  const std::string script = "function f() return 1; var s = 0; for (i in 0...2) { s += f(); f = function() return 2; } s";
+  EXPECT_EQ(run("\n" + script + ";\n"),
+            "error test:2: Cannot rebind this method (f) : please use 'dynamic' before method declaration @2");
+  EXPECT_EQ(run("\ndynamic " + script + ";\n"), "Int:3 @2");
+  EXPECT_EQ(run("function body() {\n" + script + ";\n}\nbody();"), "Int:3 @2");
+}
 
 TEST(CompilerTest, NumericLoopsAreStoppedByTheWorkBudgetAsWalked) {
   // The budget's clock moves on by a millisecond at every look: each endless loop is
