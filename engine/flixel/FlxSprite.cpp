@@ -149,7 +149,8 @@ void FlxSprite::showFrameIndex(int index) {
   FlxFrame* f = frames_->getByIndex(index);
   if (!f) return;
   frameIndex_ = index;
-  frame_ = runtime::Ref<FlxFrame>(f);
+  // A looping one-frame animation comes back to the frame it shows many times a second.
+  if (f != frame_.get()) frame_ = runtime::Ref<FlxFrame>(f);
   resetFrameSize();
   dirty = true;
 }
