@@ -1,6 +1,7 @@
 #include "flixel/FlxCamera.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -266,6 +267,17 @@ void FlxCamera::viewMatrix(openfl::geom::Matrix& m) const {
   m.ty += height_ * 0.5 + shakeY_;
 }
 
+const openfl::geom::Matrix& FlxCamera::view() const {
+  const double from[6] = {zoom_, angle, double(width_), double(height_), shakeX_, shakeY_};
+  // Compared bit for bit: -0 and 0 make different matrices.
+  if (!viewKnown_ || std::memcmp(from, viewFrom_, sizeof from) != 0) {
+    viewMatrix(view_);
+    std::copy(from, from + 6, viewFrom_);
+    viewKnown_ = true;
+  }
+  return view_;
+}
+
 void FlxCamera::beginFrame(bool background) {
   batch_.clear();
   inFrame_ = true;
@@ -303,8 +315,7 @@ void FlxCamera::drawQuad(const BatchKey& key, const float v[8], const float uvs[
   // A camera outside the frame (taken off the camera list but still named by sprites)
   // would only pile up quads nobody draws.
   if (!inFrame_) return;
-  openfl::geom::Matrix m;
-  viewMatrix(m);
+  const openfl::geom::Matrix& m = view();
   float c[8];
   float l = 1e30f, t = 1e30f, r = -1e30f, b = -1e30f;
   for (int i = 0; i < 4; ++i) {

@@ -71,6 +71,9 @@ class FlxCamera : public FlxBasic {
   // Renderer side. View space (the world less scroll) to camera pixels: zoom and angle
   // about the centre, plus the shake offset.
   void viewMatrix(openfl::geom::Matrix& out) const;
+  // The same matrix, kept between calls while zoom, angle, size and shake stay as they
+  // were: every sprite drawn reads it, and it only changes between frames.
+  const openfl::geom::Matrix& view() const;
   // Adds one quad in view space (corners top-left, top-right, bottom-right, bottom-left).
   void drawQuad(const openfl::render::BatchKey& key, const float viewCorners[8], const float uvs[8], float alpha,
                 const float multiplier[4], const float offset[4]);
@@ -142,6 +145,10 @@ class FlxCamera : public FlxBasic {
   runtime::Ref<openfl::render::RenderTarget> targets_[2];
   // Shake.
   double shakeIntensity_ = 0, shakeDuration_ = 0, shakeX_ = 0, shakeY_ = 0;
+  // view()'s matrix and what it was worked out from (zoom, angle, width, height, shake).
+  mutable openfl::geom::Matrix view_;
+  mutable double viewFrom_[6] = {};
+  mutable bool viewKnown_ = false;
   int shakeAxes_ = 0x11;
   runtime::Dynamic shakeComplete_;
   Effect flash_, fade_;

@@ -155,6 +155,40 @@ TEST_F(CameraTest, ViewMatrixMatchesTheStepByStepTransformToTheBit) {
   }
 }
 
+// The kept view follows every change of what it is made of, one after another and back,
+// as a freshly worked-out matrix would, to the bit.
+TEST_F(CameraTest, KeptViewFollowsEachChangeOfZoomAngleSizeAndShake) {
+  auto same = [&](const char* step) {
+    openfl::geom::Matrix want;
+    cam->viewMatrix(want);
+    const openfl::geom::Matrix& got = cam->view();
+    const double w[] = {want.a, want.b, want.c, want.d, want.tx, want.ty};
+    const double g[] = {got.a, got.b, got.c, got.d, got.tx, got.ty};
+    EXPECT_EQ(std::memcmp(w, g, sizeof w), 0) << step;
+  };
+  same("first");
+  cam->setZoom(1.5);
+  same("zoomed");
+  cam->angle = 30;
+  same("turned");
+  cam->setSize(641, 333);
+  same("resized");
+  cam->angle = 0;
+  same("turned back");
+  cam->setZoom(-0.0);
+  same("zoom of minus zero");
+  cam->setZoom(0.0);
+  same("zoom of zero");
+  cam->setZoom(std::nan(""));
+  same("zoom not a number");
+  cam->setZoom(1);
+  cam->shake(0.05, 1);
+  for (int i = 0; i < 3; ++i) {
+    frames(1);
+    same("shaking");
+  }
+}
+
 TEST_F(CameraTest, ShakeStaysWithinItsIntensityAndEndsWithItsCallback) {
   int done = 0;
   cam->shake(0.01, 0.5, counter(done));

@@ -149,7 +149,8 @@ void FlxSprite::showFrameIndex(int index) {
   FlxFrame* f = frames_->getByIndex(index);
   if (!f) return;
   frameIndex_ = index;
-  frame_ = runtime::Ref<FlxFrame>(f);
+  // A looping one-frame animation comes back to the frame it shows many times a second.
+  if (f != frame_.get()) frame_ = runtime::Ref<FlxFrame>(f);
   resetFrameSize();
   dirty = true;
 }
@@ -254,8 +255,7 @@ bool FlxSprite::isOnScreen(FlxCamera* camera) const {
   float v[8], uv[8];
   if (!viewCorners(*camera, v, uv)) return false;
   // Into camera pixels, then the camera's own culling test.
-  openfl::geom::Matrix m;
-  camera->viewMatrix(m);
+  const openfl::geom::Matrix& m = camera->view();
   double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
   for (int i = 0; i < 4; ++i) {
     const double cx = m.transformX(v[i * 2], v[i * 2 + 1]), cy = m.transformY(v[i * 2], v[i * 2 + 1]);
@@ -298,28 +298,30 @@ bool FlxSprite::quadFor(const FlxCamera& camera, Quad& q) {
 }
 
 bool FlxSprite::surelyOffCamera(const FlxCamera& camera) const {
+  // Every point read is its own allocation: fetch them all before any arithmetic so the
+  // misses overlap rather than follow one another.
   const graphics::frames::FlxFrame& f = *frame_;
+  const math::FlxPoint &fo = *f.offset, &size = *f.sourceSize, &o = *origin, &sc = *scale;
+  const math::FlxPoint &sf = *scrollFactor, &off = *offset, &scroll = *camera.scroll;
   // Frame space: the shown box, mirrored or not, and any clip only shrinks it.
-  const double left = f.offset->x, top = f.offset->y;
+  const double left = fo.x, top = fo.y;
   const double right = left + f.shownWidth(), bottom = top + f.shownHeight();
-  const double lo[2] = {std::min(left, f.sourceSize->x - right), std::min(top, f.sourceSize->y - bottom)};
-  const double hi[2] = {std::max(right, f.sourceSize->x - left), std::max(bottom, f.sourceSize->y - top)};
-  const double o[2] = {origin->x, origin->y};
-  const double s[2] = {std::abs(scale->x), std::abs(scale->y)};
-  double reach[2];
-  for (int i = 0; i < 2; ++i) reach[i] = std::max(std::abs(lo[i] - o[i]), std::abs(hi[i] - o[i])) * s[i];
-  if (!std::isfinite(reach[0]) || !std::isfinite(reach[1])) return false;
+  const double loX = std::min(left, size.x - right), loY = std::min(top, size.y - bottom);
+  const double hiX = std::max(right, size.x - left), hiY = std::max(bottom, size.y - top);
+  double reachX = std::max(std::abs(loX - o.x), std::abs(hiX - o.x)) * std::abs(sc.x);
+  double reachY = std::max(std::abs(loY - o.y), std::abs(hiY - o.y)) * std::abs(sc.y);
+  if (!std::isfinite(reachX) || !std::isfinite(reachY)) return false;
   // Turned by the sprite or the camera, the box may point any way around its origin.
-  if (angle != 0 || camera.angle != 0) reach[0] = reach[1] = std::hypot(reach[0], reach[1]);
-  const double cx = x - camera.scroll->x * scrollFactor->x - offset->x + origin->x;
-  const double cy = y - camera.scroll->y * scrollFactor->y - offset->y + origin->y;
-  openfl::geom::Matrix m;
-  camera.viewMatrix(m);
+  if (angle != 0 || camera.angle != 0) reachX = reachY = std::hypot(reachX, reachY);
+  const double cx = x - scroll.x * sf.x - off.x + o.x;
+  const double cy = y - scroll.y * sf.y - off.y + o.y;
+  const openfl::geom::Matrix& m = camera.view();
   const double zoom = std::abs(camera.getZoom());
   const double sx = m.transformX(cx, cy), sy = m.transformY(cx, cy);
   // A pixel of slack for the rounding of the camera's own test.
-  const double rx = reach[0] * zoom + 1, ry = reach[1] * zoom + 1;
-  return sx + rx < 0 || sy + ry < 0 || sx - rx > camera.getWidth() || sy - ry > camera.getHeight();
+  const double rx = reachX * zoom + 1, ry = reachY * zoom + 1;
+  // Below the screen first: where a chart's notes ahead wait.
+  return sy - ry > camera.getHeight() || sy + ry < 0 || sx + rx < 0 || sx - rx > camera.getWidth();
 }
 
 void FlxSprite::drawTo(FlxCamera& camera) {

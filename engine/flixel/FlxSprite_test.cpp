@@ -333,10 +333,23 @@ TEST_F(SpriteTest, TheQuickOffCameraBoundNeverDropsAShownQuad) {
   struct Pose {
     double scale, angle, zoom, camAngle, offsetX;
     bool flip;
+    bool flipY = false;
+    bool clipped = false;
+    double scrollFactor = 1;
   };
-  const Pose poses[] = {{1, 0, 1, 0, 0, false},  {3, 0, 1, 0, 0, false},    {0.2, 0, 1, 0, 0, false},
-                        {1, 45, 1, 0, 0, false}, {1, 0, 0.5, 0, 0, true},   {2, 90, 2, 0, 15, false},
-                        {1, 0, 1, 30, -8, true}, {-1.5, 10, 1.3, 0, 0, false}};
+  const Pose poses[] = {{1, 0, 1, 0, 0, false},
+                        {3, 0, 1, 0, 0, false},
+                        {0.2, 0, 1, 0, 0, false},
+                        {1, 45, 1, 0, 0, false},
+                        {1, 0, 0.5, 0, 0, true},
+                        {2, 90, 2, 0, 15, false},
+                        {1, 0, 1, 30, -8, true},
+                        {-1.5, 10, 1.3, 0, 0, false},
+                        {1.5, 0, 1, 0, 0, false, true},
+                        {2, 0, 1.2, 0, 0, true, true, true},
+                        {1, 20, 0.8, 0, 6, false, false, true, 0.3},
+                        {1, 0, 1, 0, 0, false, false, false, 0}};
+  FlxG::camera()->scroll->set(40, -25);
   int culled = 0;
   for (const Pose& pose : poses) {
     FlxG::camera()->setZoom(pose.zoom);
@@ -348,6 +361,9 @@ TEST_F(SpriteTest, TheQuickOffCameraBoundNeverDropsAShownQuad) {
         s->angle = pose.angle;
         s->offset->x = pose.offsetX;
         s->flipX = pose.flip;
+        s->flipY = pose.flipY;
+        s->scrollFactor->set(pose.scrollFactor, pose.scrollFactor);
+        if (pose.clipped) s->setClipRect(runtime::make<flixel::math::FlxRect>(3, 2, 5, 4).get());
         const bool off = s->surelyOffCamera(*FlxG::camera());
         drawFrame({s.get()});
         if (off) {
@@ -357,6 +373,7 @@ TEST_F(SpriteTest, TheQuickOffCameraBoundNeverDropsAShownQuad) {
       }
   }
   FlxG::camera()->angle = 0;
+  FlxG::camera()->scroll->set(0, 0);
   EXPECT_GT(culled, 0);
   // A note far below the screen is the case the bound exists for.
   auto far = spriteOf(sheet, 600, 3000);

@@ -97,6 +97,7 @@ void FlxAnimation::advance() {
 void FlxAnimation::update(double elapsed) {
   if (delay_ <= 0 || finished || paused || frames.empty()) return;
   timer_ += elapsed;
+  if (timer_ < delay_) return;
   // A frame call-back may stop, replace or destroy this animation: re-check each step.
   runtime::Ref<FlxAnimation> keep(this);
   while (timer_ >= delay_ && !finished && !paused && parent_) {

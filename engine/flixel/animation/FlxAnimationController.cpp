@@ -54,6 +54,7 @@ FlxAnimationController::~FlxAnimationController() { detach(); }
 void FlxAnimationController::destroyAnimations() {
   shared_.reset();
   sharedCur_.clear();
+  sharedCurAnim_ = nullptr;
   for (auto& [name, anim] : anims_) anim->detach();
   anims_.clear();
   cur_.reset();
@@ -211,6 +212,7 @@ void FlxAnimationController::play(const std::string& name, bool force, bool reve
       const bool stillFinished = endsOnItsFirstFrame(next);
       const bool restarts = force || sharedCur_ != name || stillFinished;
       sharedCur_ = name;
+      sharedCurAnim_ = next;
       if (restarts && sprite_ && !next->frames.empty()) sprite_->showFrameIndex(next->frames.front());
       return;
     }
@@ -307,7 +309,7 @@ std::vector<std::string> FlxAnimationController::getNameList() const {
 }
 
 bool FlxAnimationController::sharedStaysPut() const {
-  return endsOnItsFirstFrame(sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_));
+  return endsOnItsFirstFrame(sharedCurAnim_);
 }
 
 const FlxAnimation* FlxAnimationController::sharedAnim(const std::string& name) const {
@@ -324,6 +326,7 @@ void FlxAnimationController::unshare() const {
     cur_ = anims_[sharedCur_];
     cur_->startQuietly();
     sharedCur_.clear();
+    sharedCurAnim_ = nullptr;
   }
 }
 
@@ -345,6 +348,7 @@ void FlxAnimationController::adopt(SharedList list) {
   anims_.clear();
   cur_.reset();
   sharedCur_.clear();
+  sharedCurAnim_ = nullptr;
   shared_ = std::move(list);
 }
 

@@ -65,7 +65,7 @@ class FlxAnimationController : public runtime::Object {
   }
   // The current animation for reading only: a shared one is not copied for it.
   const FlxAnimation* peekCurrent() const {
-    return shared_ ? (sharedCur_.empty() ? nullptr : sharedAnim(sharedCur_)) : cur_.get();
+    return shared_ ? sharedCurAnim_ : cur_.get();
   }
   void setCurAnim(FlxAnimation* anim);
   std::string getName() const { return shared_ ? sharedCur_ : cur_ ? cur_->name : std::string(); }
@@ -136,6 +136,8 @@ class FlxAnimationController : public runtime::Object {
   mutable SharedList shared_;
   // The shared animation played from its start ("" when none).
   mutable std::string sharedCur_;
+  // Its entry in the shared list (null when none): read on every draw and update.
+  mutable const FlxAnimation* sharedCurAnim_ = nullptr;
 };
 
 }  // namespace flixel::animation

@@ -288,6 +288,7 @@ TEST_F(AnimationTest, ScriptsReachTheControllerByName) {
 TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
   anim->addByPrefix("walk", "walk", 10);
   anim->addByPrefix("idle", "idle", 0, false);
+  anim->addByPrefix("mirrored", "idle", 0, false, true, true);
   FlxAnimationController::SharedList list = anim->share();
   ASSERT_TRUE(list);
   EXPECT_EQ(anim->sharedList(), list);
@@ -310,6 +311,9 @@ TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
         [](auto& c) { c.play("walk"); }, [](auto& c) { c.update(0.35); }}},
       {"stop by frame index", {[](auto& c) { c.play("walk"); }, [](auto& c) { c.setFrameIndex(5); }}},
       {"nothing played", {[](auto& c) { c.update(1); }}},
+      {"a mirrored one and back",
+       {[](auto& c) { c.play("mirrored"); }, [](auto& c) { c.play("idle"); }, [](auto& c) { c.play("mirrored"); },
+        [](auto& c) { c.update(0.1); }, [](auto& c) { c.play("walk"); }}},
   };
   auto state = [](FlxSprite& s) {
     auto& c = *s.animation;
@@ -331,11 +335,14 @@ TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
     sharing->animation->adopt(list);
     own->animation->addByPrefix("walk", "walk", 10);
     own->animation->addByPrefix("idle", "idle", 0, false);
+    own->animation->addByPrefix("mirrored", "idle", 0, false, true, true);
     for (const Step& step : steps) {
       step(*sharing->animation);
       step(*own->animation);
       EXPECT_EQ(sharing->frameIndex(), own->frameIndex()) << what;
       EXPECT_EQ(sharing->animation->getName(), own->animation->getName()) << what;
+      EXPECT_EQ(sharing->checkFlipX(), own->checkFlipX()) << what;
+      EXPECT_EQ(sharing->checkFlipY(), own->checkFlipY()) << what;
     }
     EXPECT_EQ(state(*sharing), state(*own)) << what;
     sharing->animation->callback = nullptr;

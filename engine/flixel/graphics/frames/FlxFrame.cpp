@@ -9,8 +9,6 @@ namespace flixel::graphics::frames {
 FlxFrame::FlxFrame(const runtime::Ref<FlxGraphic>& parent, int angle, bool flipX, bool flipY)
     : parent(parent), angle(angle), flipX(flipX), flipY(flipY) {}
 
-double FlxFrame::shownWidth() const { return angle == 0 ? frame->width : frame->height; }
-double FlxFrame::shownHeight() const { return angle == 0 ? frame->height : frame->width; }
 
 bool FlxFrame::quad(bool mirrorX, bool mirrorY, const math::FlxRect* clip, float positions[8], float uvs[8]) const {
   if (isEmpty() || !parent || parent->width() <= 0 || parent->height() <= 0) return false;

@@ -25,8 +25,8 @@ class FlxFrame : public runtime::Object {
   // bottom-right, bottom-left. False when nothing is left to draw.
   bool quad(bool flipX, bool flipY, const math::FlxRect* clip, float positions[8], float uvs[8]) const;
   // Size of the trimmed picture as shown (the rectangle turned back).
-  double shownWidth() const;
-  double shownHeight() const;
+  double shownWidth() const { return angle == 0 ? frame->width : frame->height; }
+  double shownHeight() const { return angle == 0 ? frame->height : frame->width; }
   // The frame with nothing (a frame for missing pictures).
   bool isEmpty() const { return frame->width <= 0 || frame->height <= 0; }
   runtime::Ref<FlxFrame> copy() const;
