@@ -1322,12 +1322,7 @@ Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
   }
   Interp::Number x = operandAs<X>(in, a.x);
   if (!x.ok) return x;
-  in.cur_ = a.y.node;
-  if (x.value >= -2147483648.0 && x.value < 2147483648.0) {
-    auto xi = std::int32_t(x.value);
-    if (xi == x.value) return {double(a.remainder.of(xi)) + 0.0, true};
-  }
-  return {Operators::arithmetic(Op::Mod, x.value, double(a.divisor)), true};
+  return remainderOf(in, a, x.value);
 }
 
 namespace {

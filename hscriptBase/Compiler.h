@@ -211,18 +211,21 @@ class Compiler {
   static Interp::Number computeWalking(Interp& in, const Arith& a) {
     Interp::Number x = number(in, a.x);
     if (!x.ok) return x;
-    if (a.divisor) {
-      in.cur_ = a.y.node;
-      if (x.value >= -2147483648.0 && x.value < 2147483648.0) {
-        auto xi = std::int32_t(x.value);
-        // (+0.0: a zero remainder of a negative dividend is the Int 0, as fmod's -0 boxes.)
-        if (xi == x.value) return {double(a.remainder.of(xi)) + 0.0, true};
-      }
-      return {Operators::arithmetic(Op::Mod, x.value, double(a.divisor)), true};
-    }
+    if (a.divisor) return remainderOf(in, a, x.value);
     Interp::Number y = number(in, a.y);
     if (!y.ok) return y;
     return {Operators::arithmetic(a.op, x.value, y.value), true};
+  }
+  // x % a.divisor, entering the divisor's node: the integer remainder when x is a whole
+  // Int-sized number, else the general operator.
+  static Interp::Number remainderOf(Interp& in, const Arith& a, double x) {
+    in.cur_ = a.y.node;
+    if (x >= -2147483648.0 && x < 2147483648.0) {
+      auto xi = std::int32_t(x);
+      // (+0.0: a zero remainder of a negative dividend is the Int 0, as fmod's -0 boxes.)
+      if (xi == x) return {double(a.remainder.of(xi)) + 0.0, true};
+    }
+    return {Operators::arithmetic(Op::Mod, x, double(a.divisor)), true};
   }
   static bool test(Interp& in, const Cond& c) {
     if (c.general) return c.general(in);

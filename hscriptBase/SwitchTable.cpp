@@ -15,6 +15,9 @@ bool wholeInt(const runtime::Dynamic& v) {
   double f = v.asFloat();
   return f >= -2147483648.0 && f < 2147483648.0 && double(std::int64_t(f)) == f;
 }
+
+// The whole number a wholeInt value holds.
+std::int64_t whole(const runtime::Dynamic& v) { return v.isInt() ? v.asInt() : std::int64_t(v.asFloat()); }
 }  // namespace
 
 SwitchTable SwitchTable::of(const std::vector<std::pair<ExprId, std::int32_t>>& values,
@@ -30,7 +33,7 @@ SwitchTable SwitchTable::of(const std::vector<std::pair<ExprId, std::int32_t>>& 
     texts = texts && v.isString();
     if (!numbers && !texts) return t;
     if (numbers) {
-      auto n = std::int64_t(v.isInt() ? double(v.asInt()) : v.asFloat());
+      std::int64_t n = whole(v);
       low = i == 0 ? n : std::min(low, n);
       high = i == 0 ? n : std::max(high, n);
     }
@@ -42,7 +45,7 @@ SwitchTable SwitchTable::of(const std::vector<std::pair<ExprId, std::int32_t>>& 
     t.slots_.resize(std::size_t(high - low + 1));
     for (const auto& [node, at] : values) {
       const runtime::Dynamic& v = consts[node];
-      Hit& slot = t.slots_[std::size_t(std::int64_t(v.isInt() ? double(v.asInt()) : v.asFloat()) - low)];
+      Hit& slot = t.slots_[std::size_t(whole(v) - low)];
       if (slot.at < 0) slot = {at, node};
     }
     return t;

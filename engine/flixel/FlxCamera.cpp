@@ -258,7 +258,7 @@ void FlxCamera::stopFX() {
 
 void FlxCamera::viewMatrix(openfl::geom::Matrix& m) const {
   // Identity, about the centre, zoomed, turned and back, step by step as the matrix's own
-  // calls would go (the same numbers to the bit), written out: it runs twice a sprite drawn.
+  // calls would go (the same numbers to the bit), written out; view() keeps its result.
   const double z = zoom_;
   const double tx = (0.0 + -width_ * 0.5) * z, ty = (0.0 + -height_ * 0.5) * z;
   m.setTo(1.0 * z, 0.0 * z, 0.0 * z, 1.0 * z, tx, ty);

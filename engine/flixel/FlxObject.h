@@ -19,9 +19,9 @@ class FlxObject : public FlxBasic {
   // Motion for one step: the velocity changes by half the step's acceleration before
   // and after the move, which keeps motion independent of the frame rate.
   void updateMotion(double elapsed);
-  // One axis of velocity after acceleration or drag and the maximum (all per second).
   // Whether a motion step of `elapsed` would change nothing.
   bool atRest(double elapsed) const;
+  // One axis of velocity after acceleration or drag and the maximum (all per second).
   static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
 
   virtual double getWidth() const { return width_; }

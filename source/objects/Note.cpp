@@ -1,8 +1,6 @@
 #include "objects/Note.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <set>
 
 #include "backend/Conductor.h"
@@ -276,20 +274,13 @@ void Note::followStrumNote(StrumNote* strum, double stepCrochet, double songSpee
   const double now = backend::Conductor::songPosition;
   distance = 0.45 * (now - strumTime) * songSpeed * multSpeed_;
   if (!strum->downScroll) distance = -distance;
-  // Every note of a lane asks for the same direction: its sine and cosine are kept.
-  static thread_local uint64_t lastDirection = std::bit_cast<uint64_t>(0.0);
-  static thread_local double lastCos = 1, lastSin = 0;
-  if (std::bit_cast<uint64_t>(strum->direction) != lastDirection) {
-    const double angleDir = strum->direction * M_PI / 180;
-    lastDirection = std::bit_cast<uint64_t>(strum->direction);
-    lastCos = std::cos(angleDir);
-    lastSin = std::sin(angleDir);
-  }
+  double dirCos, dirSin;
+  strum->directionCosSin(dirCos, dirSin);
   if (copyAngle) angle = strum->direction - 90 + strum->angle + offsetAngle;
   if (copyAlpha) setAlpha(strum->getAlpha() * multAlpha);
-  if (copyX) x = strum->x + offsetX + lastCos * distance;
+  if (copyX) x = strum->x + offsetX + dirCos * distance;
   if (copyY) {
-    y = strum->y + offsetY + correctionOffset + lastSin * distance;
+    y = strum->y + offsetY + correctionOffset + dirSin * distance;
     if (strum->downScroll && isSustainNote) {
       if (PlayStateLink::isPixelStage()) y -= PlayStateLink::daPixelZoom() * 9.5;
       y -= (frameHeight * scale->y) - (swagWidth * 0.5);

@@ -1,6 +1,8 @@
 #include "objects/StrumNote.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "backend/Paths.h"
@@ -40,6 +42,18 @@ StrumNote::StrumNote(double x, double y, int noteData, int player) : FlxSprite(x
   if (backend::Paths::fileExists("images/" + skin + postfix + ".png", "IMAGE")) skin += postfix;
   set_texture(skin);
   scrollFactor->set(0, 0);
+}
+
+void StrumNote::directionCosSin(double& c, double& s) const {
+  if (!cosSinKnown_ || std::bit_cast<std::uint64_t>(direction) != std::bit_cast<std::uint64_t>(cosSinOf_)) {
+    const double angleDir = direction * M_PI / 180;
+    cos_ = std::cos(angleDir);
+    sin_ = std::sin(angleDir);
+    cosSinOf_ = direction;
+    cosSinKnown_ = true;
+  }
+  c = cos_;
+  s = sin_;
 }
 
 StrumNote::~StrumNote() {

@@ -19,6 +19,9 @@ class StrumNote : public flixel::FlxSprite {
   void postAddedToGroup();
   void reloadNote();
   std::string set_texture(const std::string& value);
+  // The cosine and sine of `direction` (degrees): every note of the lane places itself
+  // along it each frame, so they are worked out again only when it changes.
+  void directionCosSin(double& c, double& s) const;
   const runtime::Dynamic& getTexture() const { return texture_; }
 
   runtime::Ref<shaders::RGBShaderReference> rgbShader;
@@ -30,6 +33,11 @@ class StrumNote : public flixel::FlxSprite {
   int player = 0;
   runtime::Dynamic texture_;
   bool useRGBShader = true;
+
+ private:
+  mutable double cosSinOf_ = 0;  // the direction they were worked out for (bit for bit)
+  mutable bool cosSinKnown_ = false;
+  mutable double cos_ = 1, sin_ = 0;
 };
 
 }  // namespace objects

@@ -106,6 +106,11 @@ class IMap : public Object {
   }
   // The index slot holding a normalised key, or -1.
   long slotOf(const Dynamic& k, size_t hash) const {
+    return probe(hash, [&](const Dynamic& key) { return same(key, k); });
+  }
+  // The index slot of the entry of this hash whose key `matches`, or -1.
+  template <class Matches>
+  long probe(size_t hash, Matches matches) const {
     if (index_.empty()) return -1;
     size_t mask = index_.size() - 1;
     for (size_t at = start(hash);; at = (at + 1) & mask) {
@@ -113,7 +118,7 @@ class IMap : public Object {
       if (s == kEmpty) return -1;
       if (s >= kFirst) {
         const Entry& e = entries_[s - kFirst];
-        if (e.hash == hash && same(e.key, k)) return long(at);
+        if (e.hash == hash && matches(e.key)) return long(at);
       }
     }
   }
@@ -125,16 +130,7 @@ class IMap : public Object {
   }
   // The slot of an integer map's key i, or -1.
   long slotOfInt(int i) const {
-    if (index_.empty()) return -1;
-    size_t hash = mix(std::uint32_t(i)), mask = index_.size() - 1;
-    for (size_t at = start(hash);; at = (at + 1) & mask) {
-      std::uint32_t s = index_[at];
-      if (s == kEmpty) return -1;
-      if (s >= kFirst) {
-        const Entry& e = entries_[s - kFirst];
-        if (e.hash == hash && e.key.asInt() == i) return long(at);
-      }
-    }
+    return probe(mix(std::uint32_t(i)), [i](const Dynamic& key) { return key.asInt() == i; });
   }
   long slotOf(const Dynamic& key) const {
     // The usual keys go without a normalised copy.

@@ -9,7 +9,6 @@ namespace flixel::graphics::frames {
 FlxFrame::FlxFrame(const runtime::Ref<FlxGraphic>& parent, int angle, bool flipX, bool flipY)
     : parent(parent), angle(angle), flipX(flipX), flipY(flipY) {}
 
-
 bool FlxFrame::quad(bool mirrorX, bool mirrorY, const math::FlxRect* clip, float positions[8], float uvs[8]) const {
   if (isEmpty() || !parent || parent->width() <= 0 || parent->height() <= 0) return false;
   double left = offset->x, top = offset->y;
