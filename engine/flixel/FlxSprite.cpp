@@ -21,13 +21,6 @@ namespace {
 
 constexpr double kRadians = 3.14159265358979323846 / 180.0;
 
-// The collection of one frame covering a whole graphic.
-runtime::Ref<FlxFramesCollection> wholeImage(const runtime::Ref<FlxGraphic>& graphic) {
-  auto frames = runtime::make<FlxFramesCollection>(graphic);
-  frames->pushFrame(graphic->imageFrame());
-  return frames;
-}
-
 // The picture shown for a graphic that could not be loaded.
 runtime::Ref<FlxGraphic> placeholder() { return FlxGraphic::fromClass("flixel.system.FlxAssets.GraphicLogo"); }
 
@@ -83,12 +76,12 @@ FlxSprite* FlxSprite::loadGraphic(const runtime::Dynamic& source, bool animated,
     runtime::trace("FlxSprite.loadGraphic: cells of " + std::to_string(fw) + "x" + std::to_string(fh) +
                    " do not fit in " + g->key + "; showing it whole");
   }
-  setFrames(wholeImage(g));
+  setFrames(g->wholeImageFrames());
   return this;
 }
 
 FlxSprite* FlxSprite::makeGraphic(int width, int height, int color, bool unique, const std::string& key) {
-  setFrames(wholeImage(FlxGraphic::fromRectangle(std::max(1, width), std::max(1, height), color, unique, key)));
+  setFrames(FlxGraphic::fromRectangle(std::max(1, width), std::max(1, height), color, unique, key)->wholeImageFrames());
   return this;
 }
 

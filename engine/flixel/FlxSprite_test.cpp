@@ -274,6 +274,37 @@ TEST_F(SpriteTest, SpritesOfOneBitmapShareOneGraphic) {
   EXPECT_NE(c->getPixels(), bitmap.get());
 }
 
+// Sprites showing one bitmap whole share its frames, as they share the graphic; the
+// frames go with the last of those sprites and hold nothing alive after it.
+TEST_F(SpriteTest, SpritesShowingABitmapWholeShareItsFrames) {
+  auto bitmap = runtime::make<BitmapData>(6, 4, true, 0xFFFF0000);
+  auto a = spriteOf(bitmap), b = spriteOf(bitmap);
+  ASSERT_TRUE(a->getFrames());
+  EXPECT_EQ(a->getFrames(), b->getFrames());
+  EXPECT_EQ(b->frameWidth, 6);
+  EXPECT_EQ(b->frameHeight, 4);
+  // A script reshapes the frame of one: the sprites after it get the bitmap whole again.
+  a->getFrames()->getByIndex(0)->frame->width = 3;
+  auto c = spriteOf(bitmap);
+  EXPECT_NE(c->getFrames(), a->getFrames());
+  EXPECT_EQ(c->getFrames()->getByIndex(0)->frame->width, 6);
+  EXPECT_EQ(c->frameWidth, 6);
+  // No cycle: with the sprites gone, the graphic is held by this test and the bitmap
+  // cache alone.
+  Ref<flixel::graphics::FlxGraphic> g(c->getGraphic());
+  g->destroyOnNoUse = false;
+  g->persist = true;
+  a.reset();
+  b.reset();
+  c.reset();
+  EXPECT_EQ(g->refCount(), 2);
+  auto d = spriteOf(bitmap);
+  EXPECT_EQ(d->getFrames()->getByIndex(0)->frame->width, 6);
+  d.reset();
+  g->persist = false;
+  g->destroy();
+}
+
 TEST_F(SpriteTest, ScriptsSetBlendColourAndSizeByName) {
   using runtime::testing::callOn;
   using runtime::testing::construct;

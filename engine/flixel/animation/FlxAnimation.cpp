@@ -21,10 +21,10 @@ runtime::Ref<FlxAnimation> FlxAnimation::copyFor(FlxAnimationController* parent)
   return copy;
 }
 
-void FlxAnimation::startQuietly() {
+void FlxAnimation::startQuietly(double timer) {
   reversed = false;
   paused = false;
-  timer_ = 0;
+  timer_ = timer;
   finished = delay_ == 0 || frames.empty();
   curFrame_ = 0;
 }

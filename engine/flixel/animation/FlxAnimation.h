@@ -55,8 +55,9 @@ class FlxAnimation : public runtime::Object {
   runtime::Ref<FlxAnimation> copyFor(FlxAnimationController* parent) const;
   // Whether it is still as made: never played, or stopped where it started.
   bool fresh() const { return curFrame_ == 0 && !reversed && paused && finished && timer_ == 0; }
-  // The state playing it from its first frame leaves, set without telling the controller.
-  void startQuietly();
+  // The state playing it from its first frame leaves (its frame timer at `timer`), set
+  // without telling the controller.
+  void startQuietly(double timer = 0);
 
  private:
   void advance();

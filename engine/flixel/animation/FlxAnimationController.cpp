@@ -45,6 +45,10 @@ bool allDigits(const std::string& s) {
 // Played from its start, an animation with no frame time (or no frames) is done at once.
 bool endsOnItsFirstFrame(const FlxAnimation* a) { return !a || a->delay() <= 0 || a->frames.empty(); }
 
+// A looping animation of one frame (a note's scroll) comes back to that frame at every
+// step: nothing shows it running but a frame call-back.
+bool loopsOnOneFrame(const FlxAnimation* a) { return a && a->looped && a->frames.size() == 1; }
+
 }  // namespace
 
 FlxAnimationController::FlxAnimationController(FlxSprite* sprite) : sprite_(sprite) {}
@@ -55,6 +59,7 @@ void FlxAnimationController::destroyAnimations() {
   shared_.reset();
   sharedCur_.clear();
   sharedCurAnim_ = nullptr;
+  sharedTimer_ = 0;
   for (auto& [name, anim] : anims_) anim->detach();
   anims_.clear();
   cur_.reset();
@@ -75,6 +80,13 @@ void FlxAnimationController::update(double elapsed) {
   if (shared_) {
     // Played from its start, an animation with no frame time stays finished there.
     if (sharedStaysPut()) return;
+    if (loopsOnOneFrame(sharedCurAnim_) && !callback) {
+      // The animation's own timer steps, so that a later copy keeps its beat.
+      const double delay = sharedCurAnim_->delay();
+      sharedTimer_ += elapsed * globalSpeed;
+      while (sharedTimer_ >= delay) sharedTimer_ -= delay;
+      return;
+    }
     unshare();
   }
   if (cur_) {
@@ -213,6 +225,7 @@ void FlxAnimationController::play(const std::string& name, bool force, bool reve
       const bool restarts = force || sharedCur_ != name || stillFinished;
       sharedCur_ = name;
       sharedCurAnim_ = next;
+      if (restarts) sharedTimer_ = 0;
       if (restarts && sprite_ && !next->frames.empty()) sprite_->showFrameIndex(next->frames.front());
       return;
     }
@@ -308,9 +321,7 @@ std::vector<std::string> FlxAnimationController::getNameList() const {
   return out;
 }
 
-bool FlxAnimationController::sharedStaysPut() const {
-  return endsOnItsFirstFrame(sharedCurAnim_);
-}
+bool FlxAnimationController::sharedStaysPut() const { return endsOnItsFirstFrame(sharedCurAnim_); }
 
 const FlxAnimation* FlxAnimationController::sharedAnim(const std::string& name) const {
   auto it = shared_->find(name);
@@ -324,7 +335,7 @@ void FlxAnimationController::unshare() const {
   for (auto& [name, anim] : *list) anims_[name] = anim->copyFor(self);
   if (!sharedCur_.empty()) {
     cur_ = anims_[sharedCur_];
-    cur_->startQuietly();
+    cur_->startQuietly(sharedTimer_);
     sharedCur_.clear();
     sharedCurAnim_ = nullptr;
   }
@@ -349,6 +360,7 @@ void FlxAnimationController::adopt(SharedList list) {
   cur_.reset();
   sharedCur_.clear();
   sharedCurAnim_ = nullptr;
+  sharedTimer_ = 0;
   shared_ = std::move(list);
 }
 

@@ -64,9 +64,7 @@ class FlxAnimationController : public runtime::Object {
     return cur_.get();
   }
   // The current animation for reading only: a shared one is not copied for it.
-  const FlxAnimation* peekCurrent() const {
-    return shared_ ? sharedCurAnim_ : cur_.get();
-  }
+  const FlxAnimation* peekCurrent() const { return shared_ ? sharedCurAnim_ : cur_.get(); }
   void setCurAnim(FlxAnimation* anim);
   std::string getName() const { return shared_ ? sharedCur_ : cur_ ? cur_->name : std::string(); }
   void setName(const std::string& name) { play(name); }
@@ -138,6 +136,8 @@ class FlxAnimationController : public runtime::Object {
   mutable std::string sharedCur_;
   // Its entry in the shared list (null when none): read on every draw and update.
   mutable const FlxAnimation* sharedCurAnim_ = nullptr;
+  // Its frame timer, kept while it loops on one frame so that a copy keeps the beat.
+  mutable double sharedTimer_ = 0;
 };
 
 }  // namespace flixel::animation

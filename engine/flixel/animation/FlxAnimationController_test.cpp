@@ -289,6 +289,7 @@ TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
   anim->addByPrefix("walk", "walk", 10);
   anim->addByPrefix("idle", "idle", 0, false);
   anim->addByPrefix("mirrored", "idle", 0, false, true, true);
+  anim->add("scroll", {1}, 24);
   FlxAnimationController::SharedList list = anim->share();
   ASSERT_TRUE(list);
   EXPECT_EQ(anim->sharedList(), list);
@@ -311,6 +312,11 @@ TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
         [](auto& c) { c.play("walk"); }, [](auto& c) { c.update(0.35); }}},
       {"stop by frame index", {[](auto& c) { c.play("walk"); }, [](auto& c) { c.setFrameIndex(5); }}},
       {"nothing played", {[](auto& c) { c.update(1); }}},
+      {"a looping one-frame animation", {[](auto& c) { c.play("scroll"); }, [](auto& c) { c.update(1); }}},
+      {"a looping one-frame animation, then a frame call-back",
+       {[](auto& c) { c.play("scroll"); }, [](auto& c) { c.update(0.5); },
+        [](auto& c) { c.callback = [&c](const std::string&, int, int) { c.getByName("walk")->loopPoint++; }; },
+        [](auto& c) { c.update(0.5); }}},
       {"a mirrored one and back",
        {[](auto& c) { c.play("mirrored"); }, [](auto& c) { c.play("idle"); }, [](auto& c) { c.play("mirrored"); },
         [](auto& c) { c.update(0.1); }, [](auto& c) { c.play("walk"); }}},
@@ -336,6 +342,7 @@ TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
     own->animation->addByPrefix("walk", "walk", 10);
     own->animation->addByPrefix("idle", "idle", 0, false);
     own->animation->addByPrefix("mirrored", "idle", 0, false, true, true);
+    own->animation->add("scroll", {1}, 24);
     for (const Step& step : steps) {
       step(*sharing->animation);
       step(*own->animation);
@@ -351,6 +358,20 @@ TEST_F(AnimationTest, SpritesSharingAnimationsBehaveAsSpritesWithTheirOwn) {
   // What one sprite changed never reached the list the others share.
   EXPECT_EQ(list->at("walk")->frameRate(), 10);
   EXPECT_TRUE(list->at("walk")->fresh());
+}
+
+// A note's looping scroll of one frame is still for the eye: its sprite keeps sharing
+// through the frames of a song.
+TEST_F(AnimationTest, ALoopingOneFrameAnimationKeepsTheListShared) {
+  anim->add("scroll", {1}, 24);
+  FlxAnimationController::SharedList list = anim->share();
+  auto note = runtime::make<FlxSprite>();
+  note->setFrames(sprite->getFrames());
+  note->animation->adopt(list);
+  note->animation->play("scroll");
+  for (int i = 0; i < 60; ++i) note->update(1.0 / 60);
+  EXPECT_EQ(note->animation->sharedList(), list);
+  EXPECT_EQ(note->frameIndex(), 1);
 }
 
 // A sprite that plays, or has call-backs, keeps its own animations.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "flixel/graphics/frames/FlxFrame.h"
+#include "flixel/graphics/frames/FlxFramesCollection.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "openfl/render/Pixel.h"
 #include "runtime/ClassBuilder.h"
@@ -138,6 +139,32 @@ void FlxGraphic::destroy() {
 void FlxGraphic::decrementUseCount() {
   if (useCount_ > 0) --useCount_;
   if (useCount_ == 0 && destroyOnNoUse && !persist) destroy();
+}
+
+FlxGraphic::~FlxGraphic() {
+  if (wholeImage_) wholeImage_->wholeImageOf_ = nullptr;
+}
+
+runtime::Ref<frames::FlxFramesCollection> FlxGraphic::wholeImageFrames() {
+  if (wholeImage_) {
+    // Still the bitmap whole, as made below: a script may have changed it since.
+    const frames::FlxFramesCollection& c = *wholeImage_;
+    const frames::FlxFrame* f = c.numFrames() == 1 ? c.getByIndex(0) : nullptr;
+    if (!destroyed_ && c.parent.get() == this && f && f->parent.get() == this && f->angle == 0 && !f->flipX &&
+        !f->flipY && f->name == key && f->frame->x == 0 && f->frame->y == 0 && f->frame->width == width() &&
+        f->frame->height == height() && f->sourceSize->x == width() && f->sourceSize->y == height() &&
+        f->offset->x == 0 && f->offset->y == 0)
+      return runtime::Ref<frames::FlxFramesCollection>(wholeImage_);
+    wholeImage_->wholeImageOf_ = nullptr;
+    wholeImage_ = nullptr;
+  }
+  auto made = runtime::make<frames::FlxFramesCollection>(runtime::Ref<FlxGraphic>(this));
+  made->pushFrame(imageFrame());
+  if (!destroyed_) {
+    wholeImage_ = made.get();
+    made->wholeImageOf_ = this;
+  }
+  return made;
 }
 
 runtime::Ref<frames::FlxFrame> FlxGraphic::imageFrame() {

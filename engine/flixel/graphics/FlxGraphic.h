@@ -13,13 +13,14 @@ namespace flixel::graphics {
 
 namespace frames {
 class FlxFrame;
-}
+class FlxFramesCollection;
+}  // namespace frames
 
 class FlxGraphic : public runtime::Object {
   VORTA_CLASS(FlxGraphic)
 
   FlxGraphic(const std::string& key, const runtime::Ref<openfl::display::BitmapData>& bitmap);
-  ~FlxGraphic() override = default;
+  ~FlxGraphic() override;
 
   // The cached graphic of the key (when not unique and the cache has one), else a new
   // graphic of the bitmap, added to the cache when `cache` is set. Null bitmap: null.
@@ -51,6 +52,10 @@ class FlxGraphic : public runtime::Object {
   void decrementUseCount();
   // A frame covering the whole bitmap.
   runtime::Ref<frames::FlxFrame> imageFrame();
+  // The frames of the whole bitmap, one collection for all the sprites that show it whole
+  // (a hit's pop-ups make thousands a second). Held weakly: it lives while a sprite uses
+  // it; one a script has reshaped is left to its sprites and a fresh one made.
+  runtime::Ref<frames::FlxFramesCollection> wholeImageFrames();
 
   std::string key;
   std::string assetsKey;
@@ -60,8 +65,10 @@ class FlxGraphic : public runtime::Object {
   bool unique = false;
 
  private:
+  friend class frames::FlxFramesCollection;
   int useCount_ = 0;
   bool destroyed_ = false;
+  frames::FlxFramesCollection* wholeImage_ = nullptr;
 };
 
 }  // namespace flixel::graphics

@@ -28,6 +28,8 @@ struct Member : FlxBasic {
 
 Ref<Member> member(int id) { return runtime::make<Member>(id); }
 
+using FlxTypedGroupOfMembers = flixel::group::FlxTypedGroup<Member>;
+
 std::vector<int> ids(const FlxGroup& g) {
   std::vector<int> out;
   for (auto& m : g.members->items) out.push_back(m ? m->ID : -1);
@@ -168,6 +170,48 @@ TEST(GroupTest, ForEachVisitsLiveMembersSafelyAndRecursesIntoSubGroups) {
       },
       true);
   EXPECT_EQ(seen, (std::vector<int>{1, 2, -1}));
+}
+
+// The game's own walks (notes, receptors) visit each member once: a member that leaves
+// the group, or is taken out, does not hide the one after it.
+TEST(GroupTest, TypedWalksVisitEachMemberOnceWhenMembersLeave) {
+  auto extra = member(5);
+  using Walk = std::function<void(FlxTypedGroupOfMembers&, Member*)>;
+  const std::vector<std::tuple<const char*, Walk, std::vector<int>, std::vector<int>>> cases = {
+      {"nothing", [](auto&, Member*) {}, {1, 2, 3, 4}, {1, 2, 3, 4}},
+      {"each takes itself out", [](auto& g, Member* m) { g.remove(m, true); }, {1, 2, 3, 4}, {}},
+      {"the second takes itself out",
+       [](auto& g, Member* m) {
+         if (m->ID == 2) g.remove(m, true);
+       },
+       {1, 2, 3, 4},
+       {1, 3, 4}},
+      {"the first takes out the next",
+       [](auto& g, Member* m) {
+         if (m->ID == 1) g.remove(g.member(1), true);
+       },
+       {1, 3, 4},
+       {1, 3, 4}},
+      {"the first adds one at the end",
+       [&extra](auto& g, Member* m) {
+         if (m->ID == 1) g.add(extra.get());
+       },
+       {1, 2, 3, 4, 5},
+       {1, 2, 3, 4, 5}},
+      {"each leaves a free slot", [](auto& g, Member* m) { g.remove(m); }, {1, 2, 3, 4}, {-1, -1, -1, -1}},
+  };
+  for (const auto& [what, walk, seenWanted, leftWanted] : cases) {
+    auto g = runtime::make<FlxTypedGroupOfMembers>();
+    std::vector<Ref<Member>> made;
+    for (int id = 1; id <= 4; ++id) g->add(made.emplace_back(member(id)).get());
+    std::vector<int> seen;
+    g->forEachAliveOf([&](Member* m) {
+      seen.push_back(m->ID);
+      walk(*g, m);
+    });
+    EXPECT_EQ(seen, seenWanted) << what;
+    EXPECT_EQ(ids(*g), leftWanted) << what;
+  }
 }
 
 TEST(GroupTest, RecycleRevivesTheDeadAndRotatesWhenFull) {

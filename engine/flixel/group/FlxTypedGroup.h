@@ -17,11 +17,18 @@ class FlxTypedGroup : public FlxGroup {
     auto& items = members->items;
     return i >= 0 && i < static_cast<int>(items.size()) ? dynamic_cast<T*>(items[i].get()) : nullptr;
   }
+  // Each member once, in order. A member the call takes out of the group leaves the next
+  // one at its place: the walk goes on from there rather than past it (a bot hitting a
+  // run of notes hits each of them in its frame).
   template <class F>
   void forEachOf(F&& fn) {
-    for (size_t i = 0; i < members->items.size(); ++i) {
+    for (size_t i = 0; i < members->items.size();) {
       runtime::Ref<FlxBasic> keep = members->items[i];
+      const size_t before = members->items.size();
       if (T* t = dynamic_cast<T*>(keep.get())) fn(t);
+      // Read again: the call may have replaced the member list.
+      const auto& items = members->items;
+      if (items.size() >= before || (i < items.size() && items[i] == keep)) ++i;
     }
   }
   template <class F>

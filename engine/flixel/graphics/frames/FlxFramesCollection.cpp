@@ -9,6 +9,10 @@ namespace flixel::graphics::frames {
 
 FlxFramesCollection::FlxFramesCollection(const runtime::Ref<FlxGraphic>& parent) : parent(parent) {}
 
+FlxFramesCollection::~FlxFramesCollection() {
+  if (wholeImageOf_) wholeImageOf_->wholeImage_ = nullptr;
+}
+
 FlxFrame* FlxFramesCollection::getByName(const std::string& name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;

@@ -13,6 +13,7 @@ class FlxFramesCollection : public runtime::Object {
   using FrameList = runtime::TypedArray<runtime::Ref<FlxFrame>>;
 
   explicit FlxFramesCollection(const runtime::Ref<FlxGraphic>& parent = nullptr);
+  ~FlxFramesCollection() override;
 
   FlxFrame* getByName(const std::string& name) const;
   FlxFrame* getByIndex(int index) const;
@@ -36,7 +37,11 @@ class FlxFramesCollection : public runtime::Object {
   runtime::Ref<FrameList> frames = runtime::make<FrameList>();
 
  private:
+  friend class flixel::graphics::FlxGraphic;
   std::unordered_map<std::string, FlxFrame*> byName_;
+  // The graphic that hands this collection out as its whole-image frames (a weak link,
+  // cut by whichever of the two goes first).
+  FlxGraphic* wholeImageOf_ = nullptr;
   bool toldOutside_ = false;  // a sheet's frames outside its picture are told once
 };
 
