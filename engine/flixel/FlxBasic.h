@@ -20,6 +20,9 @@ class FlxBasic : public runtime::Object {
   // Draws to this object's cameras. The renderer layer's classes override it.
   virtual void draw() {}
   virtual void destroy();
+  // Asks for the memory of the parts the next update and draw read (the object's own is
+  // asked for earlier), a few members ahead of a group's walk: nothing waits for it.
+  virtual void prefetch() const {}
   virtual void kill();
   virtual void revive();
 

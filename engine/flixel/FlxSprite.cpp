@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "flixel/FlxCamera.h"
 #include "flixel/graphics/frames/FlxTileFrames.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/FastCast.h"
 #include "runtime/Trace.h"
 
 namespace flixel {
@@ -50,6 +50,12 @@ void FlxSprite::destroy() {
   releaseFrames();
   shader.reset();
   clipRect_.reset();
+}
+
+void FlxSprite::prefetch() const {
+  const void* parts[] = {frame_.get(),         origin.get(),   scale.get(),        scrollFactor.get(), offset.get(),
+                         colorTransform.get(), velocity.get(), acceleration.get(), animation.get()};
+  for (const void* part : parts) __builtin_prefetch(part);
 }
 
 void FlxSprite::update(double elapsed) {
@@ -262,9 +268,7 @@ void FlxSprite::draw() {
   runtime::Ref<runtime::ArrayBase> cams = getCameras();
   if (!cams) return;
   for (int i = 0, n = cams->length(); i < n; ++i) {
-    // Nearly always a camera itself: its exact type spares the full cast on every draw.
-    runtime::Object* o = cams->at(i).asObject();
-    FlxCamera* cam = o && typeid(*o) == typeid(FlxCamera) ? static_cast<FlxCamera*>(o) : dynamic_cast<FlxCamera*>(o);
+    FlxCamera* cam = runtime::fastCast<FlxCamera>(cams->at(i).asObject());
     if (cam && cam->visible && cam->exists) drawTo(*cam);
   }
 }

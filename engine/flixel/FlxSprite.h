@@ -34,6 +34,7 @@ class FlxSprite : public FlxObject {
   void update(double elapsed) override;
   void draw() override;
   void destroy() override;
+  void prefetch() const override;
 
   // Loads a picture: whole, or (animated) cut in frameWidth x frameHeight cells (0: a
   // square cell of the picture's height, or its width for a tall picture). A missing

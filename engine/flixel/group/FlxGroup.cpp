@@ -22,10 +22,33 @@ void closeGap(std::vector<Ref<FlxBasic>>& items, size_t i) {
   Ref<FlxBasic> gone = std::move(items[i]);
   Ref<FlxBasic>* data = items.data();
   const size_t last = items.size() - 1;
-  std::memmove(static_cast<void*>(data + i), static_cast<const void*>(data + i + 1), (last - i) * sizeof(Ref<FlxBasic>));
+  std::memmove(static_cast<void*>(data + i), static_cast<const void*>(data + i + 1),
+               (last - i) * sizeof(Ref<FlxBasic>));
   // The last slot's pointer now lives one slot down: the slot itself holds nothing.
   new (static_cast<void*>(data + last)) Ref<FlxBasic>();
   items.pop_back();
+}
+
+// Each existing member that passes `wanted`, kept alive while visited; the list too, should
+// a member's call replace it. The memory of the members a few places ahead is asked for
+// first: a walk over thousands of sprites waits on memory far more than it works.
+template <class Wanted, class Visit>
+void walk(const Ref<FlxGroup::Members>& members, Wanted wanted, Visit visit) {
+  // A sprite's own fields, where the parts it reads are named.
+  constexpr size_t kNear = 4, kFar = 8, kObjectBytes = 384;
+  Ref<FlxGroup::Members> list = members;
+  auto& items = list->items;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i + kFar < items.size())
+      if (const char* far = reinterpret_cast<const char*>(items[i + kFar].get()))
+        for (size_t line = 0; line < kObjectBytes; line += 64) __builtin_prefetch(far + line);
+    if (i + kNear < items.size())
+      if (const FlxBasic* near = items[i + kNear].get()) near->prefetch();
+    FlxBasic* raw = items[i].get();
+    if (!raw || !raw->exists || !wanted(*raw)) continue;
+    Ref<FlxBasic> keep(raw);
+    visit(*raw);
+  }
 }
 
 }  // namespace
@@ -33,26 +56,16 @@ void closeGap(std::vector<Ref<FlxBasic>>& items, size_t i) {
 FlxGroup::FlxGroup(int maxSize) : maxSize_(maxSize > 0 ? maxSize : 0) {}
 
 void FlxGroup::update(double elapsed) {
-  auto& items = members->items;
-  for (size_t i = 0; i < items.size(); ++i) {
-    FlxBasic* raw = items[i].get();
-    if (!raw || !raw->exists || !raw->active) continue;
-    Ref<FlxBasic> keep(raw);
-    raw->update(elapsed);
-  }
+  walk(
+      members, [](const FlxBasic& b) { return b.active; }, [elapsed](FlxBasic& b) { b.update(elapsed); });
 }
 
 void FlxGroup::draw() {
   // Members without cameras of their own draw to this group's cameras.
   Ref<runtime::ArrayBase> saved = defaultCamerasOverride;
   if (cameras_) defaultCamerasOverride = cameras_;
-  auto& items = members->items;
-  for (size_t i = 0; i < items.size(); ++i) {
-    FlxBasic* raw = items[i].get();
-    if (!raw || !raw->exists || !raw->visible) continue;
-    Ref<FlxBasic> keep(raw);
-    raw->draw();
-  }
+  walk(
+      members, [](const FlxBasic& b) { return b.visible; }, [](FlxBasic& b) { b.draw(); });
   defaultCamerasOverride = saved;
 }
 

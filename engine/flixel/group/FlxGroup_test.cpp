@@ -151,6 +151,15 @@ TEST(GroupTest, MembersRemovedOrAddedWhileTheGroupUpdatesAreSafe) {
   g->update(0.1);
   EXPECT_EQ(g->length(), 0);
   EXPECT_EQ(late->updates, lateUpdates);
+  // A script's member gives the group a new list while it updates or draws: the pass
+  // ends on the list it began with, which stays alive for it.
+  for (auto* m : {b.get(), c.get()}) g->add(m);
+  b->onUpdate = [&] { g->members = runtime::make<FlxGroup::Members>(); };
+  c->onUpdate = nullptr;
+  const int cUpdates = c->updates;
+  g->update(0.1);
+  EXPECT_EQ(c->updates, cUpdates + 1);
+  EXPECT_EQ(g->length(), 0);
 }
 
 TEST(GroupTest, ForEachVisitsLiveMembersSafelyAndRecursesIntoSubGroups) {

@@ -1,6 +1,7 @@
 #pragma once
 // Typed view of a group for C++ code: the same FlxGroup, with members of class T.
 #include "flixel/group/FlxGroup.h"
+#include "runtime/FastCast.h"
 
 namespace flixel::group {
 
@@ -15,7 +16,7 @@ class FlxTypedGroup : public FlxGroup {
   // Member i as T (null when empty or, after a script stored something else, not a T).
   T* member(int i) const {
     auto& items = members->items;
-    return i >= 0 && i < static_cast<int>(items.size()) ? dynamic_cast<T*>(items[i].get()) : nullptr;
+    return i >= 0 && i < static_cast<int>(items.size()) ? runtime::fastCast<T>(items[i].get()) : nullptr;
   }
   // Each member once, in order. A member the call takes out of the group leaves the next
   // one at its place: the walk goes on from there rather than past it (a bot hitting a
@@ -25,7 +26,7 @@ class FlxTypedGroup : public FlxGroup {
     for (size_t i = 0; i < members->items.size();) {
       runtime::Ref<FlxBasic> keep = members->items[i];
       const size_t before = members->items.size();
-      if (T* t = dynamic_cast<T*>(keep.get())) fn(t);
+      if (T* t = runtime::fastCast<T>(keep.get())) fn(t);
       // Read again: the call may have replaced the member list.
       const auto& items = members->items;
       if (items.size() >= before || (i < items.size() && items[i] == keep)) ++i;

@@ -47,6 +47,11 @@ class ManagedSlots {
     updating_ = true;
     const size_t count = items_.size();
     for (size_t i = 0; i < count && i < items_.size(); ++i) {
+      // The memory of an item a few ahead is asked for first: a song's thousands of
+      // pop-up fades wait on memory more than they work.
+      if (i + kAhead < items_.size())
+        if (const char* ahead = reinterpret_cast<const char*>(items_[i + kAhead].get()))
+          for (size_t line = 0; line < kItemBytes; line += 64) __builtin_prefetch(ahead + line);
       T* t = items_[i].get();
       if (t && t->active) step(t);
     }
@@ -82,6 +87,7 @@ class ManagedSlots {
   size_t size() const { return items_.size() - holes_; }
 
  private:
+  static constexpr size_t kAhead = 6, kItemBytes = 192;
   size_t T::*slotOf_;
   std::vector<runtime::Ref<T>> items_;
   bool updating_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace openfl::render {
 
@@ -17,9 +18,9 @@ void QuadBatch::add(const BatchKey& key, const float corners[8], const float uvs
   }
   ++batches_.back().quadCount;
   ++quads_;
-  size_t at = vertices_.size();
-  vertices_.resize(at + 4 * kFloatsPerVertex);
-  float* v = vertices_.data() + at;
+  // Made here and appended whole: growing the list first would clear what is then written.
+  float quad[4 * kFloatsPerVertex];
+  float* v = quad;
   for (int i = 0; i < 4; ++i, v += kFloatsPerVertex) {
     v[0] = corners[i * 2];
     v[1] = corners[i * 2 + 1];
@@ -29,6 +30,7 @@ void QuadBatch::add(const BatchKey& key, const float corners[8], const float uvs
     v[5] = multiplier[0], v[6] = multiplier[1], v[7] = multiplier[2], v[8] = multiplier[3];
     v[9] = offset[0], v[10] = offset[1], v[11] = offset[2], v[12] = offset[3];
   }
+  vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
 }
 
 namespace {
