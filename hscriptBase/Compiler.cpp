@@ -38,7 +38,11 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
     Compiler again(p);
     again.slots_ = c.slots_;
     Code inner = again.bodyOf(f, outer, layout);
-    return Body{layout, std::move(inner), std::move(again.result_), again.resultAt_, std::move(again.resultArith_),
+    return Body{layout,
+                std::move(inner),
+                std::move(again.result_),
+                again.resultAt_,
+                std::move(again.resultArith_),
                 again.resultArithAt_};
   }
   layout->plain = c.plain_;
@@ -86,7 +90,8 @@ Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std
       const ExprId returned = steps[last].a;
       const Symbol name = steps[returned].kind == ExprKind::EIdent ? steps[returned].sym : kNoSymbol;
       const int slot = name != kNoSymbol ? c.slotOf(name) : -1;
-      return [e, last, returned, name, slot, before = std::move(before), result = std::move(result)](Interp& in) -> Dynamic {
+      return [e, last, returned, name, slot, before = std::move(before),
+              result = std::move(result)](Interp& in) -> Dynamic {
         enter(in, e);
         for (const Code& statement : before) {
           statement(in);
@@ -478,13 +483,16 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   // In a body of fixed layout, a block of one statement that declares nothing is that
   // statement: it enters its own node first and leaves the locals as they were.
   if (n == 1 && slots_ && !declaresHere(list[1])) return used ? value(list[1], 0) : statement(list[1], 0);
-  std::vector<Code> items;
+  Statements items;
   std::size_t scope = scope_.size();
-  for (std::int32_t i = 1; i < n; ++i) {
-    items.push_back(statement(list[i], 0));
-    declares(list[i]);
+  // Unused, the last is one more statement.
+  for (std::int32_t i = 1; i < n + (used ? 0 : 1); ++i) {
+    LocalArith& fast = items.fast.emplace_back();
+    if (!localArith(list[i], fast)) fast = LocalArith();
+    items.code.push_back(statement(list[i], 0));
+    if (i < n) declares(list[i]);
   }
-  Code last = used ? value(list[n], 0) : statement(list[n], 0);
+  Code last = used ? value(list[n], 0) : Code();
   std::size_t declared = scope_.size() + (slots_ && declaresHere(list[n]) ? 1 : 0);
   scope_.resize(scope);
   if (plain_ && declared > scope) {
@@ -500,14 +508,11 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
     };
     return [e, drop, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
       enter(in, e);
-      for (const Code& item : items) {
-        item(in);
-        if (in.sig_ != Stop::None) [[unlikely]] {
-          drop(in);
-          return Dynamic();
-        }
+      if (!items.run(in)) [[unlikely]] {
+        drop(in);
+        return Dynamic();
       }
-      Dynamic v = last(in);
+      Dynamic v = last ? last(in) : Dynamic();
       drop(in);
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
@@ -517,12 +522,9 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   return [e, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
     enter(in, e);
     std::size_t mark = in.stack_.size();
-    for (const Code& item : items) {
-      item(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return in.leaveBlock(mark);
-    }
-    Dynamic v = last(in);
+    if (!items.run(in)) [[unlikely]]
+      return in.leaveBlock(mark);
+    Dynamic v = last ? last(in) : Dynamic();
     if (in.sig_ != Stop::None) [[unlikely]]
       return in.leaveBlock(mark);
     if (in.stack_.size() > mark) in.restoreTo(mark);
@@ -854,6 +856,32 @@ Compiler::Code Compiler::store(ExprId e, bool used) {
   }
 }
 
+bool Compiler::localArith(ExprId e, LocalArith& out) {
+  if (e < 0 || !plain_ || steps_[e].kind != ExprKind::EBinop || Op(steps_[e].op) != Op::Assign) return false;
+  const Expr& n = p_.tree().node(e);
+  ExprId target = n.a, v = n.b;
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent || steps_[v].kind != ExprKind::EBinop ||
+      !numberTree(v))
+    return false;
+  int slot = slotOf(steps_[target].sym);
+  if (slot < 0) return false;
+  out = LocalArith{e, v, slot, arithOf(v)};
+  return true;
+}
+
+bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
+  enter(in, s.node);
+  LocalEntry& l = in.frame_[s.slot].entry;
+  if (!l.plain()) [[unlikely]]
+    return false;
+  in.cur_ = s.value;
+  Interp::Number r = s.number.fn(in, s.number);
+  if (!r.ok) [[unlikely]]
+    return false;
+  l.r = Operators::box(r.value);
+  return true;
+}
+
 Compiler::Code Compiler::assignment(ExprId e, bool used) {
   const Tree& t = p_.tree();
   const Expr& n = t.node(e);
@@ -878,17 +906,11 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
   Code valueCode = value(v, 0);
   bool exposing = plain_ && slot >= 0;
   if (numbers && exposing)
-    return [e, target, v, slot, used, number = std::move(number), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
+    return [e, target, v, slot, used, fast = LocalArith{e, v, slot, std::move(number)},
+            valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
       // Arithmetic stored in a frame slot: the slot found directly.
-      enter(in, e);
-      if (LocalEntry& l = in.frame_[slot].entry; l.plain()) [[likely]] {
-        in.cur_ = v;
-        Interp::Number r = number.fn(in, number);
-        if (r.ok) [[likely]] {
-          l.r = Operators::box(r.value);
-          return used ? l.r : Dynamic();
-        }
-      }
+      if (runLocalArith(in, fast)) [[likely]]
+        return used ? in.frame_[slot].entry.r : Dynamic();
       Dynamic x = valueCode(in);
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
@@ -976,8 +998,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   ExprId target = t.left(e), v = t.right(e);
   Op op = Op(steps_[e].op);
   auto fop = op == Op::AddAssign ? &Operators::add : op == Op::SubAssign ? &Operators::sub : &Operators::mul;
-  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 &&
-      t.right(target) >= 0)
+  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
     return elementCompound(e, used, fop);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
     return fieldCompound(e, used, fop);
@@ -1501,7 +1522,7 @@ inline Compiler::DirectFrame::~DirectFrame() {
 }
 
 [[gnu::always_inline]] inline Dynamic Compiler::enterDirect(Interp& in, ScriptFunction& f, const Body& body,
-                                                             DirectFrame& frame) {
+                                                            DirectFrame& frame) {
   // What Interp::callOwned and enterFunction do, on the frame already filled.
   in.checkStack();
   const Layout& layout = *body.layout;

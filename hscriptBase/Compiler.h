@@ -116,6 +116,33 @@ class Compiler {
   // An assignment or compound assignment as such (nothing for other operators).
   Code store(ExprId e, bool used);
   Code assignment(ExprId e, bool used);
+  // Arithmetic stored in an own local of a plain frame (`x = x * 0.5 + y`), the usual
+  // statement of a loop's body: a block runs it in place rather than through its closure.
+  struct LocalArith {
+    ExprId node = kNoExpr, value = kNoExpr;
+    int slot = -1;
+    Arith number;
+  };
+  // Whether statement e is one; fills out when it is.
+  bool localArith(ExprId e, LocalArith& out);
+  // A block's statements, each run in place when it can be.
+  struct Statements {
+    std::vector<Code> code;
+    std::vector<LocalArith> fast;  // by statement; in place when its number code is set
+    // False when a statement stopped the run (a return, a break, an error).
+    bool run(Interp& in) const {
+      for (std::size_t k = 0; k < code.size(); ++k) {
+        if (fast[k].number.fn && runLocalArith(in, fast[k])) continue;
+        code[k](in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return false;
+      }
+      return true;
+    }
+  };
+  // Runs it when the slot and the numbers are plain; false leaves it to its closure, with
+  // nothing changed but the node entered.
+  static bool runLocalArith(Interp& in, const LocalArith& s);
   Code fieldAssignment(ExprId e, bool used);
   Code arrayAssignment(ExprId e, bool used);
   Code arrayRead(ExprId e);

@@ -143,14 +143,16 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function f(c) { var x = 1; if (c) var x = 2; return x; } f(false) * 10 + f(true)",
       "var x = 1; if (x > 0) var y = x + 1; var z = 3; y * 10 + z",
       "var s = 0; var i = 0; while (i < 6) { var a = i; i++; if (a % 2 == 0) continue; var b = a * 10; s += b + a; } s",
-      "var s = 0; for (i in 0...10) { var q = i * 2; if (q > 6) break; { var w = q + 1; s += w; } } var after = 7; s * 10 + after",
+      "var s = 0; for (i in 0...10) { var q = i * 2; if (q > 6) break; { var w = q + 1; s += w; } } var after = 7; s * "
+      "10 + after",
       "var i = 10; var s = 0; for (i in 0...3) s += i; s * 100 + i",
       "var s = 0; for (i in { var t = 3; 0...t; }) { var d = i * 2; s += d; } s",
       "var a = 1; function g(k) return k + a; var b = 2; g(b) * 10 + b",
       "var a = 1; try { var b = 2; throw 'x'; } catch (e:Dynamic) { var c = 4; a += c; } var d = 3; a * 10 + d",
       "var k = 0; var fs = []; for (i in 0...3) { var j = i * 2; fs.push(function() return j + k); } k = 10; fs[1]()",
       "var f = function h(n) return n; var m = 5; f(m)",
-      "var r = 0; for (i in 0...3) { var v = i; switch (v) { case 1: { var inner = 100; r += inner; } default: r += v; } } r",
+      "var r = 0; for (i in 0...3) { var v = i; switch (v) { case 1: { var inner = 100; r += inner; } default: r += v; "
+      "} } r",
       // fields of named values: structures in place, engine objects through their
       // members, strings and missing values by name
       "var o = {a: 1, b: 2}; o.a = o.a * 10 + o.b; o.b = o.a + 0.5; o.a + o.b",
@@ -202,7 +204,8 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var m = ['a' => 1]; m['a']++; --m['a']; ++m['a']",
       "var m = ['a' => 1]; for (i in 0...300) if (m.exists('a')) m['a'] += 1; m.exists('zz') ? 0 : m.get('a')",
       "var m = null; m.exists('a')",
-      "var cs = [['a' => 1], [1 => 2], ['a' => 3], [4]]; var s = 0; for (c in cs) s += c.exists != null && c.exists('a') ? 1 : 10; s",
+      "var cs = [['a' => 1], [1 => 2], ['a' => 3], [4]]; var s = 0; for (c in cs) s += c.exists != null && "
+      "c.exists('a') ? 1 : 10; s",
       "var cs = [[1, 2], 'abc', [2]]; var s = 0; for (c in cs) s += c.indexOf(c == 'abc' ? 'b' : 2) + 10; s",
       "var a = []; for (i in 0...300) a.push(i * 2); a[299] + a.length",
       "var a = [1, 2]; a.nothing(1)",
@@ -233,23 +236,28 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var m = [0 => 0]; m[Math.NaN] = 5; m[0]",
       "var m = [0 => 0]; for (i in 0...300) m[i] = i; for (i in 0...300) if (i % 3 != 0) m.remove(i);"
       " for (i in 0...50) m[i * 7] = -i; var s = ''; for (k in m.keys()) if (k < 40) s += k + ','; s + m[98]",
-      "var m = ['' => 0]; var ws = ['a', 'b', 'c']; for (i in 0...100) { var w = ws[i % 3]; if (m.exists(w)) m[w] += 1; else m[w] = 1; } m.toString()",
+      "var m = ['' => 0]; var ws = ['a', 'b', 'c']; for (i in 0...100) { var w = ws[i % 3]; if (m.exists(w)) m[w] += "
+      "1; else m[w] = 1; } m.toString()",
       // counting in maps: a compound step on a missing key (null + 1), integer keys over
       // and under 0 and at the ends of the Int range, Float keys past it (wrapped),
       // enough keys to grow the index many times, text keys made afresh each round
-      "var m = ['a' => 1]; m['b'] += 1; m[null] += 1; var s = ''; for (k in ['a', 'b']) s += m.exists(k) + ':' + m[k] + ','; s",
+      "var m = ['a' => 1]; m['b'] += 1; m[null] += 1; var s = ''; for (k in ['a', 'b']) s += m.exists(k) + ':' + m[k] "
+      "+ ','; s",
       "var m = [0 => 0]; for (i in -600...600) { var k = (i * 31) % 1000; if (m.exists(k)) m[k] += 1; else m[k] = 1; }"
       " m[0] * 1000000 + m[-31] * 1000 + m[999] + m.exists(-1000) * 7",
       "var m = [0 => 0]; m[2147483647] = 1; m[-2147483648] = 2; m[4294967297.0] = 3; m[-1] += 5;"
       " m[2147483647] * 1000 + m[-2147483648] * 100 + m[1] * 10 + m.exists(-1) + m[-1]",
-      "var m = [0 => 0]; for (i in 0...5000) m[i * 64] = i; var s = 0; for (i in 0...5000) s += m.exists(i * 64) ? m[i * 64] : 1000000;"
+      "var m = [0 => 0]; for (i in 0...5000) m[i * 64] = i; var s = 0; for (i in 0...5000) s += m.exists(i * 64) ? m[i "
+      "* 64] : 1000000;"
       " s + m.exists(63) * 7",
-      "var m = ['' => 0]; var ws = ['ab', 'b', 'c']; for (i in 0...300) { var w = ws[i % 3] + (i % 2); m[w] += 1; m[w]++; } m.toString()",
+      "var m = ['' => 0]; var ws = ['ab', 'b', 'c']; for (i in 0...300) { var w = ws[i % 3] + (i % 2); m[w] += 1; "
+      "m[w]++; } m.toString()",
       "var m = ['k' => 1]; var t = 'k'; t += ''; m[t] += 1; t += 'x'; m[t] = 9; m['k'] * 100 + m['kx']",
       // map methods whose arguments change the key or the map named at the call
       "var m = ['a' => 1]; var k = 'a'; m.set(k, k = 'b'); k + m.exists('a') + m.exists('b')",
       "var m = ['a' => 1]; var n = ['a' => 2]; var r = m.exists({ m = n; 'a'; }); r + ':' + m.get('a')",
-      "var m = ['a' => 1]; var n = ['b' => 2]; var old = m; m.set('c', (m = n) != null); old.exists('c') + ':' + n.exists('c')",
+      "var m = ['a' => 1]; var n = ['b' => 2]; var old = m; m.set('c', (m = n) != null); old.exists('c') + ':' + "
+      "n.exists('c')",
       // map methods at one site: missing keys, what set and remove give back, other
       // argument counts, a structure or null met where a map was, keys converted
       "var m = ['a' => 1]; var s = ''; for (k in ['a', 'b']) s += m.exists(k) + ',' + m.get(k) + ','; s",
@@ -258,7 +266,8 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var m = ['a' => 1]; m.set(3, 'n'); m.get('3') + m.get(3)",
       "var m = ['a' => 1]; m.get()",
       "var m = ['a' => 1]; m.set('a')",
-      "var ms = [['a' => 1], {get: function(k) return k + '!'}, [7 => 2]]; var s = ''; for (m in ms) s += m.get('a') + ','; s",
+      "var ms = [['a' => 1], {get: function(k) return k + '!'}, [7 => 2]]; var s = ''; for (m in ms) s += m.get('a') + "
+      "','; s",
       "var ms = [['a' => 1], null]; var s = 0; for (m in ms) s += m.exists('a') ? 1 : 0; s",
       "var m = null; m.get(missingName)",
       "var m = ['a' => 1]; m.get(missingName)",
@@ -275,8 +284,10 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function f(a, b) return a + b; var s = 0; for (i in 0...300) s = f(s, i) % 1000; s",
       // "%" by a constant on a call's result: negative, fractional and whole Floats, past
       // the Int range, text, null, NaN, a negative divisor
-      "function id(x) return x; id(-7) % 2 + ':' + id(9.5) % 2 + ':' + id(-4.0) % 2 + ':' + id(3000000000.0) % 7 + ':' + id(-2147483648) % 3",
-      "function id(x) return x; id('9') % 4 + ':' + id(null) % 3 + ':' + id(1000) % -3 + ':' + id(Math.NaN) % 3 + ':' + id(7) % 0.5",
+      "function id(x) return x; id(-7) % 2 + ':' + id(9.5) % 2 + ':' + id(-4.0) % 2 + ':' + id(3000000000.0) % 7 + ':' "
+      "+ id(-2147483648) % 3",
+      "function id(x) return x; id('9') % 4 + ':' + id(null) % 3 + ':' + id(1000) % -3 + ':' + id(Math.NaN) % 3 + ':' "
+      "+ id(7) % 0.5",
       "function id(x) return x; id({}) % 3",
       // loop counters and locals: captured by closures, later given other kinds
       "var fs = []; for (i in 0...3) fs.push(function() return i * 10); fs[0]() + fs[2]()",
@@ -290,7 +301,8 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var a = [0, 0, 0]; for (i in 0...10) { if (i == 5) break; a[i % 3] += i; } a[0] * 100 + a[1] * 10 + a[2]",
       // closures capturing a parameter, recursion over an array
       "function mk(o) return function() { o.n += 1; return o.n; }; var f = mk({n: 1}); f(); f()",
-      "function fill(a, n) { if (n == 0) return a; a[n - 1] += n; return fill(a, n - 1); } var r = fill([0, 0, 0], 3); r[0] + r[1] * 10 + r[2] * 100",
+      "function fill(a, n) { if (n == 0) return a; a[n - 1] += n; return fill(a, n - 1); } var r = fill([0, 0, 0], 3); "
+      "r[0] + r[1] * 10 + r[2] * 100",
       // runaway recursion
       "function down(n) return down(n + 1); down(0)",
       // calls whose locals live in their frame: recursion, parameters stepped and
@@ -311,10 +323,12 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function f(o) { var n = 2; o.x = n; } f(null)",
       "function f(a, b) return a * b; f(2)",
       "function f(n) { var a = 1; var b = 2; var c = 3; var d = 4; var e = 5; var f1 = 6; var g = 7; var h = 8;"
-      " var j = 9; var k = 10; for (i in 0...n) { var m = i; k += m + a + j; } return k + b + c + d + e + f1 + g + h; } f(4)",
+      " var j = 9; var k = 10; for (i in 0...n) { var m = i; k += m + a + j; } return k + b + c + d + e + f1 + g + h; "
+      "} f(4)",
       "function f(n) { var s = 0; for (i in 0...n) { var d = i * 2; if (d > 6) return d + s; s += d; } return -1; }"
       " f(10) * 100 + f(2)",
-      "function f(n) { var s = 0; var i = 0; while (true) { var q = i * 3; if (q > n) break; s += q; i++; } return s * 10 + i; } f(20)",
+      "function f(n) { var s = 0; var i = 0; while (true) { var q = i * 3; if (q > n) break; s += q; i++; } return s * "
+      "10 + i; } f(20)",
       "function f(a) { var s = 0; for (x in a) { var y = x; s += y; } return s; } f([1, 2, 3]) + f('ab'.split(''))",
       "var hidden = 5; function f(a) { var hidden = a; return hidden; } f(1) * 10 + hidden",
       "function f(a) { { var x = a; } { var y = x; } return y; } f(1)",
@@ -327,18 +341,23 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       // a call site that calls again the function it called last, and one that meets
       // another: counts that differ, optional parameters, functions redefined between
       // calls, closures called through a variable, callees that throw or fail
-      "function add(a, ?b) return b == null ? a : a + b; var s = 0; for (i in 0...4) s = s * 10 + add(i) + add(i, 1); s",
+      "function add(a, ?b) return b == null ? a : a + b; var s = 0; for (i in 0...4) s = s * 10 + add(i) + add(i, 1); "
+      "s",
       "var f = function(a, b) return a + b; var s = 0;"
-      " for (i in 0...4) { s = s * 10 + f(i, 2); if (i == 1) f = function(a, ?b, ?c) return a * 2 + (c == null ? 0 : 7); } s",
-      "var f = function(a, b, c) return a; var s = 0; for (i in 0...3) { s += f(i, 1); if (i == 1) f = function(x) return x; } s",
+      " for (i in 0...4) { s = s * 10 + f(i, 2); if (i == 1) f = function(a, ?b, ?c) return a * 2 + (c == null ? 0 : "
+      "7); } s",
+      "var f = function(a, b, c) return a; var s = 0; for (i in 0...3) { s += f(i, 1); if (i == 1) f = function(x) "
+      "return x; } s",
       "var f = function(x) return x + 1; var s = 0; for (i in 0...4) { s = s * 10 + f(i); if (i == 1) f = 'text'; } s",
-      "var mk = function() { var c = 0; return function(k) { c += k; return c; }; }; var f = mk(); var g = mk(); var s = 0;"
+      "var mk = function() { var c = 0; return function(k) { c += k; return c; }; }; var f = mk(); var g = mk(); var s "
+      "= 0;"
       " for (i in 0...5) s = f(i) * 100 + g(1); s",
       "var fs = [for (k in 0...3) function(x) return x * 10 + k]; var s = 0; for (i in 0...6) s += fs[i % 3](i); s",
       "function chk(x) { if (x == 3) throw 'bad ' + x; return x; } var s = 0; for (i in 0...5) s += chk(i); s",
       "function chk(x) { if (x == 3) throw 'bad'; var y = x * 2; return y; } var s = 0;"
       " for (i in 0...5) { try s += chk(i) catch (e:Dynamic) s += 100; } s",
-      "function bad(o, i) { var k = i; return o.x + k; } var s = 0; for (i in 0...3) s += bad(i == 2 ? null : {x: 1}, i); s",
+      "function bad(o, i) { var k = i; return o.x + k; } var s = 0; for (i in 0...3) s += bad(i == 2 ? null : {x: 1}, "
+      "i); s",
       "function id(x) return x; var s = 0; for (i in 0...5) s += id({ if (i == 3) break; i; }); s",
       "function two(a, b) return a * 10 + b; var s = 0; for (i in 0...3) s += two(i, two(i, 1)); s",
       "function down(n) { var m = n + 1; return down(m); } down(0)",
@@ -352,13 +371,18 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var f = function(x) return x + 1; var s = ''; for (i in 0...3) { s += f(i) + ','; f = Std.string; } s",
       "var f = function(x) return x; for (i in 0...2) { f(i); f = null; }",
       "var f = function(x) return x; for (i in 0...2) { f(i); f = 5; }",
-      "var fs = []; for (i in 0...3) { var j = i * 2; fs.push(function(k) { j += k; return i * 100 + j; }); } var s = 0;"
+      "var fs = []; for (i in 0...3) { var j = i * 2; fs.push(function(k) { j += k; return i * 100 + j; }); } var s = "
+      "0;"
       " for (r in 0...2) for (f in fs) s += f(r); s",
-      "function mk(p) { return function(k) { p = p * 2 + k; return p; }; } var f = mk(1); var s = 0; for (i in 0...3) s += f(i); s",
-      "var fact = null; fact = function(n) return n <= 1 ? 1 : n * fact(n - 1); var s = 0; for (i in 0...3) s += fact(i + 3); s",
+      "function mk(p) { return function(k) { p = p * 2 + k; return p; }; } var f = mk(1); var s = 0; for (i in 0...3) "
+      "s += f(i); s",
+      "var fact = null; fact = function(n) return n <= 1 ? 1 : n * fact(n - 1); var s = 0; for (i in 0...3) s += "
+      "fact(i + 3); s",
       "function mk() { var c = 10; return function(k) { c -= k; return c; }; } var f = mk(); f(1); f(2); f(3)",
-      "function mk() { var c = 0; return function(a, b) return a + b + c; } var f = mk(); var s = 0; for (i in 0...2) s += f(i); s",
-      "function mk() { var c = 0; return function(a) return a + c; } var f = mk(); var s = 0; for (i in 0...2) s += f(i, 1, 2); s",
+      "function mk() { var c = 0; return function(a, b) return a + b + c; } var f = mk(); var s = 0; for (i in 0...2) "
+      "s += f(i); s",
+      "function mk() { var c = 0; return function(a) return a + c; } var f = mk(); var s = 0; for (i in 0...2) s += "
+      "f(i, 1, 2); s",
       "function mk() { var c = 1; return function(a, ?b) return b == null ? a + c : a * b; } var f = mk(); var s = 0;"
       " for (i in 0...3) s = s * 10 + f(i) + (i == 2 ? f(i, 3) : 0); s",
       // one field site meeting structures that lack the field, gain it, lose it or
@@ -367,7 +391,8 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var o = {b: 1}; var s = ''; for (i in 0...3) { s += o.a + ','; if (i == 0) o.a = 5; } s",
       "var o = {a: 1, b: 2}; var s = ''; for (i in 0...3) { s += o.b + ','; Reflect.deleteField(o, 'b'); o.c = 3; } s",
       "var o = {a: 1, b: 2}; var s = 0; for (i in 0...2) { s = s * 10 + o.b; Reflect.deleteField(o, 'a'); } s",
-      "var o = {}; Reflect.setField(o, 'a', 2); var s = 0; for (i in 0...3) { s += o.a; o.a = o.a * 2; o.a += 1; } s * 100 + o.a",
+      "var o = {}; Reflect.setField(o, 'a', 2); var s = 0; for (i in 0...3) { s += o.a; o.a = o.a * 2; o.a += 1; } s * "
+      "100 + o.a",
       "var os = [{length: 1}, 'abc', [1, 2]]; var s = 0; for (o in os) s = s * 10 + o.length; s",
       "var os = [{length: 2}, [1, 2, 3], 'abcd', {b: 1}]; var s = 0.0; for (o in os) s = s * 10 + o.length * 1.5; s",
       "var os = [{a: 1}, null]; var s = 0; for (o in os) s += o.a; s",
@@ -375,7 +400,8 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var os = [{a: 1}, null]; for (o in os) o.a = 2;",
       "var os = [{a: 1}, null]; for (o in os) o.a += 2;",
       "var os = [{a: 1.5}, {a: 'x'}, {b: 1}]; var s = ''; for (o in os) { o.a = o.a * 2; s += o.a + ','; } s",
-      "var ps = []; for (i in 0...3) ps.push({x: i, y: -i}); var s = 0; for (p in ps) { p.x += p.y * 2; s += p.x - p.y; } s",
+      "var ps = []; for (i in 0...3) ps.push({x: i, y: -i}); var s = 0; for (p in ps) { p.x += p.y * 2; s += p.x - "
+      "p.y; } s",
       // structure and array literals: values in order, errors and signals inside them,
       // closures made in them capturing the loop's variable
       "var o = {a: 1, b: missing}; o.a",
@@ -390,7 +416,8 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var f = 2.5; -f * 2",
       "-missingNumber",
       // a method replaced on a structure between calls at one site
-      "var o = {f: function() return 1}; var s = 0; for (i in 0...3) { s = s * 10 + o.f(); o.f = function() return 2; } s",
+      "var o = {f: function() return 1}; var s = 0; for (i in 0...3) { s = s * 10 + o.f(); o.f = function() return 2; "
+      "} s",
       // constants stored and chosen: plain and typed locals, a condition that fails
       "var x:String = 'a'; x = 5; x",
       "var a = 1; var r = 0; for (i in 0...3) r = r * 10 + (i > 0 ? 7 : 3); r",
@@ -417,12 +444,14 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var x = 'b'; switch (x) { case 'a': 1; case 'b', 'c': 2; case 'b': 3; default: 0; }",
       "var x = 3; switch (x) { case 'a': 1; default: 0; }",
       "var x = 'a'; switch (x) { case 1: 1; case 2.5: 2; case 'a': 3; default: 0; }",
-      "var s = ''; for (x in [-2, 0, 5, 1000000, 0 / 0, 2147483648.0]) s += switch (x) { case -2: 'm'; case 0: 'z'; case 5: 'f'; default: '-'; }; s",
+      "var s = ''; for (x in [-2, 0, 5, 1000000, 0 / 0, 2147483648.0]) s += switch (x) { case -2: 'm'; case 0: 'z'; "
+      "case 5: 'f'; default: '-'; }; s",
       "var x = 1000; switch (x) { case 1: 'a'; case 1000: 'b'; case 50000: 'c'; default: 'd'; }",
       "var x = 1; switch (x) { case 0: 1; case 1: missingInCase.y; }",
       "var x = 9; switch (x) {\n case 1: 'a';\n case 2: 'b'; }",
       "var x = 9; switch (x) {\n case 1: 'a';\n case 2: 'b'; }\n missingAfter",
-      "var s = 0; var st = 0; for (i in 0...30) switch (st) { case 0: st = 1; case 1: st = i % 3 == 0 ? 2 : 4; case 2: s++; st = 3; case 3: st = 0; case 4: s += 2; st = 0; default: st = 0; } s",
+      "var s = 0; var st = 0; for (i in 0...30) switch (st) { case 0: st = 1; case 1: st = i % 3 == 0 ? 2 : 4; case 2: "
+      "s++; st = 3; case 3: st = 0; case 4: s += 2; st = 0; default: st = 0; } s",
       // numeric loops: Ints past their range, Ints and Floats mixed, a local that turns
       // into text, NaN and infinities, ranges empty or reversed, the loop variable
       // stepped in the body, elements read as numbers (out of range, null, nested, map)
@@ -432,7 +461,8 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var x = 0; for (i in 0...6) { x = x * 2 + i; if (i == 3) x = 'a'; } x",
       "var x = 1; var s = 0; for (i in 0...4) { s = s + x * 2; x = i == 1 ? 'q' : i; } s",
       "var n = Math.NaN; var c = 0; for (i in 0...3) { if (n < i) c++; if (n >= i) c += 10; if (n != n) c += 100; } c",
-      "var a = [1 / 0, -1 / 0, Math.NaN]; var c = 0; for (i in 0...3) { if (a[i] > 1e308) c += 1; if (a[i] * 0 == 0) c += 10; } c",
+      "var a = [1 / 0, -1 / 0, Math.NaN]; var c = 0; for (i in 0...3) { if (a[i] > 1e308) c += 1; if (a[i] * 0 == 0) c "
+      "+= 10; } c",
       "var s = 0; for (i in 5...5) s++; for (i in 5...2) s += 10; for (i in 0...2.5) s += 100; s",
       "var s = 0; for (i in 0...5) { i += 10; s += i; } s",
       "var a = [1, 2]; var s = 0; for (i in 0...3) s += a[i] * 2; s",
@@ -447,13 +477,24 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); depth(4990)",
       "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); depth(5100)",
       "function depth(n) return n == 0 ? 0 : 1 + depth(n - 1); var s = 0; for (i in 0...3) s += depth(i * 100000); s",
-      "function chk(x) { if (x == 2) throw 'bad ' + x; return x; } var s = 0; for (i in 0...3) for (j in 0...3) s += chk(i + j); s",
+      "function chk(x) { if (x == 2) throw 'bad ' + x; return x; } var s = 0; for (i in 0...3) for (j in 0...3) s += "
+      "chk(i + j); s",
       "function chk(x) { if (x % 3 == 2) throw x; return x; } var s = 0;"
       " for (i in 0...6) { try s += chk(i) * 10 catch (e:Dynamic) s += e; } s",
-      "function find(n) { for (i in 0...n) { var j = 0; while (j < n) { if (i * j == 12) return i * 100 + j; j++; } } return -1; }"
+      "function find(n) { for (i in 0...n) { var j = 0; while (j < n) { if (i * j == 12) return i * 100 + j; j++; } } "
+      "return -1; }"
       " find(5) * 10000 + find(2)",
       "function first(a) { for (r in a) for (x in r) if (x > 2) return x; return 0; } var s = 0;"
       " for (k in 0...3) s = s * 10 + first([[1, 2], [k + 2, 9]]); s",
+      // arithmetic stored in locals as a loop body's statements: on numbers in place, on
+      // a string, a null, a captured local or around a break by the general rules
+      "function f() { var x = 0; var s = 'a'; for (i in 0...3) { x = x + i; s = s + i; x = x * 2; } return s + x; } "
+      "f()",
+      "function f() { var x = 1; var g = function() return x; for (i in 0...3) { x = x * 3; x = x + 1; } return x + "
+      "g(); }"
+      " f()",
+      "function f() { var n = null; var x = 0; for (i in 0...2) { x = x + 1; x = n + x; } return x; } f()",
+      "function f() { var x = 0; for (i in 0...10) { x = x + i; if (x > 10) break; x = x * 1.5; } return x; } f()",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }
@@ -465,7 +506,8 @@ double tickingClock() { return ticking += 0.001; }
 // rebind unless it is declared dynamic; one declared inside a function is a local and
 // takes a new value like any other, compiled as walked.
 TEST(CompilerTest, OnlyATopLevelNamedFunctionRefusesANewValue) {
-  const std::string script = "function f() return 1; var s = 0; for (i in 0...2) { s += f(); f = function() return 2; } s";
+  const std::string script =
+      "function f() return 1; var s = 0; for (i in 0...2) { s += f(); f = function() return 2; } s";
   EXPECT_EQ(run("\n" + script + ";\n"),
             "error test:2: Cannot rebind this method (f) : please use 'dynamic' before method declaration @2");
   EXPECT_EQ(run("\ndynamic " + script + ";\n"), "Int:3 @2");
