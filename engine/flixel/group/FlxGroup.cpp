@@ -235,11 +235,18 @@ void FlxGroup::clear() {
 
 void FlxGroup::sort(const Comparator& compare, int order) {
   if (!compare) return;
+  auto before = [&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) { return compare(order, a.get(), b.get()) < 0; };
+  // A list already in order (a song's notes, sorted on every beat, nearly always are) is
+  // left as it is, without the copies a sort makes.
+  bool ordered = true;
+  for (size_t i = 1; ordered && i < members->items.size(); ++i) {
+    Ref<FlxBasic> a = members->items[i - 1], b = members->items[i];
+    ordered = !before(b, a);
+  }
+  if (ordered) return;
   // Work on a copy: a comparator that touches the group must not see it half sorted.
   std::vector<Ref<FlxBasic>> items = members->items;
-  std::stable_sort(items.begin(), items.end(), [&](const Ref<FlxBasic>& a, const Ref<FlxBasic>& b) {
-    return compare(order, a.get(), b.get()) < 0;
-  });
+  std::stable_sort(items.begin(), items.end(), before);
   members->items = std::move(items);
 }
 

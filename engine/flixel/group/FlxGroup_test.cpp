@@ -4,6 +4,7 @@
 
 #include "flixel/FlxObject.h"
 #include "flixel/group/FlxTypedGroup.h"
+#include "flixel/util/FlxSort.h"
 #include "runtime/Function.h"
 #include "tests/runtime/ScriptCalls.h"
 
@@ -269,6 +270,29 @@ TEST(GroupTest, SortIsStableAndAComparatorThatEditsTheGroupSeesItWhole) {
       },
       -1);
   EXPECT_EQ(ids(*g), (std::vector<int>{2, 4, 3, 1}));
+}
+
+// Lists in order, or nearly (only the last out of place), as a song's notes are on
+// each beat's sort.
+TEST(GroupTest, SortOfAListInOrderOrNearlyLeavesOrMovesWhatItShould) {
+  const std::vector<std::pair<std::vector<double>, std::vector<int>>> cases = {
+      {{10, 20, 30}, {1, 2, 3}},
+      {{10, 20, 30, 5}, {4, 1, 2, 3}},
+      {{5, 10, 30, 20}, {1, 2, 4, 3}},
+      {{10, 10, 10}, {1, 2, 3}},
+      {{}, {}},
+  };
+  for (const auto& [ys, wanted] : cases) {
+    auto g = runtime::make<FlxGroup>();
+    std::vector<Ref<FlxObject>> objects;
+    for (double y : ys) {
+      objects.push_back(runtime::make<FlxObject>(0, y));
+      objects.back()->ID = static_cast<int>(objects.size());
+      g->add(objects.back().get());
+    }
+    g->sort(flixel::util::FlxSort::byY, flixel::util::FlxSort::ASCENDING);
+    EXPECT_EQ(ids(*g), wanted);
+  }
 }
 
 TEST(GroupTest, ADestroyedGroupAndItsMembersStaySafeToTouch) {
