@@ -463,12 +463,12 @@ Compiler::Code Compiler::range(ExprId e, ExprId interval, int slot, Code loopBod
   };
 }
 
-Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer) {
+Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer, LocalArith* fast) {
   if (e >= 0 && steps_[e].kind == ExprKind::EBlock) return block(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::EIf) return ifOf(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::ESwitch) return switchOf(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::EBinop)
-    if (Code s = store(e, false)) return s;
+    if (Code s = store(e, false, fast)) return s;
   return value(e, outer);
 }
 
@@ -488,8 +488,7 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   // Unused, the last is one more statement.
   for (std::int32_t i = 1; i < n + (used ? 0 : 1); ++i) {
     LocalArith& fast = items.fast.emplace_back();
-    if (!localArith(list[i], fast)) fast = LocalArith();
-    items.code.push_back(statement(list[i], 0));
+    items.code.push_back(statement(list[i], 0, &fast));
     if (i < n) declares(list[i]);
   }
   Code last = used ? value(list[n], 0) : Code();
@@ -843,10 +842,10 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
   }
 }
 
-Compiler::Code Compiler::store(ExprId e, bool used) {
+Compiler::Code Compiler::store(ExprId e, bool used, LocalArith* fast) {
   switch (Op(steps_[e].op)) {
     case Op::Assign:
-      return assignment(e, used);
+      return assignment(e, used, fast);
     case Op::AddAssign:
     case Op::SubAssign:
     case Op::MulAssign:
@@ -854,19 +853,6 @@ Compiler::Code Compiler::store(ExprId e, bool used) {
     default:
       return Code();
   }
-}
-
-bool Compiler::localArith(ExprId e, LocalArith& out) {
-  if (e < 0 || !plain_ || steps_[e].kind != ExprKind::EBinop || Op(steps_[e].op) != Op::Assign) return false;
-  const Expr& n = p_.tree().node(e);
-  ExprId target = n.a, v = n.b;
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent || steps_[v].kind != ExprKind::EBinop ||
-      !numberTree(v))
-    return false;
-  int slot = slotOf(steps_[target].sym);
-  if (slot < 0) return false;
-  out = LocalArith{e, v, slot, arithOf(v)};
-  return true;
 }
 
 bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
@@ -882,7 +868,7 @@ bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
   return true;
 }
 
-Compiler::Code Compiler::assignment(ExprId e, bool used) {
+Compiler::Code Compiler::assignment(ExprId e, bool used, LocalArith* fast) {
   const Tree& t = p_.tree();
   const Expr& n = t.node(e);
   ExprId target = n.a, v = n.b;
@@ -905,11 +891,12 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
   bool exposing = plain_ && slot >= 0;
-  if (numbers && exposing)
-    return [e, target, v, slot, used, fast = LocalArith{e, v, slot, std::move(number)},
-            valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
+  if (numbers && exposing) {
+    LocalArith here{e, v, slot, std::move(number)};
+    if (fast) *fast = here;
+    return [e, target, v, slot, used, here = std::move(here), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
       // Arithmetic stored in a frame slot: the slot found directly.
-      if (runLocalArith(in, fast)) [[likely]]
+      if (runLocalArith(in, here)) [[likely]]
         return used ? in.frame_[slot].entry.r : Dynamic();
       Dynamic x = valueCode(in);
       if (in.sig_ != Stop::None) [[unlikely]]
@@ -920,6 +907,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used) {
       }
       return byName(in, true, [&] { return in.assignValue(target, std::move(x)); });
     };
+  }
   const Dynamic* constant = steps_[v].kind == ExprKind::EConst ? consts_ + v : nullptr;
   return [e, target, v, name, slot, numbers, used, exposing, constant, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {

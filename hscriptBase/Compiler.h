@@ -108,23 +108,23 @@ class Compiler {
 
   Code value(ExprId e, std::uint8_t outer);  // as Interp::eval
   // The same where the value is not used (a statement of a block, a loop's body): stores
-  // then skip handing back a copy of what they stored.
-  Code statement(ExprId e, std::uint8_t outer);
+  // then skip handing back a copy of what they stored. Arithmetic stored in an own local
+  // is also described in *fast, when given, for the block to run in place.
+  struct LocalArith;
+  Code statement(ExprId e, std::uint8_t outer, LocalArith* fast = nullptr);
   Code binop(ExprId e, bool enters);  // as evalBinop (enters: sets the node first)
   // A remainder by a whole constant, of operands a and b made for e; null for others.
   Code remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b);
   // An assignment or compound assignment as such (nothing for other operators).
-  Code store(ExprId e, bool used);
-  Code assignment(ExprId e, bool used);
+  Code store(ExprId e, bool used, LocalArith* fast = nullptr);
+  Code assignment(ExprId e, bool used, LocalArith* fast = nullptr);
   // Arithmetic stored in an own local of a plain frame (`x = x * 0.5 + y`), the usual
   // statement of a loop's body: a block runs it in place rather than through its closure.
   struct LocalArith {
     ExprId node = kNoExpr, value = kNoExpr;
     int slot = -1;
-    Arith number;
+    Arith number;  // its code unset: not such a statement
   };
-  // Whether statement e is one; fills out when it is.
-  bool localArith(ExprId e, LocalArith& out);
   // A block's statements, each run in place when it can be.
   struct Statements {
     std::vector<Code> code;

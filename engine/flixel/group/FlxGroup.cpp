@@ -34,7 +34,8 @@ void closeGap(std::vector<Ref<FlxBasic>>& items, size_t i) {
 // first: a walk over thousands of sprites waits on memory far more than it works.
 template <class Wanted, class Visit>
 void walk(const Ref<FlxGroup::Members>& members, Wanted wanted, Visit visit) {
-  // A sprite's own fields, where the parts it reads are named.
+  // kObjectBytes: a member's first lines, which hold a sprite's own fields and the
+  // pointers to its parts (read at kNear by its prefetch()).
   constexpr size_t kNear = 4, kFar = 8, kObjectBytes = 384;
   Ref<FlxGroup::Members> list = members;
   auto& items = list->items;
