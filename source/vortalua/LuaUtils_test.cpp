@@ -110,31 +110,31 @@ TEST_F(ObjectPaths, GroupReadsPastTheEnd) {
       local b = getPropertyFromGroup('strumLineNotes', 0, 'alpha')
       return tostring(a) .. ',' .. type(b)
     end
-    function onList() return tostring(getPropertyFromGroup('luaArray', 999, 'scriptName')) end
+    function onList()
+      local v = getPropertyFromGroup('luaArray', 999, 'scriptName')
+      return tostring(v)
+    end
   )");
   EXPECT_EQ(call(*lua, "onTry").toString(), "nil,number");
   EXPECT_FALSE(traced("doesn't exist"));
-  EXPECT_EQ(call(*lua, "onList").toString(), "nil");
+  EXPECT_EQ(call(*lua, "onList").toString(), "nil") << ::testing::PrintToString(traces);
   EXPECT_TRUE(traced("getPropertyFromGroup: Object #999 from group: luaArray doesn't exist!"));
 }
 
 // Interpreted scripts reach the same holder by name.
 TEST_F(ObjectPaths, InterpretedScriptsImportTheHolderByName) {
   auto lua = run("hx", R"(
+    luaDebugMode = true
     function onTry()
       return runHaxeCode([[
         import vortalua.LuaUtils;
         [LuaUtils.getTweenTypeByString("loop"), LuaUtils.getObjectDirectly("game") == game,
-         LuaUtils.blendModeFromString(" Multiply "), LuaUtils.getVarInArray(game, "boyfriend") == boyfriend];
+         LuaUtils.blendModeFromString(" Multiply "), LuaUtils.getVarInArray(game, "boyfriend") == game.boyfriend].join(",");
       ]])
     end
   )");
-  auto r = held<runtime::ArrayBase>(call(*lua, "onTry"));
-  ASSERT_TRUE(r) << (traces.empty() ? "" : traces.back());
-  EXPECT_EQ(r->at(0).toInt(), FlxTween::LOOPING);
-  EXPECT_EQ(r->at(1), Dynamic(true));
-  EXPECT_EQ(r->at(2).toString(), "multiply");
-  EXPECT_EQ(r->at(3), Dynamic(true));
+  EXPECT_EQ(call(*lua, "onTry").toString(), std::to_string(FlxTween::LOOPING) + ",true,multiply,true")
+      << ::testing::PrintToString(traces);
 }
 
 }  // namespace
