@@ -52,6 +52,10 @@ Dynamic AbstractScriptClass::resolveField(ScriptClass& o, const std::string& nam
     }
     return Dynamic();
   }
+  // The instance's own registered members (className, superClassName, its caches,
+  // declaration and interpreter), which mods read by name: they describe this instance,
+  // so a super-class instance's members of the same names never stand in for them.
+  if (o.Object::hasField(name)) return o.Object::getField(name);
   if (!o.superClass.isNull()) {
     runtime::Object* s = o.superClass.asObject();
     if (auto* parent = dynamic_cast<ScriptClass*>(s)) {
@@ -66,9 +70,6 @@ Dynamic AbstractScriptClass::resolveField(ScriptClass& o, const std::string& nam
       if (s && s->hasField(name)) return member;
     }
   }
-  // Last, the instance's own registered members (its caches, declaration, interpreter),
-  // which mods read by name.
-  if (o.Object::hasField(name)) return o.Object::getField(name);
   throw runtime::ScriptError(missing(o, name));
 }
 

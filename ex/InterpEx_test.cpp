@@ -156,6 +156,11 @@ TEST(InterpExTest, ScriptClassChainsAndMissingMembers) {
   } catch (const runtime::ScriptError& e) {
     EXPECT_STREQ(e.what(), "field 'nothing' does not exist in script class 'chain.Top' or super class 'chain.Mid'");
   }
+  // The instance's own reflected members describe it, not its super-class instance.
+  EXPECT_EQ(top->getField("className").toString(), "chain.Top");
+  EXPECT_EQ(top->getField("superClassName").toString(), "chain.Mid");
+  EXPECT_EQ(top->superClass.get("className").toString(), "chain.Mid");
+  EXPECT_EQ(top->superClass.get("superClassName").toString(), "cm.Base");
 }
 
 TEST(InterpExTest, NamesInsideInstances) {

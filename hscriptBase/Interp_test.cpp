@@ -250,6 +250,7 @@ TEST(InterpTest, LoopsAndIteration) {
       {"var s = ''; for (i in 3...0) s += i; s", "String:"},
       {"var s = ''; var a = 0.9; var b = 2.9; for (i in a...b) s += i; s", "String:01"},
       {"var s = ''; for (i in 0.9 ... 2.9) s += i; s", "String:01"},
+      {"var s = ''; for (i in 0.9...2.9) s += i; s", "String:01"},
       {"package; import Math; 1", "Int:1"},
       {"package a.b; 1", "Int:1"},
       {"import Math; 1", "Int:1"},

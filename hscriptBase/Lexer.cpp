@@ -495,6 +495,15 @@ Token Lexer::readNumber(std::int32_t first) {
           tokens_.push_back({Token::oper(Op::Interval), readPos - 3, readPos - 1});
           return intOrFloat(n);
         }
+        // "0.9...2.9": a number with decimals followed by an interval.
+        if (exp > 10) {
+          const std::int32_t dots = readPos;
+          if (readChar() == '.' && readChar() == '.') {
+            tokens_.push_back({Token::oper(Op::Interval), readPos - 3, readPos - 1});
+            return Token::constant(Const::makeFloat(n * 10 / exp));
+          }
+          readPos = dots;
+        }
         invalidChar('.');
       }
       exp = 1;

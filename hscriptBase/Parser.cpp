@@ -1500,6 +1500,11 @@ bool Parser::parseField(FieldDecl& f) {
     f.args = std::move(d.args);
     f.expr = d.body;
     f.ret = d.ret;
+    // A body without braces ("function v() return 3;") ends at its semicolon.
+    if (d.body != kNoExpr && !isBlock(d.body)) {
+      Token tk = token();
+      if (!tk.is(TokenKind::TStatement)) push(std::move(tk));
+    }
     return true;
   }
   if (ident == "var") {

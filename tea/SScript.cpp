@@ -113,7 +113,7 @@ void SScript::setOnEveryScript(bool SScript::*flag, bool value) {
     if (auto* host = h.as<SScript>()) {
       Ref<SScript> keep(host);
       host->*flag = value;
-      host->execute();
+      if (host->running_ == 0) host->execute();
     }
   }
 }
@@ -229,14 +229,7 @@ void SScript::doFile(const std::string& scriptPath) {
     script = "";
     return;
   }
-  if (classSupport) {
-    try {
-      scriptX = runtime::make<backend::SScriptX>(scriptPath, this);
-    } catch (...) {
-      keepException(failureText());
-      scriptX = Ref<backend::SScriptX>();
-    }
-  }
+  if (classSupport) loadClassMode(scriptPath);
   std::string text;
   if (readSource(scriptPath, text)) {
     scriptFile = scriptPath;
@@ -272,13 +265,21 @@ const std::string& SScript::originName() const {
   return kUnnamed;
 }
 
-void SScript::runText(const std::string& org) { runTree(parser->parser.parseString(script, org), org); }
+std::shared_ptr<hscriptBase::Tree> SScript::parseScript(const std::string& org) {
+  // The parser counts lines across texts; every text this host runs starts at its line 1,
+  // so each error names its own line however often the text is parsed.
+  parser->parser.line = 1;
+  return parser->parser.parseString(script, org);
+}
+
+void SScript::runText(const std::string& org) { runTree(parseScript(org), org); }
 
 void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std::string& org) {
   auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
   Ref<hscriptBase::Interp> keep = interp;
   static const std::string kTopLevel = "the top level";
   runtime::WorkBudget::Call budget(org, kTopLevel);
+  Running running(*this);
   try {
     returnValue = keep->execute(program);
   } catch (...) {
@@ -304,12 +305,22 @@ void SScript::executeKeepingParseErrors() {
   if (destroyed_ || scriptX || !interp || !active || script.empty()) return;
   std::shared_ptr<hscriptBase::Tree> tree;
   try {
-    tree = parser->parser.parseString(script, origin());
+    tree = parseScript(origin());
   } catch (...) {
     keepException(failureText());
     return;
   }
   runTree(tree, originName());
+}
+
+void SScript::loadClassMode(const std::string& pathOrText) {
+  // A module that does not parse is kept among the parse failures, not dropped unseen.
+  try {
+    scriptX = runtime::make<backend::SScriptX>(pathOrText, this);
+  } catch (...) {
+    keepException(failureText());
+    scriptX = Ref<backend::SScriptX>();
+  }
 }
 
 SScript* SScript::doString(const std::string& textIn, const std::string& originIn) {
@@ -344,7 +355,7 @@ SScript* SScript::doString(const std::string& textIn, const std::string& originI
       std::string why = failureText();
       script = "";
       keepException(why);
-      if (classSupport) scriptX = runtime::make<backend::SScriptX>(text, this);
+      if (classSupport) loadClassMode(text);
     }
     lastReportedTime = nowSeconds() - start;
     traceTiming();
@@ -564,6 +575,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
   }
   std::string fname = func.toString();
   runtime::WorkBudget::Call budget(originName(), fname);
+  Running running(*this);
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;
     Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);

@@ -114,7 +114,8 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   runtime::Dynamic set_currentClass(const runtime::Dynamic& name);
 
  private:
-  // Sets one option on every registered script and runs each again with it.
+  // Sets one option on every registered script and runs again each one whose code is
+  // not running now (the script that set the default keeps running as it was).
   static void setOnEveryScript(bool SScript::*flag, bool value);
   // The key this host is registered under, and whether the registry holds this host there.
   void registerAs(const std::string& key);
@@ -122,7 +123,10 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   std::string origin() const;
   // The same, held by the host (or a constant) for as long as its text does not change.
   const std::string& originName() const;
+  std::shared_ptr<hscriptBase::Tree> parseScript(const std::string& origin);
   void runText(const std::string& origin);
+  // Hands a path or text to the class-mode host (classSupport on).
+  void loadClassMode(const std::string& pathOrText);
   void runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std::string& org);
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
@@ -131,6 +135,16 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void budgetEnded();
 
   bool destroyed_ = false;
+  // How many runs of this host's code are on the stack: a default set from inside a
+  // script must not run that script again (it would set the default again, for ever).
+  int running_ = 0;
+  struct Running {
+    SScript& host;
+    explicit Running(SScript& h) : host(h) { ++host.running_; }
+    ~Running() { --host.running_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  };
 };
 
 }  // namespace tea

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/ClassValue.h"
 #include "runtime/Function.h"
@@ -122,6 +125,21 @@ TEST_F(SScriptTest, CallFailuresBecomeRecords) {
   host->set(Dynamic("k"), Dynamic(4));
   host->doString("function ok() return k * 2;");
   EXPECT_EQ(host->call(Dynamic("ok"))->returnValue.toString(), "8");
+}
+
+// Each run of a text parses it from its own first line, so an error keeps its line however
+// often the host runs the text again.
+TEST_F(SScriptTest, RunningATextAgainKeepsItsErrorLines) {
+  auto host = fromText("function ok() return 1;");
+  host->script = "var a = 1;\nvar b = 2;\nfunction bad() return missing;\nbad();";
+  for (int run = 0; run < 3; ++run) {
+    try {
+      host->execute();
+      ADD_FAILURE() << "run " << run << " raised nothing";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(":3:"), std::string::npos) << "run " << run << ": " << e.what();
+    }
+  }
 }
 
 TEST_F(SScriptTest, NativeFailuresInsideCallsAreRecordedToo) {
@@ -238,6 +256,26 @@ TEST_F(SScriptTest, DefaultOptionsReachEveryLiveHost) {
     EXPECT_EQ(b->call(Dynamic("f"))->returnValue.toInt(), 2);
     row.current() = before;
   }
+}
+
+// A default set from a script's own code runs every other live host again once, and never
+// the one that set it (which would set it again from its top level, for ever).
+TEST_F(SScriptTest, ADefaultSetFromAScriptNeverRunsThatScriptAgain) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  const std::optional<bool> before = SScript::defaultTypeCheck();
+  auto other = track(runtime::make<SScript>(write("other.hx", "trace('other ran');")));
+  auto setter = track(runtime::make<SScript>(
+      write("setter.hx", "trace('setter ran'); SScript.defaultTypeCheck = false; function f() { SScript.defaultTypeCheck = true; }")));
+  setter->call(Dynamic("f"));
+  runtime::setTraceSink({});
+  SScript::defaultTypeCheck() = before;
+  auto count = [&](const std::string& text) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(count("setter ran"), 1);
+  EXPECT_EQ(count("other ran"), 3);  // its own start, then once per default set
+  EXPECT_TRUE(other->typeCheck);
 }
 
 TEST_F(SScriptTest, DestroyLeavesNoEntryOfItsOwn) {

@@ -63,7 +63,10 @@ int run(lua_State* L, Slot& slot, LuaState* state) {
     // A call into a script from here may have spent the budget: the script goes no further.
     if (runtime::WorkBudget::spent()) return -2;
     if (result.isNull()) return 0;
-    LuaValue::push(L, result);
+    if (result.asObject() == CallbackHandler::nilResult().asObject())
+      lua_pushnil(L);
+    else
+      LuaValue::push(L, result);
     return 1;
   } catch (const std::exception& e) {
     if (runtime::WorkBudget::spent()) return -2;
@@ -91,6 +94,13 @@ int dispatch(lua_State* L) {
 }
 
 }  // namespace
+
+const runtime::Dynamic& CallbackHandler::nilResult() {
+  // Only its identity matters; leaked so states closed during exit may still return it.
+  static const runtime::Dynamic* marker =
+      new runtime::Dynamic(runtime::makeFunction([](runtime::Args) { return runtime::Dynamic(); }));
+  return *marker;
+}
 
 int CallbackHandler::call(lua_State* L, const std::string& fname) {
   const int results = run(L, globals().slot(fname), LuaState::of(L));

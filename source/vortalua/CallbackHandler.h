@@ -21,6 +21,9 @@ class CallbackHandler {
   // Looks fname up as the bound closures do and calls it with the arguments on the
   // stack; the number of values left for Lua (0 or 1).
   static int call(lua_State* L, const std::string& fname);
+  // What a host function returns to give Lua one nil rather than no value at all (a
+  // null result gives none: `tostring(f())` then fails with "value expected").
+  static const runtime::Dynamic& nilResult();
 
   // The shared map: a later registration of a name replaces the function for every
   // script; a null function sends the name to each script's own callbacks.

@@ -16,6 +16,7 @@
 #include "flixel/text/FlxText.h"
 #include "flixel/util/FlxTimer.h"
 #include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Std.h"
@@ -484,3 +485,61 @@ void LuaUtils::resetTextTag(const std::string& tag) {
 }
 
 }  // namespace vortalua
+
+// The holder is reachable by name, so interpreted scripts ("import vortalua.LuaUtils")
+// use the same object paths, name tables and tag helpers the Lua functions do.
+VORTA_REGISTER_STATIC(vortalua::LuaUtils, "vortalua.LuaUtils") {
+  using runtime::arg;
+  using runtime::Dynamic;
+  using vortalua::LuaUtils;
+  auto parts = [](const Dynamic& list) {
+    std::vector<std::string> out;
+    if (auto* items = list.as<runtime::ArrayBase>())
+      for (int i = 0; i < items->length(); ++i) out.push_back(items->at(i).toString());
+    return out;
+  };
+  b.staticMethod("getObjectDirectly", &LuaUtils::getObjectDirectly, arg("objectName"), arg("checkForTextsToo") = true,
+                 arg("allowMaps") = false)
+      .staticMethod("getTargetInstance", &LuaUtils::getTargetInstance)
+      .staticMethod(
+          "getVarInArray",
+          [](const Dynamic& instance, std::string name, bool maps) { return LuaUtils::getVarInArray(instance, name, maps); },
+          arg("instance"), arg("variable"), arg("allowMaps") = false)
+      .staticMethod(
+          "setVarInArray",
+          [](const Dynamic& instance, std::string name, const Dynamic& value, bool maps) {
+            return LuaUtils::setVarInArray(instance, name, value, maps);
+          },
+          arg("instance"), arg("variable"), arg("value"), arg("allowMaps") = false)
+      .staticMethod(
+          "getPropertyLoop",
+          [parts](const Dynamic& split, bool texts, bool holderOnly, bool maps) {
+            return LuaUtils::getPropertyLoop(parts(split), texts, holderOnly, maps);
+          },
+          arg("split"), arg("checkForTextsToo") = true, arg("getProperty") = true, arg("allowMaps") = false)
+      .staticMethod("getGroupStuff", &LuaUtils::getGroupStuff, arg("leArray"), arg("variable"), arg("allowMaps") = false)
+      .staticMethod("setGroupStuff", &LuaUtils::setGroupStuff, arg("leArray"), arg("variable"), arg("value"),
+                    arg("allowMaps") = false)
+      .staticMethod("getLowestCharacterGroup", &LuaUtils::getLowestCharacterGroup)
+      .staticMethod("getTextObject", &LuaUtils::getTextObject, arg("name"))
+      .staticMethod("isMap", &LuaUtils::isMap, arg("variable"))
+      .staticMethod(
+          "getTweenEaseByString",
+          [](std::string name) { return flixel::tweens::FlxEase::value(LuaUtils::getTweenEaseByString(name)); },
+          arg("ease") = "")
+      .staticMethod("getTweenTypeByString", &LuaUtils::getTweenTypeByString, arg("type") = "")
+      .staticMethod(
+          "blendModeFromString",
+          [](std::string name) { return openfl::display::BlendModes::toString(LuaUtils::blendModeFromString(name)); },
+          arg("blend"))
+      .staticMethod("cameraFromString", &LuaUtils::cameraFromString, arg("cam"))
+      .staticMethod("typeToString", &LuaUtils::typeToString, arg("type"))
+      .staticMethod("loadFrames", &LuaUtils::loadFrames, arg("spr"), arg("image"), arg("spriteType"))
+      .staticMethod("addAnimByIndices", &LuaUtils::addAnimByIndices, arg("obj"), arg("name"), arg("prefix"),
+                    arg("indices") = nullptr, arg("framerate") = 24, arg("loop") = false)
+      .staticMethod("tweenPrepare", &LuaUtils::tweenPrepare, arg("tag"), arg("vars"))
+      .staticMethod("cancelTween", &LuaUtils::cancelTween, arg("tag"))
+      .staticMethod("cancelTimer", &LuaUtils::cancelTimer, arg("tag"))
+      .staticMethod("resetSpriteTag", &LuaUtils::resetSpriteTag, arg("tag"))
+      .staticMethod("resetTextTag", &LuaUtils::resetTextTag, arg("tag"));
+}

@@ -101,5 +101,41 @@ TEST_F(ObjectPaths, ALowestCharacterGroupAndCameras) {
   EXPECT_EQ(LuaUtils::cameraFromString("other"), p->camOther.get());
 }
 
+// Past the end of an engine group there is simply nothing; a plain list reports it.
+TEST_F(ObjectPaths, GroupReadsPastTheEnd) {
+  auto lua = run("groups", R"(
+    luaDebugMode = true
+    function onTry()
+      local a = getPropertyFromGroup('strumLineNotes', 999, 'alpha')
+      local b = getPropertyFromGroup('strumLineNotes', 0, 'alpha')
+      return tostring(a) .. ',' .. type(b)
+    end
+    function onList()
+      local v = getPropertyFromGroup('luaArray', 999, 'scriptName')
+      return tostring(v)
+    end
+  )");
+  EXPECT_EQ(call(*lua, "onTry").toString(), "nil,number");
+  EXPECT_FALSE(traced("doesn't exist"));
+  EXPECT_EQ(call(*lua, "onList").toString(), "nil") << ::testing::PrintToString(traces);
+  EXPECT_TRUE(traced("getPropertyFromGroup: Object #999 from group: luaArray doesn't exist!"));
+}
+
+// Interpreted scripts reach the same holder by name.
+TEST_F(ObjectPaths, InterpretedScriptsImportTheHolderByName) {
+  auto lua = run("hx", R"(
+    luaDebugMode = true
+    function onTry()
+      return runHaxeCode([[
+        import vortalua.LuaUtils;
+        [LuaUtils.getTweenTypeByString("loop"), LuaUtils.getObjectDirectly("game") == game,
+         LuaUtils.blendModeFromString(" Multiply "), LuaUtils.getVarInArray(game, "boyfriend") == game.boyfriend].join(",");
+      ]])
+    end
+  )");
+  EXPECT_EQ(call(*lua, "onTry").toString(), std::to_string(FlxTween::LOOPING) + ",true,multiply,true")
+      << ::testing::PrintToString(traces);
+}
+
 }  // namespace
 }  // namespace vortalua::testing

@@ -119,10 +119,14 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 const bool maps = a.flag(3, false);
                 Dynamic group = groupNamed(path);
                 Dynamic element;
-                if (auto* g = group.as<flixel::group::FlxGroup>())
+                if (auto* g = group.as<flixel::group::FlxGroup>()) {
+                  // An engine group's missing member is simply nothing; only other
+                  // lists report it.
                   element = g->members->at(index);
-                else if (auto* list = group.as<runtime::ArrayBase>())
+                  if (element.isNull()) return Dynamic();
+                } else if (auto* list = group.as<runtime::ArrayBase>()) {
                   element = list->at(index);
+                }
                 if (element.isNull()) {
                   BopkinLua::luaTrace("getPropertyFromGroup: Object #" + std::to_string(index) +
                                           " from group: " + path + " doesn't exist!",

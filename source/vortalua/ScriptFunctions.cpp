@@ -7,6 +7,7 @@
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
+#include "vortalua/CallbackHandler.h"
 #include "vortalua/FunctionTable.h"
 #include "vortalua/LuaUtils.h"
 #include "vortalua/LuaValue.h"
@@ -94,7 +95,8 @@ void ScriptFunctions::implement(FunctionTable& table) {
                 if (!L) return Dynamic();
                 LuaState::HostSide host(*scripts.front()->lua);
                 LuaValue::getGlobal(L, a.text(1));
-                Dynamic value;
+                // Tables, functions and missing globals reach the caller as one nil.
+                Dynamic value = CallbackHandler::nilResult();
                 if (lua_isnumber(L, -1))
                   value = Dynamic(static_cast<double>(lua_tonumber(L, -1)));
                 else if (lua_isstring(L, -1))

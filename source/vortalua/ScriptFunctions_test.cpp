@@ -29,7 +29,10 @@ TEST_F(Scripts, ScriptsReachEachOther) {
       callScript('lua/b', 'greet', {'a'})
       return {isRunning('lua/b'), isRunning('lua/b.lua'), isRunning('lua/none'),
               getGlobalFromScript('lua/b', 'number'), getGlobalFromScript('lua/b', 'word'),
-              getGlobalFromScript('lua/b', 'flag'), getGlobalFromScript('lua/b', 'list') == nil}
+              getGlobalFromScript('lua/b', 'flag'), getGlobalFromScript('lua/b', 'list') == nil,
+              -- a table or a missing global is one nil, so it can be passed on
+              tostring(getGlobalFromScript('lua/b', 'list')), tostring(getGlobalFromScript('lua/b', 'none')),
+              select('#', getGlobalFromScript('lua/b', 'none'))}
     end
     function set() setGlobalFromScript('lua/b.lua', 'heard', 'set') end
     function onPing() pinged = true end
@@ -46,6 +49,9 @@ TEST_F(Scripts, ScriptsReachEachOther) {
   EXPECT_EQ(r->at(4).toString(), "hi");
   EXPECT_EQ(r->at(5), Dynamic(true));
   EXPECT_EQ(r->at(6), Dynamic(true));
+  EXPECT_EQ(r->at(7).toString(), "nil");
+  EXPECT_EQ(r->at(8).toString(), "nil");
+  EXPECT_EQ(r->at(9).toFloat(), 1);
   EXPECT_EQ(call(*b, "heardValue").toString(), "a");
   call(*a, "set");
   EXPECT_EQ(call(*b, "heardValue").toString(), "set");

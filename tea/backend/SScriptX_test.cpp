@@ -54,5 +54,30 @@ TEST(SScriptXTest, ClassModeIsOffByDefault) {
   host->destroy();
 }
 
+// A method whose body has no braces loads as one with braces; a module that does not parse
+// leaves its error among the parse failures.
+TEST(SScriptXTest, BodiesWithoutBracesLoadAndBrokenModulesAreKept) {
+  struct Row {
+    const char* text;
+    bool classMode;
+  } rows[] = {
+      {"class One { public function v() return 3; }", true},
+      {"class Two { public function v() return 3; function w() { return v() + 1; } }", true},
+      {"class Broken { function ( }", false},
+  };
+  for (const Row& row : rows) {
+    auto host = runtime::make<tea::SScript>("", false, false);
+    host->classSupport = true;
+    host->doString(row.text);
+    EXPECT_EQ(host->exMode(), row.classMode) << row.text;
+    if (row.classMode) {
+      EXPECT_EQ(host->call(Dynamic("v"))->returnValue.toString(), "3") << row.text;
+    } else {
+      EXPECT_FALSE(host->parsingExceptions->items.empty()) << row.text;
+    }
+    host->destroy();
+  }
+}
+
 }  // namespace
 }  // namespace tea::backend
