@@ -355,9 +355,9 @@ class ScriptWrites : public ScriptRoutes {
     runtime::sys::DiskQuota::reset();
     const std::string luaPath = "mods/playtest/scripts/writes.lua";
     std::ofstream(gameFolder() / luaPath) << R"(
+      luaDebugMode = true
       function attempt(p, x, body)
-        local ok, e = pcall(assert(loadstring('local p, x = ...
-' .. body)), p, x)
+        local ok, e = pcall(assert(loadstring('local p, x = ... ' .. body)), p, x)
         return ok and 'ok' or tostring(e)
       end)";
     lua_ = runtime::make<BopkinLua>(Dynamic(luaPath));
