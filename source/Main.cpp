@@ -23,6 +23,8 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/AtomicFile.h"
+#include "runtime/sys/Sandbox.h"
 
 using runtime::Dynamic;
 
@@ -85,6 +87,11 @@ void Main::setupGame() {
     game.width = static_cast<int>(std::ceil(stageWidth / game.zoom));
     game.height = static_cast<int>(std::ceil(stageHeight / game.zoom));
   }
+
+  // A kill while the mod list or a script's file was being written leaves its temporary
+  // file beside it; those no running copy of the game is writing go now.
+  runtime::sys::AtomicFile::removeStale(runtime::sys::Sandbox::root());
+  runtime::sys::AtomicFile::removeStale(runtime::sys::Sandbox::root() / "mods", true);
 
   backend::Controls::instance = runtime::make<backend::Controls>();
   backend::ClientPrefs::loadDefaultKeys();

@@ -23,6 +23,7 @@
 #include "runtime/ClassBuilder.h"
 #include "states/TitleState.h"
 #include "runtime/ClassValue.h"
+#include "runtime/sys/Sandbox.h"
 #include "tests/support/GLWindow.h"
 #include "tests/support/ReachableNames.h"
 #include "tests/support/ShellGame.h"
@@ -100,6 +101,28 @@ TEST_F(StartUp, TheTitleScreenLoadsTheSettingsAfterTheActionMap) {
   EXPECT_TRUE(Main::fpsVar->visible);
   EXPECT_TRUE(static_cast<bool>(ApplicationMain::uncaughtError));
   EXPECT_EQ(flixel::FlxG::getUpdateFramerate(), 60);
+}
+
+// A kill while the mod list or a script's file was being written leaves the temporary
+// file beside it; the next start clears those no running copy of the game is writing.
+TEST_F(StartUp, StartingClearsTheTemporaryFilesOfWritesThatWereCutShort) {
+  const fs::path folder = fs::temp_directory_path() / ("vorta-sweep-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "mods/m/data");
+  const fs::path previous = runtime::sys::Sandbox::root();
+  runtime::sys::Sandbox::setRoot(folder);
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const fs::path stale[] = {folder / ("modsList.txt." + dead + ".tmp"), folder / ("mods/m/data/x.json." + dead + ".tmp")};
+  for (const fs::path& file : stale) std::ofstream(file) << "cut short";
+  std::ofstream(folder / "modsList.txt") << "m|1";
+  startMain("tests.OrderProbe");
+  runtime::sys::Sandbox::setRoot(previous);
+  for (const fs::path& file : stale) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::exists(folder / "modsList.txt"));
+  fs::remove_all(folder);
 }
 
 // Made by its class name, as the engine's start-up would: it joins the given parent and

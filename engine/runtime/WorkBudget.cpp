@@ -49,6 +49,11 @@ void WorkBudget::setClock(Clock clock) { clockNow = clock ? clock : &steadySecon
 
 double WorkBudget::now() { return clockNow(); }
 
+const std::string& WorkBudget::script() {
+  static const std::string none;
+  return depth_ > 0 && script_ ? *script_ : none;
+}
+
 WorkBudget::Call::Call(const std::string& script, const std::string& hook) : outermost_(depth_ == 0) {
   ++depth_;
   if (outermost_) {

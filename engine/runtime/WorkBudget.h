@@ -80,6 +80,8 @@ class WorkBudget {
   // Looks at the clock and the stop flag now; true when the running call must end.
   static bool check();
   static bool running() { return depth_ > 0; }
+  // The script of the outermost running call ("" outside script work).
+  static const std::string& script();
   static bool spent() { return spent_; }
   // "<script>: <hook> ran past its work budget and was ended" (or why else it ended).
   static const std::string& message() { return message_; }

@@ -22,6 +22,7 @@
 #include "runtime/Std.h"
 #include "runtime/StringMethods.h"
 #include "runtime/StringTools.h"
+#include "runtime/sys/ScriptWrite.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/FunctionTable.h"
@@ -224,11 +225,17 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
                 std::string why;
                 auto target = ScriptFiles::writable(a.flag(2, false) ? path : "mods/" + path, why);
                 // A file goes into a folder that is there; none is made for it.
-                if (target && !GameFiles::isDirectory(target->parent_path().string())) {
-                  why = "No such file or directory";
-                  target.reset();
-                }
-                if (target && GameFiles::replaceText(target->string(), a.text(1), why)) return Dynamic(true);
+                if (target) try {
+                    runtime::sys::ScriptWrite::replace(*target, path, a.text(1), "saveFile");
+                    return Dynamic(true);
+                  } catch (const runtime::ScriptError& e) {
+                    // The line below names the function and the path already.
+                    why = e.what();
+                    for (const char* kind : {"cannot use", "refused"})
+                      if (const std::string said = "saveFile: " + std::string(kind) + " \"" + path + "\": ";
+                          why.starts_with(said))
+                        why = (kind[0] == 'r' ? "refused: " : "") + why.substr(said.size());
+                  }
                 BopkinLua::luaTrace("saveFile: Error trying to save " + path + ": " + why, false, false, kRed);
                 return Dynamic(false);
               })

@@ -232,6 +232,10 @@ TEST_F(LuaEscape, AttacksEndInAnErrorOrANilAndTouchNothingOutside) {
       {"the game's standard input", "return io.stdin:read('*l')", "stdin"},
       // A named pipe would block the game.
       {"io.open of a pipe", "return io.open('mods/playtest/pipe.lua')", "not a regular file"},
+      {"io.open of a pipe for writing", "return io.open('mods/playtest/pipe.lua', 'w')", "not a regular file"},
+      {"io.open of a pipe for appending", "return io.open('mods/playtest/pipe.lua', 'a')", "not a regular file"},
+      {"io.output to a pipe", "io.output('mods/playtest/pipe.lua') io.write('x')", "not a regular file"},
+      {"io.open of a folder for writing", "return io.open('mods/playtest/sub', 'w')", "folder"},
       {"dofile of a pipe", "return dofile('mods/playtest/pipe.lua')", "not a regular file"},
       {"require of a pipe", "return require('pipe')", "module 'pipe' not found"},
       // A module that requires itself ends instead of overflowing.

@@ -1,11 +1,19 @@
 #include "vortalua/LuaSandbox.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
+#include "runtime/sys/AtomicFile.h"
+#include "runtime/sys/DiskQuota.h"
 #include "runtime/sys/Sandbox.h"
+#include "runtime/sys/ScriptWrite.h"
 #include "vortalua/LuaLoader.h"
 
 namespace vortalua {
@@ -44,20 +52,25 @@ const char* const kKept[][2] = {
     {"coroutine", "create"}, {"coroutine", "isyieldable"}, {"coroutine", "resume"},
     {"coroutine", "running"}, {"coroutine", "status"}, {"coroutine", "wrap"}, {"coroutine", "yield"},
     {"os", "clock"},       {"os", "date"},          {"os", "difftime"},    {"os", "getenv"},
-    {"os", "time"},        {"io", "close"},         {"io", "flush"},       {"io", "read"},
-    {"io", "stderr"},      {"io", "stdout"},        {"io", "type"},        {"io", "write"},
+    {"os", "time"},        {"io", "flush"},         {"io", "read"},        {"io", "stderr"},
+    {"io", "stdout"},      {"io", "type"},
     {"debug", "traceback"},
 };
 
 // The libraries a script's `require` gives without looking for a file.
 const char* const kLibraries[] = {"string", "table", "math", "bit", "coroutine", "os", "io", "debug"};
 
-// Calls the state's own `name` (from the registry) with the arguments on the stack.
-int callOriginal(lua_State* L, const char* name) {
+// Pushes the state's own `name` (from the registry).
+void pushOriginal(lua_State* L, const char* name) {
   lua_pushlightuserdata(L, &kOriginalsKey);
   lua_rawget(L, LUA_REGISTRYINDEX);
   lua_getfield(L, -1, name);
   lua_remove(L, -2);
+}
+
+// Calls the state's own `name` with the arguments on the stack.
+int callOriginal(lua_State* L, const char* name) {
+  pushOriginal(L, name);
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
   return lua_gettop(L);
@@ -71,11 +84,139 @@ void checkArgument(lua_State* L, int index, LuaSandbox::Access access, const cha
   lua_replace(L, index);
 }
 
+// Files a script opened for writing, by their handle: where their bytes count, and for
+// a file written whole, the replacement that takes the name when it is closed.
+struct OpenWrite {
+  std::string owner;
+  std::string shown;
+  std::filesystem::path target;
+  int replacement = -1;
+};
+
+std::unordered_map<const void*, OpenWrite>& openWrites() {
+  static auto* open = new std::unordered_map<const void*, OpenWrite>();
+  return *open;
+}
+
+// Raises the refusal a C++ check gave (no C++ exception crosses a Lua frame).
+template <typename Work>
+void orRaise(lua_State* L, Work&& work) {
+  bool failed = false;
+  try {
+    work();
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+    failed = true;
+  }
+  if (failed) lua_error(L);
+}
+
+// Opens the checked path at 1 for writing: "w" modes write a new file that replaces the
+// name when closed, "a" and "r+" write the file in place. Returns what io.open returns.
+int openForWriting(lua_State* L, const std::string& shown, const char* mode) {
+  namespace fs = std::filesystem;
+  using runtime::sys::ScriptWrite;
+  const fs::path target = lua_tostring(L, 1);
+  const bool plus = std::strchr(mode, '+') != nullptr;
+  int fd = -1;
+  std::string error;
+  orRaise(L, [&] {
+    if (mode[0] == 'w')
+      fd = ScriptWrite::openReplacement(target, shown, "io.open", error);
+    else
+      fd = ScriptWrite::openInPlace(target, shown, mode[0] == 'a' ? O_APPEND | O_CREAT | (plus ? O_RDWR : O_WRONLY) : O_RDWR,
+                                    "io.open", error);
+  });
+  if (fd < 0) {
+    lua_settop(L, 0);
+    lua_pushnil(L);
+    lua_pushfstring(L, "%s: %s", shown.c_str(), error.c_str());
+    return 2;
+  }
+  // The library opens the very file checked here, by its descriptor.
+  lua_settop(L, 2);
+  lua_pushfstring(L, "/proc/self/fd/%d", fd);
+  lua_replace(L, 1);
+  const int results = callOriginal(L, "io.open");
+  if (lua_type(L, 1) != LUA_TUSERDATA) {
+    ::close(fd);
+    if (mode[0] == 'w') ::unlink(runtime::sys::AtomicFile::temporaryFor(target).c_str());
+    return results;
+  }
+  OpenWrite& open = openWrites()[lua_touserdata(L, 1)];
+  open = OpenWrite{runtime::sys::DiskQuota::owner(), shown, target, -1};
+  if (mode[0] == 'w')
+    open.replacement = fd;
+  else
+    ::close(fd);
+  return results;
+}
+
 int ioOpen(lua_State* L) {
   const char* mode = luaL_optstring(L, 2, "r");
   const bool writes = std::strpbrk(mode, "wa+") != nullptr;
+  const std::string shown = luaL_checkstring(L, 1);
   checkArgument(L, 1, writes ? LuaSandbox::Access::OpenWrite : LuaSandbox::Access::OpenRead, "io.open");
-  return callOriginal(L, "io.open");
+  if (!writes || !std::strchr("rwa", mode[0])) return callOriginal(L, "io.open");
+  return openForWriting(L, shown, mode);
+}
+
+// A handle's write, counted to the quota of the mod that opened the file first.
+int fileWrite(lua_State* L) {
+  const auto found = openWrites().find(lua_touserdata(L, 1));
+  if (found != openWrites().end()) {
+    std::int64_t bytes = 0;
+    for (int i = 2; i <= lua_gettop(L); ++i) {
+      size_t length = 0;
+      if (lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TNUMBER) lua_tolstring(L, i, &length);
+      bytes += static_cast<std::int64_t>(length);
+    }
+    orRaise(L, [&] { runtime::sys::ScriptWrite::charge(found->second.owner, bytes, found->second.shown); });
+  }
+  return callOriginal(L, "file.write");
+}
+
+// After the library closed a handle: a file written whole takes its name now.
+int finishWrite(lua_State* L, const void* handle, int results) {
+  const auto found = openWrites().find(handle);
+  if (found == openWrites().end()) return results;
+  OpenWrite open = std::move(found->second);
+  openWrites().erase(found);
+  std::string error;
+  if (open.replacement < 0 || runtime::sys::ScriptWrite::finish(open.replacement, open.target, open.owner, error))
+    return results;
+  lua_settop(L, 0);
+  lua_pushnil(L);
+  lua_pushfstring(L, "%s: %s", open.shown.c_str(), error.c_str());
+  return 2;
+}
+
+int fileClose(lua_State* L) {
+  const void* handle = lua_touserdata(L, 1);
+  return finishWrite(L, handle, callOriginal(L, "file.close"));
+}
+
+int fileCollect(lua_State* L) {
+  const void* handle = lua_touserdata(L, 1);
+  return finishWrite(L, handle, callOriginal(L, "file.__gc"));
+}
+
+// The default output, pushed at 1 (io.write and io.close without a file use it).
+void pushDefaultOutput(lua_State* L) {
+  pushOriginal(L, "io.output");
+  lua_call(L, 0, 1);
+  lua_insert(L, 1);
+}
+
+int ioWrite(lua_State* L) {
+  pushDefaultOutput(L);
+  return fileWrite(L);
+}
+
+int ioClose(lua_State* L) {
+  if (lua_isnone(L, 1)) pushDefaultOutput(L);
+  const void* handle = lua_touserdata(L, 1);
+  return finishWrite(L, handle, callOriginal(L, "io.close"));
 }
 
 // With no file name these use the default input, which is an empty file.
@@ -89,8 +230,17 @@ int ioInput(lua_State* L) {
   return callOriginal(L, "io.input");
 }
 
+// A file named as the default output is opened as io.open(name, "w") opens it.
 int ioOutput(lua_State* L) {
-  if (lua_type(L, 1) == LUA_TSTRING) checkArgument(L, 1, LuaSandbox::Access::OpenWrite, "io.output");
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    const std::string shown = lua_tostring(L, 1);
+    checkArgument(L, 1, LuaSandbox::Access::OpenWrite, "io.output");
+    lua_settop(L, 1);
+    lua_pushliteral(L, "w");
+    openForWriting(L, shown, "w");
+    if (lua_type(L, 1) != LUA_TUSERDATA) return luaL_error(L, "io.output: %s", lua_tostring(L, 2));
+    lua_settop(L, 1);
+  }
   return callOriginal(L, "io.output");
 }
 
@@ -171,9 +321,18 @@ const struct {
     {"io", "lines", ioLines},
     {"io", "input", ioInput},
     {"io", "output", ioOutput},
+    {"io", "write", ioWrite},
+    {"io", "close", ioClose},
     {"os", "remove", osRemove},
     {"os", "rename", osRename},
 };
+
+// The methods of the library's file handles that the sandbox takes over (the originals
+// are kept as "file.<name>").
+const struct {
+  const char* name;
+  lua_CFunction function;
+} kFileMethods[] = {{"write", fileWrite}, {"close", fileClose}, {"__gc", fileCollect}};
 
 // The table `library` of the table at `from` ("" is that table itself), pushed; made
 // when `create` is set, else nil when missing.
@@ -202,6 +361,15 @@ void keepOriginals(lua_State* L, int opened) {
     }
     lua_pop(L, 1);
   }
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  if (lua_istable(L, -1))
+    for (const auto& method : kFileMethods) {
+      lua_getfield(L, -1, method.name);
+      lua_setfield(L, -3, (std::string("file.") + method.name).c_str());
+      lua_pushcfunction(L, method.function);
+      lua_setfield(L, -2, method.name);
+    }
+  lua_pop(L, 1);
   lua_rawset(L, LUA_REGISTRYINDEX);
 }
 

@@ -4,9 +4,14 @@
 // other scripts. Each attempt ends with a line or a script error; nothing outside runs,
 // nothing outside is written, and the player's saves stay as they were. A mod's own
 // saves and scripts keep working.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "runtime/sys/DiskQuota.h"
+#include "tests/runtime/PipeWatch.h"
 
 #include "flixel/FlxG.h"
 #include "lime/app/Application.h"
@@ -318,6 +323,151 @@ TEST_F(ScriptRoutes, ScriptsNeitherChangeTheEnvironmentNorLeaveMidCall) {
   ASSERT_TRUE(record && record->succeeded) << record->toString();
   EXPECT_EQ(record->returnValue.toString(), "still here");
   EXPECT_TRUE(app->quitting());
+}
+
+// One way a script writes `x` to the file `p`: a Lua or an interpreted function body.
+struct WriteRoute {
+  const char* name;
+  const char* lua;
+  const char* hx;
+  // It writes the file in place (a shared file is refused rather than replaced).
+  bool inPlace;
+};
+
+const WriteRoute kWriteRoutes[] = {
+    {"io.open w", "local f = assert(io.open(p, 'w')) assert(f:write(x)) f:close()", nullptr, false},
+    {"io.open w+", "local f = assert(io.open(p, 'w+')) assert(f:write(x)) f:close()", nullptr, false},
+    {"io.open a", "local f = assert(io.open(p, 'a')) assert(f:write(x)) f:close()", nullptr, true},
+    {"io.open r+", "local f = assert(io.open(p, 'r+')) assert(f:write(x)) f:close()", nullptr, true},
+    {"io.output", "io.output(p) io.write(x) io.close()", nullptr, false},
+    {"saveFile", "assert(saveFile(p, x, true), 'saveFile said no')", nullptr, false},
+    {"File.saveContent", nullptr, "File.saveContent(p, x);", false},
+    {"File.append", nullptr, "var o = File.append(p); o.writeString(x); o.close();", true},
+    {"File.copy", nullptr, "File.saveContent(p + '.from', x); File.copy(p + '.from', p);", false},
+};
+
+class ScriptWrites : public ScriptRoutes {
+ protected:
+  void SetUp() override {
+    ScriptRoutes::SetUp();
+    if (IsSkipped()) return;
+    limit_ = runtime::sys::DiskQuota::limit;
+    runtime::sys::DiskQuota::reset();
+    const std::string luaPath = "mods/playtest/scripts/writes.lua";
+    std::ofstream(gameFolder() / luaPath) << R"(
+      luaDebugMode = true
+      function attempt(p, x, body)
+        local ok, e = pcall(assert(loadstring('local p, x = ... ' .. body)), p, x)
+        return ok and 'ok' or tostring(e)
+      end)";
+    lua_ = runtime::make<BopkinLua>(Dynamic(luaPath));
+    ASSERT_TRUE(lua_->lua);
+    hx_ = hscript(R"(
+      import sys.io.File;
+      function attempt(p, x, route) {
+        try {
+          switch (route) {
+            case 'File.saveContent': File.saveContent(p, x);
+            case 'File.append': { var o = File.append(p); o.writeString(x); o.close(); }
+            default: { File.saveContent(p + '.from', x); File.copy(p + '.from', p); }
+          }
+        } catch (e:Dynamic) { return Std.string(e); }
+        return 'ok';
+      }
+    )");
+    ASSERT_TRUE(hx_);
+  }
+  void TearDown() override {
+    runtime::sys::DiskQuota::limit = limit_;
+    runtime::sys::DiskQuota::reset();
+    ScriptRoutes::TearDown();
+  }
+  // "ok" or what the route raised.
+  std::string write(const WriteRoute& route, const fs::path& file, const std::string& text) {
+    if (route.lua) return call(*lua_, "attempt", {Dynamic(file.string()), Dynamic(text), Dynamic(route.lua)}).toString();
+    auto record = attempt(*hx_, "attempt", {Dynamic(file.string()), Dynamic(text), Dynamic(route.name)});
+    return record && record->succeeded ? record->returnValue.toString() : "no answer";
+  }
+  static ino_t inodeOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+  }
+  static std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  runtime::Ref<BopkinLua> lua_;
+  HScript* hx_ = nullptr;
+  std::uint64_t limit_ = 0;
+};
+
+TEST_F(ScriptWrites, ANameSharedWithAFileElsewhereGetsAFileOfItsOwn) {
+  for (const WriteRoute& route : kWriteRoutes) {
+    const fs::path file = gameFolder() / "mods/playtest" / (std::string(route.name) + ".txt");
+    fs::create_hard_link(outside_ / "secret.txt", file);
+    traces.clear();
+    const std::string result = write(route, file, "written");
+    EXPECT_EQ(read(outside_ / "secret.txt"), "secret") << route.name;  // the fixture checks it at the end too
+    if (route.inPlace) {
+      EXPECT_NE(result.find("hard link"), std::string::npos) << route.name << ": " << result;
+      EXPECT_EQ(inodeOf(file), inodeOf(outside_ / "secret.txt")) << route.name;
+    } else {
+      EXPECT_EQ(result, "ok") << route.name;
+      EXPECT_NE(inodeOf(file), inodeOf(outside_ / "secret.txt")) << route.name;
+      EXPECT_EQ(read(file), "written") << route.name;
+    }
+  }
+  // A file of the mod's own is written in place by the routes that append.
+  const fs::path own = gameFolder() / "mods/playtest/log.txt";
+  std::ofstream(own) << "one,";
+  const ino_t before = inodeOf(own);
+  EXPECT_EQ(write(kWriteRoutes[2], own, "two,"), "ok");
+  EXPECT_EQ(write(kWriteRoutes[7], own, "three"), "ok");
+  EXPECT_EQ(read(own), "one,two,three");
+  EXPECT_EQ(inodeOf(own), before);
+}
+
+TEST_F(ScriptWrites, ANamedPipeIsRefusedAtOnce) {
+  for (const WriteRoute& route : kWriteRoutes) {
+    const fs::path pipe = gameFolder() / "mods/playtest" / (std::string(route.name) + ".pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    traces.clear();
+    runtime::testing::PipeWatch watch(pipe);
+    const std::string result = write(route, pipe, "written");
+    EXPECT_FALSE(watch.fired()) << route.name << " waited on the pipe";
+    EXPECT_TRUE(result.find("not a regular file") != std::string::npos || traced("not a regular file"))
+        << route.name << ": " << result;
+    EXPECT_NE(result, "ok") << route.name;
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo) << route.name;
+  }
+}
+
+TEST_F(ScriptWrites, PastTheModsDiskQuotaEveryRouteIsRefusedWithALine) {
+  const std::string mod = (gameFolder() / "mods/playtest").string();
+  runtime::sys::DiskQuota::limit = runtime::sys::DiskQuota::used(mod) + 100;
+  const std::string big(200, 'b');
+  for (const WriteRoute& route : kWriteRoutes) {
+    const fs::path file = gameFolder() / "mods/playtest" / (std::string(route.name) + ".txt");
+    std::ofstream(file) << "before";
+    traces.clear();
+    const std::string result = write(route, file, big);
+    EXPECT_NE(result, "ok") << route.name;
+    EXPECT_TRUE(traced("the mod's disk quota of")) << route.name << ": " << result;
+    EXPECT_TRUE(traced("mods/playtest/scripts/")) << route.name << ": " << result;
+    EXPECT_EQ(read(file), "before") << route.name;
+  }
+  // Script saves count too: the save is not written.
+  traces.clear();
+  call(*lua_, "attempt",
+       {Dynamic(""), Dynamic(big),
+        Dynamic("initSaveData('hoard') setDataFromSave('hoard', 'k', x) flushSaveData('hoard')")});
+  EXPECT_TRUE(traced("the mod's disk quota of")) << (traces.empty() ? "" : traces.back());
+  EXPECT_FALSE(fs::exists(saveRoot_ / flixel::util::FlxSave::kScriptFolder / "hoard.json"));
+  // What fits is still written.
+  EXPECT_EQ(write(kWriteRoutes[0], gameFolder() / "mods/playtest/small.txt", "small"), "ok");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "runtime/haxe/ds/IntMap.h"
 #include "runtime/haxe/ds/StringMap.h"
 #include "runtime/sys/AtomicFile.h"
+#include "runtime/sys/DiskQuota.h"
 
 namespace flixel::util {
 
@@ -353,8 +355,16 @@ bool FlxSave::flush() {
   else
     text = "{}";
   std::string error;
+  std::int64_t growth = 0;
+  if (byScript_) {
+    std::error_code ec;
+    const auto old = fs::is_regular_file(fs::symlink_status(file_, ec)) ? fs::file_size(file_, ec) : 0;
+    growth = static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(ec ? 0 : old);
+    if (!runtime::sys::DiskQuota::take(quotaOwner_, growth, file_, error)) return false;
+  }
   if (!runtime::sys::AtomicFile::write(file_, text, error)) {
     runtime::trace("FlxSave: could not write " + file_ + ": " + error);
+    if (byScript_) runtime::sys::DiskQuota::take(quotaOwner_, -growth, file_, error);
     return false;
   }
   return true;
@@ -406,6 +416,9 @@ bool FlxSave::bindForScript(const std::string& name, const std::string& folder) 
   const std::string root = defaultPath();
   if (!bind(name, root.empty() ? folder : root + "/" + folder)) return false;
   byScript_ = true;
+  // What the save holds already is the mod's too.
+  quotaOwner_ = runtime::sys::DiskQuota::owner();
+  runtime::sys::DiskQuota::adopt(quotaOwner_, file_);
   return true;
 }
 

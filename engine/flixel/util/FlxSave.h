@@ -80,6 +80,8 @@ class FlxSave : public runtime::Object {
   void load();
   bool bound_ = false;
   bool byScript_ = false;
+  // Whose disk quota a script save's growth counts to.
+  std::string quotaOwner_;
   std::string name_;
   std::string path_;
   std::string file_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,36 @@ pid_t writerOf(const std::string& name) {
   return static_cast<pid_t>(pid);
 }
 
+// Whether the process still has the file open: the writer of a temporary file holds it
+// from its making to its rename, so one that does is writing it now. A process the
+// system will not show us (another user's) is taken to hold it.
+bool holdsOpen(pid_t pid, const fs::path& file) {
+  struct stat wanted {};
+  if (::stat(file.c_str(), &wanted) != 0) return false;
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  fs::directory_iterator it(fds, ec);
+  if (ec) return ec != std::errc::no_such_file_or_directory;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return true;
+    struct stat open {};
+    if (::stat(it->path().c_str(), &open) == 0 && open.st_dev == wanted.st_dev && open.st_ino == wanted.st_ino)
+      return true;
+  }
+  return false;
+}
+
+void removeStaleIn(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = writerOf(name);
+    if (pid == 0 || pid == ::getpid() || holdsOpen(pid, it->path())) continue;
+    std::error_code removeError;
+    if (it->is_regular_file(removeError) && !it->is_symlink(removeError)) fs::remove(it->path(), removeError);
+  }
+}
+
 }  // namespace
 
 fs::path AtomicFile::temporaryFor(const fs::path& target) {
@@ -45,6 +76,35 @@ fs::path AtomicFile::temporaryFor(const fs::path& target) {
   return temp;
 }
 
+int AtomicFile::createTemporary(const fs::path& target, mode_t mode, std::string& error) {
+  const fs::path temp = temporaryFor(target);
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) error = std::strerror(errno);
+  return fd;
+}
+
+bool AtomicFile::commit(int fd, const fs::path& target, std::string& error) {
+  const fs::path temp = temporaryFor(target);
+  if (::fsync(fd) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Renamed while still open: a sweep by another copy of the game sees the name held
+  // for as long as it exists.
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    error = std::strerror(errno);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  ::close(fd);  // synced already: the bytes are on the disk
+  syncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+  return true;
+}
+
 bool AtomicFile::write(const fs::path& target, const std::string& text, std::string& error, mode_t mode) {
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
@@ -52,12 +112,8 @@ bool AtomicFile::write(const fs::path& target, const std::string& text, std::str
     error = ec.message();
     return false;
   }
-  const fs::path temp = temporaryFor(target);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
+  int fd = createTemporary(target, mode, error);
+  if (fd < 0) return false;
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -65,35 +121,22 @@ bool AtomicFile::write(const fs::path& target, const std::string& text, std::str
       if (errno == EINTR) continue;
       error = std::strerror(errno);
       ::close(fd);
-      ::unlink(temp.c_str());
+      ::unlink(temporaryFor(target).c_str());
       return false;
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  syncFolder(target.has_parent_path() ? target.parent_path() : fs::path("."));
-  return true;
+  return commit(fd, target, error);
 }
 
-void AtomicFile::removeStale(const fs::path& folder) {
+void AtomicFile::removeStale(const fs::path& folder, bool below) {
+  removeStaleIn(folder);
+  if (!below) return;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const pid_t pid = writerOf(name);
-    if (pid == 0 || pid == ::getpid()) continue;
-    // A process that still runs may be writing it right now.
-    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    std::error_code removeError;
-    if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_directory(typeError) && !it->is_symlink(typeError)) removeStaleIn(it->path());
   }
 }
 

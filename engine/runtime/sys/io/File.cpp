@@ -1,13 +1,19 @@
 #include "runtime/sys/io/File.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/sys/DiskQuota.h"
 #include "runtime/sys/Sandbox.h"
+#include "runtime/sys/ScriptWrite.h"
 
 namespace runtime::sys::io {
 
@@ -35,19 +41,21 @@ std::string File::getContent(std::string_view path) {
 }
 
 void File::saveContent(std::string_view path, std::string_view content) {
-  fs::path target = Sandbox::checkWrite(path, "File.saveContent");
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) fail("saveContent", path, reason());
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  out.close();
-  if (!out) fail("saveContent", path, "write error");
+  ScriptWrite::replace(Sandbox::checkWrite(path, "File.saveContent"), path, content, "File.saveContent");
 }
 
 Ref<FileOutput> File::append(std::string_view path) {
   fs::path target = Sandbox::checkWrite(path, "File.append");
-  std::FILE* f = std::fopen(target.c_str(), "ab");
-  if (!f) fail("append", path, reason());
-  return make<FileOutput>(f, std::string(path));
+  std::string error;
+  const int fd = ScriptWrite::openInPlace(target, path, O_WRONLY | O_APPEND | O_CREAT, "File.append", error);
+  if (fd < 0) fail("append", path, error);
+  std::FILE* f = ::fdopen(fd, "ab");
+  if (!f) {
+    error = reason();
+    ::close(fd);
+    fail("append", path, error);
+  }
+  return make<FileOutput>(f, std::string(path), DiskQuota::owner());
 }
 
 void File::copy(std::string_view source, std::string_view destination) {
@@ -55,8 +63,9 @@ void File::copy(std::string_view source, std::string_view destination) {
   fs::path target = Sandbox::checkWrite(destination, "File.copy");
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) fail("copy", source, "no such file");
-  fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
-  if (ec) fail("copy", destination, ec.message());
+  // The copy is a whole-file write like any other; one that could never fit is not read.
+  if (fs::file_size(from, ec) > DiskQuota::limit) ScriptWrite::charge(DiskQuota::owner(), INT64_MAX, destination);
+  ScriptWrite::replace(target, destination, getContent(source), "File.copy");
 }
 
 }  // namespace runtime::sys::io

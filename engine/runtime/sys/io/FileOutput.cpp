@@ -1,6 +1,9 @@
 #include "runtime/sys/io/FileOutput.h"
 
+#include <cstdint>
+
 #include "runtime/ClassBuilder.h"
+#include "runtime/sys/ScriptWrite.h"
 
 namespace runtime::sys::io {
 
@@ -10,6 +13,7 @@ void FileOutput::requireOpen() const {
 
 void FileOutput::writeString(std::string_view s) {
   requireOpen();
+  ScriptWrite::charge(owner_, static_cast<std::int64_t>(s.size()), path_);
   if (std::fwrite(s.data(), 1, s.size(), file_) != s.size())
     throw ScriptError("FileOutput: cannot write to \"" + path_ + "\"");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An open file that a script writes text to (File.append gives one). Writing after
 // close raises a ScriptError; the file closes itself when the last reference goes.
+// Every write counts to the disk quota of the mod that opened it.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,7 +13,8 @@ namespace runtime::sys::io {
 
 class FileOutput : public Object {
   VORTA_CLASS(FileOutput)
-  FileOutput(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+  FileOutput(std::FILE* file, std::string path, std::string owner)
+      : file_(file), path_(std::move(path)), owner_(std::move(owner)) {}
   FileOutput(const FileOutput&) = delete;
   FileOutput& operator=(const FileOutput&) = delete;
   ~FileOutput() override { close(); }
@@ -25,6 +27,7 @@ class FileOutput : public Object {
   void requireOpen() const;
   std::FILE* file_;
   std::string path_;
+  std::string owner_;
 };
 
 }  // namespace runtime::sys::io

@@ -1,9 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
+#include "runtime/sys/DiskQuota.h"
+
+#include "tests/runtime/PipeWatch.h"
 #include "tests/runtime/SandboxFolder.h"
 #include "tests/runtime/ScriptCalls.h"
 
@@ -14,7 +23,19 @@ using runtime::testing::callOn;
 using runtime::testing::callStatic;
 using runtime::testing::scriptErrorOf;
 
-class File : public runtime::testing::SandboxFolder {};
+class File : public runtime::testing::SandboxFolder {
+ protected:
+  std::string read(const std::filesystem::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static ino_t inodeOf(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+  }
+};
 
 TEST_F(File, SaveReadAppendAndCopyKeepEveryByte) {
   std::string bytes("line one\r\n\0binary\xFF\n", 19);
@@ -126,6 +147,114 @@ TEST_F(File, ReadsOutsideTheGameFolderAreRefused) {
   EXPECT_EQ(callStatic("sys.io.File", "getContent", {at("game.txt")}).toString(), "mine");
   EXPECT_EQ(callStatic("sys.io.File", "getContent", {"mods/../game.txt"}).toString(), "mine");
   fs::remove_all(outside);
+}
+
+// A mod may ship a hard link to a file elsewhere, or a named pipe, under a name it
+// writes: a whole-file write gives the mod's name a file of its own and leaves the other
+// file as it was; a write in place refuses a shared file; a pipe is refused at once.
+TEST_F(File, HardLinksAndPipesInTheModAreNeverWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path outside = root_.parent_path() / (root_.filename().string() + "-linked");
+  fs::create_directories(outside);
+  write("mods/source.txt", "copied");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> call;
+    bool appends;
+  } cases[] = {
+      {"saveContent", [](const std::string& p) { callStatic("sys.io.File", "saveContent", {p, "new"}); }, false},
+      {"copy", [this](const std::string& p) { callStatic("sys.io.File", "copy", {at("mods/source.txt"), p}); }, false},
+      {"append", [](const std::string& p) { callOn(callStatic("sys.io.File", "append", {p}), "writeString", {"new"}); },
+       true},
+  };
+  for (const Case& c : cases) {
+    const fs::path shared = outside / (std::string(c.what) + ".txt");
+    std::ofstream(shared) << "outside";
+    const fs::path link = root_ / "mods" / (std::string(c.what) + "-link.txt");
+    fs::create_hard_link(shared, link);
+    const std::string error = scriptErrorOf([&] { c.call(link.string()); });
+    EXPECT_EQ(read(shared), "outside") << c.what;
+    if (c.appends) {
+      EXPECT_NE(error.find("refused"), std::string::npos) << c.what << ": " << error;
+      EXPECT_NE(error.find("hard link"), std::string::npos) << c.what << ": " << error;
+    } else {
+      EXPECT_EQ(error, "") << c.what;
+      EXPECT_NE(inodeOf(link), inodeOf(shared)) << c.what;
+      EXPECT_NE(read(link), "outside") << c.what;
+    }
+    const fs::path fifo = root_ / "mods" / (std::string(c.what) + ".pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    runtime::testing::PipeWatch watch(fifo);
+    const std::string refused = scriptErrorOf([&] { c.call(fifo.string()); });
+    EXPECT_FALSE(watch.fired()) << c.what << " waited on the pipe";
+    EXPECT_NE(refused.find("not a regular file"), std::string::npos) << c.what << ": " << refused;
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo) << c.what;
+  }
+  // A file of the mod's own with one name is appended to in place.
+  write("mods/log.txt", "one");
+  const ino_t before = inodeOf(root_ / "mods/log.txt");
+  Dynamic out = callStatic("sys.io.File", "append", {at("mods/log.txt")});
+  callOn(out, "writeString", {"two"});
+  callOn(out, "close");
+  EXPECT_EQ(read(root_ / "mods/log.txt"), "onetwo");
+  EXPECT_EQ(inodeOf(root_ / "mods/log.txt"), before);
+  fs::remove_all(outside);
+}
+
+// Each mod's scripts may fill only so much disk: past it every write route is refused
+// with one line naming the script, and the files stay as they were.
+TEST_F(File, AModsScriptsWriteOnlyUpToItsDiskQuota) {
+  namespace fs = std::filesystem;
+  using runtime::sys::DiskQuota;
+  const auto limit = DiskQuota::limit;
+  DiskQuota::reset();
+  DiskQuota::limit = 100;
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  write("mods/greedy/shipped.bin", std::string(40, 's'));  // what the mod came with counts
+  write("mods/greedy/big.txt", std::string(70, 'b'));
+  write("mods/greedy/kept.txt", "kept");
+  const std::string script = "mods/greedy/scripts/fill.hx", hook = "onCreate";
+  {
+    runtime::WorkBudget::Call call(script, hook);
+    // 114 bytes are there: a write that adds is refused, one that frees is not.
+    struct Case {
+      const char* what;
+      std::function<void()> call;
+    } refused[] = {
+        {"saveContent", [&] { callStatic("sys.io.File", "saveContent", {at("mods/greedy/kept.txt"), "kept+"}); }},
+        {"copy", [&] { callStatic("sys.io.File", "copy", {at("mods/greedy/kept.txt"), at("mods/greedy/copy.txt")}); }},
+        {"append", [&] { callOn(callStatic("sys.io.File", "append", {at("mods/greedy/kept.txt")}), "writeString", {"+"}); }},
+    };
+    for (const Case& c : refused) {
+      lines.clear();
+      const std::string error = scriptErrorOf(c.call);
+      EXPECT_NE(error.find(script + ": the mod's disk quota of 100 bytes is spent;"), std::string::npos)
+          << c.what << ": " << error;
+      ASSERT_EQ(lines.size(), 1u) << c.what;
+      EXPECT_NE(lines[0].find("not written"), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(read(root_ / "mods/greedy/kept.txt"), "kept");
+    EXPECT_FALSE(fs::exists(root_ / "mods/greedy/copy.txt"));
+    callStatic("sys.io.File", "saveContent", {at("mods/greedy/big.txt"), "small"});
+    // 65 bytes freed: room again, up to the limit and not past it.
+    callStatic("sys.io.File", "saveContent", {at("mods/greedy/more.txt"), std::string(51, 'm')});
+    EXPECT_NE(scriptErrorOf([&] { callStatic("sys.io.File", "saveContent", {at("mods/greedy/one.txt"), "x"}); })
+                  .find("disk quota"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ / "mods/greedy/one.txt"));
+  }
+  // Another mod has its own quota; scripts outside any mod share one.
+  const std::pair<std::string, const char*> others[] = {{"mods/other/scripts/a.lua", "mods/a.txt"},
+                                                       {"assets/shared/scripts/b.lua", "mods/b.txt"}};
+  for (const auto& [other, file] : others) {
+    runtime::WorkBudget::Call call(other, hook);
+    EXPECT_EQ(scriptErrorOf([&] { callStatic("sys.io.File", "saveContent", {at(file), std::string(90, 'x')}); }), "")
+        << other;
+  }
+  runtime::setTraceSink({});
+  DiskQuota::limit = limit;
+  DiskQuota::reset();
 }
 
 }  // namespace
