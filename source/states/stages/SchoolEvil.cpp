@@ -117,7 +117,8 @@ void SchoolEvil::initDoof() {
   }
   if (!backend::GameFiles::exists(file)) return;
   auto lines = runtime::make<runtime::Array>();
-  const std::string text = runtime::StringTools::trim(backend::GameFiles::readText(file)).str();
+  const std::string text =
+      runtime::StringTools::trim(backend::GameFiles::tryReadText(file).value_or(std::string())).str();
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = text.find('\n', start);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/sys/Sandbox.h"
@@ -20,19 +19,7 @@ namespace {
 std::string reason() { return std::strerror(errno); }
 }  // namespace
 
-std::string File::getContent(std::string_view path) {
-  fs::path source = Sandbox::checkRead(path, "File.getContent");
-  std::error_code ec;
-  if (fs::is_directory(source, ec)) fail("getContent", path, "it is a folder");
-  // Opening a named pipe would block until something writes to it.
-  if (fs::exists(source, ec) && !fs::is_regular_file(source, ec)) fail("getContent", path, "not a regular file");
-  std::ifstream in{source, std::ios::binary};
-  if (!in) fail("getContent", path, reason());
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) fail("getContent", path, "read error");
-  return out.str();
-}
+std::string File::getContent(std::string_view path) { return Sandbox::readText(path, "File.getContent"); }
 
 void File::saveContent(std::string_view path, std::string_view content) {
   fs::path target = Sandbox::checkWrite(path, "File.saveContent");
@@ -55,6 +42,8 @@ void File::copy(std::string_view source, std::string_view destination) {
   fs::path target = Sandbox::checkWrite(destination, "File.copy");
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) fail("copy", source, "no such file");
+  // What is copied is judged as a read is: a hard link or a pipe is not copied out.
+  Sandbox::openRead(source, "File.copy");
   fs::copy_file(from, target, fs::copy_options::overwrite_existing, ec);
   if (ec) fail("copy", destination, ec.message());
 }
