@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ModLinks.h"
 #include "runtime/Array.h"
 #include "runtime/Trace.h"
 #include "runtime/sys/Sandbox.h"
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   outside = folder.parent_path() / ("vorta-luafuzz-outside-" + std::to_string(::getpid()));
   std::filesystem::create_directories(outside);
   std::ofstream(outside / "secret.txt") << "secret";
+  fuzzing::makeModLinks(folder, outside / "secret.txt");
   runtime::setTraceSink([](std::string_view) {});
   setenv("VORTA_BACKEND", "headless", 1);
   runtime::WorkBudget::bound = 0.01;

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "runtime/ClassBuilder.h"
@@ -12,6 +10,7 @@
 #include "runtime/Registry.h"
 #include "runtime/Sys.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace macro {
 
@@ -87,18 +86,16 @@ void Macro::loadDefines(std::map<std::string, std::string>& table) {
     for (const char* name : {"true", "haxe", "sys", "hscriptPos"}) table[name] = "1";
     return;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    runtime::trace("Could not read the defines file " + path);
+  std::string why;
+  std::optional<std::string> text = runtime::sys::RegularFile::read(path, why);
+  if (!text) {
+    runtime::trace("Could not read the defines file " + path + ": " + why);
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
   // Only the defines file itself is removed, never what a link might point to.
   if (!std::filesystem::remove(path, ec) || ec)
     runtime::trace("Could not delete the defines file " + path + ": " + (ec ? ec.message() : "not removed"));
-  parseDefines(text.str(), table);
+  parseDefines(*text, table);
 }
 
 }  // namespace macro

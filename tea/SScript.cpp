@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Program.h"
@@ -61,11 +59,12 @@ bool isFile(const std::string& path) {
   return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
 }
 
+// The script's text; empty, after a line, when it cannot be read.
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string why;
+  std::optional<std::string> text = runtime::sys::RegularFile::read(path, why);
+  if (!text) runtime::trace("SScript: cannot read " + path + " (" + why + "); nothing runs");
+  return text.value_or(std::string());
 }
 
 std::string lastPart(const std::string& dotted) {

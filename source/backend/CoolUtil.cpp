@@ -93,11 +93,13 @@ std::vector<std::string> CoolUtil::split(std::string_view text, std::string_view
   return pieces;
 }
 
-std::vector<std::string> CoolUtil::coolTextFile(std::string_view path) {
+std::vector<std::string> CoolUtil::coolTextFile(std::string_view path, std::string_view scriptAction) {
   size_t colon = path.rfind(':');
   if (colon != std::string_view::npos) path = path.substr(colon + 1);
-  if (!SafePath::check(path, "text file") || !GameFiles::exists(path) || GameFiles::isDirectory(path)) return {};
-  return listFromString(GameFiles::readText(path));
+  if (!SafePath::check(path, "text file") || !GameFiles::exists(path)) return {};
+  // A list that cannot be read (a folder, a pipe) is an empty one, after a line.
+  const std::optional<std::string> text = GameFiles::tryReadText(path, scriptAction);
+  return text ? listFromString(*text) : std::vector<std::string>();
 }
 
 std::vector<std::string> CoolUtil::listFromString(std::string_view text) {
@@ -226,7 +228,7 @@ VORTA_REGISTER_STATIC(backend::CoolUtil, "backend.CoolUtil") {
   b.staticMethod("coolTextFile",
                  [](std::string path) -> Dynamic {
                    runtime::sys::Sandbox::checkNamedFile(path, "coolTextFile");
-                   return backend::Records::stringList(CoolUtil::coolTextFile(path));
+                   return backend::Records::stringList(CoolUtil::coolTextFile(path, "coolTextFile"));
                  })
       .staticMethod(
           "listFromString",

@@ -19,9 +19,9 @@ class CoolUtil {
   // Splits at every occurrence of the separator (an empty text gives one empty piece).
   static std::vector<std::string> split(std::string_view text, std::string_view separator);
 
-  // The file's lines, trimmed; a library prefix ("shared:") is dropped. A missing file
-  // gives no lines.
-  static std::vector<std::string> coolTextFile(std::string_view path);
+  // The file's lines, trimmed; a library prefix ("shared:") is dropped. A missing or
+  // unreadable file gives no lines. `scriptAction` as for GameFiles::readText.
+  static std::vector<std::string> coolTextFile(std::string_view path, std::string_view scriptAction = {});
   static std::vector<std::string> listFromString(std::string_view text);
   static std::string capitalize(std::string_view text);
   static double floorDecimal(double value, int decimals);

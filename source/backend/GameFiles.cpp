@@ -1,14 +1,12 @@
 #include "backend/GameFiles.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/RegularFile.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -30,38 +28,29 @@ bool GameFiles::isDirectory(std::string_view path) {
   return fs::is_directory(toPath(path), ec);
 }
 
-std::string GameFiles::readText(std::string_view path) {
-  std::string name(path);
-  // Only regular files: a named pipe would block the game in the open.
+std::optional<std::string> GameFiles::tryReadText(std::string_view path, std::string_view scriptAction) {
+  const std::string name(path);
   std::string why;
-  std::FILE* f = runtime::sys::RegularFile::check(name, why) ? std::fopen(name.c_str(), "rb") : nullptr;
-  if (!f) throw runtime::ScriptError("[file_contents," + name + "]");
-  std::string text;
-  // One read of the whole file when its size is known; growing reads otherwise.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(name, ec);
-  if (!ec) {
-    text.resize(size);
-    text.resize(std::fread(text.data(), 1, text.size(), f));
+  if (scriptAction.empty()) {
+    if (auto text = runtime::sys::RegularFile::read(name, why)) return text;
+  } else {
+    try {
+      // Game files are named from the working folder, script paths from the game folder.
+      std::error_code ec;
+      return runtime::sys::Sandbox::readText(fs::absolute(toPath(path), ec).string(), scriptAction);
+    } catch (const runtime::ScriptError& e) {
+      why = e.what();
+    }
   }
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  bool failed = std::ferror(f);
-  std::fclose(f);
-  if (failed) throw runtime::ScriptError("[file_contents," + name + "]");
-  return text;
+  runtime::trace("Skipped a file that could not be read, going on without it: " + why);
+  return std::nullopt;
 }
 
-std::optional<std::string> GameFiles::tryReadText(std::string_view path) {
-  std::string why;
-  if (runtime::sys::RegularFile::check(std::string(path), why)) try {
-      return readText(path);
-    } catch (const runtime::ScriptError&) {
-      why = "cannot read " + std::string(path) + ": " + std::strerror(errno);
-    }
-  runtime::trace("Skipped a file that could not be read: " + why);
-  return std::nullopt;
+std::string GameFiles::readText(std::string_view path, std::string_view scriptAction) {
+  // A missing file is the caller's to tell; one that is there but unreadable is told here.
+  if (exists(path))
+    if (auto text = tryReadText(path, scriptAction)) return std::move(*text);
+  throw runtime::ScriptError("[file_contents," + std::string(path) + "]");
 }
 
 std::vector<std::string> GameFiles::listDirectory(std::string_view path) {

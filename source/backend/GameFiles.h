@@ -11,12 +11,16 @@ class GameFiles {
  public:
   static bool exists(std::string_view path);  // a file or a folder
   static bool isDirectory(std::string_view path);
-  // The whole file as text. A missing or unreadable file raises a runtime::ScriptError
-  // whose text is "[file_contents," + path + "]".
-  static std::string readText(std::string_view path);
-  // The same for a file a mod supplies: nothing, after a trace line naming the file
-  // and the reason (a folder, a named pipe, unreadable), instead of an error.
-  static std::optional<std::string> tryReadText(std::string_view path);
+  // The whole file as text, read by the one reader (runtime::sys::RegularFile): only a
+  // regular file, at most RegularFile::kTextLimit bytes, never waiting on a pipe. When a
+  // script named the file, `scriptAction` is the function it called and the file is read
+  // through the scripts' path check (a link or hard link out of the game folder is
+  // refused). A file that is there but cannot be read gets a trace line naming it and
+  // why; then, as for a missing file, a runtime::ScriptError "[file_contents," + path + "]".
+  static std::string readText(std::string_view path, std::string_view scriptAction = {});
+  // The same for a file whose absence the caller can live with: nothing, after a trace
+  // line naming the file and the reason, instead of the error.
+  static std::optional<std::string> tryReadText(std::string_view path, std::string_view scriptAction = {});
   // Entry names of a folder in the order the file system gives them; empty when the
   // folder does not exist.
   static std::vector<std::string> listDirectory(std::string_view path);

@@ -163,7 +163,8 @@ std::vector<std::string> Mods::directoriesWithFile(std::string_view basePath, st
 }
 
 std::vector<std::string> Mods::mergeAllTextsNamed(std::string_view fileName,
-                                                  std::optional<std::string_view> assetFolder, bool allowDuplicates) {
+                                                  std::optional<std::string_view> assetFolder, bool allowDuplicates,
+                                                  std::string_view scriptAction) {
   std::string folder = CoolUtil::trim(assetFolder ? *assetFolder : std::string_view("assets/"));
   if (!folder.ends_with("/")) folder += "/";
   if (!folder.starts_with("assets/")) folder = "assets/" + folder;
@@ -176,7 +177,7 @@ std::vector<std::string> Mods::mergeAllTextsNamed(std::string_view fileName,
   }
   std::vector<std::string> lines;
   for (const std::string& path : paths) {
-    for (std::string& line : CoolUtil::coolTextFile(path)) {
+    for (std::string& line : CoolUtil::coolTextFile(path, scriptAction)) {
       if (line.empty()) continue;
       if (!allowDuplicates && std::find(lines.begin(), lines.end(), line) != lines.end()) continue;
       lines.push_back(std::move(line));
@@ -213,7 +214,7 @@ VORTA_REGISTER_STATIC(backend::Mods, "backend.Mods") {
           [](const std::string& path, const std::optional<std::string>& defaultDirectory, bool allowDuplicates) {
             std::optional<std::string_view> folder;
             if (defaultDirectory) folder = *defaultDirectory;
-            return Records::stringList(Mods::mergeAllTextsNamed(path, folder, allowDuplicates));
+            return Records::stringList(Mods::mergeAllTextsNamed(path, folder, allowDuplicates, "mergeAllTextsNamed"));
           },
           runtime::arg("path"), runtime::arg("defaultDirectory") = nullptr, runtime::arg("allowDuplicates") = false)
       .staticMethod(

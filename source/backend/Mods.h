@@ -33,7 +33,8 @@ class Mods {
   static std::vector<std::string> getModDirectories();
   static std::vector<std::string> mergeAllTextsNamed(std::string_view fileName,
                                                      std::optional<std::string_view> assetFolder = {},
-                                                     bool allowDuplicates = false);
+                                                     bool allowDuplicates = false,
+                                                     std::string_view scriptAction = {});
   static std::vector<std::string> directoriesWithFile(std::string_view basePath, std::string_view fileName,
                                                       bool includeMods = true);
   // The parsed "pack.json" of a mod (none means the current mod), or null.

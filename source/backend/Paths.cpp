@@ -66,7 +66,7 @@ std::function<std::optional<std::string>(std::string_view)> Paths::assetText =
     [](std::string_view id) -> std::optional<std::string> {
   std::string file = fileOfAssetId(id);
   if (!existsOnDisk(file)) return std::nullopt;
-  return GameFiles::readText(file);
+  return GameFiles::tryReadText(file);
 };
 
 std::string Paths::fileOfAssetId(std::string_view id) {
@@ -146,17 +146,17 @@ std::string Paths::font(std::string_view key) {
   return getPreloadPath("fonts/" + std::string(key));
 }
 
-std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
+std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ignoreMods, std::string_view scriptAction) {
   if (!safe(key)) return std::nullopt;
   if (!ignoreMods) {
     std::string modded = modFolders(key);
-    if (existsOnDisk(modded)) return GameFiles::readText(modded);
+    if (existsOnDisk(modded)) return GameFiles::tryReadText(modded, scriptAction);
   }
   std::string plain = getPreloadPath(key);
-  if (existsOnDisk(plain)) return GameFiles::readText(plain);
+  if (existsOnDisk(plain)) return GameFiles::tryReadText(plain, scriptAction);
   std::string id = getPath(key, "TEXT");
-  if (assetExists(id, "TEXT")) return assetText(id);
-  return std::nullopt;
+  if (!assetExists(id, "TEXT")) return std::nullopt;
+  return scriptAction.empty() ? assetText(id) : GameFiles::tryReadText(fileOfAssetId(id), scriptAction);
 }
 
 bool Paths::fileExists(std::string_view key, std::string_view kind, bool ignoreMods, Optional library) {
@@ -563,7 +563,10 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
       .staticMethod("image", &imageLoader<&Paths::image>, arg("key"), arg("library") = nullptr, arg("allowGPU") = true)
       .staticMethod(
           "getTextFromFile",
-          [](const std::string& key, bool ignoreMods) { return Paths::getTextFromFile(key, ignoreMods); }, arg("key"),
+          [](const std::string& key, bool ignoreMods) {
+            return Paths::getTextFromFile(key, ignoreMods, "Paths.getTextFromFile");
+          },
+          arg("key"),
           arg("ignoreMods") = false)
       .staticMethod("font", [](std::string key) { return Paths::font(key); })
       .staticMethod(

@@ -45,7 +45,11 @@ class Paths {
   static std::string lua(std::string_view key, Optional library = {});
   static std::string video(std::string_view key);
   static std::string font(std::string_view key);
-  static std::optional<std::string> getTextFromFile(std::string_view key, bool ignoreMods = false);
+  // The text of the first file found for the key (mods first unless ignored); nothing,
+  // with a line, when it cannot be read. A script's call names itself in `scriptAction`,
+  // and the file found is then read through the scripts' path check.
+  static std::optional<std::string> getTextFromFile(std::string_view key, bool ignoreMods = false,
+                                                    std::string_view scriptAction = {});
   static bool fileExists(std::string_view key, std::string_view kind = {}, bool ignoreMods = false,
                          Optional library = {});
   static std::string formatToSongPath(std::string_view name);

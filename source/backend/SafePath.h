@@ -1,7 +1,11 @@
 #pragma once
 // Names that shape file paths (song, mod, week, stage, skin and note-type names) come
-// from files that mods write. Every path the game builds from them is checked here so
-// nothing outside the game's folders is read or written.
+// from files that mods write. This judges the spelling of such a name before a path is
+// built from it, so a name cannot climb out of the folder it is put in. It never judges
+// a path about to be opened: links are not followed here. Files are opened only through
+// backend::GameFiles, whose reads use the one reader (runtime::sys::RegularFile), and a
+// file a script names is read through runtime::sys::Sandbox (its real place, links and
+// hard links included), by passing the script's function to GameFiles' reads.
 #include <string_view>
 
 namespace backend {

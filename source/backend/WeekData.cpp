@@ -71,9 +71,9 @@ Dynamic WeekData::createWeekFile() {
 
 Dynamic WeekData::getWeekFile(std::string_view path) {
   if (!SafePath::check(path, "week") || !GameFiles::exists(path)) return Dynamic();
-  std::string text = GameFiles::readText(path);
-  if (text.empty()) return Dynamic();
-  return runtime::Json::parseLenient(text);
+  std::optional<std::string> text = GameFiles::tryReadText(path);
+  if (!text || text->empty()) return Dynamic();
+  return runtime::Json::parseLenient(*text);
 }
 
 runtime::Ref<WeekData> WeekData::readWeek(std::string_view name, std::string_view path, std::string_view sourceFolder,

@@ -1,7 +1,6 @@
 #include "cutscenes/DialogueBoxVorta.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
@@ -93,10 +92,10 @@ DialogueBoxVorta::DialogueBoxVorta(const Dynamic& file, const Dynamic& song) : F
 }
 
 Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
-  std::error_code error;
+  // A file that cannot be read (a folder, a pipe) is an empty dialogue, after a line.
   std::string text;
-  if (std::filesystem::is_regular_file(path, error))
-    text = backend::GameFiles::readText(path);
+  if (backend::GameFiles::exists(path))
+    text = backend::GameFiles::tryReadText(path).value_or(std::string());
   else if (auto stored = backend::Paths::assetText(path))
     text = *stored;
   Dynamic file = runtime::LenientJsonReader::read(text, path);

@@ -398,8 +398,10 @@ Dynamic BopkinLua::findShaderSources(const std::string& name) {
   if (auto& globalMods = backend::Mods::globalMods)
     for (int i = 0; i < globalMods->length(); ++i)
       folders.insert(folders.begin(), "mods/" + globalMods->at(i).toString() + "/shaders/");
+  // Scripts name the shader: its files are read through the scripts' path check.
   auto read = [](const std::string& path) {
-    return GameFiles::exists(path) ? Dynamic(GameFiles::readText(path)) : Dynamic();
+    auto text = GameFiles::exists(path) ? GameFiles::tryReadText(path, "initLuaShader") : std::nullopt;
+    return text ? Dynamic(*text) : Dynamic();
   };
   for (const std::string& folder : folders) {
     if (!GameFiles::isDirectory(folder)) continue;

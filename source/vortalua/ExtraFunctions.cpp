@@ -260,18 +260,7 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
               })
       .global("getTextFromFile",
               [](const LuaArgs& a) {
-                const std::string path = a.text(0);
-                const bool skipMods = a.flag(1, false);
-                // A mod's file may be a link: it is read only where it really lies
-                // inside the game folder. The game's own assets are read as they are.
-                if (!skipMods) {
-                  const std::string modded = backend::Paths::modFolders(path);
-                  if (!modded.empty() && GameFiles::exists(modded)) {
-                    auto real = ScriptFiles::readable(modded, "getTextFromFile");
-                    return real ? Dynamic(GameFiles::readText(real->string())) : Dynamic();
-                  }
-                }
-                auto text = backend::Paths::getTextFromFile(path, true);
+                auto text = backend::Paths::getTextFromFile(a.text(0), a.flag(1, false), "getTextFromFile");
                 return text ? Dynamic(*text) : Dynamic();
               })
       .global("directoryFileList", [](const LuaArgs& a) {

@@ -1,16 +1,15 @@
 #include "vortalua/LuaLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/sys/RegularFile.h"
 #include "runtime/sys/Sandbox.h"
 #include "vortalua/LuaSandbox.h"
 #include "vortalua/LuaState.h"
@@ -26,49 +25,17 @@ char kLoadingMark;
 
 constexpr char kBinaryRefused[] = "binary chunks are not allowed";
 
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() { ::close(fd_); }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-
- private:
-  int fd_;
-};
-
 // Pushes the whole text of a regular file, or an error message (LUA_ERRFILE). Opened
 // without blocking, so a named pipe is refused rather than waited on.
-int pushFileText(lua_State* L, const char* path, const char* shown) {
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    lua_pushfstring(L, "cannot open %s: %s", shown, std::strerror(errno));
+int pushFileText(lua_State* L, const char* path, const char* shown,
+                 runtime::sys::RegularFile::Follow follow = runtime::sys::RegularFile::Follow::Links) {
+  runtime::sys::RegularFile file(path, follow);
+  const std::optional<std::string> text = file.readAll();
+  if (!text) {
+    lua_pushfstring(L, "cannot use %s: %s", shown, file.error().c_str());
     return LUA_ERRFILE;
   }
-  FileCloser closer(fd);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    lua_pushfstring(L, "cannot open %s: not a regular file", shown);
-    return LUA_ERRFILE;
-  }
-  luaL_Buffer buffer;
-  luaL_buffinit(L, &buffer);
-  for (;;) {
-    char* room = luaL_prepbuffer(&buffer);
-    const ssize_t got = ::read(fd, room, LUAL_BUFFERSIZE);
-    if (got == 0) break;
-    if (got > 0) {
-      luaL_addsize(&buffer, static_cast<size_t>(got));
-      continue;
-    }
-    if (errno == EINTR) continue;
-    const int error = errno;
-    luaL_pushresult(&buffer);
-    lua_pop(L, 1);
-    lua_pushfstring(L, "cannot read %s: %s", shown, std::strerror(error));
-    return LUA_ERRFILE;
-  }
-  luaL_pushresult(&buffer);
+  lua_pushlstring(L, text->data(), text->size());
   return 0;
 }
 
@@ -132,7 +99,7 @@ int pushScriptFile(lua_State* L, int index, const char* action) {
     return LUA_ERRFILE;
   }
   if (!LuaSandbox::pushChecked(L, name, length, LuaSandbox::Access::OpenRead, action)) return LUA_ERRFILE;
-  const int status = pushFileText(L, lua_tostring(L, -1), name);
+  const int status = pushFileText(L, lua_tostring(L, -1), name, runtime::sys::RegularFile::Follow::NoFinalLink);
   lua_remove(L, -2);
   if (status != 0) return status;
   lua_pushfstring(L, "@%s", name);
@@ -255,6 +222,7 @@ ModuleSearch searchModule(std::string_view name, const std::string& scriptPath) 
       const std::filesystem::path resolved = runtime::sys::Sandbox::checkRead(candidate, "require");
       std::error_code ec;
       if (std::filesystem::is_regular_file(resolved, ec)) {
+        runtime::sys::Sandbox::openRead(candidate, "require");  // no hard link either
         search.file = resolved.string();
         search.shown = candidate;
         return search;
@@ -308,7 +276,7 @@ int scriptRequire(lua_State* L) {
   }
   if (!found) return lua_error(L);
   const int file = 3, shown = 4;
-  int status = pushFileText(L, lua_tostring(L, file), lua_tostring(L, shown));
+  int status = pushFileText(L, lua_tostring(L, file), lua_tostring(L, shown), runtime::sys::RegularFile::Follow::NoFinalLink);
   if (status == 0) {
     lua_pushfstring(L, "@%s", lua_tostring(L, shown));
     lua_insert(L, -2);

@@ -393,7 +393,14 @@ bool LuaSandbox::pushChecked(lua_State* L, const char* path, size_t length, Acce
     const bool writes = access == Access::Write || access == Access::OpenWrite;
     const fs::path resolved = writes ? runtime::sys::Sandbox::checkWrite(given, action)
                                      : runtime::sys::Sandbox::checkRead(given, action);
-    if (access == Access::OpenRead || access == Access::OpenWrite) {
+    // A file opened for reading is judged as every script read is (a regular file with
+    // one name); a missing name or a folder is left to the library, as it always was.
+    if (access == Access::OpenRead) {
+      std::error_code ec;
+      const fs::file_status status = fs::symlink_status(resolved, ec);
+      if (fs::exists(status) && !fs::is_directory(status)) runtime::sys::Sandbox::openRead(given, action);
+    }
+    if (access == Access::OpenWrite) {
       std::error_code ec;
       const fs::file_type type = fs::status(resolved, ec).type();
       if (type == fs::file_type::fifo || type == fs::file_type::socket || type == fs::file_type::character ||

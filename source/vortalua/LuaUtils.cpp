@@ -103,7 +103,9 @@ Dynamic startOfWalk(const Dynamic& target, std::string_view name) {
 std::string readFrameList(const std::string& relative) {
   std::string path = backend::Paths::modFolders(relative);
   if (!backend::GameFiles::exists(path)) path = backend::Paths::getPath(relative, "TEXT");
-  return backend::GameFiles::exists(path) ? backend::GameFiles::readText(path) : std::string();
+  if (!backend::GameFiles::exists(path)) return std::string();
+  // A script named the picture: its frame list is read through the scripts' path check.
+  return backend::GameFiles::tryReadText(path, "loadFrames").value_or(std::string());
 }
 
 // Takes a tag out of its map; the value it held, or null.

@@ -303,6 +303,101 @@ TEST_F(ScriptRoutes, LoadersByPathReadOnlyInsideTheGameFolder) {
   EXPECT_EQ(own->returnValue.toString(), "[one,two]");
 }
 
+// What a mod ships to reach a file outside the game folder: a link, or a hard link (the
+// real-path check cannot see one), under every name a script's loader looks for. Each
+// loader a script reaches answers with a refusal line, never with the content.
+TEST_F(ScriptRoutes, EveryTextLoaderRefusesAModsLinksOut) {
+  const fs::path mod = gameFolder() / "mods/playtest";
+  fs::create_directories(mod / "shaders");
+  fs::create_directories(mod / "images");
+  const fs::path secret = outside_ / "secret.txt";
+  for (const char* name : {"shaders/away.frag", "images/away.xml", "images/packed.txt"})
+    fs::create_symlink(secret, mod / name);
+  for (const char* name : {"hard.txt", "shaders/hard.frag", "images/hard.xml", "images/hard.txt"}) fs::create_hard_link(secret, mod / name);
+  const std::string tryCode = R"(
+    function try(code)
+      local ok, r = pcall(function() return assert(loadstring('return ' .. code))() end)
+      return tostring(r)
+    end)";
+  HScript* hx = hscript(R"(
+    import backend.Paths;
+    import backend.CoolUtil;
+    import backend.Mods;
+    function read(how, p) {
+      return switch (how) {
+        case 'getContent': File.getContent('mods/playtest/' + p);
+        case 'getTextFromFile': Paths.getTextFromFile(p);
+        case 'coolTextFile': CoolUtil.coolTextFile('mods/playtest/' + p);
+        default: Mods.mergeAllTextsNamed(p);
+      };
+    }
+  )");
+  ASSERT_TRUE(hx);
+  struct Row {
+    const char* loader;
+    std::string code;  // Lua; empty for an interpreted one
+  };
+  const Row rows[] = {
+      {"File.getContent", ""},
+      {"Paths.getTextFromFile", ""},
+      {"CoolUtil.coolTextFile", ""},
+      {"Mods.mergeAllTextsNamed", ""},
+      {"Lua getTextFromFile", "getTextFromFile('%s')"},
+      {"Lua io.open", "io.open('mods/playtest/%s'):read('*a')"},
+      {"Lua io.lines", "io.lines('mods/playtest/%s')()"},
+      {"Lua loadfile", "select(2, loadfile('mods/playtest/%s'))"},
+      {"Lua runHaxeCode", "runHaxeCode(\"return Paths.getTextFromFile('%s');\")"},
+      {"Lua callMethodFromClass", "callMethodFromClass('backend.Paths', 'getTextFromFile', {'%s'})"},
+      {"shader text loader", "initLuaShader('%s')"},
+      {"frame list reader", "makeAnimatedLuaSprite('s', '%s', 0, 0, 'sparrow')"},
+      {"packer frame list reader", "makeAnimatedLuaSprite('s', '%s', 0, 0, 'packer')"},
+  };
+  for (const Row& row : rows)
+    for (const char* file : {"out.txt", "hard.txt"}) {
+      std::string name = file;
+      const std::string loader = row.loader;
+      if (loader == "shader text loader" || loader.find("frame list") != std::string::npos)
+        name = std::string(file) == "out.txt" ? (loader.starts_with("packer") ? "packed" : "away") : "hard";
+      traces.clear();
+      std::string outcome;
+      if (row.code.empty()) {
+        const std::string how = loader.substr(loader.find('.') + 1);
+        auto record = attempt(*hx, "read", {Dynamic(how), Dynamic(name)});
+        ASSERT_TRUE(record) << loader;
+        outcome = record->succeeded ? record->returnValue.toString() : record->toString();
+      } else {
+        std::string code = row.code;
+        code.replace(code.find("%s"), 2, name);
+        // A script of its own each time: one script keeps one interpreted host.
+        outcome = call(*run("reader", tryCode), "try", {Dynamic(code)}).toString();
+      }
+      EXPECT_EQ(outcome.find("secret"), std::string::npos) << loader << " read " << name << ": " << outcome;
+      EXPECT_TRUE(outcome.find("refused") != std::string::npos || traced("refused"))
+          << loader << " gave no refusal line for " << name << ": " << outcome << "\n"
+          << ::testing::PrintToString(traces);
+    }
+  // The mod's own text still reads through each of them.
+  std::ofstream(mod / "own.txt") << "own text";
+  EXPECT_EQ(attempt(*hx, "read", {Dynamic("getTextFromFile"), Dynamic("own.txt")})->returnValue.toString(), "own text");
+  EXPECT_EQ(call(*run("reader", tryCode), "try", {Dynamic("getTextFromFile('own.txt')")}).toString(), "own text");
+}
+
+TEST_F(ScriptRoutes, APipeAModShipsIsRefusedAtOnce) {
+  const fs::path mod = gameFolder() / "mods/playtest";
+  ASSERT_EQ(::mkfifo((mod / "pipe.txt").c_str(), 0600), 0);
+  auto lua = run("piper", R"(
+    function try(code)
+      local ok, r = pcall(function() return assert(loadstring('return ' .. code))() end)
+      return tostring(r)
+    end)");
+  for (const char* code : {"getTextFromFile('pipe.txt')", "io.open('mods/playtest/pipe.txt')",
+                           "runHaxeCode(\"return File.getContent('mods/playtest/pipe.txt');\")"}) {
+    traces.clear();
+    const std::string outcome = call(*lua, "try", {Dynamic(code)}).toString();
+    EXPECT_TRUE(outcome.find("named pipe") != std::string::npos || traced("named pipe")) << code << ": " << outcome;
+  }
+}
+
 TEST_F(ScriptRoutes, ScriptsNeitherChangeTheEnvironmentNorLeaveMidCall) {
   HScript* script = hscript(R"(
     import lime.system.System;

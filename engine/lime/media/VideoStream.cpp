@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <filesystem>
 #include <mutex>
 
 #include "lime/media/AudioDevice.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace lime::media {
 
@@ -115,8 +115,8 @@ bool VideoStream::play(const std::string& path, std::string* error) {
     return false;
   };
   stop();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return fail("no video file at " + path);
+  std::string why;
+  if (!runtime::sys::RegularFile::check(path, why)) return fail("no video file at " + path + ": " + why);
   libvlc_instance_t* vlc = vlcInstance();
   if (!vlc) return fail("libvlc could not start");
   libvlc_media_t* media = libvlc_media_new_path(vlc, path.c_str());

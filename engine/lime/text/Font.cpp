@@ -11,6 +11,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
 #include "runtime/sys/Sandbox.h"
 
 namespace lime::text {
@@ -78,7 +79,8 @@ runtime::Ref<Font> Font::open(const std::string& path) {
   auto& open = openFonts();
   if (auto it = open.find(key); it != open.end()) return byGivenPath[path] = it->second;
   FT_Face face = nullptr;
-  if (!library() || !std::filesystem::is_regular_file(path) || FT_New_Face(library(), path.c_str(), 0, &face) != 0)
+  std::string why;
+  if (!library() || !runtime::sys::RegularFile::check(path, why) || FT_New_Face(library(), path.c_str(), 0, &face) != 0)
     return nullptr;
   auto f = runtime::make<Font>();
   f->face_ = face;

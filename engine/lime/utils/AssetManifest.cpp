@@ -1,13 +1,13 @@
 #include "lime/utils/AssetManifest.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
 #include "runtime/sys/Sandbox.h"
+#include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace lime::utils {
 
@@ -47,11 +47,13 @@ runtime::Ref<AssetManifest> AssetManifest::parse(std::string_view text, const st
 }
 
 runtime::Ref<AssetManifest> AssetManifest::loadFromFile(const std::string& path, const std::string& rootPath) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), rootPath);
+  std::string why;
+  std::optional<std::string> text = runtime::sys::RegularFile::read(path, why);
+  if (!text) {
+    runtime::trace("AssetManifest: cannot read the manifest: " + why);
+    return nullptr;
+  }
+  return parse(*text, rootPath);
 }
 
 }  // namespace lime::utils

@@ -1,8 +1,6 @@
 #include "lime/utils/Assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
@@ -31,16 +29,13 @@ bool Assets::exists(std::string_view id) {
 std::optional<std::string> Assets::getText(std::string_view id) {
   if (const std::string* cached = cache->findText(id)) return *cached;
   std::string why;
-  std::ifstream in;
-  if (runtime::sys::RegularFile::check(pathOf(id), why)) in.open(pathOf(id), std::ios::binary);
-  if (!in.is_open() || !in) {
-    runtime::trace("lime.utils.Assets: there is no text asset \"" + std::string(id) + "\"");
+  std::optional<std::string> text = runtime::sys::RegularFile::read(pathOf(id), why);
+  if (!text) {
+    runtime::trace("lime.utils.Assets: there is no text asset \"" + std::string(id) + "\" (" + why + ")");
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  cache->setText(id, text.str());
-  return text.str();
+  cache->setText(id, *text);
+  return text;
 }
 
 namespace {

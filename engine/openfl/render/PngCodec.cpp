@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "openfl/render/Pixel.h"
@@ -16,16 +17,25 @@ bool finishRead(png_image& image, PngCodec::Image& out, std::string& error);
 }  // namespace
 
 bool PngCodec::decodeFile(const std::string& path, Image& out, std::string& error) {
-  if (!runtime::sys::RegularFile::check(path, error)) return false;
+  // The file checked is the file decoded: it is read from the descriptor that was judged.
+  runtime::sys::RegularFile file(path);
+  std::FILE* stream = file.release();
+  if (!stream) {
+    error = file.error();
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+  bool decoded = false;
+  if (!png_image_begin_read_from_stdio(&image, stream)) {
     error = image.message;
     png_image_free(&image);
-    return false;
+  } else {
+    decoded = finishRead(image, out, error);
   }
-  return finishRead(image, out, error);
+  std::fclose(stream);
+  return decoded;
 }
 
 bool PngCodec::decodeMemory(const void* data, size_t size, Image& out, std::string& error) {

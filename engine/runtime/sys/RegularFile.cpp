@@ -1,23 +1,128 @@
 #include "runtime/sys/RegularFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace runtime::sys {
 
-bool RegularFile::check(const std::string& path, std::string& error) {
+namespace {
+
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a named pipe";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  return "it is no plain file";
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+}  // namespace
+
+RegularFile::RegularFile(const std::string& path, Follow follow) : path_(path) {
+  int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  if (follow == Follow::NoFinalLink) flags |= O_NOFOLLOW;
+  fd_ = ::open(path.c_str(), flags);
+  if (fd_ < 0) {
+    fail(errno == ELOOP && follow == Follow::NoFinalLink ? "cannot open " + path + ": it is a link"
+                                                         : "cannot open " + path + ": " + std::strerror(errno));
+    return;
+  }
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
+  if (::fstat(fd_, &info) != 0) {
+    fail("cannot open " + path + ": " + std::strerror(errno));
+    return;
   }
   if (!S_ISREG(info.st_mode)) {
-    error = "not a regular file: " + path;
-    return false;
+    fail("not a regular file: " + path + " (" + kindOf(info.st_mode) + ")");
+    return;
   }
-  return true;
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  links_ = static_cast<std::uint64_t>(info.st_nlink);
+}
+
+RegularFile::~RegularFile() { close(); }
+
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      links_(other.links_),
+      error_(std::move(other.error_)) {}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    links_ = other.links_;
+    error_ = std::move(other.error_);
+  }
+  return *this;
+}
+
+void RegularFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void RegularFile::fail(std::string why) {
+  close();
+  error_ = std::move(why);
+}
+
+std::optional<std::string> RegularFile::readAll(std::uint64_t limit) {
+  if (!ok()) return std::nullopt;
+  if (size_ > limit) {
+    fail("too large to read: " + path_ + " (" + megabytes(size_) + ", at most " + megabytes(limit) + ")");
+    return std::nullopt;
+  }
+  std::string text(static_cast<size_t>(size_), '\0');
+  size_t have = 0;
+  // A file that grows while it is read gets no further than the bound either.
+  for (;;) {
+    if (have == text.size()) {
+      if (text.size() >= limit) break;
+      text.resize(static_cast<size_t>(std::min<std::uint64_t>(limit, text.size() + 65536)));
+    }
+    const ssize_t got = ::read(fd_, text.data() + have, text.size() - have);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot read " + path_ + ": " + std::strerror(errno));
+      return std::nullopt;
+    }
+    have += static_cast<size_t>(got);
+  }
+  text.resize(have);
+  return text;
+}
+
+std::FILE* RegularFile::release() {
+  if (!ok()) return nullptr;
+  std::FILE* file = ::fdopen(fd_, "rb");
+  if (file) fd_ = -1;
+  return file;
+}
+
+bool RegularFile::check(const std::string& path, std::string& error) {
+  RegularFile file(path);
+  if (!file.ok()) error = file.error();
+  return file.ok();
+}
+
+std::optional<std::string> RegularFile::read(const std::string& path, std::string& error, std::uint64_t limit) {
+  RegularFile file(path);
+  std::optional<std::string> text = file.readAll(limit);
+  if (!text) error = file.error();
+  return text;
 }
 
 }  // namespace runtime::sys

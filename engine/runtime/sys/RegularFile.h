@@ -1,15 +1,64 @@
 #pragma once
-// Files the engine decodes (pictures, sounds, fonts, videos, asset text) are opened only
-// when they are regular files: opening a named pipe blocks until something writes to
-// it, so a pipe named like a song would hang the game, and a device could be endless.
+// The one way files are opened for reading (game content, mod files, scripts, decoders).
+// A file is opened without blocking and judged on the open descriptor, so what is
+// judged is what is read: opening a named pipe would otherwise wait until something
+// writes to it, a device could be endless, and a folder has no text. The size is taken
+// from the descriptor before any byte is read, so a huge or sparse file (one a script
+// made with a seek) never reaches memory.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace runtime::sys {
 
 class RegularFile {
  public:
+  // The most a whole-file read takes: text, JSON, XML and scripts; pictures, sounds
+  // and videos read whole.
+  static constexpr std::uint64_t kTextLimit = 64ull << 20;
+  static constexpr std::uint64_t kMediaLimit = 512ull << 20;
+
+  // How the path came: from the game, or already resolved by the scripts' path check
+  // (then a link as the final name is not followed either, so nothing can swap one in
+  // between the check and the open).
+  enum class Follow { Links, NoFinalLink };
+
+  // Opens the file; ok() says whether it is an open regular file, error() why not.
+  explicit RegularFile(const std::string& path, Follow follow = Follow::Links);
+  ~RegularFile();
+  RegularFile(RegularFile&& other) noexcept;
+  RegularFile& operator=(RegularFile&& other) noexcept;
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  // "cannot open <path>: <reason>", "not a regular file: <path> (a folder)", ...
+  const std::string& error() const { return error_; }
+  std::uint64_t size() const { return size_; }
+  // How many names the file has (more than one: a hard link).
+  std::uint64_t links() const { return links_; }
+
+  // The whole file when it is no larger than `limit`; otherwise nothing, with error().
+  std::optional<std::string> readAll(std::uint64_t limit = kTextLimit);
+  // The open file as a stdio stream for a decoder that reads as it goes; the caller
+  // closes it. Null when the file is not open.
+  std::FILE* release();
+
   // True for an existing regular file (links followed); otherwise false with the reason.
   static bool check(const std::string& path, std::string& error);
+  // The whole text of a regular file within `limit`; otherwise nothing, with the reason.
+  static std::optional<std::string> read(const std::string& path, std::string& error,
+                                         std::uint64_t limit = kTextLimit);
+
+ private:
+  void close();
+  void fail(std::string why);
+
+  std::string path_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0, links_ = 0;
+  std::string error_;
 };
 
 }  // namespace runtime::sys

@@ -133,6 +133,22 @@ fs::path Sandbox::checkRead(std::string_view path, std::string_view action) {
   return target.path;
 }
 
+RegularFile Sandbox::openRead(std::string_view path, std::string_view action) {
+  const fs::path target = checkRead(path, action);
+  RegularFile file(target.string(), RegularFile::Follow::NoFinalLink);
+  if (!file.ok()) refuse(action, path, file.error());
+  if (file.links() > 1 && !root().empty() && within(target, realPath(root() / "mods").path, false))
+    refuse(action, path, "it is a hard link (" + std::to_string(file.links()) + " names)");
+  return file;
+}
+
+std::string Sandbox::readText(std::string_view path, std::string_view action, std::uint64_t limit) {
+  RegularFile file = openRead(path, action);
+  std::optional<std::string> text = file.readAll(limit);
+  if (!text) refuse(action, path, file.error());
+  return std::move(*text);
+}
+
 void Sandbox::checkNamedFile(std::string_view pathOrText, std::string_view action) {
   // The loader opens the name as C text: whatever follows a NUL does not count.
   pathOrText = pathOrText.substr(0, pathOrText.find('\0'));

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/sys/RegularFile.h"
+
 namespace runtime::sys {
 
 class Sandbox {
@@ -25,6 +27,15 @@ class Sandbox {
   // The resolved path when it lies inside the root (or its "assets" or "mods" folder,
   // wherever a link of that folder itself leads); otherwise a ScriptError as above.
   static std::filesystem::path checkRead(std::string_view path, std::string_view action);
+  // The file a script reads, open: checkRead, then opened as RegularFile does with no
+  // link followed at the final name. A file inside "mods/" with more than one name is
+  // refused too: a hard link looks like the mod's own file wherever its content lies,
+  // and mods are unpacked there (the game's own assets are never judged so). Any
+  // refusal is a ScriptError naming the action, the path and the reason.
+  static RegularFile openRead(std::string_view path, std::string_view action);
+  // The whole text of that file, at most `limit` bytes (a larger one is refused).
+  static std::string readText(std::string_view path, std::string_view action,
+                              std::uint64_t limit = RegularFile::kTextLimit);
   // A name a script gives where the loader takes a path or something else (code text,
   // an asset id). When it names a file, folder or link that is there (as the loader would
   // open it, from the working folder), it must pass checkRead; otherwise it passes.

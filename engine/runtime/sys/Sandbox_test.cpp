@@ -1,6 +1,7 @@
 #include "runtime/sys/Sandbox.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -113,6 +114,36 @@ TEST_F(SandboxCheck, AnEmptyRootLiftsTheLimit) {
   Sandbox::setRoot("");
   EXPECT_EQ(Sandbox::checkWrite((outside_ / "tool.txt").string(), "t"), outside_ / "tool.txt");
   EXPECT_EQ(Sandbox::checkRead((outside_ / "secret.txt").string(), "t"), outside_ / "secret.txt");
+}
+
+TEST_F(SandboxCheck, ScriptReadsRefuseHardLinksInModsPipesAndLinksOut) {
+  // A hard link looks like the mod's own file; its content lies wherever it was made.
+  fs::create_hard_link(outside_ / "secret.txt", root_ / "mods/m/hard.txt");
+  write("assets/shared.txt", "shared");
+  fs::create_hard_link(root_ / "assets/shared.txt", root_ / "assets/shared-again.txt");
+  ASSERT_EQ(::mkfifo((root_ / "mods/m/pipe.txt").c_str(), 0600), 0);
+  fs::create_directories(root_ / "mods/m/folder.txt");
+  const std::pair<std::string, const char*> refused[] = {
+      {"mods/m/hard.txt", "hard link"},
+      {"mods/m/out.txt", "inside the game folder"},
+      {"mods/m/pipe.txt", "named pipe"},
+      {"mods/m/folder.txt", "folder"},
+      {"mods/m/missing.txt", "No such file"},
+  };
+  for (const auto& [path, why] : refused) {
+    std::string error;
+    try {
+      Sandbox::readText(path, "test");
+    } catch (const runtime::ScriptError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find("test: refused \"" + path + "\""), std::string::npos) << path << ": " << error;
+    EXPECT_NE(error.find(why), std::string::npos) << path << ": " << error;
+  }
+  // The game's own files may share their bytes; a mod's own file and a link to it read.
+  EXPECT_EQ(Sandbox::readText("assets/shared-again.txt", "test"), "shared");
+  EXPECT_EQ(Sandbox::readText("mods/m/alias.txt", "test"), "own");
+  EXPECT_THROW(Sandbox::readText("mods/m/own.txt", "test", 2), runtime::ScriptError);
 }
 
 }  // namespace

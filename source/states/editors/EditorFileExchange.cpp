@@ -1,7 +1,5 @@
 #include "states/editors/EditorFileExchange.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "openfl/events/IOErrorEvent.h"
 #include "openfl/net/FileFilter.h"
@@ -22,12 +20,7 @@ namespace {
 // so a chosen pipe or device cannot stall the editor.
 std::string readWhole(const std::string& path) {
   std::string error;
-  if (!runtime::sys::RegularFile::check(path, error)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return runtime::sys::RegularFile::read(path, error).value_or(std::string());
 }
 
 }  // namespace

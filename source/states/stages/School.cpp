@@ -111,6 +111,8 @@ void School::initDoof() {
   if (!runtime::sys::FileSystem::exists(path)) return;
   auto lines = runtime::make<runtime::Array>();
   for (const std::string& line : backend::CoolUtil::coolTextFile(path)) lines->push(Dynamic(line));
+  // A dialogue that cannot be read (a folder, a pipe) is told and left out, as a missing one.
+  if (lines->length() == 0) return;
   doof = runtime::make<cutscenes::DialogueBox>(false, lines);
   doof->setField("cameras", Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{member("camHUD")})));
   if (auto* placed = dynamic_cast<flixel::FlxObject*>(doof.get())) placed->scrollFactor->set(0, 0);

@@ -116,8 +116,11 @@ void SchoolEvil::initDoof() {
     file = path.substr(path.rfind(':') == std::string::npos ? 0 : path.rfind(':') + 1);
   }
   if (!backend::GameFiles::exists(file)) return;
+  // A dialogue that cannot be read (a folder, a pipe) is told and left out, as a missing one.
+  const std::optional<std::string> read = backend::GameFiles::tryReadText(file);
+  if (!read) return;
   auto lines = runtime::make<runtime::Array>();
-  const std::string text = runtime::StringTools::trim(backend::GameFiles::readText(file)).str();
+  const std::string text = runtime::StringTools::trim(*read).str();
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = text.find('\n', start);

@@ -5,11 +5,14 @@
 
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "flixel/animation/FlxAnimationController.h"
+#include "runtime/Trace.h"
 #include "substates/GameOverSubstate.h"
 #include "tests/support/StageFixture.h"
 
@@ -90,6 +93,32 @@ TEST_F(SchoolEvilTest, WithoutItsDialogueTheStorySongKeepsThePlainCountdownAndIt
   EXPECT_TRUE(p->startedCountdown);
   frames(200);
   EXPECT_TRUE(p->camHUD->visible);
+}
+
+// A dialogue a careless download left as a folder or a named pipe is told and left
+// out: the story song starts as one without its dialogue.
+TEST_F(SchoolEvilTest, AnUnreadableDialogueIsToldAndTheStorySongStartsWithoutIt) {
+  const auto file = gameFolder() / "mods/playtest/data/spooky/spookyDialogue.txt";
+  std::filesystem::create_directories(file.parent_path());
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&lines](std::string_view line) { lines.emplace_back(line); });
+  for (const char* damage : {"folder", "named pipe"}) {
+    std::filesystem::remove_all(file);
+    if (std::string(damage) == "folder")
+      std::filesystem::create_directories(file);
+    else
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    lines.clear();
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = false;
+    auto p = playSchool("spooky");
+    EXPECT_EQ(school()->doof, nullptr) << damage;
+    EXPECT_TRUE(p->startedCountdown) << damage;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("mods/playtest/data/spooky/spookyDialogue.txt") != std::string::npos;
+    })) << damage;
+  }
+  runtime::setTraceSink({});
 }
 
 TEST_F(SchoolEvilTest, TheStoryIntroEndsInTheDialogueAndThenTheCountdown) {

@@ -5,12 +5,12 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace flixel::graphics::frames {
 
@@ -49,11 +49,14 @@ std::string FlxAtlasFrames::readDescription(const std::string& text) {
   std::error_code ec;
   // An asset id ("shared:assets/shared/x.xml") names the file below its library prefix.
   std::string file = std::filesystem::is_regular_file(text, ec) ? text : openfl::utils::Assets::getPath(text);
-  if (!std::filesystem::is_regular_file(file, ec)) return text;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  if (!std::filesystem::exists(file, ec)) return text;
+  std::string why;
+  std::optional<std::string> read = runtime::sys::RegularFile::read(file, why);
+  if (!read) {
+    runtime::trace("FlxAtlasFrames: cannot read the frame list, no frames from it: " + why);
+    return {};
+  }
+  return std::move(*read);
 }
 
 runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic& source,

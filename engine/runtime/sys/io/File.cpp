@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/sys/DiskQuota.h"
@@ -26,19 +25,7 @@ namespace {
 std::string reason() { return std::strerror(errno); }
 }  // namespace
 
-std::string File::getContent(std::string_view path) {
-  fs::path source = Sandbox::checkRead(path, "File.getContent");
-  std::error_code ec;
-  if (fs::is_directory(source, ec)) fail("getContent", path, "it is a folder");
-  // Opening a named pipe would block until something writes to it.
-  if (fs::exists(source, ec) && !fs::is_regular_file(source, ec)) fail("getContent", path, "not a regular file");
-  std::ifstream in{source, std::ios::binary};
-  if (!in) fail("getContent", path, reason());
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) fail("getContent", path, "read error");
-  return out.str();
-}
+std::string File::getContent(std::string_view path) { return Sandbox::readText(path, "File.getContent"); }
 
 void File::saveContent(std::string_view path, std::string_view content) {
   ScriptWrite::replace(Sandbox::checkWrite(path, "File.saveContent"), path, content, "File.saveContent");
@@ -64,6 +51,7 @@ void File::copy(std::string_view source, std::string_view destination) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) fail("copy", source, "no such file");
   // The copy is a whole-file write like any other; one that could never fit is not read.
+  // The source is read as scripts read: a hard link or a pipe is not copied out.
   if (fs::file_size(from, ec) > DiskQuota::limit) ScriptWrite::charge(DiskQuota::owner(), INT64_MAX, destination);
   ScriptWrite::replace(target, destination, getContent(source), "File.copy");
 }
