@@ -80,6 +80,8 @@ class WorkBudget {
   // Looks at the clock and the stop flag now; true when the running call must end.
   static bool check();
   static bool running() { return depth_ > 0; }
+  // The script whose call is running ("" outside script work), for lines that name it.
+  static std::string runningScript() { return depth_ > 0 && script_ ? *script_ : std::string(); }
   static bool spent() { return spent_; }
   // "<script>: <hook> ran past its work budget and was ended" (or why else it ended).
   static const std::string& message() { return message_; }
