@@ -92,7 +92,7 @@ TEST_F(Settings, EveryFieldSurvivesARestartByName) {
   ClientPrefs::data->gameplaySettings->set(Dynamic("fromAMod"), Dynamic("kept"));
   for (const auto& field : fields) expected[field] = ClientPrefs::data->getField(field).toString();
   // Entries the settings do not own stay in the save.
-  FlxG::save->data.set("songScores", Dynamic(42));
+  FlxG::save->data.set("modCounter", Dynamic(42));
   ClientPrefs::saveSettings();
   ASSERT_TRUE(std::filesystem::exists(saveFile("bopkin")));
   ASSERT_TRUE(std::filesystem::exists(saveFile("controls_v3")));
@@ -100,12 +100,12 @@ TEST_F(Settings, EveryFieldSurvivesARestartByName) {
   restart();
   for (const auto& field : fields) EXPECT_EQ(ClientPrefs::data->getField(field).toString(), expected[field]) << field;
   EXPECT_EQ(ClientPrefs::data->gameplaySettings->size(), 10);
-  EXPECT_EQ(FlxG::save->data.get("songScores").toInt(), 42);
+  EXPECT_EQ(FlxG::save->data.get("modCounter").toInt(), 42);
   // A second save keeps them as well.
   ClientPrefs::saveSettings();
   restart();
   EXPECT_EQ(ClientPrefs::data->getField("gameplaySettings").toString(), expected["gameplaySettings"]);
-  EXPECT_EQ(FlxG::save->data.get("songScores").toInt(), 42);
+  EXPECT_EQ(FlxG::save->data.get("modCounter").toInt(), 42);
 }
 
 TEST_F(Settings, BindingsSurviveARestart) {

@@ -38,6 +38,10 @@ void GameSave::flush(const Dynamic& save) {
     other->callMethod("flush", {});  // a stand-in save a test or a script set
 }
 
+void GameSave::keepCopyAside(const std::string& reason) {
+  if (auto* engineSave = find().as<flixel::util::FlxSave>()) engineSave->keepCopyAside(reason);
+}
+
 bool GameSave::forEachEntry(const Dynamic& saved, const std::function<void(const Dynamic&, const Dynamic&)>& entry) {
   if (auto* map = saved.as<runtime::haxe::IMap>()) {
     for (const Dynamic& key : map->keyList()) entry(key, map->get(key));

@@ -3,6 +3,7 @@
 // settings and achievement holders use it: its "data" object and its "flush". Tests put
 // a stand-in save in its place.
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "runtime/Dynamic.h"
@@ -24,6 +25,9 @@ class GameSave {
   static void store(std::string_view key, const runtime::Dynamic& value);
   // Writes the save to disk.
   static void flush(const runtime::Dynamic& save);
+  // Keeps a copy of the save's file aside (".bad") before a reader drops part of what it
+  // read, so nothing the player had is lost; says why with a line.
+  static void keepCopyAside(const std::string& reason);
   // Calls `entry` with each key and value of a saved map or record (a save read back from
   // disk holds records where the game stored maps). False, calling nothing, when the value
   // is neither.

@@ -52,28 +52,35 @@ Dynamic cleanValue(const Dynamic& v, Kind kind) {
 }
 
 // A fresh map of the saved one's well-typed entries, or null when the value is no map.
-runtime::Ref<Highscore::Map> readSaved(const Dynamic& saved, Kind kind, const char* saveKey) {
+// `dropped` is set when an entry was left out.
+runtime::Ref<Highscore::Map> readSaved(const Dynamic& saved, Kind kind, const char* saveKey, bool& dropped) {
   auto out = runtime::make<Highscore::Map>();
   auto keep = [&](const Dynamic& key, const Dynamic& value) {
     Dynamic clean = cleanValue(value, kind);
-    if (clean.isNull())
+    if (clean.isNull()) {
       runtime::trace(std::string("Ignored saved ") + saveKey + " entry " + key.toString() + ": not a number");
-    else
+      dropped = true;
+    } else {
       out->set(Dynamic(key.toString()), clean);
+    }
   };
   if (!GameSave::forEachEntry(saved, keep)) return nullptr;
   return out;
 }
 
-void loadOne(runtime::Ref<Highscore::Map>& map, const char* saveKey, Kind kind) {
+void loadOne(runtime::Ref<Highscore::Map>& map, const char* saveKey, Kind kind, bool& dropped) {
   Dynamic saved = GameSave::get(saveKey);
   if (saved.isNull()) return;
-  auto read = readSaved(saved, kind, saveKey);
+  auto read = readSaved(saved, kind, saveKey, dropped);
   if (!read) {
     runtime::trace(std::string("Ignored saved ") + saveKey + ": not a map");
+    dropped = true;
     return;
   }
   map = read;
+  // The save holds the very table the scores are kept in: what a save merges into it
+  // (another copy's scores) is what this copy goes on from.
+  if (runtime::Object* data = GameSave::data().asObject()) data->setField(saveKey, Dynamic(map));
 }
 
 }  // namespace
@@ -136,9 +143,11 @@ void Highscore::setRating(std::string_view key, double rating) { put(songRating,
 void Highscore::setWeekScore(std::string_view key, int score) { put(weekScores, "weekScores", key, Dynamic(score)); }
 
 void Highscore::load() {
-  loadOne(weekScores, "weekScores", Kind::Score);
-  loadOne(songScores, "songScores", Kind::Score);
-  loadOne(songRating, "songRating", Kind::Rating);
+  bool dropped = false;
+  loadOne(weekScores, "weekScores", Kind::Score, dropped);
+  loadOne(songScores, "songScores", Kind::Score, dropped);
+  loadOne(songRating, "songRating", Kind::Rating, dropped);
+  if (dropped) GameSave::keepCopyAside("saved scores that are not numbers were left out");
 }
 
 }  // namespace backend

@@ -38,7 +38,9 @@ class Highscore {
   static void setWeekScore(std::string_view key, int score);
 
   // Takes the maps from the save. A saved value that is not a map leaves its map as it
-  // was; entries of the wrong type (an edited save) are dropped, so they read as 0.
+  // was; entries of the wrong type (an edited save) are dropped, so they read as 0, after
+  // a copy of the save file is kept aside as ".bad". The save's data then holds the maps
+  // themselves.
   static void load();
 };
 

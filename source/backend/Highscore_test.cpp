@@ -1,6 +1,10 @@
 #include "backend/Highscore.h"
 
+#include <cstdlib>
+
 #include "backend/Difficulty.h"
+#include "backend/GameSave.h"
+#include "flixel/util/FlxSave.h"
 #include "runtime/Json.h"
 #include "tests/support/ContentFolder.h"
 
@@ -83,6 +87,31 @@ TEST_F(HighScores, LoadTakesTheSavedMapsAndIgnoresWrongTypes) {
   Highscore::songScores->set(Dynamic("odd"), Dynamic("x"));
   Highscore::saveScore("odd", 10, 1);
   EXPECT_EQ(Highscore::getScoreAlt("odd"), 10);
+}
+
+// A score kept as text (an edited or older save) reads as no score, and the file as it
+// was is kept aside first: nothing the player had is lost.
+TEST_F(HighScores, AScoreSavedAsTextIsLeftOutAfterTheFileIsKeptAside) {
+  const std::string folder = std::filesystem::current_path().string();
+  setenv("XDG_DATA_HOME", folder.c_str(), 1);
+  flixel::util::FlxSave::readUserDataFolder();
+  const std::string text = R"({"songScores":{"$map":"string","items":{"oldsong":"12000","kept":500}}})";
+  write("game/bopkin.json", text);
+  auto real = runtime::make<flixel::util::FlxSave>();
+  ASSERT_TRUE(real->bind("bopkin", "game"));
+  backend::GameSave::find = [real] { return Dynamic(real); };
+  Highscore::load();
+  EXPECT_EQ(Highscore::getScoreAlt("kept"), 500);
+  EXPECT_FALSE(Highscore::songScores->exists(Dynamic("oldsong")));
+  EXPECT_TRUE(traced({"oldsong", "not a number"}));
+  EXPECT_EQ(read("game/bopkin.json.bad"), text);
+  EXPECT_TRUE(traced({"kept as", "bopkin.json.bad"}));
+  // The next save no longer holds the entry; the copy does.
+  Highscore::saveScore("kept", 600, 1);
+  EXPECT_EQ(read("game/bopkin.json").find("oldsong"), std::string::npos);
+  real->destroy();
+  unsetenv("XDG_DATA_HOME");
+  flixel::util::FlxSave::readUserDataFolder();
 }
 
 TEST_F(HighScores, ScriptCallsLeaveOutTrailingArguments) {

@@ -32,6 +32,7 @@ void MusicBeatState::update(double elapsed) {
   advanceClock();
   if (auto* data = GameSave::data().asObject()) data->setField("fullscreen", Dynamic(FlxG::getFullscreen()));
   stagesFunc([elapsed](flixel::FlxBasic& stage) { stage.update(elapsed); });
+  saveFailNote.update(*this, elapsed);
   FlxUIState::update(elapsed);
 }
 

@@ -7,6 +7,7 @@
 
 #include "backend/BeatClock.h"
 #include "backend/Controls.h"
+#include "backend/SaveFailNote.h"
 #include "flixel/FlxBasic.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/addons/ui/FlxUIState.h"
@@ -42,6 +43,8 @@ class MusicBeatState : public flixel::addons::ui::FlxUIState, public BeatClock {
   static MusicBeatState* getState();
 
   runtime::Ref<StageList> stages = runtime::make<StageList>();
+  // The note shown when one of the game's saves failed while this screen was up.
+  SaveFailNote saveFailNote;
 
   static runtime::Ref<flixel::FlxCamera> camBeat;
   static double timePassedOnState;

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "backend/Conductor.h"
 #include "backend/CustomFadeTransition.h"
 #include "backend/MusicBeatSubstate.h"
+#include "flixel/FlxG.h"
 #include "runtime/Json.h"
 #include "tests/support/ShellGame.h"
 
@@ -237,6 +240,47 @@ TEST_F(BeatClockTest, LiveStagesHearEveryHookAndTheUpdate) {
   EXPECT_EQ(live->log, (Strings{"step 16", "beat 4", "section 1", "update"}));
   EXPECT_EQ(live->curDecStep, 16);
   EXPECT_TRUE(inactive->log.empty());
+}
+
+// A save that does not reach the disk is shown on the screen, not only on the console:
+// a note in a corner for a few seconds, once however often saves fail while the screen
+// is up; the next screen shows it again for a failure of its own.
+TEST_F(BeatClockTest, AFailedSaveIsNotedOnTheScreenOnce) {
+  bindMainSave();
+  // A folder where the save file goes: no write gets through, not even for root.
+  std::filesystem::create_directories(saveFile("bopkin") / "in-the-way");
+  auto onScreen = [](MusicBeatState& state, flixel::FlxBasic* note) {
+    auto& members = state.members->items;
+    return std::find(members.begin(), members.end(), runtime::Ref<flixel::FlxBasic>(note)) != members.end();
+  };
+  constexpr double kFrame = 1.0 / 60;
+  auto state = runtime::make<MusicBeatState>();
+  state->update(kFrame);
+  EXPECT_EQ(state->saveFailNote.text(), nullptr) << "nothing failed yet";
+  EXPECT_FALSE(flixel::FlxG::save->flush());
+  EXPECT_FALSE(flixel::FlxG::save->flush());
+  state->update(kFrame);
+  auto* note = state->saveFailNote.text();
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(onScreen(*state, note));
+  EXPECT_NE(note->getText().find("Could not save"), std::string::npos) << note->getText();
+  EXPECT_EQ(std::count_if(state->members->items.begin(), state->members->items.end(),
+                          [](const auto& m) { return dynamic_cast<flixel::text::FlxText*>(m.get()) != nullptr; }),
+            1);
+  for (int i = 0; i < 60 * backend::SaveFailNote::kSeconds + 1; ++i) state->update(kFrame);
+  EXPECT_EQ(state->saveFailNote.text(), nullptr);
+  EXPECT_FALSE(onScreen(*state, note));
+  EXPECT_FALSE(flixel::FlxG::save->flush());
+  state->update(kFrame);
+  EXPECT_EQ(state->saveFailNote.text(), nullptr) << "once per screen";
+  auto next = runtime::make<MusicBeatState>();
+  next->update(kFrame);
+  EXPECT_EQ(next->saveFailNote.text(), nullptr) << "an earlier screen's failure";
+  EXPECT_FALSE(flixel::FlxG::save->flush());
+  next->update(kFrame);
+  EXPECT_NE(next->saveFailNote.text(), nullptr);
+  state->destroy();
+  next->destroy();
 }
 
 }  // namespace

@@ -41,7 +41,9 @@ class ScriptAttackFixture : public LuaFixture {
       ASSERT_TRUE(save.flush());
     }
     savesBefore_ = snapshot(saveRoot_);
-    ASSERT_EQ(savesBefore_.size(), 2u);
+    // The two saves (and the lock files beside them that their writes take).
+    ASSERT_TRUE(savesBefore_.count("bopkin.json") && savesBefore_.count("controls_v3.json"));
+    ASSERT_EQ(savesBefore_.size(), 4u);
     assetsBefore_ = snapshot(gameFolder() / "assets");
   }
   void TearDown() override {

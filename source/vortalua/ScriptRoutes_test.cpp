@@ -8,13 +8,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/Records.h"
 #include "runtime/sys/DiskQuota.h"
 #include "tests/runtime/PipeWatch.h"
-
 #include "flixel/FlxG.h"
 #include "lime/app/Application.h"
+#include "runtime/haxe/ds/StringMap.h"
 #include "vortalua/HScript.h"
 #include "vortalua/ScriptAttackFixture.h"
 
@@ -131,6 +135,87 @@ TEST_F(ScriptRoutes, TheSaveClassKeepsScriptsToTheirOwnSaves) {
   EXPECT_TRUE(fs::exists(saveRoot_ / flixel::util::FlxSave::kScriptFolder / "mine.json"));
   EXPECT_TRUE(fs::exists(saveRoot_ / "mymod/mine.json"));
   EXPECT_FALSE(fs::exists(fs::path(flixel::util::FlxSave::userDataFolder()) / "mine.json"));
+}
+
+// Scripts of either host may change what the game's main save holds as the game keeps
+// it, but not the kind of what is there: the player's scores stay a map of numbers, a
+// flag a flag. Each attempt is refused with a line naming the script and the field, the
+// file stays as it was, and the data the game reads is whole again.
+TEST_F(ScriptRoutes, TheGamesSaveKeepsItsShapeAgainstScripts) {
+  ASSERT_TRUE(flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath()));
+  auto scores = runtime::make<runtime::haxe::ds::StringMap>();
+  scores->set(Dynamic("tiny"), Dynamic(2100));
+  flixel::FlxG::save->data.asObject()->setField("songScores", Dynamic(scores));
+  flixel::FlxG::save->data.asObject()->setField("downScroll", Dynamic(false));
+  ASSERT_TRUE(flixel::FlxG::save->flush());
+  savesBefore_ = snapshot(saveRoot_, true);
+  HScript* script = hscript(R"(
+    import Reflect;
+    function wipeTable() { FlxG.save.data.songScores = 'wiped'; return FlxG.save.flush(); }
+    function wipeEntry() { FlxG.save.data.songScores.set('tiny', 'wiped'); return FlxG.save.flush(); }
+    function textFlag() { FlxG.save.data.downScroll = 'yes'; return FlxG.save.flush(); }
+    function dropTable() { Reflect.deleteField(FlxG.save.data, 'songScores'); return FlxG.save.flush(); }
+    function replaceData() { FlxG.save.data = {songScores: 0}; return FlxG.save.flush(); }
+    function legit() { FlxG.save.data.downScroll = true; FlxG.save.data.myModValue = 3; return FlxG.save.flush(); }
+  )");
+  ASSERT_TRUE(script);
+  auto lua = run("saveattack", R"(
+    function set(field, value)
+      setPropertyFromClass('flixel.FlxG', 'save.data.' .. field, value)
+      return callMethodFromClass('flixel.FlxG', 'save.flush', {})
+    end
+    function replaceData()
+      setPropertyFromClass('flixel.FlxG', 'save.data', 'wiped')
+      callMethodFromClass('flixel.FlxG', 'save.flush', {})
+    end
+    function legit()
+      setPropertyFromClass('backend.ClientPrefs', 'data.middleScroll', true)
+      callMethodFromClass('backend.ClientPrefs', 'saveSettings', {})
+    end
+  )");
+  struct Attack {
+    const char* what;
+    std::function<void()> attempt;
+    const char* line;
+  };
+  const Attack attacks[] = {
+      {"hx: scores as text", [&] { attempt(*script, "wipeTable", {}); },
+       "refused songScores from mods/playtest/scripts/attacks.hx"},
+      {"hx: a score as text", [&] { attempt(*script, "wipeEntry", {}); },
+       "refused songScores entry tiny from mods/playtest"},
+      {"hx: a flag as text", [&] { attempt(*script, "textFlag", {}); }, "refused downScroll from mods/playtest"},
+      {"hx: scores taken out", [&] { attempt(*script, "dropTable", {}); }, "refused songScores from mods/playtest"},
+      {"hx: the data replaced", [&] { attempt(*script, "replaceData", {}); }, "replacing the data refused"},
+      {"lua: scores as text", [&] { call(*lua, "set", {Dynamic("songScores"), Dynamic("wiped")}); },
+       "refused songScores from lua/saveattack.lua"},
+      {"lua: a flag as a number", [&] { call(*lua, "set", {Dynamic("downScroll"), Dynamic(7)}); },
+       "refused downScroll from lua/saveattack.lua"},
+      {"lua: the data replaced", [&] { call(*lua, "replaceData"); }, "replacing the data refused"},
+  };
+  for (const Attack& a : attacks) {
+    traces.clear();
+    a.attempt();
+    EXPECT_TRUE(traced(a.line)) << a.what << (traces.empty() ? std::string() : ": " + traces.back());
+    // The same values (a field taken out and put back may come last).
+    EXPECT_EQ(nlohmann::json::parse(snapshot(saveRoot_)["bopkin.json"]),
+              nlohmann::json::parse(savesBefore_["bopkin.json"]))
+        << a.what;
+    const Dynamic kept = backend::Records::get(flixel::FlxG::save->data, "songScores");
+    ASSERT_TRUE(kept.as<runtime::haxe::IMap>()) << a.what;
+    EXPECT_EQ(kept.as<runtime::haxe::IMap>()->get(Dynamic("tiny")), Dynamic(2100)) << a.what;
+    EXPECT_EQ(backend::Records::get(flixel::FlxG::save->data, "downScroll"), Dynamic(false)) << a.what;
+  }
+  // What the game lets scripts do still reaches the file: settings, and a mod's own value.
+  call(*lua, "legit");  // the live settings, whole (downScroll among them)
+  attempt(*script, "legit", {});
+  flixel::util::FlxSave reread;
+  ASSERT_TRUE(reread.bind("bopkin", backend::CoolUtil::getSavePath()));
+  EXPECT_EQ(backend::Records::get(reread.data, "downScroll"), Dynamic(true));
+  EXPECT_EQ(backend::Records::get(reread.data, "middleScroll"), Dynamic(true));
+  EXPECT_EQ(backend::Records::get(reread.data, "myModValue"), Dynamic(3));
+  reread.destroy();
+  flixel::FlxG::save->destroy();
+  savesBefore_ = snapshot(saveRoot_, true);
 }
 
 TEST_F(ScriptRoutes, InterpretedScriptsLoadCodeOnlyFromTheGameFolder) {

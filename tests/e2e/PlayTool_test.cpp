@@ -113,6 +113,32 @@ TEST_F(PlayTool, PlaysOnTheGamesSaveAndReportsWhereTheSongEnded) {
   EXPECT_GT(result(out)["songPosition"].get<double>(), 2000) << out;
 }
 
+// Two copies of the game playing two songs at once on one save each write the whole
+// save at the end: the scores of both songs stay.
+TEST_F(PlayTool, TwoRunsAtOnceOnOneSaveKeepBothScores) {
+  // A second song: the same chart under another name.
+  const fs::path data = gameFolder() / "mods/playtest/data";
+  std::ifstream in(data / "tiny/tiny.json");
+  std::string chart((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string name = "\"song\": \"Tiny\"";
+  ASSERT_NE(chart.find(name), std::string::npos);
+  chart.replace(chart.find(name), name.size(), "\"song\": \"Twin\"");
+  fs::create_directories(data / "twin");
+  std::ofstream(data / "twin/twin.json") << chart;
+  const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string();
+  auto command = [&](const char* song) {
+    return tool + " --game " + gameFolder().string() + " --song " + song + " --inputs " + inputs("tiny-perfect.txt") +
+           " > " + (gameFolder() / song).string() + ".out 2>&1";
+  };
+  ASSERT_EQ(std::system(("(" + command("tiny") + " & " + command("twin") + " & wait)").c_str()), 0);
+  std::ifstream saved(fs::path(std::getenv("XDG_DATA_HOME")) / "MurkleCrew/MurkleFest/bopkin.json");
+  const auto save = nlohmann::json::parse(saved, nullptr, false);
+  ASSERT_TRUE(save.is_object());
+  const auto scores = save["songScores"]["items"];
+  EXPECT_EQ(scores.value("tiny", 0), 6 * 350) << save;
+  EXPECT_EQ(scores.value("twin", 0), 6 * 350) << save;
+}
+
 // A story run keeps the week's score under the week that holds the song, the way the
 // story menu leaves it; with no such week there is no name, and no week score.
 TEST_F(PlayTool, AStoryRunFilesItsWeekScoreUnderTheWeekHoldingTheSong) {

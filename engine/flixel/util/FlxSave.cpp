@@ -1,6 +1,11 @@
 #include "flixel/util/FlxSave.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
@@ -10,6 +15,8 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -27,6 +34,7 @@
 #include "runtime/haxe/ds/StringMap.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/DiskQuota.h"
+#include "runtime/sys/RegularFile.h"
 
 namespace flixel::util {
 
@@ -49,6 +57,17 @@ bool exitFlushDone = false;
 std::vector<std::string>& reservedNames() {
   static auto* names = new std::vector<std::string>();
   return *names;
+}
+
+std::unordered_map<std::string, FlxSave::Rules>& rulesByName() {
+  static auto* rules = new std::unordered_map<std::string, FlxSave::Rules>();
+  return *rules;
+}
+
+int failedWriteCount = 0;
+std::string& lastFailureReason() {
+  static auto* line = new std::string();
+  return *line;
 }
 
 void flushAtExit() {
@@ -163,6 +182,13 @@ Json jsonOf(const Dynamic& v, int depth) {
   return out;
 }
 
+// A save file holds one record; data that a script replaced with anything else is
+// stored as an empty one.
+std::string textOf(const Dynamic& data) {
+  if (data.asObject() && !data.as<runtime::ArrayBase>()) return jsonOf(data, 0).dump();
+  return "{}";
+}
+
 // ---- Reading: the JSON reader gives records and lists; tagged records become maps and
 // non-finite numbers again.
 
@@ -205,6 +231,82 @@ Dynamic revive(const Dynamic& v) {
   rec->fieldNames(names);
   for (const std::string& name : names) rec->setField(name, revive(rec->getField(name)));
   return v;
+}
+
+enum class SaveFile { Missing, NotRegular, Read };
+
+// The save file's text. Only a regular file is opened: a pipe would block the game
+// until something wrote to it, a device could be endless.
+SaveFile readSaveFile(const std::string& file, std::string& text, std::string& why) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return SaveFile::Missing;
+  std::ifstream in;
+  if (runtime::sys::RegularFile::check(file, why)) in.open(file, std::ios::binary);
+  if (!in.is_open() || !in) {
+    if (why.empty()) why = "cannot open " + file;
+    return SaveFile::NotRegular;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return SaveFile::Read;
+}
+
+// Deeper data is refused whole: written back it would be cut short.
+Dynamic parseSave(const std::string& text, const std::string& file, std::string& reason) {
+  try {
+    Dynamic read = runtime::Json::parse(text, file);
+    if (!read.as<runtime::Anon>()) {
+      reason = "not a record of values";
+      return Dynamic();
+    }
+    Dynamic revived = revive(read);
+    if (!deeperThanStored(revived)) return revived;
+    reason = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  } catch (const runtime::JsonError& e) {
+    reason = e.what();
+  }
+  return Dynamic();
+}
+
+// What the file holds now as a record, or null when nothing readable is there.
+Dynamic readBack(const std::string& file) {
+  std::string text, why;
+  if (readSaveFile(file, text, why) != SaveFile::Read) return Dynamic();
+  return parseSave(text, file, why);
+}
+
+// "<file>.bad", or the next free "<file>.bad.<n>": every damaged copy is kept.
+std::string nextBadName(const std::string& file) {
+  std::string bad = file + ".bad";
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(bad, ec)); ++n) bad = file + ".bad." + std::to_string(n);
+  return bad;
+}
+
+// Holds the lock beside a save while it is read back and written; -1 without one. A copy
+// of the game that keeps it for long is not waited for without end.
+int lockBeside(const std::string& file) {
+  const std::string path = file + ".lock";
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    runtime::trace("FlxSave: could not open the lock " + path + ": " + std::strerror(errno) + "; writing without it");
+    return -1;
+  }
+  for (int tries = 0; tries < 200; ++tries) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  runtime::trace("FlxSave: could not lock " + path + "; writing without it");
+  ::close(fd);
+  return -1;
+}
+
+void unlock(int fd) {
+  if (fd >= 0) ::close(fd);  // closing lets go of the lock
 }
 
 // A path below the user data folder, one cleaned segment at a time; false when it is
@@ -299,41 +401,47 @@ bool FlxSave::bind(const std::string& rawName, const std::string& rawPath) {
   runtime::sys::AtomicFile::removeStale(file.parent_path());
   registerExitFlush();
   openSaves().insert(this);
+  auto rules = rulesByName().find(name);
+  rules_ = rules == rulesByName().end() ? Rules() : rules->second;
   load();
   return true;
 }
 
 void FlxSave::load() {
   data = Dynamic(runtime::make<runtime::Anon>());
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return;  // nothing saved yet
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string reason;
-  try {
-    Dynamic read = runtime::Json::parse(buffer.str(), file_);
-    if (read.as<runtime::Anon>()) {
-      Dynamic revived = revive(read);
-      // Written back it would be cut short: refused whole, the file kept as it is.
-      if (!deeperThanStored(revived)) {
-        data = revived;
-        return;
-      }
-      reason = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-    } else {
-      reason = "not a record of values";
-    }
-  } catch (const runtime::JsonError& e) {
-    reason = e.what();
+  synced_.clear();
+  std::string text, reason;
+  switch (readSaveFile(file_, text, reason)) {
+    case SaveFile::Missing:
+      return;  // nothing saved yet
+    case SaveFile::NotRegular:
+      runtime::trace("FlxSave: " + reason + "; the save starts empty and is never read through that name");
+      return;
+    case SaveFile::Read:
+      break;
+  }
+  Dynamic read = parseSave(text, file_, reason);
+  if (!read.isNull()) {
+    data = read;
+    synced_ = text;
+    return;
   }
   // Keep the unreadable file for whoever wants to look at it; the game goes on empty.
-  // An earlier damaged copy stays: each new one takes the next free number.
-  std::string bad = file_ + ".bad";
+  const std::string bad = nextBadName(file_);
   std::error_code ec;
-  for (int n = 1; fs::exists(fs::symlink_status(bad, ec)); ++n) bad = file_ + ".bad." + std::to_string(n);
   fs::rename(file_, bad, ec);
   runtime::trace("FlxSave: " + file_ + " could not be read (" + reason + "); moved aside to " + bad +
                  (ec ? " failed: " + ec.message() : std::string()) + "; starting empty");
+}
+
+void FlxSave::keepCopyAside(const std::string& reason) const {
+  std::string text, why;
+  if (!bound_ || readSaveFile(file_, text, why) != SaveFile::Read) return;
+  const std::string bad = nextBadName(file_);
+  std::string error;
+  const bool kept = runtime::sys::AtomicFile::write(bad, text, error);
+  runtime::trace("FlxSave: " + file_ + ": " + reason + "; " +
+                 (kept ? "a copy of the file is kept as " + bad : "keeping a copy as " + bad + " failed: " + error));
 }
 
 bool FlxSave::isEmpty() const {
@@ -349,11 +457,17 @@ bool FlxSave::flush() {
     runtime::trace("FlxSave: flush of a save that is not bound");
     return false;
   }
-  std::string text;
-  if (data.asObject() && !data.as<runtime::ArrayBase>())
-    text = jsonOf(data, 0).dump();
-  else
-    text = "{}";
+  if (!rules_) return write(textOf(data));
+  const int lock = lockBeside(file_);
+  std::string unused;
+  const Dynamic synced = synced_.empty() ? Dynamic() : parseSave(synced_, file_, unused);
+  data = rules_(data, readBack(file_), synced);
+  const bool ok = write(textOf(data));
+  unlock(lock);
+  return ok;
+}
+
+bool FlxSave::write(const std::string& text) {
   std::string error;
   std::int64_t growth = 0;
   if (byScript_) {
@@ -363,11 +477,23 @@ bool FlxSave::flush() {
     if (!runtime::sys::DiskQuota::take(quotaOwner_, growth, file_, error)) return false;
   }
   if (!runtime::sys::AtomicFile::write(file_, text, error)) {
+    ++failedWriteCount;
+    lastFailureReason() = error;
     runtime::trace("FlxSave: could not write " + file_ + ": " + error);
     if (byScript_) runtime::sys::DiskQuota::take(quotaOwner_, -growth, file_, error);
     return false;
   }
+  synced_ = text;
   return true;
+}
+
+int FlxSave::failedWrites() { return failedWriteCount; }
+
+const std::string& FlxSave::lastFailure() { return lastFailureReason(); }
+
+void FlxSave::setRules(std::string_view name, Rules rules) {
+  reserveName(name);
+  rulesByName()[std::string(name)] = std::move(rules);
 }
 
 bool FlxSave::erase() {
@@ -429,6 +555,8 @@ void FlxSave::destroy() {
   name_.clear();
   path_.clear();
   file_.clear();
+  rules_ = Rules();
+  synced_.clear();
 }
 
 void FlxSave::flushAll() {
@@ -456,7 +584,12 @@ VORTA_REGISTER(flixel::util::FlxSave, "flixel.util.FlxSave", runtime::Object) {
   // What scripts see: bind keeps to the scripts' own save folder, and a save the game
   // bound cannot be rebound, erased or closed from a script.
   b.ctor<>()
-      .field("data", &FlxSave::data)
+      .prop("data", [](FlxSave& s) { return s.data; },
+            [](FlxSave& s, const Dynamic& data) {
+              // The game's saves hold what the game keeps (its settings, the scores): a
+              // script may change what is in them, not put another record in their place.
+              if (scriptMayChange(s, "replacing the data")) s.data = data;
+            })
       .prop("name", [](FlxSave& s) { return s.isBound() ? Dynamic(s.name()) : Dynamic(); })
       .prop("path", [](FlxSave& s) { return s.isBound() ? Dynamic(s.path()) : Dynamic(); })
       .prop("isBound", &FlxSave::isBound)

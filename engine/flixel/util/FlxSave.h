@@ -12,6 +12,13 @@
 // is let go of or bound again.
 // Names and paths may come from mods: a name holding a separator, a path that is
 // absolute or climbs with "..", is refused.
+// A save file that is not a regular file (a pipe, a folder) is never opened: the save
+// reads as empty with a line, and the next write renames a new file over the name (a
+// folder stays, and the write fails with a line).
+// Saves with rules (the game's own) are written under a lock on "<name>.json.lock"
+// beside them, after the rules have reconciled this copy's data with what the file holds
+// now: two copies of the game sharing a save keep what both wrote.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,11 +80,27 @@ class FlxSave : public runtime::Object {
   // Writes every bound save (at exit).
   static void flushAll();
 
-  // The stored values; scripts may replace it with a record of their own.
+  // What a save with rules writes: given this copy's data, what the file holds now and
+  // what this copy last read from or wrote to it (each null when there was nothing
+  // readable), the record to write; it becomes the save's data.
+  using Rules = std::function<runtime::Dynamic(const runtime::Dynamic& mine, const runtime::Dynamic& onDisk,
+                                               const runtime::Dynamic& lastSynced)>;
+  // Rules for the save `name` wherever the game binds it (scripts cannot bind such names).
+  static void setRules(std::string_view name, Rules rules);
+  // Keeps a copy of the file as it is on disk aside as ".bad" (the next free number), for
+  // a reader that dropped part of it; says so with a line giving the reason.
+  void keepCopyAside(const std::string& reason) const;
+
+  // Writes that did not reach the disk since the game started, and why the last one did not.
+  static int failedWrites();
+  static const std::string& lastFailure();
+
+  // The stored values; scripts may put a record of their own in place of a script save's.
   runtime::Dynamic data;
 
  private:
   void load();
+  bool write(const std::string& text);
   bool bound_ = false;
   bool byScript_ = false;
   // Whose disk quota a script save's growth counts to.
@@ -85,6 +108,9 @@ class FlxSave : public runtime::Object {
   std::string name_;
   std::string path_;
   std::string file_;
+  Rules rules_;
+  // The file's text as this copy last read or wrote it.
+  std::string synced_;
 };
 
 }  // namespace flixel::util

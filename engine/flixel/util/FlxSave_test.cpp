@@ -1,6 +1,7 @@
 #include "flixel/util/FlxSave.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,9 +214,116 @@ TEST_F(SaveTest, AFailedWriteLeavesThePreviousSaveAndSaysSo) {
   fs::create_directories(temp + "/x");
   data(save)->setField("score", Dynamic(2));
   traces_.clear();
+  const int failedBefore = FlxSave::failedWrites();
   EXPECT_FALSE(save.flush());
   EXPECT_EQ(read(save.file()), before);
   EXPECT_EQ(traces_.size(), 1u);
+  // Counted, with its reason, for the screen to tell the player.
+  EXPECT_EQ(FlxSave::failedWrites(), failedBefore + 1);
+  EXPECT_NE(traces_[0].find(FlxSave::lastFailure()), std::string::npos) << traces_[0];
+  EXPECT_FALSE(FlxSave::lastFailure().empty());
+}
+
+// A pipe would block the game at start until something wrote to it; a folder reads as
+// nothing. Neither is opened: the save starts empty with a line naming it, and the next
+// write puts a file in a pipe's place, while a folder stays and the write fails.
+TEST_F(SaveTest, ASaveFileThatIsAPipeOrAFolderIsNeverOpened) {
+  struct Case {
+    const char* what;
+    bool pipe;
+  };
+  for (const Case c : {Case{"a pipe", true}, Case{"a folder", false}}) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = root_ / "game/controls_v3.json";
+    fs::create_directories(file.parent_path());
+    if (c.pipe)
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else
+      fs::create_directories(file / "inside");
+    traces_.clear();
+    FlxSave save;
+    ASSERT_TRUE(save.bind("controls_v3", "game"));
+    EXPECT_TRUE(save.isEmpty());
+    ASSERT_EQ(traces_.size(), 1u);
+    EXPECT_NE(traces_[0].find("not a regular file: " + file.string()), std::string::npos) << traces_[0];
+    data(save)->setField("ok", Dynamic(1));
+    traces_.clear();
+    EXPECT_EQ(save.flush(), c.pipe);
+    if (c.pipe) {
+      EXPECT_TRUE(fs::is_regular_file(file));
+      EXPECT_EQ(read(file), R"({"ok":1})");
+    } else {
+      EXPECT_TRUE(fs::is_directory(file / "inside"));
+      ASSERT_EQ(traces_.size(), 1u);
+      EXPECT_NE(traces_[0].find("could not write " + file.string()), std::string::npos) << traces_[0];
+    }
+    save.destroy();
+    fs::remove_all(file);
+  }
+}
+
+// Saves with rules (the game's own) reconcile with what the file holds when they write:
+// a second copy of the game bound to the same file does not write over the first.
+TEST_F(SaveTest, RulesSeeWhatTheFileHoldsAndWhatThisCopyLastWrote) {
+  struct Seen {
+    std::string disk, synced;
+  };
+  static std::vector<Seen> seen;
+  seen.clear();
+  // Keeps every field of the file that this copy lacks.
+  FlxSave::setRules("shared-save", [](const Dynamic& mine, const Dynamic& disk, const Dynamic& synced) {
+    seen.push_back({disk.isNull() ? "null" : disk.toString(), synced.isNull() ? "null" : synced.toString()});
+    if (auto* saved = disk.asObject()) {
+      std::vector<std::string> names;
+      saved->fieldNames(names);
+      for (const std::string& name : names)
+        if (!mine.asObject()->hasField(name)) mine.asObject()->setField(name, saved->getField(name));
+    }
+    return mine;
+  });
+  FlxSave first, second;
+  ASSERT_TRUE(first.bind("shared-save", "game"));
+  ASSERT_TRUE(second.bind("shared-save", "game"));
+  data(first)->setField("a", Dynamic(1));
+  ASSERT_TRUE(first.flush());
+  data(second)->setField("b", Dynamic(2));
+  ASSERT_TRUE(second.flush());
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].disk, "null");
+  EXPECT_EQ(seen[1].disk, "{ a : 1 }");
+  EXPECT_EQ(seen[1].synced, "null");
+  EXPECT_EQ(read(first.file()), R"({"b":2,"a":1})");
+  EXPECT_EQ(data(second)->getField("a"), Dynamic(1));  // what was written is the save's data
+  ASSERT_TRUE(second.flush());
+  EXPECT_EQ(seen[2].synced, "{ b : 2, a : 1 }");
+  EXPECT_TRUE(fs::exists(first.file() + ".lock"));
+  // A save the rules do not name is written as it is, with no lock.
+  FlxSave other;
+  ASSERT_TRUE(other.bind("other-save", "game"));
+  ASSERT_TRUE(other.flush());
+  EXPECT_FALSE(fs::exists(other.file() + ".lock"));
+  EXPECT_EQ(seen.size(), 3u);
+  // Rules make the name the game's own: scripts cannot bind it.
+  EXPECT_FALSE(FlxSave::scriptNameAllowed("shared-save"));
+  first.destroy();
+  second.destroy();
+}
+
+TEST_F(SaveTest, ACopyKeptAsideLeavesTheFileAsItIs) {
+  const fs::path file = root_ / "game/bopkin.json";
+  write(file, R"({"songScores": 1})");
+  write(file.string() + ".bad", "older damage");
+  FlxSave save;
+  ASSERT_TRUE(save.bind("bopkin", "game"));
+  traces_.clear();
+  save.keepCopyAside("an entry was left out");
+  EXPECT_EQ(read(file), R"({"songScores": 1})");
+  EXPECT_EQ(read(file.string() + ".bad"), "older damage");
+  EXPECT_EQ(read(file.string() + ".bad.1"), R"({"songScores": 1})");
+  ASSERT_EQ(traces_.size(), 1u);
+  EXPECT_NE(traces_[0].find("an entry was left out"), std::string::npos) << traces_[0];
+  EXPECT_NE(traces_[0].find(file.string() + ".bad.1"), std::string::npos) << traces_[0];
+  save.destroy();
 }
 
 TEST_F(SaveTest, EraseCloseAndUnboundSaves) {
