@@ -420,16 +420,30 @@ TEST_F(SScriptTest, ScriptToolRunsAFileAndCallsAFunction) {
       {file, file + ":1: loaded\n", 0},
       {broken, "load failed: " + broken + ":1: Unexpected \"=\"\n", 1},
   };
-  for (const Row& row : rows) {
-    FILE* pipe = ::popen((tool + " --run " + row.args + " 2>&1").c_str(), "r");
-    ASSERT_TRUE(pipe);
+  auto runTool = [&](const std::string& args, int& code) {
+    FILE* pipe = ::popen((tool + " " + args + " 2>&1").c_str(), "r");
     std::string out;
     char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-    int status = ::pclose(pipe);
-    EXPECT_EQ(out, row.output) << row.args;
-    EXPECT_EQ(WEXITSTATUS(status), row.code) << row.args;
+    while (pipe && std::fgets(buf, sizeof buf, pipe)) out += buf;
+    int status = pipe ? ::pclose(pipe) : -1;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+  };
+  for (const Row& row : rows) {
+    int code = 0;
+    EXPECT_EQ(runTool("--run " + row.args, code), row.output) << row.args;
+    EXPECT_EQ(code, row.code) << row.args;
   }
+  // A run goes to its end; --budget shows what the game's limits would do with it.
+  std::string slow = write("slow.hx", "Sys.sleep(0.2);\nvar n = 0; while (n < 1000) n++;\ntrace('woke');\n");
+  int code = 0;
+  EXPECT_EQ(runTool("--run " + slow, code), slow + ":3: woke\n");
+  EXPECT_EQ(code, 0);
+  const std::string limited = runTool("--budget --run " + slow, code);
+  EXPECT_NE(limited.find("work budget"), std::string::npos) << limited;
+  EXPECT_EQ(limited.find("woke"), std::string::npos) << limited;
+  EXPECT_NE(runTool("--help", code).find("--budget"), std::string::npos);
+  EXPECT_EQ(code, 0);
 }
 
 // script-tool --print keeps the #if sections a run keeps: both read the host's defines.

@@ -288,8 +288,9 @@ TEST_F(StopSignal, EndsThePlayToolWhileAScriptRunsWithTheSavesWritten) {
   namespace fs = std::filesystem;
   const fs::path mod = gameFolder() / "mods" / "luatest";
   fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/lua", mod, fs::copy_options::recursive);
-  // Well under the budget every frame, so it is never switched off; it says when it
-  // has begun through a file (its printed lines wait in the tool's output buffer).
+  // Well under the budget every frame, so it is never switched off, even on a machine so
+  // busy that a millisecond of work takes many on the clock; it says when it has begun
+  // through a file (its printed lines wait in the tool's output buffer).
   std::ofstream(mod / "scripts" / "burn.lua") << R"(
     local frames = 0
     function onCreate() initSaveData('budget') end
@@ -297,7 +298,7 @@ TEST_F(StopSignal, EndsThePlayToolWhileAScriptRunsWithTheSavesWritten) {
       frames = frames + 1
       setDataFromSave('budget', 'frames', frames)
       if frames == 5 then saveFile('luatest/burning.txt', 'yes') end
-      local t = os.clock() while os.clock() - t < 0.01 do end
+      local t = os.clock() while os.clock() - t < 0.002 do end
     end
   )";
   const fs::path data = gameFolder() / "userdata", out = gameFolder() / "out.txt";

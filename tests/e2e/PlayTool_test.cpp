@@ -91,6 +91,11 @@ TEST_F(PlayTool, ABadInputsFileOrAMissingChartIsRefused) {
   out.clear();
   EXPECT_EQ(run("--song", out), 2);
   out.clear();
+  // --help lists every option, one a line.
+  EXPECT_EQ(run("--help", out), 0);
+  for (const char* option : {"--game", "--song", "--difficulty", "--botplay", "--inputs", "--story", "--shot"})
+    EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option << "\n" << out;
+  out.clear();
   EXPECT_EQ(run("--song no-such-song", out), 1) << "a result with an error is a failed run";
   EXPECT_TRUE(result(out).contains("error")) << out;
 }

@@ -19,6 +19,19 @@ constexpr const char* kUsage =
     "usage: play-tool --game DIR --song NAME [--difficulty NAME] [--botplay] [--inputs FILE]\n"
     "                 [--story] [--shot TIME_MS FILE.png]...\n";
 
+constexpr const char* kHelp =
+    "Plays a chart to its end without a window and prints one JSON line with the result.\n"
+    "  --game DIR              the game folder (holds assets/ and mods/)\n"
+    "  --song NAME             the song to play (its chart folder name)\n"
+    "  --difficulty NAME       the chart's difficulty (default: the song's default)\n"
+    "  --botplay               the bot hits every note\n"
+    "  --inputs FILE           key presses to play, one \"TIME_MS LANE down|up\" a line\n"
+    "  --story                 play as the first song of a story week (the stage's intro runs)\n"
+    "  --shot TIME_MS FILE.png write the frame at that song time (negative: the countdown;\n"
+    "                          intro+MS: into a story intro); needs a display; repeatable\n"
+    "  --help                  this text\n"
+    "Exit codes: 0 played, 1 bad input file or a result with an error, 2 usage error.\n";
+
 int main(int argc, char** argv) {
   playtool::Options options;
   std::string inputsFile;
@@ -31,6 +44,10 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
+    if (arg == "--help") {
+      std::cout << kUsage << kHelp;
+      return 0;
+    }
     if (arg == "--game")
       options.game = value();
     else if (arg == "--song")

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 
 #include "runtime/Array.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "tea/SScript.h"
 
 void RunCommand::loadLayers() {
@@ -27,9 +29,14 @@ void RunCommand::loadLayers() {
     if (!::dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL)) std::cerr << "script-tool: " << ::dlerror() << "\n";
 }
 
-int RunCommand::run(const std::vector<std::string>& args) {
+void RunCommand::liftLimits() {
+  runtime::WorkBudget::bound = std::numeric_limits<double>::infinity();
+  runtime::WorkBudget::memoryBound = std::numeric_limits<std::size_t>::max();
+}
+
+int RunCommand::run(const std::vector<std::string>& args, bool gameLimits) {
   if (args.empty()) {
-    std::cerr << "usage: script-tool --run FILE [FUNCTION [ARGS-AS-JSON]]\n";
+    std::cerr << "usage: script-tool [--budget] --run FILE [FUNCTION [ARGS-AS-JSON]]\n";
     return 2;
   }
   const std::string& file = args[0];
@@ -39,6 +46,7 @@ int RunCommand::run(const std::vector<std::string>& args) {
     return 1;
   }
   loadLayers();
+  if (!gameLimits) liftLimits();
   runtime::setTraceSink([](std::string_view line) {
     std::cout << line << "\n";
     std::cout.flush();

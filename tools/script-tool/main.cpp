@@ -1,7 +1,8 @@
-// script-tool --print FILE | --run FILE [FUNCTION [ARGS-AS-JSON]]
+// script-tool --print FILE | [--budget] --run FILE [FUNCTION [ARGS-AS-JSON]] | --help
 // Parses FILE as a script (its path is the origin in messages) and prints the text of
-// its tree, or the reading error, for modders checking their scripts. Exit codes: 0 on
-// success, 1 for a script error or an unreadable file, 2 for a usage error.
+// its tree, or the reading error, for modders checking their scripts; or runs it to its
+// end. Exit codes: 0 on success, 1 for a script error or an unreadable file, 2 for a
+// usage error.
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,10 +17,26 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: script-tool --print FILE\n"
+    "       script-tool [--budget] --run FILE [FUNCTION [ARGS-AS-JSON]]\n";
+
 int usage() {
-  std::cerr << "usage: script-tool --print FILE\n"
-               "       script-tool --run FILE [FUNCTION [ARGS-AS-JSON]]\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+int help() {
+  std::cout << kUsage
+            << "  --print FILE     parse FILE and print its tree, or the error (origin:line: message)\n"
+               "  --run FILE       run FILE's top level to its end, printing trace lines as they happen\n"
+               "  FUNCTION         then call this function of the script and print its result\n"
+               "  ARGS-AS-JSON     the call's arguments, a JSON array (one value counts as one argument)\n"
+               "  --budget         run under the game's limits for a mod script (work budget per call,\n"
+               "                   memory, output), to see what the game would do with it\n"
+               "  --help           this text\n"
+               "Exit codes: 0 success, 1 a script error or an unreadable file, 2 a usage error.\n";
+  return 0;
 }
 
 int print(const std::string& path) {
@@ -46,8 +63,11 @@ int print(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") return help();
   if (argc >= 3 && std::string(argv[1]) == "--run")
-    return RunCommand::run(std::vector<std::string>(argv + 2, argv + argc));
+    return RunCommand::run(std::vector<std::string>(argv + 2, argv + argc), false);
+  if (argc >= 4 && std::string(argv[1]) == "--budget" && std::string(argv[2]) == "--run")
+    return RunCommand::run(std::vector<std::string>(argv + 3, argv + argc), true);
   if (argc != 3) return usage();
   std::string mode = argv[1];
   if (mode == "--print") return print(argv[2]);

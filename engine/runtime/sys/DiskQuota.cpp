@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -32,18 +33,6 @@ Totals& totals() {
 
 [[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { DiskQuota::reset(); });
 
-// The bytes of the regular files below the folder; links are not followed.
-std::int64_t sizeBelow(const fs::path& folder) {
-  std::int64_t sum = 0;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    struct stat info {};
-    if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) sum += info.st_size;
-  }
-  return sum;
-}
-
 std::string megabytes(std::uint64_t bytes) {
   const std::uint64_t mb = bytes >> 20;
   return mb > 0 && (mb << 20) == bytes ? std::to_string(mb) + " MB" : std::to_string(bytes) + " bytes";
@@ -69,7 +58,7 @@ std::string DiskQuota::ownerOf(std::string_view script) {
 std::int64_t DiskQuota::used(const std::string& owner) {
   auto& used = totals().used;
   auto it = used.find(owner);
-  if (it == used.end()) it = used.emplace(owner, owner.empty() ? 0 : sizeBelow(owner)).first;
+  if (it == used.end()) it = used.emplace(owner, 0).first;
   return it->second;
 }
 
@@ -77,7 +66,8 @@ bool DiskQuota::take(const std::string& owner, std::int64_t bytes, std::string_v
   used(owner);
   std::int64_t& total = totals().used[owner];
   if (bytes <= 0 || bytes <= static_cast<std::int64_t>(limit) - total) {
-    total += bytes;
+    // Replacing a file the mod shipped with a smaller one frees nothing it was charged for.
+    total = std::max<std::int64_t>(0, total + bytes);
     return true;
   }
   const std::string& script = WorkBudget::script();

@@ -1,9 +1,10 @@
 #pragma once
 // How much disk a mod's scripts may fill: one allowance per mod over every way a script
-// writes (the file functions of both hosts, Lua's io, script saves). A mod's total starts
-// as what its folder already holds, the first time it is asked about, and moves with
-// what each write adds or frees; a write that would take it past the limit is refused
-// with one trace line. Scripts outside any mod (the game's own, under assets/) share one
+// writes (the file functions of both hosts, Lua's io, script saves). A mod's total counts
+// what its scripts add to the disk from launch on (and the script saves they open), not
+// what the mod ships: a mod with hundreds of megabytes of songs may still save its
+// settings. It moves with what each write adds or frees; a write that would take it past
+// the limit is refused with one trace line. Scripts outside any mod (the game's own, under assets/) share one
 // allowance of their own, starting empty.
 #include <cstdint>
 #include <string>

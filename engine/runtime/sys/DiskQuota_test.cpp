@@ -49,20 +49,23 @@ TEST_F(DiskQuotaTest, AScriptsWritesCountToTheModItLivesIn) {
   EXPECT_EQ(DiskQuota::owner(), mod);
 }
 
-TEST_F(DiskQuotaTest, AModStartsWithWhatItsFolderHoldsAndMovesWithWhatItWritesAndFrees) {
+TEST_F(DiskQuotaTest, AModCountsWhatItsScriptsWriteNotWhatItShips) {
   DiskQuota::limit = std::uint64_t(1) << 20;
-  write("mods/big/music.ogg", std::string(600 << 10, 'o'));
-  write("mods/big/deep/chart.json", std::string(300 << 10, 'c'));
-  fs::create_symlink(root_ / "mods/big/music.ogg", root_ / "mods/big/again.ogg");  // a link is not counted twice
+  write("mods/big/music.ogg", std::string(1200 << 10, 'o'));  // shipped content, past the limit
   const std::string mod = (root_ / "mods/big").string();
-  EXPECT_EQ(DiskQuota::used(mod), 900 << 10);
+  EXPECT_EQ(DiskQuota::used(mod), 0);
   std::string error;
-  EXPECT_TRUE(DiskQuota::take(mod, 124 << 10, "mods/big/a.txt", error));
+  EXPECT_TRUE(DiskQuota::take(mod, 1000 << 10, "mods/big/a.txt", error));
+  EXPECT_TRUE(DiskQuota::take(mod, 24 << 10, "mods/big/a.txt", error));
   EXPECT_FALSE(DiskQuota::take(mod, 1, "mods/big/b.txt", error));
   EXPECT_EQ(error, mod + ": the mod's disk quota of 1 MB is spent; mods/big/b.txt not written");
   EXPECT_EQ(DiskQuota::used(mod), 1 << 20);
   EXPECT_TRUE(DiskQuota::take(mod, -(24 << 10), "mods/big/a.txt", error));
   EXPECT_TRUE(DiskQuota::take(mod, 24 << 10, "mods/big/b.txt", error));
+  // Shrinking a shipped file gives no credit beyond what was charged.
+  EXPECT_TRUE(DiskQuota::take(mod, -(2000 << 10), "mods/big/music.ogg", error));
+  EXPECT_EQ(DiskQuota::used(mod), 0);
+  EXPECT_FALSE(DiskQuota::take(mod, (1 << 20) + 1, "mods/big/c.txt", error));
   // Another mod, and the scripts outside any mod, each have a quota of their own.
   EXPECT_TRUE(DiskQuota::take((root_ / "mods/small").string(), 1 << 20, "mods/small/x", error));
   EXPECT_TRUE(DiskQuota::take("", 1 << 20, "mods/y", error));

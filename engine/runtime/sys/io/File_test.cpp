@@ -211,13 +211,13 @@ TEST_F(File, AModsScriptsWriteOnlyUpToItsDiskQuota) {
   DiskQuota::limit = 100;
   std::vector<std::string> lines;
   runtime::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
-  write("mods/greedy/shipped.bin", std::string(40, 's'));  // what the mod came with counts
-  write("mods/greedy/big.txt", std::string(70, 'b'));
+  write("mods/greedy/shipped.bin", std::string(400, 's'));  // what the mod came with does not count
   write("mods/greedy/kept.txt", "kept");
   const std::string script = "mods/greedy/scripts/fill.hx", hook = "onCreate";
   {
     runtime::WorkBudget::Call call(script, hook);
-    // 114 bytes are there: a write that adds is refused, one that frees is not.
+    callStatic("sys.io.File", "saveContent", {at("mods/greedy/big.txt"), std::string(100, 'b')});
+    // The scripts have written 100 bytes: a write that adds is refused, one that frees is not.
     struct Case {
       const char* what;
       std::function<void()> call;
@@ -237,8 +237,8 @@ TEST_F(File, AModsScriptsWriteOnlyUpToItsDiskQuota) {
     EXPECT_EQ(read(root_ / "mods/greedy/kept.txt"), "kept");
     EXPECT_FALSE(fs::exists(root_ / "mods/greedy/copy.txt"));
     callStatic("sys.io.File", "saveContent", {at("mods/greedy/big.txt"), "small"});
-    // 65 bytes freed: room again, up to the limit and not past it.
-    callStatic("sys.io.File", "saveContent", {at("mods/greedy/more.txt"), std::string(51, 'm')});
+    // 95 bytes freed: room again, up to the limit and not past it.
+    callStatic("sys.io.File", "saveContent", {at("mods/greedy/more.txt"), std::string(95, 'm')});
     EXPECT_NE(scriptErrorOf([&] { callStatic("sys.io.File", "saveContent", {at("mods/greedy/one.txt"), "x"}); })
                   .find("disk quota"),
               std::string::npos);
