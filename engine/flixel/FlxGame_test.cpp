@@ -357,7 +357,11 @@ namespace {
 TEST(GameWindow, OpensA1280x720WindowRunsThePlaceholderStateAndClosesCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   vorta::testing::stopLeakChecksForDisplayLibraries();
-  lime::app::Backend::install(std::make_unique<lime::app::SdlBackend>());
+  // The headless backend comes back when the test ends, for the tests after it.
+  struct PutBack {
+    std::unique_ptr<lime::app::Backend> previous;
+    ~PutBack() { lime::app::Backend::install(std::move(previous)); }
+  } putBack{lime::app::Backend::install(std::make_unique<lime::app::SdlBackend>())};
   auto& backend = lime::app::Backend::instance();
   ASSERT_FALSE(backend.isHeadless());
   auto state = runtime::make<RecordingState>("placeholder");

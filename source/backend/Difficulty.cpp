@@ -55,6 +55,9 @@ void Difficulty::loadFromWeek(const Dynamic& week) {
     // an earlier one is empty too.
     if (names[i].empty()) names.erase(std::find(names.begin(), names.end(), std::string()));
   }
+  // The first name is trimmed too: a blank kept before its comma would end up in the
+  // chart's file name ("-easy-"), which then is never found.
+  if (!names.empty()) names.front() = CoolUtil::trim(names.front());
   if (!names.empty() && !names.front().empty()) list = Records::stringList(names);
 }
 

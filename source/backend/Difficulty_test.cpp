@@ -25,11 +25,13 @@ TEST_F(Difficulties, ListFromTheWeek) {
     Names after;
   } cases[] = {
       {"  Easy, Normal , Hard  ", {}, {"Easy", "Normal", "Hard"}},
-      {"Easy ,Normal", {}, {"Easy ", "Normal"}},  // a blank before the first comma stays
+      {"Easy ,Normal", {}, {"Easy", "Normal"}},  // a blank before the first comma goes too
+      {"Easy , Normal, Hard", {}, {"Easy", "Normal", "Hard"}},
+      {"\tEasy\t,Hard", {}, {"Easy", "Hard"}},
       {"Erect", {}, {"Erect"}},
       {",", {}, {}},  // unchanged, even when empty
       {",", {"Kept"}, {"Kept"}},
-      {", ,", {}, {" "}},  // the first piece is never trimmed
+      {", ,", {"Kept"}, {"Kept"}},  // a first name of blanks alone is no name
       {",Easy,,", {}, {"Easy"}},
       {"Easy,,Hard", {}, {"Easy", "Hard"}},
       {std::nullopt, {"X"}, {"Easy", "Normal", "Hard"}},
@@ -40,6 +42,8 @@ TEST_F(Difficulties, ListFromTheWeek) {
     Difficulty::loadFromWeek(weekWith(c.text));
     EXPECT_EQ(Records::strings(Difficulty::list.get()), c.after) << c.text.value_or("(none)");
   }
+  Difficulty::loadFromWeek(weekWith("Easy , Normal, Hard"));
+  EXPECT_EQ(Difficulty::getFilePath(0), "-easy") << "the chart name carries no blank";
 }
 
 TEST_F(Difficulties, SuffixesAndNames) {

@@ -17,6 +17,7 @@
 #include "runtime/Function.h"
 #include "runtime/LenientJsonReader.h"
 #include "runtime/StringTools.h"
+#include "runtime/Trace.h"
 
 namespace cutscenes {
 
@@ -36,6 +37,9 @@ namespace {
 const char* const kPrefixes[] = {"", "center-"};
 
 bool isBlank(const Dynamic& v) { return v.isNull() || runtime::StringTools::trim(v.toString()).empty(); }
+
+// A line is a keyed record; a list, text, number or null in its place is no line.
+runtime::Anon* lineRecord(const Dynamic& entry) { return entry.as<runtime::Anon>(); }
 
 }  // namespace
 
@@ -119,7 +123,9 @@ void DialogueBoxVorta::spawnCharacters() {
   std::vector<std::string> names;
   auto* list = lines();
   for (int i = 0; list && i < list->length(); ++i) {
-    const Dynamic portrait = Records::get(list->at(i), "portrait");
+    auto* line = lineRecord(list->at(i));
+    if (!line) continue;
+    const Dynamic portrait = line->getField("portrait");
     if (!portrait.isString()) continue;
     if (std::find(names.begin(), names.end(), portrait.toString()) == names.end()) names.push_back(portrait.toString());
   }
@@ -159,13 +165,16 @@ void DialogueBoxVorta::spawnCharacters() {
 void DialogueBoxVorta::startNextDialog() {
   if (dialogueEnded || !box || !daText) return;
   auto* list = lines();
-  // Entries that are not lines (a stray null in the file) are passed over.
-  while (list && currentText < list->length() && !list->at(currentText).isObject()) ++currentText;
+  // Entries that are not lines (a stray null or list in the file) are passed over.
+  while (list && currentText < list->length() && !lineRecord(list->at(currentText))) {
+    runtime::trace("Dialogue line " + std::to_string(currentText) + " is not a record, skipped");
+    ++currentText;
+  }
   if (!list || currentText >= list->length()) {
     beginClosing();
     return;
   }
-  runtime::Object* line = list->at(currentText).asObject();
+  runtime::Anon* line = lineRecord(list->at(currentText));
   const Dynamic text = line->getField("text");
   if (text.isNull() || text.toString().empty()) line->setField("text", Dynamic(" "));
   if (line->getField("boxState").isNull()) line->setField("boxState", Dynamic("normal"));

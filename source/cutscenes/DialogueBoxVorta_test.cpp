@@ -6,6 +6,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -168,6 +169,47 @@ TEST_F(DialogueBoxVortaTest, FilesWithoutLinesOrWithStrayEntriesDoNotHangTheSong
   EXPECT_EQ(box(), nullptr) << "the trailing stray entry ends the dialogue instead of waiting on it";
   p->startDialogue(empty);
   EXPECT_EQ(box(), nullptr);
+}
+
+// A Lua script's dialogue whose lines are not records, or that has none at all: the
+// entries are passed over with a trace, and the song goes on to its countdown.
+TEST_F(DialogueBoxVortaTest, AScriptsDialogueWithoutUsableLinesGoesOnToTheCountdown) {
+  struct Case {
+    const char* json;
+    int skipped;
+  };
+  const Case cases[] = {
+      {R"({"dialogue": [{"portrait": "dad", "text": "ok"}, []]})", 1},
+      {R"({"dialogue": [[], "words", 3.5, null, {"portrait": "bf", "text": "ok"}, [{"text": "x"}]]})", 5},
+      {R"({"dialogue": [[1, 2]]})", 1},
+      {R"({"dialogue": []})", 0},
+      {R"({"lines": []})", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    writeSongFile("script.lua", kHoldCountdown);
+    writeSongFile("dialogue.json", c.json);
+    traces.clear();
+    auto p = play("tiny");
+    for (int i = 0; i < 8 && box(); ++i) {
+      frames(60);
+      accept();
+    }
+    frames(150);
+    EXPECT_EQ(box(), nullptr);
+    EXPECT_TRUE(p->startedCountdown) << "the song waits for nothing";
+    EXPECT_FALSE(p->inCutscene);
+    int skips = 0;
+    for (const std::string& line : traces) skips += line.find("is not a record, skipped") != std::string::npos;
+    EXPECT_EQ(skips, c.skipped);
+    if (c.skipped == 0) {
+      EXPECT_TRUE(std::any_of(traces.begin(), traces.end(),
+                              [](const std::string& l) { return l.find("has no dialogue lines") != std::string::npos; }));
+    }
+    p.reset();
+    game->destroy();
+    game.reset();
+  }
 }
 
 TEST_F(DialogueBoxVortaTest, TheFirstFrameIgnoresAcceptAndASecondDialogueWaits) {

@@ -189,7 +189,7 @@ void NotesSubState::spawnNotes() {
   auto& settings = *backend::ClientPrefs::data;
   dataArray = onPixel ? settings.arrowRGBPixel : settings.arrowRGB;
   // The receptors, the note and the lane palettes below take the set being edited.
-  if (onPixel) states::PlayState::stageUI = "pixel";
+  states::PlayState::stageUI = onPixel ? "pixel" : "normal";
 
   for (auto* group :
        {static_cast<flixel::group::FlxGroup*>(modeNotes.get()), static_cast<flixel::group::FlxGroup*>(myNotes.get())}) {

@@ -52,6 +52,30 @@ TEST_F(NoteColors, OpensOnTheFirstPartOfTheLeftLaneOfTheNormalSet) {
   EXPECT_DOUBLE_EQ(e->myNotes->member(1)->getAlpha(), 0.6);
 }
 
+// A pixel stage's song leaves its interface style behind; the preview still shows the
+// set being edited, in that set's skin, and the style is "normal" again after.
+TEST_F(NoteColors, ThePreviewShowsTheEditedSetsSkinWhateverTheLastStageWas) {
+  for (const char* before : {"pixel", "normal"}) {
+    SCOPED_TRACE(before);
+    states::PlayState::stageUI = before;
+    NotesSubState* e = open();
+    ASSERT_TRUE(e);
+    ASSERT_FALSE(e->onPixel);
+    auto pixelSkin = [&] {
+      auto* strum = e->myNotes->member(0);
+      return strum->getGraphic() && strum->getGraphic()->key.find("pixelUI/") != std::string::npos;
+    };
+    EXPECT_FALSE(pixelSkin()) << "the normal set shows the normal receptors";
+    EXPECT_EQ(states::PlayState::stageUI, "normal");
+    tap(SDLK_LCTRL);
+    e = editor();
+    EXPECT_TRUE(pixelSkin()) << "the pixel set shows the pixel receptors";
+    EXPECT_EQ(states::PlayState::stageUI, "normal");
+    game->destroy();
+    game.reset();
+  }
+}
+
 TEST_F(NoteColors, TypedHexDigitsChangeTheSettingAndTheLanePalette) {
   NotesSubState* e = open();
   ASSERT_TRUE(e);

@@ -45,6 +45,11 @@ using Transitions = flixel::addons::transition::FlxTransitionableState;
 
 namespace {
 
+// The whole screen lit white as the title appears; with flashing lights off, none.
+void whiteFlash(double seconds) {
+  if (MenuKit::flashingLights()) FlxG::camera()->flash(static_cast<int>(0xFFFFFFFF), seconds);
+}
+
 Ref<TitleState::KeyList> keyList(std::vector<int> codes) {
   auto list = runtime::make<TitleState::KeyList>();
   list->items = std::move(codes);
@@ -278,7 +283,7 @@ void TitleState::skipIntro() {
   if (skippedIntro) return;
   if (!playJingle) {
     removeCover();
-    FlxG::camera()->flash(static_cast<int>(0xFFFFFFFF), 4);
+    whiteFlash(4);
     skippedIntro = true;
     return;
   }
@@ -290,7 +295,7 @@ void TitleState::skipIntro() {
     if (word == j.word) jingle = &j;
   if (!jingle) {
     removeCover();
-    FlxG::camera()->flash(static_cast<int>(0xFFFFFFFF), 2);
+    whiteFlash(2);
     skippedIntro = true;
     playJingle = false;
     fadeInMenuMusic();
@@ -302,12 +307,12 @@ void TitleState::skipIntro() {
     MenuKit::sound(jingle->sound);
     MenuKit::after(3.2, [self] {
       self->removeCover();
-      FlxG::camera()->flash(static_cast<int>(0xFFFFFFFF), 0.6);
+      whiteFlash(0.6);
       self->transitioning = false;
     });
   } else {
     removeCover();
-    FlxG::camera()->flash(static_cast<int>(0xFFFFFFFF), 3);
+    whiteFlash(3);
     auto done = [self] {
       self->fadeInMenuMusic();
       self->transitioning = false;

@@ -301,9 +301,10 @@ TEST_F(TitleLayout, BackgroundIsTheNamedPictureOrBlackSizedToTheScreen) {
   }
 }
 
-// The start text's press shows its "enter" frames only with flashing lights on; the
-// title's white flash of four seconds comes either way.
-TEST_F(TitleScreen, PressFramesFollowTheFlashingSettingButTheFlashDoesNot) {
+// The start text's press shows its "enter" frames and the title's white flash of four
+// seconds lights the screen only with flashing lights on: on a return from the main
+// menu, and when accept skips the first intro after the warning was answered.
+TEST_F(TitleScreen, PressFramesAndTheWhiteFlashFollowTheFlashingSetting) {
   // Whether the white flash still runs: a flash without force is refused while it does.
   auto flashRunning = [this] {
     bool started = false;
@@ -314,25 +315,33 @@ TEST_F(TitleScreen, PressFramesFollowTheFlashingSettingButTheFlashDoesNot) {
     step();
     return !started;
   };
-  for (bool flashing : {true, false}) {
-    resetMenus();
-    answeredFlashing(flashing);
-    TitleState::initialized = TitleState::closedState = true;  // back from the main menu
-    start(runtime::make<TitleState>());
-    ASSERT_TRUE(title() && title()->titleText) << flashing;
-    EXPECT_EQ(backend::ClientPrefs::data->flashing, flashing);
-    EXPECT_TRUE(title()->newTitle);
-    seconds(3.8);
-    EXPECT_TRUE(flashRunning()) << flashing;
-    seconds(0.3);
-    EXPECT_FALSE(flashRunning()) << flashing;
-    tap(SDLK_RETURN);
-    ASSERT_EQ(title()->titleText->animation->getName(), "press");
-    const std::string frame = title()->titleText->getFrame()->name;
-    EXPECT_TRUE(frame.starts_with(flashing ? "enter" : "static")) << frame;
-    game->destroy();
-    game.reset();
-  }
+  for (bool returning : {true, false})
+    for (bool flashing : {true, false}) {
+      SCOPED_TRACE(std::string(returning ? "back from the main menu" : "first intro") +
+                   (flashing ? ", flashing on" : ", flashing off"));
+      resetMenus();
+      answeredFlashing(flashing);
+      TitleState::initialized = TitleState::closedState = returning;
+      start(runtime::make<TitleState>());
+      if (!returning) {
+        seconds(1.1);
+        tap(SDLK_RETURN);  // skips the cover
+      }
+      ASSERT_TRUE(title() && title()->titleText);
+      EXPECT_TRUE(title()->skippedIntro);
+      EXPECT_EQ(backend::ClientPrefs::data->flashing, flashing);
+      EXPECT_TRUE(title()->newTitle);
+      seconds(3.8);
+      EXPECT_EQ(flashRunning(), flashing);
+      seconds(0.3);
+      EXPECT_FALSE(flashRunning());
+      tap(SDLK_RETURN);
+      ASSERT_EQ(title()->titleText->animation->getName(), "press");
+      const std::string frame = title()->titleText->getFrame()->name;
+      EXPECT_TRUE(frame.starts_with(flashing ? "enter" : "static")) << frame;
+      game->destroy();
+      game.reset();
+    }
 }
 
 TEST_F(TitleScreen, LeavingWithAnUpdateDueOpensTheOutdatedNotice) {

@@ -18,6 +18,7 @@
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Registry.h"
 #include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
 #include "states/LoadingState.h"
 #include "states/MenuKit.h"
 #include "states/PlayState.h"
@@ -133,16 +134,17 @@ void SongFunctions::implement(FunctionTable& table) {
                 BopkinLua::luaTrace("startDialogue: Trying to load dialogue: " + path);
                 if (!backend::GameFiles::exists(path)) {
                   BopkinLua::luaTrace("startDialogue: Dialogue file not found", false, false, kRed);
-                  if (p.endingSong)
-                    p.endSong();
-                  else
-                    p.startCountdown();
+                  p.startAndEnd();
                   return Dynamic(false);
                 }
                 Dynamic dialogue = cutscenes::DialogueBoxVorta::parseDialogue(path);
                 auto* lines = backend::Records::get(dialogue, "dialogue").as<runtime::ArrayBase>();
                 if (!lines || lines->length() == 0) {
+                  // The script has held the countdown back for this dialogue: with no
+                  // lines to show, the song goes on as it would after them.
                   BopkinLua::luaTrace("startDialogue: Your dialogue file is badly formatted!", false, false, kRed);
+                  runtime::trace("startDialogue: " + path + " has no dialogue lines, going on without it");
+                  p.startAndEnd();
                   return Dynamic(false);
                 }
                 Dynamic args[2] = {dialogue, a.textValue(1)};

@@ -234,6 +234,21 @@ function onNextDialogue(count) debugPrint('next line ' .. count) end
   EXPECT_NE(out.find("next line 1"), std::string::npos) << "the second line was shown: " << out;
 }
 
+// The game's fonts are known by their family names, as in the game: the pixel
+// dialogue's "Pixel Arial 11 Bold" is found, not replaced by the default font.
+TEST_F(PlayTool, TheGamesFontsAreFoundByName) {
+  std::ofstream(gameFolder() / "mods/playtest/data/tiny/script.lua") << R"(
+function onCreatePost()
+  makeLuaText('line', 'Hello there', 0, 100, 100)
+  setProperty('line.font', 'Pixel Arial 11 Bold')
+  addLuaText('line')
+end
+)";
+  std::string out;
+  ASSERT_EQ(run("--song tiny --botplay", out), 0) << out;
+  EXPECT_EQ(out.find("using the default font"), std::string::npos) << out;
+}
+
 // A song that never ends (its script refuses the end) stops after its length and a
 // margin, with an error and status 1.
 TEST_F(PlayTool, ASongThatNeverEndsStopsWithAnError) {

@@ -12,8 +12,10 @@
 
 #include <SDL.h>
 
+#include "lime/app/HeadlessBackend.h"
 #include "lime/app/SdlBackend.h"
 #include "openfl/render/GLRenderContext.h"
+#include "openfl/render/NullRenderContext.h"
 #include "openfl/render/RenderContext.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -32,8 +34,32 @@ inline void stopLeakChecksForDisplayLibraries() {
 #endif
 }
 
+// The window's backend and renderer while headless tests run: each test after a window
+// test starts on the headless backend again, whatever order the tests run in, and the
+// next window test takes the same window back.
+struct ParkedWindow {
+  std::unique_ptr<lime::app::Backend> backend;
+  std::unique_ptr<openfl::render::RenderContext> renderer;
+};
+inline ParkedWindow& parkedWindow() {
+  static ParkedWindow parked;
+  return parked;
+}
+class ParkWindowAfterEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    ParkedWindow& parked = parkedWindow();
+    if (parked.backend || lime::app::Backend::instance().isHeadless()) return;
+    parked.backend = lime::app::Backend::install(std::make_unique<lime::app::HeadlessBackend>());
+    parked.renderer = openfl::render::RenderContext::install(std::make_unique<openfl::render::NullRenderContext>());
+  }
+};
+
 inline bool openGLWindow() {
   static int state = 0;  // 0 not tried, 1 open, -1 unavailable
+  if (state > 0 && parkedWindow().backend) {
+    lime::app::Backend::install(std::move(parkedWindow().backend));
+    openfl::render::RenderContext::install(std::move(parkedWindow().renderer));
+  }
   if (state != 0) return state > 0;
   state = -1;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return false;
@@ -86,9 +112,18 @@ inline void ignoreDisplayEvents() {
       nullptr);
 }
 
+// Once per test program that opens the window.
+inline void parkWindowAfterEachTest() {
+  static bool listening = false;
+  if (listening) return;
+  listening = true;
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ParkWindowAfterEachTest);
+}
+
 #define VORTA_NEED_GL_WINDOW()                                                           \
   do {                                                                                   \
     if (!::vorta::testing::openGLWindow()) GTEST_SKIP() << "no display for a GL window"; \
+    ::vorta::testing::parkWindowAfterEachTest();                                         \
   } while (0)
 
 // A pixel of the window's back buffer (rows from the top) as 0xRRGGBB, or of a target.

@@ -59,6 +59,9 @@ class HeadlessGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(lime::app::Backend::instance().isHeadless()) << "run with VORTA_BACKEND=headless";
+    // Key stamps and held keys of an earlier test must not reach this one.
+    backend().restart();
+    FlxG::resetInput();
     eventLog().clear();
     FlxG::timeScale = 1;
     FlxG::fixedTimestep = true;

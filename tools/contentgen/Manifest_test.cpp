@@ -271,6 +271,26 @@ TEST(ContentManifest, CharacterFilesPointAtTheirFrames) {
   }
 }
 
+// What the stages and their cutscenes play on the cast: the train's wind on the
+// girlfriend, the war intro's catch and sadness, the cheer and the hurt note.
+TEST(ContentManifest, TheCastHasTheAnimationsTheStagesPlay) {
+  const std::pair<const char*, const char*> asked[] = {
+      {"gf", "hairBlow"}, {"gf", "hairFall"}, {"gf", "sad"}, {"bf", "bfCatch"}, {"bf", "hey"}, {"bf", "hurt"}};
+  for (const auto& [name, anim] : asked) {
+    SCOPED_TRACE(std::string(name) + " " + anim);
+    const auto ch = readJson(kGame / "assets/characters" / (std::string(name) + ".json"));
+    ASSERT_TRUE(ch.is_object());
+    const auto counts = prefixCounts(readFrames(image(ch.value("image", ""), ".xml"), nullptr));
+    bool found = false;
+    for (const auto& a : ch["animations"])
+      if (a.value("anim", "") == anim) {
+        found = true;
+        EXPECT_GT(counts.count(a.value("name", "")) ? counts.at(a.value("name", "")) : 0, 1) << "frames";
+      }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST(ContentManifest, SplashConfigurationsMatchTheirSheets) {
   for (const char* skin : {"noteSplashes/noteSplashes", "noteSplashes/noteSplashes-electric"}) {
     SCOPED_TRACE(skin);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ApplicationMain.h"
+#include "ManifestResources.h"
 #include "cutscenes/DialogueBoxVorta.h"
 #include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
@@ -183,6 +184,9 @@ std::string PlayRun::run(const Options& options, bool& failed) {
   // The game's own save, bound as the title screen binds it: the settings, practice
   // and the high scores behave as they do in the game.
   auto app = runtime::make<lime::app::Application>();
+  // The game's fonts by family name ("Pixel Arial 11 Bold" of the pixel dialogue) and
+  // its asset libraries, as the game's start-up registers them.
+  ManifestResources::init(runtime::Dynamic());
   ApplicationMain::setMeta(*app);
   flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath());
   backend::ClientPrefs::loadDefaultKeys();

@@ -27,6 +27,9 @@ Backend& Backend::instance() {
   return *b;
 }
 
-void Backend::install(std::unique_ptr<Backend> backend) { slot() = std::move(backend); }
+std::unique_ptr<Backend> Backend::install(std::unique_ptr<Backend> backend) {
+  std::swap(slot(), backend);
+  return backend;
+}
 
 }  // namespace lime::app

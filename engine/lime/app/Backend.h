@@ -18,8 +18,9 @@ class Backend {
   // The backend of this process: VORTA_BACKEND=headless picks the headless one,
   // anything else the SDL one. Created on first use.
   static Backend& instance();
-  // Replaces the process backend (tests that need a real window next to headless ones).
-  static void install(std::unique_ptr<Backend> backend);
+  // Replaces the process backend (tests that need a real window next to headless ones)
+  // and hands back the one it replaced, so it can be put back later.
+  static std::unique_ptr<Backend> install(std::unique_ptr<Backend> backend);
 
   virtual bool isHeadless() const = 0;
 

@@ -34,6 +34,12 @@ class HeadlessBackend : public Backend {
   // Test hooks.
   void push(InputEvent event);
   void advanceClock(double seconds) { clock_ += seconds; }
+  // Back to a fresh start: the clock at 0 and no event waiting, so one test's time and
+  // keys never reach the next.
+  void restart() {
+    clock_ = 0;
+    queue_.clear();
+  }
   const std::string& title() const { return title_; }
   bool textInputActive() const { return textInput_; }
   bool cursorVisible() const { return cursorVisible_; }

@@ -27,7 +27,10 @@ RenderContext& RenderContext::instance() {
   return *current();
 }
 
-void RenderContext::install(std::unique_ptr<RenderContext> context) { current() = std::move(context); }
+std::unique_ptr<RenderContext> RenderContext::install(std::unique_ptr<RenderContext> context) {
+  std::swap(current(), context);
+  return context;
+}
 
 bool RenderContext::glAlive() { return alive(); }
 void RenderContext::setGlAlive(bool a) { alive() = a; }

@@ -37,7 +37,8 @@ class RenderContext {
   // once the window's GL context is current).
   static RenderContext& instance();
   // Replaces it (pixel tests install a GL renderer next to the headless backend).
-  static void install(std::unique_ptr<RenderContext> context);
+  // The one it replaced is handed back.
+  static std::unique_ptr<RenderContext> install(std::unique_ptr<RenderContext> context);
   // True while a GL renderer owns a live context (GL objects may be deleted).
   static bool glAlive();
   // A 1x1 white texture for filled rectangles.

@@ -336,6 +336,38 @@ TEST_F(ChartEditing, AChartWithNoSectionsOrNoTempoStillOpensAndPages) {
   EXPECT_TRUE(screen<ChartingState>());
 }
 
+// A section of no length (or less than a row, or negative) keeps a grid of one row and a
+// strum line, notes and camera on screen while the song plays, and the play-test runs.
+TEST_F(ChartEditing, ASectionWithoutUsableBeatsKeepsTheEditorOnScreen) {
+  for (const char* beats : {"\"sectionBeats\": 0,", "\"sectionBeats\": 0.001,", "\"sectionBeats\": -3,", ""}) {
+    SCOPED_TRACE(beats);
+    const std::string text = std::string(R"({"song": {"song": "Tiny Tune", "bpm": 120, "needsVoices": false,
+      "player1": "bf", "player2": "dad", "gfVersion": "gf", "stage": "stage", "notes": [
+      {)") + beats + R"( "mustHitSection": true, "sectionNotes": [[0, 0, 0], [125, 1, 0]]},
+      {"sectionBeats": 4, "mustHitSection": true, "sectionNotes": [[2250, 2, 0]]}], "events": []}})";
+    auto* e = open(text.c_str());
+    ASSERT_TRUE(e);
+    auto onScreen = [&] {
+      auto* camera = flixel::FlxG::camera();
+      EXPECT_TRUE(std::isfinite(e->strumLine->y)) << e->strumLine->y;
+      EXPECT_TRUE(std::isfinite(camera->scroll->x) && std::isfinite(camera->scroll->y));
+      EXPECT_GE(e->gridBG->getHeight(), ChartingState::GRID_SIZE);
+      e->curRenderedNotes->forEachOf([](flixel::FlxSprite* note) { EXPECT_TRUE(std::isfinite(note->y)); });
+    };
+    onScreen();
+    tap(SDLK_SPACE);
+    seconds(0.5);
+    onScreen();
+    tap(SDLK_SPACE);
+    tap(SDLK_ESCAPE);  // the play-test
+    seconds(2);
+    ASSERT_TRUE(screen<ChartingState>());
+    EXPECT_TRUE(screen<ChartingState>()->getSubState()) << "the play-test runs";
+    game->destroy();
+    game.reset();
+  }
+}
+
 TEST_F(ChartEditing, ReloadingTheAudioLetsTheOldVoicesGo) {
   auto* e = open(
       R"({"song": {"song": "Plushmire", "bpm": 92, "needsVoices": true, "notes": [{"sectionNotes": []}, {"sectionNotes": []}]}})");

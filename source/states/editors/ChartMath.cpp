@@ -67,6 +67,12 @@ int ChartMath::gridRows(double beats, double zoom) {
   return rows >= 1 && std::isfinite(rows) ? static_cast<int>(std::min(rows, 1e5)) : 1;
 }
 
+double ChartMath::gridBeats(double beats, double zoom) {
+  const double rows = beats * 4 * zoom;
+  if (rows >= 1 && rows <= 1e5) return beats;
+  return gridRows(beats, zoom) / (4 * zoom);
+}
+
 std::string ChartMath::zoomReadout(double factor) {
   if (factor < 1) return runtime::numberToString(std::round(1 / factor)) + " / 1";
   return "1 / " + runtime::numberToString(factor);

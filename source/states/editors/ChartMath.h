@@ -10,7 +10,10 @@ namespace states::editors {
 
 class ChartMath {
  public:
-  static constexpr int GRID_SIZE = 40;
+  // Edge of one grid cell in pixels; scripts may set it (ChartingState.GRID_SIZE).
+  static inline int GRID_SIZE = 40;
+  // Sizes a script may give the cells: a cell of no size would be divided by.
+  static constexpr int kMinGridSize = 1, kMaxGridSize = 1000;
 
   // Section `index` of the chart, or null when the list has none (or a null) there.
   static runtime::Dynamic section(const runtime::Dynamic& chart, int index);
@@ -31,6 +34,10 @@ class ChartMath {
   // Rows of a section's grid: trunc(beats x 4 x zoom), at least 1 so a grid never
   // vanishes.
   static int gridRows(double beats, double zoom);
+  // The beats that grid stands for: the section's own, or those of its rows when the
+  // section is too short for a row (0, negative, a sliver) or too long, so nothing is
+  // divided by 0 beats.
+  static double gridBeats(double beats, double zoom);
   // "4 / 1" below factor 1, else "1 / f".
   static std::string zoomReadout(double factor);
   // Height of a sustain bar in pixels at a zoom.

@@ -17,6 +17,7 @@
 #include "runtime/StringTools.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartEntries.h"
+#include "runtime/Trace.h"
 #include "states/editors/ChartMath.h"
 #include "states/editors/EditorKit.h"
 
@@ -134,6 +135,7 @@ bool ChartingState::vortex = false;
   ChartingState::quantization = 16;
   ChartingState::curQuant = 3;
   ChartingState::vortex = false;
+  ChartingState::GRID_SIZE = 40;
 });
 
 bool ChartingState::saved(std::string_view key) {
@@ -350,6 +352,7 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
   using runtime::arg;
   using runtime::Dynamic;
   using S = states::editors::ChartingState;
+  using states::editors::ChartMath;
   b.ctor<>()
       .field("ignoreWarnings", &S::ignoreWarnings)
       .field("curNoteTypes", &S::curNoteTypes)
@@ -458,7 +461,15 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .staticField("curSec", &S::curSec)
       .staticField("lastSection", &S::lastSection)
       .staticField("lastSong", &S::lastSong)
-      .staticProp("GRID_SIZE", [] { return S::GRID_SIZE; })
+      .staticProp("GRID_SIZE", [] { return S::GRID_SIZE; },
+                  [](int size) {
+                    if (size >= ChartMath::kMinGridSize && size <= ChartMath::kMaxGridSize)
+                      S::GRID_SIZE = size;
+                    else
+                      runtime::trace("ChartingState.GRID_SIZE: refused a cell size of " + std::to_string(size) +
+                                     " pixels (it takes " + std::to_string(ChartMath::kMinGridSize) + " to " +
+                                     std::to_string(ChartMath::kMaxGridSize) + ")");
+                  })
       .staticField("quantization", &S::quantization)
       .staticField("curQuant", &S::curQuant)
       .staticField("vortex", &S::vortex)

@@ -26,6 +26,7 @@
 #include "objects/HealthIcon.h"
 #include "objects/Note.h"
 #include "objects/StrumNote.h"
+#include "states/editors/ChartMath.h"
 #include "openfl/net/FileReference.h"
 #include "runtime/Array.h"
 #include "runtime/TypedArray.h"
@@ -140,7 +141,7 @@ class ChartingState : public backend::MusicBeatState {
   static int curSec;
   static int lastSection;
   static std::string lastSong;
-  static constexpr int GRID_SIZE = 40;
+  static inline int& GRID_SIZE = ChartMath::GRID_SIZE;
   static int quantization;
   static int curQuant;
   static bool vortex;

@@ -66,13 +66,14 @@ double ChartingState::getYfromStrum(double time, bool doZoomCalc) const {
 }
 
 double ChartingState::getYfromStrumNotes(double time, double beats) const {
+  beats = ChartMath::gridBeats(beats, zoom());
   double v = time / (beats * 4 * Conductor::stepCrochet);
   return GRID_SIZE * beats * 4 * zoom() * v + gridBG->y;
 }
 
 void ChartingState::strumLineUpdateY() {
   double t = (Conductor::songPosition - sectionStartTime()) / zoom();
-  strumLine->y = getYfromStrum(t) / (getSectionBeats() / 4);
+  strumLine->y = getYfromStrum(t) / (ChartMath::gridBeats(getSectionBeats(), zoom()) / 4);
 }
 
 int ChartingState::recalculateSteps(double add) {

@@ -11,6 +11,7 @@
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxSave.h"
+#include "runtime/ClassValue.h"
 #include "runtime/Json.h"
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
@@ -142,6 +143,41 @@ TEST_F(ChartEditor, EveryKeyOfTheEditorLeavesItWorking) {
   keyUp(SDLK_s);
   step();
   EXPECT_TRUE(editor());
+}
+
+// Scripts reach the editor's nine statics by name, read and write; a cell size the
+// grid can't be drawn with is refused with a trace, the others resize the grid.
+TEST_F(ChartEditor, TheNineStaticsAreReadAndWrittenByName) {
+  auto statics = runtime::ClassValue::find("states.editors.ChartingState");
+  ASSERT_TRUE(statics);
+  auto types = runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic("Hurt Note")});
+  struct Case {
+    const char* name;
+    Dynamic value;
+  };
+  const Case cases[] = {{"noteTypeList", Dynamic(types)}, {"goToPlayState", Dynamic(true)},
+                        {"curSec", Dynamic(2)},           {"lastSection", Dynamic(5)},
+                        {"lastSong", Dynamic("tune")},    {"GRID_SIZE", Dynamic(20)},
+                        {"quantization", Dynamic(24)},    {"curQuant", Dynamic(4)},
+                        {"vortex", Dynamic(true)}};
+  for (const Case& c : cases) {
+    statics->setField(c.name, c.value);
+    EXPECT_TRUE(statics->getField(c.name) == c.value) << c.name;
+  }
+  EXPECT_EQ(ChartingState::GRID_SIZE, 20);
+  EXPECT_EQ(ChartingState::lastSong, "tune");
+  for (int refused : {0, -40, 100000}) {
+    traces.clear();
+    statics->setField("GRID_SIZE", Dynamic(refused));
+    EXPECT_EQ(ChartingState::GRID_SIZE, 20) << refused;
+    ASSERT_EQ(traces.size(), 1u) << refused;
+    EXPECT_NE(traces[0].find("GRID_SIZE"), std::string::npos) << traces[0];
+  }
+  ChartingState::curSec = 0;
+  auto* e = open();
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->strumLine->getWidth(), 20 * 9) << "the editor draws with the size set";
+  EXPECT_EQ(e->gridBG->getHeight(), 20 * 16);
 }
 
 }  // namespace

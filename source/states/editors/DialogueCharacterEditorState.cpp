@@ -403,6 +403,10 @@ void DialogueCharacterEditorState::nudge(const char* listName, int axis, int amo
   const Dynamic entry = character->dialogueAnimations->get(Dynamic(curSelectedAnim));
   runtime::ArrayBase* offsets = R::ensureList(entry, listName);
   if (!offsets) return;
+  // Offsets are an x, y pair: the axis not nudged is written too, so the file never
+  // holds half a pair.
+  for (int i = 0; i < 2; ++i)
+    if (!offsets->at(i).isNumber()) R::setAt(*offsets, i, Dynamic(0));
   const int now = static_cast<int>(std::trunc(R::numberAt(offsets, axis)));
   R::setAt(*offsets, axis, Dynamic(now + amount));
 }

@@ -101,6 +101,31 @@ TEST_F(PortraitEditor, OffsetKeysMoveTheSelectedExpressionAndTheRedGhostAtOnce) 
   EXPECT_NE(saved.find("\"loop_offsets\": [\n\t\t\t\t10,\n\t\t\t\t1\n\t\t\t]"), std::string::npos) << saved;
 }
 
+// An expression whose offsets are missing, short or not numbers gets a whole x, y pair
+// from its first nudge.
+TEST_F(PortraitEditor, ANudgeCompletesTheOffsetPair) {
+  struct Case {
+    const char* offsets;  // the idle_offsets member of the file's one expression
+    int key;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"", SDLK_LEFT, "[1,0]"},        {"", SDLK_UP, "[0,1]"},           {R"("idle_offsets": [],)", SDLK_RIGHT, "[-1,0]"},
+      {R"("idle_offsets": [4],)", SDLK_DOWN, "[4,-1]"}, {R"("idle_offsets": ["x", null],)", SDLK_LEFT, "[1,0]"},
+      {R"("idle_offsets": 7,)", SDLK_UP, "[0,1]"},      {R"("idle_offsets": [2, 3],)", SDLK_LEFT, "[3,3]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offsets);
+    open(std::string(R"({"image": "dad_portrait", "dialogue_pos": "left", "animations": [{"anim": "talk", )") +
+         c.offsets + R"( "loop_name": "dad talking", "idle_name": "dad listening"}]})");
+    offsetMode();
+    tap(c.key);
+    EXPECT_EQ(runtime::Json::stringify(animations()->at(0).get("idle_offsets")), c.after);
+    editor()->UI_mainbox->setSelectedTabId("Character");
+    step();
+  }
+}
+
 TEST_F(PortraitEditor, CameraKeysZoomWithinTheirLimitsAndRPutsEverythingBack) {
   keyDown(SDLK_q);
   seconds(5);

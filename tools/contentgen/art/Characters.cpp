@@ -212,6 +212,19 @@ CharacterDesign player() {
   FigurePose hurt = singPose(Down, ch.facing, true, true);
   hurt.eyesClosed = true;
   ch.anims.push_back({"hurt", "bf hurt", 24, false, snapFrames(rest, hurt, 5)});
+  // The war intro throws him the girlfriend: arms out in front, eyes wide.
+  FigurePose caught = rest;
+  caught.frontShoulder = 85;
+  caught.frontElbow = 15;
+  caught.backShoulder = -95;
+  caught.backElbow = -15;
+  caught.lean = 6;
+  caught.knee = 10;
+  caught.mouth = Mouth::Oh;
+  caught.mouthOpen = 0.7;
+  caught.brow = 1.0;
+  caught.lookY = -0.3;
+  ch.anims.push_back({"bfCatch", "bf catch", 24, false, snapFrames(rest, caught, 8)});
   return ch;
 }
 
@@ -374,6 +387,29 @@ CharacterDesign third() {
   cheer.eyesClosed = true;
   cheer.stretch = 1.06;
   ch.anims.push_back({"cheer", "dee cheer", 24, false, snapFrames(rest, cheer, 6)});
+  // The passing train's wind: the buns are lifted and flutter while it blows, then drop
+  // back into place with a little bounce.
+  FigurePose windy = rest;
+  windy.lean = -6;
+  windy.headTilt = -4;
+  windy.brow = -0.4;
+  windy.mouth = Mouth::Flat;
+  windy.eyesClosed = true;
+  std::vector<FigurePose> blow;
+  for (int i = 0; i < 8; ++i) {
+    FigurePose f = windy;
+    f.hairBounce = -(26 + 8 * std::sin(M_PI * i / 2));
+    blow.push_back(f);
+  }
+  ch.anims.push_back({"hairBlow", "dee hair blowing", 24, true, blow});
+  std::vector<FigurePose> fall;
+  for (int i = 0; i < 10; ++i) {
+    const double t = ease((i + 1) / 10.0);
+    FigurePose f = lerpPose(windy, rest, t);
+    f.hairBounce = -26 * (1 - t) + 6 * std::sin(M_PI * t);
+    fall.push_back(f);
+  }
+  ch.anims.push_back({"hairFall", "dee hair falling", 24, false, fall});
   return ch;
 }
 
