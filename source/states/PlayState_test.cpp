@@ -135,7 +135,7 @@ TEST_F(PlayStateTest, AChartWithoutMusicPlaysSilentOnTheFrameClock) {
   EXPECT_TRUE(p->transitioning);
 }
 
-// Instrumental and voices cut off at half their length: each is told by name, the
+// Instrumental and voices cut off at half their files: each is told by name, the
 // music plays what it has and the chart goes on to its end on the frame clock, every
 // note judged, rather than the song ending with the music's early stop.
 TEST_F(PlayStateTest, ACutShortInstrumentalIsToldAndTheChartPlaysToItsEnd) {
@@ -143,7 +143,7 @@ TEST_F(PlayStateTest, ACutShortInstrumentalIsToldAndTheChartPlaysToItsEnd) {
     const std::string tone = textsound::toneFile(seconds, frequency);
     return textsound::damagedCopy(tone, name, static_cast<long long>(std::filesystem::file_size(tone)) / 2);
   };
-  songTrack("cutshort", "Inst", half(4, 440, "inst-half.ogg"));
+  songTrack("cutshort", "Inst", half(8, 440, "inst-half.ogg"));
   songTrack("cutshort", "Voices", half(4, 660, "voices-half.ogg"));
   modifier("botplay", Dynamic(true));
   Ref<PlayState> p = play("cutshort");
@@ -155,9 +155,18 @@ TEST_F(PlayStateTest, ACutShortInstrumentalIsToldAndTheChartPlaysToItsEnd) {
                             }),
               1)
         << track;
+  // The voices end first; past their end they stay quiet while the music plays on: no
+  // resync plays them again from their start.
+  ASSERT_LT(p->vocals->getLength() + 500, p->inst->getLength());
+  ASSERT_LT(p->inst->getLength(), 3500) << "the music ends before the last notes";
+  until(p->vocals->getLength() + 100);
+  int voiced = 0;
+  for (int i = 0; i < 60; ++i, frame()) voiced += p->vocals->getPlaying();
+  EXPECT_EQ(voiced, 0) << "frames with the voices playing again";
+  EXPECT_TRUE(p->inst->getPlaying());
   ASSERT_TRUE(toTheEnd());
   EXPECT_TRUE(p->endingSong);
-  EXPECT_GT(position(), 4000);  // past the last note, not at the music's end near 2000
+  EXPECT_GT(position(), 4000);  // past the last note, not at the music's end
   EXPECT_EQ(p->songHits, 8);
   EXPECT_EQ(p->songMisses, 0);
   EXPECT_EQ(p->ratingFC.toString(), "SFC");
