@@ -315,6 +315,9 @@ class PlayState : public backend::MusicBeatState {
   // early has run out: the song then runs on the frame clock alone, ending once the
   // clock passes the chart's last note.
   bool silentInstrumental = false;
+  // The instrumental's file is damaged and ends before the sound does: the chart, not
+  // the music's early stop, says where the song ends.
+  bool instCutShort = false;
   // The instrumental has played to its end: nothing plays it again (that would start it
   // over from 0) and the song clock runs on from the end.
   bool musicEnded = false;

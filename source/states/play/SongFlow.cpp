@@ -52,13 +52,12 @@ void SongFlow::startSong(PlayState& p) {
   p.inst->setVolume(1);
   // A silent song has no end of music to wait for: the frame update ends it. Nor has a
   // damaged file that stops early: once it has run out the song goes on silent.
-  const bool cutShort = !p.silentInstrumental && p.inst->getSound() && p.inst->getSound()->cutShort();
   if (!p.silentInstrumental) {
     p.inst->play();
     p.inst->setPitch(p.playbackRate);
-    p.inst->setOnComplete([&p, cutShort] {
+    p.inst->setOnComplete([&p] {
       p.musicEnded = true;
-      if (cutShort)
+      if (p.instCutShort)
         p.silentInstrumental = true;
       else
         p.finishSong();
@@ -72,7 +71,7 @@ void SongFlow::startSong(PlayState& p) {
     p.vocals->pause();
   }
   p.songLength = p.silentInstrumental ? SongNotes::chartEndTime(p)
-                 : cutShort             ? std::max(p.inst->getLength(), SongNotes::chartEndTime(p))
+                 : p.instCutShort       ? std::max(p.inst->getLength(), SongNotes::chartEndTime(p))
                                         : p.inst->getLength();
   for (flixel::FlxSprite* s :
        {static_cast<flixel::FlxSprite*>(p.timeBar.get()), static_cast<flixel::FlxSprite*>(p.timeTxt.get())}) {
