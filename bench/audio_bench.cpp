@@ -6,6 +6,7 @@
 //    two clocks' offset taken afterwards from the whole run);
 //  - period: each time the plain sample offset moves on a mixing period, against that
 //    offset (this one also counts how late the mixer thread woke).
+// And the time to open a sound file, whole or with a long tail of junk after its pages.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "lime/media/AudioDevice.h"
 #include "lime/media/AudioSource.h"
+#include "lime/media/VorbisStream.h"
 
 namespace {
 
@@ -111,5 +113,29 @@ void BM_MusicPositionAccuracy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MusicPositionAccuracy)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Opening a 10-second song followed by 0 or 100 MiB of junk (left as a hole in the file):
+// only the sound's own pages are read, so the tail costs next to nothing.
+void BM_OpenSoundWithJunkTail(benchmark::State& state) {
+  const std::string track = makeTrack(10);
+  if (track.empty()) {
+    state.SkipWithError("no ffmpeg");
+    return;
+  }
+  const auto junk = static_cast<std::uintmax_t>(state.range(0)) << 20;
+  const auto file = std::filesystem::temp_directory_path() / "vorta-bench-junk-tail.ogg";
+  std::filesystem::copy_file(track, file, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file(file, std::filesystem::file_size(track) + junk);
+  for (auto _ : state) {
+    lime::media::VorbisStream s;
+    if (!s.open(file.string())) {
+      state.SkipWithError(s.error().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(s.totalFrames());
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_OpenSoundWithJunkTail)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

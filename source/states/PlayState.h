@@ -311,9 +311,16 @@ class PlayState : public backend::MusicBeatState {
   // is a trace line.
   void runCallback(const runtime::Dynamic& fn, const char* what);
 
-  // Set when the instrumental could not be loaded: the song then runs on the frame
-  // clock alone, ending once the clock passes the chart's last note.
+  // Set when the instrumental could not be loaded, or once a damaged one that stops
+  // early has run out: the song then runs on the frame clock alone, ending once the
+  // clock passes the chart's last note.
   bool silentInstrumental = false;
+  // The instrumental's file is damaged and ends before the sound does: the chart, not
+  // the music's early stop, says where the song ends.
+  bool instCutShort = false;
+  // The instrumental has played to its end: nothing plays it again (that would start it
+  // over from 0) and the song clock runs on from the end.
+  bool musicEnded = false;
   // The time of the chart's last note or event, kept as they are made, so the song's
   // start never walks a long queue to find it.
   double chartLastTime = 0;

@@ -12,6 +12,7 @@
 #include "backend/Records.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
+#include "tests/fixtures/textsound/ToneFile.h"
 #include "tests/support/PlayFixture.h"
 #include "tests/support/ReachableNames.h"
 
@@ -132,6 +133,74 @@ TEST_F(PlayStateTest, AChartWithoutMusicPlaysSilentOnTheFrameClock) {
   // It ends after the last note (4000 ms), not at once.
   EXPECT_GT(position(), 4000);
   EXPECT_TRUE(p->transitioning);
+}
+
+// Instrumental and voices cut off at half their files: each is told by name, the
+// music plays what it has and the chart goes on to its end on the frame clock, every
+// note judged, rather than the song ending with the music's early stop.
+TEST_F(PlayStateTest, ACutShortInstrumentalIsToldAndTheChartPlaysToItsEnd) {
+  auto half = [](double seconds, int frequency, const char* name) {
+    const std::string tone = textsound::toneFile(seconds, frequency);
+    return textsound::damagedCopy(tone, name, static_cast<long long>(std::filesystem::file_size(tone)) / 2);
+  };
+  songTrack("cutshort", "Inst", half(8, 440, "inst-half.ogg"));
+  songTrack("cutshort", "Voices", half(4, 660, "voices-half.ogg"));
+  modifier("botplay", Dynamic(true));
+  Ref<PlayState> p = play("cutshort");
+  EXPECT_FALSE(p->silentInstrumental);
+  for (const char* track : {"songs/cutshort/Inst.ogg", "songs/cutshort/Voices.ogg"})
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [&](const std::string& t) {
+                              return t.find(track) != std::string::npos && t.find("cut short") != std::string::npos;
+                            }),
+              1)
+        << track;
+  // The voices end first; past their end they stay quiet while the music plays on: no
+  // resync plays them again from their start.
+  ASSERT_LT(p->vocals->getLength() + 500, p->inst->getLength());
+  ASSERT_LT(p->inst->getLength(), 3500) << "the music ends before the last notes";
+  until(p->vocals->getLength() + 100);
+  int voiced = 0;
+  for (int i = 0; i < 60; ++i, frame()) voiced += p->vocals->getPlaying();
+  EXPECT_EQ(voiced, 0) << "frames with the voices playing again";
+  EXPECT_TRUE(p->inst->getPlaying());
+  ASSERT_TRUE(toTheEnd());
+  EXPECT_TRUE(p->endingSong);
+  EXPECT_GT(position(), 4000);  // past the last note, not at the music's end
+  EXPECT_EQ(p->songHits, 8);
+  EXPECT_EQ(p->songMisses, 0);
+  EXPECT_EQ(p->ratingFC.toString(), "SFC");
+}
+
+// Once the music has played to its end the song clock stays there: a resync on the next
+// steps does not start the music over from 0. Scripts of both kinds see the end.
+TEST_F(PlayStateTest, TheMusicsEndNeverRestartsItOrRewindsTheClock) {
+  songTrack("sixseconds", "Inst", textsound::toneFile(6));
+  writeChart("sixseconds", "[500, 0, 0], [1000, 1, 0]");
+  const auto data = gameFolder() / "mods/playtest/data/sixseconds";
+  std::ofstream(data / "script.lua") << R"(
+function onUpdate(elapsed) setVar('luaLast', getSongPosition()) end
+function onEndSong()
+  setVar('luaEnd', getSongPosition())
+  return Function_Stop
+end
+)";
+  std::ofstream(data / "script.hx") << R"(
+import backend.Conductor;
+function onUpdate(elapsed) { setVar('hxLast', Conductor.songPosition); }
+)";
+  modifier("botplay", Dynamic(true));
+  Ref<PlayState> p = play("sixseconds");
+  ASSERT_NEAR(p->inst->getLength(), 6000, 20);
+  for (int i = 0; i < 60 * 12 && !p->endingSong; ++i) frame();
+  ASSERT_TRUE(p->endingSong);
+  frames(60);  // the end is refused by the script: the state goes on stepping
+  EXPECT_FALSE(p->inst->getPlaying());
+  EXPECT_GE(position(), 5950);
+  for (const char* name : {"luaEnd", "luaLast", "hxLast"}) {
+    ASSERT_TRUE(p->variables->exists(Dynamic(name))) << name;
+    EXPECT_GE(p->variables->get(Dynamic(name)).toFloat(), 5950) << name;
+  }
 }
 
 TEST_F(PlayStateTest, NotesSpawnInsideTheSpawnWindowOnly) {

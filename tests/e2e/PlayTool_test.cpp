@@ -18,6 +18,7 @@
 
 #include "nlohmann/json.hpp"
 #include "openfl/render/PngCodec.h"
+#include "tests/fixtures/textsound/ToneFile.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -355,6 +356,32 @@ TEST_F(PlayTool, ABadShotTimeIsAUsageError) {
   EXPECT_NE(out.find("is not a time"), std::string::npos) << out;
   out.clear();
   EXPECT_EQ(run("--song tiny --shot 100", out), 2) << out;
+}
+
+// A cut-short instrumental is told by name and the chart is played to its end, every note
+// judged; a whole one ends the song where the music ends, the clock not started over.
+TEST_F(PlayTool, TheSongEndsAtTheChartsEndWhenTheMusicIsCutShortAndStaysThere) {
+  const std::string tone = textsound::toneFile(4);
+  songTrack("cutshort", "Inst",
+            textsound::damagedCopy(tone, "inst-half.ogg", static_cast<long long>(fs::file_size(tone)) / 2));
+  std::string out;
+  ASSERT_EQ(run("--song cutshort --botplay", out), 0) << out;
+  auto r = result(out);
+  EXPECT_TRUE(r["ended"].get<bool>()) << out;
+  EXPECT_EQ(r["hits"]["sick"], 8) << out;
+  EXPECT_EQ(r["misses"], 0) << out;
+  EXPECT_GT(r["songPosition"].get<double>(), 4000) << out;
+  const size_t told = out.find("songs/cutshort/Inst.ogg is cut short");
+  EXPECT_NE(told, std::string::npos) << out;
+  EXPECT_EQ(out.find("songs/cutshort/Inst.ogg is cut short", told + 1), std::string::npos) << "told once: " << out;
+
+  songTrack("sixseconds", "Inst", textsound::toneFile(6));
+  writeChart("sixseconds", "[500, 0, 0], [1000, 1, 0]");
+  out.clear();
+  ASSERT_EQ(run("--song sixseconds --botplay", out), 0) << out;
+  r = result(out);
+  EXPECT_TRUE(r["ended"].get<bool>()) << out;
+  EXPECT_GE(r["songPosition"].get<double>(), 5950) << out;
 }
 
 }  // namespace

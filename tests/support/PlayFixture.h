@@ -108,6 +108,15 @@ class PlayFixture : public ShellGame {
         << "]}]}}";
   }
 
+  // Puts a sound file in as a track ("Inst", "Voices") of a song of the fixture mod.
+  void songTrack(const std::string& song, const char* track, const std::string& file) {
+    namespace fs = std::filesystem;
+    ASSERT_FALSE(file.empty()) << "no sound file for " << song << "/" << track;
+    const fs::path folder = folder_ / "mods/playtest/songs" / song;
+    fs::create_directories(folder);
+    fs::copy_file(file, folder / (std::string(track) + ".ogg"), fs::copy_options::overwrite_existing);
+  }
+
   static double position() { return backend::Conductor::songPosition; }
   const std::filesystem::path& gameFolder() const { return folder_; }
 

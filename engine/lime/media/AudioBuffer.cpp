@@ -8,12 +8,17 @@
 
 namespace lime::media {
 
-runtime::Ref<AudioBuffer> AudioBuffer::fromFile(const std::string& path) {
+runtime::Ref<AudioBuffer> AudioBuffer::fromFile(const std::string& path, bool traceDamage) {
   VorbisStream s;
   if (!s.open(path)) {
     runtime::trace("AudioBuffer: " + s.error());
     return nullptr;
   }
+  if (traceDamage && !s.damage().empty()) runtime::trace("AudioBuffer: " + s.damage());
+  return fromStream(s);
+}
+
+runtime::Ref<AudioBuffer> AudioBuffer::fromStream(VorbisStream& s) {
   auto buf = runtime::make<AudioBuffer>();
   buf->sampleRate = s.sampleRate();
   buf->channels = s.channels();

@@ -1,6 +1,7 @@
 #pragma once
 // Reads an OGG Vorbis file as interleaved 16-bit samples, in chunks (music streams) or
-// whole (short sounds).
+// whole (short sounds). Only the file's own pages are decoded: what follows them is left
+// alone, and a file cut short plays as far as it goes, with damage() saying so.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ class VorbisStream {
   void close();
   bool isOpen() const { return open_; }
   const std::string& error() const { return error_; }
+  // What is wrong with a file that opened anyway, naming it ("" when nothing): cut
+  // short, larger than a sound may be, or junk after its end.
+  const std::string& damage() const { return damage_; }
+  // The file ends before the sound does: it stops early.
+  bool cutShort() const { return cutShort_; }
 
   int sampleRate() const { return rate_; }
   int channels() const { return channels_; }
@@ -30,13 +36,16 @@ class VorbisStream {
   int64_t tellFrame() const { return position_; }
 
  private:
-  void* file_ = nullptr;  // OggVorbis_File
+  struct Handle;
+  Handle* handle_ = nullptr;
   bool open_ = false;
   int rate_ = 0;
   int channels_ = 0;
   int64_t frames_ = 0;
   int64_t position_ = 0;
+  bool cutShort_ = false;
   std::string error_;
+  std::string damage_;
 };
 
 }  // namespace lime::media

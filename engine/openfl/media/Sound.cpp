@@ -12,20 +12,21 @@ using lime::media::AudioBuffer;
 runtime::Ref<Sound> Sound::fromFile(const std::string& path) {
   auto sound = runtime::make<Sound>();
   sound->path_ = path;
-  lime::media::VorbisStream probe;
-  if (!probe.open(path)) {
-    runtime::trace("Sound: " + probe.error() + "; it plays as silence");
+  lime::media::VorbisStream file;
+  if (!file.open(path)) {
+    runtime::trace("Sound: " + file.error() + "; it plays as silence");
     return sound;
   }
-  double ms = probe.sampleRate() > 0 ? probe.totalFrames() * 1000.0 / probe.sampleRate() : 0;
-  probe.close();
+  if (!file.damage().empty()) runtime::trace("Sound: " + file.damage());
+  sound->cutShort_ = file.cutShort();
+  double ms = file.sampleRate() > 0 ? file.totalFrames() * 1000.0 / file.sampleRate() : 0;
   if (ms > kStreamAboveMs) {
     sound->streamed_ = true;
     sound->lengthMs_ = ms;
     return sound;
   }
-  sound->buffer_ = AudioBuffer::fromFile(path);
-  sound->lengthMs_ = sound->buffer_ ? sound->buffer_->lengthMs() : 0;
+  sound->buffer_ = AudioBuffer::fromStream(file);
+  sound->lengthMs_ = sound->buffer_->lengthMs();
   return sound;
 }
 
@@ -37,7 +38,7 @@ runtime::Ref<Sound> Sound::fromAudioBuffer(const runtime::Ref<AudioBuffer>& buff
 }
 
 runtime::Ref<AudioBuffer> Sound::buffer() {
-  if (!buffer_ && streamed_) buffer_ = AudioBuffer::fromFile(path_);
+  if (!buffer_ && streamed_) buffer_ = AudioBuffer::fromFile(path_, false);  // its damage was told
   return buffer_;
 }
 

@@ -29,6 +29,9 @@ class Sound : public runtime::Object {
   double length() const { return lengthMs_; }  // milliseconds
   bool valid() const { return lengthMs_ > 0; }
   bool streamed() const { return streamed_; }
+  // The file ends before the sound does (a damaged file, told when loaded): it stops
+  // early, so what it times must not take its end for the real one.
+  bool cutShort() const { return cutShort_; }
   // The decoded samples; a streamed sound decodes its file on the first call. Null for
   // a silent (failed) sound.
   runtime::Ref<lime::media::AudioBuffer> buffer();
@@ -39,6 +42,7 @@ class Sound : public runtime::Object {
   std::string path_;
   double lengthMs_ = 0;
   bool streamed_ = false;
+  bool cutShort_ = false;
   runtime::Ref<lime::media::AudioBuffer> buffer_;
 };
 

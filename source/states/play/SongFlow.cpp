@@ -1,5 +1,6 @@
 #include "states/play/SongFlow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -49,11 +50,18 @@ void SongFlow::startSong(PlayState& p) {
   flixel::FlxG::sound->list->remove(p.inst.get(), true);
   flixel::FlxG::sound->music = p.inst;
   p.inst->setVolume(1);
-  // A silent song has no end of music to wait for: the frame update ends it.
+  // A silent song has no end of music to wait for: the frame update ends it. Nor has a
+  // damaged file that stops early: once it has run out the song goes on silent.
   if (!p.silentInstrumental) {
     p.inst->play();
     p.inst->setPitch(p.playbackRate);
-    p.inst->setOnComplete([&p] { p.finishSong(); });
+    p.inst->setOnComplete([&p] {
+      p.musicEnded = true;
+      if (p.instCutShort)
+        p.silentInstrumental = true;
+      else
+        p.finishSong();
+    });
   }
   p.vocals->play();
   if (PlayState::startOnTime > 0) p.setSongTime(PlayState::startOnTime - 500);
@@ -62,7 +70,9 @@ void SongFlow::startSong(PlayState& p) {
     p.inst->pause();
     p.vocals->pause();
   }
-  p.songLength = p.silentInstrumental ? SongNotes::chartEndTime(p) : p.inst->getLength();
+  p.songLength = p.silentInstrumental ? SongNotes::chartEndTime(p)
+                 : p.instCutShort       ? std::max(p.inst->getLength(), SongNotes::chartEndTime(p))
+                                        : p.inst->getLength();
   for (flixel::FlxSprite* s :
        {static_cast<flixel::FlxSprite*>(p.timeBar.get()), static_cast<flixel::FlxSprite*>(p.timeTxt.get())}) {
     flixel::tweens::TweenOptions o;
@@ -118,6 +128,7 @@ void SongFlow::setSongTime(PlayState& p, double time) {
   p.inst->setTime(time);
   p.inst->setPitch(p.playbackRate);
   p.inst->play();
+  p.musicEnded = false;  // played again from the time asked
   if (Conductor::songPosition <= p.vocals->getLength()) {
     p.vocals->setTime(time);
     p.vocals->setPitch(p.playbackRate);
@@ -127,15 +138,15 @@ void SongFlow::setSongTime(PlayState& p, double time) {
 }
 
 void SongFlow::resyncVocals(PlayState& p) {
-  if (p.finishTimer || p.silentInstrumental) return;
+  // Music that has ended would start over from 0, and the clock with it.
+  if (p.finishTimer || p.silentInstrumental || p.musicEnded || p.endingSong) return;
   p.vocals->pause();
   p.inst->play();
   p.inst->setPitch(p.playbackRate);
   Conductor::songPosition = p.inst->getTime();
-  if (Conductor::songPosition <= p.vocals->getLength()) {
-    p.vocals->setTime(Conductor::songPosition);
-    p.vocals->setPitch(p.playbackRate);
-  }
+  if (Conductor::songPosition > p.vocals->getLength()) return;  // they have ended: no replay from 0
+  p.vocals->setTime(Conductor::songPosition);
+  p.vocals->setPitch(p.playbackRate);
   p.vocals->play();
 }
 

@@ -193,6 +193,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   Dynamic instSound = backend::Paths::inst(p.songName);
   if (!instSound.isNull()) p.inst->loadEmbedded(instSound);
   p.silentInstrumental = p.inst->getLength() <= 0;
+  p.instCutShort = !p.silentInstrumental && p.inst->getSound() && p.inst->getSound()->cutShort();
   if (p.silentInstrumental)
     runtime::trace("the instrumental of \"" + p.songName +
                    "\" could not be loaded; the song plays silent on the frame clock");
@@ -233,7 +234,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   making->down = PlayKit::flagSetting("downScroll");
   making->middle = PlayKit::flagSetting("middleScroll");
   making->half = flixel::FlxG::width / 2.0;
-  const double songLength = p.silentInstrumental ? 0 : p.inst->getLength();
+  const double songLength = p.silentInstrumental || p.instCutShort ? 0 : p.inst->getLength();
   making->chart = ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace);
   // The times the notes will have, known before any is made: sorted by time on a flat
   // list of times, ties keep chart order.
