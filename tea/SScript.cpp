@@ -279,6 +279,7 @@ void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std:
   Ref<hscriptBase::Interp> keep = interp;
   static const std::string kTopLevel = "the top level";
   runtime::WorkBudget::Call budget(org, kTopLevel);
+  if (budget.refused()) return;
   try {
     returnValue = keep->execute(program);
   } catch (...) {
@@ -564,6 +565,10 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
   }
   std::string fname = func.toString();
   runtime::WorkBudget::Call budget(originName(), fname);
+  if (budget.refused()) {
+    record->report(fname + " was refused: calls into scripts nested too deep");
+    return record;
+  }
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;
     Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);

@@ -10,7 +10,8 @@
 //
 // The same check ends a running call when the player closes the game (SIGTERM, SIGINT).
 // Time the game spends in its own functions that a script called is not the script's
-// work (HostWork); time a script sleeps is.
+// work (HostWork); time a script sleeps is. A hard limit counts both, so a script that
+// keeps calling a slow game function still ends.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -22,6 +23,11 @@ class WorkBudget {
  public:
   // Seconds of work one call may take (about 50 ms; tests lower it).
   static double bound;
+  // Seconds one call may last in all, the game's work inside it included.
+  static double hardBound;
+  // Calls from the game into scripts nested deeper than this are refused: a script
+  // calling itself through the game would otherwise run the C++ stack out.
+  static int maxDepth;
   // Bytes the interpreted code of one call may make its strings, arrays and maps grow by.
   static std::size_t memoryBound;
   static constexpr int kStepsPerCheck = 1024;
@@ -53,10 +59,13 @@ class WorkBudget {
     bool outermost() const { return outermost_; }
     // This is the outermost call and the budget ended it (the host reports it then).
     bool ended() const { return outermost_ && spent_; }
+    // Nested past maxDepth: the host must not run the script (the line is written).
+    bool refused() const { return refused_; }
 
    private:
     bool outermost_;
     bool resumeHost_ = false;
+    bool refused_ = false;
   };
 
   // While one lives, the running call's clock is stopped: the game's own work.
@@ -77,9 +86,19 @@ class WorkBudget {
       return false;
     return check();
   }
+  // A call of a game function, which may be slow however cheap the script's side of it
+  // is: the clock is read every few of them.
+  static constexpr int kGameCallSteps = kStepsPerCheck / 16;
+  static bool gameCallStep() {
+    if ((countdown_ -= kGameCallSteps) > 0) [[likely]]
+      return false;
+    return check();
+  }
   // Looks at the clock and the stop flag now; true when the running call must end.
   static bool check();
   static bool running() { return depth_ > 0; }
+  // The script of the outermost running call (empty outside script work).
+  static const std::string& runningScript();
   static bool spent() { return spent_; }
   // "<script>: <hook> ran past its work budget and was ended" (or why else it ended).
   static const std::string& message() { return message_; }
@@ -124,6 +143,10 @@ class WorkBudget {
   static int depth_;
   static bool spent_;
   static double deadline_;
+  // When the outermost call must end whatever the game did inside it.
+  static double hardDeadline_;
+  // The refusal of a call too deep was written for the running outermost call.
+  static bool depthSaid_;
   // When the game's own work began, or negative while the script runs.
   static double hostSince_;
   // Bytes the running call may still grow things by; kNotCounting outside script work.
