@@ -45,7 +45,7 @@ namespace {
 constexpr std::ptrdiff_t kNotCounting = PTRDIFF_MAX / 2;
 constexpr const char* kPastBudget = " ran past its work budget and was ended";
 constexpr const char* kPastLimit = " ran past its time limit (the game's work included) and was ended";
-}
+}  // namespace
 std::ptrdiff_t WorkBudget::chargeLeft_ = kNotCounting;
 std::ptrdiff_t WorkBudget::pausedCharge_ = kNotCounting;
 const std::string* WorkBudget::script_ = nullptr;

@@ -179,7 +179,8 @@ TEST_F(Budget, CallsNestedPastTheDepthLimitAreRefusedWithOneLine) {
     EXPECT_TRUE(WorkBudget::running());
   }
   EXPECT_FALSE(WorkBudget::running());
-  EXPECT_EQ(lines, std::vector<std::string>{"a.lua: onUpdate called into scripts more than 3 deep; the deeper calls were refused"});
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "a.lua: onUpdate called into scripts more than 3 deep; the deeper calls were refused"});
   // The next outermost call may say it again.
   {
     WorkBudget::Call outer(name("a.lua"), name("onUpdate"));

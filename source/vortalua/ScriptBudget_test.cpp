@@ -76,7 +76,8 @@ class ScriptBudget : public LuaFixture {
   // The last lines traced, for a failure's message.
   std::string lastLines() const {
     std::string out;
-    for (size_t i = traces.size() > 8 ? traces.size() - 8 : 0; i < traces.size(); ++i) out += traces[i].substr(0, 300) + "\n";
+    for (size_t i = traces.size() > 8 ? traces.size() - 8 : 0; i < traces.size(); ++i)
+      out += traces[i].substr(0, 300) + "\n";
     return out;
   }
 };
@@ -305,8 +306,8 @@ TEST_F(ScriptBudget, ALoopAroundASlowGameFunctionEndsAtTheHardLimit) {
   for (const Attack& attack : kGameFunctionLoops) {
     SCOPED_TRACE(attack.name);
     traces.clear();
-    auto s = run(attack.name, std::string("function onUpdate() ") + attack.body +
-                                  " end\nfunction alive() return 'alive' end");
+    auto s = run(attack.name,
+                 std::string("function onUpdate() ") + attack.body + " end\nfunction alive() return 'alive' end");
     s->addLocalCallback("slow", slowGameFunction());
     const double began = simulated;
     EXPECT_EQ(call(*s, "onUpdate"), BopkinLua::Function_Continue);
@@ -452,9 +453,9 @@ TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
   for (const Attack& maker : makers) {
     SCOPED_TRACE(maker.name);
     traces.clear();
-    auto s = run(maker.name, std::string("function onUpdate() for i = 1, 10000 do ") + maker.body +
-                                 " end end\nfunction again() for i = 1, 50 do " + maker.body +
-                                 " end return 'again' end");
+    auto s =
+        run(maker.name, std::string("function onUpdate() for i = 1, 10000 do ") + maker.body +
+                            " end end\nfunction again() for i = 1, 50 do " + maker.body + " end return 'again' end");
     call(*s, "onUpdate");
     EXPECT_EQ(s->objectsMade, 50);
     const auto refusals = [&] {

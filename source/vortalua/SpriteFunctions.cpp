@@ -65,17 +65,17 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
                 return Dynamic();
               })
-      .global("makeAnimatedLuaSprite",
-              [](const LuaArgs& a) {
-                if (!BopkinLua::mayMake(*LuaUtils::game().modchartSprites, withoutDots(a.text(0)),
-                                        "makeAnimatedLuaSprite"))
-                  return Dynamic();
-                std::string tag;
-                auto sprite = makeSprite(a, tag);
-                LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4, "sparrow"));
-                LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
-                return Dynamic();
-              })
+      .global(
+          "makeAnimatedLuaSprite",
+          [](const LuaArgs& a) {
+            if (!BopkinLua::mayMake(*LuaUtils::game().modchartSprites, withoutDots(a.text(0)), "makeAnimatedLuaSprite"))
+              return Dynamic();
+            std::string tag;
+            auto sprite = makeSprite(a, tag);
+            LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4, "sparrow"));
+            LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
+            return Dynamic();
+          })
       .global("makeGraphic",
               [](const LuaArgs& a) {
                 auto* sprite = LuaUtils::getObjectDirectly(a.text(0), false).as<flixel::FlxSprite>();
