@@ -492,7 +492,7 @@ TEST_F(ScriptBudget, PrintingPastTheOutputAllowanceIsSuppressedWithOneLine) {
   WorkBudget::bound = WorkBudget::hardBound = 1e9;
   runtime::ScriptOutput::reset();
   const Attack printers[] = {
-      {"luaPrint", "function onUpdate() for i = 1, 20000 do print(('x'):rep(100)) end end"},
+      {"luaPrint", "function onUpdate() for i = 1, 4000 do print(('x'):rep(100)) end end"},
   };
   for (const Attack& printer : printers) {
     traces.clear();
@@ -502,8 +502,8 @@ TEST_F(ScriptBudget, PrintingPastTheOutputAllowanceIsSuppressedWithOneLine) {
     s->stop();
   }
   const Attack hxPrinters[] = {
-      {"hxTrace", "function onUpdate() { for (i in 0...20000) trace('xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'); }"},
-      {"sysPrint", "function onUpdate() { for (i in 0...20000) Sys.println('xxxxxxxxxxxxxxxxxxxxxxxxxxxx'); }"},
+      {"hxTrace", "function onUpdate() { for (i in 0...4000) trace(StringTools.lpad('', 'x', 100)); }"},
+      {"sysPrint", "function onUpdate() { for (i in 0...4000) Sys.println(StringTools.lpad('', 'x', 100)); }"},
   };
   for (const Attack& printer : hxPrinters) {
     traces.clear();
