@@ -36,6 +36,10 @@ double WorkBudget::hardBound = 1.0;
 int WorkBudget::maxDepth = 200;
 double WorkBudget::hardDeadline_ = 0;
 bool WorkBudget::depthSaid_ = false;
+int WorkBudget::gameCalls_ = 0;
+namespace {
+constexpr int kGameCallsBeforeTheLimit = 16;
+}
 int WorkBudget::countdown_ = kStepsPerCheck;
 int WorkBudget::depth_ = 0;
 bool WorkBudget::spent_ = false;
@@ -73,6 +77,7 @@ WorkBudget::Call::Call(const std::string& script, const std::string& hook) : out
   if (outermost_) {
     spent_ = false;
     depthSaid_ = false;
+    gameCalls_ = 0;
     chargeLeft_ = static_cast<std::ptrdiff_t>(std::min<std::size_t>(memoryBound, kNotCounting));
     countdown_ = kStepsPerCheck;
     hostSince_ = -1;
@@ -115,6 +120,7 @@ WorkBudget::HostWork::HostWork() {
   pausedCharge_ = chargeLeft_;
   chargeLeft_ = kNotCounting;
   paused_ = true;
+  ++gameCalls_;
 }
 
 WorkBudget::HostWork::~HostWork() {
@@ -124,7 +130,7 @@ WorkBudget::HostWork::~HostWork() {
   hostSince_ = -1;
   chargeLeft_ = pausedCharge_;
   // A game function that is slow every time must not keep a script going for ever.
-  if (at > hardDeadline_ && !spent_) end(kPastLimit);
+  if (at > hardDeadline_ && gameCalls_ > kGameCallsBeforeTheLimit && !spent_) end(kPastLimit);
 }
 
 bool WorkBudget::check() {

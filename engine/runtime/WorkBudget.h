@@ -147,6 +147,9 @@ class WorkBudget {
   static double hardDeadline_;
   // The refusal of a call too deep was written for the running outermost call.
   static bool depthSaid_;
+  // Game functions the running call has called: a hook making one slow call (a dialogue
+  // loading its pictures on a slow machine) is not ended as it returns, a loop is.
+  static int gameCalls_;
   // When the game's own work began, or negative while the script runs.
   static double hostSince_;
   // Bytes the running call may still grow things by; kNotCounting outside script work.
