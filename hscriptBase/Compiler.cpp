@@ -1670,7 +1670,10 @@ Compiler::Code Compiler::call(ExprId e) {
 
 Dynamic Compiler::callMethod(Interp& in, const Dynamic& o, Symbol name, MethodCache& methods, const ArgList& list) {
   if (runtime::Object* obj = o.asObject()) {
-    if (const runtime::Member* m = methods.find(*obj, name)) return m->call(methods.receiver(obj), list.args());
+    if (const runtime::Member* m = methods.find(*obj, name)) {
+      Interp::gameCallStep();
+      return m->call(methods.receiver(obj), list.args());
+    }
   } else if (o.isNull()) {
     in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
   }

@@ -29,6 +29,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/Registry.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptOutput.h"
 #include "runtime/Trace.h"
 #include "runtime/haxe/IMap.h"
 #include "runtime/haxe/ds/EnumValueMap.h"
@@ -173,7 +174,7 @@ void Interp::resetVariables() {
             p.set("customParams", Dynamic(rest));
             for (const Dynamic& extra : rest->items) line += ", " + extra.toString();
           }
-          runtime::trace(line);
+          if (runtime::ScriptOutput::allow(line.size() + 1)) runtime::trace(line);
           return Dynamic();
         })));
   v.put(Names::intern("Bool"), Dynamic(runtime::ClassValue::of(builtins.boolClass)));
@@ -1553,6 +1554,7 @@ Dynamic Interp::fcall(const Dynamic& o, Symbol field, Args args) {
   }
   // One by-name call does what reading the member and calling it would, without
   // making a bound function value first.
+  gameCallStep();
   return o.call(Names::text(field), args);
 }
 
@@ -1569,6 +1571,7 @@ Dynamic Interp::call(const Dynamic&, const Dynamic& fn, Args args) {
   }
   // fn may live in a table the call itself changes.
   Dynamic hold = fn;
+  gameCallStep();
   return hold(args);
 }
 

@@ -358,6 +358,11 @@ class Interp : public runtime::Object {
     if (runtime::WorkBudget::step()) [[unlikely]]
       budgetEnded();
   }
+  // The same before a call of a game function.
+  static void gameCallStep() {
+    if (runtime::WorkBudget::gameCallStep()) [[unlikely]]
+      budgetEnded();
+  }
   [[noreturn, gnu::cold, gnu::noinline]] static void budgetEnded();
   void checkStack() {
     budgetStep();

@@ -28,6 +28,7 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   static const std::string kWhat = "a function";
   const std::string where = runtime::WorkBudget::running() ? std::string() : interp.currentOrigin();
   runtime::WorkBudget::Call budget(where, kWhat);
+  if (budget.refused()) return runtime::Dynamic();
   runtime::Dynamic result;
   try {
     result = interp.callFunction(*this, args);
@@ -35,8 +36,14 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
     if (!budget.ended()) throw;
   }
   if (!budget.ended()) return result;
-  // Ended by the budget: said, and the game that called goes on.
-  runtime::trace(runtime::WorkBudget::message());
+  // Ended by the budget: said and counted against the script (its third switches it off,
+  // so timers and tweens calling it again cost nothing), and the game that called goes on.
+  if (ScriptHost* host = interp.script) {
+    runtime::Ref<runtime::Object> hold(host->hostObject());
+    host->budgetEnded();
+  } else {
+    runtime::trace(runtime::WorkBudget::message());
+  }
   return runtime::Dynamic();
 }
 

@@ -278,6 +278,7 @@ void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std:
   Ref<hscriptBase::Interp> keep = interp;
   static const std::string kTopLevel = "the top level";
   runtime::WorkBudget::Call budget(org, kTopLevel);
+  if (budget.refused()) return;
   Running running(*this);
   try {
     returnValue = keep->execute(program);
@@ -574,6 +575,10 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
   }
   std::string fname = func.toString();
   runtime::WorkBudget::Call budget(originName(), fname);
+  if (budget.refused()) {
+    record->report(fname + " was refused: calls into scripts nested too deep");
+    return record;
+  }
   Running running(*this);
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;

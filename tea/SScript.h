@@ -76,6 +76,8 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
 
   runtime::Dynamic setPackagePath(const std::string& p) override;
   runtime::Object* hostObject() override { return this; }
+  // Its hooks and the functions it handed the game alike: at the third it is destroyed.
+  void budgetEnded() override;
   runtime::Dynamic set_customOrigin(const std::string& value);
   runtime::Dynamic get_variables();
   std::string toString() const override;
@@ -131,8 +133,6 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
   void traceTiming() const;
-  // Prints why the budget ended the call and counts it against the script.
-  void budgetEnded();
 
   bool destroyed_ = false;
   // How many runs of this host's code are on the stack: a default set from inside a

@@ -11,6 +11,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptOutput.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/ScriptError.h"
 #include "runtime/haxe/ds/StringMap.h"
@@ -69,12 +70,14 @@ void Sys::sleep(double seconds) {
 
 void Sys::print(const Dynamic& v) {
   std::string s = v.toString();
+  if (!ScriptOutput::allow(s.size())) return;
   std::fwrite(s.data(), 1, s.size(), stdout);
   std::fflush(stdout);
 }
 
 void Sys::println(const Dynamic& v) {
   std::string s = v.toString() + "\n";
+  if (!ScriptOutput::allow(s.size())) return;
   std::fwrite(s.data(), 1, s.size(), stdout);
   std::fflush(stdout);
 }

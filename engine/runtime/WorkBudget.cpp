@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "runtime/Trace.h"
+
 namespace runtime {
 
 namespace {
@@ -30,6 +32,14 @@ extern "C" void onStopSignal(int signal) { stopFlag.store(signal, std::memory_or
 }  // namespace
 
 double WorkBudget::bound = 0.05;
+double WorkBudget::hardBound = 1.0;
+int WorkBudget::maxDepth = 200;
+double WorkBudget::hardDeadline_ = 0;
+bool WorkBudget::depthSaid_ = false;
+int WorkBudget::gameCalls_ = 0;
+namespace {
+constexpr int kGameCallsBeforeTheLimit = 16;
+}
 int WorkBudget::countdown_ = kStepsPerCheck;
 int WorkBudget::depth_ = 0;
 bool WorkBudget::spent_ = false;
@@ -37,7 +47,9 @@ double WorkBudget::deadline_ = 0;
 double WorkBudget::hostSince_ = -1;
 namespace {
 constexpr std::ptrdiff_t kNotCounting = PTRDIFF_MAX / 2;
-}
+constexpr const char* kPastBudget = " ran past its work budget and was ended";
+constexpr const char* kPastLimit = " ran past its time limit (the game's work included) and was ended";
+}  // namespace
 std::ptrdiff_t WorkBudget::chargeLeft_ = kNotCounting;
 std::ptrdiff_t WorkBudget::pausedCharge_ = kNotCounting;
 const std::string* WorkBudget::script_ = nullptr;
@@ -55,15 +67,30 @@ const std::string& WorkBudget::script() {
 }
 
 WorkBudget::Call::Call(const std::string& script, const std::string& hook) : outermost_(depth_ == 0) {
+  if (depth_ >= maxDepth) {
+    refused_ = true;
+    outermost_ = false;
+    // One line for the whole outermost call: a script recursing through the game meets
+    // the refusal again on every way back up.
+    if (!depthSaid_ && script_)
+      trace(*script_ + ": " + *hook_ + " called into scripts more than " + std::to_string(maxDepth) +
+            " deep; the deeper calls were refused");
+    depthSaid_ = true;
+    return;
+  }
   ++depth_;
   if (outermost_) {
     spent_ = false;
+    depthSaid_ = false;
+    gameCalls_ = 0;
     chargeLeft_ = static_cast<std::ptrdiff_t>(std::min<std::size_t>(memoryBound, kNotCounting));
     countdown_ = kStepsPerCheck;
     hostSince_ = -1;
     script_ = &script;
     hook_ = &hook;
-    deadline_ = now() + bound;
+    const double start = now();
+    deadline_ = start + bound;
+    hardDeadline_ = start + hardBound;
     // A stop already asked for ends the call at its first step.
     if (stopRequested()) countdown_ = 1;
     return;
@@ -78,6 +105,7 @@ WorkBudget::Call::Call(const std::string& script, const std::string& hook) : out
 }
 
 WorkBudget::Call::~Call() {
+  if (refused_) return;
   --depth_;
   if (resumeHost_) {
     hostSince_ = now();
@@ -97,13 +125,17 @@ WorkBudget::HostWork::HostWork() {
   pausedCharge_ = chargeLeft_;
   chargeLeft_ = kNotCounting;
   paused_ = true;
+  ++gameCalls_;
 }
 
 WorkBudget::HostWork::~HostWork() {
   if (!paused_ || hostSince_ < 0) return;
-  deadline_ += now() - hostSince_;
+  const double at = now();
+  deadline_ += at - hostSince_;
   hostSince_ = -1;
   chargeLeft_ = pausedCharge_;
+  // A game function that is slow every time must not keep a script going for ever.
+  if (at > hardDeadline_ && gameCalls_ > kGameCallsBeforeTheLimit && !spent_) end(kPastLimit);
 }
 
 bool WorkBudget::check() {
@@ -120,8 +152,9 @@ bool WorkBudget::check() {
     end(" was ended: the game is closing");
     return true;
   }
-  if (now() <= deadline_) return false;
-  end(" ran past its work budget and was ended");
+  const double at = now();
+  if (at <= deadline_ && at <= hardDeadline_) return false;
+  end(at > hardDeadline_ ? kPastLimit : kPastBudget);
   return true;
 }
 
@@ -142,10 +175,10 @@ void WorkBudget::overCharged() {
 
 double WorkBudget::sleepAllowance(double seconds) {
   if (depth_ == 0 || !(seconds > 0)) return seconds;
-  const double left = std::max(0.0, deadline_ - now());
+  const double left = std::max(0.0, std::min(deadline_, hardDeadline_) - now());
   if (seconds <= left) return seconds;
   // Sleeping past the bound is running past it: the call ends once the sleep is over.
-  if (!spent_) end(" ran past its work budget and was ended");
+  if (!spent_) end(kPastBudget);
   return left;
 }
 

@@ -10,7 +10,8 @@
 //
 // The same check ends a running call when the player closes the game (SIGTERM, SIGINT).
 // Time the game spends in its own functions that a script called is not the script's
-// work (HostWork); time a script sleeps is.
+// work (HostWork); time a script sleeps is. A hard limit counts both, so a script that
+// keeps calling a slow game function still ends.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -22,6 +23,11 @@ class WorkBudget {
  public:
   // Seconds of work one call may take (about 50 ms; tests lower it).
   static double bound;
+  // Seconds one call may last in all, the game's work inside it included.
+  static double hardBound;
+  // Calls from the game into scripts nested deeper than this are refused: a script
+  // calling itself through the game would otherwise run the C++ stack out.
+  static int maxDepth;
   // Bytes the interpreted code of one call may make its strings, arrays and maps grow by.
   static std::size_t memoryBound;
   static constexpr int kStepsPerCheck = 1024;
@@ -53,10 +59,13 @@ class WorkBudget {
     bool outermost() const { return outermost_; }
     // This is the outermost call and the budget ended it (the host reports it then).
     bool ended() const { return outermost_ && spent_; }
+    // Nested past maxDepth: the host must not run the script (the line is written).
+    bool refused() const { return refused_; }
 
    private:
     bool outermost_;
     bool resumeHost_ = false;
+    bool refused_ = false;
   };
 
   // While one lives, the running call's clock is stopped: the game's own work.
@@ -74,6 +83,14 @@ class WorkBudget {
   // One step of script work; true when the running call must end.
   static bool step() {
     if (--countdown_ > 0) [[likely]]
+      return false;
+    return check();
+  }
+  // A call of a game function, which may be slow however cheap the script's side of it
+  // is: the clock is read every few of them.
+  static constexpr int kGameCallSteps = kStepsPerCheck / 16;
+  static bool gameCallStep() {
+    if ((countdown_ -= kGameCallSteps) > 0) [[likely]]
       return false;
     return check();
   }
@@ -126,6 +143,13 @@ class WorkBudget {
   static int depth_;
   static bool spent_;
   static double deadline_;
+  // When the outermost call must end whatever the game did inside it.
+  static double hardDeadline_;
+  // The refusal of a call too deep was written for the running outermost call.
+  static bool depthSaid_;
+  // Game functions the running call has called: a hook making one slow call (a dialogue
+  // loading its pictures on a slow machine) is not ended as it returns, a loop is.
+  static int gameCalls_;
   // When the game's own work began, or negative while the script runs.
   static double hostSince_;
   // Bytes the running call may still grow things by; kNotCounting outside script work.

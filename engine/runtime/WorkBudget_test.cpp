@@ -4,8 +4,10 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/Sys.h"
+#include "runtime/Trace.h"
 
 namespace runtime {
 namespace {
@@ -69,16 +71,34 @@ TEST_F(Budget, TheGamesOwnWorkIsNotCountedButScriptsItCallsAre) {
   WorkBudget::Call call(name("a.lua"), name("onCreate"));
   {
     WorkBudget::HostWork loading;
-    simulated += 10;  // a slow image load
+    simulated += 0.4;  // a slow image load
   }
   EXPECT_EQ(stepsUntilEnd(4 * WorkBudget::kStepsPerCheck), -1);
   {
     WorkBudget::HostWork host;
-    simulated += 10;
+    simulated += 0.4;
     WorkBudget::Call callback(name("b.hx"), name("a function"));
     simulated += 0.06;  // the script the game called back burns the budget
   }
   EXPECT_GT(stepsUntilEnd(), 0);
+}
+
+TEST_F(Budget, TheHardLimitCountsTheGamesWorkToo) {
+  WorkBudget::Call call(name("a.lua"), name("onUpdate"));
+  // Each game function is slow, the script's own work between them is not.
+  for (int i = 0; i < 99; ++i) {
+    WorkBudget::HostWork host;
+    simulated += 0.01;
+  }
+  EXPECT_FALSE(WorkBudget::spent());
+  {
+    WorkBudget::HostWork host;
+    simulated += 0.02;
+  }
+  // Ended as the game function returns: the very next step stops the script.
+  EXPECT_TRUE(WorkBudget::spent());
+  EXPECT_EQ(stepsUntilEnd(), 1);
+  EXPECT_EQ(WorkBudget::message(), "a.lua: onUpdate ran past its time limit (the game's work included) and was ended");
 }
 
 TEST_F(Budget, ASleepTakesOnlyWhatIsLeftOfTheBudget) {
@@ -138,6 +158,40 @@ TEST_F(Budget, TheThirdEndedCallSwitchesAScriptOff) {
   EXPECT_TRUE(strikes.add());
   EXPECT_EQ(WorkBudget::switchedOffLine("mods/x.lua"),
             "mods/x.lua was switched off: its hooks ran past their work budget 3 times");
+}
+
+TEST_F(Budget, CallsNestedPastTheDepthLimitAreRefusedWithOneLine) {
+  std::vector<std::string> lines;
+  setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  const int saved = WorkBudget::maxDepth;
+  WorkBudget::maxDepth = 3;
+  {
+    WorkBudget::Call outer(name("a.lua"), name("onUpdate"));
+    WorkBudget::Call second(name("b.lua"), name("f"));
+    WorkBudget::Call third(name("a.lua"), name("g"));
+    EXPECT_FALSE(third.refused());
+    for (int i = 0; i < 2; ++i) {
+      WorkBudget::Call deep(name("b.lua"), name("f"));
+      EXPECT_TRUE(deep.refused());
+      EXPECT_FALSE(deep.outermost());
+    }
+    // A refused call leaves the depth as it was: the way back down is open again.
+    EXPECT_TRUE(WorkBudget::running());
+  }
+  EXPECT_FALSE(WorkBudget::running());
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "a.lua: onUpdate called into scripts more than 3 deep; the deeper calls were refused"});
+  // The next outermost call may say it again.
+  {
+    WorkBudget::Call outer(name("a.lua"), name("onUpdate"));
+    WorkBudget::Call second(name("b.lua"), name("f"));
+    WorkBudget::Call third(name("a.lua"), name("g"));
+    WorkBudget::Call deep(name("b.lua"), name("f"));
+    EXPECT_TRUE(deep.refused());
+  }
+  EXPECT_EQ(lines.size(), 2u);
+  WorkBudget::maxDepth = saved;
+  setTraceSink({});
 }
 
 }  // namespace

@@ -164,6 +164,11 @@ class PlayState : public backend::MusicBeatState {
   bool startHScriptsNamed(const std::string& scriptFile);
   void startCharacterScripts(const std::string& name);
   void initHScript(const std::string& file);
+  // Scripts of both kinds that may run at once: a script that starts itself again from
+  // its own onCreate would otherwise start thousands.
+  static int maxScripts;
+  // Whether one more script may start; if not, says so for the file.
+  bool roomForScript(const std::string& file) const;
   // The scripts of the note types and events the chart uses.
   void startChartScripts();
   // Every ".lua" and ".hx" file of the script folders of a sub-folder ("scripts/").

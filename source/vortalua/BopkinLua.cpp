@@ -73,11 +73,15 @@ BopkinLua::BopkinLua(const Dynamic& name) {
   runtime::ConstructionHold hold(*this);
   runtimeShaders = runtime::make<Map>();
   callbacks = runtime::make<Map>();
-  lua = runtime::make<LuaState>(this);
   scriptName = name.isNull() ? std::string() : name.toString();
+  states::PlayState* game = states::PlayState::instance;
+  if (game && !game->roomForScript(scriptName)) {
+    closed = true;
+    return;
+  }
+  lua = runtime::make<LuaState>(this);
   // Joins the list before anything can fail, so a script that does not load is still
   // counted (inert, with no state).
-  states::PlayState* game = states::PlayState::instance;
   if (game) game->luaArray->items.push_back(Dynamic(this));
   if (!lua->alive()) {
     lua.reset();
@@ -209,7 +213,13 @@ void BopkinLua::load() {
   const char* message = nullptr;
   {
     static const std::string kMainChunk = "the script's main chunk";
+    lastCalledScript = this;
     LuaState::Running running(*state, kMainChunk);
+    if (running.refused()) {
+      lua.reset();
+      state->close();
+      return;
+    }
     status = LuaLoader::loadFile(L, scriptName);
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     message = status != 0 ? lua_tostring(L, 1) : nullptr;
@@ -240,6 +250,7 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
   lua_State* L = state->L();
   Dynamic result = Function_Continue;
   std::optional<LuaState::Running> running(std::in_place, *state, func);
+  if (running->refused()) return result;
   const int base = lua_gettop(L);
   int status = 0;
   try {
@@ -279,12 +290,16 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
   const bool ended = running->ended();
   running.reset();
   if (status == LUA_ERRMEM) state->collectGarbage();
-  if (ended && strikes.add() && !closed) {
-    luaTrace(runtime::WorkBudget::switchedOffLine(scriptName), true, false, kRed);
-    closed = true;
-  }
+  if (ended) budgetEnded();
   if (closed) stop();
   return result;
+}
+
+void BopkinLua::budgetEnded() {
+  if (!strikes.add() || closed) return;
+  luaTrace(runtime::WorkBudget::switchedOffLine(scriptName), true, false, kRed);
+  closed = true;
+  stop();
 }
 
 void BopkinLua::set(const std::string& variable, const Dynamic& data) {
@@ -362,6 +377,23 @@ void BopkinLua::addLocalCallback(const std::string& name, const Ref<runtime::Fun
 void BopkinLua::addCallback(const std::string& name, const Ref<runtime::Function>& func) {
   CallbackHandler::setGlobal(name, func);
   if (lua) CallbackHandler::bind(*lua, name);
+}
+
+int BopkinLua::maxObjects = 100000;
+
+bool BopkinLua::mayMake(const Map& tags, const std::string& tag, const char* function) {
+  BopkinLua* script = lastCalledScript;
+  if (!script || tags.exists(Dynamic(tag))) return true;
+  if (script->objectsMade < maxObjects) {
+    ++script->objectsMade;
+    return true;
+  }
+  if (!script->objectCapSaid)
+    luaTrace(script->scriptName + ": " + function + " refused: the script has made " + std::to_string(maxObjects) +
+                 " objects already",
+             true, false, kRed);
+  script->objectCapSaid = true;
+  return false;
 }
 
 bool BopkinLua::getBool(const std::string& variable) {

@@ -34,6 +34,9 @@ class BopkinLua : public runtime::Object {
   runtime::Dynamic call(const std::string& func, const runtime::Ref<runtime::ArrayBase>& args = {});
   void set(const std::string& variable, const runtime::Dynamic& data);
   void stop();
+  // Counts a call the work budget ended (a hook or a function the script handed the
+  // game); at the third the script is switched off with its line and stopped.
+  void budgetEnded();
   // The path under which a script file exists (as given, in the mod folders, then under
   // "assets/"), or nothing.
   static std::optional<std::string> findScript(std::string scriptFile, const std::string& ext = ".lua");
@@ -50,6 +53,13 @@ class BopkinLua : public runtime::Object {
   void oldTweenFunction(const std::string& tag, const std::string& vars, const runtime::Dynamic& tweenValue,
                         double duration, const runtime::Dynamic& ease, const std::string& funcName);
 
+  // Objects by tag (sprites, texts, tweens, timers, instances) one script may make: one
+  // call could otherwise make millions.
+  static int maxObjects;
+  // Whether the running script may put a new object under tag in tags (a tag already
+  // there is replaced, which costs nothing); past the cap refuses it, said once.
+  static bool mayMake(const Map& tags, const std::string& tag, const char* function);
+
   static bool getBool(const std::string& variable);
   static void luaTrace(const std::string& text, bool ignoreCheck = false, bool deprecated = false,
                        int color = int(0xFFFFFFFF));
@@ -62,6 +72,9 @@ class BopkinLua : public runtime::Object {
   bool closed = false;
   // Calls the work budget ended; at three the script is switched off.
   runtime::WorkBudget::Strikes strikes;
+  // New tags it has filled, and whether its refusal past maxObjects was said.
+  int objectsMade = 0;
+  bool objectCapSaid = false;
   runtime::Dynamic hscript;
   runtime::Ref<Map> callbacks;
   std::string lastCalledFunction;

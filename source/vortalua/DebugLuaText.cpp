@@ -21,6 +21,11 @@ void DebugLuaText::update(double elapsed) {
   if (getAlpha() == 0 || y >= flixel::FlxG::height) kill();
 }
 
+void DebugLuaText::pushDown(double by) {
+  y += by;
+  if (y >= flixel::FlxG::height) kill();
+}
+
 }  // namespace vortalua
 
 VORTA_REGISTER(vortalua::DebugLuaText, "vortalua.DebugLuaText", flixel::text::FlxText) {

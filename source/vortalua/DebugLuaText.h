@@ -13,6 +13,9 @@ class DebugLuaText : public flixel::text::FlxText {
   DebugLuaText();
 
   void update(double elapsed) override;
+  // Moves the line down under a new one; pushed off the screen it goes at once, so a
+  // script printing thousands of lines in one call keeps only a screenful alive.
+  void pushDown(double by);
 
   // Seconds the line has left.
   double disableTime = 6;

@@ -282,7 +282,11 @@ void HScript::initHaxeModule(BopkinLua& lua) { initHaxeModuleCode(lua, ""); }
 void HScript::initHaxeModuleCode(BopkinLua& lua, const std::string& code) {
   if (lua.hscript.as<HScript>()) return;
   runtime::trace("initializing haxe interp for: " + lua.scriptName);
-  lua.hscript = Dynamic(create(&lua, code));
+  Ref<HScript> script = create(&lua, code);
+  // Its first code may have called back into the Lua script, which started a module of
+  // its own meanwhile: that one goes, or its closures would keep it alive for ever.
+  if (auto* nested = lua.hscript.as<HScript>(); nested && nested != script.get()) nested->destroy();
+  lua.hscript = Dynamic(script);
 }
 
 void HScript::implement(FunctionTable& table) {

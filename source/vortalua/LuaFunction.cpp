@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "runtime/Trace.h"
+#include "vortalua/BopkinLua.h"
 #include "vortalua/LuaValue.h"
 
 namespace vortalua {
@@ -17,6 +18,7 @@ runtime::Dynamic LuaFunction::call(runtime::Args args) {
   runtime::Ref<LuaState> keep(state_);
   static const std::string kWhat = "a function";
   LuaState::Running running(*state_, kWhat);
+  if (running.refused()) return {};
   const int base = lua_gettop(L);
   std::optional<LuaState::HostSide> host(std::in_place, *state_);
   lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
@@ -35,6 +37,8 @@ runtime::Dynamic LuaFunction::call(runtime::Args args) {
   }
   lua_settop(L, base);
   if (status == LUA_ERRMEM) state_->collectGarbage();
+  if (running.ended())
+    if (BopkinLua* owner = state_->owner()) owner->budgetEnded();
   return result;
 }
 

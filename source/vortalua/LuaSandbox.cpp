@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
 
+#include "runtime/ScriptOutput.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/DiskQuota.h"
 #include "runtime/sys/Sandbox.h"
@@ -29,7 +32,7 @@ char kOriginalsKey;
 const char* const kKept[][2] = {
     {"", "assert"},        {"", "collectgarbage"},  {"", "error"},         {"", "gcinfo"},
     {"", "ipairs"},        {"", "next"},            {"", "pairs"},         {"", "pcall"},
-    {"", "print"},         {"", "rawequal"},        {"", "rawget"},        {"", "rawlen"},
+    {"", "rawequal"},        {"", "rawget"},        {"", "rawlen"},
     {"", "rawset"},        {"", "select"},          {"", "setmetatable"},  {"", "tonumber"},
     {"", "tostring"},      {"", "type"},            {"", "unpack"},        {"", "xpcall"},
     {"", "_VERSION"},      {"string", "byte"},      {"string", "char"},    {"string", "find"},
@@ -309,11 +312,34 @@ int scriptSetfenv(lua_State* L) {
   return 1;
 }
 
+// print as the base library's, within the script's output allowance.
+int scriptPrint(lua_State* L) {
+  const int count = lua_gettop(L);
+  lua_getglobal(L, "tostring");
+  for (int i = 1; i <= count; ++i) {
+    if (i > 1) lua_pushliteral(L, "\t");
+    lua_pushvalue(L, count + 1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'print'");
+  }
+  lua_pushliteral(L, "\n");
+  lua_concat(L, std::max(1, 2 * count));
+  size_t length = 0;
+  const char* text = lua_tolstring(L, -1, &length);
+  if (runtime::ScriptOutput::allow(length)) {
+    std::fwrite(text, 1, length, stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 const struct {
   const char* library;
   const char* name;
   lua_CFunction function;
 } kGuarded[] = {
+    {"", "print", scriptPrint},
     {"", "getmetatable", scriptGetmetatable},
     {"", "getfenv", scriptGetfenv},
     {"", "setfenv", scriptSetfenv},

@@ -39,6 +39,8 @@ class LuaState : public runtime::Object {
     Running& operator=(const Running&) = delete;
     // This call was the outermost and the budget ended it.
     bool ended() const { return budget_.ended(); }
+    // Nested too deep: the script must not run.
+    bool refused() const { return budget_.refused(); }
 
    private:
     LuaState& state_;

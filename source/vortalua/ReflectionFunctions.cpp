@@ -194,6 +194,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 std::string name = trim(a.text(0));
                 name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
                 PlayState& p = LuaUtils::game();
+                if (!BopkinLua::mayMake(*p.variables, name, "createInstance")) return Dynamic(false);
                 if (p.variables->exists(Dynamic(name))) {
                   BopkinLua::luaTrace(
                       "createInstance: Variable " + name + " is already being used and cannot be replaced!", false,

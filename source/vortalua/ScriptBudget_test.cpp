@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
 
+#include "runtime/ScriptOutput.h"
 #include "runtime/WorkBudget.h"
 #include "tea/SScript.h"
 #include "vortalua/HScript.h"
@@ -29,6 +31,8 @@ using runtime::WorkBudget;
 
 double simulated = 0;
 double tickingClock() { return simulated += 0.001; }
+// For scripts doing a great deal of cheap work that must run to its end.
+double slowClock() { return simulated += 1e-6; }
 
 class ScriptBudget : public LuaFixture {
  protected:
@@ -42,6 +46,7 @@ class ScriptBudget : public LuaFixture {
   void TearDown() override {
     WorkBudget::setClock(nullptr);
     WorkBudget::bound = 0.05;
+    WorkBudget::hardBound = 1.0;
     LuaFixture::TearDown();
   }
   HScript* startHx(const std::string& name, const std::string& text) {
@@ -67,7 +72,14 @@ class ScriptBudget : public LuaFixture {
     return n;
   }
   // Memory runs out long before time does.
-  void onlyMemoryCounts() { WorkBudget::bound = 1e9; }
+  void onlyMemoryCounts() { WorkBudget::bound = WorkBudget::hardBound = 1e9; }
+  // The last lines traced, for a failure's message.
+  std::string lastLines() const {
+    std::string out;
+    for (size_t i = traces.size() > 8 ? traces.size() - 8 : 0; i < traces.size(); ++i)
+      out += traces[i].substr(0, 300) + "\n";
+    return out;
+  }
 };
 
 // What a mod's onUpdate may do to keep the game from its next frame.
@@ -273,6 +285,235 @@ TEST_F(ScriptBudget, TimersAndTweensOfAScriptHaveABudgetToo) {
   ASSERT_TRUE(s);
   frames(5);
   EXPECT_TRUE(traced("ran past its work budget and was ended"));
+}
+
+// Loops around a game function that takes 10 ms every time: the game's time is not the
+// script's work, but the call as a whole still has a hard limit.
+runtime::Ref<runtime::Function> slowGameFunction() {
+  return runtime::makeFunction([](runtime::Args) {
+    simulated += 0.01;
+    return Dynamic(true);
+  });
+}
+
+const Attack kGameFunctionLoops[] = {
+    {"plainSlow", "while true do slow() end"},
+    {"caughtSlow", "while true do pcall(slow) end"},
+    {"slowInCoroutine", "while true do coroutine.wrap(function() while true do slow() end end)() end"},
+};
+
+TEST_F(ScriptBudget, ALoopAroundASlowGameFunctionEndsAtTheHardLimit) {
+  for (const Attack& attack : kGameFunctionLoops) {
+    SCOPED_TRACE(attack.name);
+    traces.clear();
+    auto s = run(attack.name,
+                 std::string("function onUpdate() ") + attack.body + " end\nfunction alive() return 'alive' end");
+    s->addLocalCallback("slow", slowGameFunction());
+    const double began = simulated;
+    EXPECT_EQ(call(*s, "onUpdate"), BopkinLua::Function_Continue);
+    EXPECT_LT(simulated - began, 1.2);
+    EXPECT_EQ(count(std::string("lua/") + attack.name +
+                    ".lua: onUpdate ran past its time limit (the game's work included) and was ended"),
+              1)
+        << lastLines();
+    EXPECT_EQ(call(*s, "alive").toString(), "alive");
+    s->stop();
+  }
+  // The interpreter counts the game's time as the script's: it looks at the clock every
+  // few game calls, not only every thousand loop rounds.
+  HScript* hx = startHx("slow", "function onUpdate() { while (true) slow(); }");
+  ASSERT_TRUE(hx);
+  hx->set(Dynamic("slow"), Dynamic(slowGameFunction()));
+  const double began = simulated;
+  playState()->callOnHScript("onUpdate");
+  EXPECT_LT(simulated - began, 0.5);
+  EXPECT_EQ(count("hx/slow.hx: onUpdate ran past its work budget and was ended"), 1) << lastLines();
+  EXPECT_TRUE(toTheEnd());
+}
+
+// Functions a script hands the game to call later: ended calls count as strikes, so a
+// hundred spinning timers cost three budgets, not a hundred a frame for ever.
+TEST_F(ScriptBudget, SpinningCallbacksSwitchTheirScriptOffAndTheSongPlaysOn) {
+  WorkBudget::setClock(&slowClock);
+  HScript* hx = startHx("timers", R"(
+    function onCreate() {
+      for (i in 0...100) new FlxTimer().start(0.01, function(t) { while (true) {} }, 0);
+      FlxTween.num(0, 1, 10, {onUpdate: function(t) { while (true) {} }});
+    })");
+  ASSERT_TRUE(hx);
+  runtime::Ref<HScript> keepHx(hx);
+  auto lua = run("timers", R"(
+    function onCreate()
+      for i = 1, 100 do
+        createInstance('spin' .. i, 'flixel.util.FlxTimer', {})
+        callMethod('spin' .. i .. '.start', {0.01, function(t) while true do end end, 0})
+      end
+    end)");
+  WorkBudget::setClock(&tickingClock);
+  frames(10);
+  EXPECT_EQ(count("hx/timers.hx: a function ran past its work budget and was ended"), WorkBudget::kStrikes);
+  EXPECT_EQ(count(WorkBudget::switchedOffLine("hx/timers.hx")), 1);
+  EXPECT_TRUE(keepHx->destroyed());
+  EXPECT_EQ(count("lua/timers.lua: a function ran past its work budget and was ended"), WorkBudget::kStrikes)
+      << lastLines();
+  EXPECT_EQ(count(WorkBudget::switchedOffLine("lua/timers.lua")), 1);
+  EXPECT_TRUE(lua->closed);
+  EXPECT_TRUE(toTheEnd());
+}
+
+// Every way back into a script from the game, made to recurse: refused past the depth
+// limit with one line, and the script answers again afterwards.
+TEST_F(ScriptBudget, ScriptsCallingThemselvesThroughTheGameAreRefusedPastTheDepthLimit) {
+  // Two hundred calls deep is a lot of looks at the clock, but little work.
+  WorkBudget::setClock(&slowClock);
+  const Attack luaRoutes[] = {
+      {"callScript", "function onUpdate() callScript(scriptName, 'onUpdate') end"},
+      {"callOnLuas", "function onUpdate() callOnLuas('onUpdate', {}, false, false) end"},
+      {"callOnScripts", "function onUpdate() callOnScripts('onUpdate', {}, false, false) end"},
+      {"haxeCode", "function onUpdate() runHaxeCode(\"game.callOnLuas('onUpdate');\") end"},
+      {"haxeFunction",
+       "function onCreate() runHaxeCode(\"function again() { game.callOnLuas('onUpdate'); }\") end "
+       "function onUpdate() runHaxeFunction('again') end"},
+      {"handedBack",
+       "function onUpdate() setVar('again', function() callScript(scriptName, 'onUpdate') end) "
+       "runHaxeCode(\"getVar('again')();\") end"},
+  };
+  for (const Attack& route : luaRoutes) {
+    SCOPED_TRACE(route.name);
+    traces.clear();
+    auto s = run(route.name, std::string(route.body) + "\nfunction alive() return 'alive' end");
+    call(*s, "onUpdate");
+    EXPECT_EQ(count(std::string("lua/") + route.name + ".lua: onUpdate called into scripts more than " +
+                    std::to_string(WorkBudget::maxDepth) + " deep; the deeper calls were refused"),
+              1)
+        << lastLines();
+    EXPECT_EQ(call(*s, "alive").toString(), "alive");
+    s->stop();
+  }
+  const Attack hxRoutes[] = {
+      {"callOnHScript", "function onUpdate() { game.callOnHScript('onUpdate'); }"},
+      {"callOnScripts", "function onUpdate() { game.callOnScripts('onUpdate'); }"},
+      {"throughLua", "function onUpdate() { game.callOnLuas('bounce'); }"},
+  };
+  auto bouncer = run("bouncer", "function bounce() callOnHScript('onUpdate') end");
+  for (const Attack& route : hxRoutes) {
+    SCOPED_TRACE(route.name);
+    traces.clear();
+    HScript* s = startHx(route.name, std::string(route.body) + "\nfunction alive() { return 'alive'; }");
+    ASSERT_TRUE(s);
+    runtime::Ref<HScript> keep(s);
+    callHx(*s, "onUpdate");
+    EXPECT_EQ(count(std::string("hx/") + route.name + ".hx: onUpdate called into scripts more than " +
+                    std::to_string(WorkBudget::maxDepth) + " deep; the deeper calls were refused"),
+              1)
+        << lastLines();
+    EXPECT_EQ(callHx(*s, "alive").toString(), "alive");
+    s->destroy();
+  }
+  bouncer->stop();
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, AScriptStartingItselfAgainStopsAtTheScriptCap) {
+  const int saved = states::PlayState::maxScripts;
+  states::PlayState::maxScripts = 20;
+  std::ofstream(gameFolder() / "hx/again.hx") << "function onCreate() { game.initHScript('hx/again.hx'); }";
+  const Attack starts[] = {
+      {"againLua", "function onCreate() addLuaScript(scriptName, true) end"},
+      {"againHx", "function onCreate() addHScript('hx/again.hx', true) end"},
+  };
+  for (const Attack& start : starts) {
+    SCOPED_TRACE(start.name);
+    traces.clear();
+    run(start.name, start.body);
+    EXPECT_EQ(playState()->luaArray->length() + playState()->hscriptArray->length(), 20);
+    EXPECT_TRUE(traced(": not started: 20 scripts are running already"));
+    playState()->stopLuas();
+    for (const Dynamic& v : std::vector<Dynamic>(playState()->hscriptArray->items))
+      if (auto* hx = v.as<HScript>()) hx->destroy();
+    playState()->hscriptArray->items.clear();
+  }
+  states::PlayState::maxScripts = saved;
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  const int saved = BopkinLua::maxObjects;
+  BopkinLua::maxObjects = 50;
+  const Attack makers[] = {
+      {"sprites", "makeLuaSprite('s' .. i, '', 0, 0)"},
+      {"animated", "makeAnimatedLuaSprite('a' .. i, '', 0, 0)"},
+      {"texts", "makeLuaText('t' .. i, 'x', 100, 0, 0)"},
+      {"timers", "runTimer('r' .. i, 10)"},
+      {"tweens", "doTweenX('w' .. i, 'boyfriend', 100, 10)"},
+      {"instances", "createInstance('c' .. i, 'flixel.FlxObject', {})"},
+  };
+  for (const Attack& maker : makers) {
+    SCOPED_TRACE(maker.name);
+    traces.clear();
+    auto s =
+        run(maker.name, std::string("function onUpdate() for i = 1, 10000 do ") + maker.body +
+                            " end end\nfunction again() for i = 1, 50 do " + maker.body + " end return 'again' end");
+    call(*s, "onUpdate");
+    EXPECT_EQ(s->objectsMade, 50);
+    const auto refusals = [&] {
+      return std::count_if(traces.begin(), traces.end(), [](const std::string& t) {
+        return t.find(".lua: ") != std::string::npos &&
+               t.find(" refused: the script has made 50 objects already") != std::string::npos;
+      });
+    };
+    EXPECT_EQ(refusals(), 1);
+    // Tags it already made are made again as before.
+    EXPECT_EQ(call(*s, "again").toString(), "again");
+    EXPECT_EQ(s->objectsMade, 50);
+    EXPECT_EQ(refusals(), 1);
+    s->stop();
+  }
+  BopkinLua::maxObjects = saved;
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, AFloodOfDebugLinesKeepsOnlyAScreenfulAlive) {
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  ASSERT_TRUE(playState()->luaDebugGroup);
+  auto s = run("chatty", "function onCreate() for i = 1, 20000 do debugPrint('line ' .. i) end end");
+  EXPECT_TRUE(traced("[debug] line 20000"));
+  EXPECT_LT(playState()->luaDebugGroup->length(), 100);
+  EXPECT_LT(playState()->luaDebugGroup->countLiving(), 100);
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, PrintingPastTheOutputAllowanceIsSuppressedWithOneLine) {
+  // Far less than the allowance fills again while the loops run.
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  runtime::ScriptOutput::reset();
+  const Attack printers[] = {
+      {"luaPrint", "function onUpdate() for i = 1, 4000 do print(('x'):rep(100)) end end"},
+  };
+  for (const Attack& printer : printers) {
+    traces.clear();
+    auto s = run(printer.name, printer.body);
+    call(*s, "onUpdate");
+    EXPECT_EQ(count(std::string("lua/") + printer.name + ".lua: output suppressed"), 1);
+    s->stop();
+  }
+  const Attack hxPrinters[] = {
+      {"hxTrace", "function onUpdate() { for (i in 0...4000) trace(StringTools.lpad('', 'x', 100)); }"},
+      {"sysPrint", "function onUpdate() { for (i in 0...4000) Sys.println(StringTools.lpad('', 'x', 100)); }"},
+  };
+  for (const Attack& printer : hxPrinters) {
+    traces.clear();
+    HScript* s = startHx(printer.name, printer.body);
+    ASSERT_TRUE(s);
+    playState()->callOnHScript("onUpdate");
+    EXPECT_EQ(count(std::string("hx/") + printer.name + ".hx: output suppressed"), 1);
+  }
+  runtime::ScriptOutput::reset();
+  EXPECT_TRUE(toTheEnd());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "runtime/Array.h"
 #include "runtime/ScriptError.h"
 #include "states/PlayState.h"
+#include "vortalua/BopkinLua.h"
 #include "vortalua/FunctionTable.h"
 #include "vortalua/LuaUtils.h"
 #include "vortalua/ModchartSprite.h"
@@ -55,6 +56,8 @@ void SpriteFunctions::implement(FunctionTable& table) {
   table
       .global("makeLuaSprite",
               [](const LuaArgs& a) {
+                if (!BopkinLua::mayMake(*LuaUtils::game().modchartSprites, withoutDots(a.text(0)), "makeLuaSprite"))
+                  return Dynamic();
                 std::string tag;
                 auto sprite = makeSprite(a, tag);
                 const std::string image = a.text(1);
@@ -62,14 +65,17 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
                 return Dynamic();
               })
-      .global("makeAnimatedLuaSprite",
-              [](const LuaArgs& a) {
-                std::string tag;
-                auto sprite = makeSprite(a, tag);
-                LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4, "sparrow"));
-                LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
-                return Dynamic();
-              })
+      .global(
+          "makeAnimatedLuaSprite",
+          [](const LuaArgs& a) {
+            if (!BopkinLua::mayMake(*LuaUtils::game().modchartSprites, withoutDots(a.text(0)), "makeAnimatedLuaSprite"))
+              return Dynamic();
+            std::string tag;
+            auto sprite = makeSprite(a, tag);
+            LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4, "sparrow"));
+            LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
+            return Dynamic();
+          })
       .global("makeGraphic",
               [](const LuaArgs& a) {
                 auto* sprite = LuaUtils::getObjectDirectly(a.text(0), false).as<flixel::FlxSprite>();

@@ -59,8 +59,9 @@ void TextFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 std::string tag = a.text(0);
                 tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
-                LuaUtils::resetTextTag(tag);
                 PlayState& p = LuaUtils::game();
+                if (!BopkinLua::mayMake(*p.modchartTexts, tag, "makeLuaText")) return Dynamic();
+                LuaUtils::resetTextTag(tag);
                 auto text = runtime::make<FlxText>(a.number(3), a.number(4), a.integer(2), a.text(1), 16);
                 text->setFormat(backend::Paths::font("vcr.ttf"), 16, int(0xFFFFFFFF), "center",
                                 FlxTextBorderStyle::OUTLINE, 0xFF000000);

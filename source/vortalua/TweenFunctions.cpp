@@ -60,8 +60,9 @@ Dynamic completion(std::string tag, std::initializer_list<Dynamic> hookArgs) {
 
 void noteTween(const LuaArgs& a, const char* field) {
   const std::string tag = a.text(0);
-  LuaUtils::cancelTween(tag);
   PlayState& p = LuaUtils::game();
+  if (!BopkinLua::mayMake(*p.modchartTweens, tag, "noteTween")) return;
+  LuaUtils::cancelTween(tag);
   const int count = p.strumLineNotes ? p.strumLineNotes->length() : 0;
   if (count == 0) throw runtime::ScriptError("Mod by 0 Error.");
   const int index = std::max(0, a.integer(1)) % count;
@@ -94,6 +95,7 @@ void TweenFunctions::implement(FunctionTable& table) {
       .global("startTween",
               [](const LuaArgs& a) {
                 const std::string tag = a.text(0), path = a.text(1);
+                if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "startTween")) return Dynamic();
                 Dynamic target = LuaUtils::tweenPrepare(tag, path);
                 if (target.isNull()) {
                   BopkinLua::luaTrace("startTween: Couldnt find object: " + path, false, false, kRed);
@@ -139,6 +141,7 @@ void TweenFunctions::implement(FunctionTable& table) {
       .global("doTweenColor",
               [](const LuaArgs& a) {
                 const std::string tag = a.text(0), path = a.text(1);
+                if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "doTweenColor")) return Dynamic();
                 auto* sprite = LuaUtils::tweenPrepare(tag, path).as<flixel::FlxSprite>();
                 if (!sprite) {
                   BopkinLua::luaTrace("doTweenColor: Couldnt find object: " + path, false, false, kRed);
@@ -168,6 +171,7 @@ void TweenFunctions::implement(FunctionTable& table) {
           "runTimer",
           [](const LuaArgs& a) {
             const std::string tag = a.text(0);
+            if (!BopkinLua::mayMake(*LuaUtils::game().modchartTimers, tag, "runTimer")) return Dynamic();
             LuaUtils::cancelTimer(tag);
             auto timer = runtime::make<flixel::util::FlxTimer>();
             const int loops = std::max(0, a.integer(2, 1));
@@ -192,6 +196,7 @@ void TweenFunctions::implement(FunctionTable& table) {
 
 void TweenFunctions::objectTween(const std::string& tag, const std::string& vars, const Dynamic& tweenValue,
                                  double duration, const Dynamic& ease, const std::string& funcName) {
+  if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, funcName.c_str())) return;
   Dynamic target = LuaUtils::tweenPrepare(tag, vars);
   auto* object = target.asObject();
   if (!object) {

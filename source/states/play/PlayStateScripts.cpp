@@ -74,6 +74,14 @@ bool endsWith(const std::string& text, const char* end) {
 
 }  // namespace
 
+int PlayState::maxScripts = 200;
+
+bool PlayState::roomForScript(const std::string& file) const {
+  if (luaArray->length() + hscriptArray->length() < maxScripts) return true;
+  runtime::trace(file + ": not started: " + std::to_string(maxScripts) + " scripts are running already");
+  return false;
+}
+
 bool PlayState::startLuasNamed(const std::string& luaFile) {
   const std::string path = resolve(luaFile);
   if (path.empty() || luaRunning(*luaArray, path)) return false;
@@ -99,6 +107,7 @@ void PlayState::initHScript(const std::string& file) {
     items.erase(std::remove_if(items.begin(), items.end(), [&](const Dynamic& v) { return v.asObject() == script; }),
                 items.end());
   };
+  if (!roomForScript(file)) return;
   try {
     runtime::Ref<vortalua::HScript> script = vortalua::HScript::load(file);
     if (script->parsingExceptions && script->parsingExceptions->length() > 0) {
@@ -238,7 +247,7 @@ void PlayState::addTextToDebug(const std::string& text, int color) {
   line->setAlpha(1);
   line->setPosition(10, 8 - line->getHeight());
   const double push = line->getHeight() + 2;
-  luaDebugGroup->forEachAliveOf([push](vortalua::DebugLuaText* living) { living->y += push; });
+  luaDebugGroup->forEachAliveOf([push](vortalua::DebugLuaText* living) { living->pushDown(push); });
   luaDebugGroup->add(line);
 }
 
