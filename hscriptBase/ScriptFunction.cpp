@@ -29,6 +29,15 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   const std::string where = runtime::WorkBudget::running() ? std::string() : interp.currentOrigin();
   runtime::WorkBudget::Call budget(where, kWhat);
   runtime::Dynamic result;
+  // Counted once the call is over, however it ended, while its budget still runs.
+  struct CountHeap {
+    Interp& interp;
+    const std::string& where;
+    bool outermost;
+    ~CountHeap() {
+      if (outermost) interp.countHeap(where, runtime::WorkBudget::charged());
+    }
+  } countHeap{interp, where, budget.outermost()};
   try {
     result = interp.callFunction(*this, args);
   } catch (...) {

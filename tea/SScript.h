@@ -3,6 +3,7 @@
 // from an asset, a file or the text itself, runs it, and lets the game set, read and
 // call the script's names. Every live host is in the process-wide registry `global`
 // under its file path (or text). After destroy() every operation does nothing.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,6 +114,10 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   runtime::Dynamic get_packagePath() const;
   runtime::Dynamic set_currentClass(const runtime::Dynamic& name);
 
+ protected:
+  // The name what the script holds is counted under.
+  virtual std::string memoryName() const;
+
  private:
   // Sets one option on every registered script and runs each again with it.
   static void setOnEveryScript(bool SScript::*flag, bool value);
@@ -123,12 +128,17 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   // The same, held by the host (or a constant) for as long as its text does not change.
   const std::string& originName() const;
   void runText(const std::string& origin);
-  void runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std::string& org);
+  // Parses (parse gives null after a kept parse error) and runs the top level, both under
+  // one work budget.
+  void runTree(const std::function<std::shared_ptr<hscriptBase::Tree>()>& parse, const std::string& org);
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
   void traceTiming() const;
   // Prints why the budget ended the call and counts it against the script.
   void budgetEnded();
+  // After a call: the budget's end if it came, the script's heap counted, and the
+  // script switched off when it holds too much.
+  void endOfCall(const runtime::WorkBudget::Call& budget, std::size_t chargedBefore);
 
   bool destroyed_ = false;
 };
