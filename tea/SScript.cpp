@@ -296,9 +296,11 @@ void SScript::runTree(const std::function<std::shared_ptr<hscriptBase::Tree>()>&
 
 void SScript::endOfCall(const runtime::WorkBudget::Call& budget, std::size_t chargedBefore) {
   if (budget.ended()) budgetEnded();
-  if (!interp) return;
+  const std::size_t grown = runtime::WorkBudget::charged() - std::min(chargedBefore, runtime::WorkBudget::charged());
+  // A call that grew nothing changes nothing the script holds.
+  if (!interp || grown == 0) return;
   const std::string name = memoryName();
-  interp->countHeap(name, runtime::WorkBudget::charged() - std::min(chargedBefore, runtime::WorkBudget::charged()));
+  interp->countHeap(name, grown);
   if (destroyed_ || !runtime::ScriptMemory::over(name)) return;
   runtime::trace(runtime::ScriptMemory::switchedOffLine(name));
   destroy();

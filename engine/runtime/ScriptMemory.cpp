@@ -107,6 +107,8 @@ std::size_t ScriptMemory::held(const std::string& script) {
 }
 
 bool ScriptMemory::over(const std::string& script) {
+  // The usual case: all scripts together hold less than one may.
+  if (all_ <= perScript && all_ <= total) return false;
   const std::size_t mine = held(script);
   // Past the total, those holding at least their share go first.
   return mine > perScript || (all_ > total && mine > 0 && mine >= all_ / accounts_.size());

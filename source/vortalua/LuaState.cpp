@@ -92,13 +92,15 @@ bool LuaState::holdsTooMuch() const {
 }
 
 void LuaState::enter() {
-  if (depth_ == 0 && !closed_) {
+  // Worked out again only when what all scripts hold has moved since.
+  if (depth_ == 0 && !closed_ && runtime::ScriptMemory::heldByAll() != allAtCap_) {
     using runtime::ScriptMemory;
     const std::string& name = scriptName();
     const size_t mine = ScriptMemory::held(name), stored = mine - ScriptMemory::heap(name);
     const size_t others = ScriptMemory::heldByAll() - std::min(ScriptMemory::heldByAll(), mine);
     heapCap_ = std::min(ScriptMemory::perScript - std::min(ScriptMemory::perScript, stored),
                         ScriptMemory::total - std::min(ScriptMemory::total, others + stored));
+    allAtCap_ = ScriptMemory::heldByAll();
   }
   ++depth_;
   // Hurried by a call that has ended: back to the usual pace.
@@ -118,7 +120,11 @@ void LuaState::collectGarbage() {
 
 void LuaState::leave() {
   if (depth_ > 0) --depth_;
-  if (depth_ == 0 && !closed_) runtime::ScriptMemory::setHeap(scriptName(), held_);
+  // Reported once it has moved by a step: most calls hold what they held.
+  if (depth_ == 0 && !closed_ && (held_ > reported_ + kReportStep || held_ + kReportStep < reported_)) {
+    runtime::ScriptMemory::setHeap(scriptName(), held_);
+    reported_ = held_;
+  }
   if (depth_ == 0 && closeWanted_) closeNow();
 }
 

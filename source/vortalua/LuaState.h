@@ -102,6 +102,10 @@ class LuaState : public runtime::Object {
   // what the script stores in the game and what other scripts hold.
   size_t heapCap_ = SIZE_MAX;
   bool refusedForCap_ = false;
+  // What all scripts held when heapCap_ was worked out; the heap last reported.
+  size_t allAtCap_ = SIZE_MAX;
+  size_t reported_ = 0;
+  static constexpr size_t kReportStep = size_t(64) << 10;
   int hostSide_ = 0;
   std::string name_;
 };
