@@ -29,7 +29,9 @@
 #include "runtime/Reflect.h"
 #include "runtime/Registry.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/ScriptOutput.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/Trace.h"
 #include "runtime/haxe/IMap.h"
 #include "runtime/haxe/ds/EnumValueMap.h"
@@ -238,6 +240,29 @@ Error Interp::makeError(ErrorDef e) const {
 void Interp::raise(ErrorDef e) {
   if (resumeError) return;
   throw makeError(std::move(e));
+}
+
+void Interp::countHeap(const std::string& script, std::size_t grown) {
+  using runtime::ScriptMemory;
+  if (script.empty()) return;
+  try {
+    std::size_t heap = ScriptMemory::heap(script) + grown;
+    if (heap > measuredHeap_ + ScriptMemory::perScript / 4 || heap > ScriptMemory::perScript) {
+      // The game's own work: the walk is not the script's.
+      runtime::WorkBudget::HostWork host;
+      std::vector<Dynamic> values;
+      for (Symbol name : variables_->names())
+        if (Variables::Slot* slot = variables_->lookup(name)) values.push_back(slot->value);
+      // What closures keep: a top-level local lives on in the functions that use it.
+      for (const ScriptFunction* f = liveFunctions_; f; f = f->nextLive)
+        for (const LocalSlot& local : f->captured)
+          if (local.entry.get()) values.push_back(local.entry->r);
+      heap = measuredHeap_ = ScriptMemory::sizeOf(std::move(values), ScriptMemory::perScript);
+    }
+    ScriptMemory::setHeap(script, heap);
+  } catch (...) {
+    // Run at the end of a call that may be unwinding: a failed count waits for the next.
+  }
 }
 
 std::string Interp::currentOrigin() const {

@@ -130,6 +130,13 @@ class Interp : public runtime::Object {
   // The items of an argument array handed over by name (null or a non-array: none).
   static std::vector<runtime::Dynamic> argList(const runtime::Dynamic& args);
 
+  // At the end of a call for `script`: what the call grew things by (`grown`) goes onto
+  // the script's running heap count, and once that count has grown by a quarter of what
+  // one script may hold (or passes it) since the variables (and the locals its closures
+  // keep) were last measured, they are measured again and the count becomes what they
+  // hold.
+  void countHeap(const std::string& script, std::size_t grown);
+
   // Bookkeeping of live function values (ScriptFunction's constructor and destructor).
   void linkFunction(ScriptFunction* f);
   void unlinkFunction(ScriptFunction* f);
@@ -388,6 +395,8 @@ class Interp : public runtime::Object {
   runtime::Args fitArguments(const ScriptFunction& f, runtime::Args args, std::vector<runtime::Dynamic>& rebuilt);
 
   runtime::Ref<Variables> variables_;
+  // What the variables held when last measured.
+  std::size_t measuredHeap_ = 0;
   std::unordered_set<Symbol> dynamicFuncs_;
   std::vector<LocalSlot> stack_;
   std::size_t base_ = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/EnumValue.h"
+#include "runtime/WorkBudget.h"
 
 namespace hscriptBase {
 
@@ -103,8 +104,19 @@ Dynamic Operators::add(const Dynamic& a, const Dynamic& b) {
     if (a.isInt() && b.isInt()) return box(double(a.asInt()) + double(b.asInt()));
     return box(a.toFloat() + b.toFloat());
   }
+  if (a.isString() && b.isString()) {
+    // Claimed before the bytes are taken: s + s doubles.
+    const std::string_view x = a.asString().view(), y = b.asString().view();
+    runtime::WorkBudget::claim(x.size() + y.size());
+    std::string s;
+    s.reserve(x.size() + y.size());
+    s.append(x).append(y);
+    return Dynamic(std::move(s));
+  }
   std::string s = a.toString();
-  s += b.isString() ? b.asString().str() : b.toString();
+  const std::string tail = b.toString();
+  runtime::WorkBudget::claim(s.size() + tail.size());
+  s += tail;
   return Dynamic(std::move(s));
 }
 

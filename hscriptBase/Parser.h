@@ -15,6 +15,7 @@
 #include "hscriptBase/Error.h"
 #include "hscriptBase/Lexer.h"
 #include "hscriptBase/ModuleDecl.h"
+#include "runtime/WorkBudget.h"
 #include "hscriptBase/Preprocessor.h"
 #include "hscriptBase/Tree.h"
 
@@ -78,7 +79,12 @@ class Parser : public DirectiveHandler {
   void finish();
   Tree::Pos pos(std::int32_t pmin, std::int32_t pmax) const { return {pmin, pmax, lex_->line}; }
   Tree::Pos here() const { return {lex_->tokenMin, lex_->tokenMax, lex_->line}; }
-  Token token() { return lex_->token(); }
+  // Parsing is the asking script's work: every token is a step of its budget.
+  Token token() {
+    if (runtime::WorkBudget::step()) [[unlikely]]
+      runtime::WorkBudget::raise();
+    return lex_->token();
+  }
   void push(Token t) { lex_->push(std::move(t)); }
   bool maybe(const Token& t);
   bool maybeKind(TokenKind k);

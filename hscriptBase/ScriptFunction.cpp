@@ -30,6 +30,15 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   runtime::WorkBudget::Call budget(where, kWhat);
   if (budget.refused()) return runtime::Dynamic();
   runtime::Dynamic result;
+  // Counted once the call is over, however it ended, while its budget still runs.
+  struct CountHeap {
+    Interp& interp;
+    const std::string& where;
+    bool outermost;
+    ~CountHeap() {
+      if (outermost) interp.countHeap(where, runtime::WorkBudget::charged());
+    }
+  } countHeap{interp, where, budget.outermost()};
   try {
     result = interp.callFunction(*this, args);
   } catch (...) {

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "runtime/WorkBudget.h"
+
 namespace hscriptBase {
 
 namespace {
@@ -33,6 +35,8 @@ NameId Tree::intern(std::string_view s) {
 
 ExprId Tree::add(ExprKind kind, std::uint8_t op, std::uint16_t flags, std::int32_t a, std::int32_t b, std::int32_t pmin,
                  std::int32_t pmax, std::int32_t line) {
+  // The nodes of a text a script gives are the script's memory.
+  runtime::WorkBudget::claim(sizeof(Expr));
   auto id = ExprId(nodes_.size());
   if (id % kLineChunk == 0) {
     lineBase_.push_back(line);

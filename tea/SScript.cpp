@@ -16,6 +16,7 @@
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/sys/RegularFile.h"
@@ -271,23 +272,42 @@ std::shared_ptr<hscriptBase::Tree> SScript::parseScript(const std::string& org) 
   return parser->parser.parseString(script, org);
 }
 
-void SScript::runText(const std::string& org) { runTree(parseScript(org), org); }
+void SScript::runText(const std::string& org) {
+  runTree([&] { return parseScript(org); }, org);
+}
 
-void SScript::runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std::string& org) {
-  auto program = std::make_shared<const hscriptBase::Program>(tree, tree->root());
+void SScript::runTree(const std::function<std::shared_ptr<hscriptBase::Tree>()>& parse, const std::string& org) {
   Ref<hscriptBase::Interp> keep = interp;
   static const std::string kTopLevel = "the top level";
+  // Parsing the text is the script's work too: its tokens and nodes count.
   runtime::WorkBudget::Call budget(org, kTopLevel);
   if (budget.refused()) return;
   Running running(*this);
+  const std::size_t chargedBefore = runtime::WorkBudget::charged();
   try {
-    returnValue = keep->execute(program);
+    std::shared_ptr<hscriptBase::Tree> tree = parse();
+    if (!tree) return;
+    returnValue = keep->execute(std::make_shared<const hscriptBase::Program>(tree, tree->root()));
   } catch (...) {
-    if (budget.ended()) budgetEnded();
+    endOfCall(budget, chargedBefore);
     throw;
   }
-  if (budget.ended()) budgetEnded();
+  endOfCall(budget, chargedBefore);
 }
+
+void SScript::endOfCall(const runtime::WorkBudget::Call& budget, std::size_t chargedBefore) {
+  if (budget.ended()) budgetEnded();
+  const std::size_t grown = runtime::WorkBudget::charged() - std::min(chargedBefore, runtime::WorkBudget::charged());
+  // A call that grew nothing changes nothing the script holds.
+  if (!interp || grown == 0) return;
+  const std::string name = memoryName();
+  interp->countHeap(name, grown);
+  if (destroyed_ || !runtime::ScriptMemory::over(name)) return;
+  runtime::trace(runtime::ScriptMemory::switchedOffLine(name));
+  destroy();
+}
+
+std::string SScript::memoryName() const { return originName(); }
 
 void SScript::budgetEnded() {
   runtime::trace(runtime::WorkBudget::message());
@@ -303,14 +323,17 @@ void SScript::execute() {
 
 void SScript::executeKeepingParseErrors() {
   if (destroyed_ || scriptX || !interp || !active || script.empty()) return;
-  std::shared_ptr<hscriptBase::Tree> tree;
-  try {
-    tree = parseScript(origin());
-  } catch (...) {
-    keepException(failureText());
-    return;
-  }
-  runTree(tree, originName());
+  runTree(
+      [&]() -> std::shared_ptr<hscriptBase::Tree> {
+        try {
+          return parseScript(origin());
+        } catch (...) {
+          if (runtime::WorkBudget::spent()) throw;
+          keepException(failureText());
+          return nullptr;
+        }
+      },
+      originName());
 }
 
 void SScript::loadClassMode(const std::string& pathOrText) {
@@ -580,6 +603,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     return record;
   }
   Running running(*this);
+  const std::size_t chargedBefore = runtime::WorkBudget::charged();
   if (scriptX) {
     Ref<backend::SScriptX> x = scriptX;
     Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);
@@ -590,7 +614,7 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
       if (parsingExceptions)
         for (const Dynamic& e : parsingExceptions->items) result->report(e.toString());
     }
-    if (budget.ended()) budgetEnded();
+    endOfCall(budget, chargedBefore);
     return result;
   }
   try {
@@ -621,12 +645,13 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
     if (parsingExceptions)
       for (const Dynamic& e : parsingExceptions->items) record->report(e.toString());
   }
-  if (budget.ended()) budgetEnded();
+  endOfCall(budget, chargedBefore);
   return record;
 }
 
 void SScript::destroy() {
   if (destroyed_) return;
+  runtime::ScriptMemory::forget(memoryName());
   unregister(script);
   unregister(scriptFile);
   if (scriptX) unregister(scriptX->scriptFile);

@@ -3,6 +3,7 @@
 // from an asset, a file or the text itself, runs it, and lets the game set, read and
 // call the script's names. Every live host is in the process-wide registry `global`
 // under its file path (or text). After destroy() every operation does nothing.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,6 +116,10 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   runtime::Dynamic get_packagePath() const;
   runtime::Dynamic set_currentClass(const runtime::Dynamic& name);
 
+ protected:
+  // The name what the script holds is counted under.
+  virtual std::string memoryName() const;
+
  private:
   // Sets one option on every registered script and runs again each one whose code is
   // not running now (the script that set the default keeps running as it was).
@@ -129,10 +134,15 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   void runText(const std::string& origin);
   // Hands a path or text to the class-mode host (classSupport on).
   void loadClassMode(const std::string& pathOrText);
-  void runTree(const std::shared_ptr<hscriptBase::Tree>& tree, const std::string& org);
+  // Parses (parse gives null after a kept parse error) and runs the top level, both under
+  // one work budget.
+  void runTree(const std::function<std::shared_ptr<hscriptBase::Tree>()>& parse, const std::string& org);
   void keepException(const std::string& text);
   void traceIf(const std::string& line) const;
   void traceTiming() const;
+  // After a call: the budget's end if it came, the script's heap counted, and the
+  // script switched off when it holds too much.
+  void endOfCall(const runtime::WorkBudget::Call& budget, std::size_t chargedBefore);
 
   bool destroyed_ = false;
   // How many runs of this host's code are on the stack: a default set from inside a

@@ -4,8 +4,8 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
-#include "runtime/WorkBudget.h"
 #include "runtime/Iterator.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
@@ -64,8 +64,10 @@ void ArrayBase::reverse() {
 std::string ArrayBase::join(std::string_view sep) const {
   std::string out;
   for (int i = 0, n = length(); i < n; ++i) {
+    const std::string piece = at(i).toString();
+    WorkBudget::claim(piece.size() + (i ? sep.size() : 0));
     if (i) out += sep;
-    out += at(i).toString();
+    out += piece;
   }
   return out;
 }

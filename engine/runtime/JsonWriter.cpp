@@ -11,6 +11,7 @@
 #include "runtime/Function.h"
 #include "runtime/Json.h"
 #include "runtime/JsonText.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
@@ -21,6 +22,9 @@ std::string JsonWriter::write(const Dynamic& value, std::string_view indent, boo
 }
 
 void JsonWriter::item(bool first, int depth) {
+  // A list holding one big value many times writes it many times: the text is claimed
+  // as it grows.
+  WorkBudget::claim(sizeof(Dynamic) + depth * indent_.size());
   if (!first) out_ += ',';
   if (indent_.empty()) return;
   out_ += '\n';
@@ -112,6 +116,7 @@ void JsonWriter::object(Object& o, int depth) {
 }
 
 void JsonWriter::quoted(std::string_view text) {
+  WorkBudget::claim(text.size() + 2);
   out_ += '"';
   size_t run = 0;  // start of the bytes not yet copied
   auto flush = [&](size_t to) { out_.append(text.data() + run, to - run); };

@@ -7,7 +7,6 @@
 namespace runtime {
 
 namespace {
-constexpr size_t kChargedLength = 256;
 
 bool allAscii(std::string_view s) {
   for (unsigned char c : s)
@@ -35,8 +34,8 @@ String::Data* String::makeData(std::string&& s) {
     ++e->refs;
     return e;
   }
-  // Short text is bounded by the time a script has to make it; long text by the budget.
-  if (s.size() >= kChargedLength) WorkBudget::charge(s.size());
+  // Every text counts, short ones too: a script's running total is made of them.
+  WorkBudget::charge(sizeof(Data) + s.size());
   bool ascii = allAscii(s);
   return new Data{1, ascii, ascii ? static_cast<int>(s.size()) : -1, std::move(s)};
 }
@@ -48,6 +47,7 @@ String::String(String&& o) noexcept : d_(o.d_) { ++d_->refs; }
 
 void String::append(std::string_view tail) {
   if (tail.empty()) return;
+  WorkBudget::claim(tail.size());
   if (d_->refs != 1 || d_ == emptyData()) {
     std::string joined;
     joined.reserve(d_->text.size() + tail.size());
@@ -55,7 +55,6 @@ void String::append(std::string_view tail) {
     *this = String(std::move(joined));
     return;
   }
-  if (tail.size() >= kChargedLength) WorkBudget::charge(tail.size());
   d_->text.append(tail);
   d_->ascii = d_->ascii && allAscii(tail);
   d_->units = d_->ascii ? static_cast<int>(d_->text.size()) : -1;

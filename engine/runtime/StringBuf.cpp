@@ -2,10 +2,12 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/StringMethods.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
 void StringBuf::append(const String& s) {
+  WorkBudget::claim(s.view().size());
   text_ += s.view();
   units_ += s.length();
 }

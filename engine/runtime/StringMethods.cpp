@@ -7,6 +7,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/ScriptError.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
@@ -29,18 +30,23 @@ int stringLastIndexOf(const String& s, std::string_view sub, std::optional<int> 
 std::vector<String> stringSplit(const String& s, std::string_view sep) {
   std::vector<String> out;
   std::string_view v = s.view();
+  // Each piece is claimed with its place in the list before it is made: 80 MB of
+  // separators would otherwise be 40 million strings.
+  auto piece = [&](size_t from, size_t n) {
+    WorkBudget::claim(sizeof(String) + sizeof(Dynamic) + n);
+    out.emplace_back(v.substr(from, n));
+  };
   if (sep.empty()) {
     for (size_t i = 0; i < v.size();) {
       size_t b = i;
       utf8::decode(v, i);
-      out.emplace_back(v.substr(b, i - b));
+      piece(b, i - b);
     }
     return out;
   }
   size_t from = 0;
-  for (size_t at; (at = v.find(sep, from)) != std::string_view::npos; from = at + sep.size())
-    out.emplace_back(v.substr(from, at - from));
-  out.emplace_back(v.substr(from));
+  for (size_t at; (at = v.find(sep, from)) != std::string_view::npos; from = at + sep.size()) piece(from, at - from);
+  piece(from, v.size() - from);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Iterator.h"
 #include "runtime/StringMethods.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
@@ -37,6 +38,9 @@ bool StringTools::endsWith(std::string_view s, std::string_view end) {
 std::string StringTools::replace(const String& s, std::string_view sub, std::string_view by) {
   std::string out;
   auto parts = stringSplit(s, sub);
+  const size_t bytes = s.view().size() + (parts.size() - 1) * by.size();
+  WorkBudget::claim(bytes);
+  out.reserve(bytes);
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i) out += by;
     out += parts[i].view();
@@ -44,20 +48,39 @@ std::string StringTools::replace(const String& s, std::string_view sub, std::str
   return out;
 }
 
+namespace {
+// The bytes of enough copies of `c` to pad `s` out to `length` units, claimed before
+// they are made.
+size_t claimPadding(const String& s, const String& c, int length) {
+  const long need = long(length) - s.length();
+  if (need <= 0) return 0;
+  const size_t copies = size_t((need + c.length() - 1) / c.length());
+  const size_t bytes = copies * c.view().size();
+  WorkBudget::claim(bytes + s.view().size());
+  return bytes;
+}
+}  // namespace
+
 String StringTools::lpad(const String& s, const String& c, int length) {
   if (c.length() <= 0) return s;
   std::string pad;
+  pad.reserve(claimPadding(s, c, length) + s.view().size());
   int units = 0, need = length - s.length();
   while (units < need) {
     pad += c.view();
     units += c.length();
   }
-  return pad.empty() ? s : String(pad + s.str());
+  if (pad.empty()) return s;
+  pad.append(s.view());
+  return String(std::move(pad));
 }
 
 String StringTools::rpad(const String& s, const String& c, int length) {
   if (c.length() <= 0) return s;
-  std::string out = s.str();
+  const size_t padding = claimPadding(s, c, length);
+  std::string out;
+  out.reserve(s.view().size() + padding);
+  out = s.view();
   int units = s.length();
   while (units < length) {
     out += c.view();

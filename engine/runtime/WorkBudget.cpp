@@ -52,6 +52,7 @@ constexpr const char* kPastLimit = " ran past its time limit (the game's work in
 }  // namespace
 std::ptrdiff_t WorkBudget::chargeLeft_ = kNotCounting;
 std::ptrdiff_t WorkBudget::pausedCharge_ = kNotCounting;
+bool WorkBudget::forScript_ = false;
 const std::string* WorkBudget::script_ = nullptr;
 const std::string* WorkBudget::hook_ = nullptr;
 std::string WorkBudget::message_;
@@ -167,10 +168,42 @@ void WorkBudget::end(const char* why) {
 void WorkBudget::raise() { throw Exceeded(message_); }
 
 void WorkBudget::overCharged() {
+  // The game's own growth never gets here.
+  if (depth_ == 0 || (hostSince_ >= 0 && !forScript_)) {
+    chargeLeft_ = kNotCounting;
+    return;
+  }
+  // Nothing is left: every further claim of the call ends it again. A call already ended
+  // keeps its reason.
+  chargeLeft_ = 0;
+  if (!spent_) end(" ran out of memory and was ended");
+}
+
+void WorkBudget::claimPast() {
+  overCharged();
+  if (spent_) raise();
+}
+
+WorkBudget::ForScript::ForScript() {
+  if (depth_ == 0 || hostSince_ < 0 || forScript_) return;
+  chargeLeft_ = pausedCharge_;
+  forScript_ = resumed_ = true;
+}
+
+WorkBudget::ForScript::~ForScript() {
+  if (!resumed_) return;
+  forScript_ = false;
+  pausedCharge_ = chargeLeft_;
   chargeLeft_ = kNotCounting;
-  // The game's own growth never gets here; a call already ended keeps its reason.
-  if (depth_ == 0 || hostSince_ >= 0 || spent_) return;
-  end(" ran out of memory and was ended");
+}
+
+std::size_t WorkBudget::charged() {
+  if (depth_ == 0) return 0;
+  const std::ptrdiff_t left = hostSince_ >= 0 && !forScript_ ? pausedCharge_ : chargeLeft_;
+  const auto bound = static_cast<std::ptrdiff_t>(std::min<std::size_t>(memoryBound, kNotCounting));
+  if (left >= bound) return 0;
+  // Ended for its memory, the call took its whole allowance.
+  return left <= 0 ? static_cast<std::size_t>(bound) : static_cast<std::size_t>(bound - left);
 }
 
 double WorkBudget::sleepAllowance(double seconds) {

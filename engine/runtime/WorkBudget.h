@@ -112,6 +112,30 @@ class WorkBudget {
     if ((chargeLeft_ -= static_cast<std::ptrdiff_t>(bytes)) < 0) [[unlikely]]
       overCharged();
   }
+  // Growth about to be made for the script, charged before the bytes are taken: past the
+  // allowance the running call ends here (Exceeded), so the allocation never happens.
+  // Like charge, nothing is counted while the game does its own work (but see ForScript).
+  static void claim(std::size_t bytes) {
+    if ((chargeLeft_ -= static_cast<std::ptrdiff_t>(bytes)) < 0) [[unlikely]]
+      claimPast();
+  }
+  // While one lives inside the game's own work, what is built is built for the script
+  // (a game function's result, the pieces of a split): its memory is counted again, the
+  // clock stays stopped.
+  class ForScript {
+   public:
+    ForScript();
+    ~ForScript();
+    ForScript(const ForScript&) = delete;
+    ForScript& operator=(const ForScript&) = delete;
+
+   private:
+    bool resumed_ = false;
+  };
+  // Bytes the running call has charged so far (0 outside script work).
+  static std::size_t charged();
+  // The script whose outermost call is running; null outside script work.
+  static const std::string* script() { return depth_ > 0 ? script_ : nullptr; }
   // The part of a sleep a running call may take: what is left of its budget.
   static double sleepAllowance(double seconds);
 
@@ -135,6 +159,7 @@ class WorkBudget {
 
  private:
   static void overCharged();
+  static void claimPast();
   static void end(const char* why);
 
   // Defined once in the runtime library (not inline): every library of the game must
@@ -156,6 +181,8 @@ class WorkBudget {
   static std::ptrdiff_t chargeLeft_;
   // The allowance put aside while the game does its own work.
   static std::ptrdiff_t pausedCharge_;
+  // A ForScript counts memory inside the game's own work.
+  static bool forScript_;
   static const std::string* script_;
   static const std::string* hook_;
   static std::string message_;

@@ -151,6 +151,37 @@ TEST_F(Budget, GrowthPastTheMemoryBoundEndsTheCallAtItsNextStep) {
   WorkBudget::memoryBound = saved;
 }
 
+TEST_F(Budget, AClaimPastTheBoundRaisesBeforeTheBytesAreTaken) {
+  const std::size_t saved = WorkBudget::memoryBound;
+  WorkBudget::memoryBound = 1000;
+  WorkBudget::claim(5000);  // no call running: the game's own
+  {
+    WorkBudget::Call call(name("a.hx"), name("onUpdate"));
+    WorkBudget::claim(600);
+    EXPECT_EQ(WorkBudget::charged(), 600u);
+    {
+      // The game's own work is not counted, unless it builds what the script is given.
+      WorkBudget::HostWork host;
+      WorkBudget::claim(5000);
+      EXPECT_FALSE(WorkBudget::spent());
+      WorkBudget::ForScript forScript;
+      WorkBudget::claim(300);
+      EXPECT_EQ(WorkBudget::charged(), 900u);
+      EXPECT_THROW(WorkBudget::claim(300), WorkBudget::Exceeded);
+    }
+    EXPECT_TRUE(WorkBudget::spent());
+    EXPECT_EQ(WorkBudget::message(), "a.hx: onUpdate ran out of memory and was ended");
+    // Ended for its memory, the call took its whole allowance.
+    EXPECT_EQ(WorkBudget::charged(), 1000u);
+  }
+  {
+    WorkBudget::Call next(name("a.hx"), name("onUpdate"));
+    EXPECT_EQ(WorkBudget::charged(), 0u);
+    EXPECT_THROW(WorkBudget::claim(1500), WorkBudget::Exceeded);
+  }
+  WorkBudget::memoryBound = saved;
+}
+
 TEST_F(Budget, TheThirdEndedCallSwitchesAScriptOff) {
   WorkBudget::Strikes strikes;
   EXPECT_FALSE(strikes.add());

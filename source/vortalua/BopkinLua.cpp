@@ -20,6 +20,7 @@
 #include "objects/NoteSplash.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
@@ -291,6 +292,10 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
   running.reset();
   if (status == LUA_ERRMEM) state->collectGarbage();
   if (ended) budgetEnded();
+  if (!closed && state->holdsTooMuch()) {
+    luaTrace(runtime::ScriptMemory::switchedOffLine(scriptName), true, false, kRed);
+    closed = true;
+  }
   if (closed) stop();
   return result;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 #include "backend/Controls.h"
 #include "backend/CoolUtil.h"
@@ -19,9 +20,11 @@
 #include "flixel/util/FlxSave.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/Std.h"
 #include "runtime/StringMethods.h"
 #include "runtime/StringTools.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/sys/ScriptWrite.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
@@ -198,7 +201,10 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
           BopkinLua::luaTrace("setDataFromSave: Save file not initialized: " + name, false, false, kRed);
           return Dynamic();
         }
-        if (runtime::Object* data = save->data.asObject()) data->setField(a.text(1), a.value(2));
+        if (runtime::Object* data = save->data.asObject()) {
+          data->setField(a.text(1), a.value(2));
+          runtime::ScriptMemory::store("save:" + name + "/" + a.text(1), a.value(2));
+        }
         return Dynamic();
       });
 }
@@ -260,17 +266,23 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
               })
       .global("getTextFromFile",
               [](const LuaArgs& a) {
+                // What the game reads for the script is the script's memory.
+                runtime::WorkBudget::ForScript forScript;
                 auto text = backend::Paths::getTextFromFile(a.text(0), a.flag(1, false), "getTextFromFile");
                 return text ? Dynamic(*text) : Dynamic();
               })
       .global("directoryFileList", [](const LuaArgs& a) {
         const std::string folder = a.text(0);
+        runtime::WorkBudget::ForScript forScript;
         auto list = runtime::make<runtime::Array>();
         auto real = ScriptFiles::readable(folder, "directoryFileList");
         if (!real || !GameFiles::isDirectory(real->string())) return Dynamic(list);
-        for (const std::string& name : GameFiles::listDirectory(real->string()))
-          if (std::find(list->items.begin(), list->items.end(), Dynamic(name)) == list->items.end())
-            list->items.push_back(Dynamic(name));
+        // A folder of a great many names: each is claimed, and looked for once.
+        std::unordered_set<std::string> seen;
+        for (const std::string& name : GameFiles::listDirectory(real->string())) {
+          runtime::WorkBudget::claim(sizeof(Dynamic) + name.size());
+          if (seen.insert(name).second) list->items.push_back(Dynamic(name));
+        }
         return Dynamic(list);
       });
 }
@@ -283,6 +295,7 @@ void ExtraFunctions::implementText(FunctionTable& table) {
               [](const LuaArgs& a) { return Dynamic(runtime::StringTools::endsWith(a.text(0), a.text(1))); })
       .global("stringSplit",
               [](const LuaArgs& a) {
+                runtime::WorkBudget::ForScript forScript;
                 auto list = runtime::make<runtime::Array>();
                 for (const runtime::String& piece : runtime::stringSplit(runtime::String(a.text(0)), a.text(1)))
                   list->items.push_back(Dynamic(piece));

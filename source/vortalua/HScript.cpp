@@ -8,6 +8,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/Trace.h"
 #include "states/play/HookDispatch.h"
 #include "runtime/sys/Sandbox.h"
@@ -143,6 +144,7 @@ void HScript::presetFunctions() {
   };
   define("setVar", [](Args a) {
     LuaUtils::game().variables->set(Dynamic(text(argAt(a, 0))), argAt(a, 1));
+    runtime::ScriptMemory::store("var:" + text(argAt(a, 0)), argAt(a, 1));
     return Dynamic();
   });
   define("getVar", [](Args a) { return LuaUtils::game().variables->get(Dynamic(text(argAt(a, 0)))); });
@@ -267,6 +269,7 @@ void HScript::forgetCallbacks() {
 
 void HScript::destroy() {
   if (destroyed()) return;
+  runtime::ScriptMemory::forget(memoryName());
   origin = Dynamic();
   parentLua = nullptr;
   *alive_ = nullptr;
@@ -276,6 +279,10 @@ void HScript::destroy() {
 
 // ---------------------------------------------------------------------------------------
 // The Lua side.
+
+std::string HScript::memoryName() const {
+  return parentLua ? parentLua->scriptName + " (interpreted code)" : tea::SScript::memoryName();
+}
 
 void HScript::initHaxeModule(BopkinLua& lua) { initHaxeModuleCode(lua, ""); }
 
@@ -297,6 +304,13 @@ void HScript::implement(FunctionTable& table) {
   table
       .local("runHaxeCode",
              [lua](const LuaArgs& a) {
+               // Parsing is bounded by the budget too, but a text this long is refused unread.
+               if (a.text(0).size() > kMaxCodeBytes) {
+                 BopkinLua::luaTrace(lua->scriptName + ": runHaxeCode was refused: its code is longer than " +
+                                         std::to_string(kMaxCodeBytes >> 20) + " MB",
+                                     true, false, kRed);
+                 return Dynamic();
+               }
                initHaxeModuleCode(*lua, a.text(0));
                Ref<HScript> script(lua->hscript.as<HScript>());
                if (!script) return Dynamic();

@@ -33,6 +33,8 @@ class HScript : public tea::SScript {
 
   void preset() override;
   void destroy() override;
+  // A Lua script's interpreted code is counted apart from its Lua heap.
+  std::string memoryName() const override;
 
   // Calls a function the script defines; failures are reported and give null.
   runtime::Ref<tea::ScriptCallResult> executeCode(const runtime::Dynamic& func, const runtime::Dynamic& args);
@@ -41,6 +43,8 @@ class HScript : public tea::SScript {
 
   // The Lua functions that run interpreted code, on one Lua script.
   static void implement(FunctionTable& table);
+  // The longest code runHaxeCode takes.
+  static constexpr std::size_t kMaxCodeBytes = std::size_t(1) << 20;
   static void initHaxeModule(BopkinLua& lua);
   static void initHaxeModuleCode(BopkinLua& lua, const std::string& code);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "runtime/ScriptMemory.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/LuaPatterns.h"
 #include "vortalua/LuaSandbox.h"
@@ -27,9 +28,18 @@ void* LuaState::allocate(void* self, void* block, size_t oldSize, size_t newSize
     std::free(block);
     return nullptr;
   }
-  if (newSize > oldSize && state->hostSide_ == 0 && used_ + (newSize - oldSize) > memoryLimit) return nullptr;
+  if (newSize > oldSize && state->hostSide_ == 0) {
+    if (used_ + (newSize - oldSize) > memoryLimit) return nullptr;
+    if (state->held_ + (newSize - oldSize) > state->heapCap_) {
+      state->refusedForCap_ = true;
+      return nullptr;
+    }
+  }
   void* grown = std::realloc(block, newSize);
-  if (grown) used_ = used_ - std::min(used_, oldSize) + newSize;
+  if (grown) {
+    used_ = used_ - std::min(used_, oldSize) + newSize;
+    state->held_ = state->held_ - std::min(state->held_, oldSize) + newSize;
+  }
   return grown;
 }
 
@@ -77,7 +87,21 @@ LuaState::Running::Running(LuaState& state, const std::string& what)
 
 LuaState::Running::~Running() { state_.leave(); }
 
+bool LuaState::holdsTooMuch() const {
+  return refusedForCap_ || runtime::ScriptMemory::over(scriptName());
+}
+
 void LuaState::enter() {
+  // Worked out again only when what all scripts hold has moved since.
+  if (depth_ == 0 && !closed_ && runtime::ScriptMemory::heldByAll() != allAtCap_) {
+    using runtime::ScriptMemory;
+    const std::string& name = scriptName();
+    const size_t mine = ScriptMemory::held(name), stored = mine - ScriptMemory::heap(name);
+    const size_t others = ScriptMemory::heldByAll() - std::min(ScriptMemory::heldByAll(), mine);
+    heapCap_ = std::min(ScriptMemory::perScript - std::min(ScriptMemory::perScript, stored),
+                        ScriptMemory::total - std::min(ScriptMemory::total, others + stored));
+    allAtCap_ = ScriptMemory::heldByAll();
+  }
   ++depth_;
   // Hurried by a call that has ended: back to the usual pace.
   if (hurried_ && !runtime::WorkBudget::spent()) setHookStep(kHookStep);
@@ -96,6 +120,11 @@ void LuaState::collectGarbage() {
 
 void LuaState::leave() {
   if (depth_ > 0) --depth_;
+  // Reported once it has moved by a step: most calls hold what they held.
+  if (depth_ == 0 && !closed_ && (held_ > reported_ + kReportStep || held_ + kReportStep < reported_)) {
+    runtime::ScriptMemory::setHeap(scriptName(), held_);
+    reported_ = held_;
+  }
   if (depth_ == 0 && closeWanted_) closeNow();
 }
 
@@ -108,6 +137,7 @@ void LuaState::close() {
 
 void LuaState::closeNow() {
   if (closed_) return;
+  runtime::ScriptMemory::forget(scriptName());
   closed_ = true;
   if (L_) lua_close(L_);
   L_ = nullptr;

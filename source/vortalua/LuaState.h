@@ -6,6 +6,7 @@
 // state is seen as closed, never touched after lua_close.
 #include <lua.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,11 @@ class LuaState : public runtime::Object {
   // Memory all states together may hold; past it allocations fail as "not enough memory".
   static size_t memoryLimit;
   static size_t memoryUsed() { return used_; }
+  // What this state's heap holds now.
+  size_t heapBytes() const { return held_; }
+  // The state held, or asked for, more than one script may hold (or its share of what
+  // all may): it is to be switched off.
+  bool holdsTooMuch() const;
   // Ends the running call with the budget's message, and makes every further instruction
   // of this state end it again, so no pcall or coroutine on the way out can keep it.
   [[noreturn]] static void raiseSpent(lua_State* L);
@@ -93,6 +99,15 @@ class LuaState : public runtime::Object {
   bool closeWanted_ = false;
   bool hurried_ = false;
   static inline size_t used_ = 0;
+  size_t held_ = 0;
+  // How far this state's heap may grow, worked out when an outermost call begins from
+  // what the script stores in the game and what other scripts hold.
+  size_t heapCap_ = SIZE_MAX;
+  bool refusedForCap_ = false;
+  // What all scripts held when heapCap_ was worked out; the heap last reported.
+  size_t allAtCap_ = SIZE_MAX;
+  size_t reported_ = 0;
+  static constexpr size_t kReportStep = size_t(64) << 10;
   int hostSide_ = 0;
   std::string name_;
 };

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <thread>
 
+#include "runtime/ScriptMemory.h"
 #include "runtime/ScriptOutput.h"
 #include "runtime/WorkBudget.h"
 #include "tea/SScript.h"
@@ -79,6 +81,12 @@ class ScriptBudget : public LuaFixture {
     for (size_t i = traces.size() > 8 ? traces.size() - 8 : 0; i < traces.size(); ++i)
       out += traces[i].substr(0, 300) + "\n";
     return out;
+  }
+  // The most memory the process has held so far.
+  static long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
   }
 };
 
@@ -267,17 +275,124 @@ TEST_F(ScriptBudget, GrowingStringsArraysAndMapsRunOutOfMemory) {
       {"pushes", "var a = []; while (true) a.push([1, 2, 3, 4]);"},
       {"maps", "var m = ['k' => 0]; var i = 0; while (true) { m.set('k' + i, i); i++; }"},
       {"caughtGrowth", "var s = 'x'; while (true) try { while (true) s = s + s; } catch (e:Dynamic) {}"},
+      // Sizes known before the bytes are taken: each is refused before it is made.
+      {"lpad", "StringTools.lpad('', 'x', 1500000000);"},
+      {"rpad", "StringTools.rpad('', 'xy', 2000000000);"},
+      {"replace", "StringTools.replace(StringTools.lpad('', 'x', 100000), 'x', StringTools.lpad('', 'y', 20000));"},
+      {"concat", "var s = StringTools.lpad('', 'x', 400000); var t = s + s;"},
+      {"join", "var a = []; var big = StringTools.lpad('', 'x', 200000); for (i in 0...100) a.push(big); a.join(',');"},
+      {"stdString", "var a = []; var big = StringTools.lpad('', 'x', 200000); for (i in 0...100) a.push(big); Std.string(a);"},
+      {"stringBuf", "var b = new StringBuf(); var big = StringTools.lpad('', 'x', 200000); for (i in 0...100) b.add(big);"},
+      {"stringify", "var a = []; var big = StringTools.lpad('', 'x', 200000); for (i in 0...100) a.push(big); Json.stringify(a);"},
+      {"split", "StringTools.lpad('', ',', 400000).split(',');"},
+      {"jsonParse", "Json.parse('[' + StringTools.lpad('', '0,', 200000) + '0]');"},
   };
+  // Refused before the bytes are taken, the growth never reaches the process's memory.
+  const long peakBefore = peakKiB();
   for (const Attack& attack : growth) {
     SCOPED_TRACE(attack.name);
-    HScript* s = startHx(attack.name, std::string("function onUpdate() { ") + attack.body +
+    HScript* s = startHx(attack.name, std::string("import haxe.Json;\nfunction onUpdate() { ") + attack.body +
                                           " }\nfunction alive() { return 'alive'; }");
     ASSERT_TRUE(s);
     playState()->callOnHScript("onUpdate");
     EXPECT_TRUE(traced(std::string("hx/") + attack.name + ".hx: onUpdate ran out of memory and was ended"));
     EXPECT_EQ(callHx(*s, "alive").toString(), "alive");
   }
+  EXPECT_LT(peakKiB() - peakBefore, 256 * 1024);
   WorkBudget::memoryBound = saved;
+}
+
+TEST_F(ScriptBudget, WhatTheGameBuildsForALuaScriptIsChargedToIt) {
+  onlyMemoryCounts();
+  const std::size_t saved = WorkBudget::memoryBound;
+  WorkBudget::memoryBound = 1u << 20;
+  const Attack routes[] = {
+      {"split", "stringSplit(string.rep(',', 2e6), ',')"},
+      {"haxeParse", "runHaxeCode(string.rep('x = 1;', 150000))"},
+      {"haxeGrowth", "runHaxeCode('var s = StringTools.lpad(\"\", \"x\", 1500000000);')"},
+  };
+  for (const Attack& attack : routes) {
+    SCOPED_TRACE(attack.name);
+    auto s = run(attack.name, std::string("function onUpdate() ") + attack.body +
+                                  " end\nfunction alive() return 'alive' end");
+    EXPECT_EQ(call(*s, "onUpdate"), BopkinLua::Function_Continue);
+    EXPECT_EQ(count(std::string("lua/") + attack.name + ".lua: onUpdate ran out of memory and was ended"), 1);
+    EXPECT_EQ(call(*s, "alive").toString(), "alive");
+    s->stop();
+  }
+  WorkBudget::memoryBound = saved;
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, HaxeCodeLongerThanItsBoundIsRefusedUnread) {
+  auto s = run("long", "function onUpdate() return runHaxeCode(string.rep(' ', 2e6) .. 'return 1;') end");
+  call(*s, "onUpdate");
+  EXPECT_EQ(count("lua/long.lua: runHaxeCode was refused: its code is longer than 1 MB"), 1);
+  EXPECT_TRUE(s->hscript.isNull());
+  EXPECT_TRUE(toTheEnd());
+}
+
+// Scripts that keep more every frame: each is switched off once it holds more than
+// one script may, and the song plays on.
+class ScriptHoldings : public ScriptBudget {
+ protected:
+  void SetUp() override {
+    ScriptBudget::SetUp();
+    saved_ = runtime::ScriptMemory::perScript;
+    runtime::ScriptMemory::perScript = std::size_t(8) << 20;
+  }
+  void TearDown() override {
+    runtime::ScriptMemory::perScript = saved_;
+    ScriptBudget::TearDown();
+  }
+  std::size_t saved_ = 0;
+};
+
+TEST_F(ScriptHoldings, EveryRouteIsSwitchedOffWithALineAndTheSongPlaysOn) {
+  const std::string line = runtime::ScriptMemory::switchedOffLine("lua/x.lua").substr(9);
+  EXPECT_EQ(line, " was switched off: it holds more than 8 MB");
+  const Attack lua[] = {
+      {"heap", "held = held or {} held[#held + 1] = string.rep('h', 1048576) .. #held"},
+      {"setVar", "n = (n or 0) + 1 setVar('v' .. n, string.rep('v', 1048576) .. n)"},
+      {"save", "n = (n or 0) + 1 if n == 1 then initSaveData('grow') end "
+               "setDataFromSave('grow', 'f' .. n, string.rep('s', 1048576) .. n)"},
+  };
+  auto counter = run("counter", "frames = 0 function onUpdate() frames = frames + 1 end function seen() return frames end");
+  for (const Attack& attack : lua) {
+    SCOPED_TRACE(attack.name);
+    auto s = run(attack.name, std::string("function onUpdate() ") + attack.body + " end");
+    frames(16);
+    EXPECT_TRUE(s->closed);
+    EXPECT_EQ(count(std::string("lua/") + attack.name + ".lua" + line), 1);
+  }
+  const Attack hx[] = {
+      {"global", "held.push(StringTools.lpad('', 'h', 1048576) + held.length);"},
+      {"setVar", "n++; setVar('v' + n, StringTools.lpad('', 'v', 1048576) + n);"},
+  };
+  for (const Attack& attack : hx) {
+    SCOPED_TRACE(attack.name);
+    HScript* s = startHx(attack.name, std::string("var held = []; var n = 0; function onUpdate() { ") + attack.body + " }");
+    ASSERT_TRUE(s);
+    runtime::Ref<HScript> keep(s);
+    frames(16);
+    EXPECT_TRUE(keep->destroyed());
+    EXPECT_EQ(count(std::string("hx/") + attack.name + ".hx" + line), 1);
+  }
+  // A Lua script's interpreted code holds apart from its Lua heap: that code is switched off.
+  auto owner = run("haxe", R"(
+    function onUpdate()
+      if not made then
+        made = true
+        runHaxeCode('var held = []; function grow() { held.push(StringTools.lpad("", "h", 1048576) + held.length); }')
+      end
+      runHaxeFunction('grow')
+    end
+  )");
+  frames(16);
+  EXPECT_EQ(count("lua/haxe.lua (interpreted code)" + line), 1);
+  EXPECT_FALSE(owner->closed);
+  EXPECT_FALSE(counter->closed);
+  EXPECT_TRUE(toTheEnd());
 }
 
 TEST_F(ScriptBudget, TimersAndTweensOfAScriptHaveABudgetToo) {

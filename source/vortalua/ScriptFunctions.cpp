@@ -4,6 +4,7 @@
 
 #include "backend/CoolUtil.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/Trace.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
@@ -121,6 +122,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
       .global("setVar",
               [](const LuaArgs& a) {
                 LuaUtils::game().variables->set(Dynamic(a.text(0)), a.value(1));
+                runtime::ScriptMemory::store("var:" + a.text(0), a.value(1));
                 return a.value(1);
               })
       .global("getVar", [](const LuaArgs& a) { return LuaUtils::game().variables->get(Dynamic(a.text(0))); })

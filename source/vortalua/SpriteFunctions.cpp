@@ -8,6 +8,7 @@
 #include "flixel/group/FlxSpriteGroup.h"
 #include "runtime/Array.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptMemory.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/FunctionTable.h"
@@ -63,6 +64,7 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 const std::string image = a.text(1);
                 if (!image.empty()) sprite->loadGraphic(backend::Paths::image(image));
                 LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
+                runtime::ScriptMemory::storeObject("sprite:" + tag);
                 return Dynamic();
               })
       .global(
@@ -74,6 +76,7 @@ void SpriteFunctions::implement(FunctionTable& table) {
             auto sprite = makeSprite(a, tag);
             LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4, "sparrow"));
             LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
+            runtime::ScriptMemory::storeObject("sprite:" + tag);
             return Dynamic();
           })
       .global("makeGraphic",

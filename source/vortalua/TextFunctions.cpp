@@ -8,6 +8,7 @@
 #include "flixel/text/FlxText.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptMemory.h"
 #include "runtime/StringTools.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
@@ -69,6 +70,7 @@ void TextFunctions::implement(FunctionTable& table) {
                 text->scrollFactor->set(0, 0);
                 text->setBorderSize(2);
                 p.modchartTexts->set(Dynamic(tag), Dynamic(text));
+                runtime::ScriptMemory::storeObject("text:" + tag);
                 return Dynamic();
               })
       .global("setTextString", setter("setTextString", [](FlxText& t, const LuaArgs& a) { t.setText(a.text(1)); }))

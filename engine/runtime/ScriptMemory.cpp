@@ -1,0 +1,128 @@
+#include "runtime/ScriptMemory.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "runtime/Anon.h"
+#include "runtime/Array.h"
+#include "runtime/WorkBudget.h"
+#include "runtime/haxe/IMap.h"
+
+namespace runtime {
+
+std::size_t ScriptMemory::perScript = std::size_t(512) << 20;
+std::size_t ScriptMemory::total = std::size_t(1) << 30;
+std::unordered_map<std::string, ScriptMemory::Account> ScriptMemory::accounts_;
+std::size_t ScriptMemory::all_ = 0;
+
+namespace {
+// What a string, a slot, a map entry or an object costs beyond its contents.
+constexpr std::size_t kStringBytes = 48;
+constexpr std::size_t kEntryBytes = 48;
+constexpr std::size_t kObjectBytes = 64;
+}  // namespace
+
+std::size_t ScriptMemory::sizeOf(const Dynamic& value, std::size_t stopAt) {
+  return sizeOf(std::vector<Dynamic>{value}, stopAt);
+}
+
+std::size_t ScriptMemory::sizeOf(std::vector<Dynamic> pending, std::size_t stopAt) {
+  std::size_t bytes = 0;
+  std::unordered_set<const Object*> seen;
+  while (!pending.empty() && bytes <= stopAt) {
+    const Dynamic v = std::move(pending.back());
+    pending.pop_back();
+    bytes += sizeof(Dynamic);
+    if (v.isString()) {
+      bytes += kStringBytes + v.asString().view().size();
+      continue;
+    }
+    Object* o = v.asObject();
+    if (!o || !seen.insert(o).second) continue;
+    bytes += kObjectBytes;
+    if (auto* list = dynamic_cast<ArrayBase*>(o)) {
+      for (int i = 0, n = list->length(); i < n && bytes <= stopAt; ++i, bytes += sizeof(Dynamic))
+        pending.push_back(list->at(i));
+    } else if (auto* map = dynamic_cast<haxe::IMap*>(o)) {
+      for (const Dynamic& key : map->keyList()) {
+        bytes += kEntryBytes;
+        pending.push_back(key);
+        pending.push_back(map->get(key));
+        if (bytes > stopAt) break;
+      }
+    } else if (auto* anon = dynamic_cast<Anon*>(o)) {
+      for (const auto& [name, field] : anon->entries()) {
+        bytes += kEntryBytes + name.view().size();
+        pending.push_back(field);
+      }
+    }
+  }
+  return bytes;
+}
+
+ScriptMemory::Account& ScriptMemory::account(const std::string& script) { return accounts_[script]; }
+
+void ScriptMemory::adjust(std::size_t& field, std::size_t bytes) {
+  all_ = all_ - std::min(all_, field) + bytes;
+  field = bytes;
+}
+
+void ScriptMemory::store(const std::string& slot, const Dynamic& value) {
+  if (const std::string* script = WorkBudget::script(); script && !script->empty()) store(*script, slot, value);
+}
+
+void ScriptMemory::store(const std::string& script, const std::string& slot, const Dynamic& value) {
+  storeSized(script, slot, value.isNull() ? 0 : kEntryBytes + slot.size() + sizeOf(value, perScript));
+}
+
+void ScriptMemory::storeObject(const std::string& slot) {
+  if (const std::string* script = WorkBudget::script(); script && !script->empty())
+    storeSized(*script, slot, kGameObjectBytes + slot.size());
+}
+
+void ScriptMemory::storeSized(const std::string& script, const std::string& slot, std::size_t bytes) {
+  Account& a = account(script);
+  std::size_t& was = a.slots[slot];
+  const std::size_t stored = a.stored - std::min(a.stored, was) + bytes;
+  was = bytes;
+  if (!bytes) a.slots.erase(slot);
+  adjust(a.stored, stored);
+}
+
+void ScriptMemory::setHeap(const std::string& script, std::size_t bytes) {
+  if (script.empty()) return;
+  Account& a = account(script);
+  adjust(a.heap, bytes);
+}
+
+std::size_t ScriptMemory::heap(const std::string& script) {
+  auto it = accounts_.find(script);
+  return it == accounts_.end() ? 0 : it->second.heap;
+}
+
+std::size_t ScriptMemory::held(const std::string& script) {
+  auto it = accounts_.find(script);
+  return it == accounts_.end() ? 0 : it->second.heap + it->second.stored;
+}
+
+bool ScriptMemory::over(const std::string& script) {
+  // The usual case: all scripts together hold less than one may.
+  if (all_ <= perScript && all_ <= total) return false;
+  const std::size_t mine = held(script);
+  // Past the total, those holding at least their share go first.
+  return mine > perScript || (all_ > total && mine > 0 && mine >= all_ / accounts_.size());
+}
+
+void ScriptMemory::forget(const std::string& script) {
+  auto it = accounts_.find(script);
+  if (it == accounts_.end()) return;
+  all_ -= std::min(all_, it->second.heap + it->second.stored);
+  accounts_.erase(it);
+}
+
+std::string ScriptMemory::switchedOffLine(const std::string& script) {
+  return script + " was switched off: it holds more than " + std::to_string(perScript >> 20) + " MB";
+}
+
+}  // namespace runtime
