@@ -69,7 +69,7 @@ void ScriptMemory::adjust(std::size_t& field, std::size_t bytes) {
 }
 
 void ScriptMemory::store(const std::string& slot, const Dynamic& value) {
-  if (const std::string* script = WorkBudget::script(); script && !script->empty()) store(*script, slot, value);
+  if (const std::string& script = WorkBudget::script(); !script.empty()) store(script, slot, value);
 }
 
 void ScriptMemory::store(const std::string& script, const std::string& slot, const Dynamic& value) {
@@ -77,8 +77,8 @@ void ScriptMemory::store(const std::string& script, const std::string& slot, con
 }
 
 void ScriptMemory::storeObject(const std::string& slot) {
-  if (const std::string* script = WorkBudget::script(); script && !script->empty())
-    storeSized(*script, slot, kGameObjectBytes + slot.size());
+  if (const std::string& script = WorkBudget::script(); !script.empty())
+    storeSized(script, slot, kGameObjectBytes + slot.size());
 }
 
 void ScriptMemory::storeSized(const std::string& script, const std::string& slot, std::size_t bytes) {

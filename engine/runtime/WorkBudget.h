@@ -134,8 +134,6 @@ class WorkBudget {
   };
   // Bytes the running call has charged so far (0 outside script work).
   static std::size_t charged();
-  // The script whose outermost call is running; null outside script work.
-  static const std::string* script() { return depth_ > 0 ? script_ : nullptr; }
   // The part of a sleep a running call may take: what is left of its budget.
   static double sleepAllowance(double seconds);
 
