@@ -106,7 +106,9 @@ class WorkBudget {
   static std::string switchedOffLine(const std::string& script);
 
   // SIGTERM and SIGINT set the stop flag: the frame loop ends and a running call ends at
-  // its next check.
+  // its next check. A game stuck where no frame runs still ends: a second signal, or
+  // kStopGraceSeconds after the first, ends the process at once.
+  static constexpr unsigned kStopGraceSeconds = 5;
   static void catchStopSignals();
   static bool stopRequested();
   // The signal that asked to stop (SIGTERM for a stop requested in code), 0 if none.
