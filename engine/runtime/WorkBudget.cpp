@@ -38,12 +38,13 @@ extern "C" void onStopSignal(int number) {
   }
   // SIGALRM's default action ends the process.
   ::signal(SIGALRM, SIG_DFL);
-  ::alarm(WorkBudget::kStopGraceSeconds);
+  ::alarm(WorkBudget::stopGraceSeconds);
 }
 
 }  // namespace
 
 double WorkBudget::bound = 0.05;
+unsigned WorkBudget::stopGraceSeconds = 30;
 int WorkBudget::countdown_ = kStepsPerCheck;
 int WorkBudget::depth_ = 0;
 bool WorkBudget::spent_ = false;

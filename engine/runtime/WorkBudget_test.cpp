@@ -122,12 +122,13 @@ TEST(StopSignals, EndAStuckGame) {
     int endedBy;     // the signal that ended the process
     double within;   // seconds after the first signal
   };
-  for (const Case& c : {Case{2, SIGTERM, 2.0}, Case{1, SIGALRM, WorkBudget::kStopGraceSeconds + 3.0}}) {
+  for (const Case& c : {Case{2, SIGTERM, 2.0}, Case{1, SIGALRM, 4.0}}) {
     SCOPED_TRACE(c.signals);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
+      WorkBudget::stopGraceSeconds = 1;
       WorkBudget::catchStopSignals();
       (void)!::write(ready[1], "x", 1);
       for (;;) ::pause();  // stuck
@@ -155,7 +156,7 @@ TEST(StopSignals, EndAStuckGame) {
     }
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.endedBy);
-    if (c.signals == 1) EXPECT_GE(seconds, WorkBudget::kStopGraceSeconds - 0.5);
+    if (c.signals == 1) EXPECT_GE(seconds, 0.5);
   }
 }
 
