@@ -3,6 +3,7 @@
 # window and pixel tests have a display). Benchmarks are built but not run (./bench.sh).
 #   ./test.sh             normal build in build/
 #   ./test.sh --sanitize  AddressSanitizer + UBSan build in build-sanitize/
+#   ./test.sh --tsan      ThreadSanitizer build in build-tsan/
 #   ./test.sh --fuzz N    builds the fuzz targets with clang and runs each for N seconds
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,6 +14,7 @@ fuzz_seconds=60
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize) mode=sanitize ;;
+    --tsan) mode=tsan ;;
     --fuzz)
       mode=fuzz
       if [[ "${2:-}" =~ ^[0-9]+$ ]]; then fuzz_seconds="$2"; shift; fi ;;
@@ -29,6 +31,9 @@ case "$mode" in
   sanitize)
     dir=build-sanitize
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORTA_SANITIZE=ON >/dev/null ;;
+  tsan)
+    dir=build-tsan
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTA_SANITIZE_THREAD=ON >/dev/null ;;
   fuzz)
     dir=build-fuzz
     CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -53,6 +58,7 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/scripts/tsan.supp:second_deadlock_stack=1}"
 cmake --build "$dir" -j "$jobs"
 cd "$dir"
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 600

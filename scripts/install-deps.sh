@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
-  libsdl2-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri
+  libsdl2-dev libx11-dev libepoxy-dev libgl1-mesa-dev libgl1-mesa-dri
   libopenal-dev libopenal1 libvorbis-dev libogg-dev
   libpng-dev libfreetype-dev
   libluajit-5.1-dev libvlc-dev vlc-plugin-base

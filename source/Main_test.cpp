@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "lime/app/SdlBackend.h"
 #include "openfl/Lib.h"
 #include "runtime/ClassBuilder.h"
 #include "states/TitleState.h"
@@ -27,6 +30,7 @@
 #include "tests/support/GLWindow.h"
 #include "tests/support/ReachableNames.h"
 #include "tests/support/ShellGame.h"
+#include "tests/support/XServer.h"
 
 namespace {
 
@@ -358,6 +362,70 @@ TEST_F(Binary, OpensItsWindowAndQuitsWhenItIsClosed) {
       },
       "--window-x=1400");
   EXPECT_EQ(exitCode(r), 0) << r.out << r.err;
+}
+
+// The X server killed under a song: the saves are written, one line says why, and the
+// game ends at once with a status of its own, instead of hanging in its teardown on the
+// dead connection.
+TEST_F(Binary, ADisplayThatGoesAwayUnderASongEndsTheGameWithItsSaves) {
+  const auto onPath = [](const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+  };
+  ASSERT_TRUE(onPath("Xvfb") && onPath("xdotool")) << "scripts/install-deps.sh installs Xvfb and xdotool";
+  vorta::testing::XServer x = vorta::testing::XServer::start();
+  ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+  const fs::path save = dir_ / "data/MurkleCrew/MurkleFest/bopkin.json";
+  bool inSong = false, ended = false;
+  ino_t before = 0;
+  double seconds = 0;
+  Outcome r = run(
+      dir_ / "work",
+      {{"VORTA_BACKEND", ""},
+       {"DISPLAY", x.display},
+       {"WAYLAND_DISPLAY", ""},
+       {"SDL_VIDEODRIVER", ""},
+       {"VORTA_TRACE_SCREENS", "1"},
+       {"ASAN_OPTIONS", "detect_leaks=0"}},
+      [&](pid_t pid) {
+        // Return through the menus (title, main menu, story mode, its first week) until
+        // the song's screen has started, then a moment into the song.
+        for (int i = 0; i < 90 && !inSong; ++i) {
+          std::this_thread::sleep_for(std::chrono::seconds(1));
+          inSong = readFile(dir_ / "out.txt").find("screen: states.PlayState\n") != std::string::npos;
+          if (!inSong) std::system(("DISPLAY=" + x.display + " xdotool key Return >/dev/null 2>&1").c_str());
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        struct stat st {};
+        if (::stat(save.c_str(), &st) == 0) before = st.st_ino;
+        x.kill();
+        const auto start = std::chrono::steady_clock::now();
+        siginfo_t info{};
+        for (; seconds < 10; seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
+          info.si_pid = 0;
+          if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+            ended = true;
+            break;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ended) ::kill(pid, SIGKILL);
+      });
+  ASSERT_TRUE(inSong) << r.out << r.err;
+  ASSERT_TRUE(ended) << "still running 10 s after the display went away\n" << r.out << r.err;
+  EXPECT_LT(seconds, 3);
+  EXPECT_EQ(exitCode(r), lime::app::SdlBackend::kDisplayLostStatus) << r.out << r.err;
+  const std::string line = "The display " + x.display + " went away; the game ends\n";
+  const size_t at = r.out.find(line);
+  EXPECT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(line, at + 1), std::string::npos) << r.out;
+  // The main save was written again at the end, whole, and no temporary file is left.
+  struct stat st {};
+  ASSERT_EQ(::stat(save.c_str(), &st), 0);
+  EXPECT_NE(st.st_ino, before);
+  const auto data = nlohmann::json::parse(readFile(save), nullptr, false);
+  EXPECT_TRUE(data.is_object() && !data.empty()) << readFile(save);
+  for (const auto& entry : fs::directory_iterator(save.parent_path()))
+    EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
 }
 
 TEST(StartUpNames, EveryClassAndMemberStartUpNamesIsReachable) {

@@ -152,6 +152,7 @@ void FlxGame::resumeSoundIfPaused() {
 void FlxGame::onFrame(double seconds) {
   runtime::Ref<FlxGame> keep(this);
   ++frames_;
+  runtime::deliverTraces();  // lines of worker threads, on this thread
   if (paused()) {
     // A file dialog of the desktop took the focus; its answer is taken even so.
     openfl::net::FileReference::deliverAnswers();

@@ -1,6 +1,7 @@
 #include "runtime/WorkBudget.h"
 
 #include <signal.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -27,7 +28,20 @@ double steadySeconds() {
 
 WorkBudget::Clock clockNow = &steadySeconds;
 
-extern "C" void onStopSignal(int signal) { stopFlag.store(signal, std::memory_order_relaxed); }
+// Stop signals received (a stop asked for in code is not one).
+std::atomic<int> stopSignals{0};
+
+extern "C" void onStopSignal(int number) {
+  stopFlag.store(number, std::memory_order_relaxed);
+  if (stopSignals.fetch_add(1, std::memory_order_relaxed) > 0) {
+    ::signal(number, SIG_DFL);
+    ::raise(number);
+    return;
+  }
+  // SIGALRM's default action ends the process.
+  ::signal(SIGALRM, SIG_DFL);
+  ::alarm(WorkBudget::stopGraceSeconds);
+}
 
 }  // namespace
 
@@ -40,6 +54,7 @@ int WorkBudget::gameCalls_ = 0;
 namespace {
 constexpr int kGameCallsBeforeTheLimit = 16;
 }
+unsigned WorkBudget::stopGraceSeconds = 30;
 int WorkBudget::countdown_ = kStepsPerCheck;
 int WorkBudget::depth_ = 0;
 bool WorkBudget::spent_ = false;

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/Sys.h"
@@ -126,6 +132,52 @@ TEST_F(Budget, AStopEndsTheRunningCallAndEveryCallAfterIt) {
   }
   WorkBudget::Call later(name("a.lua"), name("onDestroy"));
   EXPECT_EQ(stepsUntilEnd(), 1);
+}
+
+// A game stuck where no frame runs (nothing ever looks at the stop flag) still ends on
+// a stop signal: at once on a second one, else when the grace time after the first is up.
+TEST(StopSignals, EndAStuckGame) {
+  struct Case {
+    int signals;
+    int endedBy;     // the signal that ended the process
+    double within;   // seconds after the first signal
+  };
+  for (const Case& c : {Case{2, SIGTERM, 2.0}, Case{1, SIGALRM, 4.0}}) {
+    SCOPED_TRACE(c.signals);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      WorkBudget::stopGraceSeconds = 1;
+      WorkBudget::catchStopSignals();
+      (void)!::write(ready[1], "x", 1);
+      for (;;) ::pause();  // stuck
+    }
+    char x;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < c.signals; ++i) {
+      if (i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ::kill(pid, SIGTERM);
+    }
+    int status = 0;
+    double seconds = 0;
+    for (; seconds < c.within; seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (seconds >= c.within) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "still running " << c.within << " s after the first signal";
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), c.endedBy);
+    if (c.signals == 1) EXPECT_GE(seconds, 0.5);
+  }
 }
 
 TEST_F(Budget, GrowthPastTheMemoryBoundEndsTheCallAtItsNextStep) {

@@ -120,10 +120,7 @@ class Presence : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     backend::ClientPrefs::data = runtime::make<backend::SaveVariables>();
     DiscordClient::callbackInterval = 0.02;
-    runtime::setTraceSink([this](std::string_view line) {
-      std::lock_guard<std::mutex> g(traceLock_);
-      traces_.emplace_back(line);
-    });
+    runtime::setTraceSink([this](std::string_view line) { traces_.emplace_back(line); });
   }
   void TearDown() override {
     DiscordClient::shutdown();
@@ -134,8 +131,9 @@ class Presence : public ::testing::Test {
     backend::ClientPrefs::data.reset();
     fs::remove_all(dir_);
   }
+  // The worker's lines reach the sink on this thread.
   bool traced(const std::string& line) {
-    std::lock_guard<std::mutex> g(traceLock_);
+    runtime::deliverTraces();
     return std::find(traces_.begin(), traces_.end(), line) != traces_.end();
   }
   static bool hasActivity(ChatClient& chat, const std::string& details) {
@@ -144,7 +142,6 @@ class Presence : public ::testing::Test {
     return false;
   }
   fs::path dir_;
-  std::mutex traceLock_;
   std::vector<std::string> traces_;
 };
 

@@ -5,7 +5,6 @@
 // the dialog has the focus, as it does on a desktop.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +26,7 @@
 #include "states/editors/WeekEditorState.h"
 #include "tests/support/EditorGame.h"
 #include "tests/support/GLWindow.h"
+#include "tests/support/XServer.h"
 
 namespace {
 
@@ -56,25 +56,9 @@ class DesktopFileDialog : public states::testing::EditorGame {
   // Starts an X server of the test's own and makes it the display of this process and
   // of the programs it starts. The server ends with the test process.
   bool startDisplay(std::string& error) {
-    int fds[2];
-    if (::pipe(fds) != 0) return error = "no pipe", false;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (::chdir("/") != 0) ::_exit(127);  // the test folder goes before the server does
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (pid < 0 || number.empty()) return error = "Xvfb did not start", false;
-    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    const vorta::testing::XServer server = vorta::testing::XServer::start();
+    if (server.display.empty()) return error = "Xvfb did not start", false;
+    ::setenv("DISPLAY", server.display.c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     // No session bus: no desktop portal is asked, and zenity starts none.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);

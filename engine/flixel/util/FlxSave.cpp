@@ -77,7 +77,11 @@ void flushAtExit() {
 
 void registerExitFlush() {
   static std::once_flag once;
-  std::call_once(once, [] { std::atexit(&flushAtExit); });
+  // A quick exit (the display went away) writes them too.
+  std::call_once(once, [] {
+    std::atexit(&flushAtExit);
+    std::at_quick_exit(&flushAtExit);
+  });
 }
 
 // ---- Writing. Int and Float stay apart (a whole Float keeps ".0"), maps keep their key

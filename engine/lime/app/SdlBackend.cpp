@@ -5,10 +5,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "runtime/Trace.h"
+
+// Last: Xlib's macros (None, Bool, Status...) would clash with names above.
+#include <X11/Xlib.h>
 
 namespace lime::app {
 
@@ -49,6 +53,16 @@ GamepadModel modelOf(SDL_GameController* pad) {
 }
 
 double axisValue(Sint16 v) { return v < 0 ? v / 32768.0 : v / 32767.0; }
+
+// The X server went away under the game (killed, or the session ended). Every later X,
+// SDL or GL call would wait on the dead connection for ever, so nothing is torn down:
+// the quick-exit handlers write the saves and the process ends at once. Xlib calls this
+// inside whichever of our calls found the connection broken, never from a signal.
+int onDisplayLost(Display* display) {
+  runtime::trace(std::string("The display ") + DisplayString(display) + " went away; the game ends");
+  std::fflush(nullptr);
+  std::quick_exit(SdlBackend::kDisplayLostStatus);
+}
 
 }  // namespace
 
@@ -117,6 +131,10 @@ bool SdlBackend::openWindow(const ui::WindowAttributes& a) {
   }
   SDL_GL_MakeCurrent(window_, glContext_);
   SDL_GL_SetSwapInterval(a.vsync ? 1 : 0);
+  // Set once the window is up, so that it replaces SDL's and Xlib's own (which call exit()
+  // and then hang in the teardown).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(&onDisplayLost);
   return true;
 }
 

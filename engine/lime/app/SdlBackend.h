@@ -13,6 +13,10 @@ namespace lime::app {
 
 class SdlBackend : public Backend {
  public:
+  // The exit status when the X display goes away under the game (the saves are written
+  // first, by the std::at_quick_exit handlers).
+  static constexpr int kDisplayLostStatus = 3;
+
   SdlBackend();
   ~SdlBackend() override;
 
