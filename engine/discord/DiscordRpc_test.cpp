@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,26 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Points a variable elsewhere for one test: the folder it names is gone afterwards, and
+// later tests must not look for their temporary files there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (was_)
+      ::setenv(name_, was_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
 
 // A stand-in for the chat client: accepts one connection, answers the handshake with
 // READY and records the frames it receives.
@@ -103,7 +124,7 @@ bool waitFor(F done) {
 TEST(DiscordRpc, HandshakeReadyThenActivityFrame) {
   fs::path dir = fs::temp_directory_path() / ("vorta-ipc-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  ScopedEnv runtimeDir("XDG_RUNTIME_DIR", dir.string());
   FakeChatClient server(dir);
 
   std::atomic<int> ready{0};
@@ -135,8 +156,8 @@ TEST(DiscordRpc, HandshakeReadyThenActivityFrame) {
 TEST(DiscordRpc, NoChatClientReportsDisconnectedOnce) {
   fs::path dir = fs::temp_directory_path() / ("vorta-ipc-none-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-  setenv("TMPDIR", dir.c_str(), 1);
+  ScopedEnv runtimeDir("XDG_RUNTIME_DIR", dir.string());
+  ScopedEnv tmpDir("TMPDIR", dir.string());
   std::atomic<int> down{0};
   discord::Handlers h;
   h.disconnected = [&](int, const std::string&) { ++down; };
