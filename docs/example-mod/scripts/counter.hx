@@ -1,0 +1,10 @@
+// scripts/counter.hx
+var hits = 0;
+
+function goodNoteHit(note) {
+  hits++;
+}
+
+function onEndSong() {
+  debugPrint('counter.hx saw ' + hits + ' hits');
+}
