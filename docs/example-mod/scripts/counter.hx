@@ -1,4 +1,3 @@
-// scripts/counter.hx
 var hits = 0;
 
 function goodNoteHit(note) {

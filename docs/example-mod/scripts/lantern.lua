@@ -1,4 +1,3 @@
--- scripts/lantern.lua
 luaDebugMode = true -- refusals and errors show as debug lines
 
 function onCreatePost()
