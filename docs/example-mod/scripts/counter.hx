@@ -1,9 +1,9 @@
-var hits = 0;
+var goodHits = 0;
 
 function goodNoteHit(note) {
-  hits++;
+  goodHits++;
 }
 
 function onEndSong() {
-  debugPrint('counter.hx saw ' + hits + ' hits');
+  debugPrint('counter.hx saw ' + goodHits + ' hits');
 }
