@@ -170,9 +170,12 @@ class PlayFixture : public ShellGame {
   // Copies tests/fixtures/<fixture> in as the mod `mod`, plays `song` with the bot through
   // play-tool and returns all it printed; a run that fails fails the test.
   std::string playToolRun(const char* fixture, const char* mod, const char* song) {
+    return playToolRunOf(std::filesystem::path("tests/fixtures") / fixture, mod, song);
+  }
+  // The same with the mod's folder given from the source tree's top.
+  std::string playToolRunOf(const std::filesystem::path& source, const char* mod, const char* song) {
     namespace fs = std::filesystem;
-    fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures" / fixture, gameFolder() / "mods" / mod,
-             fs::copy_options::recursive);
+    fs::copy(fs::path(VORTA_SOURCE_DIR) / source, gameFolder() / "mods" / mod, fs::copy_options::recursive);
     const std::string tool = (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string();
     const std::string command = tool + " --game " + gameFolder().string() + " --song " + song + " --botplay 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
