@@ -424,8 +424,9 @@ TEST_F(Binary, ADisplayThatGoesAwayUnderASongEndsTheGameWithItsSaves) {
   EXPECT_NE(st.st_ino, before);
   const auto data = nlohmann::json::parse(readFile(save), nullptr, false);
   EXPECT_TRUE(data.is_object() && !data.empty()) << readFile(save);
+  // Beside the saves only their lock files (which two copies of the game share).
   for (const auto& entry : fs::directory_iterator(save.parent_path()))
-    EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
+    EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().extension() == ".lock") << entry.path();
 }
 
 TEST(StartUpNames, EveryClassAndMemberStartUpNamesIsReachable) {
