@@ -13,6 +13,7 @@
 #include "flixel/util/FlxSave.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Json.h"
+#include "runtime/Trace.h"
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -167,10 +168,12 @@ TEST_F(ChartEditor, TheNineStaticsAreReadAndWrittenByName) {
   EXPECT_EQ(ChartingState::GRID_SIZE, 20);
   EXPECT_EQ(ChartingState::lastSong, "tune");
   for (int refused : {0, -40, 100000}) {
+    // Lines other threads traced earlier (the rich-presence client's) arrive with it.
+    runtime::deliverTraces();
     traces.clear();
     statics->setField("GRID_SIZE", Dynamic(refused));
     EXPECT_EQ(ChartingState::GRID_SIZE, 20) << refused;
-    ASSERT_EQ(traces.size(), 1u) << refused;
+    ASSERT_EQ(traces.size(), 1u) << refused << ::testing::PrintToString(traces);
     EXPECT_NE(traces[0].find("GRID_SIZE"), std::string::npos) << traces[0];
   }
   ChartingState::curSec = 0;
