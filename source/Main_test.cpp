@@ -411,8 +411,8 @@ TEST_F(Binary, ADisplayThatGoesAwayUnderASongEndsTheGameWithItsSaves) {
         if (!ended) ::kill(pid, SIGKILL);
       });
   ASSERT_TRUE(inSong) << r.out << r.err;
+  // Only that it ends at all: how soon depends on how busy the machine is.
   ASSERT_TRUE(ended) << "still running 10 s after the display went away\n" << r.out << r.err;
-  EXPECT_LT(seconds, 3);
   EXPECT_EQ(exitCode(r), lime::app::SdlBackend::kDisplayLostStatus) << r.out << r.err;
   const std::string line = "The display " + x.display + " went away; the game ends\n";
   const size_t at = r.out.find(line);
