@@ -547,6 +547,8 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   }
   Code last = used ? value(list[n], 0) : Code();
   std::size_t declared = scope_.size() + (slots_ && declaresHere(list[n]) ? 1 : 0);
+  // (The last may be a declaration handed to the walk: its slot is dropped all the same.)
+  grew(declared);
   scope_.resize(scope);
   if (plain_ && declared > scope) {
     // Its locals are slots of the frame, dropped however the block ends but by a return
@@ -812,27 +814,55 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
 Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
   // As Interp::assign on an element: the value first, then the container and the index;
   // a named container and a constant or named index are read in place then, since
-  // nothing runs between those reads and the store.
+  // nothing runs between those reads and the store. With such an index, a value that runs
+  // no code either (a constant, a name, an element of a plain array) is read in place
+  // too, and arithmetic on numbers is worked out on plain numbers (the loop's usual
+  // `flags[j] = false`, `a[i] = a[j]`, `row[x] = x * y`); anything else by its closure.
   const Tree& t = p_.tree();
-  ExprId target = t.left(e);
-  Code valueCode = value(t.right(e), 0);
+  ExprId target = t.left(e), v = t.right(e);
   Operand container, index;
   elementOperands(target, true, container, index);
-  return [e, used, valueCode = std::move(valueCode), container = std::move(container),
-          index = std::move(index)](Interp& in) -> Dynamic {
+  Operand direct;
+  direct.node = v;
+  direct.leaf = index.leaf && (steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent);
+  std::shared_ptr<const Element> element = index.leaf && elementLeaf(v) ? elementOf(v) : nullptr;
+  std::shared_ptr<const Arith> number =
+      steps_[v].kind == ExprKind::EBinop && numberTree(v) ? std::make_shared<const Arith>(arithOf(v)) : nullptr;
+  fill(direct);
+  return [e, v, used, direct = std::move(direct), element = std::move(element), number = std::move(number),
+          container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic x = valueCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic held;
+    const Dynamic* x = nullptr;
+    if (direct.leaf) {
+      x = fetch(in, direct, held);
+    } else {
+      if (element) x = place(in, *element);
+      if (number) {
+        enter(in, v);
+        if (Interp::Number r = compute(in, *number); r.ok) {
+          held = Operators::box(r.value);
+          x = &held;
+        }
+      }
+      if (!x) {
+        held = direct.code(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        x = &held;
+      }
+    }
     Dynamic heldContainer, heldIndex;
     auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
     if (!c) [[unlikely]]
       return Dynamic();
-    if (Dynamic* place = Containers::item(*c, *i))
-      *place = x;
-    else
-      in.writeElement(*c, *i, x);
-    return used ? x : Dynamic();
+    if (Dynamic* place = Containers::item(*c, *i)) {
+      if (place != x) *place = *x;
+      return used ? *place : Dynamic();
+    }
+    if (x != &held) held = *x;
+    in.writeElement(*c, *i, held);
+    return used ? held : Dynamic();
   };
 }
 

@@ -187,6 +187,12 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var a = [1, 2]; var k = 1.7; a[k]",
       "var i = 0; var a = [10, 20]; a[i++] = a[i]; a[0] * 100 + a[1] * 10 + i",
       "var s = 1; s += [5][0] * 2; s",
+      // element writes of constants, names, elements and arithmetic, kept as they are
+      "var a = [70000, 2.5, 'x']; var i = 1; a[i] = a[0]; a[2] = a[2]; Std.string(a) + Std.isOfType(a[1], Int)",
+      "var a = [0, 0]; var s = 'w'; var k = 0; a[k] = s; a[1] = s * 2; a[0] + a[1]",
+      "var a = [0]; var x = 300; var r = (a[0] = x * 2); r + a[0]",
+      "var m = ['k' => 1]; var a = [0, 0]; var key = 'k'; a[0] = m[key]; m[key] = a[1]; a[0] * 10 + m['k']",
+      "var g = [[1, 2], [3, 4]]; var a = [0, 0]; var i = 1; a[i] = g[i][0] * 2 + g[0][i]; a[1]",
       "var s = 1; function f() { s = 100; return 1; } s += f(); s",
       "var s = 'a'; s += [1][0]; s",
       // elements read out of range, at Float, negative and NaN indexes, on strings
@@ -564,11 +570,12 @@ TEST(CompilerTest, TheTopLevelRunsCompiledAsWalked) {
       "var n = 50; var flags = []; for (i in 0...n) flags.push(true);\n"
       "var i = 2; while (i * i < n) { if (flags[i]) { var j = i * i; while (j < n) { flags[j] = false; j += i; } }"
       " i++; }\nvar c = 0; for (k in 2...n) if (flags[k]) c++; c",
-      "var g = [[1, 2], [3, 4]]; var s = 0; for (y in 0...2) { var row = g[y]; for (x in 0...2) s += row[x] * (y + 1); }"
-      " s",
+      "var g = [[1, 2], [3, 4]]; var s = 0;\n"
+      "for (y in 0...2) { var row = g[y]; for (x in 0...2) s += row[x] * (y + 1); } s",
       // functions reading and writing top-level locals, one declared after them
       "var a = 5; function f() return a * 2; var b = 1; a = 7; f() + b",
       "var c = 0; function inc() c++; for (i in 0...5) inc(); c",
+      "var hits = 0; var step = 2; function onBeat(n) { hits += n * step; return hits; }",
       "function f() return late; var late = 3; f()",
       "var total = 0; function add(k) { total += k; return total; } var r = 0; for (i in 0...4) r = add(i);"
       " r * 10 + total",
