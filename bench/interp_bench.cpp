@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -21,9 +22,9 @@ namespace {
 
 struct Program {
   const char* name;
-  const char* script;    // defines run()
-  const char* lua;       // defines run()
-  const char* expected;  // the text of run()'s value
+  const char* script;    // defines run(); a top-level program sets result instead
+  const char* lua;       // the same
+  const char* expected;  // the text of run()'s value (or of result)
 };
 
 const Program kPrograms[] = {
@@ -194,6 +195,114 @@ const Program kPrograms[] = {
 };
 constexpr int kProgramCount = int(std::size(kPrograms));
 
+const Program kTopLevel[] = {
+    {"sieve",
+     "var n = 2000000; var s = []; for (i in 0...n + 1) s.push(true); s[0] = false; s[1] = false;\n"
+     "var i = 2; while (i * i <= n) { if (s[i]) { var j = i * i; while (j <= n) { s[j] = false; j += i; } } i++; }\n"
+     "var c = 0; for (k in 0...n + 1) if (s[k]) c++;\n"
+     "result = c;",
+     "local n = 2000000 local s = {} for i = 1, n + 1 do s[i] = true end s[1] = false s[2] = false\n"
+     "local i = 2 while i * i <= n do if s[i + 1] then local j = i * i while j <= n do s[j + 1] = false j = j + i end end i = i + 1 end\n"
+     "local c = 0 for k = 1, n + 1 do if s[k] then c = c + 1 end end\n"
+     "result = c",
+     "148933"},
+    {"matrixProduct",
+     "var n = 240; var a = []; var b = [];\n"
+     "for (i in 0...n) { var ra = []; var rb = []; for (j in 0...n) { ra.push((i + j) % 10); rb.push((i * j) % 10); } a.push(ra); b.push(rb); }\n"
+     "var s = 0; for (i in 0...n) { var ai = a[i]; for (j in 0...n) { var t = 0; for (k in 0...n) t += ai[k] * b[k][j]; s += t % 1000; } }\n"
+     "result = s;",
+     "local n = 240 local a = {} local b = {}\n"
+     "for i = 0, n - 1 do local ra = {} local rb = {} for j = 0, n - 1 do ra[#ra + 1] = (i + j) % 10 rb[#rb + 1] = (i * j) % 10 end a[#a + 1] = ra b[#b + 1] = rb end\n"
+     "local s = 0 for i = 1, n do local ai = a[i] for j = 1, n do local t = 0 for k = 1, n do t = t + ai[k] * b[k][j] end s = s + t % 1000 end end\n"
+     "result = s",
+     "31795200"},
+    {"quicksort",
+     "var n = 300000; var a = []; var x = 1; for (i in 0...n) { x = (x * 75 + 74) % 65537; a.push(x); }\n"
+     "var stack = [0, n - 1]; var top = 2;\n"
+     "while (top > 0) { var hi = stack[top - 1]; var lo = stack[top - 2]; top -= 2;\n"
+     " while (lo < hi) { var p = a[(lo + hi) >> 1]; var i = lo; var j = hi;\n"
+     "  while (i <= j) { while (a[i] < p) i++; while (a[j] > p) j--;\n"
+     "   if (i <= j) { var t = a[i]; a[i] = a[j]; a[j] = t; i++; j--; } }\n"
+     "  if (j - lo < hi - i) { stack[top] = i; stack[top + 1] = hi; top += 2; hi = j; }\n"
+     "  else { stack[top] = lo; stack[top + 1] = j; top += 2; lo = i; } } }\n"
+     "var ok = 1; for (i in 1...n) if (a[i - 1] > a[i]) ok = 0;\n"
+     "result = ok * (a[0] + a[n >> 1] * 7 + a[n - 1] * 13);",
+     "local n = 300000 local a = {} local x = 1 for i = 1, n do x = (x * 75 + 74) % 65537 a[i] = x end\n"
+     "local stack = {1, n} local top = 2\n"
+     "while top > 0 do local hi = stack[top] local lo = stack[top - 1] top = top - 2\n"
+     " while lo < hi do local p = a[math.floor((lo + hi) / 2)] local i = lo local j = hi\n"
+     "  while i <= j do while a[i] < p do i = i + 1 end while a[j] > p do j = j - 1 end\n"
+     "   if i <= j then local t = a[i] a[i] = a[j] a[j] = t i = i + 1 j = j - 1 end end\n"
+     "  if j - lo < hi - i then stack[top + 1] = i stack[top + 2] = hi top = top + 2 hi = j\n"
+     "  else stack[top + 1] = lo stack[top + 2] = j top = top + 2 lo = i end end end\n"
+     "local ok = 1 for i = 2, n do if a[i - 1] > a[i] then ok = 0 end end\n"
+     "result = ok * (a[1] + a[n / 2 + 1] * 7 + a[n] * 13)",
+     "1081359"},
+    {"nBody",
+     "var bodies = []; for (i in 0...80) bodies.push({x: i * 1.5, y: (i % 7) * 2.0, z: (i % 3) * 1.0, vx: 0.0, vy: 0.0, vz: 0.0, m: 1.0 + (i % 5)});\n"
+     "var count = bodies.length;\n"
+     "for (step in 0...300) {\n"
+     " for (i in 0...count) { var b = bodies[i];\n"
+     "  for (j in i + 1...count) { var o = bodies[j];\n"
+     "   var dx = b.x - o.x; var dy = b.y - o.y; var dz = b.z - o.z;\n"
+     "   var d2 = dx * dx + dy * dy + dz * dz + 0.01; var mag = 0.001 / (d2 * Math.sqrt(d2));\n"
+     "   b.vx = b.vx - dx * o.m * mag; b.vy = b.vy - dy * o.m * mag; b.vz = b.vz - dz * o.m * mag;\n"
+     "   o.vx = o.vx + dx * b.m * mag; o.vy = o.vy + dy * b.m * mag; o.vz = o.vz + dz * b.m * mag; } }\n"
+     " for (b in bodies) { b.x = b.x + b.vx * 0.01; b.y = b.y + b.vy * 0.01; b.z = b.z + b.vz * 0.01; } }\n"
+     "var e = 0.0; for (b in bodies) e = e + b.m * (b.vx * b.vx + b.vy * b.vy + b.vz * b.vz) + b.x;\n"
+     "result = Math.floor(e * 1000);",
+     "local bodies = {} for i = 0, 79 do bodies[#bodies + 1] = {x = i * 1.5, y = (i % 7) * 2.0, z = (i % 3) * 1.0, vx = 0.0, vy = 0.0, vz = 0.0, m = 1.0 + (i % 5)} end\n"
+     "local count = #bodies\n"
+     "for step = 1, 300 do\n"
+     " for i = 1, count do local b = bodies[i]\n"
+     "  for j = i + 1, count do local o = bodies[j]\n"
+     "   local dx = b.x - o.x local dy = b.y - o.y local dz = b.z - o.z\n"
+     "   local d2 = dx * dx + dy * dy + dz * dz + 0.01 local mag = 0.001 / (d2 * math.sqrt(d2))\n"
+     "   b.vx = b.vx - dx * o.m * mag b.vy = b.vy - dy * o.m * mag b.vz = b.vz - dz * o.m * mag\n"
+     "   o.vx = o.vx + dx * b.m * mag o.vy = o.vy + dy * b.m * mag o.vz = o.vz + dz * b.m * mag end end\n"
+     " for i = 1, count do local b = bodies[i] b.x = b.x + b.vx * 0.01 b.y = b.y + b.vy * 0.01 b.z = b.z + b.vz * 0.01 end end\n"
+     "local e = 0.0 for i = 1, count do local b = bodies[i] e = e + b.m * (b.vx * b.vx + b.vy * b.vy + b.vz * b.vz) + b.x end\n"
+     "result = math.floor(e * 1000)",
+     "4749230"},
+    {"mapCounting",
+     "var words = ['note', 'beat', 'step', 'hold', 'miss', 'sick', 'good', 'bad'];\n"
+     "var sm = ['' => 0]; var im = [0 => 0];\n"
+     "for (i in 0...3000000) { var w = words[(i * 7) % 8]; if (sm.exists(w)) sm[w] += 1; else sm[w] = 1;\n"
+     " var k = (i * 31) % 1000; if (im.exists(k)) im[k] += 1; else im[k] = 1; }\n"
+     "result = sm['note'] * 1000 + im[7];",
+     "local words = {'note', 'beat', 'step', 'hold', 'miss', 'sick', 'good', 'bad'}\n"
+     "local sm = {} local im = {}\n"
+     "for i = 0, 2999999 do local w = words[(i * 7) % 8 + 1] if sm[w] then sm[w] = sm[w] + 1 else sm[w] = 1 end\n"
+     " local k = (i * 31) % 1000 if im[k] then im[k] = im[k] + 1 else im[k] = 1 end end\n"
+     "result = sm['note'] * 1000 + im[7]",
+     "375003000"},
+    {"noteFrames",
+     "var notes = [];\n"
+     "for (i in 0...4000) notes.push({strumTime: i * 50.0, lane: i % 4, hit: false, tooLate: false, y: 0.0});\n"
+     "var hits = 0; var misses = 0;\n"
+     "for (frame in 0...1200) { var songPos = frame * 1000 / 6;\n"
+     " for (n in notes) { if (n.hit || n.tooLate) continue; n.y = (n.strumTime - songPos) * 0.45;\n"
+     "  if (n.strumTime - songPos < -166) { n.tooLate = true; misses++; }\n"
+     "  else if (n.lane != 3 && Math.abs(n.strumTime - songPos) < 10) { n.hit = true; hits++; } } }\n"
+     "result = hits * 10000 + misses;",
+     "local notes = {}\n"
+     "for i = 0, 3999 do notes[#notes + 1] = {strumTime = i * 50.0, lane = i % 4, hit = false, tooLate = false, y = 0.0} end\n"
+     "local hits = 0 local misses = 0\n"
+     "for frame = 0, 1199 do local songPos = frame * 1000 / 6\n"
+     " for k = 1, #notes do local n = notes[k] if not (n.hit or n.tooLate) then n.y = (n.strumTime - songPos) * 0.45\n"
+     "  if n.strumTime - songPos < -166 then n.tooLate = true misses = misses + 1\n"
+     "  elseif n.lane ~= 3 and math.abs(n.strumTime - songPos) < 10 then n.hit = true hits = hits + 1 end end end end\n"
+     "result = hits * 10000 + misses",
+     "4003594"},
+};
+constexpr int kTopLevelCount = int(std::size(kTopLevel));
+
+bool check(benchmark::State& state, const runtime::Dynamic& value, const Program& p) {
+  if (value.toString() == p.expected) return true;
+  state.SkipWithError(("wrong result " + value.toString()).c_str());
+  return false;
+}
+
 void BM_Interp(benchmark::State& state) {
   // Each round is one long call: measured, not ended by the work budget.
   runtime::WorkBudget::bound = 1e9;
@@ -209,22 +318,41 @@ void BM_Interp(benchmark::State& state) {
       state.SkipWithError(r->messages().empty() ? "failed" : r->messages()[0].c_str());
       break;
     }
-    if (r->returnValue.toString() != p.expected) {
-      state.SkipWithError(("wrong result " + r->returnValue.toString()).c_str());
-      break;
-    }
+    if (!check(state, r->returnValue, p)) break;
     benchmark::DoNotOptimize(r->returnValue);
   }
   host->destroy();
 }
 
-void BM_Lua51(benchmark::State& state) {
-  const Program& p = kPrograms[state.range(0)];
+void BM_InterpTopLevel(benchmark::State& state) {
+  // Each round runs the whole text (its parse is a small part of it), with room for its
+  // big arrays.
+  runtime::WorkBudget::bound = 1e9;
+  runtime::WorkBudget::memoryBound = std::numeric_limits<std::size_t>::max();
+  const Program& p = kTopLevel[state.range(0)];
+  state.SetLabel(p.name);
+  auto host = runtime::make<tea::SScript>("", true, false);
+  for (auto _ : state) {
+    host->set(runtime::Dynamic("result"), runtime::Dynamic(0.0));
+    host->doString(p.script);
+    if (!host->parsingExceptions->items.empty()) {
+      state.SkipWithError(host->parsingExceptions->items[0].toString().c_str());
+      break;
+    }
+    if (!check(state, host->get("result"), p)) break;
+  }
+  host->destroy();
+}
+
+// Runs the lua5.1 program `chunk`, then `timed` between two os.clock() reads, and
+// checks the text `value` gives.
+void luaRounds(benchmark::State& state, const Program& p, const char* chunk, const char* timed, const char* value) {
   state.SetLabel(p.name);
   std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("interp_bench_" + std::to_string(::getpid()) + "_" + p.name + ".lua");
-  std::ofstream(file) << p.lua << "\nlocal t0 = os.clock() local r = run() local t1 = os.clock()\n"
-                      << "io.write(string.format('%.9f %s\\n', t1 - t0, string.format('%.0f', r)))\n";
+  std::ofstream(file) << chunk << "\nlocal t0 = os.clock()\n"
+                      << timed << "\nlocal t1 = os.clock()\n"
+                      << "io.write(string.format('%.9f %s\\n', t1 - t0, string.format('%.0f', " << value << ")))\n";
   std::string command = "lua5.1 " + file.string();
   for (auto _ : state) {
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -245,7 +373,19 @@ void BM_Lua51(benchmark::State& state) {
   std::filesystem::remove(file);
 }
 
+void BM_Lua51(benchmark::State& state) {
+  const Program& p = kPrograms[state.range(0)];
+  luaRounds(state, p, p.lua, "local r = run()", "r");
+}
+
+void BM_Lua51TopLevel(benchmark::State& state) {
+  const Program& p = kTopLevel[state.range(0)];
+  luaRounds(state, p, "", p.lua, "result");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Interp)->DenseRange(0, kProgramCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Lua51)->DenseRange(0, kProgramCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterpTopLevel)->DenseRange(0, kTopLevelCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lua51TopLevel)->DenseRange(0, kTopLevelCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -33,11 +33,11 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
   Compiler c(p);
   c.slots_ = c.declaresInBlocksOnly(f.body, false);
   c.plain_ = c.slots_;
-  Code code = c.bodyOf(f, outer, layout);
+  Code code = c.bodyOf(f.body, outer, *layout);
   if (c.plain_ && c.walks_) {
     Compiler again(p);
     again.slots_ = c.slots_;
-    Code inner = again.bodyOf(f, outer, layout);
+    Code inner = again.bodyOf(f.body, outer, *layout);
     return Body{layout,
                 std::move(inner),
                 std::move(again.result_),
@@ -48,6 +48,55 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
   layout->plain = c.plain_;
   layout->size = c.frameSize_;
   return Body{layout, std::move(code), std::move(c.result_), c.resultAt_, std::move(c.resultArith_), c.resultArithAt_};
+}
+
+Compiler::Code Compiler::program(const Program& p) {
+  const ExprId root = p.root();
+  const Step* steps = p.steps();
+  const std::size_t count = p.tree().size();
+  // A script that reaches the interpreter's operator table may switch every operator to
+  // it halfway (which only the walk follows); and a local the script spells as text is
+  // kept where the host finds it by name.
+  std::unordered_set<std::string_view> texts;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (p.nodeText(ExprId(i)) == "binops") return Code();
+    if (steps[i].kind == ExprKind::EConst && p.constant(ExprId(i)).isString())
+      texts.insert(p.constant(ExprId(i)).asString().view());
+  }
+  std::unordered_set<Symbol> named;
+  for (std::size_t i = 0; i < count; ++i)
+    if (steps[i].sym != kNoSymbol && texts.count(p.nodeText(ExprId(i)))) named.insert(steps[i].sym);
+  auto layout = std::make_shared<Layout>();
+  for (;;) {
+    Compiler c(p);
+    c.topLevel_ = true;
+    c.slots_ = c.plain_ = c.declaresInBlocksOnly(root, false);
+    c.named_ = named;
+    Code inner = c.bodyOf(root, 0, *layout);
+    // Compiled again while the walked nodes name locals that were given slots.
+    std::size_t before = named.size();
+    named.insert(c.reached_.begin(), c.reached_.end());
+    if (c.plain_ && named.size() != before) continue;
+    layout->plain = c.plain_;
+    layout->size = c.frameSize_;
+    return [layout, inner = std::move(inner)](Interp& in) -> Dynamic {
+      Frame frame(in, *layout, alloca(layout->size * sizeof(FrameSlot)));
+      struct Keep {
+        Interp& in;
+        ~Keep() {
+          if (in.frame_) Interp::ExposedFrame::declare(in);
+        }
+      } keep{in};
+      return inner(in);
+    };
+  }
+}
+
+void Compiler::walks(ExprId e) {
+  walks_ = true;
+  if (!topLevel_ || e < 0) return;
+  if (steps_[e].sym != kNoSymbol) reached_.insert(steps_[e].sym);
+  Tools::iter(p_.tree(), e, [&](ExprId child) { walks(child); });
 }
 
 Dynamic Compiler::Body::operator()(Interp& in) const {
@@ -65,11 +114,10 @@ void Compiler::Frame::entries(Interp& in, const Layout& layout) {
     for (std::size_t i = 0; i < n; ++i) in.declareLocal(layout.params[i], LocalEntry::copyOf(args[i]));
 }
 
-Compiler::Code Compiler::bodyOf(const ScriptFunction& f, std::uint8_t outer, std::shared_ptr<const Layout> layout) {
+Compiler::Code Compiler::bodyOf(ExprId e, std::uint8_t outer, const Layout& layout) {
   Compiler& c = *this;
   const Program& p = p_;
-  const ExprId e = f.body;
-  for (const FunctionArg& a : f.args) c.scope_.push_back(p.symbol(a.name));
+  c.scope_ = layout.params;
   c.grew(c.scope_.size());
   const Step* steps = p.steps();
   if (e >= 0 && steps[e].kind == ExprKind::EBlock) {
@@ -152,7 +200,7 @@ bool Compiler::pure(const Arith& a) {
 }
 
 int Compiler::slotOf(Symbol name) const {
-  if (!slots_) return -1;
+  if (!slots_ || named(name)) return -1;
   for (std::size_t i = scope_.size(); i > 0; --i)
     if (scope_[i - 1] == name) return int(i - 1);
   return kOuter;
@@ -184,7 +232,7 @@ bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
 }
 
 Compiler::Code Compiler::walk(ExprId e, std::uint8_t outer) {
-  walks();
+  walks(e);
   return [e, outer](Interp& in) { return in.eval(e, outer); };
 }
 
@@ -286,7 +334,9 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       ExprId bodyNode = t.body(e);
       Symbol name = p_.nodeSymbol(e);
       ExprId iterated = t.iterated(e);
-      const bool counted = plain_ && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop &&
+      // (A loop variable kept by name is an entry, which the interpreter's loop makes.)
+      const bool inFrame = plain_ && !named(name);
+      const bool counted = inFrame && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop &&
                            Op(steps_[iterated].op) == Op::Interval;
       Code iterable = counted ? Code() : value(iterated, 0);
       int slot = int(scope_.size());
@@ -295,7 +345,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
       scope_.pop_back();
       if (counted) return range(e, iterated, slot, std::move(loopBody));
-      if (plain_)
+      if (inFrame)
         return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
           // The loop variable is a slot of the frame, given each round's value in place.
           enter(in, e);
@@ -310,8 +360,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
                 s->sym = name;
               },
               [&] { loopBody(in); });
-          s->sym = kNoSymbol;
-          s->entry.r = Dynamic();
+          leaveLoop(in, *s);
           return Dynamic();
         };
       return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
@@ -434,6 +483,12 @@ Compiler::Code Compiler::arrayLiteral(ExprId e) {
   };
 }
 
+void Compiler::leaveLoop(Interp& in, FrameSlot& variable) {
+  if (in.sig_ == Stop::SReturn) return;
+  variable.sym = kNoSymbol;
+  variable.entry.r = Dynamic();
+}
+
 Compiler::Code Compiler::range(ExprId e, ExprId interval, int slot, Code loopBody) {
   // "for (i in a...b)" on a frame slot: the rounds counted here, as the iterator the
   // operator makes would count them (both ends as Ints), the slot given each one.
@@ -457,8 +512,7 @@ Compiler::Code Compiler::range(ExprId e, ExprId interval, int slot, Code loopBod
       loopBody(in);
       if (in.loopSignal()) break;
     }
-    s->sym = kNoSymbol;
-    s->entry.r = Dynamic();
+    leaveLoop(in, *s);
     return Dynamic();
   };
 }
@@ -493,26 +547,35 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   }
   Code last = used ? value(list[n], 0) : Code();
   std::size_t declared = scope_.size() + (slots_ && declaresHere(list[n]) ? 1 : 0);
+  // (The last may be a declaration handed to the walk: its slot is dropped all the same.)
+  grew(declared);
   scope_.resize(scope);
   if (plain_ && declared > scope) {
-    // Its locals are slots of the frame, dropped however the block ends.
+    // Its locals are slots of the frame, dropped however the block ends but by a return
+    // (which keeps them as the walk keeps its entries); at the top level those kept by
+    // name are entries on the stack.
     std::uint32_t from = std::uint32_t(scope), to = std::uint32_t(declared);
-    auto drop = [from, to](Interp& in) {
+    const bool entries = topLevel_;
+    auto drop = [from, to, entries](Interp& in, std::size_t mark) {
+      if (in.sig_ == Stop::SReturn) [[unlikely]]
+        return;
       for (std::uint32_t k = from; k < to; ++k) {
         FrameSlot& s = in.frame_[k];
         s.sym = kNoSymbol;
         s.entry.flags = 0;
         s.entry.r = Dynamic();
       }
+      if (entries && in.stack_.size() > mark) in.restoreTo(mark);
     };
     return [e, drop, items = std::move(items), last = std::move(last)](Interp& in) -> Dynamic {
       enter(in, e);
+      const std::size_t mark = in.stack_.size();
       if (!items.run(in)) [[unlikely]] {
-        drop(in);
+        drop(in, mark);
         return Dynamic();
       }
       Dynamic v = last ? last(in) : Dynamic();
-      drop(in);
+      drop(in, mark);
       if (in.sig_ != Stop::None) [[unlikely]]
         return Dynamic();
       return v;
@@ -670,7 +733,7 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
   std::uint8_t flags = steps_[e].kind == ExprKind::EFinal ? LocalEntry::kFinal : 0;
   Symbol name = p_.nodeSymbol(e);
   Code init = value(t.varValue(e), 0);
-  if (plain_) {
+  if (plain_ && !named(name)) {
     // Its place in the frame: the next one, as it would be on the stack.
     int slot = int(scope_.size());
     grew(scope_.size() + 1);
@@ -751,27 +814,55 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
 Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
   // As Interp::assign on an element: the value first, then the container and the index;
   // a named container and a constant or named index are read in place then, since
-  // nothing runs between those reads and the store.
+  // nothing runs between those reads and the store. With such an index, a value that runs
+  // no code either (a constant, a name, an element of a plain array) is read in place
+  // too, and arithmetic on numbers is worked out on plain numbers (the loop's usual
+  // `flags[j] = false`, `a[i] = a[j]`, `row[x] = x * y`); anything else by its closure.
   const Tree& t = p_.tree();
-  ExprId target = t.left(e);
-  Code valueCode = value(t.right(e), 0);
+  ExprId target = t.left(e), v = t.right(e);
   Operand container, index;
   elementOperands(target, true, container, index);
-  return [e, used, valueCode = std::move(valueCode), container = std::move(container),
-          index = std::move(index)](Interp& in) -> Dynamic {
+  Operand direct;
+  direct.node = v;
+  direct.leaf = index.leaf && (steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent);
+  std::shared_ptr<const Element> element = index.leaf && elementLeaf(v) ? elementOf(v) : nullptr;
+  std::shared_ptr<const Arith> number =
+      steps_[v].kind == ExprKind::EBinop && numberTree(v) ? std::make_shared<const Arith>(arithOf(v)) : nullptr;
+  fill(direct);
+  return [e, v, used, direct = std::move(direct), element = std::move(element), number = std::move(number),
+          container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic x = valueCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic held;
+    const Dynamic* x = nullptr;
+    if (direct.leaf) {
+      x = fetch(in, direct, held);
+    } else {
+      if (element) x = place(in, *element);
+      if (number) {
+        enter(in, v);
+        if (Interp::Number r = compute(in, *number); r.ok) {
+          held = Operators::box(r.value);
+          x = &held;
+        }
+      }
+      if (!x) {
+        held = direct.code(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        x = &held;
+      }
+    }
     Dynamic heldContainer, heldIndex;
     auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
     if (!c) [[unlikely]]
       return Dynamic();
-    if (Dynamic* place = Containers::item(*c, *i))
-      *place = x;
-    else
-      in.writeElement(*c, *i, x);
-    return used ? x : Dynamic();
+    if (Dynamic* place = Containers::item(*c, *i)) {
+      if (place != x) *place = *x;
+      return used ? *place : Dynamic();
+    }
+    if (x != &held) held = *x;
+    in.writeElement(*c, *i, held);
+    return used ? held : Dynamic();
   };
 }
 
@@ -834,7 +925,7 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     }
     default:
       // Compound assignments and operators that are no binary operators.
-      walks();
+      walks(e);
       return [e, enters](Interp& in) {
         if (enters) enter(in, e);
         return in.evalBinop(e);
@@ -878,7 +969,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used, LocalArith* fast) {
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
     return arrayAssignment(e, used);
   if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
-    walks();
+    walks(e);
     return [e, target, v](Interp& in) {
       enter(in, e);
       return in.assign(target, v);
@@ -991,7 +1082,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
     return fieldCompound(e, used, fop);
   if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
-    walks();
+    walks(e);
     return [e, fop](Interp& in) {
       enter(in, e);
       return in.evalAssignOp(e, fop);
@@ -1219,7 +1310,7 @@ Compiler::Num Compiler::fieldNumber(ExprId e) {
   // (properties may run code to read one) of a named value; anything else as the walk.
   ExprId object = steps_[e].a;
   if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent) {
-    walks();
+    walks(e);
     return [e](Interp& in) { return in.numberOperand(e); };
   }
   Symbol objectName = steps_[object].sym;

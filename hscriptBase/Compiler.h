@@ -16,10 +16,19 @@
 // interpreter's stack: nothing can capture them. own() reaches either; code that hands a
 // node to the interpreter's own evaluation calls walks() when compiled, and the general
 // rules a compiled step falls back to at run time go through byName().
+//
+// The top level of a script is compiled the same way, as a body without parameters
+// (program()), so that a loop runs at the same speed wherever it stands. Its locals are
+// slots of its frame too, except those that must stay entries on the stack, found by
+// name: the ones code handed to the walk names (the functions it defines capture them)
+// and the ones the script spells as text (the host may read them by name while it runs).
+// Whatever is still in scope when the run ends early (a return, an error) is left on the
+// stack, where a walked run leaves it for the host to read.
 #include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "hscriptBase/ArgList.h"
@@ -39,6 +48,9 @@ class Compiler {
   // The body of f, a function of p: its value, the return signal taken (as
   // Interp::exprReturn).
   static Code body(const Program& p, const ScriptFunction& f, std::uint8_t outer);
+  // The top level of p, its value (or its return's) taken as Interp::exprReturn takes it;
+  // empty when it is to be walked.
+  static Code program(const Program& p);
 
  private:
   using Truth = std::function<bool(Interp&)>;
@@ -182,6 +194,9 @@ class Compiler {
   Code var(ExprId e, std::uint8_t outer);
   // A for loop over "a...b" whose variable is the frame slot given.
   Code range(ExprId e, ExprId interval, int slot, Code loopBody);
+  // A loop's variable in a frame slot goes out of scope, but by a return (which keeps it
+  // as the walk keeps its entry).
+  static void leaveLoop(Interp& in, FrameSlot& variable);
   Code walk(ExprId e, std::uint8_t outer);
   Truth truth(ExprId e);      // as evalTruth
   Num fieldNumber(ExprId e);  // an operand numOperand reads by a closure
@@ -362,8 +377,11 @@ class Compiler {
     }
     return f();
   }
-  // A body hands a node to the walk, which finds locals by name: its locals need entries.
-  void walks() { walks_ = true; }
+  // A body hands node e to the walk, which finds locals by name: its locals need entries
+  // (at the top level, only the ones e names).
+  void walks(ExprId e);
+  // At the top level: whether a local of this name is kept as an entry on the stack.
+  bool named(Symbol name) const { return topLevel_ && named_.count(name) != 0; }
   void grew(std::size_t size) {
     if (size > frameSize_) frameSize_ = size;
   }
@@ -452,9 +470,9 @@ class Compiler {
   // The call the usual way, on the arguments in frame (taken over).
   static runtime::Dynamic callBuilt(Interp& in, const runtime::Dynamic& fn, ScriptFunction* f, DirectFrame& frame);
   static void learn(Interp& in, Callee& callee, const ScriptFunction& f, std::size_t count);
-  // The body of f, compiled with the settings made (plain_, slots_), without its frame.
-  // (layout is filled in once it is compiled.)
-  Code bodyOf(const ScriptFunction& f, std::uint8_t outer, std::shared_ptr<const Layout> layout);
+  // The body e (of a function with layout's parameters), compiled with the settings made
+  // (plain_, slots_), without its frame. (The layout's size is filled in once compiled.)
+  Code bodyOf(ExprId e, std::uint8_t outer, const Layout& layout);
   // The local a name means in the current scope, or null. In a fixed layout a name that
   // is no own local can only be one the function value captured.
   static LocalEntry* local(Interp& in, Symbol name, int slot) {
@@ -483,6 +501,10 @@ class Compiler {
   bool plain_ = false;
   bool walks_ = false;
   std::size_t frameSize_ = 0;
+  // Compiling a top level: the names of the locals kept as entries (see named()), and
+  // every name the nodes handed to the walk hold.
+  bool topLevel_ = false;
+  std::unordered_set<Symbol> named_, reached_;
   // Set by bodyOf for a body that only returns a value (Body::result, Body::arith).
   Code result_;
   ExprId resultAt_ = kNoExpr;

@@ -1,6 +1,6 @@
-// Function bodies run compiled; code outside functions is walked. Each script here runs
-// both ways, as a program and as the body of a function called once, and must give the
-// same value, or the same error at the same line.
+// Function bodies and the top level run compiled; Interp::run walks a node. Each script
+// here runs three ways, walked, compiled as a program and as the body of a function
+// called once, and must give the same value, or the same error at the same line.
 #include "hscriptBase/Compiler.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,11 @@ using runtime::Dynamic;
 const std::string kName = "test";
 const std::string kHook = "loop";
 
-std::string run(const std::string& code) {
+enum class How { Compiled, Walked };
+
+// The value or error of the script and the line entered last; with locals, the locals
+// the run left in view of its host too.
+std::string run(const std::string& code, How how = How::Compiled, bool locals = false) {
   auto in = runtime::make<Interp>();
   // Scripts change structures' fields by name through Reflect, as mods do.
   in->variables().put(Names::intern("Reflect"), Dynamic(runtime::ClassValue::find("Reflect")));
@@ -33,18 +37,23 @@ std::string run(const std::string& code) {
   try {
     auto tree = parser.parseString(code, "test");
     auto program = std::make_shared<const Program>(tree, tree->root());
-    Dynamic v = in->execute(program);
+    Dynamic v = how == How::Walked ? in->run(program, program->root()) : in->execute(program);
     out = Tools::getType(v) + ":" + v.toString();
   } catch (...) {
     out = "error " + Interp::caughtValue().toString();
   }
-  return out + " @" + std::to_string(in->currentLine());
+  out += " @" + std::to_string(in->currentLine());
+  if (locals)
+    for (const auto& [name, value] : in->currentLocals()) out += " " + Names::text(name) + "=" + value.toString();
+  return out;
 }
 
-// The script on its own, and as the body of a function (on the same lines).
+// The script on its own, walked and compiled, and as the body of a function (on the
+// same lines).
 void expectSameBothWays(std::string script) {
   if (script.back() != ';') script += ';';
-  std::string walked = run("\n" + script + "\n");
+  std::string walked = run("\n" + script + "\n", How::Walked);
+  EXPECT_EQ(run("\n" + script + "\n"), walked) << script;
   std::string compiled = run("function body() {\n" + script + "\n}\nbody();");
   EXPECT_EQ(compiled, walked) << script;
 }
@@ -178,6 +187,12 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       "var a = [1, 2]; var k = 1.7; a[k]",
       "var i = 0; var a = [10, 20]; a[i++] = a[i]; a[0] * 100 + a[1] * 10 + i",
       "var s = 1; s += [5][0] * 2; s",
+      // element writes of constants, names, elements and arithmetic, kept as they are
+      "var a = [70000, 2.5, 'x']; var i = 1; a[i] = a[0]; a[2] = a[2]; Std.string(a) + Std.isOfType(a[1], Int)",
+      "var a = [0, 0]; var s = 'w'; var k = 0; a[k] = s; a[1] = s * 2; a[0] + a[1]",
+      "var a = [0]; var x = 300; var r = (a[0] = x * 2); r + a[0]",
+      "var m = ['k' => 1]; var a = [0, 0]; var key = 'k'; a[0] = m[key]; m[key] = a[1]; a[0] * 10 + m['k']",
+      "var g = [[1, 2], [3, 4]]; var a = [0, 0]; var i = 1; a[i] = g[i][0] * 2 + g[0][i]; a[1]",
       "var s = 1; function f() { s = 100; return 1; } s += f(); s",
       "var s = 'a'; s += [1][0]; s",
       // elements read out of range, at Float, negative and NaN indexes, on strings
@@ -524,10 +539,15 @@ TEST(CompilerTest, NumericLoopsAreStoppedByTheWorkBudgetAsWalked) {
       "var a = [1, 2]; var t = 0; var k = 0;\nwhile (k < 1) t += a[k] * a[1 - k]",
   };
   for (const char* script : scripts) {
-    std::string walked, compiled;
+    std::string walked, compiled, topLevel;
     {
       runtime::WorkBudget::Call call(kName, kHook);
-      walked = run(std::string("\n") + script + ";\n");
+      walked = run(std::string("\n") + script + ";\n", How::Walked);
+      EXPECT_TRUE(call.ended()) << script;
+    }
+    {
+      runtime::WorkBudget::Call call(kName, kHook);
+      topLevel = run(std::string("\n") + script + ";\n");
       EXPECT_TRUE(call.ended()) << script;
     }
     {
@@ -536,8 +556,57 @@ TEST(CompilerTest, NumericLoopsAreStoppedByTheWorkBudgetAsWalked) {
       EXPECT_TRUE(call.ended()) << script;
     }
     EXPECT_EQ(compiled, walked) << script;
+    EXPECT_EQ(topLevel, walked) << script;
   }
   runtime::WorkBudget::setClock(nullptr);
+}
+
+// Code outside functions, where mod scripts keep their loops: the functions it defines
+// read its locals (declared before or after them), closures capture them, errors name
+// their lines, as walked.
+TEST(CompilerTest, TheTopLevelRunsCompiledAsWalked) {
+  const char* scripts[] = {
+      // loops over locals at the top level, nested, with blocks holding locals
+      "var n = 50; var flags = []; for (i in 0...n) flags.push(true);\n"
+      "var i = 2; while (i * i < n) { if (flags[i]) { var j = i * i; while (j < n) { flags[j] = false; j += i; } }"
+      " i++; }\nvar c = 0; for (k in 2...n) if (flags[k]) c++; c",
+      "var g = [[1, 2], [3, 4]]; var s = 0;\n"
+      "for (y in 0...2) { var row = g[y]; for (x in 0...2) s += row[x] * (y + 1); } s",
+      // functions reading and writing top-level locals, one declared after them
+      "var a = 5; function f() return a * 2; var b = 1; a = 7; f() + b",
+      "var c = 0; function inc() c++; for (i in 0...5) inc(); c",
+      "var hits = 0; var step = 2; function onBeat(n) { hits += n * step; return hits; }",
+      "function f() return late; var late = 3; f()",
+      "var total = 0; function add(k) { total += k; return total; } var r = 0; for (i in 0...4) r = add(i);"
+      " r * 10 + total",
+      // closures capturing locals of the top level and of its loops' rounds
+      "var x = 1; var g = function() return x; x = 7; g()",
+      "var fs = []; for (i in 0...3) { var k = i * 2; fs.push(function() return k + i); } fs[2]() * 10 + fs[0]()",
+      "var base = 10; var add = function(v) return base + v; var s = 0; for (i in 0...3) s += add(i); s",
+      // errors, with their lines
+      "var a = 1;\nvar b = null;\nvar c = a + b.x;\nc",
+      "var s = 0;\nfor (i in 0...3) {\n  s += i;\n  if (i == 2) throw 'boom' + s;\n}",
+      "var s = 0;\nwhile (s < 3) s++;\nbreak;",
+      "var o = {n: 1};\nfor (i in 0...2)\n  o.n = o.n + missing;",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, LocalsLeftForTheHostAreTheWalksOnes) {
+  // A run that ends normally drops what its blocks declared; one that ends by a return or
+  // an error leaves what was in scope (which the host reads by name afterwards), and a
+  // single declaration is the program itself.
+  const char* scripts[] = {
+      "var one = 5;",
+      "for (i in 0...3) { var inner = i; }",
+      "var a = 1; var b = 2; a + b;",
+      "var a = 1; var b = 2; return a + b;",
+      "var a = 1; for (i in 0...3) { var k = i * 2; if (i == 1) return k; } var z = 0;",
+      "var a = 3; function f() return a; var s = 0; for (i in 0...3) s += f(); return s;",
+      "var a = 3; var b = null; { var c = 4; b.x; }",
+      "var s = 'x'; var n = 0; while (true) { n++; if (n > 2) throw s + n; }",
+  };
+  for (const char* s : scripts) EXPECT_EQ(run(s, How::Compiled, true), run(s, How::Walked, true)) << s;
 }
 
 TEST(CompilerTest, ABodyIsCompiledOnceForEveryFunctionValueOfIt) {

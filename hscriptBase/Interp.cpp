@@ -420,10 +420,19 @@ void Interp::checkTyped(const CType* t, const Dynamic& v, Symbol name) {
 
 Dynamic Interp::execute(std::shared_ptr<const Program> program) {
   ExprId root = program->root();
-  return run(std::move(program), root);
+  const Program::Compiled* code = nullptr;
+  if (!routeAllNames_ && root >= 0) {
+    code = program->compiled(root);
+    if (!code) code = program->keepCompiled(root, Compiler::program(*program));
+  }
+  return runProgram(std::move(program), root, code && *code ? code : nullptr);
 }
 
 Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
+  return runProgram(std::move(program), root, nullptr);
+}
+
+Dynamic Interp::runProgram(std::shared_ptr<const Program> program, ExprId root, const Program::Compiled* code) {
   // A run started from inside another (a script asking its host to run more text)
   // gives the outer run its scope back afterwards.
   struct Outer {
@@ -474,7 +483,7 @@ Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
   sig_ = Stop::None;
   ctxHold_ = program;
   enter(program.get());
-  Dynamic r = exprReturn(root);
+  Dynamic r = code ? (*code)(*this) : exprReturn(root);
   if (root == program->root()) checkPlacement(*program);
   return r;
 }
@@ -658,12 +667,16 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
 }
 
 Interp::ExposedFrame::ExposedFrame(Interp& i) : in(i), mark(i.stack_.size()), frame(i.frame_), size(i.frameSize_) {
-  for (std::uint32_t k = 0; k < size; ++k)
-    if (frame[k].sym != kNoSymbol) {
-      LocalEntry& l = frame[k].entry;
-      in.declareLocal(frame[k].sym, LocalEntry::make(std::move(l.r), l.flags, l.t));
-    }
+  declare(in);
   in.frameSize_ = 0;
+}
+
+void Interp::ExposedFrame::declare(Interp& in) {
+  for (std::uint32_t k = 0; k < in.frameSize_; ++k)
+    if (FrameSlot& slot = in.frame_[k]; slot.sym != kNoSymbol) {
+      LocalEntry& l = slot.entry;
+      in.declareLocal(slot.sym, LocalEntry::make(std::move(l.r), l.flags, l.t));
+    }
 }
 
 Interp::ExposedFrame::~ExposedFrame() {

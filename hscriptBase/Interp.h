@@ -71,10 +71,11 @@ class Interp : public runtime::Object {
   std::unordered_set<Symbol>& dynamicFuncs() { return dynamicFuncs_; }
 
   // Runs a whole program: a fresh local scope, depth 0; the value of the program or of
-  // its top-level return. Placement of package and import is checked afterwards.
+  // its top-level return. Placement of package and import is checked afterwards. A plain
+  // interpreter runs the top level compiled (see Compiler::program), as it runs bodies.
   runtime::Dynamic execute(std::shared_ptr<const Program> program);
-  // The same for one node of a program (a class member's body or initial value); the
-  // placement check applies only to a whole program.
+  // The same for one node of a program (a class member's body or initial value), walked;
+  // the placement check applies only to a whole program.
   runtime::Dynamic run(std::shared_ptr<const Program> program, ExprId root);
 
   // Evaluates one node of the program being run (outer: the encoded modifier passed by
@@ -159,6 +160,8 @@ class Interp : public runtime::Object {
   // stack, found by name by code that walks the tree; then their values go back.
   struct ExposedFrame {
     explicit ExposedFrame(Interp& in);
+    // The declared slots of the frame made entries on the stack, their values moved there.
+    static void declare(Interp& in);
     ~ExposedFrame();
     ExposedFrame(const ExposedFrame&) = delete;
     ExposedFrame& operator=(const ExposedFrame&) = delete;
@@ -213,6 +216,8 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalNew(ExprId e);
   void evalImport(ExprId e);
   void evalPackage(ExprId e);
+  // run(), or execute() with the top level's compiled code.
+  runtime::Dynamic runProgram(std::shared_ptr<const Program> program, ExprId root, const Program::Compiled* code);
   void checkPlacement(const Program& program);
 
   void whileLoop(ExprId cond, ExprId body, std::uint8_t outer);

@@ -331,6 +331,16 @@ TEST_F(SScriptTest, DoStringBlankTextRunsNothing) {
   EXPECT_EQ(host->get("fromText").toString(), "3");
 }
 
+TEST_F(SScriptTest, TheHostReadsTopLevelLocalsByNameWhileTheScriptRuns) {
+  // The top level's loops run compiled, yet a local the script asks its host for by name
+  // is found, during the run and after a return.
+  auto host = track(runtime::make<SScript>());
+  host->doString("var total = 0; for (i in 0...4) total += i; var seen = this.get('total'); return seen * 10;");
+  EXPECT_EQ(host->returnValue.toString(), "60");
+  EXPECT_EQ(host->get("seen").toString(), "6");
+  EXPECT_TRUE(host->exists("total"));
+}
+
 TEST_F(SScriptTest, LoadWithoutPresetOrRun) {
   std::string path = write("quiet.hx", "var ran = true;");
   auto host = track(runtime::make<SScript>(path, false, false));
