@@ -32,8 +32,7 @@ std::vector<std::string> ContentFile::lines(std::string_view path, bool emptyIsD
   return content ? CoolUtil::listFromString(*content) : std::vector<std::string>();
 }
 
-std::string ContentFile::parseRecord(std::string_view text, std::string_view path, std::string_view key,
-                                     Dynamic& out) {
+std::string ContentFile::parseRecord(std::string_view text, std::string_view key, Dynamic& out) {
   out = Dynamic();
   if (CoolUtil::trimmed(text).empty()) return "empty";
   Dynamic value;
@@ -63,7 +62,7 @@ Dynamic ContentFile::record(std::string_view path, std::string_view key) {
   std::optional<std::string> content = text(path);
   if (!content) return Dynamic();
   Dynamic out;
-  const std::string problem = parseRecord(*content, path, key, out);
+  const std::string problem = parseRecord(*content, key, out);
   if (!problem.empty()) runtime::traceDamagedFile(path, problem);
   return out;
 }

@@ -20,12 +20,12 @@ class ContentFile {
   static std::optional<std::string> text(std::string_view path, bool emptyIsDamage = true);
   // The trimmed lines of a list file; none when text() gives nothing.
   static std::vector<std::string> lines(std::string_view path, bool emptyIsDamage = true);
+  // How a problem of text that is no JSON starts.
+  static constexpr std::string_view kNotJson = "not JSON: ";
   // What is wrong with `text` as the JSON record of a file ("" when nothing), the
   // record going to `out`: empty, not JSON, no object, or (with `key`) no object under
   // `key`.
-  static constexpr std::string_view kNotJson = "not JSON: ";  // how such a problem starts
-  static std::string parseRecord(std::string_view text, std::string_view path, std::string_view key,
-                                 runtime::Dynamic& out);
+  static std::string parseRecord(std::string_view text, std::string_view key, runtime::Dynamic& out);
   // The record of a JSON file read leniently; null when there is none or after the line.
   static runtime::Dynamic record(std::string_view path, std::string_view key = {});
   // How a value reads in those lines: "a number", "a list", "an object"...

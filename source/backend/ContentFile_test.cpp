@@ -22,8 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using runtime::Dynamic;
 using flixel::graphics::frames::FlxAtlasFrames;
+using runtime::Dynamic;
 
 class DamagedContent : public ContentFolder {
  protected:
@@ -55,7 +55,7 @@ TEST_F(DamagedContent, EachKindIsToldWithItsNameAndReadsAsItsDefault) {
     const char* name;
     const char* file;
     const char* truncated;
-    const char* wrongTyped;  // nullptr where a kind has no types (a list of names)
+    const char* wrongTyped;   // nullptr where a kind has no types (a list of names)
     const std::string* deep;  // nullptr where nesting means nothing (a line of "[" is a fine name)
     std::function<bool()> readsDefault;
   };
@@ -98,7 +98,9 @@ TEST_F(DamagedContent, EachKindIsToldWithItsNameAndReadsAsItsDefault) {
        R"(<Atlas><SubTexture name="a"/></Atlas>)", &deepXml,
        [] { return FlxAtlasFrames::fromSparrow(Dynamic(picture()), "images/sheet.xml")->frames->length() == 0; }},
       {"packer sheet", "images/packed.txt", "a = 0 0 4 4\nb = 4 0", "a = left top 4 4\nb = 4 0 wide 4", &deep,
-       [] { return FlxAtlasFrames::fromSpriteSheetPacker(Dynamic(picture()), "images/packed.txt")->frames->length() < 2; }},
+       [] {
+         return FlxAtlasFrames::fromSpriteSheetPacker(Dynamic(picture()), "images/packed.txt")->frames->length() < 2;
+       }},
       {"splash config", "mods/images/tinysplash.txt", "note splash\n22", "note splash\nfast slow\n-6 -12", nullptr,
        [] {
          objects::NoteSplash::configs = runtime::make<runtime::haxe::ds::StringMap>();
@@ -153,7 +155,7 @@ TEST_F(DamagedContent, TheLineSaysWhatIsWrong) {
     write("data/file.json", c.text);
     traces.clear();
     Dynamic out;
-    const std::string problem = backend::ContentFile::parseRecord(c.text, "data/file.json", c.key, out);
+    const std::string problem = backend::ContentFile::parseRecord(c.text, c.key, out);
     EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << ": " << problem;
     EXPECT_TRUE(out.isNull()) << c.text;
     EXPECT_TRUE(backend::ContentFile::record("data/file.json", c.key).isNull()) << c.text;
@@ -162,7 +164,8 @@ TEST_F(DamagedContent, TheLineSaysWhatIsWrong) {
   // A sound file and its record read back with no line.
   write("data/good.json", "{\"song\": {\"bpm\": 100}}");
   traces.clear();
-  EXPECT_EQ(backend::Records::get(backend::ContentFile::record("data/good.json", "song"), "song").get("bpm").toInt(), 100);
+  EXPECT_EQ(backend::Records::get(backend::ContentFile::record("data/good.json", "song"), "song").get("bpm").toInt(),
+            100);
   EXPECT_TRUE(traces.empty()) << traces.front();
 }
 

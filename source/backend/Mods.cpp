@@ -84,7 +84,8 @@ void Mods::updateModList() {
       if (CoolUtil::trim(folder).empty() || !acceptableModName(folder, listFile)) continue;
       // A line cut short or junk names no mod; a mod the player deleted is simply gone.
       if (pieces.size() < 2 || (pieces[1] != "0" && pieces[1] != "1"))
-        runtime::traceDamagedFile(listFile, "line \"" + runtime::traceSnippet(line) + "\" is not \"folder|1\" or \"folder|0\"");
+        runtime::traceDamagedFile(listFile,
+                                  "line \"" + runtime::traceSnippet(line) + "\" is not \"folder|1\" or \"folder|0\"");
       if (!isModFolder(folder) || isTaken(folder)) continue;
       taken.push_back(folder);
       mods.emplace_back(folder, pieces.size() > 1 && pieces[1] == "1");

@@ -147,7 +147,8 @@ std::string Paths::font(std::string_view key) {
   return getPreloadPath("fonts/" + std::string(key));
 }
 
-std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ignoreMods, std::string_view scriptAction) {
+std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ignoreMods,
+                                                  std::string_view scriptAction) {
   if (!safe(key)) return std::nullopt;
   if (!ignoreMods) {
     std::string modded = modFolders(key);
@@ -440,7 +441,8 @@ Dynamic Paths::getAtlas(std::string_view key, Optional library) {
   std::string id = getPath(relative, "TEXT", library);
   // Anything standing at the XML's name (a folder, say) is the sheet that was meant, and
   // is told as such rather than sending the reader to a packer list that is not there.
-  if (existsOnDisk(modFolders(relative)) || (!id.empty() && (assetExists(id, "TEXT") || existsOnDisk(fileOfAssetId(id)))))
+  if (existsOnDisk(modFolders(relative)) ||
+      (!id.empty() && (assetExists(id, "TEXT") || existsOnDisk(fileOfAssetId(id)))))
     return getSparrowAtlas(key, library, true);
   return getPackerAtlas(key, library, true);
 }
@@ -568,8 +570,7 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
           [](const std::string& key, bool ignoreMods) {
             return Paths::getTextFromFile(key, ignoreMods, "Paths.getTextFromFile");
           },
-          arg("key"),
-          arg("ignoreMods") = false)
+          arg("key"), arg("ignoreMods") = false)
       .staticMethod("font", [](std::string key) { return Paths::font(key); })
       .staticMethod(
           "fileExists",

@@ -44,14 +44,17 @@ void checkFields(const Dynamic& chart, const std::string& path) {
     if (!entry || entry->length() < 2 || !entry->at(0).isNumber() || !entry->at(1).as<runtime::ArrayBase>()) ++bad;
   }
   if (bad)
-    runtime::traceDamagedFile(path, std::to_string(bad) + " of its events are not [time, [[name, value 1, value 2]...]]");
+    runtime::traceDamagedFile(path,
+                              std::to_string(bad) + " of its events are not [time, [[name, value 1, value 2]...]]");
   auto* sections = Records::get(chart, "notes").as<runtime::ArrayBase>();
   int badSections = 0;
   for (int i = 0; sections && i < sections->length(); ++i) {
     const Dynamic section = sections->at(i);
     if (!section.isObject() || section.as<runtime::ArrayBase>() ||
-        !FieldKinds::mismatches(section, {{"sectionNotes", Kind::List}, {"sectionBeats", Kind::Number},
-                                          {"mustHitSection", Kind::Bool}, {"bpm", Kind::Number}})
+        !FieldKinds::mismatches(section, {{"sectionNotes", Kind::List},
+                                          {"sectionBeats", Kind::Number},
+                                          {"mustHitSection", Kind::Bool},
+                                          {"bpm", Kind::Number}})
              .empty())
       ++badSections;
   }
@@ -77,7 +80,7 @@ Dynamic Song::loadFromJson(std::string_view name, std::string_view folder) {
   if (!text.empty() && end == std::string_view::npos)
     problem = "expected an object with \"song\" (an object), got no \"}\"";
   else
-    problem = ContentFile::parseRecord(text.substr(0, end + 1), path, "song", whole);
+    problem = ContentFile::parseRecord(text.substr(0, end + 1), "song", whole);
   // The callers tell the line; text that is no JSON is raised as such.
   if (problem.starts_with(ContentFile::kNotJson)) throw runtime::JsonError(runtime::damagedFile(path, problem));
   if (!problem.empty()) throw runtime::ScriptError(runtime::damagedFile(path, problem));

@@ -1,6 +1,5 @@
 #include "backend/WeekData.h"
 
-
 #include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
 #include "backend/FieldKinds.h"

@@ -103,7 +103,7 @@ Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
     text = backend::Paths::assetText(path);
   Dynamic file;
   if (text) {
-    const std::string problem = backend::ContentFile::parseRecord(*text, path, {}, file);
+    const std::string problem = backend::ContentFile::parseRecord(*text, {}, file);
     if (!problem.empty())
       runtime::traceDamagedFile(path, problem);
     else

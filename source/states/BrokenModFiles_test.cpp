@@ -70,7 +70,8 @@ TEST_F(BrokenModFiles, EachIsToldAndTheSongPlaysToItsEnd) {
        {"Stage file mods/broken/stages/wrongstage.json has wrong fields", "defaultZoom (a number)",
         "boyfriend (two numbers)"}},
       {"badpng",
-       {"mods/broken/images/characters/badpng.png (", "oh no its returning null NOOOO (mods/broken/images/characters/badpng.png)"}},
+       {"mods/broken/images/characters/badpng.png (",
+        "oh no its returning null NOOOO (mods/broken/images/characters/badpng.png)"}},
       {"farframes", {"mods/broken/images/characters/farframes.png: frame \"", "lies outside its"}},
       {"hxfolder", {"mods/broken/data/hxfolder/folder.hx", "not a regular file"}},
       {"wrongchart",
@@ -80,7 +81,8 @@ TEST_F(BrokenModFiles, EachIsToldAndTheSongPlaysToItsEnd) {
   };
   for (const Case& c : cases) {
     const std::string out = playTool(c.song);
-    for (const char* line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.song << ": " << line << "\n" << out;
+    for (const char* line : c.lines)
+      EXPECT_NE(out.find(line), std::string::npos) << c.song << ": " << line << "\n" << out;
     EXPECT_NE(out.find("\"ended\":true"), std::string::npos) << c.song << "\n" << out;
     EXPECT_EQ(out.find("Unknown variable"), std::string::npos) << c.song << "\n" << out;
   }

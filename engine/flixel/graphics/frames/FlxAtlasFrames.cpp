@@ -42,7 +42,8 @@ bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") =
 // Names the list in the lines about it (the file read, else the picture's list) and
 // tells a blank one; false when there is nothing to read. A file that could not be read
 // was told by readDescription.
-bool nameAndCheckNotBlank(const std::string& text, const std::string& description, std::string& file, const FlxGraphic& graphic) {
+bool nameAndCheckNotBlank(const std::string& text, const std::string& description, std::string& file,
+                          const FlxGraphic& graphic) {
   const bool fromFile = !file.empty();
   if (!fromFile) file = "the frame list of " + graphic.key;
   if (!blank(text)) return true;
@@ -86,8 +87,8 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_string(text.c_str());
   if (!parsed) {
-    runtime::traceDamagedFile(file, std::string("not XML: ") + parsed.description() + " at byte " +
-                                        std::to_string(parsed.offset));
+    runtime::traceDamagedFile(
+        file, std::string("not XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset));
     return frames;
   }
   pugi::xml_node atlas = doc.child("TextureAtlas");
@@ -120,8 +121,8 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
                           isTrue(t.attribute("flipY")));
   }
   if (lacking)
-    runtime::traceDamagedFile(file, "a SubTexture lacks name, x, y, width or height (" + std::to_string(lacking) +
-                                        " of them); skipped");
+    runtime::traceDamagedFile(
+        file, "a SubTexture lacks name, x, y, width or height (" + std::to_string(lacking) + " of them); skipped");
   return frames;
 }
 
@@ -163,8 +164,9 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const runtime
     frames->addAtlasFrame(math::FlxRect(x, y, w, h), w, h, 0, 0, name);
   }
   if (skipped)
-    runtime::traceDamagedFile(file, std::to_string(skipped) + " lines are not \"name = x y width height\" (the first: \"" +
-                                        firstSkipped + "\"); skipped");
+    runtime::traceDamagedFile(file, std::to_string(skipped) +
+                                        " lines are not \"name = x y width height\" (the first: \"" + firstSkipped +
+                                        "\"); skipped");
   return frames;
 }
 
