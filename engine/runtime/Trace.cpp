@@ -77,4 +77,16 @@ void setTraceSink(std::function<void(std::string_view)> sink) {
   s.owner = std::this_thread::get_id();
 }
 
+std::string damagedFile(std::string_view path, std::string_view problem) {
+  return "Damaged file " + std::string(path) + ": " + std::string(problem);
+}
+
+void traceDamagedFile(std::string_view path, std::string_view problem) { trace(damagedFile(path, problem)); }
+
+std::string traceSnippet(std::string_view text) {
+  std::string out;
+  for (char c : text.substr(0, 80)) out += c >= ' ' && c < 0x7f ? c : '?';
+  return out;
+}
+
 }  // namespace runtime

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
@@ -50,6 +51,10 @@ bool acceptableModName(std::string_view name, std::string_view where) {
   return false;
 }
 
+// The lines of the list as the player left it. The game writes an empty list when there
+// are no mods; one found empty beside mod folders lost its entries.
+std::vector<std::string> listedMods() { return ContentFile::lines(Mods::listFile, !Mods::getModDirectories().empty()); }
+
 }  // namespace
 
 bool Mods::isIgnoredFolder(std::string_view name) {
@@ -73,10 +78,14 @@ void Mods::updateModList() {
   std::vector<std::string> taken;
   auto isTaken = [&](const std::string& n) { return std::find(taken.begin(), taken.end(), n) != taken.end(); };
   try {
-    for (const std::string& line : CoolUtil::coolTextFile(listFile)) {
+    for (const std::string& line : listedMods()) {
       std::vector<std::string> pieces = CoolUtil::split(line, "|");
       const std::string& folder = pieces[0];
       if (CoolUtil::trim(folder).empty() || !acceptableModName(folder, listFile)) continue;
+      // A line cut short or junk names no mod; a mod the player deleted is simply gone.
+      if (pieces.size() < 2 || (pieces[1] != "0" && pieces[1] != "1"))
+        runtime::traceDamagedFile(listFile,
+                                  "line \"" + runtime::traceSnippet(line) + "\" is not \"folder|1\" or \"folder|0\"");
       if (!isModFolder(folder) || isTaken(folder)) continue;
       taken.push_back(folder);
       mods.emplace_back(folder, pieces.size() > 1 && pieces[1] == "1");
@@ -136,14 +145,7 @@ Dynamic Mods::getPack(std::optional<std::string_view> folder) {
   std::string name(folder ? *folder : std::string_view(currentModDirectory));
   std::string path = "mods/" + name + "/pack.json";
   if (!SafePath::check(path, "mod pack")) return Dynamic();
-  try {
-    if (!GameFiles::exists(path)) return Dynamic();
-    std::string text = GameFiles::readText(path);
-    if (!text.empty()) return runtime::Json::parseLenient(text);
-  } catch (const std::exception& e) {
-    runtime::trace("Could not read " + path + ": " + e.what());
-  }
-  return Dynamic();
+  return ContentFile::record(path);
 }
 
 std::vector<std::string> Mods::directoriesWithFile(std::string_view basePath, std::string_view fileName,

@@ -100,7 +100,7 @@ const NoteTypesConfig::Settings& NoteTypesConfig::loadNoteTypeData(std::string_v
     try {
       text = Paths::getTextFromFile(path);
     } catch (const std::exception& e) {
-      runtime::trace("Could not read " + path + ": " + e.what());
+      runtime::traceDamagedFile(path, e.what());
     }
   }
   for (const std::string& line : CoolUtil::listFromString(text ? *text : std::string())) {

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_set>
 
 #include "backend/ClientPrefs.h"
@@ -146,7 +147,8 @@ std::string Paths::font(std::string_view key) {
   return getPreloadPath("fonts/" + std::string(key));
 }
 
-std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ignoreMods, std::string_view scriptAction) {
+std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ignoreMods,
+                                                  std::string_view scriptAction) {
   if (!safe(key)) return std::nullopt;
   if (!ignoreMods) {
     std::string modded = modFolders(key);
@@ -413,16 +415,15 @@ Dynamic atlasFrames(std::string_view key, Paths::Optional library, bool allowGPU
   std::string modList = Paths::modFolders(relative);
   bool listInMods = existsOnDisk(modList);
   if (graphic.isNull()) graphic = Paths::image(key, library, allowGPU);
-  // A mod's frame list may be anything with the right name (a folder, a pipe): that
-  // one is told and left out, and the picture goes on without frames.
-  std::string frameList;
-  if (!listInMods)
-    frameList = Paths::getPath(relative, "TEXT", library);
-  else if (auto text = GameFiles::tryReadText(modList))
-    frameList = std::move(*text);
-  else
-    return Dynamic();
-  return loader(graphic, frameList);
+  // The loader is given the list's name, not its text, so that its lines about a
+  // damaged list name the file. A mod's frame list may be anything with the right name
+  // (a folder, a pipe): the reader tells what stands there, and the picture goes on
+  // without frames.
+  if (!listInMods) return loader(graphic, Paths::getPath(relative, "TEXT", library));
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(modList, ec)) return loader(graphic, modList);
+  GameFiles::tryReadText(modList);
+  return Dynamic();
 }
 
 }  // namespace
@@ -438,7 +439,10 @@ Dynamic Paths::getPackerAtlas(std::string_view key, Optional library, bool allow
 Dynamic Paths::getAtlas(std::string_view key, Optional library) {
   std::string relative = "images/" + std::string(key) + ".xml";
   std::string id = getPath(relative, "TEXT", library);
-  if (existsOnDisk(modFolders(relative)) || (!id.empty() && assetExists(id, "TEXT")))
+  // Anything standing at the XML's name (a folder, say) is the sheet that was meant, and
+  // is told as such rather than sending the reader to a packer list that is not there.
+  if (existsOnDisk(modFolders(relative)) ||
+      (!id.empty() && (assetExists(id, "TEXT") || existsOnDisk(fileOfAssetId(id)))))
     return getSparrowAtlas(key, library, true);
   return getPackerAtlas(key, library, true);
 }
@@ -566,8 +570,7 @@ VORTA_REGISTER_STATIC(backend::Paths, "backend.Paths") {
           [](const std::string& key, bool ignoreMods) {
             return Paths::getTextFromFile(key, ignoreMods, "Paths.getTextFromFile");
           },
-          arg("key"),
-          arg("ignoreMods") = false)
+          arg("key"), arg("ignoreMods") = false)
       .staticMethod("font", [](std::string key) { return Paths::font(key); })
       .staticMethod(
           "fileExists",

@@ -265,7 +265,7 @@ TEST_F(PathsCaches, FrameListKindFollowsTheXmlList) {
   EXPECT_EQ(sparrow.get("list").toString(), "assets/images/a.xml");  // the id; the loader reads it
   write("mods/goodmod/images/a.xml", "<TextureAtlas imagePath='mod'/>");
   Mods::currentModDirectory = "goodmod";
-  EXPECT_EQ(Paths::getSparrowAtlas("a").get("list").toString(), "<TextureAtlas imagePath='mod'/>");
+  EXPECT_EQ(Paths::getSparrowAtlas("a").get("list").toString(), "mods/goodmod/images/a.xml");  // named, as above
 }
 
 TEST_F(PathsCaches, ScriptsReachTheCachesByName) {

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
+#include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -18,6 +20,50 @@ namespace backend {
 
 using runtime::Dynamic;
 
+namespace {
+
+// A chart's fields of the wrong kind are told with the file; the play state reads each
+// with its default. Events that are not [time, [[name, value 1, value 2]...]] are left out.
+void checkFields(const Dynamic& chart, const std::string& path) {
+  using Kind = FieldKinds::Kind;
+  FieldKinds::check(chart, "Chart", path,
+                    {{"song", Kind::Text},
+                     {"notes", Kind::List},
+                     {"events", Kind::List},
+                     {"bpm", Kind::Number},
+                     {"speed", Kind::Number},
+                     {"needsVoices", Kind::Bool},
+                     {"player1", Kind::Text},
+                     {"player2", Kind::Text},
+                     {"gfVersion", Kind::Text},
+                     {"stage", Kind::Text}});
+  auto* events = Records::get(chart, "events").as<runtime::ArrayBase>();
+  int bad = 0;
+  for (int i = 0; events && i < events->length(); ++i) {
+    auto* entry = events->at(i).as<runtime::ArrayBase>();
+    if (!entry || entry->length() < 2 || !entry->at(0).isNumber() || !entry->at(1).as<runtime::ArrayBase>()) ++bad;
+  }
+  if (bad)
+    runtime::traceDamagedFile(path,
+                              std::to_string(bad) + " of its events are not [time, [[name, value 1, value 2]...]]");
+  auto* sections = Records::get(chart, "notes").as<runtime::ArrayBase>();
+  int badSections = 0;
+  for (int i = 0; sections && i < sections->length(); ++i) {
+    const Dynamic section = sections->at(i);
+    if (!section.isObject() || section.as<runtime::ArrayBase>() ||
+        !FieldKinds::mismatches(section, {{"sectionNotes", Kind::List},
+                                          {"sectionBeats", Kind::Number},
+                                          {"mustHitSection", Kind::Bool},
+                                          {"bpm", Kind::Number}})
+             .empty())
+      ++badSections;
+  }
+  if (badSections)
+    runtime::traceDamagedFile(path, std::to_string(badSections) + " of its sections hold fields of the wrong kind");
+}
+
+}  // namespace
+
 Song::Song(std::string song, Dynamic notes, double bpm) : song(std::move(song)), notes(std::move(notes)), bpm(bpm) {}
 
 Dynamic Song::loadFromJson(std::string_view name, std::string_view folder) {
@@ -29,16 +75,17 @@ Dynamic Song::loadFromJson(std::string_view name, std::string_view folder) {
   std::string_view text = CoolUtil::trimmed(file);
   // Text after the last "}" is dropped; a text with none cannot be a chart.
   size_t end = text.rfind('}');
-  if (end == std::string_view::npos) throw runtime::ScriptError("Chart " + path + " holds no JSON object (no \"}\")");
-  text = text.substr(0, end + 1);
-  Dynamic chart;
-  try {
-    chart = parseJSONshit(text);
-  } catch (const std::exception& e) {
-    runtime::trace("Could not parse chart " + path + ": " + e.what());
-    throw;
-  }
-  if (!chart.isObject()) throw runtime::ScriptError("Chart " + path + " has no \"song\" object");
+  std::string problem;
+  Dynamic whole;
+  if (!text.empty() && end == std::string_view::npos)
+    problem = "expected an object with \"song\" (an object), got no \"}\"";
+  else
+    problem = ContentFile::parseRecord(text.substr(0, end + 1), "song", whole);
+  // The callers tell the line; text that is no JSON is raised as such.
+  if (problem.starts_with(ContentFile::kNotJson)) throw runtime::JsonError(runtime::damagedFile(path, problem));
+  if (!problem.empty()) throw runtime::ScriptError(runtime::damagedFile(path, problem));
+  Dynamic chart = Records::get(whole, "song");
+  checkFields(chart, path);
   if (name != "events") StageData::loadDirectory(chart);
   onLoadJson(chart);
   return chart;

@@ -83,8 +83,14 @@ TEST_F(ChartLoading, FailuresReachTheCaller) {
     EXPECT_NE(std::string(e.what()).find("no-brace.json"), std::string::npos);
   }
   backend::Mods::currentModDirectory = "brokenmod";
-  EXPECT_THROW(Song::loadFromJson("bad-song", "bad-song"), runtime::JsonError);
-  EXPECT_TRUE(traced({"mods/brokenmod/data/bad-song/bad-song.json", "JSON Data on line"}));
+  try {
+    Song::loadFromJson("bad-song", "bad-song");
+    FAIL() << "a chart that is no JSON must raise";
+  } catch (const runtime::JsonError& e) {
+    EXPECT_NE(std::string(e.what()).find("mods/brokenmod/data/bad-song/bad-song.json: not JSON: JSON Data on line"),
+              std::string::npos)
+        << e.what();
+  }
   EXPECT_THROW(Song::loadFromJson("x", "../../etc"), runtime::ScriptError);
   EXPECT_THROW(Song::parseJSONshit("{}").get("x"), runtime::ScriptError);
 }

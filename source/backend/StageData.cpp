@@ -1,8 +1,8 @@
 #include "backend/StageData.h"
 
 #include <algorithm>
-#include <exception>
 
+#include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
 #include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
@@ -13,7 +13,6 @@
 #include "runtime/Trace.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Json.h"
 
 namespace backend {
 
@@ -68,27 +67,23 @@ Dynamic StageData::getStageFile(std::string_view stage) {
   if (!GameFiles::exists(path)) return Dynamic();
   // A broken stage file of one mod must not stop the song: the play state then uses
   // the default record.
-  try {
-    Dynamic file = runtime::Json::parseLenient(GameFiles::readText(path));
-    using Kind = FieldKinds::Kind;
-    FieldKinds::check(file, "Stage file", path,
-                      {{"directory", Kind::Text},
-                       {"defaultZoom", Kind::Number},
-                       {"isPixelStage", Kind::Bool},
-                       {"stageUI", Kind::Text},
-                       {"boyfriend", Kind::NumberPair},
-                       {"girlfriend", Kind::NumberPair},
-                       {"opponent", Kind::NumberPair},
-                       {"hide_girlfriend", Kind::Bool},
-                       {"camera_boyfriend", Kind::NumberPair},
-                       {"camera_opponent", Kind::NumberPair},
-                       {"camera_girlfriend", Kind::NumberPair},
-                       {"camera_speed", Kind::Number}});
-    return file;
-  } catch (const std::exception& e) {
-    runtime::trace("Skipped stage file " + path + ": " + e.what());
-    return Dynamic();
-  }
+  Dynamic file = ContentFile::record(path);
+  if (file.isNull()) return file;
+  using Kind = FieldKinds::Kind;
+  FieldKinds::check(file, "Stage file", path,
+                    {{"directory", Kind::Text},
+                     {"defaultZoom", Kind::Number},
+                     {"isPixelStage", Kind::Bool},
+                     {"stageUI", Kind::Text},
+                     {"boyfriend", Kind::NumberPair},
+                     {"girlfriend", Kind::NumberPair},
+                     {"opponent", Kind::NumberPair},
+                     {"hide_girlfriend", Kind::Bool},
+                     {"camera_boyfriend", Kind::NumberPair},
+                     {"camera_opponent", Kind::NumberPair},
+                     {"camera_girlfriend", Kind::NumberPair},
+                     {"camera_speed", Kind::Number}});
+  return file;
 }
 
 std::string StageData::vanillaSongStage(std::optional<std::string_view> songId) {

@@ -1,8 +1,8 @@
 #include "backend/WeekData.h"
 
-#include <exception>
-
+#include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
+#include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/PlayStateView.h"
@@ -13,7 +13,6 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/haxe/ds/StringMap.h"
-#include "runtime/Json.h"
 
 namespace backend {
 
@@ -70,21 +69,29 @@ Dynamic WeekData::createWeekFile() {
 }
 
 Dynamic WeekData::getWeekFile(std::string_view path) {
-  if (!SafePath::check(path, "week") || !GameFiles::exists(path)) return Dynamic();
-  std::optional<std::string> text = GameFiles::tryReadText(path);
-  if (!text || text->empty()) return Dynamic();
-  return runtime::Json::parseLenient(*text);
+  if (!SafePath::check(path, "week")) return Dynamic();
+  Dynamic file = ContentFile::record(path);
+  using Kind = FieldKinds::Kind;
+  if (!file.isNull())
+    FieldKinds::check(file, "Week file", path,
+                      {{"songs", Kind::List},
+                       {"weekCharacters", Kind::List},
+                       {"weekBackground", Kind::Text},
+                       {"weekBefore", Kind::Text},
+                       {"storyName", Kind::Text},
+                       {"weekName", Kind::Text},
+                       {"freeplayColor", Kind::List},
+                       {"startUnlocked", Kind::Bool},
+                       {"hiddenUntilUnlocked", Kind::Bool},
+                       {"hideStoryMode", Kind::Bool},
+                       {"hideFreeplay", Kind::Bool},
+                       {"difficulties", Kind::Text}});
+  return file;
 }
 
 runtime::Ref<WeekData> WeekData::readWeek(std::string_view name, std::string_view path, std::string_view sourceFolder,
                                           bool fromMod) {
-  Dynamic file;
-  try {
-    file = getWeekFile(path);
-  } catch (const std::exception& e) {
-    runtime::trace("Skipped week file " + std::string(path) + ": " + e.what());
-    return nullptr;
-  }
+  Dynamic file = getWeekFile(path);
   if (file.isNull()) return nullptr;
   auto week = runtime::make<WeekData>(file, std::string(name));
   // "mods/<folder>/" names the mod the week came from.
@@ -104,21 +111,34 @@ void WeekData::reloadWeekFiles(bool storyMode) {
   std::vector<std::string> sources = {"mods/", "assets/"};
   for (const std::string& mod : Mods::parseList().enabled) sources.push_back("mods/" + mod + "/");
 
-  for (const std::string& name : CoolUtil::coolTextFile("assets/weeks/weekList.txt")) {
+  // A list cut short or filled with junk names weeks that have no file; each is told.
+  auto namesNoWeek = [](const std::string& list, const std::string& name) {
+    runtime::traceDamagedFile(list, "names a week with no file: \"" + runtime::traceSnippet(name) + "\"");
+  };
+  const std::string baseList = "assets/weeks/weekList.txt";
+  for (const std::string& name : ContentFile::lines(baseList)) {
     if (!SafePath::check(name, "week")) continue;
+    bool found = false;
     for (size_t i = 0; i < sources.size(); ++i) {
+      const std::string path = sources[i] + "weeks/" + name + ".json";
+      found = found || GameFiles::exists(path);
       if (weeksLoaded.count(name)) continue;
-      auto week = readWeek(name, sources[i] + "weeks/" + name + ".json", sources[i], i >= baseFolderCount);
+      auto week = readWeek(name, path, sources[i], i >= baseFolderCount);
       if (week) keep(week, storyMode);
     }
+    if (!found) namesNoWeek(baseList, name);
   }
   for (size_t i = 0; i < sources.size(); ++i) {
     std::string folder = sources[i] + "weeks/";
     if (!GameFiles::exists(folder)) continue;
-    for (const std::string& name : CoolUtil::coolTextFile(folder + "weekList.txt")) {
+    const std::string list = folder + "weekList.txt";
+    for (const std::string& name : ContentFile::lines(list)) {
       std::string path = folder + name + ".json";
-      if (SafePath::check(name, "week") && GameFiles::exists(path))
+      if (!SafePath::check(name, "week")) continue;
+      if (GameFiles::exists(path))
         addWeek(name, path, sources[i], static_cast<int>(i), baseFolderCount);
+      else
+        namesNoWeek(list, name);
     }
     for (const std::string& entry : GameFiles::listDirectory(folder)) {
       std::string path = folder + entry;

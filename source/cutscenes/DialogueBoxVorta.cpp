@@ -4,6 +4,8 @@
 
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
+#include "backend/ContentFile.h"
+#include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -15,7 +17,7 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "runtime/LenientJsonReader.h"
+#include "runtime/Trace.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 
@@ -96,13 +98,21 @@ DialogueBoxVorta::DialogueBoxVorta(const Dynamic& file, const Dynamic& song) : F
 }
 
 Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
-  // A file that cannot be read (a folder, a pipe) is an empty dialogue, after a line.
-  std::string text;
+  // A file that cannot be read (a folder, a pipe) or holds no record (cut short, junk)
+  // is an empty dialogue, after a line naming it.
+  std::optional<std::string> text;
   if (backend::GameFiles::exists(path))
-    text = backend::GameFiles::tryReadText(path).value_or(std::string());
-  else if (auto stored = backend::Paths::assetText(path))
-    text = *stored;
-  Dynamic file = runtime::LenientJsonReader::read(text, path);
+    text = backend::GameFiles::tryReadText(path);
+  else
+    text = backend::Paths::assetText(path);
+  Dynamic file;
+  if (text) {
+    const std::string problem = backend::ContentFile::parseRecord(*text, {}, file);
+    if (!problem.empty())
+      runtime::traceDamagedFile(path, problem);
+    else
+      backend::FieldKinds::check(file, "Dialogue file", path, {{"dialogue", backend::FieldKinds::Kind::List}});
+  }
   if (!file.isObject()) file = Dynamic(runtime::make<runtime::Anon>());
   if (!Records::get(file, "dialogue").as<runtime::ArrayBase>())
     file.asObject()->setField("dialogue", Dynamic(runtime::make<runtime::Array>()));

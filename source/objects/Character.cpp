@@ -6,6 +6,7 @@
 
 #include "animateatlas/AtlasFrameMaker.h"
 #include "backend/Conductor.h"
+#include "backend/ContentFile.h"
 #include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
 #include "backend/Paths.h"
@@ -18,7 +19,6 @@
 #include "objects/PlayStateLink.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Saturate.h"
-#include "runtime/LenientJsonReader.h"
 #include "runtime/Trace.h"
 
 namespace objects {
@@ -135,8 +135,8 @@ Dynamic Character::readCharacterFile(const std::string& name) {
   // A file that cannot be read or parsed stands aside for the default character's, as
   // a missing one does; the requested name is kept either way.
   for (const std::string& file : {path, fallback}) {
-    try {
-      Dynamic json = runtime::LenientJsonReader::read(backend::GameFiles::readText(file), "");
+    Dynamic json = backend::ContentFile::record(file);
+    if (!json.isNull()) {
       using Kind = backend::FieldKinds::Kind;
       backend::FieldKinds::check(json, "Character file", file,
                                  {{"image", Kind::Text},
@@ -150,8 +150,6 @@ Dynamic Character::readCharacterFile(const std::string& name) {
                                   {"healthbar_colors", Kind::List},
                                   {"animations", Kind::List}});
       return json;
-    } catch (const std::exception& e) {
-      runtime::trace("Character file " + file + " could not be read: " + e.what());
     }
     if (file == fallback) break;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
 #include "backend/GameFiles.h"
 #include "backend/NoteTypesConfig.h"
@@ -37,6 +38,21 @@ Dynamic mapGet(runtime::haxe::ds::StringMap& map, const std::string& key) {
 }
 
 std::vector<std::string> fields(const std::string& line) { return backend::CoolUtil::split(line, " "); }
+
+// What makes a configuration unusable: frame rates or offsets that are no numbers (a
+// file cut short or filled with junk). "" when it is fine.
+std::string configProblem(const std::string& text) {
+  const std::vector<std::string> lines = backend::CoolUtil::listFromString(text);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> pair = fields(lines[i]);
+    const bool fine = pair.size() >= 2 && (i == 1 ? !backend::NoteTypesConfig::parseInt(pair[0]).isNull() &&
+                                                        !backend::NoteTypesConfig::parseInt(pair[1]).isNull()
+                                                  : !std::isnan(backend::NoteTypesConfig::parseFloat(pair[0])) &&
+                                                        !std::isnan(backend::NoteTypesConfig::parseFloat(pair[1])));
+    if (!fine) return "line " + std::to_string(i + 1) + (i == 1 ? " is not two frame rates" : " is not two offsets");
+  }
+  return {};
+}
 
 Dynamic chartSplashSkin() {
   Dynamic skin = PlayStateLink::songField("splashSkin");
@@ -85,16 +101,13 @@ Dynamic NoteSplash::precacheConfig(const std::string& skin) {
   std::string path = backend::Paths::getPath("images/" + skin + ".txt", "TEXT", {}, true);
   if (size_t colon = path.rfind(':'); colon != std::string::npos) path = path.substr(colon + 1);
   if (path.empty() || !backend::GameFiles::exists(path)) return Dynamic();
-  std::string text;
-  try {
-    text = backend::GameFiles::readText(path);
-  } catch (const std::exception& e) {
-    // An unreadable file counts as a missing one.
-    runtime::trace("Splash configuration " + path + " could not be read: " + e.what());
-    return Dynamic();
-  }
-  Dynamic config = parseConfig(text);
-  if (config.isNull()) return config;
+  // An unreadable file counts as a missing one; numbers that are none read as the
+  // parsing gives them. Either is told once: what was read is kept, so that every
+  // splash does not tell it again.
+  std::optional<std::string> text = backend::ContentFile::text(path);
+  if (const std::string problem = text ? configProblem(*text) : std::string(); !problem.empty())
+    runtime::traceDamagedFile(path, problem);
+  Dynamic config = text ? parseConfig(*text) : Dynamic();
   Dynamic args[] = {Dynamic(skin), config};
   configs->callMethod("set", args);
   return config;

@@ -1,7 +1,7 @@
 // A mod whose files are broken in the ways players' downloads are: a sprite sheet's
 // frame list that is a folder or a named pipe, events cut short or without their
-// record, wrong-typed character and stage files, a picture that is no PNG, frames
-// outside their picture, a song script that is a folder. Each song plays to its end
+// record, wrong-typed charts, events, character and stage files, a picture that is no
+// PNG, frames outside their picture, a song script that is a folder. Each song plays to its end
 // through play-tool with a line naming the file and what is wrong with it.
 #include <sys/stat.h>
 
@@ -62,7 +62,7 @@ TEST_F(BrokenModFiles, EachIsToldAndTheSongPlaysToItsEnd) {
       {"xmldir", {"mods/broken/images/characters/xmldir.xml", "not a regular file"}},
       {"xmlpipe", {"mods/broken/images/characters/xmlpipe.xml", "not a regular file"}},
       {"cutevents", {"mods/broken/data/cutevents/events.json", "the song plays without them"}},
-      {"songless", {"mods/broken/data/songless/events.json", "no \"song\" object"}},
+      {"songless", {"mods/broken/data/songless/events.json", "expected an object with \"song\""}},
       {"wrongchar",
        {"Character file mods/broken/characters/wrongchar.json has wrong fields", "image (a text)", "scale (a number)",
         "animations (a list)"}},
@@ -70,13 +70,19 @@ TEST_F(BrokenModFiles, EachIsToldAndTheSongPlaysToItsEnd) {
        {"Stage file mods/broken/stages/wrongstage.json has wrong fields", "defaultZoom (a number)",
         "boyfriend (two numbers)"}},
       {"badpng",
-       {"mods/broken/images/characters/badpng.png (", "oh no its returning null NOOOO (mods/broken/images/characters/badpng.png)"}},
+       {"mods/broken/images/characters/badpng.png (",
+        "oh no its returning null NOOOO (mods/broken/images/characters/badpng.png)"}},
       {"farframes", {"mods/broken/images/characters/farframes.png: frame \"", "lies outside its"}},
       {"hxfolder", {"mods/broken/data/hxfolder/folder.hx", "not a regular file"}},
+      {"wrongchart",
+       {"Chart mods/broken/data/wrongchart/wrongchart.json has wrong fields", "speed (a number)",
+        "needsVoices (true or false)"}},
+      {"typedevents", {"mods/broken/data/typedevents/events.json has wrong fields: events (a list)"}},
   };
   for (const Case& c : cases) {
     const std::string out = playTool(c.song);
-    for (const char* line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.song << ": " << line << "\n" << out;
+    for (const char* line : c.lines)
+      EXPECT_NE(out.find(line), std::string::npos) << c.song << ": " << line << "\n" << out;
     EXPECT_NE(out.find("\"ended\":true"), std::string::npos) << c.song << "\n" << out;
     EXPECT_EQ(out.find("Unknown variable"), std::string::npos) << c.song << "\n" << out;
   }

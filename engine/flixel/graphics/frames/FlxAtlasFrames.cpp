@@ -37,6 +37,20 @@ runtime::Ref<FlxAtlasFrames> framesFor(const runtime::Ref<FlxGraphic>& graphic, 
   return frames;
 }
 
+bool blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Names the list in the lines about it (the file read, else the picture's list) and
+// tells a blank one; false when there is nothing to read. A file that could not be read
+// was told by readDescription.
+bool nameAndCheckNotBlank(const std::string& text, const std::string& description, std::string& file,
+                          const FlxGraphic& graphic) {
+  const bool fromFile = !file.empty();
+  if (!fromFile) file = "the frame list of " + graphic.key;
+  if (!blank(text)) return true;
+  if (fromFile || blank(description)) runtime::traceDamagedFile(file, "empty");
+  return false;
+}
+
 bool isTrue(const pugi::xml_attribute& a) {
   std::string v = a.as_string();
   return v == "true" || v == "1";
@@ -44,7 +58,7 @@ bool isTrue(const pugi::xml_attribute& a) {
 
 }  // namespace
 
-std::string FlxAtlasFrames::readDescription(const std::string& text) {
+std::string FlxAtlasFrames::readDescription(const std::string& text, std::string* fileName) {
   if (text.empty() || text.find('\n') != std::string::npos || text.find('<') != std::string::npos) return text;
   std::error_code ec;
   // An asset id ("shared:assets/shared/x.xml") names the file below its library prefix.
@@ -56,6 +70,7 @@ std::string FlxAtlasFrames::readDescription(const std::string& text) {
     runtime::trace("FlxAtlasFrames: cannot read the frame list, no frames from it: " + why);
     return {};
   }
+  if (fileName) *fileName = file;
   return std::move(*read);
 }
 
@@ -63,28 +78,30 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
                                                          const std::string& description) {
   auto graphic = graphicOf(source, "FlxAtlasFrames.fromSparrow");
   if (!graphic) return nullptr;
-  const std::string text = readDescription(description);
+  std::string file;
+  const std::string text = readDescription(description, &file);
   bool fresh = false;
   auto frames = framesFor(graphic, "sparrow\n" + text, fresh);
   if (!fresh) return frames;
+  if (!nameAndCheckNotBlank(text, description, file, *graphic)) return frames;
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_string(text.c_str());
   if (!parsed) {
-    runtime::trace("FlxAtlasFrames.fromSparrow: unreadable XML for " + graphic->key + " (" + parsed.description() +
-                   ")");
+    runtime::traceDamagedFile(
+        file, std::string("not XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset));
     return frames;
   }
   pugi::xml_node atlas = doc.child("TextureAtlas");
   if (!atlas) {
-    runtime::trace("FlxAtlasFrames.fromSparrow: no TextureAtlas in the XML of " + graphic->key);
+    runtime::traceDamagedFile(file, "no TextureAtlas in it");
     return frames;
   }
+  int lacking = 0;
   for (pugi::xml_node t : atlas.children("SubTexture")) {
     pugi::xml_attribute name = t.attribute("name"), x = t.attribute("x"), y = t.attribute("y"),
                         w = t.attribute("width"), h = t.attribute("height");
     if (!name || !x || !y || !w || !h) {
-      runtime::trace("FlxAtlasFrames.fromSparrow: a SubTexture of " + graphic->key +
-                     " lacks name, x, y, width or height; skipped");
+      ++lacking;
       continue;
     }
     const bool rotated = isTrue(t.attribute("rotated"));
@@ -103,6 +120,9 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
     frames->addAtlasFrame(rect, sw, sh, -sx, -sy, name.as_string(), rotated ? -90 : 0, isTrue(t.attribute("flipX")),
                           isTrue(t.attribute("flipY")));
   }
+  if (lacking)
+    runtime::traceDamagedFile(
+        file, "a SubTexture lacks name, x, y, width or height (" + std::to_string(lacking) + " of them); skipped");
   return frames;
 }
 
@@ -110,10 +130,18 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const runtime
                                                                    const std::string& description) {
   auto graphic = graphicOf(source, "FlxAtlasFrames.fromSpriteSheetPacker");
   if (!graphic) return nullptr;
-  const std::string text = readDescription(description);
+  std::string file;
+  const std::string text = readDescription(description, &file);
   bool fresh = false;
   auto frames = framesFor(graphic, "packer\n" + text, fresh);
   if (!fresh) return frames;
+  if (!nameAndCheckNotBlank(text, description, file, *graphic)) return frames;
+  // A list cut short or filled with junk is told once, with its first bad line.
+  int skipped = 0;
+  std::string firstSkipped;
+  auto skip = [&](const std::string& line) {
+    if (!skipped++) firstSkipped = runtime::traceSnippet(line);
+  };
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
@@ -121,7 +149,7 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const runtime
     size_t eq = line.find('=');
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     if (eq == std::string::npos) {
-      runtime::trace("FlxAtlasFrames.fromSpriteSheetPacker: line without '=' skipped: " + line);
+      skip(line);
       continue;
     }
     std::string name = line.substr(0, eq);
@@ -130,11 +158,15 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSpriteSheetPacker(const runtime
     std::istringstream numbers(line.substr(eq + 1));
     double x, y, w, h;
     if (!(numbers >> x >> y >> w >> h)) {
-      runtime::trace("FlxAtlasFrames.fromSpriteSheetPacker: line without four numbers skipped: " + line);
+      skip(line);
       continue;
     }
     frames->addAtlasFrame(math::FlxRect(x, y, w, h), w, h, 0, 0, name);
   }
+  if (skipped)
+    runtime::traceDamagedFile(file, std::to_string(skipped) +
+                                        " lines are not \"name = x y width height\" (the first: \"" + firstSkipped +
+                                        "\"); skipped");
   return frames;
 }
 

@@ -23,8 +23,9 @@ class FlxAtlasFrames : public FlxFramesCollection {
                                                            const std::string& description) {
     return fromSparrow(source, description);
   }
-  // A file's content when `text` names a file, else the text itself.
-  static std::string readDescription(const std::string& text);
+  // A file's content when `text` names a file (its name then goes to `fileName`), else
+  // the text itself; "" after a line when the file cannot be read.
+  static std::string readDescription(const std::string& text, std::string* fileName = nullptr);
 };
 
 }  // namespace flixel::graphics::frames

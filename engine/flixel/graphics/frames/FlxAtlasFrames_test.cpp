@@ -187,7 +187,9 @@ TEST(AtlasFrames, PackerTextListsOneFramePerLine) {
   EXPECT_EQ(down->frame->x, 8);
   EXPECT_EQ(down->frame->height, 4);
   EXPECT_TRUE(frames->exists("arrow left"));
-  EXPECT_EQ(log.lines.size(), 2u);  // the two bad lines
+  // The two bad lines are told in one line, not one each: a junk file has thousands.
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(log.mentions("2 lines are not")) << log.lines[0];
 }
 
 TEST(AtlasFrames, ASheetIsReadOnceForItsGraphic) {

@@ -1,0 +1,79 @@
+#include "backend/ContentFile.h"
+
+#include "backend/CoolUtil.h"
+#include "backend/GameFiles.h"
+#include "backend/Records.h"
+#include "runtime/Array.h"
+#include "runtime/Json.h"
+#include "runtime/String.h"
+#include "runtime/Trace.h"
+
+namespace backend {
+
+using runtime::Dynamic;
+
+std::optional<std::string> ContentFile::text(std::string_view path, bool emptyIsDamage) {
+  if (!GameFiles::exists(path)) return std::nullopt;
+  std::optional<std::string> text = GameFiles::tryReadText(path);
+  if (!text) return std::nullopt;
+  const char* problem = nullptr;
+  if (CoolUtil::trimmed(*text).empty()) {
+    if (!emptyIsDamage) return std::nullopt;
+    problem = "empty";
+  } else if (text->find('\0') != std::string::npos || !runtime::utf8::valid(*text))
+    problem = "not text (it holds binary bytes)";
+  if (!problem) return text;
+  runtime::traceDamagedFile(path, problem);
+  return std::nullopt;
+}
+
+std::vector<std::string> ContentFile::lines(std::string_view path, bool emptyIsDamage) {
+  std::optional<std::string> content = text(path, emptyIsDamage);
+  return content ? CoolUtil::listFromString(*content) : std::vector<std::string>();
+}
+
+std::string ContentFile::parseRecord(std::string_view text, std::string_view key, Dynamic& out) {
+  out = Dynamic();
+  if (CoolUtil::trimmed(text).empty()) return "empty";
+  Dynamic value;
+  try {
+    // The line names the file already; the reader's message then says "JSON Data".
+    value = runtime::Json::parseLenient(text);
+  } catch (const std::exception& e) {
+    return std::string(kNotJson) + e.what();
+  }
+  const bool isRecord = value.isObject() && !value.as<runtime::ArrayBase>();
+  if (key.empty()) {
+    if (!isRecord) return "expected an object, got " + kindOf(value);
+  } else {
+    const Dynamic inner = isRecord ? Records::get(value, key) : Dynamic();
+    if (!inner.isObject() || inner.as<runtime::ArrayBase>()) {
+      const std::string got = !isRecord        ? kindOf(value)
+                              : inner.isNull() ? "an object without it"
+                                               : "\"" + std::string(key) + "\" as " + kindOf(inner);
+      return "expected an object with \"" + std::string(key) + "\" (an object), got " + got;
+    }
+  }
+  out = value;
+  return {};
+}
+
+Dynamic ContentFile::record(std::string_view path, std::string_view key) {
+  std::optional<std::string> content = text(path);
+  if (!content) return Dynamic();
+  Dynamic out;
+  const std::string problem = parseRecord(*content, key, out);
+  if (!problem.empty()) runtime::traceDamagedFile(path, problem);
+  return out;
+}
+
+std::string ContentFile::kindOf(const Dynamic& value) {
+  if (value.isNull()) return "null";
+  if (value.isBool()) return "true or false";
+  if (value.isNumber()) return "a number";
+  if (value.isString()) return "a text";
+  if (value.as<runtime::ArrayBase>()) return "a list";
+  return "an object";
+}
+
+}  // namespace backend
