@@ -15,6 +15,9 @@ class FlxObject : public FlxBasic {
 
   void update(double elapsed) override;
   void destroy() override;
+  // As FlxBasic::renew, at (0, 0) with no size. A point only this object holds is reset
+  // where it is; one held elsewhere too is left to its holders and replaced.
+  void renew();
 
   // Motion for one step: the velocity changes by half the step's acceleration before
   // and after the move, which keeps motion independent of the frame rate.
@@ -77,6 +80,9 @@ class FlxObject : public FlxBasic {
   int allowCollisions = 0x1111;
 
  protected:
+  // Resets a point to (x, y) where only this object holds it, else puts a new one there.
+  static void renewPoint(runtime::Ref<math::FlxPoint>& point, double x, double y);
+
   double width_ = 0;
   double height_ = 0;
 

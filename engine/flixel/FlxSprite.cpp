@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "flixel/FlxCamera.h"
 #include "flixel/graphics/frames/FlxTileFrames.h"
@@ -50,6 +51,31 @@ void FlxSprite::destroy() {
   releaseFrames();
   shader.reset();
   clipRect_.reset();
+}
+
+void FlxSprite::renew() {
+  FlxObject::renew();
+  if (animation) animation->detach();
+  releaseFrames();
+  animation = runtime::make<animation::FlxAnimationController>(this);
+  frameWidth = frameHeight = 0;
+  renewPoint(scale, 1, 1);
+  renewPoint(origin, 0, 0);
+  renewPoint(offset, 0, 0);
+  if (colorTransform && colorTransform->refCount() == 1 &&
+      typeid(*colorTransform) == typeid(openfl::geom::ColorTransform))
+    *colorTransform = openfl::geom::ColorTransform();
+  else
+    colorTransform = runtime::make<openfl::geom::ColorTransform>();
+  blend = openfl::display::BlendMode::NORMAL;
+  shader.reset();
+  antialiasing = defaultAntialiasing;
+  flipX = flipY = false;
+  dirty = true;
+  clipRect_.reset();
+  frameIndex_ = 0;
+  alpha_ = 1;
+  color_ = 0xFFFFFF;
 }
 
 void FlxSprite::prefetch() const {

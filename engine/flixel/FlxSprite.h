@@ -35,6 +35,8 @@ class FlxSprite : public FlxObject {
   void draw() override;
   void destroy() override;
   void prefetch() const override;
+  // As FlxObject::renew: no frames, no animations, no shader, the colours untouched.
+  void renew();
 
   // Loads a picture: whole, or (animated) cut in frameWidth x frameHeight cells (0: a
   // square cell of the picture's height, or its width for a tall picture). A missing
