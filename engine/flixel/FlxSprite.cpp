@@ -293,10 +293,19 @@ void FlxSprite::draw() {
   if (!exists || !visible || !frame_ || alpha_ <= 0) return;
   runtime::Ref<runtime::ArrayBase> cams = getCameras();
   if (!cams) return;
-  for (int i = 0, n = cams->length(); i < n; ++i) {
-    FlxCamera* cam = runtime::fastCast<FlxCamera>(cams->at(i).asObject());
-    if (cam && cam->visible && cam->exists) drawTo(*cam);
+  auto drawOn = [this](runtime::Object* o) {
+    FlxCamera* cam = runtime::fastCast<FlxCamera>(o);
+    if (!cam || !cam->visible || !cam->exists) return;
+    runtime::Ref<FlxCamera> keep(cam);  // should the drawing change the list
+    drawTo(*cam);
+  };
+  // The usual plain list is read in place, without a call and a copied value for each
+  // camera of each of thousands of sprites a frame.
+  if (auto* plain = runtime::fastCast<runtime::Array>(cams.get())) {
+    for (size_t i = 0; i < plain->items.size(); ++i) drawOn(plain->items[i].asObject());
+    return;
   }
+  for (int i = 0, n = cams->length(); i < n; ++i) drawOn(cams->at(i).asObject());
 }
 
 bool FlxSprite::quadFor(const FlxCamera& camera, Quad& q) {

@@ -486,3 +486,32 @@ TEST_F(SpriteTest, ARenewedSpriteReadsAsANewOneAndLeavesHeldPartsAlone) {
   s->loadGraphic(Dynamic(sheet));
   EXPECT_EQ(describe(*s), describe(*spriteOf(sheet)));
 }
+
+TEST_F(SpriteTest, PointsKeptByAScriptOutliveTheSpriteThatMadeThem) {
+  auto s = spriteOf(sheet);
+  // A sprite's own points are made together, in one room.
+  const auto* low = reinterpret_cast<const char*>(s->velocity.get());
+  for (auto* point : {s->acceleration.get(), s->scrollFactor.get(), s->last.get(), s->scale.get(),
+                      s->origin.get(), s->offset.get()}) {
+    const auto* at = reinterpret_cast<const char*>(point);
+    EXPECT_LT(std::abs(at - low), 7 * 64);
+  }
+  Ref<flixel::math::FlxPoint> scale = s->scale, velocity = s->velocity;
+  scale->set(2, 3);
+  s->destroy();
+  s.reset();  // the sprite's memory goes; the two points stay
+  // Memory freed too soon would be handed to these.
+  std::vector<Ref<FlxSprite>> others;
+  for (int i = 0; i < 64; ++i) others.push_back(spriteOf(sheet, i, i));
+  for (auto& o : others) o->scale->set(9, 9);
+  EXPECT_DOUBLE_EQ(scale->x, 2);
+  EXPECT_DOUBLE_EQ(scale->y, 3);
+  EXPECT_EQ(scale->refCount(), 1);
+  velocity->set(5, 5);
+  EXPECT_DOUBLE_EQ(velocity->length(), std::hypot(5, 5));
+  // Back to the pool and out again, as any point.
+  scale->put();
+  scale.reset();
+  Ref<flixel::math::FlxPoint> again = flixel::math::FlxPoint::get(1, 1);
+  EXPECT_DOUBLE_EQ(again->x, 1);
+}
