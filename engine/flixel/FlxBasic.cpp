@@ -15,6 +15,13 @@ void FlxBasic::destroy() {
   cameras_.reset();
 }
 
+void FlxBasic::renew() {
+  ID = -1;
+  active = alive = exists = visible = true;
+  cameras_.reset();
+  destroyed_ = false;
+}
+
 void FlxBasic::kill() {
   alive = false;
   exists = false;

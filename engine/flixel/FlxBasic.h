@@ -25,6 +25,9 @@ class FlxBasic : public runtime::Object {
   virtual void prefetch() const {}
   virtual void kill();
   virtual void revive();
+  // Puts the object back as its default constructor made it, for a pool that reuses
+  // objects no one else holds (a destroyed one included).
+  void renew();
 
   bool isDestroyed() const { return destroyed_; }
   std::string toString() const override;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "flixel/FlxG.h"
 #include "flixel/group/FlxGroup.h"
@@ -37,6 +38,33 @@ void FlxObject::update(double elapsed) {
   if (moves && !atRest(elapsed)) updateMotion(elapsed);
   wasTouching = touching;
   touching = 0;
+}
+
+void FlxObject::renewPoint(runtime::Ref<FlxPoint>& point, double x, double y) {
+  if (point && point->refCount() == 1 && !point->isWeak() && typeid(*point) == typeid(FlxPoint))
+    point->set(x, y);
+  else
+    point = runtime::make<FlxPoint>(x, y);
+}
+
+void FlxObject::renew() {
+  FlxBasic::renew();
+  x = y = angle = 0;
+  moves = true;
+  immovable = false;
+  renewPoint(velocity, 0, 0);
+  renewPoint(acceleration, 0, 0);
+  renewPoint(scrollFactor, 1, 1);
+  renewPoint(last, 0, 0);
+  angularVelocity = angularAcceleration = angularDrag = 0;
+  maxAngular = 10000;
+  elasticity = 0;
+  mass = 1;
+  touching = wasTouching = 0;
+  allowCollisions = 0x1111;
+  width_ = height_ = 0;
+  drag_ = {};
+  maxVelocity_ = {};
 }
 
 void FlxObject::destroy() {

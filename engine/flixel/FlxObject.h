@@ -3,6 +3,7 @@
 // the scroll factor that cameras use.
 #include "flixel/FlxBasic.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/math/PointBlock.h"
 #include "flixel/math/FlxRect.h"
 #include "runtime/MadeOnFirstUse.h"
 
@@ -13,8 +14,19 @@ class FlxObject : public FlxBasic {
 
   FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
 
+ protected:
+  // The room this object's own points are made in while it is being made (a sprite adds
+  // its own); not used after that.
+  math::PointBlock* pointRoom_ = math::PointBlock::create(kOwnPoints);
+  static constexpr int kOwnPoints = 7;
+
+ public:
+
   void update(double elapsed) override;
   void destroy() override;
+  // As FlxBasic::renew, at (0, 0) with no size. A point only this object holds is reset
+  // where it is; one held elsewhere too is left to its holders and replaced.
+  void renew();
 
   // Motion for one step: the velocity changes by half the step's acceleration before
   // and after the move, which keeps motion independent of the frame rate.
@@ -62,10 +74,11 @@ class FlxObject : public FlxBasic {
   double angle = 0;
   bool moves = true;
   bool immovable = false;
-  runtime::Ref<math::FlxPoint> velocity = runtime::make<math::FlxPoint>();
-  runtime::Ref<math::FlxPoint> acceleration = runtime::make<math::FlxPoint>();
-  runtime::Ref<math::FlxPoint> scrollFactor = runtime::make<math::FlxPoint>(1, 1);
-  runtime::Ref<math::FlxPoint> last = runtime::make<math::FlxPoint>();
+  // Made in the room of pointRoom_ (declared first, so made first).
+  runtime::Ref<math::FlxPoint> velocity{pointRoom_->make()};
+  runtime::Ref<math::FlxPoint> acceleration{pointRoom_->make()};
+  runtime::Ref<math::FlxPoint> scrollFactor{pointRoom_->make(1, 1)};
+  runtime::Ref<math::FlxPoint> last{pointRoom_->make()};
   double angularVelocity = 0;
   double angularAcceleration = 0;
   double angularDrag = 0;
@@ -77,6 +90,9 @@ class FlxObject : public FlxBasic {
   int allowCollisions = 0x1111;
 
  protected:
+  // Resets a point to (x, y) where only this object holds it, else puts a new one there.
+  static void renewPoint(runtime::Ref<math::FlxPoint>& point, double x, double y);
+
   double width_ = 0;
   double height_ = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "flixel/FlxCamera.h"
 #include "flixel/graphics/frames/FlxTileFrames.h"
@@ -50,6 +51,31 @@ void FlxSprite::destroy() {
   releaseFrames();
   shader.reset();
   clipRect_.reset();
+}
+
+void FlxSprite::renew() {
+  FlxObject::renew();
+  if (animation) animation->detach();
+  releaseFrames();
+  animation = runtime::make<animation::FlxAnimationController>(this);
+  frameWidth = frameHeight = 0;
+  renewPoint(scale, 1, 1);
+  renewPoint(origin, 0, 0);
+  renewPoint(offset, 0, 0);
+  if (colorTransform && colorTransform->refCount() == 1 &&
+      typeid(*colorTransform) == typeid(openfl::geom::ColorTransform))
+    *colorTransform = openfl::geom::ColorTransform();
+  else
+    colorTransform = runtime::make<openfl::geom::ColorTransform>();
+  blend = openfl::display::BlendMode::NORMAL;
+  shader.reset();
+  antialiasing = defaultAntialiasing;
+  flipX = flipY = false;
+  dirty = true;
+  clipRect_.reset();
+  frameIndex_ = 0;
+  alpha_ = 1;
+  color_ = 0xFFFFFF;
 }
 
 void FlxSprite::prefetch() const {
@@ -267,10 +293,19 @@ void FlxSprite::draw() {
   if (!exists || !visible || !frame_ || alpha_ <= 0) return;
   runtime::Ref<runtime::ArrayBase> cams = getCameras();
   if (!cams) return;
-  for (int i = 0, n = cams->length(); i < n; ++i) {
-    FlxCamera* cam = runtime::fastCast<FlxCamera>(cams->at(i).asObject());
-    if (cam && cam->visible && cam->exists) drawTo(*cam);
+  auto drawOn = [this](runtime::Object* o) {
+    FlxCamera* cam = runtime::fastCast<FlxCamera>(o);
+    if (!cam || !cam->visible || !cam->exists) return;
+    runtime::Ref<FlxCamera> keep(cam);  // should the drawing change the list
+    drawTo(*cam);
+  };
+  // The usual plain list is read in place, without a call and a copied value for each
+  // camera of each of thousands of sprites a frame.
+  if (auto* plain = runtime::fastCast<runtime::Array>(cams.get())) {
+    for (size_t i = 0; i < plain->items.size(); ++i) drawOn(plain->items[i].asObject());
+    return;
   }
+  for (int i = 0, n = cams->length(); i < n; ++i) drawOn(cams->at(i).asObject());
 }
 
 bool FlxSprite::quadFor(const FlxCamera& camera, Quad& q) {

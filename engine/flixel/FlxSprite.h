@@ -35,6 +35,8 @@ class FlxSprite : public FlxObject {
   void draw() override;
   void destroy() override;
   void prefetch() const override;
+  // As FlxObject::renew: no frames, no animations, no shader, the colours untouched.
+  void renew();
 
   // Loads a picture: whole, or (animated) cut in frameWidth x frameHeight cells (0: a
   // square cell of the picture's height, or its width for a tall picture). A missing
@@ -109,9 +111,10 @@ class FlxSprite : public FlxObject {
 
   int frameWidth = 0;
   int frameHeight = 0;
-  runtime::Ref<math::FlxPoint> scale = runtime::make<math::FlxPoint>(1, 1);
-  runtime::Ref<math::FlxPoint> origin = runtime::make<math::FlxPoint>();
-  runtime::Ref<math::FlxPoint> offset = runtime::make<math::FlxPoint>();
+  // Beside the object's own points, in their room.
+  runtime::Ref<math::FlxPoint> scale{pointRoom_->make(1, 1)};
+  runtime::Ref<math::FlxPoint> origin{pointRoom_->make()};
+  runtime::Ref<math::FlxPoint> offset{pointRoom_->make()};
   runtime::Ref<openfl::geom::ColorTransform> colorTransform = runtime::make<openfl::geom::ColorTransform>();
   openfl::display::BlendMode blend = openfl::display::BlendMode::NORMAL;
   runtime::Ref<openfl::display::Shader> shader;

@@ -423,3 +423,95 @@ TEST_F(SpriteTest, IsOnScreenAsksTheCameraGivenOrTheSpritesOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field a script reads of an object, objects one level down by their own fields.
+std::string describe(runtime::Object& o, int depth = 0) {
+  std::vector<std::string> names;
+  o.fieldNames(names);
+  std::string out;
+  for (const std::string& name : names) {
+    Dynamic v = o.getField(name);
+    out += name + "=";
+    if (v.isObject() && depth == 0)
+      out += "{" + describe(*v.asObject(), 1) + "}";
+    else
+      out += v.isObject() ? std::string(v.isNull() ? "null" : "object") : v.toString();
+    out += "; ";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(SpriteTest, ARenewedSpriteReadsAsANewOneAndLeavesHeldPartsAlone) {
+  const std::string fresh = describe(*runtime::make<FlxSprite>());
+  auto s = spriteOf(sheet, 10, 20);
+  // Everything a script may have changed on a sprite before it was let go.
+  const std::vector<std::pair<const char*, Dynamic>> changes = {
+      {"x", Dynamic(5)},          {"angle", Dynamic(30)},       {"alpha", Dynamic(0.5)},
+      {"color", Dynamic(0xFF0000)}, {"visible", Dynamic(false)}, {"active", Dynamic(false)},
+      {"flipX", Dynamic(true)},   {"flipY", Dynamic(true)},     {"antialiasing", Dynamic(true)},
+      {"blend", Dynamic("add")},  {"ID", Dynamic(7)},           {"moves", Dynamic(false)},
+      {"immovable", Dynamic(true)}, {"mass", Dynamic(3)},       {"elasticity", Dynamic(0.5)},
+      {"angularVelocity", Dynamic(10)}, {"maxAngular", Dynamic(5)}, {"allowCollisions", Dynamic(0)},
+      {"width", Dynamic(40)},     {"dirty", Dynamic(false)}};
+  for (const auto& [name, value] : changes) s->setField(name, value);
+  for (auto* point : {s->scale.get(), s->origin.get(), s->offset.get(), s->velocity.get(), s->acceleration.get(),
+                      s->scrollFactor.get(), s->getDrag().get(), s->getMaxVelocity().get()})
+    point->set(3, 4);
+  s->setColorTransform(0.5, 0.5, 0.5, 0.5, 9, 9, 9, 9);
+  s->setClipRect(runtime::make<flixel::math::FlxRect>(0, 0, 4, 4).get());
+  s->setCameras(runtime::Ref<runtime::ArrayBase>(runtime::make<runtime::Array>().get()));
+  s->animation->add("idle", {0, 1});
+  s->animation->play("idle");
+  // A script kept the scale and the colour transform.
+  Ref<flixel::math::FlxPoint> keptScale = s->scale;
+  Ref<openfl::geom::ColorTransform> keptColours = s->colorTransform;
+  flixel::math::FlxPoint* ownOffset = s->offset.get();
+  s->destroy();
+  s->renew();
+  EXPECT_EQ(describe(*s), fresh);
+  EXPECT_FALSE(s->isDestroyed());
+  EXPECT_FALSE(s->hasOwnCameras());
+  EXPECT_EQ(s->getFrame(), nullptr);
+  // What others hold is theirs: the sprite has new ones; its own are reused in place.
+  EXPECT_NE(s->scale.get(), keptScale.get());
+  EXPECT_DOUBLE_EQ(keptScale->x, 3);
+  EXPECT_NE(s->colorTransform.get(), keptColours.get());
+  EXPECT_DOUBLE_EQ(keptColours->redOffset, 9);
+  EXPECT_EQ(s->offset.get(), ownOffset);
+  // It draws as a new sprite of the same picture does.
+  s->loadGraphic(Dynamic(sheet));
+  EXPECT_EQ(describe(*s), describe(*spriteOf(sheet)));
+}
+
+TEST_F(SpriteTest, PointsKeptByAScriptOutliveTheSpriteThatMadeThem) {
+  auto s = spriteOf(sheet);
+  // A sprite's own points are made together, in one room.
+  const auto* low = reinterpret_cast<const char*>(s->velocity.get());
+  for (auto* point : {s->acceleration.get(), s->scrollFactor.get(), s->last.get(), s->scale.get(),
+                      s->origin.get(), s->offset.get()}) {
+    const auto* at = reinterpret_cast<const char*>(point);
+    EXPECT_LT(std::abs(at - low), 7 * 64);
+  }
+  Ref<flixel::math::FlxPoint> scale = s->scale, velocity = s->velocity;
+  scale->set(2, 3);
+  s->destroy();
+  s.reset();  // the sprite's memory goes; the two points stay
+  // Memory freed too soon would be handed to these.
+  std::vector<Ref<FlxSprite>> others;
+  for (int i = 0; i < 64; ++i) others.push_back(spriteOf(sheet, i, i));
+  for (auto& o : others) o->scale->set(9, 9);
+  EXPECT_DOUBLE_EQ(scale->x, 2);
+  EXPECT_DOUBLE_EQ(scale->y, 3);
+  EXPECT_EQ(scale->refCount(), 1);
+  velocity->set(5, 5);
+  EXPECT_DOUBLE_EQ(velocity->length(), std::hypot(5, 5));
+  // Back to the pool and out again, as any point.
+  scale->put();
+  scale.reset();
+  Ref<flixel::math::FlxPoint> again = flixel::math::FlxPoint::get(1, 1);
+  EXPECT_DOUBLE_EQ(again->x, 1);
+}

@@ -33,6 +33,7 @@
 #include "states/play/EventNote.h"
 #include "states/play/HookDispatch.h"
 #include "states/play/PendingNotes.h"
+#include "states/play/PopUpPool.h"
 #include "vortalua/DebugLuaText.h"
 
 namespace states {
@@ -334,6 +335,8 @@ class PlayState : public backend::MusicBeatState {
   std::vector<runtime::Ref<objects::Note>> chartNotes;
   // The judgement and combo pictures by key, looked up once a song.
   std::unordered_map<std::string, runtime::Dynamic> popUpGraphics;
+  // The finished pop-ups' sprites, for the next hits' pop-ups.
+  PopUpPool popUpPool;
 
  private:
   // Every tween, timer and sound this state started, so tear-down cancels them before

@@ -2,6 +2,7 @@
 // A two-component point with a recycling pool. get() hands out a pooled point, put()
 // gives it back; weak points (from weak()) go back by themselves after one use by an
 // engine call that takes them (putWeak()).
+#include <cstddef>
 #include <vector>
 
 #include "runtime/ClassMacros.h"
@@ -17,6 +18,11 @@ class FlxBasePoint : public runtime::Object {
 
   FlxBasePoint() = default;
   FlxBasePoint(double x, double y) : x(x), y(y) {}
+
+  // Points are allocated with the header of PointBlock: a point made in an object's
+  // room gives its slot back to the room, one made alone frees its own memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 
   FlxBasePoint* set(double nx = 0, double ny = 0) {
     x = nx;

@@ -1,12 +1,31 @@
 #include "flixel/math/FlxPoint.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <numbers>
 
+#include "flixel/math/PointBlock.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Dynamic.h"
 
 namespace flixel::math {
+
+void* FlxBasePoint::operator new(std::size_t size) {
+  void* memory = std::malloc(sizeof(PointBlock::Header) + size);
+  if (!memory) throw std::bad_alloc();
+  ::new (memory) PointBlock::Header{nullptr};
+  return static_cast<char*>(memory) + sizeof(PointBlock::Header);
+}
+
+void FlxBasePoint::operator delete(void* p) noexcept {
+  if (!p) return;
+  auto* header = reinterpret_cast<PointBlock::Header*>(static_cast<char*>(p) - sizeof(PointBlock::Header));
+  if (header->room)
+    header->room->release();
+  else
+    std::free(header);
+}
 
 namespace {
 // Bounded, so a loop that gets without putting cannot grow the pool without end.

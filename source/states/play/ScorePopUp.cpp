@@ -68,7 +68,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   auto hud = PlayKit::list({Dynamic(p.camHUD)});
   const double rate = p.playbackRate;
   auto makePiece = [&](const std::string& image) {
-    auto s = runtime::make<flixel::FlxSprite>();
+    Ref<flixel::FlxSprite> s = p.popUpPool.take();
     s->loadGraphic(popUpGraphic(p, PlayKit::popUpImage(image)));
     s->setCameras(hud);
     s->screenCenter();
@@ -95,7 +95,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
   auto at = std::find_if(items.rbegin(), items.rend(),
                          [&p](const Ref<flixel::FlxBasic>& m) { return m.get() == p.strumLineNotes.get(); });
   int below = p.strumLineNotes && at != items.rend() ? int(items.rend() - at) - 1 : -1;
-  // The pieces are new: no list holds them yet.
+  // The pieces are new, or reused ones that nothing holds: no list holds them yet.
   auto putBelowReceptors = [&](flixel::FlxBasic* piece) {
     const int before = p.length();
     p.insertUnlisted(below, piece);
@@ -134,6 +134,7 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     fade(num, crochet * 0.002 / rate, Dynamic(runtime::makeFunction([&p, num](runtime::Args) {
            p.remove(num.get(), true);
            num->destroy();
+           p.popUpPool.give(num);
            return Dynamic();
          })));
     maxX = std::max(maxX, num->x);
@@ -145,6 +146,8 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
          comboSpr->destroy();
          p.remove(judgement.get(), true);
          judgement->destroy();
+         p.popUpPool.give(comboSpr);
+         p.popUpPool.give(judgement);
          return Dynamic();
        })));
 }
