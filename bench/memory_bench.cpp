@@ -33,6 +33,7 @@
 #include "flixel/FlxState.h"
 #include "lime/app/Backend.h"
 #include "runtime/Trace.h"
+#include "states/FlashingState.h"
 #include "states/MainMenuState.h"
 #include "states/PlayState.h"
 #include "states/TitleState.h"
@@ -162,9 +163,13 @@ void BM_MenuResidentMemory(benchmark::State& state) {
   inChild(state, [&](Figures& figures) {
     if (std::string error = enterGame(state); !error.empty()) return error;
     backend::Mods::currentModDirectory.clear();
-    // A launch passes the title (its intro, its music) on the way to the main menu.
+    states::FlashingState::leftState = true;  // the flashing-lights question is answered
+    // A launch passes the title on the way to the main menu: its intro, skipped as a
+    // player's key skips it, its logo and its music.
     auto flx = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::TitleState>(); });
     flx->step(kFramesPerSecond * 2);
+    if (auto* title = dynamic_cast<states::TitleState*>(flixel::FlxG::state())) title->skipIntro();
+    flx->step(kFramesPerSecond * 3);
     flixel::FlxG::switchState(runtime::make<states::MainMenuState>());
     flx->step(kFramesPerSecond * kMeasuredSeconds);
     figures["rss_menu_12s_mb"] = statusMegabytes("VmRSS");
