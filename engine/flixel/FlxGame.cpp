@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/util/FlxSave.h"
@@ -244,6 +245,7 @@ void FlxGame::switchState() {
     // Whatever the old state's destroy started dies with it too.
     cancelStateTimers();
   }
+  FlxG::bitmap().noteIdleGraphics();
   // Taken only now: a request made while the old state was being destroyed (an exit
   // transition asking once more) names the state that is installed.
   runtime::Ref<FlxState> next = std::move(requested_);
@@ -259,6 +261,7 @@ void FlxGame::switchState() {
     FlxG::signals->postGameStart->dispatch();
   }
   FlxG::signals->postStateSwitch->dispatch();
+  FlxG::bitmap().releaseIdleTextures();
   // A sub-state opened during create shows from the first frame.
   if (state_ == next && next->hasPendingSubStateReset()) {
     next->resetSubState();

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
+#include "flixel/FlxSprite.h"
 #include "flixel/FlxSubState.h"
+#include "flixel/graphics/FlxGraphic.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/tweens/misc/VarTween.h"
@@ -13,6 +17,8 @@
 #include "flixel/util/FlxTimerManager.h"
 #include "lime/app/Application.h"
 #include "lime/app/SdlBackend.h"
+#include "openfl/render/Pixel.h"
+#include "openfl/render/PngCodec.h"
 #include "runtime/Anon.h"
 #include "runtime/Trace.h"
 #include "tests/runtime/ScriptCalls.h"
@@ -249,6 +255,60 @@ TEST_F(GameTest, TimersStartedByTheNewStatesCreateKeepRunning) {
   FlxG::switchState(b);
   step(10);
   EXPECT_EQ(calls, 1);
+}
+
+// The pictures of a screen left behind let go of their textures at the switch (cached
+// still, they read the same and go to the card again when shown); those the new screen
+// shows, loads in its creation, or that hold the only copy of their pixels keep theirs.
+TEST_F(GameTest, PicturesOfTheScreenLeftBehindLetGoOfTheirTexturesAtASwitch) {
+  namespace fs = std::filesystem;
+  using flixel::graphics::FlxGraphic;
+  const fs::path dir = fs::temp_directory_path() / ("vorta-switch-textures-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto picture = [&](const std::string& name, uint32_t argb) {
+    const uint32_t texel = openfl::render::Pixel::fromARGB(argb);
+    const std::vector<uint32_t> pixels = {texel, 0, 0, texel};
+    std::string error;
+    const std::string path = (dir / (name + ".png")).string();
+    EXPECT_TRUE(openfl::render::PngCodec::encodeFile(path, 2, 2, pixels.data(), error)) << error;
+    runtime::Ref<FlxGraphic> g = FlxGraphic::fromAssetKey(path);
+    g->persist = true;  // as the game's tracked pictures are
+    g->bitmap->texture()->sync();
+    return g;
+  };
+  auto left = picture("left", 0xFF0000FFu), kept = picture("kept", 0xFF00FF00u);
+  auto only = FlxGraphic::fromRectangle(2, 2, 0xFFFF0000);
+  only->persist = true;
+  only->bitmap->disposeImage();  // the texture is all there is of it
+  runtime::Ref<FlxGraphic> loaded;
+  auto a = runtime::make<RecordingState>("A");
+  a->onCreate = [&](RecordingState& s) {
+    for (const auto& g : {left, kept, only}) s.add(runtime::make<flixel::FlxSprite>()->loadGraphic(Dynamic(g)));
+  };
+  start(a);
+  step(1);
+  auto b = runtime::make<RecordingState>("B");
+  b->onCreate = [&](RecordingState& s) {
+    s.add(runtime::make<flixel::FlxSprite>()->loadGraphic(Dynamic(kept)));
+    loaded = picture("loaded", 0xFFFFFFFFu);  // loaded ahead of its use, shown by no sprite yet
+  };
+  FlxG::switchState(b);
+  step(1);
+  EXPECT_FALSE(left->bitmap->holdsTexture());
+  EXPECT_EQ(left->bitmap->getPixel32(0, 0), 0xFF0000FFu);
+  EXPECT_TRUE(kept->bitmap->holdsTexture());
+  EXPECT_TRUE(loaded->bitmap->holdsTexture());
+  EXPECT_TRUE(only->bitmap->holdsTexture());
+  EXPECT_EQ(FlxG::bitmap().get(left->key), left.get());
+  // Shown again, it is sent to the card again from its file.
+  auto c = runtime::make<RecordingState>("C");
+  c->onCreate = [&](RecordingState& s) { s.add(runtime::make<flixel::FlxSprite>()->loadGraphic(Dynamic(left))); };
+  FlxG::switchState(c);
+  step(1);
+  ASSERT_TRUE(left->bitmap->holdsTexture());
+  EXPECT_EQ(left->bitmap->texture()->width(), 2);
+  for (const auto& g : {left, kept, only, loaded}) FlxG::bitmap().removeByKey(g->key);
+  fs::remove_all(dir);
 }
 
 TEST_F(GameTest, TimeScaleScalesElapsedAndTimers) {

@@ -227,6 +227,14 @@ void BitmapData::disposeImage() {
   readable_ = false;
 }
 
+bool BitmapData::releaseTexture() {
+  // A texture of its own pixels (handed over by disposeImage) is the only copy there is.
+  if (!readable_ || (pixelsReleased_ && !canReadAgain()) || (texture_ && texture_->source() != this)) return false;
+  if (texture_) texture_->detachSource();
+  texture_.reset();
+  return true;
+}
+
 render::GpuTexture* BitmapData::texture() {
   if (disposed_) return nullptr;
   if (!texture_) texture_ = render::GpuTexture::forBitmap(this);

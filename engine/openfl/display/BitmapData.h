@@ -62,6 +62,13 @@ class BitmapData : public runtime::Object {
   void dispose();
   // Drops the CPU pixels only, keeping the texture (uploading first when needed).
   void disposeImage();
+  // Lets go of the texture when its pixels can be had again: from the CPU copy, or from
+  // the file or the one colour when that copy was let go. A picture no screen shows then
+  // holds no texture, and is sent to the card again when next drawn. False when the
+  // texture holds the only copy.
+  bool releaseTexture();
+  // Whether a texture is held now (tests and the memory figures read it).
+  bool holdsTexture() const { return bool(texture_); }
 
   // Renderer side.
   render::GpuTexture* texture();

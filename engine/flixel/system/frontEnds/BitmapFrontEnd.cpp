@@ -1,5 +1,7 @@
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
 
+#include <malloc.h>
+
 #include "flixel/FlxG.h"
 
 #include "runtime/Array.h"
@@ -56,6 +58,25 @@ std::string BitmapFrontEnd::generateKey(const std::string& base) const {
     std::string k = base + "#" + std::to_string(i);
     if (!cache_.count(k)) return k;
   }
+}
+
+void BitmapFrontEnd::noteIdleGraphics() {
+  idle_.clear();
+  for (auto& [k, g] : cache_)
+    if (g && g->useCount() == 0) idle_.emplace_back(k, g.get());
+}
+
+void BitmapFrontEnd::releaseIdleTextures() {
+  bool released = false;
+  for (const auto& [k, noted] : idle_) {
+    FlxGraphic* g = get(k);
+    if (g == noted && !g->isDestroyed() && g->useCount() == 0 && g->bitmap && g->bitmap->holdsTexture())
+      released |= g->bitmap->releaseTexture();
+  }
+  idle_.clear();
+  // A software rasterizer keeps textures in the process's heap, whose freed pages the
+  // allocator keeps until asked to give them back.
+  if (released) ::malloc_trim(0);
 }
 
 namespace {

@@ -35,6 +35,13 @@ class BitmapFrontEnd : public runtime::Object {
   std::vector<std::string> keys() const;
   size_t size() const { return cache_.size(); }
 
+  // Around a screen switch: once the old screen has gone, the graphics no sprite shows
+  // are noted; once the new one is created, those it has not taken up let go of their
+  // textures (kept in the cache, they go to the card again when something shows them),
+  // so the pictures of screens left behind do not stay on the card.
+  void noteIdleGraphics();
+  void releaseIdleTextures();
+
   // Frames already read for a graphic from one description (a sheet used by many
   // sprites is parsed once); they go when the graphic is destroyed.
   graphics::frames::FlxFramesCollection* findFrames(const graphics::FlxGraphic* graphic,
@@ -45,6 +52,7 @@ class BitmapFrontEnd : public runtime::Object {
 
  private:
   std::map<std::string, runtime::Ref<graphics::FlxGraphic>> cache_;
+  std::vector<std::pair<std::string, const graphics::FlxGraphic*>> idle_;
   std::map<std::pair<const graphics::FlxGraphic*, std::string>, runtime::Ref<graphics::frames::FlxFramesCollection>>
       frames_;
 };
