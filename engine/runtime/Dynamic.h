@@ -96,7 +96,7 @@ class Dynamic {
   }
 
   // Conversions with the language's rules.
-  double toFloat() const noexcept;  // Int/Float as number, Bool 1/0, else NaN for strings? no: 0
+  double toFloat() const noexcept;  // Int/Float as number, Bool 1/0, anything else 0
   int toInt() const noexcept;       // truncates Float (NaN and out of range give 0)
   bool truthy() const noexcept;     // null/false/0 are false, everything else true
   std::string toString() const;     // Std.string form

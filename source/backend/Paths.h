@@ -73,10 +73,9 @@ class Paths {
   static runtime::Ref<runtime::ArrayBase> localTrackedAssets;  // keys used since the last clearStoredMemory
   static runtime::Ref<runtime::ArrayBase> dumpExclusions;      // keys no clear ever frees
 
-  // What the caches ask of the engine. Each defaults to the engine class of the same
-  // dotted name, reached through the registry ("openfl.display.BitmapData.fromFile",
-  // "flixel.graphics.FlxGraphic.fromBitmapData", FlxG.bitmap, ...), and does nothing
-  // (or gives null) while that class is not there.
+  // What the caches ask of the engine, one function each, so the caches' rules read apart
+  // from the engine's calls. Each defaults to a direct call of the engine class of the
+  // same name (BitmapData::fromFile, FlxGraphic::fromBitmapData, FlxG's bitmap cache, ...).
   struct Engine {
     std::function<runtime::Dynamic(const std::string& file)> bitmapFromFile;
     std::function<runtime::Dynamic(const std::string& id)> registryBitmap;
