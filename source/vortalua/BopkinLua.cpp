@@ -47,11 +47,18 @@ namespace vortalua {
 using runtime::Dynamic;
 using runtime::Ref;
 
-Dynamic BopkinLua::Function_Stop("##VORTALUA_FUNCTIONSTOP");
-Dynamic BopkinLua::Function_Continue("##VORTALUA_FUNCTIONCONTINUE");
-Dynamic BopkinLua::Function_StopLua("##VORTALUA_FUNCTIONSTOPLUA");
-Dynamic BopkinLua::Function_StopHScript("##VORTALUA_FUNCTIONSTOPHSCRIPT");
-Dynamic BopkinLua::Function_StopAll("##VORTALUA_FUNCTIONSTOPALL");
+namespace {
+Dynamic& marker(const char* text) {
+  // Leaked on purpose: statics of other classes compare against these at exit.
+  return *new Dynamic(text);
+}
+}  // namespace
+
+Dynamic& BopkinLua::Function_Stop = marker("##VORTALUA_FUNCTIONSTOP");
+Dynamic& BopkinLua::Function_Continue = marker("##VORTALUA_FUNCTIONCONTINUE");
+Dynamic& BopkinLua::Function_StopLua = marker("##VORTALUA_FUNCTIONSTOPLUA");
+Dynamic& BopkinLua::Function_StopHScript = marker("##VORTALUA_FUNCTIONSTOPHSCRIPT");
+Dynamic& BopkinLua::Function_StopAll = marker("##VORTALUA_FUNCTIONSTOPALL");
 Ref<BopkinLua::Map> BopkinLua::customFunctions = runtime::make<BopkinLua::Map>();
 BopkinLua* BopkinLua::lastCalledScript = nullptr;
 

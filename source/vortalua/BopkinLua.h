@@ -80,7 +80,10 @@ class BopkinLua : public runtime::Object {
   std::string lastCalledFunction;
   runtime::Ref<Map> runtimeShaders;
 
-  static runtime::Dynamic Function_Stop, Function_Continue, Function_StopLua, Function_StopHScript, Function_StopAll;
+  // The values a hook returns to stop the game's own action or the rest of a pass; the
+  // play state's hook calls compare answers against these same values.
+  static runtime::Dynamic &Function_Stop, &Function_Continue, &Function_StopLua, &Function_StopHScript,
+      &Function_StopAll;
   static runtime::Ref<Map> customFunctions;
   static BopkinLua* lastCalledScript;
 

@@ -17,6 +17,7 @@
 
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
@@ -73,7 +74,7 @@ bool Countdown::startCountdown(PlayState& p) {
   }
   PlayState::seenCutscene = true;
   p.inCutscene = false;
-  if (p.callOnScripts("onStartCountdown", {}, true) == HookDispatch::Function_Stop()) return true;
+  if (p.callOnScripts("onStartCountdown", {}, true) == vortalua::BopkinLua::Function_Stop) return true;
   if (p.skipCountdown || PlayState::startOnTime > 0) p.skipArrowStartTween = true;
   p.generateStaticArrows(0);
   p.generateStaticArrows(1);

@@ -7,17 +7,14 @@
 #include "runtime/Trace.h"
 #include "tea/ScriptCallResult.h"
 #include "vortalua/HScript.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
 using runtime::Dynamic;
+using vortalua::BopkinLua;
 
 namespace {
-
-const Dynamic& marker(const char* text) {
-  // Leaked on purpose: statics of other classes compare against these at exit.
-  return *new Dynamic(text);
-}
 
 bool contains(const runtime::ArrayBase* values, const Dynamic& v) {
   if (!values) return false;
@@ -36,7 +33,7 @@ runtime::Ref<runtime::ArrayBase> withContinue(const runtime::Ref<runtime::ArrayB
   if (values)
     for (int i = 0; i < values->length(); ++i) out->items.push_back(values->at(i));
   else
-    out->items.push_back(HookDispatch::Function_Continue());
+    out->items.push_back(BopkinLua::Function_Continue);
   return out;
 }
 
@@ -58,34 +55,13 @@ Dynamic argList(const runtime::Ref<runtime::ArrayBase>& args) {
 
 }  // namespace
 
-const Dynamic& HookDispatch::Function_Stop() {
-  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOP");
-  return v;
-}
-const Dynamic& HookDispatch::Function_Continue() {
-  static const Dynamic& v = marker("##VORTALUA_FUNCTIONCONTINUE");
-  return v;
-}
-const Dynamic& HookDispatch::Function_StopLua() {
-  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOPLUA");
-  return v;
-}
-const Dynamic& HookDispatch::Function_StopHScript() {
-  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOPHSCRIPT");
-  return v;
-}
-const Dynamic& HookDispatch::Function_StopAll() {
-  static const Dynamic& v = marker("##VORTALUA_FUNCTIONSTOPALL");
-  return v;
-}
-
 std::string HookDispatch::firstLine(const std::string& message) {
   auto cut = message.find('\n');
   return cut == std::string::npos ? message : message.substr(0, cut);
 }
 
 Dynamic HookDispatch::callOnLuas(runtime::ArrayBase* luas, const std::string& hook, const Options& options) {
-  Dynamic result = Function_Continue();
+  Dynamic result = BopkinLua::Function_Continue;
   if (!luas) return result;
   auto excluded = withContinue(options.excludeValues);
   int count = luas->length();
@@ -100,8 +76,8 @@ Dynamic HookDispatch::callOnLuas(runtime::ArrayBase* luas, const std::string& ho
       continue;
     }
     Dynamic value = guardedCall(script, "call", {Dynamic(hook), argList(options.args)});
-    if ((value == Function_StopLua() || value == Function_StopAll()) && !contains(excluded.get(), value) &&
-        !options.ignoreStops) {
+    if ((value == BopkinLua::Function_StopLua || value == BopkinLua::Function_StopAll) &&
+        !contains(excluded.get(), value) && !options.ignoreStops) {
       result = value;
       break;
     }
@@ -116,12 +92,12 @@ Dynamic HookDispatch::callOnLuas(runtime::ArrayBase* luas, const std::string& ho
 
 Dynamic HookDispatch::callOnHScript(runtime::ArrayBase* hscripts, const std::string& hook, const Options& options,
                                     const ErrorLine& error) {
-  Dynamic result = Function_Continue();
+  Dynamic result = BopkinLua::Function_Continue;
   if (!hscripts || hscripts->length() == 0) return result;
   auto excluded = runtime::make<runtime::Array>();
   if (options.excludeValues)
     for (int i = 0; i < options.excludeValues->length(); ++i) excluded->items.push_back(options.excludeValues->at(i));
-  excluded->items.push_back(Function_Continue());
+  excluded->items.push_back(BopkinLua::Function_Continue);
   const int count = hscripts->length();
   for (int i = 0; i < count; ++i) {
     Dynamic entry = hscripts->at(i);
@@ -148,8 +124,8 @@ Dynamic HookDispatch::callOnHScript(runtime::ArrayBase* hscripts, const std::str
       continue;
     }
     Dynamic value = answer ? answer->returnValue : call->getField("returnValue");
-    if ((value == Function_StopHScript() || value == Function_StopAll()) && !contains(excluded.get(), value) &&
-        !options.ignoreStops) {
+    if ((value == BopkinLua::Function_StopHScript || value == BopkinLua::Function_StopAll) &&
+        !contains(excluded.get(), value) && !options.ignoreStops) {
       result = value;
       break;
     }

@@ -13,12 +13,6 @@ namespace states {
 
 class HookDispatch {
  public:
-  static const runtime::Dynamic& Function_Stop();
-  static const runtime::Dynamic& Function_Continue();
-  static const runtime::Dynamic& Function_StopLua();
-  static const runtime::Dynamic& Function_StopHScript();
-  static const runtime::Dynamic& Function_StopAll();
-
   // What the passes need besides the script lists.
   struct Options {
     runtime::Ref<runtime::ArrayBase> args;

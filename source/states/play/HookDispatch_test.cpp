@@ -5,6 +5,7 @@
 
 #include "runtime/Anon.h"
 #include "runtime/Function.h"
+#include "vortalua/BopkinLua.h"
 
 namespace {
 
@@ -60,25 +61,25 @@ class Dispatch : public ::testing::Test {
   }
 };
 
-TEST_F(Dispatch, NoScriptsGiveTheContinueMarker) { EXPECT_EQ(all(), HookDispatch::Function_Continue()); }
+TEST_F(Dispatch, NoScriptsGiveTheContinueMarker) { EXPECT_EQ(all(), vortalua::BopkinLua::Function_Continue); }
 
 TEST_F(Dispatch, ALuaStopIsTheAnswerAndKeepsInterpretedScriptsOut) {
-  luas->push(Dynamic(lua("a.lua", HookDispatch::Function_Stop(), &calls)));
+  luas->push(Dynamic(lua("a.lua", vortalua::BopkinLua::Function_Stop, &calls)));
   luas->push(Dynamic(lua("b.lua", Dynamic(), &calls)));
   hs->push(Dynamic(hscript("c.hx", Dynamic(1), &calls)));
-  EXPECT_EQ(all(), HookDispatch::Function_Stop());
+  EXPECT_EQ(all(), vortalua::BopkinLua::Function_Stop);
   EXPECT_EQ(calls, (std::vector<std::string>{"a.lua", "b.lua"}));
 }
 
 TEST_F(Dispatch, StopLuaEndsTheLuaPassUnlessStopsAreIgnored) {
-  luas->push(Dynamic(lua("a.lua", HookDispatch::Function_StopLua(), &calls)));
+  luas->push(Dynamic(lua("a.lua", vortalua::BopkinLua::Function_StopLua, &calls)));
   luas->push(Dynamic(lua("b.lua", Dynamic(), &calls)));
-  EXPECT_EQ(all(), HookDispatch::Function_StopLua());
+  EXPECT_EQ(all(), vortalua::BopkinLua::Function_StopLua);
   EXPECT_EQ(calls.size(), 1u);
   calls.clear();
   HookDispatch::Options o;
   o.ignoreStops = true;
-  EXPECT_EQ(all(o), HookDispatch::Function_StopLua());
+  EXPECT_EQ(all(o), vortalua::BopkinLua::Function_StopLua);
   EXPECT_EQ(calls.size(), 2u);
 }
 
@@ -100,13 +101,13 @@ TEST_F(Dispatch, InterpretedScriptsWithoutTheHookAreSkippedAndErrorsShowTheirFir
 }
 
 TEST_F(Dispatch, ExcludedValuesNeverBecomeTheAnswer) {
-  luas->push(Dynamic(lua("a.lua", HookDispatch::Function_Stop(), &calls)));
+  luas->push(Dynamic(lua("a.lua", vortalua::BopkinLua::Function_Stop, &calls)));
   auto ex = runtime::make<runtime::Array>();
-  ex->items = {HookDispatch::Function_Stop()};
+  ex->items = {vortalua::BopkinLua::Function_Stop};
   HookDispatch::Options o;
   o.excludeValues = ex;
   hs->push(Dynamic(hscript("c.hx", Dynamic(), &calls)));
-  EXPECT_EQ(all(o), HookDispatch::Function_Continue());
+  EXPECT_EQ(all(o), vortalua::BopkinLua::Function_Continue);
   // The pass's own continue answer is not among the given exclusions, so it is final and
   // no interpreted script is asked (as the early-trigger hook relies on).
   EXPECT_EQ(calls, (std::vector<std::string>{"a.lua"}));

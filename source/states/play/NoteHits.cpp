@@ -15,6 +15,7 @@
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/play/SongNotes.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
@@ -29,8 +30,8 @@ using runtime::Ref;
 void NoteHits::noteHitHooks(PlayState& p, const char* hook, Note* note, const Dynamic& lane) {
   Dynamic result = p.callOnLuas(
       hook, PlayKit::list({Dynamic(p.notes->indexOf(note)), lane, note->noteType_, Dynamic(note->isSustainNote)}));
-  if (result != HookDispatch::Function_Stop() && result != HookDispatch::Function_StopHScript() &&
-      result != HookDispatch::Function_StopAll())
+  if (result != vortalua::BopkinLua::Function_Stop && result != vortalua::BopkinLua::Function_StopHScript &&
+      result != vortalua::BopkinLua::Function_StopAll)
     p.callOnHScript(hook, PlayKit::list({Dynamic(note)}));
 }
 

@@ -19,6 +19,7 @@
 #include "states/play/SongNotes.h"
 
 #include "states/PlayState.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
@@ -54,7 +55,7 @@ void PlayFrame::update(PlayState& p, double elapsed) {
   }
   auto* controls = p.get_controls();
   if (controls && controls->justPressed("pause") && p.startedCountdown && p.canPause &&
-      p.callOnScripts("onPause", {}, true) != HookDispatch::Function_Stop())
+      p.callOnScripts("onPause", {}, true) != vortalua::BopkinLua::Function_Stop)
     p.openPauseMenu();
   if (controls && controls->justPressed("debug_1") && !p.endingSong && !p.inCutscene) p.openChartEditor();
 

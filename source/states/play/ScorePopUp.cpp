@@ -18,6 +18,7 @@
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/play/PopUpMotion.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
@@ -182,7 +183,7 @@ void ScorePopUp::RecalculateRating(PlayState& p, bool badHit) {
   p.setOnScripts("hits", Dynamic(p.songHits));
   p.setOnScripts("combo", Dynamic(p.combo));
   Dynamic result = p.callOnScripts("onRecalculateRating", {}, true);
-  if (result != HookDispatch::Function_Stop()) {
+  if (result != vortalua::BopkinLua::Function_Stop) {
     p.ratingName = "?";
     if (p.totalPlayed != 0) {
       p.ratingPercent = std::clamp(p.totalNotesHit / p.totalPlayed, 0.0, 1.0);

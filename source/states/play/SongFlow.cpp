@@ -35,6 +35,7 @@
 #include "states/PlayState.h"
 #include "states/play/SongNotes.h"
 #include "states/StoryMenuState.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
@@ -184,7 +185,7 @@ bool SongFlow::endSong(PlayState& p) {
   p.updateTime = false;
   PlayState::deathCounter = 0;
   PlayState::seenCutscene = false;
-  if (p.callOnScripts("onEndSong", {}, true) == HookDispatch::Function_Stop() || p.transitioning) return true;
+  if (p.callOnScripts("onEndSong", {}, true) == vortalua::BopkinLua::Function_Stop || p.transitioning) return true;
 
   // Practice and bot play are offered too: the store keeps only a better result.
   const double accuracy = std::isnan(p.ratingPercent) ? 0 : p.ratingPercent;
@@ -263,7 +264,7 @@ bool SongFlow::doDeathCheck(PlayState& p, bool skipHealthCheck) {
     PlayKit::traceMissingOnce("substates.GameOverSubstate", "the song plays on");
     return false;
   }
-  if (p.callOnScripts("onGameOver", {}, true) == HookDispatch::Function_Stop()) return false;
+  if (p.callOnScripts("onGameOver", {}, true) == vortalua::BopkinLua::Function_Stop) return false;
   p.boyfriend->stunned = true;
   ++PlayState::deathCounter;
   p.paused = true;

@@ -26,6 +26,7 @@
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/editors/ChartingState.h"
+#include "vortalua/BopkinLua.h"
 
 namespace states {
 
@@ -322,7 +323,7 @@ double SongNotes::eventEarlyTrigger(PlayState& p, EventNote* e) {
                                    PlayKit::list({Dynamic(e->event), e->value1, e->value2, Dynamic(e->strumTime)}),
                                    true, {}, PlayKit::list({Dynamic(0)}));
   if (!answer.isNull() && !(answer.isNumber() && answer.toFloat() == 0) &&
-      answer != HookDispatch::Function_Continue()) {
+      answer != vortalua::BopkinLua::Function_Continue) {
     double ms = answer.isNumber() ? answer.toFloat() : std::atof(answer.toString().c_str());
     if (std::isfinite(ms)) return ms;
   }
