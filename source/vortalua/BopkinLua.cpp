@@ -15,6 +15,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/util/FlxColor.h"
 #include "lime/app/Backend.h"
 #include "objects/Note.h"
 #include "objects/NoteSplash.h"
@@ -44,6 +45,7 @@
 
 namespace vortalua {
 
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 using runtime::Ref;
 
@@ -63,7 +65,6 @@ Ref<BopkinLua::Map> BopkinLua::customFunctions = runtime::make<BopkinLua::Map>()
 BopkinLua* BopkinLua::lastCalledScript = nullptr;
 
 namespace {
-constexpr int kRed = int(0xFFFF0000);
 
 Dynamic setting(const char* name) {
   auto& data = backend::ClientPrefs::data;
@@ -268,7 +269,7 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
     if (type != LUA_TFUNCTION) {
       if (type > LUA_TNIL)
         luaTrace("ERROR (" + func + "): attempt to call a " + LuaUtils::typeToString(type) + " value", false, false,
-                 kRed);
+                 FlxColor::RED);
     } else {
       const int count = args ? args->length() : 0;
       if (lua_checkstack(L, count + 2)) {
@@ -281,9 +282,9 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
           lua_pop(L, 1);
           luaTrace(running->ended() ? runtime::WorkBudget::message()
                                     : scriptName + ": " + func + " ran out of memory and was ended",
-                   true, false, kRed);
+                   true, false, FlxColor::RED);
         } else if (status != 0) {
-          luaTrace("ERROR (" + func + "): " + getErrorMessage(status), false, false, kRed);
+          luaTrace("ERROR (" + func + "): " + getErrorMessage(status), false, false, FlxColor::RED);
         } else {
           Dynamic value = LuaValue::read(L, -1, state.get());
           if (!value.isNull()) result = value;
@@ -300,7 +301,7 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
   if (status == LUA_ERRMEM) state->collectGarbage();
   if (ended) budgetEnded();
   if (!closed && state->holdsTooMuch()) {
-    luaTrace(runtime::ScriptMemory::switchedOffLine(scriptName), true, false, kRed);
+    luaTrace(runtime::ScriptMemory::switchedOffLine(scriptName), true, false, FlxColor::RED);
     closed = true;
   }
   if (closed) stop();
@@ -309,7 +310,7 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
 
 void BopkinLua::budgetEnded() {
   if (!strikes.add() || closed) return;
-  luaTrace(runtime::WorkBudget::switchedOffLine(scriptName), true, false, kRed);
+  luaTrace(runtime::WorkBudget::switchedOffLine(scriptName), true, false, FlxColor::RED);
   closed = true;
   stop();
 }
@@ -354,7 +355,7 @@ std::optional<std::string> BopkinLua::findScript(std::string file, const std::st
   if (found) try {
       runtime::sys::Sandbox::checkNamedFile(*found, "findScript");
     } catch (const runtime::ScriptError& e) {
-      luaTrace(e.what(), false, false, int(0xFFFF0000));
+      luaTrace(e.what(), false, false, FlxColor::RED);
       return std::nullopt;
     }
   return found;
@@ -403,7 +404,7 @@ bool BopkinLua::mayMake(const Map& tags, const std::string& tag, const char* fun
   if (!script->objectCapSaid)
     luaTrace(script->scriptName + ": " + function + " refused: the script has made " + std::to_string(maxObjects) +
                  " objects already",
-             true, false, kRed);
+             true, false, FlxColor::RED);
   script->objectCapSaid = true;
   return false;
 }
@@ -464,7 +465,7 @@ bool BopkinLua::initLuaShader(const std::string& name, int) {
   }
   Dynamic sources = findShaderSources(name);
   if (sources.isNull()) {
-    luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, kRed);
+    luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, FlxColor::RED);
     return false;
   }
   runtimeShaders->set(Dynamic(name), sources);

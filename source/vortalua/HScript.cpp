@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flixel/FlxBasic.h"
+#include "flixel/util/FlxColor.h"
 #include "hscriptBase/Interp.h"
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
@@ -21,6 +22,7 @@
 
 namespace vortalua {
 
+using flixel::util::FlxColor;
 using runtime::Args;
 using runtime::Dynamic;
 using runtime::Ref;
@@ -28,8 +30,6 @@ using runtime::detail::argAt;
 using states::PlayState;
 
 namespace {
-
-constexpr int kRed = int(0xFFFF0000);
 
 // The preset classes, script name first.
 constexpr const char* kClasses[][2] = {
@@ -114,7 +114,9 @@ void HScript::start(bool keepParseErrors) {
     execute();
 }
 
-void HScript::report(const std::string& line) const { BopkinLua::luaTrace(line, parentLua == nullptr, false, kRed); }
+void HScript::report(const std::string& line) const {
+  BopkinLua::luaTrace(line, parentLua == nullptr, false, FlxColor::RED);
+}
 
 void HScript::preset() {
   if (destroyed()) return;
@@ -177,7 +179,7 @@ void HScript::presetFunctions() {
     BopkinLua* target = argAt(a, 2).as<BopkinLua>();
     if (!target) target = script->parentLua;
     if (!target) {
-      BopkinLua::luaTrace("createCallback (" + name + "): 3rd argument is null", false, false, kRed);
+      BopkinLua::luaTrace("createCallback (" + name + "): 3rd argument is null", false, false, FlxColor::RED);
       return Dynamic();
     }
     Ref<runtime::Function> function(argAt(a, 1).as<runtime::Function>());
@@ -235,7 +237,7 @@ Ref<tea::ScriptCallResult> HScript::executeCode(const Dynamic& func, const Dynam
   if (func.isNull() || destroyed()) return {};
   const std::string name = func.toString();
   if (!exists(name)) {
-    BopkinLua::luaTrace(text(origin) + " - No HScript function named: " + name, false, false, kRed);
+    BopkinLua::luaTrace(text(origin) + " - No HScript function named: " + name, false, false, FlxColor::RED);
     return {};
   }
   Ref<HScript> keep(this);
@@ -308,7 +310,7 @@ void HScript::implement(FunctionTable& table) {
                if (a.text(0).size() > kMaxCodeBytes) {
                  BopkinLua::luaTrace(lua->scriptName + ": runHaxeCode was refused: its code is longer than " +
                                          std::to_string(kMaxCodeBytes >> 20) + " MB",
-                                     true, false, kRed);
+                                     true, false, FlxColor::RED);
                  return Dynamic();
                }
                initHaxeModuleCode(*lua, a.text(0));
@@ -334,7 +336,7 @@ void HScript::implement(FunctionTable& table) {
                if (!why.empty())
                  BopkinLua::luaTrace(
                      "ERROR (" + text(script->origin) + ": " + text(record->calledFunction) + ") - " + firstLine(why),
-                     false, false, kRed);
+                     false, false, FlxColor::RED);
                return Dynamic();
              })
       .local("addHaxeLibrary", [lua](const LuaArgs& a) {
@@ -349,7 +351,7 @@ void HScript::implement(FunctionTable& table) {
           } catch (...) {
             BopkinLua::luaTrace(
                 text(script->origin) + ":" + lua->lastCalledFunction + " - " + hscriptBase::Interp::caughtText(), false,
-                false, kRed);
+                false, FlxColor::RED);
           }
         }
         return Dynamic();

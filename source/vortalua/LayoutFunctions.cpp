@@ -8,6 +8,7 @@
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/group/FlxGroup.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/util/FlxColor.h"
 #include "runtime/Array.h"
 #include "runtime/ScriptError.h"
 #include "states/PlayState.h"
@@ -17,12 +18,11 @@
 
 namespace vortalua {
 
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 using states::PlayState;
 
 namespace {
-
-constexpr int kRed = int(0xFFFF0000);
 
 // A script object by tag, else the path lookup.
 Dynamic tagThenPath(const std::string& name) {
@@ -40,7 +40,7 @@ Dynamic tagThenMember(const std::string& name, bool texts) {
 
 flixel::FlxSprite* spriteOrTrace(const Dynamic& found, const std::string& message) {
   auto* sprite = found.as<flixel::FlxSprite>();
-  if (!sprite) BopkinLua::luaTrace(message, false, false, kRed);
+  if (!sprite) BopkinLua::luaTrace(message, false, false, FlxColor::RED);
   return sprite;
 }
 
@@ -62,7 +62,8 @@ void LayoutFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 auto* object = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxBasic>();
                 if (!object) {
-                  BopkinLua::luaTrace("getObjectOrder: Object " + a.text(0) + " doesn't exist!", false, false, kRed);
+                  BopkinLua::luaTrace("getObjectOrder: Object " + a.text(0) + " doesn't exist!", false, false,
+                                      FlxColor::RED);
                   return Dynamic(-1);
                 }
                 auto* group = container();
@@ -73,7 +74,8 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 auto* object = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxBasic>();
                 auto* group = container();
                 if (!object || !group) {
-                  BopkinLua::luaTrace("setObjectOrder: Object " + a.text(0) + " doesn't exist!", false, false, kRed);
+                  BopkinLua::luaTrace("setObjectOrder: Object " + a.text(0) + " doesn't exist!", false, false,
+                                      FlxColor::RED);
                   return Dynamic();
                 }
                 runtime::Ref<flixel::FlxBasic> keep(object);

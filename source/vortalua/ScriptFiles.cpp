@@ -1,5 +1,6 @@
 #include "vortalua/ScriptFiles.h"
 
+#include "flixel/util/FlxColor.h"
 #include "flixel/util/FlxSave.h"
 #include "runtime/ScriptError.h"
 #include "runtime/sys/Sandbox.h"
@@ -7,10 +8,11 @@
 
 namespace vortalua {
 
+using flixel::util::FlxColor;
+
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kRed = int(0xFFFF0000);
 // The saves the game keeps for itself: the settings, scores and story progress, and
 // the key bindings.
 constexpr std::string_view kGameSaves[] = {"bopkin", "controls_v3"};
@@ -32,7 +34,7 @@ std::optional<fs::path> ScriptFiles::readable(std::string_view path, std::string
   try {
     return runtime::sys::Sandbox::checkRead(withoutLibrary(path), function);
   } catch (const runtime::ScriptError& e) {
-    BopkinLua::luaTrace(e.what(), false, false, kRed);
+    BopkinLua::luaTrace(e.what(), false, false, FlxColor::RED);
     return std::nullopt;
   }
 }

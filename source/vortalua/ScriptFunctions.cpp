@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/CoolUtil.h"
+#include "flixel/util/FlxColor.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/Trace.h"
@@ -15,6 +16,7 @@
 
 namespace vortalua {
 
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 using states::PlayState;
 
@@ -130,7 +132,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
                 if (!path) {
-                  BopkinLua::luaTrace("addLuaScript: Script doesn't exist!", false, false, int(0xFFFF0000));
+                  BopkinLua::luaTrace("addLuaScript: Script doesn't exist!", false, false, FlxColor::RED);
                   return Dynamic();
                 }
                 if (!a.flag(1, false) && !running(*path).empty()) {
@@ -144,7 +146,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0), ".hx");
                 if (!path) {
-                  BopkinLua::luaTrace("addHScript: Script doesn't exist!", false, false, int(0xFFFF0000));
+                  BopkinLua::luaTrace("addHScript: Script doesn't exist!", false, false, FlxColor::RED);
                   return Dynamic();
                 }
                 if (!a.flag(1, false))
@@ -168,7 +170,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
                   }
                 }
                 BopkinLua::luaTrace("removeLuaScript: Script " + a.text(0) + " isn't running!", false, false,
-                                    int(0xFFFF0000));
+                                    FlxColor::RED);
                 return Dynamic(false);
               })
       .global("debugPrint",

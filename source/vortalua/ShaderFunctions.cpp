@@ -5,6 +5,7 @@
 #include "flixel/FlxSprite.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/graphics/FlxGraphic.h"
+#include "flixel/util/FlxColor.h"
 #include "runtime/ClassBuilder.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/FunctionTable.h"
@@ -13,11 +14,10 @@
 namespace vortalua {
 
 using flixel::addons::display::FlxRuntimeShader;
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 
 namespace {
-
-constexpr int kRed = int(0xFFFF0000);
 
 bool shadersOn() { return backend::ClientPrefs::data && backend::ClientPrefs::data->getField("shaders").truthy(); }
 
@@ -34,7 +34,8 @@ flixel::FlxSprite* spriteAt(const std::string& path) {
 // The run-time shader of a path, or null with the function's report.
 FlxRuntimeShader* shaderFor(const char* function, const std::string& path) {
   FlxRuntimeShader* shader = ShaderFunctions::getShader(path);
-  if (!shader) BopkinLua::luaTrace(std::string(function) + ": Shader is not FlxRuntimeShader!", false, false, kRed);
+  if (!shader)
+    BopkinLua::luaTrace(std::string(function) + ": Shader is not FlxRuntimeShader!", false, false, FlxColor::RED);
   return shader;
 }
 
@@ -47,7 +48,7 @@ std::optional<std::string> text(const Dynamic& v) {
 FlxRuntimeShader* ShaderFunctions::getShader(const std::string& path) {
   flixel::FlxSprite* sprite = spriteAt(path);
   if (!sprite) {
-    BopkinLua::luaTrace("Error on getting shader: Object " + path + " not found", false, false, kRed);
+    BopkinLua::luaTrace("Error on getting shader: Object " + path + " not found", false, false, FlxColor::RED);
     return nullptr;
   }
   return dynamic_cast<FlxRuntimeShader*>(sprite->shader.get());
@@ -64,7 +65,7 @@ void ShaderFunctions::implement(FunctionTable& table) {
                if (!shadersOn()) return Dynamic(false);
                const std::string name = a.text(1);
                if (!lua->runtimeShaders->exists(Dynamic(name)) && !lua->initLuaShader(name)) {
-                 BopkinLua::luaTrace("setSpriteShader: Shader " + name + " is missing!", false, false, kRed);
+                 BopkinLua::luaTrace("setSpriteShader: Shader " + name + " is missing!", false, false, FlxColor::RED);
                  return Dynamic(false);
                }
                flixel::FlxSprite* sprite = spriteAt(a.text(0));

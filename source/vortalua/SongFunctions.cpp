@@ -16,6 +16,7 @@
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
+#include "flixel/util/FlxColor.h"
 #include "runtime/Registry.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
@@ -29,12 +30,11 @@
 
 namespace vortalua {
 
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 using states::PlayState;
 
 namespace {
-
-constexpr int kRed = int(0xFFFF0000);
 
 void stopFollowing() {
   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
@@ -133,7 +133,7 @@ void SongFunctions::implement(FunctionTable& table) {
                 if (!backend::GameFiles::exists(path)) path = backend::Paths::getPath(relative, "TEXT");
                 BopkinLua::luaTrace("startDialogue: Trying to load dialogue: " + path);
                 if (!backend::GameFiles::exists(path)) {
-                  BopkinLua::luaTrace("startDialogue: Dialogue file not found", false, false, kRed);
+                  BopkinLua::luaTrace("startDialogue: Dialogue file not found", false, false, FlxColor::RED);
                   p.startAndEnd();
                   return Dynamic(false);
                 }
@@ -142,7 +142,8 @@ void SongFunctions::implement(FunctionTable& table) {
                 if (!lines || lines->length() == 0) {
                   // The script has held the countdown back for this dialogue: with no
                   // lines to show, the song goes on as it would after them.
-                  BopkinLua::luaTrace("startDialogue: Your dialogue file is badly formatted!", false, false, kRed);
+                  BopkinLua::luaTrace("startDialogue: Your dialogue file is badly formatted!", false, false,
+                                      FlxColor::RED);
                   runtime::trace("startDialogue: " + path + " has no dialogue lines, going on without it");
                   p.startAndEnd();
                   return Dynamic(false);
@@ -159,7 +160,7 @@ void SongFunctions::implement(FunctionTable& table) {
                   LuaUtils::game().startVideo(name);
                   return Dynamic(true);
                 }
-                BopkinLua::luaTrace("startVideo: Video file not found: " + name, false, false, kRed);
+                BopkinLua::luaTrace("startVideo: Video file not found: " + name, false, false, FlxColor::RED);
                 return Dynamic(false);
               })
       .global("addScore", counter(&PlayState::songScore, true))

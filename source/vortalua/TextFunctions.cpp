@@ -6,6 +6,7 @@
 #include "backend/Paths.h"
 #include "flixel/math/FlxPoint.h"
 #include "flixel/text/FlxText.h"
+#include "flixel/util/FlxColor.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptMemory.h"
@@ -19,11 +20,10 @@ namespace vortalua {
 
 using flixel::text::FlxText;
 using flixel::text::FlxTextBorderStyle;
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 
 namespace {
-
-constexpr int kRed = int(0xFFFF0000);
 
 // A setter: the text found by tag gets the change, true; false when none is found.
 template <class Change>
@@ -49,7 +49,8 @@ FunctionTable::Body getter(const char* function, Dynamic failure, Read read) {
 
 FlxText* TextFunctions::find(const char* function, const std::string& tag) {
   FlxText* text = LuaUtils::getTextObject(tag);
-  if (!text) BopkinLua::luaTrace(std::string(function) + ": Object " + tag + " doesn't exist!", false, false, kRed);
+  if (!text)
+    BopkinLua::luaTrace(std::string(function) + ": Object " + tag + " doesn't exist!", false, false, FlxColor::RED);
   return text;
 }
 

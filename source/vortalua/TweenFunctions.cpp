@@ -8,6 +8,7 @@
 #include "flixel/tweens/FlxTween.h"
 #include "flixel/tweens/misc/ColorTween.h"
 #include "flixel/tweens/misc/VarTween.h"
+#include "flixel/util/FlxColor.h"
 #include "flixel/util/FlxTimer.h"
 #include "runtime/Anon.h"
 #include "runtime/ScriptError.h"
@@ -18,12 +19,11 @@
 
 namespace vortalua {
 
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 using states::PlayState;
 
 namespace {
-
-constexpr int kRed = int(0xFFFF0000);
 
 runtime::Ref<runtime::Array> list(std::initializer_list<Dynamic> items) {
   return runtime::make<runtime::Array>(std::vector<Dynamic>(items));
@@ -98,11 +98,11 @@ void TweenFunctions::implement(FunctionTable& table) {
                 if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "startTween")) return Dynamic();
                 Dynamic target = LuaUtils::tweenPrepare(tag, path);
                 if (target.isNull()) {
-                  BopkinLua::luaTrace("startTween: Couldnt find object: " + path, false, false, kRed);
+                  BopkinLua::luaTrace("startTween: Couldnt find object: " + path, false, false, FlxColor::RED);
                   return Dynamic();
                 }
                 if (a.missing(2)) {
-                  BopkinLua::luaTrace("startTween: No values on 2nd argument!", false, false, kRed);
+                  BopkinLua::luaTrace("startTween: No values on 2nd argument!", false, false, FlxColor::RED);
                   return Dynamic();
                 }
                 auto options = LuaUtils::getLuaTween(a.value(4));
@@ -144,7 +144,7 @@ void TweenFunctions::implement(FunctionTable& table) {
                 if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "doTweenColor")) return Dynamic();
                 auto* sprite = LuaUtils::tweenPrepare(tag, path).as<flixel::FlxSprite>();
                 if (!sprite) {
-                  BopkinLua::luaTrace("doTweenColor: Couldnt find object: " + path, false, false, kRed);
+                  BopkinLua::luaTrace("doTweenColor: Couldnt find object: " + path, false, false, FlxColor::RED);
                   return Dynamic();
                 }
                 const int alpha = std::clamp(static_cast<int>(std::lround(sprite->getAlpha() * 255)), 0, 255);
@@ -200,7 +200,7 @@ void TweenFunctions::objectTween(const std::string& tag, const std::string& vars
   Dynamic target = LuaUtils::tweenPrepare(tag, vars);
   auto* object = target.asObject();
   if (!object) {
-    BopkinLua::luaTrace(funcName + ": Couldnt find object: " + vars, false, false, kRed);
+    BopkinLua::luaTrace(funcName + ": Couldnt find object: " + vars, false, false, FlxColor::RED);
     return;
   }
   flixel::tweens::TweenOptions options;

@@ -13,6 +13,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/tweens/misc/VarTween.h"
+#include "flixel/util/FlxColor.h"
 #include "runtime/Saturate.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
@@ -24,6 +25,7 @@
 
 namespace states {
 
+using flixel::util::FlxColor;
 using objects::Character;
 using runtime::Dynamic;
 using runtime::Ref;
@@ -186,7 +188,7 @@ void setProperty(PlayState& p, EventCall& e) {
     const Dynamic holder = elements.size() > 1 ? vortalua::LuaUtils::getPropertyLoop(elements) : Dynamic(&p);
     vortalua::LuaUtils::setVarInArray(holder, elements.back(), Dynamic(e.value2));
   } catch (const std::exception& error) {
-    p.addTextToDebug("ERROR (\"Set Property\" Event) - " + HookDispatch::firstLine(error.what()), PlayKit::kRed);
+    p.addTextToDebug("ERROR (\"Set Property\" Event) - " + HookDispatch::firstLine(error.what()), FlxColor::RED);
   }
 }
 

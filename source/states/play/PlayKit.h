@@ -23,7 +23,6 @@ class PlayState;
 
 class PlayKit {
  public:
-  static constexpr int kRed = int(0xFFFF0000);
   // The countdown's four sounds, before the stage UI's suffix.
   static constexpr const char* kIntroSounds[] = {"intro3", "intro2", "intro1", "introGo"};
 

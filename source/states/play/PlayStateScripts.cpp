@@ -8,6 +8,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
+#include "flixel/util/FlxColor.h"
 #include "hscriptBase/Interp.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
@@ -22,6 +23,7 @@
 
 namespace states {
 
+using flixel::util::FlxColor;
 using runtime::Dynamic;
 using runtime::Ref;
 
@@ -113,7 +115,7 @@ void PlayState::initHScript(const std::string& file) {
     if (script->parsingExceptions && script->parsingExceptions->length() > 0) {
       for (const Dynamic& e : script->parsingExceptions->items)
         if (!e.isNull())
-          addTextToDebug("ERROR ON LOADING (" + file + "): " + HookDispatch::firstLine(e.toString()), PlayKit::kRed);
+          addTextToDebug("ERROR ON LOADING (" + file + "): " + HookDispatch::firstLine(e.toString()), FlxColor::RED);
       script->destroy();
       return;
     }
@@ -127,13 +129,13 @@ void PlayState::initHScript(const std::string& file) {
     if (record)
       for (const Dynamic& e : record->exceptions->items)
         if (!e.isNull())
-          addTextToDebug("ERROR (" + file + ": onCreate) - " + HookDispatch::firstLine(e.toString()), PlayKit::kRed);
+          addTextToDebug("ERROR (" + file + ": onCreate) - " + HookDispatch::firstLine(e.toString()), FlxColor::RED);
     script->destroy();
     unlist(script.get());
     runtime::trace("failed to initialize sscript interp!!! (" + file + ")");
   } catch (...) {
     addTextToDebug("ERROR (" + file + ") - " + HookDispatch::firstLine(hscriptBase::Interp::caughtText()),
-                   PlayKit::kRed);
+                   FlxColor::RED);
     // The failed script has destroyed itself and left the registry; a script already
     // running from the same path is not touched.
   }
@@ -210,7 +212,7 @@ Dynamic PlayState::callOnScripts(const std::string& hook, const Ref<runtime::Arr
                                  const Ref<runtime::ArrayBase>& excludeValues) {
   return HookDispatch::callOnScripts(luaArray.get(), hscriptArray.get(), hook,
                                      {args, ignoreStops, exclusions, excludeValues},
-                                     [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
+                                     [this](const std::string& line) { addTextToDebug(line, FlxColor::RED); });
 }
 Dynamic PlayState::callOnLuas(const std::string& hook, const Ref<runtime::ArrayBase>& args, bool ignoreStops,
                               const std::vector<std::string>& exclusions,
@@ -221,7 +223,7 @@ Dynamic PlayState::callOnHScript(const std::string& hook, const Ref<runtime::Arr
                                  const std::vector<std::string>& exclusions,
                                  const Ref<runtime::ArrayBase>& excludeValues) {
   return HookDispatch::callOnHScript(hscriptArray.get(), hook, {args, ignoreStops, exclusions, excludeValues},
-                                     [this](const std::string& line) { addTextToDebug(line, PlayKit::kRed); });
+                                     [this](const std::string& line) { addTextToDebug(line, FlxColor::RED); });
 }
 void PlayState::setOnScripts(const std::string& name, const Dynamic& value,
                              const std::vector<std::string>& exclusions) {
