@@ -268,8 +268,8 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
     const int type = lua_type(L, -1);
     if (type != LUA_TFUNCTION) {
       if (type > LUA_TNIL)
-        luaTrace("ERROR (" + func + "): attempt to call a " + LuaUtils::typeToString(type) + " value", false, false,
-                 FlxColor::RED);
+        luaTrace("ERROR (" + func + "): attempt to call a " + LuaUtils::typeToString(type) + " value",
+                 {.color = FlxColor::RED});
     } else {
       const int count = args ? args->length() : 0;
       if (lua_checkstack(L, count + 2)) {
@@ -282,9 +282,9 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
           lua_pop(L, 1);
           luaTrace(running->ended() ? runtime::WorkBudget::message()
                                     : scriptName + ": " + func + " ran out of memory and was ended",
-                   true, false, FlxColor::RED);
+                   {.ignoreDebugMode = true, .color = FlxColor::RED});
         } else if (status != 0) {
-          luaTrace("ERROR (" + func + "): " + getErrorMessage(status), false, false, FlxColor::RED);
+          luaTrace("ERROR (" + func + "): " + getErrorMessage(status), {.color = FlxColor::RED});
         } else {
           Dynamic value = LuaValue::read(L, -1, state.get());
           if (!value.isNull()) result = value;
@@ -301,7 +301,7 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
   if (status == LUA_ERRMEM) state->collectGarbage();
   if (ended) budgetEnded();
   if (!closed && state->holdsTooMuch()) {
-    luaTrace(runtime::ScriptMemory::switchedOffLine(scriptName), true, false, FlxColor::RED);
+    luaTrace(runtime::ScriptMemory::switchedOffLine(scriptName), {.ignoreDebugMode = true, .color = FlxColor::RED});
     closed = true;
   }
   if (closed) stop();
@@ -310,7 +310,7 @@ Dynamic BopkinLua::call(const std::string& func, const Ref<runtime::ArrayBase>& 
 
 void BopkinLua::budgetEnded() {
   if (!strikes.add() || closed) return;
-  luaTrace(runtime::WorkBudget::switchedOffLine(scriptName), true, false, FlxColor::RED);
+  luaTrace(runtime::WorkBudget::switchedOffLine(scriptName), {.ignoreDebugMode = true, .color = FlxColor::RED});
   closed = true;
   stop();
 }
@@ -355,7 +355,7 @@ std::optional<std::string> BopkinLua::findScript(std::string file, const std::st
   if (found) try {
       runtime::sys::Sandbox::checkNamedFile(*found, "findScript");
     } catch (const runtime::ScriptError& e) {
-      luaTrace(e.what(), false, false, FlxColor::RED);
+      luaTrace(e.what(), {.color = FlxColor::RED});
       return std::nullopt;
     }
   return found;
@@ -404,7 +404,7 @@ bool BopkinLua::mayMake(const Map& tags, const std::string& tag, const char* fun
   if (!script->objectCapSaid)
     luaTrace(script->scriptName + ": " + function + " refused: the script has made " + std::to_string(maxObjects) +
                  " objects already",
-             true, false, FlxColor::RED);
+             {.ignoreDebugMode = true, .color = FlxColor::RED});
   script->objectCapSaid = true;
   return false;
 }
@@ -420,12 +420,12 @@ bool BopkinLua::getBool(const std::string& variable) {
   return value.toString() == "true";
 }
 
-void BopkinLua::luaTrace(const std::string& text, bool ignoreCheck, bool deprecated, int color) {
-  if (!ignoreCheck && !getBool("luaDebugMode")) return;
-  if (deprecated && !getBool("luaDeprecatedWarnings")) return;
+void BopkinLua::luaTrace(const std::string& text, const TraceOptions& options) {
+  if (!options.ignoreDebugMode && !getBool("luaDebugMode")) return;
+  if (options.deprecated && !getBool("luaDeprecatedWarnings")) return;
   // The play state's debug list writes the trace line itself.
   if (states::PlayState* game = states::PlayState::instance)
-    game->addTextToDebug(text, color);
+    game->addTextToDebug(text, options.color);
   else
     runtime::trace(text);
 }
@@ -465,7 +465,7 @@ bool BopkinLua::initLuaShader(const std::string& name, int) {
   }
   Dynamic sources = findShaderSources(name);
   if (sources.isNull()) {
-    luaTrace("Missing shader " + name + " .frag AND .vert files!", false, false, FlxColor::RED);
+    luaTrace("Missing shader " + name + " .frag AND .vert files!", {.color = FlxColor::RED});
     return false;
   }
   runtimeShaders->set(Dynamic(name), sources);
@@ -520,7 +520,11 @@ VORTA_REGISTER(vortalua::BopkinLua, "vortalua.BopkinLua", runtime::Object) {
           "lastCalledScript", [] { return Dynamic(static_cast<runtime::Object*>(BopkinLua::lastCalledScript)); },
           [](const Dynamic& v) { BopkinLua::lastCalledScript = v.as<BopkinLua>(); })
       .staticMethod("getBool", [](std::string name) { return BopkinLua::getBool(name); })
-      .staticMethod("luaTrace", &BopkinLua::luaTrace, arg("text"), arg("ignoreCheck") = false,
-                    arg("deprecated") = false, arg("color") = int(0xFFFFFFFF))
+      .staticMethod(
+          "luaTrace",
+          [](const std::string& text, bool ignoreCheck, bool deprecated, int color) {
+            BopkinLua::luaTrace(text, {.ignoreDebugMode = ignoreCheck, .deprecated = deprecated, .color = color});
+          },
+          arg("text"), arg("ignoreCheck") = false, arg("deprecated") = false, arg("color") = int(0xFFFFFFFF))
       .staticMethod("getBuildTarget", [] { return BopkinLua::getBuildTarget(); });
 }

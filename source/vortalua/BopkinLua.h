@@ -61,8 +61,15 @@ class BopkinLua : public runtime::Object {
   static bool mayMake(const Map& tags, const std::string& tag, const char* function);
 
   static bool getBool(const std::string& variable);
-  static void luaTrace(const std::string& text, bool ignoreCheck = false, bool deprecated = false,
-                       int color = int(0xFFFFFFFF));
+  // How a trace line shows: only in debug mode unless ignoreDebugMode; a deprecation
+  // warning only while those warnings are on.
+  struct TraceOptions {
+    bool ignoreDebugMode = false;
+    bool deprecated = false;
+    int color = int(0xFFFFFFFF);
+  };
+  static void luaTrace(const std::string& text, const TraceOptions& options);
+  static void luaTrace(const std::string& text) { luaTrace(text, TraceOptions{}); }
   static std::string getBuildTarget() { return "windows"; }
 
   // The instance fields, in their declared order.

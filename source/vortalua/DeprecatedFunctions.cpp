@@ -29,7 +29,8 @@ using states::PlayState;
 namespace {
 
 void warn(const char* function, const char* replacement, const char* end = "") {
-  BopkinLua::luaTrace(std::string(function) + " is deprecated! Use " + replacement + " instead" + end, false, true);
+  BopkinLua::luaTrace(std::string(function) + " is deprecated! Use " + replacement + " instead" + end,
+                      {.deprecated = true});
 }
 
 // A deprecated function: its warning, then its old work.

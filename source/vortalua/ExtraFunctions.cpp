@@ -161,11 +161,11 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                 // a name or folder that could reach another file is refused whole.
                 const std::string folder = a.text(1, std::string(flixel::util::FlxSave::kScriptFolder));
                 if (!flixel::util::FlxSave::scriptNameAllowed(name)) {
-                  BopkinLua::luaTrace("initSaveData: Save name not allowed: " + name, false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("initSaveData: Save name not allowed: " + name, {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 if (!flixel::util::FlxSave::scriptNameAllowed(folder)) {
-                  BopkinLua::luaTrace("initSaveData: Save folder not allowed: " + folder, false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("initSaveData: Save folder not allowed: " + folder, {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 auto save = runtime::make<flixel::util::FlxSave>();
@@ -179,7 +179,7 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                 if (auto* save = openSave(name))
                   save->flush();
                 else
-                  BopkinLua::luaTrace("flushSaveData: Save file not initialized: " + name, false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("flushSaveData: Save file not initialized: " + name, {.color = FlxColor::RED});
                 return Dynamic();
               })
       .global("getDataFromSave",
@@ -187,8 +187,7 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                 const std::string name = a.text(0);
                 auto* save = openSave(name);
                 if (!save) {
-                  BopkinLua::luaTrace("getDataFromSave: Save file not initialized: " + name, false, false,
-                                      FlxColor::RED);
+                  BopkinLua::luaTrace("getDataFromSave: Save file not initialized: " + name, {.color = FlxColor::RED});
                   return a.value(2);
                 }
                 runtime::Object* data = save->data.asObject();
@@ -199,7 +198,7 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
         const std::string name = a.text(0);
         auto* save = openSave(name);
         if (!save) {
-          BopkinLua::luaTrace("setDataFromSave: Save file not initialized: " + name, false, false, FlxColor::RED);
+          BopkinLua::luaTrace("setDataFromSave: Save file not initialized: " + name, {.color = FlxColor::RED});
           return Dynamic();
         }
         if (runtime::Object* data = save->data.asObject()) {
@@ -243,7 +242,7 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
                           why.starts_with(said))
                         why = (kind[0] == 'r' ? "refused: " : "") + why.substr(said.size());
                   }
-                BopkinLua::luaTrace("saveFile: Error trying to save " + path + ": " + why, false, false, FlxColor::RED);
+                BopkinLua::luaTrace("saveFile: Error trying to save " + path + ": " + why, {.color = FlxColor::RED});
                 return Dynamic(false);
               })
       .global("deleteFile",
@@ -262,8 +261,8 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
                   if (!fs::is_directory(*target, ec) && fs::remove(*target, ec)) return Dynamic(true);
                   why = ec ? ec.message() : "it is not a file";
                 }
-                BopkinLua::luaTrace("deleteFile: Error trying to delete " + path + ": " + why, false, false,
-                                    FlxColor::RED);
+                BopkinLua::luaTrace("deleteFile: Error trying to delete " + path + ": " + why,
+                                    {.color = FlxColor::RED});
                 return Dynamic(false);
               })
       .global("getTextFromFile",

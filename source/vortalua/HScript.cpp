@@ -115,7 +115,7 @@ void HScript::start(bool keepParseErrors) {
 }
 
 void HScript::report(const std::string& line) const {
-  BopkinLua::luaTrace(line, parentLua == nullptr, false, FlxColor::RED);
+  BopkinLua::luaTrace(line, {.ignoreDebugMode = parentLua == nullptr, .color = FlxColor::RED});
 }
 
 void HScript::preset() {
@@ -179,7 +179,7 @@ void HScript::presetFunctions() {
     BopkinLua* target = argAt(a, 2).as<BopkinLua>();
     if (!target) target = script->parentLua;
     if (!target) {
-      BopkinLua::luaTrace("createCallback (" + name + "): 3rd argument is null", false, false, FlxColor::RED);
+      BopkinLua::luaTrace("createCallback (" + name + "): 3rd argument is null", {.color = FlxColor::RED});
       return Dynamic();
     }
     Ref<runtime::Function> function(argAt(a, 1).as<runtime::Function>());
@@ -237,7 +237,7 @@ Ref<tea::ScriptCallResult> HScript::executeCode(const Dynamic& func, const Dynam
   if (func.isNull() || destroyed()) return {};
   const std::string name = func.toString();
   if (!exists(name)) {
-    BopkinLua::luaTrace(text(origin) + " - No HScript function named: " + name, false, false, FlxColor::RED);
+    BopkinLua::luaTrace(text(origin) + " - No HScript function named: " + name, {.color = FlxColor::RED});
     return {};
   }
   Ref<HScript> keep(this);
@@ -310,7 +310,7 @@ void HScript::implement(FunctionTable& table) {
                if (a.text(0).size() > kMaxCodeBytes) {
                  BopkinLua::luaTrace(lua->scriptName + ": runHaxeCode was refused: its code is longer than " +
                                          std::to_string(kMaxCodeBytes >> 20) + " MB",
-                                     true, false, FlxColor::RED);
+                                     {.ignoreDebugMode = true, .color = FlxColor::RED});
                  return Dynamic();
                }
                initHaxeModuleCode(*lua, a.text(0));
@@ -336,7 +336,7 @@ void HScript::implement(FunctionTable& table) {
                if (!why.empty())
                  BopkinLua::luaTrace(
                      "ERROR (" + text(script->origin) + ": " + text(record->calledFunction) + ") - " + firstLine(why),
-                     false, false, FlxColor::RED);
+                     {.color = FlxColor::RED});
                return Dynamic();
              })
       .local("addHaxeLibrary", [lua](const LuaArgs& a) {
@@ -350,8 +350,8 @@ void HScript::implement(FunctionTable& table) {
             script->set(Dynamic(name), cls);
           } catch (...) {
             BopkinLua::luaTrace(
-                text(script->origin) + ":" + lua->lastCalledFunction + " - " + hscriptBase::Interp::caughtText(), false,
-                false, FlxColor::RED);
+                text(script->origin) + ":" + lua->lastCalledFunction + " - " + hscriptBase::Interp::caughtText(),
+                {.color = FlxColor::RED});
           }
         }
         return Dynamic();

@@ -40,7 +40,7 @@ Dynamic tagThenMember(const std::string& name, bool texts) {
 
 flixel::FlxSprite* spriteOrTrace(const Dynamic& found, const std::string& message) {
   auto* sprite = found.as<flixel::FlxSprite>();
-  if (!sprite) BopkinLua::luaTrace(message, false, false, FlxColor::RED);
+  if (!sprite) BopkinLua::luaTrace(message, {.color = FlxColor::RED});
   return sprite;
 }
 
@@ -62,8 +62,8 @@ void LayoutFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 auto* object = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxBasic>();
                 if (!object) {
-                  BopkinLua::luaTrace("getObjectOrder: Object " + a.text(0) + " doesn't exist!", false, false,
-                                      FlxColor::RED);
+                  BopkinLua::luaTrace("getObjectOrder: Object " + a.text(0) + " doesn't exist!",
+                                      {.color = FlxColor::RED});
                   return Dynamic(-1);
                 }
                 auto* group = container();
@@ -74,8 +74,8 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 auto* object = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxBasic>();
                 auto* group = container();
                 if (!object || !group) {
-                  BopkinLua::luaTrace("setObjectOrder: Object " + a.text(0) + " doesn't exist!", false, false,
-                                      FlxColor::RED);
+                  BopkinLua::luaTrace("setObjectOrder: Object " + a.text(0) + " doesn't exist!",
+                                      {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 runtime::Ref<flixel::FlxBasic> keep(object);

@@ -38,7 +38,7 @@ runtime::Ref<runtime::ArrayBase> argumentList(const LuaArgs& a, size_t i) { retu
 // The class value, or null with the function's message.
 Dynamic classNamed(const std::string& name, const char* function) {
   auto cls = runtime::ClassValue::find(name);
-  if (!cls) BopkinLua::luaTrace(std::string(function) + ": Class " + name + " not found", false, false, FlxColor::RED);
+  if (!cls) BopkinLua::luaTrace(std::string(function) + ": Class " + name + " not found", {.color = FlxColor::RED});
   return Dynamic(cls);
 }
 
@@ -130,7 +130,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 if (element.isNull()) {
                   BopkinLua::luaTrace("getPropertyFromGroup: Object #" + std::to_string(index) +
                                           " from group: " + path + " doesn't exist!",
-                                      false, false, FlxColor::RED);
+                                      {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 if (!group.as<flixel::group::FlxGroup>() && a.value(2).isNumber())
@@ -197,20 +197,20 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 if (!BopkinLua::mayMake(*p.variables, name, "createInstance")) return Dynamic(false);
                 if (p.variables->exists(Dynamic(name))) {
                   BopkinLua::luaTrace(
-                      "createInstance: Variable " + name + " is already being used and cannot be replaced!", false,
-                      false, FlxColor::RED);
+                      "createInstance: Variable " + name + " is already being used and cannot be replaced!",
+                      {.color = FlxColor::RED});
                   return Dynamic(false);
                 }
                 const auto* cls = runtime::Registry::instance().findClass(a.text(1));
                 if (!cls) {
-                  BopkinLua::luaTrace("createInstance: Class " + a.text(1) + " not found", false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("createInstance: Class " + a.text(1) + " not found", {.color = FlxColor::RED});
                   return Dynamic(false);
                 }
                 auto args = argumentList(a, 2)->toVector();
                 Dynamic made = cls->canCreate() ? cls->create(runtime::Args(args.data(), args.size())) : Dynamic();
                 if (made.isNull()) {
                   BopkinLua::luaTrace("createInstance: Failed to create " + name + ", arguments are possibly wrong.",
-                                      false, false, FlxColor::RED);
+                                      {.color = FlxColor::RED});
                   return Dynamic(false);
                 }
                 p.variables->set(Dynamic(name), made);
@@ -220,7 +220,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
         PlayState& p = LuaUtils::game();
         const std::string name = a.text(0);
         if (!p.variables->exists(Dynamic(name))) {
-          BopkinLua::luaTrace("addInstance: Can't add what doesn't exist~ (" + name + ")", false, false, FlxColor::RED);
+          BopkinLua::luaTrace("addInstance: Can't add what doesn't exist~ (" + name + ")", {.color = FlxColor::RED});
           return Dynamic();
         }
         auto* object = p.variables->get(Dynamic(name)).as<flixel::FlxBasic>();

@@ -34,7 +34,7 @@ std::optional<fs::path> ScriptFiles::readable(std::string_view path, std::string
   try {
     return runtime::sys::Sandbox::checkRead(withoutLibrary(path), function);
   } catch (const runtime::ScriptError& e) {
-    BopkinLua::luaTrace(e.what(), false, false, FlxColor::RED);
+    BopkinLua::luaTrace(e.what(), {.color = FlxColor::RED});
     return std::nullopt;
   }
 }

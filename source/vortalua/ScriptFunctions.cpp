@@ -132,7 +132,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
                 if (!path) {
-                  BopkinLua::luaTrace("addLuaScript: Script doesn't exist!", false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("addLuaScript: Script doesn't exist!", {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 if (!a.flag(1, false) && !running(*path).empty()) {
@@ -146,7 +146,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0), ".hx");
                 if (!path) {
-                  BopkinLua::luaTrace("addHScript: Script doesn't exist!", false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("addHScript: Script doesn't exist!", {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 if (!a.flag(1, false))
@@ -169,8 +169,8 @@ void ScriptFunctions::implement(FunctionTable& table) {
                     return Dynamic(true);
                   }
                 }
-                BopkinLua::luaTrace("removeLuaScript: Script " + a.text(0) + " isn't running!", false, false,
-                                    FlxColor::RED);
+                BopkinLua::luaTrace("removeLuaScript: Script " + a.text(0) + " isn't running!",
+                                    {.color = FlxColor::RED});
                 return Dynamic(false);
               })
       .global("debugPrint",

@@ -35,7 +35,7 @@ flixel::FlxSprite* spriteAt(const std::string& path) {
 FlxRuntimeShader* shaderFor(const char* function, const std::string& path) {
   FlxRuntimeShader* shader = ShaderFunctions::getShader(path);
   if (!shader)
-    BopkinLua::luaTrace(std::string(function) + ": Shader is not FlxRuntimeShader!", false, false, FlxColor::RED);
+    BopkinLua::luaTrace(std::string(function) + ": Shader is not FlxRuntimeShader!", {.color = FlxColor::RED});
   return shader;
 }
 
@@ -48,7 +48,7 @@ std::optional<std::string> text(const Dynamic& v) {
 FlxRuntimeShader* ShaderFunctions::getShader(const std::string& path) {
   flixel::FlxSprite* sprite = spriteAt(path);
   if (!sprite) {
-    BopkinLua::luaTrace("Error on getting shader: Object " + path + " not found", false, false, FlxColor::RED);
+    BopkinLua::luaTrace("Error on getting shader: Object " + path + " not found", {.color = FlxColor::RED});
     return nullptr;
   }
   return dynamic_cast<FlxRuntimeShader*>(sprite->shader.get());
@@ -65,7 +65,7 @@ void ShaderFunctions::implement(FunctionTable& table) {
                if (!shadersOn()) return Dynamic(false);
                const std::string name = a.text(1);
                if (!lua->runtimeShaders->exists(Dynamic(name)) && !lua->initLuaShader(name)) {
-                 BopkinLua::luaTrace("setSpriteShader: Shader " + name + " is missing!", false, false, FlxColor::RED);
+                 BopkinLua::luaTrace("setSpriteShader: Shader " + name + " is missing!", {.color = FlxColor::RED});
                  return Dynamic(false);
                }
                flixel::FlxSprite* sprite = spriteAt(a.text(0));

@@ -133,7 +133,7 @@ void SongFunctions::implement(FunctionTable& table) {
                 if (!backend::GameFiles::exists(path)) path = backend::Paths::getPath(relative, "TEXT");
                 BopkinLua::luaTrace("startDialogue: Trying to load dialogue: " + path);
                 if (!backend::GameFiles::exists(path)) {
-                  BopkinLua::luaTrace("startDialogue: Dialogue file not found", false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("startDialogue: Dialogue file not found", {.color = FlxColor::RED});
                   p.startAndEnd();
                   return Dynamic(false);
                 }
@@ -142,15 +142,15 @@ void SongFunctions::implement(FunctionTable& table) {
                 if (!lines || lines->length() == 0) {
                   // The script has held the countdown back for this dialogue: with no
                   // lines to show, the song goes on as it would after them.
-                  BopkinLua::luaTrace("startDialogue: Your dialogue file is badly formatted!", false, false,
-                                      FlxColor::RED);
+                  BopkinLua::luaTrace("startDialogue: Your dialogue file is badly formatted!",
+                                      {.color = FlxColor::RED});
                   runtime::trace("startDialogue: " + path + " has no dialogue lines, going on without it");
                   p.startAndEnd();
                   return Dynamic(false);
                 }
                 Dynamic args[2] = {dialogue, a.textValue(1)};
                 p.callMethod("startDialogue", runtime::Args(args, 2));
-                BopkinLua::luaTrace("startDialogue: Successfully loaded dialogue", false, false, int(0xFF008000));
+                BopkinLua::luaTrace("startDialogue: Successfully loaded dialogue", {.color = int(0xFF008000)});
                 return Dynamic(true);
               })
       .global("startVideo",
@@ -160,7 +160,7 @@ void SongFunctions::implement(FunctionTable& table) {
                   LuaUtils::game().startVideo(name);
                   return Dynamic(true);
                 }
-                BopkinLua::luaTrace("startVideo: Video file not found: " + name, false, false, FlxColor::RED);
+                BopkinLua::luaTrace("startVideo: Video file not found: " + name, {.color = FlxColor::RED});
                 return Dynamic(false);
               })
       .global("addScore", counter(&PlayState::songScore, true))

@@ -50,7 +50,7 @@ FunctionTable::Body getter(const char* function, Dynamic failure, Read read) {
 FlxText* TextFunctions::find(const char* function, const std::string& tag) {
   FlxText* text = LuaUtils::getTextObject(tag);
   if (!text)
-    BopkinLua::luaTrace(std::string(function) + ": Object " + tag + " doesn't exist!", false, false, FlxColor::RED);
+    BopkinLua::luaTrace(std::string(function) + ": Object " + tag + " doesn't exist!", {.color = FlxColor::RED});
   return text;
 }
 

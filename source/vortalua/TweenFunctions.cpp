@@ -98,11 +98,11 @@ void TweenFunctions::implement(FunctionTable& table) {
                 if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "startTween")) return Dynamic();
                 Dynamic target = LuaUtils::tweenPrepare(tag, path);
                 if (target.isNull()) {
-                  BopkinLua::luaTrace("startTween: Couldnt find object: " + path, false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("startTween: Couldnt find object: " + path, {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 if (a.missing(2)) {
-                  BopkinLua::luaTrace("startTween: No values on 2nd argument!", false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("startTween: No values on 2nd argument!", {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 auto options = LuaUtils::getLuaTween(a.value(4));
@@ -144,7 +144,7 @@ void TweenFunctions::implement(FunctionTable& table) {
                 if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "doTweenColor")) return Dynamic();
                 auto* sprite = LuaUtils::tweenPrepare(tag, path).as<flixel::FlxSprite>();
                 if (!sprite) {
-                  BopkinLua::luaTrace("doTweenColor: Couldnt find object: " + path, false, false, FlxColor::RED);
+                  BopkinLua::luaTrace("doTweenColor: Couldnt find object: " + path, {.color = FlxColor::RED});
                   return Dynamic();
                 }
                 const int alpha = std::clamp(static_cast<int>(std::lround(sprite->getAlpha() * 255)), 0, 255);
@@ -200,7 +200,7 @@ void TweenFunctions::objectTween(const std::string& tag, const std::string& vars
   Dynamic target = LuaUtils::tweenPrepare(tag, vars);
   auto* object = target.asObject();
   if (!object) {
-    BopkinLua::luaTrace(funcName + ": Couldnt find object: " + vars, false, false, FlxColor::RED);
+    BopkinLua::luaTrace(funcName + ": Couldnt find object: " + vars, {.color = FlxColor::RED});
     return;
   }
   flixel::tweens::TweenOptions options;
