@@ -992,9 +992,8 @@ ExprId Parser::parseCaseBody() {
   return tree_->mkList(ExprKind::EBlock, list, pos(pmin(list.front()), pmax(list.back())));
 }
 
-ExprId Parser::parseImport(std::int32_t) {
-  ImportInfo info;
-  info.path.push_back(getIdent().value_or(""));
+bool Parser::parseImportPath(std::vector<std::string>& path, bool stopAtStar) {
+  bool star = false;
   for (;;) {
     Token tk = token();
     if (!tk.is(TokenKind::TDot)) {
@@ -1003,14 +1002,21 @@ ExprId Parser::parseImport(std::int32_t) {
     }
     tk = token();
     if (tk.is(TokenKind::TId)) {
-      info.path.push_back(tk.s);
+      path.push_back(tk.s);
     } else if (tk.isOp(Op::Mul)) {
-      info.star = true;
-      break;
+      star = true;
+      if (stopAtStar) break;
     } else {
       unexpected(tk);
     }
   }
+  return star;
+}
+
+ExprId Parser::parseImport(std::int32_t) {
+  ImportInfo info;
+  info.path.push_back(getIdent().value_or(""));
+  info.star = parseImportPath(info.path, true);
   // The class part: leading lower-case package names, then the first other name.
   const auto& path = info.path;
   std::string classPath;
@@ -1410,21 +1416,7 @@ bool Parser::parseModuleDecl(ModuleDecl& d) {
   if (ident == "import") {
     d.kind = ModuleDeclKind::DImport;
     d.path.push_back(getIdent().value_or(""));
-    for (;;) {
-      Token tk = token();
-      if (!tk.is(TokenKind::TDot)) {
-        push(std::move(tk));
-        break;
-      }
-      tk = token();
-      if (tk.is(TokenKind::TId)) {
-        d.path.push_back(tk.s);
-      } else if (tk.isOp(Op::Mul)) {
-        d.everything = true;
-      } else {
-        unexpected(tk);
-      }
-    }
+    d.everything = parseImportPath(d.path, false);
     ensure(TokenKind::TStatement);
     return true;
   }

@@ -125,6 +125,9 @@ class Parser : public DirectiveHandler {
   ExprId parseSwitch(std::int32_t p1);
   ExprId parseCaseBody();
   ExprId parseImport(std::int32_t p1);
+  // The names of an import after its first one, appended to path; true when a ".*" came.
+  // A statement ends its path at the star; a module's declaration reads on past it.
+  bool parseImportPath(std::vector<std::string>& path, bool stopAtStar);
   ExprId parsePackage();
 
   // Types, functions, metadata.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hscriptBase/Printer.h"
 
@@ -456,6 +457,37 @@ TEST(Parser, ImportsResolveThroughTheRegistry) {
   EXPECT_EQ(t->text(t->name(items[1])), "Math");
   EXPECT_EQ(t->text(t->name(items[2])), "pi");
   EXPECT_TRUE(t->importInfo(items[2]).value.isFloat());
+}
+
+// An import path reads alike as a statement and as a module's declaration; only a module
+// reads on past a star.
+TEST(Parser, ImportPathsReadAlikeInStatementsAndModules) {
+  struct Row {
+    const char* text;
+    std::vector<std::string> path;
+    bool star;
+  } rows[] = {
+      {"import a.b.*;", {"a", "b"}, true},
+      {"import a.b.C;", {"a", "b", "C"}, false},
+  };
+  for (const Row& row : rows) {
+    Parser statement;
+    auto t = statement.parseString(row.text, "t");
+    const ImportInfo& info = t->importInfo(t->root());
+    EXPECT_EQ(info.path, row.path) << row.text;
+    EXPECT_EQ(info.star, row.star) << row.text;
+    Parser module;
+    Module m = module.parseModule(row.text);
+    ASSERT_EQ(m.decls.size(), 1u) << row.text;
+    EXPECT_EQ(m.decls[0].kind, ModuleDeclKind::DImport) << row.text;
+    EXPECT_EQ(m.decls[0].path, row.path) << row.text;
+    EXPECT_EQ(m.decls[0].everything, row.star) << row.text;
+  }
+  Parser module;
+  Module m = module.parseModule("import a.*.b;");
+  ASSERT_EQ(m.decls.size(), 1u);
+  EXPECT_EQ(m.decls[0].path, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(m.decls[0].everything);
 }
 
 TEST(Parser, ResumedErrorsStillEndAtTheEndOfInput) {
