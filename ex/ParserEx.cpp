@@ -16,7 +16,6 @@ namespace {
   auto* info = runtime::Registry::instance().declareClass("ex.ParserEx", ParserObject::staticClass());
   runtime::ClassBuilder<ParserObject> b(*info);
   b.ctor([]() { return runtime::Dynamic(static_cast<runtime::Object*>(runtime::make<ParserObject>().get())); });
-  runtime::Registry::instance().touch();
   return true;
 }();
 

@@ -47,7 +47,6 @@ void registerFontClass(const char* className, const FontAsset& font) {
     f->path = rootFolder() + font.file;
     return Dynamic(static_cast<runtime::Object*>(f.get()));
   });
-  runtime::Registry::instance().touch();
 }
 
 [[maybe_unused]] const bool fontClassesRegistered = [] {
