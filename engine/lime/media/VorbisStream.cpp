@@ -53,8 +53,13 @@ bool VorbisStream::open(const std::string& path) {
   close();
   damage_.clear();
   cutShort_ = false;
-  if (!runtime::sys::RegularFile::check(path, error_)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // The file judged regular is the one decoded: no second open by name.
+  runtime::sys::RegularFile checked(path);
+  if (!checked.ok()) {
+    error_ = checked.error();
+    return false;
+  }
+  std::FILE* file = checked.release();
   if (!file) {
     error_ = "cannot read " + path;
     return false;
