@@ -869,9 +869,8 @@ Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
 Compiler::Code Compiler::binop(ExprId e, bool enters) {
   const Step& s = steps_[e];
   Op op = Op(s.op);
-  switch (op) {
-    case Op::BoolOr:
-    case Op::BoolAnd: {
+  switch (BinaryOps::form(op)) {
+    case BinaryOps::Form::Logical: {
       bool isOr = op == Op::BoolOr;
       Code left = value(s.a, 0), right = value(s.b, 0);
       return [e, enters, isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
@@ -879,71 +878,52 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
         Dynamic x = left(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           return Dynamic();
-        if (Operators::isTrue(x) == isOr) return Dynamic(isOr);
+        if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
         Dynamic y = right(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           return Dynamic();
         return Dynamic(Operators::isTrue(y));
       };
     }
-    case Op::Assign:
-    case Op::AddAssign:
-    case Op::SubAssign:
-    case Op::MulAssign:
-      return store(e, true);
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::Div:
-    case Op::Mod:
-    case Op::And:
-    case Op::Or:
-    case Op::Xor:
-    case Op::Shl:
-    case Op::Shr:
-    case Op::UShr:
-    case Op::Eq:
-    case Op::NotEq:
-    case Op::Lt:
-    case Op::Le:
-    case Op::Gt:
-    case Op::Ge:
-    case Op::Interval: {
+    case BinaryOps::Form::Assign:
+    case BinaryOps::Form::Compound:
+      if (Code c = store(e, true)) return c;
+      break;
+    case BinaryOps::Form::Plain: {
       Operand a, b;
       operands(e, a, b);
       if (Code c = remainderByConstant(e, enters, a, b)) return c;
-      return Interp::withOp(op, [&]<Op o>() -> Code {
+      return BinaryOps::withOp(op, [&]<Op o>() -> Code {
         return [e, enters, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
           if (enters) enter(in, e);
           Dynamic ta, tb;
           auto [x, y] = fetchBoth(in, a, b, ta, tb);
           if (!x) [[unlikely]]
             return Dynamic();
-          return Interp::binary<o>(x, y);
+          return BinaryOps::plain<o>(x, y);
         };
       });
     }
-    default:
-      // Compound assignments and operators that are no binary operators.
-      walks(e);
-      return [e, enters](Interp& in) {
-        if (enters) enter(in, e);
-        return in.evalBinop(e);
-      };
+    case BinaryOps::Form::Other:
+      break;
   }
+  // Compound assignments that never step numbers in place, and operators that are no
+  // binary operators: by the interpreter's rules.
+  walks(e);
+  return [e, enters](Interp& in) {
+    if (enters) enter(in, e);
+    return in.evalBinop(e);
+  };
 }
 
 Compiler::Code Compiler::store(ExprId e, bool used, LocalArith* fast) {
-  switch (Op(steps_[e].op)) {
-    case Op::Assign:
-      return assignment(e, used, fast);
-    case Op::AddAssign:
-    case Op::SubAssign:
-    case Op::MulAssign:
-      return compound(e, used);
-    default:
-      return Code();
-  }
+  Op op = Op(steps_[e].op);
+  if (op == Op::Assign) return assignment(e, used, fast);
+  // The compound assignments with number steps in place are compiled; the others take
+  // the interpreter's rules whole.
+  BinaryOps::Rule rule = BinaryOps::compoundRule(op);
+  if (rule && BinaryOps::stepsNumbers(rule)) return compound(e, used, rule);
+  return Code();
 }
 
 bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
@@ -1072,11 +1052,9 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   };
 }
 
-Compiler::Code Compiler::compound(ExprId e, bool used) {
+Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
   const Tree& t = p_.tree();
   ExprId target = t.left(e), v = t.right(e);
-  Op op = Op(steps_[e].op);
-  auto fop = op == Op::AddAssign ? &Operators::add : op == Op::SubAssign ? &Operators::sub : &Operators::mul;
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
     return elementCompound(e, used, fop);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
@@ -1106,37 +1084,28 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   Code other = numbers || leaf.leaf ? Code() : value(v, 0);
   // The general rule walks the value, which may read any own local.
   bool exposing = plain_;
-  // "s += x" on an own untyped string local grows its text in place, as the general rule
-  // does, reading the value in place.
-  bool appends = fop == &Operators::add && leaf.leaf && slot >= 0;
+  // "s += x" on an own string local may grow its text in place (BinaryOps::appendInPlace
+  // decides, as for the general rule), reading the value in place.
+  bool appends = leaf.leaf && slot >= 0;
   return [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
           leaf = std::move(leaf), other = std::move(other)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
-    if (appends && l->r.isString() && !l->t) {
+    if (appends && l->r.isString()) {
+      // (The local is read in place: what the rule reads before the operand is its text.)
       enter(in, target);
-      Dynamic unused;
-      const Dynamic* rhs = fetch(in, leaf, unused);
-      const std::string tail = rhs->isString() ? rhs->asString().str() : rhs->toString();
-      l->r.mutableString()->append(tail);
-      return used ? l->r : Dynamic();
+      Dynamic unused, before = l->r;
+      if (BinaryOps::appendInPlace(fop, *l, before, *fetch(in, leaf, unused))) return used ? l->r : Dynamic();
     }
     if (l && l->r.isNumber()) {
       if (numbers) {
         enter(in, v);
         Interp::Number r = compute(in, arithmetic);
-        if (r.ok) {
-          l->r = Operators::applyAssign(fop, l->r, Operators::box(r.value));
-          return used ? l->r : Dynamic();
-        }
+        if (r.ok && BinaryOps::stepNumber(fop, l->r, Operators::box(r.value))) return used ? l->r : Dynamic();
       } else if (leaf.leaf) {
         enter(in, target);
         Dynamic unused;
-        const Dynamic* rhs = fetch(in, leaf, unused);
-        if (rhs->isNumber()) {
-          l->r = Operators::applyAssign(fop, l->r, *rhs);
-          return used ? l->r : Dynamic();
-        }
+        if (BinaryOps::stepNumber(fop, l->r, *fetch(in, leaf, unused))) return used ? l->r : Dynamic();
       } else if (other) {
         LocalRef hold(l);
         enter(in, target);
@@ -1144,7 +1113,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
         Dynamic rhs = other(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           return Dynamic();
-        hold->r = Operators::applyAssign(fop, before, rhs);
+        hold->r = BinaryOps::applyRule(fop, before, rhs);
         return used ? hold->r : Dynamic();
       }
     }
@@ -1152,7 +1121,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   };
 }
 
-Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn fop) {
+Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fop) {
   // As Interp::evalAssignOp on an element: the container, the index, the old value, the
   // operand. A number element stepped by a number leaf is stepped in place (no read runs
   // any code, so a named container and a constant or named index are read in place
@@ -1178,11 +1147,7 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn f
         if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
       if (place && place->isNumber()) {
         Dynamic unused;
-        const Dynamic* r = fetch(in, rhs, unused);
-        if (r->isNumber()) {
-          *place = Operators::applyAssign(fop, *place, *r);
-          return used ? *place : Dynamic();
-        }
+        if (BinaryOps::stepNumber(fop, *place, *fetch(in, rhs, unused))) return used ? *place : Dynamic();
       }
     }
     if (c != &heldContainer) heldContainer = *c;
@@ -1198,7 +1163,7 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn f
   };
 }
 
-Compiler::Code Compiler::fieldCompound(ExprId e, bool used, Interp::AssignFn fop) {
+Compiler::Code Compiler::fieldCompound(ExprId e, bool used, BinaryOps::Rule fop) {
   // As Interp::evalAssignOp on a field: the object, the old value, the operand. A
   // structure's number field of a named value, stepped by a number leaf or by arithmetic
   // on numbers (which reads no field that runs code), is stepped in its place; anything
@@ -1228,17 +1193,10 @@ Compiler::Code Compiler::fieldCompound(ExprId e, bool used, Interp::AssignFn fop
         if (numbers) {
           enter(in, v);
           Interp::Number r = compute(in, arithmetic);
-          if (r.ok) {
-            *place = Operators::applyAssign(fop, *place, Operators::box(r.value));
-            return used ? *place : Dynamic();
-          }
+          if (r.ok && BinaryOps::stepNumber(fop, *place, Operators::box(r.value))) return used ? *place : Dynamic();
         } else {
           Dynamic unused;
-          const Dynamic* r = fetch(in, rhs, unused);
-          if (r->isNumber()) {
-            *place = Operators::applyAssign(fop, *place, *r);
-            return used ? *place : Dynamic();
-          }
+          if (BinaryOps::stepNumber(fop, *place, *fetch(in, rhs, unused))) return used ? *place : Dynamic();
         }
       }
     }
@@ -1739,7 +1697,7 @@ Compiler::Code Compiler::call(ExprId e) {
       ScriptFunction* f = in.ownFunction(*fn);
       if (!f) return callBuilt(in, *fn, nullptr, frame);
       if (f->compiled == callee.seen && callee.body && callee.body->layout->size <= room &&
-          f->program.get() == in.ctx_ && !in.routeAllNames_) [[likely]]
+          f->program.get() == in.ctx_ && !in.generalPathsOnly_) [[likely]]
         return enterDirect(in, *f, *callee.body, frame);
       runtime::Ref<ScriptFunction> keep(f);
       Dynamic v = callBuilt(in, *fn, f, frame);
@@ -1863,7 +1821,7 @@ Compiler::Code Compiler::remainderByConstant(ExprId e, bool enters, const Operan
         if (xi == f) return Operators::box(double(remainder.of(xi)) + 0.0);
       }
     }
-    return Interp::binary<Op::Mod>(x, y);
+    return BinaryOps::plain<Op::Mod>(x, y);
   };
 }
 

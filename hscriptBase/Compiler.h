@@ -158,10 +158,10 @@ class Compiler {
   Code fieldAssignment(ExprId e, bool used);
   Code arrayAssignment(ExprId e, bool used);
   Code arrayRead(ExprId e);
-  Code compound(ExprId e, bool used);
+  Code compound(ExprId e, bool used, BinaryOps::Rule fop);
   // A compound assignment to an element or a field; "++"/"--" on either (e: the EUnop).
-  Code elementCompound(ExprId e, bool used, Interp::AssignFn fop);
-  Code fieldCompound(ExprId e, bool used, Interp::AssignFn fop);
+  Code elementCompound(ExprId e, bool used, BinaryOps::Rule fop);
+  Code fieldCompound(ExprId e, bool used, BinaryOps::Rule fop);
   Code accessStep(ExprId e);
   Code unary(ExprId e);         // ! - ~ and casts
   Code object(ExprId e);        // a structure literal
