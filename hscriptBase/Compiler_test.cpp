@@ -33,6 +33,7 @@ std::string run(const std::string& code, How how = How::Compiled, bool locals = 
   // Scripts change structures' fields by name through Reflect, as mods do.
   in->variables().put(Names::intern("Reflect"), Dynamic(runtime::ClassValue::find("Reflect")));
   Parser parser;
+  parser.allowMetadata = true;  // (for the rows of "@meta" nodes)
   std::string out;
   try {
     auto tree = parser.parseString(code, "test");
@@ -510,6 +511,90 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       " f()",
       "function f() { var n = null; var x = 0; for (i in 0...2) { x = x + 1; x = n + x; } return x; } f()",
       "function f() { var x = 0; for (i in 0...10) { x = x + i; if (x > 10) break; x = x * 1.5; } return x; } f()",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+// One value of each kind the operators meet: Int, Float, text, null, Bool, and the Int
+// past the boxing range.
+const char* const kKinds[] = {"7", "-2.5", "'ab'", "null", "true", "300"};
+
+TEST(CompilerTest, EveryBinaryOperatorOnEveryKindIsTheWalksOne) {
+  // Each operator on names, on constants and on values no leaf holds (a call's result),
+  // and deciding a condition.
+  const char* ops[] = {"+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>", ">>>", "==", "!=",
+                       "<", "<=", ">", ">=", "&&", "||"};
+  for (const char* op : ops)
+    for (const char* x : kKinds)
+      for (const char* y : kKinds) {
+        const std::string a = x, b = y, o = op;
+        expectSameBothWays("var a = " + a + "; var b = " + b + "; a " + o + " b");
+        expectSameBothWays(a + " " + o + " " + b);
+        expectSameBothWays("function id(v) return v; id(" + a + ") " + o + " id(" + b + ")");
+        expectSameBothWays("var a = " + a + "; var b = " + b + "; var r = 0; if (a " + o + " b) r = 1; r");
+      }
+  // The interval makes an iterator whatever its ends are.
+  for (const char* x : kKinds) expectSameBothWays(std::string("var s = 0; for (i in ") + x + "...9) s += i; s");
+}
+
+TEST(CompilerTest, EveryCompoundAssignmentOnEveryTargetIsTheWalksOne) {
+  // Each compound assignment on a local, a structure's field, an array element and a map
+  // entry, of every kind, by a name, a constant, arithmetic and a call's result.
+  const char* ops[] = {"+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", ">>>="};
+  const char* targets[][2] = {
+      {"var t = X;", "t"}, {"var o = {t: X};", "o.t"}, {"var a = [X];", "a[0]"}, {"var m = ['k' => X];", "m['k']"}};
+  auto with = [](std::string text, const std::string& x) {
+    text.replace(text.find('X'), 1, x);
+    return text;
+  };
+  for (const char* op : ops)
+    for (const auto& [declare, target] : targets)
+      for (const char* x : kKinds)
+        for (const char* y : kKinds) {
+          const std::string head = "function id(v) return v; " + with(declare, x) + " var y = " + y + "; ";
+          const std::string place = std::string(target) + " " + op + " ";
+          for (const std::string& rhs : {std::string("y"), std::string(y), std::string("y * 2"), std::string("id(y)")})
+            expectSameBothWays(head + "var r = (" + place + rhs + "); r + ':' + " + target);
+        }
+}
+
+TEST(CompilerTest, StringsGrowInPlaceOnlyWhereNothingElseSeesIt) {
+  const char* scripts[] = {
+      // another name, a closure, an array holding the same text keep the old text
+      "var s = 'a'; var t = s; s += 'b'; t + ':' + s",
+      "var s = 'a'; var f = function() return s; s += 'b'; f() + ':' + s",
+      "var s = 'a'; var l = [s]; s += 1; l[0] + ':' + s",
+      // the operand replacing the local first: the text read before it is the one grown
+      "var s = 'a'; s += { s = 'q'; 'x'; }; s",
+      "var s = 'a'; function f() { s = 'z'; return 'y'; } s += f(); s",
+      // typed, final and global strings, and texts of every kind appended
+      "var s:String = 'a'; s += 1; s",
+      "final s = 'a'; s += 'b'; s",
+      "g = 'x';",
+      "var s = ''; for (v in [1, 2.5, null, true, 'w', [1]]) s += v; s",
+      "var s = ''; for (i in 0...300) s += i % 10; s.length + ':' + s.charAt(299)",
+      "function f(s) { var t = s; for (i in 0...3) t += i; return s + ':' + t; } f('p')",
+      // a local that stops being a string, or becomes one
+      "var s = 'a'; for (i in 0...4) { s += i; if (i == 1) s = 5; } s",
+      "var s = 1; for (i in 0...3) { s += 'x'; } s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsTheWalksOne) {
+  // Kinds not met in the other rows: metadata and type checks around a value, a do-while,
+  // a ternary on values, parentheses and unary operators on results, "??".
+  const char* scripts[] = {
+      "var x = @keep 5; x * 2",
+      "var x = @meta(1, 2) missingMeta; x",
+      "var x = (5 : Int); var y = ('a' : String); x + y",
+      "var n = 0; do n += 2 while (n < 7); n",
+      "var n = 0; do { if (n == 1) { n = 10; continue; } n++; } while (n < 5); n",
+      "var a = 3; var r = a > 2 ? a * 2 : 'no'; r",
+      "function id(v) return v; -(id(3)) + ~id(2) + (!id(true) ? 1 : 0)",
+      "var n = null; var m = n ?? 4; var k = 3; k ??= 9; m * 10 + k",
+      "var o = {a: {b: [1, {c: 2}]}}; o.a.b[1].c + o.a.b[0]",
+      "var e = []; var o = {}; e.length + Reflect.fields(o).length",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }
