@@ -131,6 +131,45 @@ class BinaryOps {
     return true;
   }
 
+  // A comparison (== != < <= > >=) on two numbers of one type; an Int compares as its
+  // double does.
+  template <Op op, class T>
+  static bool ordered(T a, T b) {
+    static_assert(Operators::isComparison(op));
+    if constexpr (op == Op::Eq) return a == b;
+    if constexpr (op == Op::NotEq) return !(a == b);
+    if constexpr (op == Op::Lt) return a < b;
+    if constexpr (op == Op::Le) return a <= b;
+    if constexpr (op == Op::Gt) return b < a;
+    if constexpr (op == Op::Ge) return b <= a;
+  }
+  // A comparison on two values: numbers compared as numbers, anything else by the
+  // general rules.
+  template <Op op>
+  static bool compare(const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isInt() && b.isInt()) return ordered<op>(a.asInt(), b.asInt());
+    if (a.isNumber() && b.isNumber()) return ordered<op>(Operators::num(a), Operators::num(b));
+    return Operators::compare(op, a, b);
+  }
+  // f.operator()<op>() for op, a comparison.
+  template <class F>
+  static decltype(auto) withComparison(Op op, F&& f) {
+    switch (op) {
+      case Op::Eq:
+        return f.template operator()<Op::Eq>();
+      case Op::NotEq:
+        return f.template operator()<Op::NotEq>();
+      case Op::Lt:
+        return f.template operator()<Op::Lt>();
+      case Op::Le:
+        return f.template operator()<Op::Le>();
+      case Op::Gt:
+        return f.template operator()<Op::Gt>();
+      default:
+        return f.template operator()<Op::Ge>();
+    }
+  }
+
   // A plain operator (Form::Plain) on its two values.
   template <Op op>
   static runtime::Dynamic plain(const runtime::Dynamic* a, const runtime::Dynamic* b) {
@@ -163,7 +202,7 @@ class BinaryOps {
     } else if constexpr (op == Op::UShr) {
       return Operators::ushr(*a, *b);
     } else if constexpr (Operators::isComparison(op)) {
-      return Dynamic(Operators::compare(op, *a, *b));
+      return Dynamic(compare<op>(*a, *b));
     } else {
       return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));  // Interval
     }

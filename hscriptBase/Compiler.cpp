@@ -1447,16 +1447,99 @@ Compiler::Arith Compiler::arithOf(ExprId e, bool operand) {
 Compiler::Cond Compiler::condition(ExprId e) {
   Cond c;
   ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
-  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
-  if (inner >= 0 && steps_[inner].kind == ExprKind::EBinop && Operators::isComparison(Op(steps_[inner].op)) &&
-      (steps_[inner].leaves & kLeaves) && (steps_[inner].leaves & (kLeaves << 2))) {
-    c.node = inner;
-    c.op = Op(steps_[inner].op);
-    operands(inner, c.a, c.b);
-  } else {
+  if (inner < 0 || steps_[inner].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[inner].op))) {
     c.general = truth(e);
+    return c;
   }
+  // A comparison decides the condition without making its Bool value.
+  const Step& s = steps_[inner];
+  c.node = inner;
+  c.op = Op(s.op);
+  operands(inner, c.a, c.b);
+  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
+  const bool leaves = (s.leaves & kLeaves) && (s.leaves & (kLeaves << 2));
+  // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
+  // numbers, else by the general rules.
+  const bool numbers = !leaves && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
+  if (numbers) {
+    c.x = numOperand(s.a);
+    c.y = numOperand(s.b);
+  }
+  c.fn = comparison(c, leaves, numbers);
   return c;
+}
+
+template <Op O, Compiler::LeafKind X, Compiler::LeafKind Y>
+bool Compiler::leavesAs(Interp& in, const Cond& c) {
+  // Both leaves read in place, the node entered last the right one's, as reading each in
+  // turn leaves it.
+  enter(in, c.node);
+  const Dynamic* x = leafAs<X>(in, c.a);
+  const Dynamic* y = leafAs<Y>(in, c.b);
+  if constexpr (Y != LeafKind::Name) in.cur_ = c.b.node;
+  return BinaryOps::compare<O>(*x, *y);
+}
+
+template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y>
+bool Compiler::numbersAs(Interp& in, const Cond& c) {
+  using Kind = NumOperand::Kind;
+  enter(in, c.node);
+  Interp::Number x = operandAs<X>(in, c.x);
+  if (x.ok) {
+    Interp::Number y = operandAs<Y>(in, c.y);
+    if (y.ok) {
+      // The right operand read last: entered as its read would have entered it (as
+      // arithAs does).
+      if constexpr (Y == Kind::Local) enter(in, c.y.node);
+      if constexpr (Y == Kind::Const) in.cur_ = c.y.node;
+      return BinaryOps::ordered<O>(x.value, y.value);
+    }
+  }
+  return valuesAs<O>(in, c);
+}
+
+template <Op O>
+bool Compiler::valuesAs(Interp& in, const Cond& c) {
+  enter(in, c.node);
+  Dynamic ta, tb;
+  auto [x, y] = fetchBoth(in, c.a, c.b, ta, tb);
+  if (!x) [[unlikely]]
+    return false;
+  return BinaryOps::compare<O>(*x, *y);
+}
+
+namespace {
+
+template <class Kind, class F>
+auto byLeafKind(Kind k, F&& f) {
+  switch (k) {
+    case Kind::Local:
+      return f.template operator()<Kind::Local>();
+    case Kind::Const:
+      return f.template operator()<Kind::Const>();
+    default:
+      return f.template operator()<Kind::Name>();
+  }
+}
+
+}  // namespace
+
+Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) {
+  using Kind = NumOperand::Kind;
+  auto leafKind = [](const Operand& o) {
+    return o.constant ? LeafKind::Const : o.slot >= 0 ? LeafKind::Local : LeafKind::Name;
+  };
+  return BinaryOps::withComparison(c.op, [&]<Op O>() -> CondFn {
+    if (leaves)
+      return byLeafKind(leafKind(c.a), [&]<LeafKind X>() -> CondFn {
+        return byLeafKind(leafKind(c.b), []<LeafKind Y>() -> CondFn { return &leavesAs<O, X, Y>; });
+      });
+    if (numbers)
+      return byKind(c.x.kind, [&]<Kind X>() -> CondFn {
+        return byKind(c.y.kind, []<Kind Y>() -> CondFn { return &numbersAs<O, X, Y>; });
+      });
+    return &valuesAs<O>;
+  });
 }
 
 Compiler::Truth Compiler::truth(ExprId e) {
@@ -1497,42 +1580,7 @@ Compiler::Truth Compiler::truth(ExprId e) {
       return Operators::isTrue(v);
     };
   }
-  // A comparison decides the condition without making its Bool value.
-  const Step& s = steps_[e];
-  Op op = Op(s.op);
-  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
-  if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2))) {
-    Operand a, b;
-    operands(e, a, b);
-    return [e, op, a = std::move(a), b = std::move(b)](Interp& in) {
-      enter(in, e);
-      Dynamic unused;
-      const Dynamic* x = fetch(in, a, unused);
-      const Dynamic* y = fetch(in, b, unused);
-      return Operators::compare(op, *x, *y);
-    };
-  }
-  // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
-  // numbers, else by the general rules.
-  bool numbers = s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
-  NumOperand nx = numbers ? numOperand(s.a) : NumOperand(), ny = numbers ? numOperand(s.b) : NumOperand();
-  Operand a, b;
-  operands(e, a, b);
-  return [e, op, numbers, nx = std::move(nx), ny = std::move(ny), a = std::move(a), b = std::move(b)](Interp& in) {
-    enter(in, e);
-    if (numbers) {
-      Interp::Number x = number(in, nx);
-      if (x.ok) {
-        Interp::Number y = number(in, ny);
-        if (y.ok) return Operators::compareNumbers(op, x.value, y.value);
-      }
-    }
-    Dynamic ta, tb;
-    auto [x, y] = fetchBoth(in, a, b, ta, tb);
-    if (!x) [[unlikely]]
-      return false;
-    return Operators::compare(op, *x, *y);
-  };
+  return [c = condition(e)](Interp& in) { return test(in, c); };
 }
 
 // ---------------------------------------------------------------------------------

@@ -108,13 +108,33 @@ class Compiler {
     bool lastLocal = false;
     ConstantRemainder remainder;  // by divisor
   };
-  // A condition: a comparison of two leaves decided in place, else its closure.
+  // A condition: a comparison decided by code made for its operator and its operands'
+  // kinds (leaves read in place, arithmetic on plain numbers), else its closure.
+  struct Cond;
+  using CondFn = bool (*)(Interp&, const Cond&);
   struct Cond {
     ExprId node = kNoExpr;
     Op op = Op::Eq;
-    Operand a, b;  // the leaves, when there is no closure
-    Truth general;
+    Operand a, b;      // a comparison's operands
+    NumOperand x, y;   // the same as numbers, when both are (numbersAs)
+    CondFn fn = nullptr;
+    Truth general;     // any other condition
   };
+  // The kinds of leaf a comparison reads in place: an own local, a constant, another name.
+  enum class LeafKind : std::uint8_t { Local, Const, Name };
+  template <Op O, LeafKind X, LeafKind Y>
+  static bool leavesAs(Interp& in, const Cond& c);
+  template <LeafKind K>
+  static const runtime::Dynamic* leafAs(Interp& in, const Operand& o) {
+    if constexpr (K == LeafKind::Const) return o.constant;
+    if constexpr (K == LeafKind::Local) return &own(in, o.slot, o.name)->r;
+    return readName(in, o.node, o.name, o.slot);
+  }
+  template <Op O, NumOperand::Kind X, NumOperand::Kind Y>
+  static bool numbersAs(Interp& in, const Cond& c);
+  template <Op O>
+  static bool valuesAs(Interp& in, const Cond& c);
+  static CondFn comparison(const Cond& c, bool leaves, bool numbers);
 
   explicit Compiler(const Program& p);
 
@@ -270,12 +290,8 @@ class Compiler {
     return {Operators::arithmetic(Op::Mod, x, double(a.divisor)), true};
   }
   static bool test(Interp& in, const Cond& c) {
-    if (c.general) return c.general(in);
-    enter(in, c.node);
-    runtime::Dynamic unused;
-    const runtime::Dynamic* x = fetch(in, c.a, unused);
-    const runtime::Dynamic* y = fetch(in, c.b, unused);
-    return Operators::compare(c.op, *x, *y);
+    if (c.fn) return c.fn(in, c);
+    return c.general(in);
   }
   // A name's value in place, as Interp::readLeaf reads it.
   static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name, int slot) {

@@ -537,6 +537,30 @@ TEST(CompilerTest, EveryBinaryOperatorOnEveryKindIsTheWalksOne) {
   for (const char* x : kKinds) expectSameBothWays(std::string("var s = 0; for (i in ") + x + "...9) s += i; s");
 }
 
+TEST(CompilerTest, ComparisonsDecidingConditionsAreTheWalksOnes) {
+  // Each comparison deciding an if, a while and a side of "&&", on operands of every form
+  // a condition reads in its own way: a local, a constant, a captured name, an element,
+  // a field and arithmetic, holding every kind.
+  const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+  const char* forms[][2] = {{"a", "b"}, {"X", "Y"}, {"g", "h"}, {"l[0]", "l[1]"}, {"o.p", "o.q"}, {"(a * 1)", "(b - 0)"}};
+  auto with = [](std::string text, const std::string& x, const std::string& y) {
+    for (std::size_t at; (at = text.find('X')) != std::string::npos;) text.replace(at, 1, x);
+    for (std::size_t at; (at = text.find('Y')) != std::string::npos;) text.replace(at, 1, y);
+    return text;
+  };
+  for (const char* op : ops)
+    for (const auto& left : forms)
+      for (const auto& right : forms)
+        for (const char* x : kKinds)
+          for (const char* y : kKinds) {
+            const std::string test = with(std::string(left[0]) + " " + op + " " + right[1], x, y);
+            expectSameBothWays(with(
+                "var a = X; var b = Y; var g = X; var h = Y; var seen = function() return g + h; var l = [X, Y];"
+                " var o = {p: X, q: Y}; var r = 0; if (" + test + ") r = 1; while (" + test + " && r < 3) r++; r",
+                x, y));
+          }
+}
+
 TEST(CompilerTest, EveryCompoundAssignmentOnEveryTargetIsTheWalksOne) {
   // Each compound assignment on a local, a structure's field, an array element and a map
   // entry, of every kind, by a name, a constant, arithmetic and a call's result.
