@@ -117,6 +117,23 @@ class BinaryOps {
     return true;
   }
 
+  // The same on two numbers already read, for the rule of O (Add, Sub or Mul): what
+  // stepNumber stores (an Int sum is exact in a double, and boxing takes it back).
+  template <Op O>
+  static runtime::Dynamic steppedNumber(double x, double y) {
+    static_assert(O == Op::Add || O == Op::Sub || O == Op::Mul);
+    if constexpr (O == Op::Add) return Operators::box(x + y);
+    if constexpr (O == Op::Sub) return Operators::box(x - y);
+    if constexpr (O == Op::Mul) return Operators::box(x * y);
+  }
+  // f.operator()<O>() for the plain operator of a rule that steps numbers.
+  template <class F>
+  static decltype(auto) withStepOp(Rule rule, F&& f) {
+    if (rule == &Operators::add) return f.template operator()<Op::Add>();
+    if (rule == &Operators::sub) return f.template operator()<Op::Sub>();
+    return f.template operator()<Op::Mul>();
+  }
+
   // "s += x" on an untyped local string that still holds the text read before the operand
   // (`before`, dropped here so the text is held once): the text grows in place, so a
   // string built in a loop costs linear time, not quadratic. False, with nothing done,

@@ -1087,7 +1087,12 @@ Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
   // "s += x" on an own string local may grow its text in place (BinaryOps::appendInPlace
   // decides, as for the general rule), reading the value in place.
   bool appends = leaf.leaf && slot >= 0;
-  return [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
+  const bool stepsConstant = leaf.constant && leaf.constant->isNumber();
+  const int rhsSlot = steps_[v].kind == ExprKind::EIdent ? leaf.slot : -1;
+  const double constant = stepsConstant ? Operators::num(*leaf.constant) : 0;
+  const Symbol rhsName = leaf.name;
+  std::shared_ptr<const Arith> stepArith = numbers ? std::make_shared<const Arith>(arithmetic) : nullptr;
+  Code general = [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
           leaf = std::move(leaf), other = std::move(other)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
@@ -1119,6 +1124,33 @@ Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
     }
     return byName(in, exposing, [&] { return in.evalAssignOp(e, fop); });
   };
+  if (slot < 0 || !(stepsConstant || rhsSlot >= 0 || stepArith)) return general;
+  // An own number local stepped by a number constant, another own local or arithmetic
+  // (the loops' counters and sums: "j += i", "top -= 2", "t += a[k] * b[k]"), in place,
+  // by the operator's own code; the general code above takes any other value.
+  return BinaryOps::withStepOp(fop, [&]<Op O>() -> Code {
+    return [v, name, slot, used, stepsConstant, constant, rhsSlot, rhsName, stepArith,
+            general = std::move(general)](Interp& in) -> Dynamic {
+      LocalEntry& l = *own(in, slot, name);
+      if (l.r.isNumber()) [[likely]] {
+        if (stepArith) {
+          enter(in, v);
+          if (Interp::Number r = compute(in, *stepArith); r.ok) [[likely]] {
+            l.r = BinaryOps::steppedNumber<O>(Operators::num(l.r), r.value);
+            return used ? l.r : Dynamic();
+          }
+        } else {
+          const Dynamic* r = stepsConstant ? nullptr : &own(in, rhsSlot, rhsName)->r;
+          if (!r || r->isNumber()) [[likely]] {
+            enter(in, v);
+            l.r = BinaryOps::steppedNumber<O>(Operators::num(l.r), r ? Operators::num(*r) : constant);
+            return used ? l.r : Dynamic();
+          }
+        }
+      }
+      return general(in);
+    };
+  });
 }
 
 Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fop) {
@@ -1386,7 +1418,9 @@ Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
 namespace {
 
 // The kinds typed code is made for; any other operand is read by Compiler::number.
-template <class Kind, class F>
+// (Elements only where asked: code made for every kind in all arithmetic would crowd out
+// the inlining the rest of this file gets.)
+template <bool Elements = false, class Kind, class F>
 auto byKind(Kind k, F&& f) {
   switch (k) {
     case Kind::Local:
@@ -1395,6 +1429,9 @@ auto byKind(Kind k, F&& f) {
       return f.template operator()<Kind::Const>();
     case Kind::Nested:
       return f.template operator()<Kind::Nested>();
+    case Kind::Element:
+      if constexpr (Elements) return f.template operator()<Kind::Element>();
+      [[fallthrough]];
     default:
       return f.template operator()<Kind::Name>();
   }
@@ -1535,7 +1572,7 @@ Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) 
         return byLeafKind(leafKind(c.b), []<LeafKind Y>() -> CondFn { return &leavesAs<O, X, Y>; });
       });
     if (numbers)
-      return byKind(c.x.kind, [&]<Kind X>() -> CondFn {
+      return byKind<true>(c.x.kind, [&]<Kind X>() -> CondFn {
         return byKind(c.y.kind, []<Kind Y>() -> CondFn { return &numbersAs<O, X, Y>; });
       });
     return &valuesAs<O>;
@@ -1680,6 +1717,7 @@ Compiler::Code Compiler::call(ExprId e) {
   ExprId callee = s.a;
   if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
     if (Code direct = mapMethod(e)) return direct;
+    if (Code direct = arrayPush(e)) return direct;
     Code object = value(steps_[callee].a, 0);
     Symbol name = steps_[callee].sym;
     // An engine object's or class's method is the one the site found last for that class
@@ -1844,6 +1882,42 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
     if (kind == Kind::Set) args.push(std::move(v));
     if (o != &heldObject) heldObject = *o;
     return callMethod(in, heldObject, name, methods, args);
+  };
+}
+
+Compiler::Code Compiler::arrayPush(ExprId e) {
+  const Step& s = steps_[e];
+  ExprId callee = s.a;
+  Symbol name = steps_[callee].sym;
+  const std::int32_t* list = lists_ + s.c;
+  if (Names::text(name) != "push" || list[0] != 1) return Code();
+  Code item = value(list[1], 0);
+  // The argument first, then the array (read in place when named: nothing runs after).
+  Operand object;
+  object.node = steps_[callee].a;
+  object.leaf = steps_[object.node].kind == ExprKind::EConst || steps_[object.node].kind == ExprKind::EIdent;
+  fill(object);
+  // An untyped array pushes in place, as the method the registry gives it does, with the
+  // budget's step of every call of a game function; anything else takes the general call.
+  return [e, name, item = std::move(item), object = std::move(object),
+          methods = MethodCache()](Interp& in) mutable -> Dynamic {
+    enter(in, e);
+    Dynamic v = item(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    Dynamic held;
+    const Dynamic* o = fetch(in, object, held);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (runtime::Array* a = Containers::array(*o)) [[likely]] {
+      Interp::gameCallStep();
+      a->push(v);
+      return Dynamic(a->length());
+    }
+    ArgList args;
+    args.push(std::move(v));
+    if (o != &held) held = *o;
+    return callMethod(in, held, name, methods, args);
   };
 }
 

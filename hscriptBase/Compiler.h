@@ -190,6 +190,8 @@ class Compiler {
   // A call of exists, get, set or remove on a text or integer map: run on the map in
   // place; null for other calls.
   Code mapMethod(ExprId e);
+  // "push" of one value on an untyped array, in place; null for other calls.
+  Code arrayPush(ExprId e);
   // A method call by name on o, as Interp::fcall makes it, through the site's cache.
   static runtime::Dynamic callMethod(Interp& in, const runtime::Dynamic& o, Symbol name, MethodCache& methods,
                                      const ArgList& list);
@@ -354,6 +356,10 @@ class Compiler {
       return {o.constant, true};
     } else if constexpr (K == Kind::Nested) {
       return o.nested->fn(in, *o.nested);
+    } else if constexpr (K == Kind::Element) {
+      const runtime::Dynamic* v = place(in, *o.element);
+      if (!v || !v->isNumber()) return {0, false};
+      return {Operators::num(*v), true};
     } else {
       return number(in, o);
     }

@@ -605,6 +605,44 @@ TEST(CompilerTest, StringsGrowInPlaceOnlyWhereNothingElseSeesIt) {
   for (const char* s : scripts) expectSameBothWays(s);
 }
 
+TEST(CompilerTest, PushesAreTheWalksOnes) {
+  // "push" of one value: on arrays named and made in place, handing back the length, on
+  // what is no array (a structure's own push, text, null), with the argument changing
+  // the name or stopping the loop.
+  const char* scripts[] = {
+      "var a = []; var n = 0; for (i in 0...300) n += a.push(i * 2); n * 1000 + a[299] + a.length",
+      "var g = [[1]]; g[0].push(2); [3].push(4) * 10 + g[0].length",
+      "var o = {push: function(v) return v * 2}; o.push(21)",
+      "var s = 'ab'; s.push(1)",
+      "var n = null; n.push(1)",
+      "var a = [1]; var b = [2]; a.push(a = b); a.length * 10 + b.length",
+      "var a = []; for (i in 0...5) a.push({ if (i == 3) break; i; }); a.length",
+      "var a = []; a.push(); a.length",
+      "var a = []; a.push(1, 2); a.length",
+      "var a = []; a.push(missingValue);",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, CountersAndSumsSteppedInPlaceAreTheWalksOnes) {
+  // An own local stepped by "+=", "-=" or "*=" with a constant, another local or
+  // arithmetic: Ints past the boxing range, Floats, zeros of both signs, a local or an
+  // operand that is no number, the operand changing kind between rounds.
+  const char* scripts[] = {
+      "var j = 250; var i = 3; for (k in 0...4) { j += i; j -= 1; j *= 1; } j",
+      "var t = 0; var a = [1.5, -2, 3]; for (k in 0...3) t += a[k] * a[k]; t",
+      "var x = -0.0; x += 0; x *= -1; x -= 0.0; 1 / x",
+      "var x = 2147483647; x += 1; x *= 2; x",
+      "var x = 1; var y = 'q'; x += y; x",
+      "var x = 'p'; var y = 2; x += y; x -= y; x",
+      "var x = null; x += 2; x *= 3; x",
+      "var x = 1; var y = 1; for (k in 0...4) { x += y; y = k == 1 ? 'z' : k; } x",
+      "var x = 1.5; var n = 0 / 0; x += n; x -= 1; x",
+      "var s = 0; var m = 3; s += m % 2 + m * 0.5; s -= (m - 1) * 2; s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
 TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsTheWalksOne) {
   // Kinds not met in the other rows: metadata and type checks around a value, a do-while,
   // a ternary on values, parentheses and unary operators on results, "??".
