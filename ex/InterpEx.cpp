@@ -46,7 +46,7 @@ bool hasMember(const Dynamic& o, const std::string& name) {
 }  // namespace
 
 InterpEx::InterpEx(ScriptClass* proxy_, bool registered) : registered_(registered) {
-  routeAllNames_ = true;
+  generalPathsOnly_ = true;
   proxy = proxy_;
   for (const char* name : {"Type", "Math", "Std"})
     if (Ref<runtime::ClassValue> c = runtime::ClassValue::find(name)) variables().put(Names::intern(name), Dynamic(c));

@@ -869,9 +869,8 @@ Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
 Compiler::Code Compiler::binop(ExprId e, bool enters) {
   const Step& s = steps_[e];
   Op op = Op(s.op);
-  switch (op) {
-    case Op::BoolOr:
-    case Op::BoolAnd: {
+  switch (BinaryOps::form(op)) {
+    case BinaryOps::Form::Logical: {
       bool isOr = op == Op::BoolOr;
       Code left = value(s.a, 0), right = value(s.b, 0);
       return [e, enters, isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
@@ -879,71 +878,52 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
         Dynamic x = left(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           return Dynamic();
-        if (Operators::isTrue(x) == isOr) return Dynamic(isOr);
+        if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
         Dynamic y = right(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           return Dynamic();
         return Dynamic(Operators::isTrue(y));
       };
     }
-    case Op::Assign:
-    case Op::AddAssign:
-    case Op::SubAssign:
-    case Op::MulAssign:
-      return store(e, true);
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::Div:
-    case Op::Mod:
-    case Op::And:
-    case Op::Or:
-    case Op::Xor:
-    case Op::Shl:
-    case Op::Shr:
-    case Op::UShr:
-    case Op::Eq:
-    case Op::NotEq:
-    case Op::Lt:
-    case Op::Le:
-    case Op::Gt:
-    case Op::Ge:
-    case Op::Interval: {
+    case BinaryOps::Form::Assign:
+    case BinaryOps::Form::Compound:
+      if (Code c = store(e, true)) return c;
+      break;
+    case BinaryOps::Form::Plain: {
       Operand a, b;
       operands(e, a, b);
       if (Code c = remainderByConstant(e, enters, a, b)) return c;
-      return Interp::withOp(op, [&]<Op o>() -> Code {
+      return BinaryOps::withOp(op, [&]<Op o>() -> Code {
         return [e, enters, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
           if (enters) enter(in, e);
           Dynamic ta, tb;
           auto [x, y] = fetchBoth(in, a, b, ta, tb);
           if (!x) [[unlikely]]
             return Dynamic();
-          return Interp::binary<o>(x, y);
+          return BinaryOps::plain<o>(x, y);
         };
       });
     }
-    default:
-      // Compound assignments and operators that are no binary operators.
-      walks(e);
-      return [e, enters](Interp& in) {
-        if (enters) enter(in, e);
-        return in.evalBinop(e);
-      };
+    case BinaryOps::Form::Other:
+      break;
   }
+  // Compound assignments that never step numbers in place, and operators that are no
+  // binary operators: by the interpreter's rules.
+  walks(e);
+  return [e, enters](Interp& in) {
+    if (enters) enter(in, e);
+    return in.evalBinop(e);
+  };
 }
 
 Compiler::Code Compiler::store(ExprId e, bool used, LocalArith* fast) {
-  switch (Op(steps_[e].op)) {
-    case Op::Assign:
-      return assignment(e, used, fast);
-    case Op::AddAssign:
-    case Op::SubAssign:
-    case Op::MulAssign:
-      return compound(e, used);
-    default:
-      return Code();
-  }
+  Op op = Op(steps_[e].op);
+  if (op == Op::Assign) return assignment(e, used, fast);
+  // The compound assignments with number steps in place are compiled; the others take
+  // the interpreter's rules whole.
+  BinaryOps::Rule rule = BinaryOps::compoundRule(op);
+  if (rule && BinaryOps::stepsNumbers(rule)) return compound(e, used, rule);
+  return Code();
 }
 
 bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
@@ -1072,11 +1052,9 @@ Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
   };
 }
 
-Compiler::Code Compiler::compound(ExprId e, bool used) {
+Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
   const Tree& t = p_.tree();
   ExprId target = t.left(e), v = t.right(e);
-  Op op = Op(steps_[e].op);
-  auto fop = op == Op::AddAssign ? &Operators::add : op == Op::SubAssign ? &Operators::sub : &Operators::mul;
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
     return elementCompound(e, used, fop);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
@@ -1106,37 +1084,33 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
   Code other = numbers || leaf.leaf ? Code() : value(v, 0);
   // The general rule walks the value, which may read any own local.
   bool exposing = plain_;
-  // "s += x" on an own untyped string local grows its text in place, as the general rule
-  // does, reading the value in place.
-  bool appends = fop == &Operators::add && leaf.leaf && slot >= 0;
-  return [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
+  // "s += x" on an own string local may grow its text in place (BinaryOps::appendInPlace
+  // decides, as for the general rule), reading the value in place.
+  bool appends = leaf.leaf && slot >= 0;
+  const bool stepsConstant = leaf.constant && leaf.constant->isNumber();
+  const int rhsSlot = steps_[v].kind == ExprKind::EIdent ? leaf.slot : -1;
+  const double constant = stepsConstant ? Operators::num(*leaf.constant) : 0;
+  const Symbol rhsName = leaf.name;
+  std::shared_ptr<const Arith> stepArith = numbers ? std::make_shared<const Arith>(arithmetic) : nullptr;
+  Code general = [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
           leaf = std::move(leaf), other = std::move(other)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
-    if (appends && l->r.isString() && !l->t) {
+    if (appends && l->r.isString()) {
+      // (The local is read in place: what the rule reads before the operand is its text.)
       enter(in, target);
-      Dynamic unused;
-      const Dynamic* rhs = fetch(in, leaf, unused);
-      const std::string tail = rhs->isString() ? rhs->asString().str() : rhs->toString();
-      l->r.mutableString()->append(tail);
-      return used ? l->r : Dynamic();
+      Dynamic unused, before = l->r;
+      if (BinaryOps::appendInPlace(fop, *l, before, *fetch(in, leaf, unused))) return used ? l->r : Dynamic();
     }
     if (l && l->r.isNumber()) {
       if (numbers) {
         enter(in, v);
         Interp::Number r = compute(in, arithmetic);
-        if (r.ok) {
-          l->r = Operators::applyAssign(fop, l->r, Operators::box(r.value));
-          return used ? l->r : Dynamic();
-        }
+        if (r.ok && BinaryOps::stepNumber(fop, l->r, Operators::box(r.value))) return used ? l->r : Dynamic();
       } else if (leaf.leaf) {
         enter(in, target);
         Dynamic unused;
-        const Dynamic* rhs = fetch(in, leaf, unused);
-        if (rhs->isNumber()) {
-          l->r = Operators::applyAssign(fop, l->r, *rhs);
-          return used ? l->r : Dynamic();
-        }
+        if (BinaryOps::stepNumber(fop, l->r, *fetch(in, leaf, unused))) return used ? l->r : Dynamic();
       } else if (other) {
         LocalRef hold(l);
         enter(in, target);
@@ -1144,15 +1118,42 @@ Compiler::Code Compiler::compound(ExprId e, bool used) {
         Dynamic rhs = other(in);
         if (in.sig_ != Stop::None) [[unlikely]]
           return Dynamic();
-        hold->r = Operators::applyAssign(fop, before, rhs);
+        hold->r = BinaryOps::applyRule(fop, before, rhs);
         return used ? hold->r : Dynamic();
       }
     }
     return byName(in, exposing, [&] { return in.evalAssignOp(e, fop); });
   };
+  if (slot < 0 || !(stepsConstant || rhsSlot >= 0 || stepArith)) return general;
+  // An own number local stepped by a number constant, another own local or arithmetic
+  // (the loops' counters and sums: "j += i", "top -= 2", "t += a[k] * b[k]"), in place,
+  // by the operator's own code; the general code above takes any other value.
+  return BinaryOps::withStepOp(fop, [&]<Op O>() -> Code {
+    return [v, name, slot, used, stepsConstant, constant, rhsSlot, rhsName, stepArith,
+            general = std::move(general)](Interp& in) -> Dynamic {
+      LocalEntry& l = *own(in, slot, name);
+      if (l.r.isNumber()) [[likely]] {
+        if (stepArith) {
+          enter(in, v);
+          if (Interp::Number r = compute(in, *stepArith); r.ok) [[likely]] {
+            l.r = BinaryOps::steppedNumber<O>(Operators::num(l.r), r.value);
+            return used ? l.r : Dynamic();
+          }
+        } else {
+          const Dynamic* r = stepsConstant ? nullptr : &own(in, rhsSlot, rhsName)->r;
+          if (!r || r->isNumber()) [[likely]] {
+            enter(in, v);
+            l.r = BinaryOps::steppedNumber<O>(Operators::num(l.r), r ? Operators::num(*r) : constant);
+            return used ? l.r : Dynamic();
+          }
+        }
+      }
+      return general(in);
+    };
+  });
 }
 
-Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn fop) {
+Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fop) {
   // As Interp::evalAssignOp on an element: the container, the index, the old value, the
   // operand. A number element stepped by a number leaf is stepped in place (no read runs
   // any code, so a named container and a constant or named index are read in place
@@ -1178,11 +1179,7 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn f
         if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
       if (place && place->isNumber()) {
         Dynamic unused;
-        const Dynamic* r = fetch(in, rhs, unused);
-        if (r->isNumber()) {
-          *place = Operators::applyAssign(fop, *place, *r);
-          return used ? *place : Dynamic();
-        }
+        if (BinaryOps::stepNumber(fop, *place, *fetch(in, rhs, unused))) return used ? *place : Dynamic();
       }
     }
     if (c != &heldContainer) heldContainer = *c;
@@ -1198,7 +1195,7 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, Interp::AssignFn f
   };
 }
 
-Compiler::Code Compiler::fieldCompound(ExprId e, bool used, Interp::AssignFn fop) {
+Compiler::Code Compiler::fieldCompound(ExprId e, bool used, BinaryOps::Rule fop) {
   // As Interp::evalAssignOp on a field: the object, the old value, the operand. A
   // structure's number field of a named value, stepped by a number leaf or by arithmetic
   // on numbers (which reads no field that runs code), is stepped in its place; anything
@@ -1228,17 +1225,10 @@ Compiler::Code Compiler::fieldCompound(ExprId e, bool used, Interp::AssignFn fop
         if (numbers) {
           enter(in, v);
           Interp::Number r = compute(in, arithmetic);
-          if (r.ok) {
-            *place = Operators::applyAssign(fop, *place, Operators::box(r.value));
-            return used ? *place : Dynamic();
-          }
+          if (r.ok && BinaryOps::stepNumber(fop, *place, Operators::box(r.value))) return used ? *place : Dynamic();
         } else {
           Dynamic unused;
-          const Dynamic* r = fetch(in, rhs, unused);
-          if (r->isNumber()) {
-            *place = Operators::applyAssign(fop, *place, *r);
-            return used ? *place : Dynamic();
-          }
+          if (BinaryOps::stepNumber(fop, *place, *fetch(in, rhs, unused))) return used ? *place : Dynamic();
         }
       }
     }
@@ -1428,7 +1418,9 @@ Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
 namespace {
 
 // The kinds typed code is made for; any other operand is read by Compiler::number.
-template <class Kind, class F>
+// (Elements only where asked: code made for every kind in all arithmetic would crowd out
+// the inlining the rest of this file gets.)
+template <bool Elements = false, class Kind, class F>
 auto byKind(Kind k, F&& f) {
   switch (k) {
     case Kind::Local:
@@ -1437,6 +1429,9 @@ auto byKind(Kind k, F&& f) {
       return f.template operator()<Kind::Const>();
     case Kind::Nested:
       return f.template operator()<Kind::Nested>();
+    case Kind::Element:
+      if constexpr (Elements) return f.template operator()<Kind::Element>();
+      [[fallthrough]];
     default:
       return f.template operator()<Kind::Name>();
   }
@@ -1489,16 +1484,99 @@ Compiler::Arith Compiler::arithOf(ExprId e, bool operand) {
 Compiler::Cond Compiler::condition(ExprId e) {
   Cond c;
   ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
-  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
-  if (inner >= 0 && steps_[inner].kind == ExprKind::EBinop && Operators::isComparison(Op(steps_[inner].op)) &&
-      (steps_[inner].leaves & kLeaves) && (steps_[inner].leaves & (kLeaves << 2))) {
-    c.node = inner;
-    c.op = Op(steps_[inner].op);
-    operands(inner, c.a, c.b);
-  } else {
+  if (inner < 0 || steps_[inner].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[inner].op))) {
     c.general = truth(e);
+    return c;
   }
+  // A comparison decides the condition without making its Bool value.
+  const Step& s = steps_[inner];
+  c.node = inner;
+  c.op = Op(s.op);
+  operands(inner, c.a, c.b);
+  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
+  const bool leaves = (s.leaves & kLeaves) && (s.leaves & (kLeaves << 2));
+  // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
+  // numbers, else by the general rules.
+  const bool numbers = !leaves && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
+  if (numbers) {
+    c.x = numOperand(s.a);
+    c.y = numOperand(s.b);
+  }
+  c.fn = comparison(c, leaves, numbers);
   return c;
+}
+
+template <Op O, Compiler::LeafKind X, Compiler::LeafKind Y>
+bool Compiler::leavesAs(Interp& in, const Cond& c) {
+  // Both leaves read in place, the node entered last the right one's, as reading each in
+  // turn leaves it.
+  enter(in, c.node);
+  const Dynamic* x = leafAs<X>(in, c.a);
+  const Dynamic* y = leafAs<Y>(in, c.b);
+  if constexpr (Y != LeafKind::Name) in.cur_ = c.b.node;
+  return BinaryOps::compare<O>(*x, *y);
+}
+
+template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y>
+bool Compiler::numbersAs(Interp& in, const Cond& c) {
+  using Kind = NumOperand::Kind;
+  enter(in, c.node);
+  Interp::Number x = operandAs<X>(in, c.x);
+  if (x.ok) {
+    Interp::Number y = operandAs<Y>(in, c.y);
+    if (y.ok) {
+      // The right operand read last: entered as its read would have entered it (as
+      // arithAs does).
+      if constexpr (Y == Kind::Local) enter(in, c.y.node);
+      if constexpr (Y == Kind::Const) in.cur_ = c.y.node;
+      return BinaryOps::ordered<O>(x.value, y.value);
+    }
+  }
+  return valuesAs<O>(in, c);
+}
+
+template <Op O>
+bool Compiler::valuesAs(Interp& in, const Cond& c) {
+  enter(in, c.node);
+  Dynamic ta, tb;
+  auto [x, y] = fetchBoth(in, c.a, c.b, ta, tb);
+  if (!x) [[unlikely]]
+    return false;
+  return BinaryOps::compare<O>(*x, *y);
+}
+
+namespace {
+
+template <class Kind, class F>
+auto byLeafKind(Kind k, F&& f) {
+  switch (k) {
+    case Kind::Local:
+      return f.template operator()<Kind::Local>();
+    case Kind::Const:
+      return f.template operator()<Kind::Const>();
+    default:
+      return f.template operator()<Kind::Name>();
+  }
+}
+
+}  // namespace
+
+Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) {
+  using Kind = NumOperand::Kind;
+  auto leafKind = [](const Operand& o) {
+    return o.constant ? LeafKind::Const : o.slot >= 0 ? LeafKind::Local : LeafKind::Name;
+  };
+  return BinaryOps::withComparison(c.op, [&]<Op O>() -> CondFn {
+    if (leaves)
+      return byLeafKind(leafKind(c.a), [&]<LeafKind X>() -> CondFn {
+        return byLeafKind(leafKind(c.b), []<LeafKind Y>() -> CondFn { return &leavesAs<O, X, Y>; });
+      });
+    if (numbers)
+      return byKind<true>(c.x.kind, [&]<Kind X>() -> CondFn {
+        return byKind(c.y.kind, []<Kind Y>() -> CondFn { return &numbersAs<O, X, Y>; });
+      });
+    return &valuesAs<O>;
+  });
 }
 
 Compiler::Truth Compiler::truth(ExprId e) {
@@ -1539,42 +1617,7 @@ Compiler::Truth Compiler::truth(ExprId e) {
       return Operators::isTrue(v);
     };
   }
-  // A comparison decides the condition without making its Bool value.
-  const Step& s = steps_[e];
-  Op op = Op(s.op);
-  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
-  if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2))) {
-    Operand a, b;
-    operands(e, a, b);
-    return [e, op, a = std::move(a), b = std::move(b)](Interp& in) {
-      enter(in, e);
-      Dynamic unused;
-      const Dynamic* x = fetch(in, a, unused);
-      const Dynamic* y = fetch(in, b, unused);
-      return Operators::compare(op, *x, *y);
-    };
-  }
-  // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
-  // numbers, else by the general rules.
-  bool numbers = s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
-  NumOperand nx = numbers ? numOperand(s.a) : NumOperand(), ny = numbers ? numOperand(s.b) : NumOperand();
-  Operand a, b;
-  operands(e, a, b);
-  return [e, op, numbers, nx = std::move(nx), ny = std::move(ny), a = std::move(a), b = std::move(b)](Interp& in) {
-    enter(in, e);
-    if (numbers) {
-      Interp::Number x = number(in, nx);
-      if (x.ok) {
-        Interp::Number y = number(in, ny);
-        if (y.ok) return Operators::compareNumbers(op, x.value, y.value);
-      }
-    }
-    Dynamic ta, tb;
-    auto [x, y] = fetchBoth(in, a, b, ta, tb);
-    if (!x) [[unlikely]]
-      return false;
-    return Operators::compare(op, *x, *y);
-  };
+  return [c = condition(e)](Interp& in) { return test(in, c); };
 }
 
 // ---------------------------------------------------------------------------------
@@ -1674,6 +1717,7 @@ Compiler::Code Compiler::call(ExprId e) {
   ExprId callee = s.a;
   if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
     if (Code direct = mapMethod(e)) return direct;
+    if (Code direct = arrayPush(e)) return direct;
     Code object = value(steps_[callee].a, 0);
     Symbol name = steps_[callee].sym;
     // An engine object's or class's method is the one the site found last for that class
@@ -1739,7 +1783,7 @@ Compiler::Code Compiler::call(ExprId e) {
       ScriptFunction* f = in.ownFunction(*fn);
       if (!f) return callBuilt(in, *fn, nullptr, frame);
       if (f->compiled == callee.seen && callee.body && callee.body->layout->size <= room &&
-          f->program.get() == in.ctx_ && !in.routeAllNames_) [[likely]]
+          f->program.get() == in.ctx_ && !in.generalPathsOnly_) [[likely]]
         return enterDirect(in, *f, *callee.body, frame);
       runtime::Ref<ScriptFunction> keep(f);
       Dynamic v = callBuilt(in, *fn, f, frame);
@@ -1841,6 +1885,42 @@ Compiler::Code Compiler::mapMethod(ExprId e) {
   };
 }
 
+Compiler::Code Compiler::arrayPush(ExprId e) {
+  const Step& s = steps_[e];
+  ExprId callee = s.a;
+  Symbol name = steps_[callee].sym;
+  const std::int32_t* list = lists_ + s.c;
+  if (Names::text(name) != "push" || list[0] != 1) return Code();
+  Code item = value(list[1], 0);
+  // The argument first, then the array (read in place when named: nothing runs after).
+  Operand object;
+  object.node = steps_[callee].a;
+  object.leaf = steps_[object.node].kind == ExprKind::EConst || steps_[object.node].kind == ExprKind::EIdent;
+  fill(object);
+  // An untyped array pushes in place, as the method the registry gives it does, with the
+  // budget's step of every call of a game function; anything else takes the general call.
+  return [e, name, item = std::move(item), object = std::move(object),
+          methods = MethodCache()](Interp& in) mutable -> Dynamic {
+    enter(in, e);
+    Dynamic v = item(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    Dynamic held;
+    const Dynamic* o = fetch(in, object, held);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (runtime::Array* a = Containers::array(*o)) [[likely]] {
+      Interp::gameCallStep();
+      a->push(v);
+      return Dynamic(a->length());
+    }
+    ArgList args;
+    args.push(std::move(v));
+    if (o != &held) held = *o;
+    return callMethod(in, held, name, methods, args);
+  };
+}
+
 Compiler::Code Compiler::remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b) {
   if (Op(steps_[e].op) != Op::Mod || !b.constant || !b.constant->isNumber()) return Code();
   double d = Operators::num(*b.constant);
@@ -1863,7 +1943,7 @@ Compiler::Code Compiler::remainderByConstant(ExprId e, bool enters, const Operan
         if (xi == f) return Operators::box(double(remainder.of(xi)) + 0.0);
       }
     }
-    return Interp::binary<Op::Mod>(x, y);
+    return BinaryOps::plain<Op::Mod>(x, y);
   };
 }
 

@@ -108,13 +108,33 @@ class Compiler {
     bool lastLocal = false;
     ConstantRemainder remainder;  // by divisor
   };
-  // A condition: a comparison of two leaves decided in place, else its closure.
+  // A condition: a comparison decided by code made for its operator and its operands'
+  // kinds (leaves read in place, arithmetic on plain numbers), else its closure.
+  struct Cond;
+  using CondFn = bool (*)(Interp&, const Cond&);
   struct Cond {
     ExprId node = kNoExpr;
     Op op = Op::Eq;
-    Operand a, b;  // the leaves, when there is no closure
-    Truth general;
+    Operand a, b;      // a comparison's operands
+    NumOperand x, y;   // the same as numbers, when both are (numbersAs)
+    CondFn fn = nullptr;
+    Truth general;     // any other condition
   };
+  // The kinds of leaf a comparison reads in place: an own local, a constant, another name.
+  enum class LeafKind : std::uint8_t { Local, Const, Name };
+  template <Op O, LeafKind X, LeafKind Y>
+  static bool leavesAs(Interp& in, const Cond& c);
+  template <LeafKind K>
+  static const runtime::Dynamic* leafAs(Interp& in, const Operand& o) {
+    if constexpr (K == LeafKind::Const) return o.constant;
+    if constexpr (K == LeafKind::Local) return &own(in, o.slot, o.name)->r;
+    return readName(in, o.node, o.name, o.slot);
+  }
+  template <Op O, NumOperand::Kind X, NumOperand::Kind Y>
+  static bool numbersAs(Interp& in, const Cond& c);
+  template <Op O>
+  static bool valuesAs(Interp& in, const Cond& c);
+  static CondFn comparison(const Cond& c, bool leaves, bool numbers);
 
   explicit Compiler(const Program& p);
 
@@ -158,10 +178,10 @@ class Compiler {
   Code fieldAssignment(ExprId e, bool used);
   Code arrayAssignment(ExprId e, bool used);
   Code arrayRead(ExprId e);
-  Code compound(ExprId e, bool used);
+  Code compound(ExprId e, bool used, BinaryOps::Rule fop);
   // A compound assignment to an element or a field; "++"/"--" on either (e: the EUnop).
-  Code elementCompound(ExprId e, bool used, Interp::AssignFn fop);
-  Code fieldCompound(ExprId e, bool used, Interp::AssignFn fop);
+  Code elementCompound(ExprId e, bool used, BinaryOps::Rule fop);
+  Code fieldCompound(ExprId e, bool used, BinaryOps::Rule fop);
   Code accessStep(ExprId e);
   Code unary(ExprId e);         // ! - ~ and casts
   Code object(ExprId e);        // a structure literal
@@ -170,6 +190,8 @@ class Compiler {
   // A call of exists, get, set or remove on a text or integer map: run on the map in
   // place; null for other calls.
   Code mapMethod(ExprId e);
+  // "push" of one value on an untyped array, in place; null for other calls.
+  Code arrayPush(ExprId e);
   // A method call by name on o, as Interp::fcall makes it, through the site's cache.
   static runtime::Dynamic callMethod(Interp& in, const runtime::Dynamic& o, Symbol name, MethodCache& methods,
                                      const ArgList& list);
@@ -270,12 +292,8 @@ class Compiler {
     return {Operators::arithmetic(Op::Mod, x, double(a.divisor)), true};
   }
   static bool test(Interp& in, const Cond& c) {
-    if (c.general) return c.general(in);
-    enter(in, c.node);
-    runtime::Dynamic unused;
-    const runtime::Dynamic* x = fetch(in, c.a, unused);
-    const runtime::Dynamic* y = fetch(in, c.b, unused);
-    return Operators::compare(c.op, *x, *y);
+    if (c.fn) return c.fn(in, c);
+    return c.general(in);
   }
   // A name's value in place, as Interp::readLeaf reads it.
   static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name, int slot) {
@@ -338,6 +356,10 @@ class Compiler {
       return {o.constant, true};
     } else if constexpr (K == Kind::Nested) {
       return o.nested->fn(in, *o.nested);
+    } else if constexpr (K == Kind::Element) {
+      const runtime::Dynamic* v = place(in, *o.element);
+      if (!v || !v->isNumber()) return {0, false};
+      return {Operators::num(*v), true};
     } else {
       return number(in, o);
     }

@@ -33,6 +33,7 @@ std::string run(const std::string& code, How how = How::Compiled, bool locals = 
   // Scripts change structures' fields by name through Reflect, as mods do.
   in->variables().put(Names::intern("Reflect"), Dynamic(runtime::ClassValue::find("Reflect")));
   Parser parser;
+  parser.allowMetadata = true;  // (for the rows of "@meta" nodes)
   std::string out;
   try {
     auto tree = parser.parseString(code, "test");
@@ -510,6 +511,152 @@ TEST(CompilerTest, ValuesAndErrorsAreTheWalksOnes) {
       " f()",
       "function f() { var n = null; var x = 0; for (i in 0...2) { x = x + 1; x = n + x; } return x; } f()",
       "function f() { var x = 0; for (i in 0...10) { x = x + i; if (x > 10) break; x = x * 1.5; } return x; } f()",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+// One value of each kind the operators meet: Int, Float, text, null, Bool, and the Int
+// past the boxing range.
+const char* const kKinds[] = {"7", "-2.5", "'ab'", "null", "true", "300"};
+
+TEST(CompilerTest, EveryBinaryOperatorOnEveryKindIsTheWalksOne) {
+  // Each operator on names, on constants and on values no leaf holds (a call's result),
+  // and deciding a condition.
+  const char* ops[] = {"+", "-", "*", "/", "%", "&", "|", "^", "<<", ">>", ">>>", "==", "!=",
+                       "<", "<=", ">", ">=", "&&", "||"};
+  for (const char* op : ops)
+    for (const char* x : kKinds)
+      for (const char* y : kKinds) {
+        const std::string a = x, b = y, o = op;
+        expectSameBothWays("var a = " + a + "; var b = " + b + "; a " + o + " b");
+        expectSameBothWays(a + " " + o + " " + b);
+        expectSameBothWays("function id(v) return v; id(" + a + ") " + o + " id(" + b + ")");
+        expectSameBothWays("var a = " + a + "; var b = " + b + "; var r = 0; if (a " + o + " b) r = 1; r");
+      }
+  // The interval makes an iterator whatever its ends are.
+  for (const char* x : kKinds) expectSameBothWays(std::string("var s = 0; for (i in ") + x + "...9) s += i; s");
+}
+
+TEST(CompilerTest, ComparisonsDecidingConditionsAreTheWalksOnes) {
+  // Each comparison deciding an if, a while and a side of "&&", on operands of every form
+  // a condition reads in its own way: a local, a constant, a captured name, an element,
+  // a field and arithmetic, holding every kind.
+  const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+  const char* forms[][2] = {{"a", "b"}, {"X", "Y"}, {"g", "h"}, {"l[0]", "l[1]"}, {"o.p", "o.q"}, {"(a * 1)", "(b - 0)"}};
+  auto with = [](std::string text, const std::string& x, const std::string& y) {
+    for (std::size_t at; (at = text.find('X')) != std::string::npos;) text.replace(at, 1, x);
+    for (std::size_t at; (at = text.find('Y')) != std::string::npos;) text.replace(at, 1, y);
+    return text;
+  };
+  for (const char* op : ops)
+    for (const auto& left : forms)
+      for (const auto& right : forms)
+        for (const char* x : kKinds)
+          for (const char* y : kKinds) {
+            const std::string test = with(std::string(left[0]) + " " + op + " " + right[1], x, y);
+            expectSameBothWays(with(
+                "var a = X; var b = Y; var g = X; var h = Y; var seen = function() return g + h; var l = [X, Y];"
+                " var o = {p: X, q: Y}; var r = 0; if (" + test + ") r = 1; while (" + test + " && r < 3) r++; r",
+                x, y));
+          }
+}
+
+TEST(CompilerTest, EveryCompoundAssignmentOnEveryTargetIsTheWalksOne) {
+  // Each compound assignment on a local, a structure's field, an array element and a map
+  // entry, of every kind, by a name, a constant, arithmetic and a call's result.
+  const char* ops[] = {"+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>=", ">>>="};
+  const char* targets[][2] = {
+      {"var t = X;", "t"}, {"var o = {t: X};", "o.t"}, {"var a = [X];", "a[0]"}, {"var m = ['k' => X];", "m['k']"}};
+  auto with = [](std::string text, const std::string& x) {
+    text.replace(text.find('X'), 1, x);
+    return text;
+  };
+  for (const char* op : ops)
+    for (const auto& [declare, target] : targets)
+      for (const char* x : kKinds)
+        for (const char* y : kKinds) {
+          const std::string head = "function id(v) return v; " + with(declare, x) + " var y = " + y + "; ";
+          const std::string place = std::string(target) + " " + op + " ";
+          for (const std::string& rhs : {std::string("y"), std::string(y), std::string("y * 2"), std::string("id(y)")})
+            expectSameBothWays(head + "var r = (" + place + rhs + "); r + ':' + " + target);
+        }
+}
+
+TEST(CompilerTest, StringsGrowInPlaceOnlyWhereNothingElseSeesIt) {
+  const char* scripts[] = {
+      // another name, a closure, an array holding the same text keep the old text
+      "var s = 'a'; var t = s; s += 'b'; t + ':' + s",
+      "var s = 'a'; var f = function() return s; s += 'b'; f() + ':' + s",
+      "var s = 'a'; var l = [s]; s += 1; l[0] + ':' + s",
+      // the operand replacing the local first: the text read before it is the one grown
+      "var s = 'a'; s += { s = 'q'; 'x'; }; s",
+      "var s = 'a'; function f() { s = 'z'; return 'y'; } s += f(); s",
+      // typed, final and global strings, and texts of every kind appended
+      "var s:String = 'a'; s += 1; s",
+      "final s = 'a'; s += 'b'; s",
+      "g = 'x';",
+      "var s = ''; for (v in [1, 2.5, null, true, 'w', [1]]) s += v; s",
+      "var s = ''; for (i in 0...300) s += i % 10; s.length + ':' + s.charAt(299)",
+      "function f(s) { var t = s; for (i in 0...3) t += i; return s + ':' + t; } f('p')",
+      // a local that stops being a string, or becomes one
+      "var s = 'a'; for (i in 0...4) { s += i; if (i == 1) s = 5; } s",
+      "var s = 1; for (i in 0...3) { s += 'x'; } s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, PushesAreTheWalksOnes) {
+  // "push" of one value: on arrays named and made in place, handing back the length, on
+  // what is no array (a structure's own push, text, null), with the argument changing
+  // the name or stopping the loop.
+  const char* scripts[] = {
+      "var a = []; var n = 0; for (i in 0...300) n += a.push(i * 2); n * 1000 + a[299] + a.length",
+      "var g = [[1]]; g[0].push(2); [3].push(4) * 10 + g[0].length",
+      "var o = {push: function(v) return v * 2}; o.push(21)",
+      "var s = 'ab'; s.push(1)",
+      "var n = null; n.push(1)",
+      "var a = [1]; var b = [2]; a.push(a = b); a.length * 10 + b.length",
+      "var a = []; for (i in 0...5) a.push({ if (i == 3) break; i; }); a.length",
+      "var a = []; a.push(); a.length",
+      "var a = []; a.push(1, 2); a.length",
+      "var a = []; a.push(missingValue);",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, CountersAndSumsSteppedInPlaceAreTheWalksOnes) {
+  // An own local stepped by "+=", "-=" or "*=" with a constant, another local or
+  // arithmetic: Ints past the boxing range, Floats, zeros of both signs, a local or an
+  // operand that is no number, the operand changing kind between rounds.
+  const char* scripts[] = {
+      "var j = 250; var i = 3; for (k in 0...4) { j += i; j -= 1; j *= 1; } j",
+      "var t = 0; var a = [1.5, -2, 3]; for (k in 0...3) t += a[k] * a[k]; t",
+      "var x = -0.0; x += 0; x *= -1; x -= 0.0; 1 / x",
+      "var x = 2147483647; x += 1; x *= 2; x",
+      "var x = 1; var y = 'q'; x += y; x",
+      "var x = 'p'; var y = 2; x += y; x -= y; x",
+      "var x = null; x += 2; x *= 3; x",
+      "var x = 1; var y = 1; for (k in 0...4) { x += y; y = k == 1 ? 'z' : k; } x",
+      "var x = 1.5; var n = 0 / 0; x += n; x -= 1; x",
+      "var s = 0; var m = 3; s += m % 2 + m * 0.5; s -= (m - 1) * 2; s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsTheWalksOne) {
+  // Kinds not met in the other rows: metadata and type checks around a value, a do-while,
+  // a ternary on values, parentheses and unary operators on results, "??".
+  const char* scripts[] = {
+      "var x = @keep 5; x * 2",
+      "var x = @meta(1, 2) missingMeta; x",
+      "var x = (5 : Int); var y = ('a' : String); x + y",
+      "var n = 0; do n += 2 while (n < 7); n",
+      "var n = 0; do { if (n == 1) { n = 10; continue; } n++; } while (n < 5); n",
+      "var a = 3; var r = a > 2 ? a * 2 : 'no'; r",
+      "function id(v) return v; -(id(3)) + ~id(2) + (!id(true) ? 1 : 0)",
+      "var n = null; var m = n ?? 4; var k = 3; k ??= 9; m * 10 + k",
+      "var o = {a: {b: [1, {c: 2}]}}; o.a.b[1].c + o.a.b[0]",
+      "var e = []; var o = {}; e.length + Reflect.fields(o).length",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }

@@ -371,7 +371,7 @@ Dynamic Interp::resolve(Symbol name) {
 
 Dynamic Interp::evalIdent(ExprId e) {
   Symbol name = steps_[e].sym;
-  if (routeAllNames_) return resolve(name);
+  if (generalPathsOnly_) return resolve(name);
   if (LocalEntry* l = findLocal(name)) return l->r;
   return readGlobal(e, name);
 }
@@ -421,7 +421,7 @@ void Interp::checkTyped(const CType* t, const Dynamic& v, Symbol name) {
 Dynamic Interp::execute(std::shared_ptr<const Program> program) {
   ExprId root = program->root();
   const Program::Compiled* code = nullptr;
-  if (!routeAllNames_ && root >= 0) {
+  if (!generalPathsOnly_ && root >= 0) {
     code = program->compiled(root);
     if (!code) code = program->keepCompiled(root, Compiler::program(*program));
   }
@@ -646,7 +646,7 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   frame_ = nullptr;
   frameSize_ = 0;
   ++depth;
-  if (routeAllNames_) {
+  if (generalPathsOnly_) {
     // Class mode, which routes every name through resolve(), walks the tree.
     if (owned)
       for (std::size_t i = 0; i < params.size(); ++i)
@@ -708,7 +708,7 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
     case ExprKind::EIdent:
       return evalIdent(e);
     case ExprKind::EBinop:
-      if ((steps_[e].leaves & Program::Step::kArith) && !routeAllNames_) {
+      if ((steps_[e].leaves & Program::Step::kArith) && !generalPathsOnly_) {
         // Arithmetic on names and numbers: worked out on plain numbers, boxed once. Int
         // operands give the same values this way, since every result is boxed from a
         // double.
@@ -739,13 +739,13 @@ Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
 Dynamic Interp::evalField(ExprId e) {
   const Program::Step& s = steps_[e];
   ExprId child = s.a;
-  if (!routeAllNames_ && child >= 0 && steps_[child].kind == ExprKind::EIdent) {
+  if (!generalPathsOnly_ && child >= 0 && steps_[child].kind == ExprKind::EIdent) {
     // A field of a named value: the value is read in place; a by-name read, which may run
     // code that changes the name, holds it.
     return readField(*readLeaf(child, false), e, s.sym);
   }
   HS_EVAL(o, child);
-  if (!routeAllNames_) return readField(o, e, s.sym);
+  if (!generalPathsOnly_) return readField(o, e, s.sym);
   return get(o, s.sym);
 }
 
@@ -967,7 +967,7 @@ const Dynamic* Interp::peek(ExprId e) { return peekLeaf(unwrap(e)); }
 const Dynamic* Interp::peekLeaf(ExprId e) {
   ExprKind k = steps_[e].kind;
   if (k == ExprKind::EConst) return readLeaf(e, true);
-  if (k != ExprKind::EIdent || routeAllNames_) return nullptr;
+  if (k != ExprKind::EIdent || generalPathsOnly_) return nullptr;
   return readLeaf(e, false);
 }
 
@@ -1019,9 +1019,9 @@ bool Interp::operands(const Program::Step& s, Operands& o) {
   // Leaf operands (constants and names) are read in place instead of copied; the left
   // one only when the right one is a leaf too, so nothing can change it in between.
   bool rConst = (s.leaves & Program::Step::kBConst) != 0;
-  bool rLeaf = rConst || ((s.leaves & Program::Step::kBName) && !routeAllNames_);
+  bool rLeaf = rConst || ((s.leaves & Program::Step::kBName) && !generalPathsOnly_);
   bool lConst = (s.leaves & Program::Step::kAConst) != 0;
-  if (rLeaf && (lConst || ((s.leaves & Program::Step::kAName) && !routeAllNames_))) {
+  if (rLeaf && (lConst || ((s.leaves & Program::Step::kAName) && !generalPathsOnly_))) {
     o.a = readLeaf(s.a, lConst);
   } else {
     o.a = o.lv.emplace([&] { return eval(s.a, 0); });
@@ -1046,12 +1046,12 @@ bool Interp::evalTruth(ExprId e) {
     cur_ = e;
     curProgram_ = ctx_;
     constexpr std::uint8_t kLeaves = Program::Step::kAConst | Program::Step::kAName;
-    if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2)) && !routeAllNames_) {
+    if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2)) && !generalPathsOnly_) {
       const Dynamic* a = readLeaf(s.a, (s.leaves & Program::Step::kAConst) != 0);
       const Dynamic* b = readLeaf(s.b, (s.leaves & Program::Step::kBConst) != 0);
       return Operators::compare(Op(s.op), *a, *b);
     }
-    if (!routeAllNames_ && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b)) {
+    if (!generalPathsOnly_ && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b)) {
       // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
       // numbers (as comparing their boxed values would), else by the general rules.
       Number x = numberOperand(s.a);
@@ -1070,7 +1070,7 @@ bool Interp::evalTruth(ExprId e) {
 
 bool Interp::leafNode(ExprId e) const {
   ExprKind k = steps_[e].kind;
-  return k == ExprKind::EConst || (k == ExprKind::EIdent && !routeAllNames_);
+  return k == ExprKind::EConst || (k == ExprKind::EIdent && !generalPathsOnly_);
 }
 
 Dynamic Interp::evalBinop(ExprId e) {
@@ -1081,76 +1081,30 @@ Dynamic Interp::evalBinop(ExprId e) {
   const Program::Step& s = steps_[e];
   Op op = Op(s.op);
   // Operators that evaluate their operands themselves.
-  switch (op) {
-    case Op::BoolOr: {
+  switch (BinaryOps::form(op)) {
+    case BinaryOps::Form::Logical: {
       HS_EVAL(x, s.a);
-      if (Operators::isTrue(x)) return Dynamic(true);
+      const bool isOr = op == Op::BoolOr;
+      if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
       HS_EVAL(y, s.b);
       return Dynamic(Operators::isTrue(y));
     }
-    case Op::BoolAnd: {
-      HS_EVAL(x, s.a);
-      if (!Operators::isTrue(x)) return Dynamic(false);
-      HS_EVAL(y, s.b);
-      return Dynamic(Operators::isTrue(y));
-    }
-    case Op::Assign: {
+    case BinaryOps::Form::Assign: {
       const Expr& n = ctx_->tree().node(e);
       return assign(n.a, n.b);
     }
-    case Op::AddAssign:
-      return evalAssignOp(e, &Operators::add);
-    case Op::SubAssign:
-      return evalAssignOp(e, &Operators::sub);
-    case Op::MulAssign:
-      return evalAssignOp(e, &Operators::mul);
-    case Op::DivAssign:
-      return evalAssignOp(e, &Operators::div);
-    case Op::ModAssign:
-      return evalAssignOp(e, &Operators::mod);
-    case Op::AndAssign:
-      return evalAssignOp(e, &Operators::bitAnd);
-    case Op::OrAssign:
-      return evalAssignOp(e, &Operators::bitOr);
-    case Op::XorAssign:
-      return evalAssignOp(e, &Operators::bitXor);
-    case Op::ShlAssign:
-      return evalAssignOp(e, &Operators::shl);
-    case Op::ShrAssign:
-      return evalAssignOp(e, &Operators::shr);
-    case Op::UShrAssign:
-      return evalAssignOp(e, &Operators::ushr);
-    case Op::Add:
-    case Op::Sub:
-    case Op::Mul:
-    case Op::Div:
-    case Op::Mod:
-    case Op::And:
-    case Op::Or:
-    case Op::Xor:
-    case Op::Shl:
-    case Op::Shr:
-    case Op::UShr:
-    case Op::Eq:
-    case Op::NotEq:
-    case Op::Lt:
-    case Op::Le:
-    case Op::Gt:
-    case Op::Ge:
-    case Op::Interval:
+    case BinaryOps::Form::Compound:
+      return evalAssignOp(e, BinaryOps::compoundRule(op));
+    case BinaryOps::Form::Plain:
       break;
-    default:
+    case BinaryOps::Form::Other:
       raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
       return Dynamic();
   }
   // (Arithmetic marked kArith was tried on plain numbers by eval already.)
   Operands o;
   if (!operands(s, o)) return Dynamic();
-  return applyBinop(op, o.a, o.b);
-}
-
-Dynamic Interp::applyBinop(Op op, const Dynamic* a, const Dynamic* b) {
-  return withOp(op, [&]<Op o>() { return binary<o>(a, b); });
+  return BinaryOps::apply(op, o.a, o.b);
 }
 
 Dynamic Interp::evalUnop(ExprId e) {
@@ -1203,7 +1157,7 @@ Dynamic Interp::evalCall(ExprId e) {
     return fcall(o, name, list.args());
   }
   bool isConst = (s.leaves & Program::Step::kBConst) != 0;
-  if (isConst || ((s.leaves & Program::Step::kBName) && !routeAllNames_)) {
+  if (isConst || ((s.leaves & Program::Step::kBName) && !generalPathsOnly_)) {
     // A function called by name is read in place and held for the call. (The class-mode
     // interpreter, which has calls of its own, routes names through resolve() instead.)
     const Dynamic* fn = readLeaf(s.b, isConst);
@@ -1224,7 +1178,7 @@ Dynamic Interp::evalArrayRead(ExprId e) {
   const bool leafIndex = s.a >= 0 && s.b >= 0 && leafNode(s.b);
   Temp targetTemp, indexTemp;
   const Dynamic* target;
-  if (leafIndex && !routeAllNames_ && steps_[s.a].kind == ExprKind::EIdent) {
+  if (leafIndex && !generalPathsOnly_ && steps_[s.a].kind == ExprKind::EIdent) {
     target = readLeaf(s.a, false);
   } else {
     target = targetTemp.emplace([&] { return eval(s.a, 0); });
@@ -1315,7 +1269,7 @@ Dynamic Interp::evalObject(ExprId e) {
     HS_EVAL(v, f.e);
     // The keys are the names' shared strings, which field reads compare by identity
     // first (the class-capable interpreter has its own set).
-    if (!routeAllNames_)
+    if (!generalPathsOnly_)
       obj->put(Names::string(p.symbol(f.name)), v);
     else
       set(o, p.symbol(f.name), v);
@@ -1649,7 +1603,7 @@ void Interp::setMapValue(const Dynamic& map, const Dynamic& key, const Dynamic& 
 
 Dynamic Interp::assign(ExprId target, ExprId value) {
   if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
-      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EIdent && !routeAllNames_) {
+      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EIdent && !generalPathsOnly_) {
     // Arithmetic stored in a plain local (the usual loop body): worked out on numbers and
     // stored in place, as the general path below would.
     LocalEntry* l = findLocal(steps_[target].sym);
@@ -1664,7 +1618,7 @@ Dynamic Interp::assign(ExprId target, ExprId value) {
     }
   }
   if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
-      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EField && !routeAllNames_) {
+      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EField && !generalPathsOnly_) {
     // Arithmetic stored in a field a named structure has: worked out on numbers, then the
     // structure read and written in place, in the general path's order.
     ExprId object = steps_[target].a;
@@ -1718,7 +1672,7 @@ Dynamic Interp::assignValue(ExprId target, Dynamic v) {
     }
     case ExprKind::EField: {
       HS_EVAL(o, t.child(target));
-      if (!routeAllNames_) return writeField(o, target, p.nodeSymbol(target), v);
+      if (!generalPathsOnly_) return writeField(o, target, p.nodeSymbol(target), v);
       return set(o, p.nodeSymbol(target), v);
     }
     case ExprKind::EArray: {
@@ -1734,7 +1688,7 @@ Dynamic Interp::assignValue(ExprId target, Dynamic v) {
   return v;
 }
 
-Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dynamic&)) {
+Dynamic Interp::evalAssignOp(ExprId e, BinaryOps::Rule fop) {
   const Program& p = *ctx_;
   const Tree& t = p.tree();
   ExprId target = t.left(e), value = t.right(e);
@@ -1742,43 +1696,26 @@ Dynamic Interp::evalAssignOp(ExprId e, Dynamic (*fop)(const Dynamic&, const Dyna
     case ExprKind::EIdent: {
       Symbol name = p.nodeSymbol(target);
       LocalRef l(findLocal(name));
-      if (l.get() && l->r.isNumber() && !routeAllNames_ && value >= 0 && steps_[value].kind == ExprKind::EBinop &&
-          (steps_[value].leaves & Program::Step::kArith) &&
-          (fop == &Operators::add || fop == &Operators::sub || fop == &Operators::mul)) {
+      const bool steps = l.get() && l->r.isNumber() && !generalPathsOnly_ && value >= 0 && BinaryOps::stepsNumbers(fop);
+      if (steps && steps_[value].kind == ExprKind::EBinop && (steps_[value].leaves & Program::Step::kArith)) {
         // The same stepped by arithmetic on numbers (which has no effect to repeat should
         // a name not hold a number).
         cur_ = value;
         curProgram_ = ctx_;
         Number r = evalNumber(value);
-        if (r.ok) {
-          l->r = Operators::applyAssign(fop, l->r, Operators::box(r.value));
-          return l->r;
-        }
+        if (r.ok && BinaryOps::stepNumber(fop, l->r, Operators::box(r.value))) return l->r;
       }
-      if (l.get() && l->r.isNumber() && !routeAllNames_ && value >= 0 && leafNode(value) &&
-          (fop == &Operators::add || fop == &Operators::sub || fop == &Operators::mul)) {
+      if (steps && leafNode(value)) {
         // A number local stepped by a number or a name (the usual counter or sum): worked
         // out in place, as reading both and storing the result would.
         cur_ = target;
         curProgram_ = ctx_;
-        const Dynamic* rhs = peekLeaf(value);
-        if (rhs->isNumber()) {
-          l->r = Operators::applyAssign(fop, l->r, *rhs);
-          return l->r;
-        }
+        if (BinaryOps::stepNumber(fop, l->r, *peekLeaf(value))) return l->r;
       }
       HS_EVAL(cur, target);
       HS_EVAL(rhs, value);
-      // "s += x" on an untyped local string grows the text in place (when nothing else
-      // holds it), so a string built in a loop costs linear time, not quadratic.
-      if (fop == &Operators::add && l.get() && !l->t && cur.isString() && l->r.isString() &&
-          l->r.asString().sameText(cur.asString())) {
-        const std::string tail = rhs.isString() ? rhs.asString().str() : rhs.toString();
-        cur = Dynamic();
-        l->r.mutableString()->append(tail);
-        return l->r;
-      }
-      Dynamic v = Operators::applyAssign(fop, cur, rhs);
+      if (l.get() && BinaryOps::appendInPlace(fop, *l.get(), cur, rhs)) return l->r;
+      Dynamic v = BinaryOps::applyRule(fop, cur, rhs);
       if (!l.get()) {
         setVar(name, v);
         return v;

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "hscriptBase/BinaryOps.h"
 #include "hscriptBase/Error.h"
 #include "hscriptBase/LocalEntry.h"
 #include "hscriptBase/Names.h"
@@ -144,8 +145,13 @@ class Interp : public runtime::Object {
   const std::shared_ptr<InterpLink>& link() const { return link_; }
 
  protected:
-  // The class-capable interpreter routes every name through resolve().
-  bool routeAllNames_ = false;
+  // Every step takes the general path and code runs walked, never compiled: names are
+  // found through resolve(), fields read and written through get() and set(), every
+  // operator evaluated by evalBinop, calls made through call(). Set, for good, by
+  //  - the class-capable interpreter (InterpEx), whose names resolve through its class;
+  //  - a script reading this interpreter's `binops` (InterpAccess::binops), so that every
+  //    operator meets the table, which the script may change.
+  bool generalPathsOnly_ = false;
   const Program* program() const { return ctx_; }
   std::string_view text(Symbol s) const { return Names::text(s); }
 
@@ -185,14 +191,6 @@ class Interp : public runtime::Object {
   runtime::Dynamic evalReturn(ExprId e);
   runtime::Dynamic evalIdent(ExprId e);
   runtime::Dynamic evalBinop(ExprId e);
-  // A binary operator (not one that evaluates its operands itself) on its two values;
-  // binary<op> is the same for an operator known in advance (InterpSteps.h).
-  static runtime::Dynamic applyBinop(Op op, const runtime::Dynamic* a, const runtime::Dynamic* b);
-  template <Op op>
-  static runtime::Dynamic binary(const runtime::Dynamic* a, const runtime::Dynamic* b);
-  // f.operator()<op>() for op, one of the operators binary takes.
-  template <class F>
-  static decltype(auto) withOp(Op op, F&& f);
   runtime::Dynamic evalUnop(ExprId e);
   runtime::Dynamic evalCall(ExprId e);
   runtime::Dynamic evalField(ExprId e);
@@ -252,17 +250,16 @@ class Interp : public runtime::Object {
 
   // The store of an assignment whose value is known.
   runtime::Dynamic assignValue(ExprId target, runtime::Dynamic v);
-  runtime::Dynamic evalAssignOp(ExprId e, runtime::Dynamic (*fop)(const runtime::Dynamic&, const runtime::Dynamic&));
+  runtime::Dynamic evalAssignOp(ExprId e, BinaryOps::Rule fop);
   runtime::Dynamic increment(ExprId e, bool prefix, int step);
   // A compound assignment to a field or element whose object, or container and index,
   // are known: the old value, then the operand (value(), which may stop on a signal:
   // null then), the result stored (InterpSteps.h).
-  using AssignFn = runtime::Dynamic (*)(const runtime::Dynamic&, const runtime::Dynamic&);
   template <class Value>
-  runtime::Dynamic assignOpField(const runtime::Dynamic& o, Symbol field, Value&& value, AssignFn fop);
+  runtime::Dynamic assignOpField(const runtime::Dynamic& o, Symbol field, Value&& value, BinaryOps::Rule fop);
   template <class Value>
   runtime::Dynamic assignOpElement(const runtime::Dynamic& container, const runtime::Dynamic& index, Value&& value,
-                                   AssignFn fop);
+                                   BinaryOps::Rule fop);
   // "++" or "--" on a field or element so known.
   runtime::Dynamic stepField(const runtime::Dynamic& o, Symbol field, bool prefix, int step);
   runtime::Dynamic stepElement(const runtime::Dynamic& container, const runtime::Dynamic& index, bool prefix, int step);

@@ -127,7 +127,7 @@ Dynamic InterpAccess::binops(Interp& in) {
     in.binops_ = runtime::make<BinopTable>();
     initOps(in);
     // Every operator now goes through evalBinop, where the table is consulted.
-    in.routeAllNames_ = true;
+    in.generalPathsOnly_ = true;
   }
   return Dynamic(static_cast<runtime::Object*>(in.binops_.get()));
 }

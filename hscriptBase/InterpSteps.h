@@ -1,92 +1,14 @@
 #pragma once
 // Steps of the interpreter written once for the tree walk and for compiled function
-// bodies: the binary operators, and the loops (cond, iterable and body are what
-// evaluates the loop's parts), and the compound assignments to fields and elements.
+// bodies: the loops (cond, iterable and body are what evaluates the loop's parts), and
+// the compound assignments to fields and elements (their rules are BinaryOps').
+#include "hscriptBase/BinaryOps.h"
 #include "hscriptBase/IntIterator.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
 #include "runtime/Array.h"
 
 namespace hscriptBase {
-
-template <class F>
-decltype(auto) Interp::withOp(Op op, F&& f) {
-  switch (op) {
-    case Op::Add:
-      return f.template operator()<Op::Add>();
-    case Op::Sub:
-      return f.template operator()<Op::Sub>();
-    case Op::Mul:
-      return f.template operator()<Op::Mul>();
-    case Op::Div:
-      return f.template operator()<Op::Div>();
-    case Op::Mod:
-      return f.template operator()<Op::Mod>();
-    case Op::And:
-      return f.template operator()<Op::And>();
-    case Op::Or:
-      return f.template operator()<Op::Or>();
-    case Op::Xor:
-      return f.template operator()<Op::Xor>();
-    case Op::Shl:
-      return f.template operator()<Op::Shl>();
-    case Op::Shr:
-      return f.template operator()<Op::Shr>();
-    case Op::UShr:
-      return f.template operator()<Op::UShr>();
-    case Op::Eq:
-      return f.template operator()<Op::Eq>();
-    case Op::NotEq:
-      return f.template operator()<Op::NotEq>();
-    case Op::Lt:
-      return f.template operator()<Op::Lt>();
-    case Op::Le:
-      return f.template operator()<Op::Le>();
-    case Op::Gt:
-      return f.template operator()<Op::Gt>();
-    case Op::Ge:
-      return f.template operator()<Op::Ge>();
-    default:
-      return f.template operator()<Op::Interval>();
-  }
-}
-
-template <Op op>
-runtime::Dynamic Interp::binary(const runtime::Dynamic* a, const runtime::Dynamic* b) {
-  using runtime::Dynamic;
-  bool nums = a->isNumber() && b->isNumber();
-  if constexpr (op == Op::Add) {
-    return nums ? Operators::numAdd(*a, *b) : Operators::add(*a, *b);
-  } else if constexpr (op == Op::Sub) {
-    return nums ? Operators::numSub(*a, *b) : Operators::sub(*a, *b);
-  } else if constexpr (op == Op::Mul) {
-    if (a->isInt() && b->isInt()) {
-      std::int64_t p = std::int64_t(a->asInt()) * b->asInt();
-      return p >= -1 && p <= 255 ? Dynamic(int(p)) : Dynamic(double(p));
-    }
-    return nums ? Operators::box(Operators::num(*a) * Operators::num(*b)) : Operators::mul(*a, *b);
-  } else if constexpr (op == Op::Div) {
-    return nums ? Operators::box(Operators::num(*a) / Operators::num(*b)) : Operators::div(*a, *b);
-  } else if constexpr (op == Op::Mod) {
-    return nums ? Operators::numMod(*a, *b) : Operators::mod(*a, *b);
-  } else if constexpr (op == Op::And) {
-    return Operators::bitAnd(*a, *b);
-  } else if constexpr (op == Op::Or) {
-    return Operators::bitOr(*a, *b);
-  } else if constexpr (op == Op::Xor) {
-    return Operators::bitXor(*a, *b);
-  } else if constexpr (op == Op::Shl) {
-    return Operators::shl(*a, *b);
-  } else if constexpr (op == Op::Shr) {
-    return Operators::shr(*a, *b);
-  } else if constexpr (op == Op::UShr) {
-    return Operators::ushr(*a, *b);
-  } else if constexpr (Operators::isComparison(op)) {
-    return Dynamic(Operators::compare(op, *a, *b));
-  } else {
-    return Dynamic(runtime::make<IntIterator>(Operators::toInt(*a), Operators::toInt(*b)));  // Interval
-  }
-}
 
 template <class Cond, class Body>
 void Interp::whileLoopWith(Cond&& cond, Body&& body) {
@@ -172,17 +94,17 @@ void Interp::iterateWith(runtime::Dynamic it, Bind&& bind, Body&& body) {
 }
 
 template <class Value>
-runtime::Dynamic Interp::assignOpField(const runtime::Dynamic& o, Symbol field, Value&& value, AssignFn fop) {
+runtime::Dynamic Interp::assignOpField(const runtime::Dynamic& o, Symbol field, Value&& value, BinaryOps::Rule fop) {
   runtime::Dynamic cur = get(o, field);
   runtime::Dynamic rhs = value();
   if (sig_ != Stop::None) [[unlikely]]
     return runtime::Dynamic();
-  return set(o, field, Operators::applyAssign(fop, cur, rhs));
+  return set(o, field, BinaryOps::applyRule(fop, cur, rhs));
 }
 
 template <class Value>
 runtime::Dynamic Interp::assignOpElement(const runtime::Dynamic& container, const runtime::Dynamic& index,
-                                         Value&& value, AssignFn fop) {
+                                         Value&& value, BinaryOps::Rule fop) {
   using runtime::Dynamic;
   runtime::ArrayBase* a = asArray(container);
   if (!a && isMap(container)) {
@@ -190,7 +112,7 @@ runtime::Dynamic Interp::assignOpElement(const runtime::Dynamic& container, cons
     Dynamic rhs = value();
     if (sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    Dynamic v = Operators::applyAssign(fop, cur, rhs);
+    Dynamic v = BinaryOps::applyRule(fop, cur, rhs);
     setMapValue(container, index, v);
     return v;
   }
@@ -198,7 +120,7 @@ runtime::Dynamic Interp::assignOpElement(const runtime::Dynamic& container, cons
   Dynamic rhs = value();
   if (sig_ != Stop::None) [[unlikely]]
     return Dynamic();
-  Dynamic v = Operators::applyAssign(fop, cur, rhs);
+  Dynamic v = BinaryOps::applyRule(fop, cur, rhs);
   int i = Operators::toInt(index);
   if (a && i >= 0) a->setAt(i, v);
   return v;

@@ -144,18 +144,6 @@ class Operators {
     return box(modNumbers(num(a), num(b)));
   }
 
-  // A compound assignment's rule (fop: add, sub, ...), with the number fast paths of the
-  // plain operators.
-  static runtime::Dynamic applyAssign(runtime::Dynamic (*fop)(const runtime::Dynamic&, const runtime::Dynamic&),
-                                      const runtime::Dynamic& a, const runtime::Dynamic& b) {
-    if (a.isNumber() && b.isNumber()) {
-      if (fop == &add) return numAdd(a, b);
-      if (fop == &sub) return numSub(a, b);
-      if (fop == &mul) return box(num(a) * num(b));
-    }
-    return fop(a, b);
-  }
-
   // The operators on two numbers that give a number: + - * / %.
   static constexpr bool isArithmetic(Op op) {
     return op == Op::Add || op == Op::Sub || op == Op::Mul || op == Op::Div || op == Op::Mod;
