@@ -10,6 +10,7 @@
 #include "flixel/addons/display/FlxRuntimeShader.h"
 #include "hscriptBase/Interp.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptOutput.h"
 #include "runtime/Trace.h"
 #include "states/play/HookDispatch.h"
 #include "states/play/PlayKit.h"
@@ -237,8 +238,10 @@ void PlayState::setOnHScript(const std::string& name, const Dynamic& value,
 }
 
 void PlayState::addTextToDebug(const std::string& text, int color) {
-  // Traced too, so a bug report carries what the player saw on screen.
-  runtime::trace("[debug] " + text);
+  // Traced too, so a bug report carries what the player saw on screen; a script's lines
+  // within its output allowance, as its prints are.
+  const std::string traced = "[debug] " + text;
+  if (runtime::ScriptOutput::allow(traced.size() + 1)) runtime::trace(traced);
   if (!luaDebugGroup) return;
   vortalua::DebugLuaText* line = luaDebugGroup->recycle([] { return runtime::make<vortalua::DebugLuaText>(); });
   line->setText(text);
