@@ -21,6 +21,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptOutput.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
@@ -415,10 +416,11 @@ bool BopkinLua::getBool(const std::string& variable) {
 void BopkinLua::luaTrace(const std::string& text, bool ignoreCheck, bool deprecated, int color) {
   if (!ignoreCheck && !getBool("luaDebugMode")) return;
   if (deprecated && !getBool("luaDeprecatedWarnings")) return;
-  // The play state's debug list writes the trace line itself.
+  // The play state's debug list writes the trace line itself. A line the game must say
+  // is always said; one the script's debug mode asked for is its own output.
   if (states::PlayState* game = states::PlayState::instance)
-    game->addTextToDebug(text, color);
-  else
+    game->addTextToDebug(text, color, !ignoreCheck);
+  else if (ignoreCheck || runtime::ScriptOutput::allow(text.size() + 1))
     runtime::trace(text);
 }
 

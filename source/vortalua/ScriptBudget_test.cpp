@@ -644,6 +644,9 @@ TEST_F(ScriptBudget, PrintingPastTheOutputAllowanceIsSuppressedWithOneLine) {
       {"luaStderr", "function onUpdate() for i = 1, 4000 do io.stderr:write(('x'):rep(100)) end end"},
       {"luaOutputStderr", "function onUpdate() io.output(io.stderr) for i = 1, 4000 do io.write(('x'):rep(100)) end end"},
       {"luaDebugPrint", "function onUpdate() for i = 1, 4000 do debugPrint(('x'):rep(100)) end end"},
+      // The lines its debug mode shows are the script's own output too.
+      {"luaDebugMode",
+       "luaDebugMode = true function onUpdate() for i = 1, 4000 do removeLuaScript(('x'):rep(100)) end end"},
   };
   for (const Attack& printer : printers) {
     auto s = run(printer.name, printer.body);
@@ -664,6 +667,15 @@ TEST_F(ScriptBudget, PrintingPastTheOutputAllowanceIsSuppressedWithOneLine) {
     EXPECT_PRED1(heard, consoleBytes([&] { playState()->callOnHScript("onUpdate"); })) << printer.name;
     EXPECT_EQ(count(std::string("hx/") + printer.name + ".hx: output suppressed"), 1) << printer.name;
   }
+  // What the game says about a script is said however much it printed.
+  WorkBudget::bound = 0.05;
+  traces.clear();
+  auto spinner = run("floodThenSpin",
+                     "function onUpdate() for i = 1, 4000 do debugPrint(('x'):rep(100)) end while true do end end");
+  call(*spinner, "onUpdate");
+  EXPECT_EQ(count("lua/floodThenSpin.lua: output suppressed"), 1);
+  EXPECT_EQ(count("lua/floodThenSpin.lua: onUpdate ran past its work budget and was ended"), 1) << lastLines();
+  spinner->stop();
   runtime::ScriptOutput::reset();
   EXPECT_TRUE(toTheEnd());
 }

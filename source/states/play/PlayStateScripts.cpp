@@ -237,11 +237,10 @@ void PlayState::setOnHScript(const std::string& name, const Dynamic& value,
   HookDispatch::setOn(hscriptArray.get(), "origin", name, value, exclusions);
 }
 
-void PlayState::addTextToDebug(const std::string& text, int color) {
-  // Traced too, so a bug report carries what the player saw on screen; a script's lines
-  // within its output allowance, as its prints are.
+void PlayState::addTextToDebug(const std::string& text, int color, bool scriptsOwn) {
+  // Traced too, so a bug report carries what the player saw on screen.
   const std::string traced = "[debug] " + text;
-  if (runtime::ScriptOutput::allow(traced.size() + 1)) runtime::trace(traced);
+  if (!scriptsOwn || runtime::ScriptOutput::allow(traced.size() + 1)) runtime::trace(traced);
   if (!luaDebugGroup) return;
   vortalua::DebugLuaText* line = luaDebugGroup->recycle([] { return runtime::make<vortalua::DebugLuaText>(); });
   line->setText(text);
