@@ -610,7 +610,8 @@ void Printer::expr(ExprId e) {
     if (!pending.empty()) {
       const Tree& t = *tree_;
       ExprId outer = pending.back();
-      if (t.kind(outer) == ExprKind::EBinop) {
+      const bool prefix = t.kind(outer) != ExprKind::EBinop;
+      if (!prefix) {
         leftOperand(t.left(outer));
         add(" ");
         add(opText(t.op(outer)));
@@ -622,7 +623,10 @@ void Printer::expr(ExprId e) {
         if (isIdentChar(op.back())) add(" ");
         standIns_.push_back({outer, t.child(outer)});
       }
+      const std::size_t at = buf_.size();
       expr(e);
+      // "- -'$a'" must not read back as "--" and "'$a'", as for any prefix operator.
+      if (prefix && at < buf_.size() && isOpChar(buf_[at])) buf_.insert(at, 1, ' ');
       standIns_.pop_back();
       return;
     }

@@ -184,6 +184,7 @@ const char* const kCorpus[] = {
     "2; !0xAAAAAAAA < 2; -0xFFFFFFFF * 3; 3 ! 0xAAAAAAAA < 2; f(0xFFFFFFFF) + 1; a = 0xFFFFFFFF; (0xFFFFFFFF).x;",
     "'a ${b}c}d'; '$if${\"x\"}'; '${x}y'; '$x-y';",
     "-'${a + b}'; cast '${a - b}'; x + '${c ? 1 : 2}' + y; a * '$b' * 'c${d}';",
+    "- -' $N'; - --'$a'; !-'$b'; -~'${c}d';",
 };
 
 TEST(Printer, RoundTripCorpus) {

@@ -625,7 +625,8 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("useMurklePause", &PlayState::useMurklePause)
       .method("set_songSpeed", &PlayState::set_songSpeed)
       .method("set_playbackRate", &PlayState::set_playbackRate)
-      .method("addTextToDebug", &PlayState::addTextToDebug)
+      .method("addTextToDebug",
+              [](PlayState& p, const std::string& text, int color) { p.addTextToDebug(text, color, true); })
       .method("reloadHealthBarColors", &PlayState::reloadHealthBarColors)
       .method("addCharacterToList", &PlayState::addCharacterToList)
       .method("startCharacterPos",

@@ -158,7 +158,9 @@ class PlayState : public backend::MusicBeatState {
                  const std::vector<std::string>& exclusions = {});
   void setOnHScript(const std::string& name, const runtime::Dynamic& value,
                     const std::vector<std::string>& exclusions = {});
-  void addTextToDebug(const std::string& text, int color);
+  // A line on the debug list, traced too; a script's own line (debugPrint, a line its
+  // debug mode asked for) is traced within the script's output allowance.
+  void addTextToDebug(const std::string& text, int color, bool scriptsOwn = false);
   runtime::Dynamic getLuaObject(const std::string& tag, bool text = true);
   // Script files, found in the mod folders, then under "assets/" (PlayStateScripts.cpp).
   bool startLuasNamed(const std::string& luaFile);

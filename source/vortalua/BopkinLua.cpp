@@ -22,6 +22,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptOutput.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
@@ -423,10 +424,11 @@ bool BopkinLua::getBool(const std::string& variable) {
 void BopkinLua::luaTrace(const std::string& text, const TraceOptions& options) {
   if (!options.ignoreDebugMode && !getBool("luaDebugMode")) return;
   if (options.deprecated && !getBool("luaDeprecatedWarnings")) return;
-  // The play state's debug list writes the trace line itself.
+  // The play state's debug list writes the trace line itself. A line the game must say
+  // is always said; one the script's debug mode asked for is its own output.
   if (states::PlayState* game = states::PlayState::instance)
-    game->addTextToDebug(text, options.color);
-  else
+    game->addTextToDebug(text, options.color, !options.ignoreDebugMode);
+  else if (options.ignoreDebugMode || runtime::ScriptOutput::allow(text.size() + 1))
     runtime::trace(text);
 }
 

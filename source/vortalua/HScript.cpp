@@ -153,7 +153,7 @@ void HScript::presetFunctions() {
   define("removeVar", [](Args a) { return Dynamic(LuaUtils::game().variables->remove(Dynamic(text(argAt(a, 0))))); });
   define("debugPrint", [](Args a) {
     const Dynamic& color = argAt(a, 1);
-    LuaUtils::game().addTextToDebug(text(argAt(a, 0)), color.isNull() ? int(0xFFFFFFFF) : color.toInt());
+    LuaUtils::game().addTextToDebug(text(argAt(a, 0)), color.isNull() ? int(0xFFFFFFFF) : color.toInt(), true);
     return Dynamic();
   });
   define("createGlobalCallback", [self](Args a) {

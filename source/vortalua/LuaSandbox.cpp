@@ -71,6 +71,9 @@ void pushOriginal(lua_State* L, const char* name) {
   lua_remove(L, -2);
 }
 
+// The library's handles on the game's console, kept with the originals.
+const char* const kConsoles[] = {"io.stdout", "io.stderr"};
+
 // Calls the state's own `name` with the arguments on the stack.
 int callOriginal(lua_State* L, const char* name) {
   pushOriginal(L, name);
@@ -164,17 +167,39 @@ int ioOpen(lua_State* L) {
   return openForWriting(L, shown, mode);
 }
 
-// A handle's write, counted to the quota of the mod that opened the file first.
+// The bytes a write call hands over (its strings and numbers, from 2 on).
+std::size_t bytesToWrite(lua_State* L) {
+  std::size_t bytes = 0;
+  for (int i = 2; i <= lua_gettop(L); ++i) {
+    size_t length = 0;
+    if (lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TNUMBER) lua_tolstring(L, i, &length);
+    bytes += length;
+  }
+  return bytes;
+}
+
+// Whether the handle at 1 is the game's standard output or standard error.
+bool isConsole(lua_State* L) {
+  for (const char* name : kConsoles) {
+    pushOriginal(L, name);
+    const bool same = lua_rawequal(L, 1, -1);
+    lua_pop(L, 1);
+    if (same) return true;
+  }
+  return false;
+}
+
+// A handle's write, counted to the quota of the mod that opened the file first; on the
+// console, within the script's output allowance, as print is.
 int fileWrite(lua_State* L) {
   const auto found = openWrites().find(lua_touserdata(L, 1));
   if (found != openWrites().end()) {
-    std::int64_t bytes = 0;
-    for (int i = 2; i <= lua_gettop(L); ++i) {
-      size_t length = 0;
-      if (lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TNUMBER) lua_tolstring(L, i, &length);
-      bytes += static_cast<std::int64_t>(length);
-    }
+    const auto bytes = static_cast<std::int64_t>(bytesToWrite(L));
     orRaise(L, [&] { runtime::sys::ScriptWrite::charge(found->second.owner, bytes, found->second.shown); });
+  } else if (isConsole(L) && !runtime::ScriptOutput::allow(bytesToWrite(L))) {
+    // Dropped as a suppressed print is: the library writes nothing and answers as for
+    // a write that went through.
+    lua_settop(L, 1);
   }
   return callOriginal(L, "file.write");
 }
@@ -387,6 +412,13 @@ void keepOriginals(lua_State* L, int opened) {
     }
     lua_pop(L, 1);
   }
+  pushLibrary(L, opened, "io", false);
+  if (lua_istable(L, -1))
+    for (const char* console : kConsoles) {
+      lua_getfield(L, -1, std::strchr(console, '.') + 1);
+      lua_setfield(L, -3, console);
+    }
+  lua_pop(L, 1);
   luaL_getmetatable(L, LUA_FILEHANDLE);
   if (lua_istable(L, -1))
     for (const auto& method : kFileMethods) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -72,6 +73,30 @@ class ScriptBudget : public LuaFixture {
       if (t == text) ++n;
     }
     return n;
+  }
+  // What reaches the console while work runs: the bytes written to standard output and
+  // standard error, and the lines traced (the suppression line not counted).
+  std::size_t consoleBytes(const std::function<void()>& work) {
+    const std::filesystem::path file = gameFolder() / "console.txt";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int into = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::dup(1), err = ::dup(2);
+    ::dup2(into, 1);
+    ::dup2(into, 2);
+    ::close(into);
+    traces.clear();
+    work();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::close(out);
+    ::close(err);
+    std::size_t bytes = std::filesystem::file_size(file);
+    for (const std::string& line : traces)
+      if (!line.ends_with(": output suppressed")) bytes += line.size() + 1;
+    return bytes;
   }
   // Memory runs out long before time does.
   void onlyMemoryCounts() { WorkBudget::bound = WorkBudget::hardBound = 1e9; }
@@ -606,27 +631,51 @@ TEST_F(ScriptBudget, PrintingPastTheOutputAllowanceIsSuppressedWithOneLine) {
   WorkBudget::setClock(&slowClock);
   WorkBudget::bound = WorkBudget::hardBound = 1e9;
   runtime::ScriptOutput::reset();
+  // Each prints about 400 KB, past the 256 KiB burst; about the burst reaches the console
+  // (with the little that fills again, and the game's own lines).
+  const auto heard = [](std::size_t bytes) {
+    const double burst = runtime::ScriptOutput::burst;
+    return bytes <= burst * 1.05 && bytes >= burst / 2;
+  };
   const Attack printers[] = {
       {"luaPrint", "function onUpdate() for i = 1, 4000 do print(('x'):rep(100)) end end"},
+      {"luaIoWrite", "function onUpdate() for i = 1, 4000 do io.write(('x'):rep(99), 1) end end"},
+      {"luaStdout", "function onUpdate() for i = 1, 4000 do assert(io.stdout:write(('x'):rep(100))) end end"},
+      {"luaStderr", "function onUpdate() for i = 1, 4000 do io.stderr:write(('x'):rep(100)) end end"},
+      {"luaOutputStderr", "function onUpdate() io.output(io.stderr) for i = 1, 4000 do io.write(('x'):rep(100)) end end"},
+      {"luaDebugPrint", "function onUpdate() for i = 1, 4000 do debugPrint(('x'):rep(100)) end end"},
+      // The lines its debug mode shows are the script's own output too.
+      {"luaDebugMode",
+       "luaDebugMode = true function onUpdate() for i = 1, 4000 do removeLuaScript(('x'):rep(100)) end end"},
   };
   for (const Attack& printer : printers) {
-    traces.clear();
     auto s = run(printer.name, printer.body);
-    call(*s, "onUpdate");
-    EXPECT_EQ(count(std::string("lua/") + printer.name + ".lua: output suppressed"), 1);
+    EXPECT_PRED1(heard, consoleBytes([&] { call(*s, "onUpdate"); })) << printer.name;
+    EXPECT_EQ(count(std::string("lua/") + printer.name + ".lua: output suppressed"), 1) << printer.name;
     s->stop();
   }
   const Attack hxPrinters[] = {
       {"hxTrace", "function onUpdate() { for (i in 0...4000) trace(StringTools.lpad('', 'x', 100)); }"},
       {"sysPrint", "function onUpdate() { for (i in 0...4000) Sys.println(StringTools.lpad('', 'x', 100)); }"},
+      {"sysPrintNoLine", "function onUpdate() { for (i in 0...4000) Sys.print(StringTools.lpad('', 'x', 100)); }"},
+      {"hxDebugPrint", "function onUpdate() { for (i in 0...4000) debugPrint(StringTools.lpad('', 'x', 100)); }"},
+      {"hxDebugList", "function onUpdate() { for (i in 0...4000) game.addTextToDebug(StringTools.lpad('', 'x', 100), 0); }"},
   };
   for (const Attack& printer : hxPrinters) {
-    traces.clear();
     HScript* s = startHx(printer.name, printer.body);
     ASSERT_TRUE(s);
-    playState()->callOnHScript("onUpdate");
-    EXPECT_EQ(count(std::string("hx/") + printer.name + ".hx: output suppressed"), 1);
+    EXPECT_PRED1(heard, consoleBytes([&] { playState()->callOnHScript("onUpdate"); })) << printer.name;
+    EXPECT_EQ(count(std::string("hx/") + printer.name + ".hx: output suppressed"), 1) << printer.name;
   }
+  // What the game says about a script is said however much it printed.
+  WorkBudget::bound = 0.05;
+  traces.clear();
+  auto spinner = run("floodThenSpin",
+                     "function onUpdate() for i = 1, 4000 do debugPrint(('x'):rep(100)) end while true do end end");
+  call(*spinner, "onUpdate");
+  EXPECT_EQ(count("lua/floodThenSpin.lua: output suppressed"), 1);
+  EXPECT_EQ(count("lua/floodThenSpin.lua: onUpdate ran past its work budget and was ended"), 1) << lastLines();
+  spinner->stop();
   runtime::ScriptOutput::reset();
   EXPECT_TRUE(toTheEnd());
 }

@@ -176,7 +176,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
       .global("debugPrint",
               [](const LuaArgs& a) {
                 LuaUtils::game().addTextToDebug(a.missing(0) ? std::string() : a.value(0).toString(),
-                                                int(backend::CoolUtil::colorFromString(a.text(1, "WHITE"))));
+                                                int(backend::CoolUtil::colorFromString(a.text(1, "WHITE"))), true);
                 return Dynamic();
               })
       .local("close", [&funk, self](const LuaArgs&) {

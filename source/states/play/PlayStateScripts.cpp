@@ -11,6 +11,7 @@
 #include "flixel/util/FlxColor.h"
 #include "hscriptBase/Interp.h"
 #include "runtime/ScriptError.h"
+#include "runtime/ScriptOutput.h"
 #include "runtime/Trace.h"
 #include "states/play/HookDispatch.h"
 #include "states/play/PlayKit.h"
@@ -238,9 +239,10 @@ void PlayState::setOnHScript(const std::string& name, const Dynamic& value,
   HookDispatch::setOn(hscriptArray.get(), "origin", name, value, exclusions);
 }
 
-void PlayState::addTextToDebug(const std::string& text, int color) {
+void PlayState::addTextToDebug(const std::string& text, int color, bool scriptsOwn) {
   // Traced too, so a bug report carries what the player saw on screen.
-  runtime::trace("[debug] " + text);
+  const std::string traced = "[debug] " + text;
+  if (!scriptsOwn || runtime::ScriptOutput::allow(traced.size() + 1)) runtime::trace(traced);
   if (!luaDebugGroup) return;
   vortalua::DebugLuaText* line = luaDebugGroup->recycle([] { return runtime::make<vortalua::DebugLuaText>(); });
   line->setText(text);
