@@ -12,19 +12,30 @@ namespace backend {
 
 using runtime::Dynamic;
 
-std::optional<std::string> ContentFile::text(std::string_view path, bool emptyIsDamage) {
+namespace {
+// The file's text, or what is wrong with it in `problem`. Nothing and no problem when
+// there is no such file, or when it cannot be read (the file reader tells that).
+std::optional<std::string> readText(std::string_view path, bool emptyIsDamage, std::string& problem) {
+  problem.clear();
   if (!GameFiles::exists(path)) return std::nullopt;
   std::optional<std::string> text = GameFiles::tryReadText(path);
   if (!text) return std::nullopt;
-  const char* problem = nullptr;
   if (CoolUtil::trimmed(*text).empty()) {
-    if (!emptyIsDamage) return std::nullopt;
-    problem = "empty";
-  } else if (text->find('\0') != std::string::npos || !runtime::utf8::valid(*text))
+    if (emptyIsDamage) problem = "empty";
+  } else if (text->find('\0') != std::string::npos || !runtime::utf8::valid(*text)) {
     problem = "not text (it holds binary bytes)";
-  if (!problem) return text;
-  runtime::traceDamagedFile(path, problem);
+  } else {
+    return text;
+  }
   return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> ContentFile::text(std::string_view path, bool emptyIsDamage) {
+  std::string problem;
+  std::optional<std::string> text = readText(path, emptyIsDamage, problem);
+  if (!problem.empty()) runtime::traceDamagedFile(path, problem);
+  return text;
 }
 
 std::vector<std::string> ContentFile::lines(std::string_view path, bool emptyIsDamage) {
@@ -58,11 +69,16 @@ std::string ContentFile::parseRecord(std::string_view text, std::string_view key
   return {};
 }
 
+std::string ContentFile::readRecord(std::string_view path, std::string_view key, Dynamic& out) {
+  out = Dynamic();
+  std::string problem;
+  std::optional<std::string> content = readText(path, true, problem);
+  return content ? parseRecord(*content, key, out) : problem;
+}
+
 Dynamic ContentFile::record(std::string_view path, std::string_view key) {
-  std::optional<std::string> content = text(path);
-  if (!content) return Dynamic();
   Dynamic out;
-  const std::string problem = parseRecord(*content, key, out);
+  const std::string problem = readRecord(path, key, out);
   if (!problem.empty()) runtime::traceDamagedFile(path, problem);
   return out;
 }

@@ -26,6 +26,10 @@ class ContentFile {
   // record going to `out`: empty, not JSON, no object, or (with `key`) no object under
   // `key`.
   static std::string parseRecord(std::string_view text, std::string_view key, runtime::Dynamic& out);
+  // The record of a JSON file read leniently, with no line: what is wrong with the file
+  // ("" when nothing or there is no such file), the record going to `out`. For a reader
+  // that tells the problem itself.
+  static std::string readRecord(std::string_view path, std::string_view key, runtime::Dynamic& out);
   // The record of a JSON file read leniently; null when there is none or after the line.
   static runtime::Dynamic record(std::string_view path, std::string_view key = {});
   // How a value reads in those lines: "a number", "a list", "an object"...

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 #include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
@@ -26,11 +27,18 @@ runtime::Ref<runtime::ArrayBase> Mods::ignoreModFolders =
 runtime::Ref<runtime::ArrayBase> Mods::globalMods = Records::stringList({});
 bool Mods::updatedOnState = false;
 
-// A fresh launch has no mod chosen and no global mods read.
+namespace {
+// What each damaged pack file was last told to have. Every screen that lists the global
+// mods reads the packs again; a damage is told once, and again only once it changed.
+std::map<std::string, std::string> packProblemsTold;
+}  // namespace
+
+// A fresh launch has no mod chosen, no global mods read and no damaged pack told yet.
 [[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
   Mods::currentModDirectory.clear();
   Mods::globalMods = Records::stringList({});
   Mods::updatedOnState = false;
+  packProblemsTold.clear();
 });
 
 namespace {
@@ -145,7 +153,15 @@ Dynamic Mods::getPack(std::optional<std::string_view> folder) {
   std::string name(folder ? *folder : std::string_view(currentModDirectory));
   std::string path = "mods/" + name + "/pack.json";
   if (!SafePath::check(path, "mod pack")) return Dynamic();
-  return ContentFile::record(path);
+  Dynamic pack;
+  const std::string problem = ContentFile::readRecord(path, {}, pack);
+  if (problem.empty()) {
+    packProblemsTold.erase(path);
+  } else if (packProblemsTold[path] != problem) {
+    packProblemsTold[path] = problem;
+    runtime::traceDamagedFile(path, problem);
+  }
+  return pack;
 }
 
 std::vector<std::string> Mods::directoriesWithFile(std::string_view basePath, std::string_view fileName,

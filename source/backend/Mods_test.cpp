@@ -1,5 +1,7 @@
 #include "backend/Mods.h"
 
+#include <algorithm>
+
 #include "backend/GameFiles.h"
 #include "backend/Song.h"
 #include "backend/StageData.h"
@@ -107,6 +109,35 @@ TEST_F(ModList, GlobalModsNeedAnEnabledModWithANumericOrTrueFlag) {
   write("modsList.txt", "goodmod|0");
   Mods::updatedOnState = false;
   EXPECT_EQ(Mods::pushGlobalMods()->length(), 0);
+}
+
+// Every screen that lists the global mods reads the packs again: a damaged pack is told
+// once, a new damage in it once more, and a mended pack damaged again is told again.
+TEST_F(ModList, ADamagedPackIsToldOnceForEachDamage) {
+  write("modsList.txt", "brokenmod|1\ngoodmod|1");
+  auto told = [&] {
+    return std::count_if(traces.begin(), traces.end(), [](const std::string& line) {
+      return line.starts_with("Damaged file mods/brokenmod/pack.json: ");
+    });
+  };
+  for (int visit = 0; visit < 3; ++visit) Mods::pushGlobalMods();
+  Mods::currentModDirectory = "brokenmod";
+  EXPECT_TRUE(Mods::getPack().isNull());
+  EXPECT_EQ(told(), 1);
+  write("mods/brokenmod/pack.json", "[1, 2]");
+  Mods::pushGlobalMods();
+  Mods::pushGlobalMods();
+  EXPECT_EQ(told(), 2);
+  EXPECT_TRUE(traced({"mods/brokenmod/pack.json: expected an object, got a list"}));
+  write("mods/brokenmod/pack.json", "{\"runsGlobally\": true}");
+  EXPECT_EQ(backend::Records::strings(Mods::pushGlobalMods().get()), (Names{"brokenmod", "goodmod"}));
+  write("mods/brokenmod/pack.json", "[1, 2]");
+  Mods::pushGlobalMods();
+  EXPECT_EQ(told(), 3);
+  // A fresh launch tells it again.
+  resetContentState();
+  Mods::pushGlobalMods();
+  EXPECT_EQ(told(), 4);
 }
 
 TEST_F(ModList, PackOfTheCurrentMod) {

@@ -3,6 +3,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "backend/Conductor.h"
@@ -355,6 +356,27 @@ TEST_F(TitleScreen, LeavingWithAnUpdateDueOpensTheOutdatedNotice) {
   seconds(2.5);
   EXPECT_EQ(screenName(), "states.OutdatedState");
   EXPECT_TRUE(TitleState::closedState);
+}
+
+// The title and then the main menu each read the packs of the enabled mods: a damaged
+// one is still told once at launch.
+TEST_F(TitleScreen, ADamagedModPackIsToldOnceAtLaunch) {
+  std::filesystem::remove(folder_ / "mods");
+  std::filesystem::create_directories(folder_ / "mods" / "mire");
+  std::ofstream(folder_ / "mods" / "mire" / "pack.json") << R"({"name": "Mire", "runsGlo)";
+  std::ofstream(folder_ / "modsList.txt") << "mire|1\n";
+  answeredFlashing();
+  start(runtime::make<TitleState>());
+  seconds(1.1);
+  tap(SDLK_RETURN);
+  tap(SDLK_RETURN);
+  seconds(2.3);
+  ASSERT_EQ(screenName(), "states.MainMenuState");
+  EXPECT_EQ(backend::Mods::currentModDirectory, "mire");
+  const auto told = std::count_if(traces.begin(), traces.end(), [](const std::string& line) {
+    return line.starts_with("Damaged file mods/mire/pack.json: not JSON: ");
+  });
+  EXPECT_EQ(told, 1);
 }
 
 // Intro lines from the game's file and the mods' files: each line once, blank lines
