@@ -7,20 +7,20 @@
 
 #include "hscriptBase/Names.h"
 #include "hscriptBase/Program.h"
-#include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/Tools.h"
 #include "macro/Macro.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/EReg.h"
 #include "runtime/Function.h"
-#include "runtime/Reflect.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/sys/RegularFile.h"
 #include "runtime/sys/Sandbox.h"
+#include "tea/ClassBackend.h"
+#include "tea/PlainBackend.h"
 #include "tea/ScriptException.h"
 #include "tea/backend/SScriptX.h"
 
@@ -31,12 +31,6 @@ using runtime::Ref;
 using runtime::haxe::ds::StringMap;
 
 namespace {
-
-double nowSeconds() {
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return ms <= 0 ? 0.0 : double(ms) / 1000.0;
-}
 
 bool& definesFlag() {
   static bool loaded = false;
@@ -79,6 +73,12 @@ std::string failureText() { return hscriptBase::Interp::caughtText(); }
 
 // ---------------------------------------------------------------------------------
 // Statics
+
+double SScript::now() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return ms <= 0 ? 0.0 : double(ms) / 1000.0;
+}
 
 Ref<StringMap>& SScript::global() {
   static Ref<StringMap> map = runtime::make<StringMap>();
@@ -159,8 +159,12 @@ std::vector<Ref<SScript>> SScript::listScripts(std::string path, std::vector<std
 // Construction and loading
 
 SScript::SScript(const std::string& scriptPath, bool presetFlag, bool startExecute)
-    : notAllowedClasses(runtime::make<runtime::Array>()), parsingExceptions(runtime::make<runtime::Array>()) {
-  double start = nowSeconds();
+    : notAllowedClasses(runtime::make<runtime::Array>()),
+      parsingExceptions(runtime::make<runtime::Array>()),
+      plain_(std::make_unique<PlainBackend>(*this)),
+      classMode_(std::make_unique<ClassBackend>(*this)),
+      backend_(plain_.get()) {
+  double start = now();
   loadDefines();
   if (defaultTypeCheck()) typeCheck = *defaultTypeCheck();
   if (defaultClassSupport()) classSupport = *defaultClassSupport();
@@ -182,7 +186,7 @@ SScript::SScript(const std::string& scriptPath, bool presetFlag, bool startExecu
     doFile(scriptPath);
     if (startExecute) execute();
     traceTiming();
-    lastReportedTime = nowSeconds() - start;
+    lastReportedTime = now() - start;
   } catch (...) {
     lastReportedTime = -1;
   }
@@ -238,10 +242,7 @@ void SScript::doFile(const std::string& scriptPath) {
     scriptFile = "";
     script = scriptPath;
   }
-  if (scriptX)
-    registerAs(scriptX->scriptFile);
-  else
-    registerAs(!scriptFile.empty() ? scriptFile : script);
+  registerAs(backend_->registryKey());
 }
 
 bool SScript::readSource(const std::string& path, std::string& text) {
@@ -317,38 +318,33 @@ void SScript::budgetEnded() {
 }
 
 void SScript::execute() {
-  if (destroyed_ || scriptX || !interp || !active) return;
-  if (!script.empty()) runText(origin());
+  if (!destroyed_) backend_->execute(false);
 }
 
 void SScript::executeKeepingParseErrors() {
-  if (destroyed_ || scriptX || !interp || !active || script.empty()) return;
-  runTree(
-      [&]() -> std::shared_ptr<hscriptBase::Tree> {
-        try {
-          return parseScript(origin());
-        } catch (...) {
-          if (runtime::WorkBudget::spent()) throw;
-          keepException(failureText());
-          return nullptr;
-        }
-      },
-      originName());
+  if (!destroyed_) backend_->execute(true);
+}
+
+Ref<backend::SScriptX> SScript::scriptX() const { return classMode_->x; }
+
+void SScript::setScriptX(Ref<backend::SScriptX> x) {
+  classMode_->x = std::move(x);
+  backend_ = classMode_->x ? static_cast<ScriptBackend*>(classMode_.get()) : plain_.get();
 }
 
 void SScript::loadClassMode(const std::string& pathOrText) {
   // A module that does not parse is kept among the parse failures, not dropped unseen.
   try {
-    scriptX = runtime::make<backend::SScriptX>(pathOrText, this);
+    setScriptX(runtime::make<backend::SScriptX>(pathOrText, this));
   } catch (...) {
     keepException(failureText());
-    scriptX = Ref<backend::SScriptX>();
+    setScriptX(Ref<backend::SScriptX>());
   }
 }
 
 SScript* SScript::doString(const std::string& textIn, const std::string& originIn) {
   if (destroyed_) return nullptr;
-  double start = nowSeconds();
+  double start = now();
   try {
     std::string text = textIn;
     std::string org;
@@ -364,24 +360,7 @@ SScript* SScript::doString(const std::string& textIn, const std::string& originI
       scriptFile = text;
       text = content;
     }
-    if (scriptX) {
-      registerAs(text);
-      scriptX->doString(text, &org);
-      return this;
-    }
-    if (!active || !interp) return nullptr;
-    script = text;
-    registerAs(script);
-    try {
-      runText(org);
-    } catch (...) {
-      std::string why = failureText();
-      script = "";
-      keepException(why);
-      if (classSupport) loadClassMode(text);
-    }
-    lastReportedTime = nowSeconds() - start;
-    traceTiming();
+    return backend_->doString(text, org, start);
   } catch (...) {
     lastReportedTime = -1;
   }
@@ -423,50 +402,16 @@ SScript* SScript::set(const Dynamic& key, const Dynamic& obj) {
                                (cls && cls->info() ? cls->info()->name() : obj.toString()) + ")");
   }
   if (classSupport) backend::SScriptX::sharedVariables()[name] = obj;
-  if (scriptX) {
-    scriptX->set(name, obj);
-  } else if (interp && active) {
-    interp->variables().put(hscriptBase::Names::intern(name), obj);
-  } else {
-    traceIf(interp ? "This script is not active!" : "This script is unusable!");
-  }
+  backend_->set(name, obj);
   return this;
 }
 
-Dynamic SScript::get(const std::string& name) {
-  if (destroyed_) return Dynamic();
-  if (scriptX) {
-    auto* slot = scriptX->interpEX ? scriptX->interpEX->variables().lookup(hscriptBase::Names::intern(name)) : nullptr;
-    if (!slot) return Dynamic();
-    return slot->value.as<hscriptBase::ScriptFunction>() ? Dynamic("#fun") : slot->value;
-  }
-  if (!interp || !active) {
-    traceIf(interp ? "This script is not active!" : "This script is unusable!");
-    return Dynamic();
-  }
-  hscriptBase::Symbol s = hscriptBase::Names::intern(name);
-  if (hscriptBase::LocalEntry* l = interp->findLocal(s)) return l->r;
-  if (auto* slot = interp->variables().lookup(s)) return slot->value;
-  return Dynamic();
-}
+Dynamic SScript::get(const std::string& name) { return destroyed_ ? Dynamic() : backend_->get(name); }
 
-bool SScript::exists(const std::string& name) {
-  if (destroyed_) return false;
-  if (scriptX) return scriptX->interpEX && scriptX->interpEX->variables().has(hscriptBase::Names::intern(name));
-  if (!interp) return false;
-  hscriptBase::Symbol s = hscriptBase::Names::intern(name);
-  return interp->findLocal(s) != nullptr || interp->variables().has(s);
-}
+bool SScript::exists(const std::string& name) { return !destroyed_ && backend_->exists(name); }
 
 SScript* SScript::unset(const std::string& name) {
-  if (destroyed_) return nullptr;
-  if (scriptX) {
-    if (scriptX->interpEX) scriptX->interpEX->variables().erase(hscriptBase::Names::intern(name));
-    backend::SScriptX::sharedVariables().erase(name);
-    return this;
-  }
-  if (!interp || !active) return nullptr;
-  if (!interp->variables().erase(hscriptBase::Names::intern(name))) return nullptr;
+  if (destroyed_ || !backend_->unset(name)) return nullptr;
   return this;
 }
 
@@ -495,24 +440,14 @@ SScript* SScript::setClassString(const std::string& dotted) {
 Dynamic SScript::locals() {
   if (destroyed_) return Dynamic();
   auto map = runtime::make<StringMap>();
-  hscriptBase::Interp* in = scriptX && scriptX->interpEX ? scriptX->interpEX.get() : interp.get();
-  if (in)
+  if (hscriptBase::Interp* in = backend_->currentInterp())
     for (const auto& [sym, value] : in->currentLocals()) map->set(Dynamic(hscriptBase::Names::string(sym)), value);
   return Dynamic(map);
 }
 
 SScript* SScript::clear() {
   if (destroyed_) return nullptr;
-  if (scriptX) {
-    if (scriptX->interpEX) scriptX->interpEX->variables().clearAll();
-    return this;
-  }
-  if (!interp) return this;
-  hscriptBase::Variables& vars = interp->variables();
-  for (hscriptBase::Symbol s : vars.names()) {
-    const std::string& n = hscriptBase::Names::text(s);
-    if (n != "true" && n != "false" && n != "null" && n != "trace") vars.erase(s);
-  }
+  backend_->clear();
   return this;
 }
 
@@ -537,46 +472,28 @@ Dynamic SScript::set_customOrigin(const std::string& value) {
 std::string SScript::toString() const {
   if (destroyed_) return "null";
   if (!scriptFile.empty()) return scriptFile;
-  return scriptX ? "[SScriptX SScriptX]" : "[SScript SScript]";
+  return backend_->typeName();
 }
 
-bool SScript::exMode() const { return !destroyed_ && scriptX; }
+bool SScript::exMode() const { return !destroyed_ && backend_->exMode(); }
 
 Dynamic SScript::classes() const {
   if (destroyed_) return Dynamic();
   auto map = runtime::make<StringMap>();
-  if (scriptX)
-    for (const auto& [name, instance] : scriptX->classes)
-      if (instance) map->set(Dynamic(name), Dynamic(instance));
+  backend_->listClasses(*map);
   return Dynamic(map);
 }
 
-Dynamic SScript::currentClass() const {
-  if (destroyed_ || !scriptX || !scriptX->currentClass) return Dynamic();
-  return Dynamic(*scriptX->currentClass);
-}
+Dynamic SScript::currentClass() const { return destroyed_ ? Dynamic() : backend_->currentClass(); }
 
-Dynamic SScript::currentScriptClass() const {
-  if (destroyed_ || !scriptX) return Dynamic();
-  return Dynamic(scriptX->currentScriptClass);
-}
+Dynamic SScript::currentScriptClass() const { return destroyed_ ? Dynamic() : backend_->currentScriptClass(); }
 
-Dynamic SScript::currentSuperClass() const {
-  if (destroyed_ || !scriptX) return Dynamic();
-  return scriptX->get_currentSuperClass();
-}
+Dynamic SScript::currentSuperClass() const { return destroyed_ ? Dynamic() : backend_->currentSuperClass(); }
 
-Dynamic SScript::get_packagePath() const {
-  if (destroyed_) return Dynamic();
-  if (scriptX) return scriptX->interpEX && scriptX->interpEX->pkg ? Dynamic(*scriptX->interpEX->pkg) : Dynamic();
-  return Dynamic(packagePath);
-}
+Dynamic SScript::get_packagePath() const { return destroyed_ ? Dynamic() : backend_->packagePath(); }
 
 Dynamic SScript::set_currentClass(const Dynamic& name) {
-  if (destroyed_ || !scriptX) return Dynamic();
-  std::string n = name.isNull() ? std::string() : name.toString();
-  scriptX->set_currentClass(name.isNull() ? nullptr : &n);
-  return name;
+  return destroyed_ ? Dynamic() : backend_->setCurrentClass(name);
 }
 
 // ---------------------------------------------------------------------------------
@@ -585,7 +502,7 @@ Dynamic SScript::set_currentClass(const Dynamic& name) {
 Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
   if (destroyed_) return Ref<ScriptCallResult>();
   Ref<SScript> keepHost(this);
-  double start = nowSeconds();
+  double start = now();
   std::string name = scriptFile;
   auto record = runtime::make<ScriptCallResult>();
   record->calledFunction = func;
@@ -604,49 +521,16 @@ Ref<ScriptCallResult> SScript::call(const Dynamic& func, const Dynamic& args) {
   }
   Running running(*this);
   const std::size_t chargedBefore = runtime::WorkBudget::charged();
-  if (scriptX) {
-    Ref<backend::SScriptX> x = scriptX;
-    Ref<backend::ClassCallResult> result = x->callFunction(fname, Dynamic(), nullptr);
-    lastReportedCallTime = nowSeconds() - start;
-    if (!result->succeeded) {
-      lastReportedCallTime = -1;
-      // The shared empty list of successes is never written; failures have their own.
-      if (parsingExceptions)
-        for (const Dynamic& e : parsingExceptions->items) result->report(e.toString());
-    }
-    endOfCall(budget, chargedBefore);
-    return result;
-  }
-  try {
-    if (exists(fname) && !runtime::Reflect::isFunction(get(fname))) {
-      traceIf(fname + " is not a function");
-      record->report(fname + " is not a function");
-    } else if (!interp) {
-      traceIf("Interpreter is null!");
-      record->report("Interpreter is null!");
-    } else if (!exists(fname)) {
-      std::string msg = "Function " + fname + " does not exist in " + name + ".";
-      traceIf(msg);
-      record->report(name.empty() ? "Function " + fname + " does not exist in SScript instance." : msg);
-    } else {
-      std::vector<Dynamic> list = hscriptBase::Interp::argList(args);
-      Dynamic fn = get(fname);
-      Ref<hscriptBase::Interp> keep = interp;
-      Dynamic result = keep->call(Dynamic(), fn, runtime::Args(list.data(), list.size()));
-      record->succeeded = true;
-      record->returnValue = result;
-    }
-  } catch (...) {
-    record->report(failureText());
-  }
-  lastReportedCallTime = nowSeconds() - start;
-  if (!record->succeeded) {
+  Ref<ScriptCallResult> result = backend_->call(fname, args, record);
+  lastReportedCallTime = now() - start;
+  if (!result->succeeded) {
     lastReportedCallTime = -1;
+    // The shared empty list of a class call's success is never written; failures have their own.
     if (parsingExceptions)
-      for (const Dynamic& e : parsingExceptions->items) record->report(e.toString());
+      for (const Dynamic& e : parsingExceptions->items) result->report(e.toString());
   }
   endOfCall(budget, chargedBefore);
-  return record;
+  return result;
 }
 
 void SScript::destroy() {
@@ -654,7 +538,6 @@ void SScript::destroy() {
   runtime::ScriptMemory::forget(memoryName());
   unregister(script);
   unregister(scriptFile);
-  if (scriptX) unregister(scriptX->scriptFile);
   // Texts run earlier through doString registered this host too; a destroyed host stays
   // under none of them (hosts registered later under the same keys keep theirs).
   if (global())
@@ -663,11 +546,8 @@ void SScript::destroy() {
   if (classSupport && interp)
     for (hscriptBase::Symbol sym : interp->variables().names())
       backend::SScriptX::sharedVariables().erase(hscriptBase::Names::text(sym));
-  if (scriptX) {
-    if (scriptX->interpEX) scriptX->interpEX->variables().clearAll();
-    scriptX->tea = nullptr;
-    scriptX = Ref<backend::SScriptX>();
-  }
+  backend_->destroy();
+  setScriptX(Ref<backend::SScriptX>());
   if (interp) {
     Ref<hscriptBase::Interp> old = std::move(interp);
     old->script = nullptr;
@@ -734,9 +614,9 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .prop("currentScriptClass", [](SScript& s) { return s.currentScriptClass(); })
       .prop("currentSuperClass", [](SScript& s) { return s.currentSuperClass(); })
       .prop(
-          "scriptX", [](SScript& s) { return runtime::Dynamic(s.scriptX); },
+          "scriptX", [](SScript& s) { return runtime::Dynamic(s.scriptX()); },
           [](SScript& s, const runtime::Dynamic& v) {
-            s.scriptX = runtime::Ref<tea::backend::SScriptX>(v.as<tea::backend::SScriptX>());
+            s.setScriptX(runtime::Ref<tea::backend::SScriptX>(v.as<tea::backend::SScriptX>()));
           })
       .method("get_exMode", [](SScript& s) { return s.exMode(); })
       .method("get_classes", [](SScript& s) { return s.classes(); })

@@ -24,6 +24,9 @@ namespace tea {
 namespace backend {
 class SScriptX;
 }
+class ScriptBackend;
+class PlainBackend;
+class ClassBackend;
 
 class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   VORTA_CLASS(SScript)
@@ -102,8 +105,10 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   bool debugTraces = false;
   std::string packagePath;
   runtime::Ref<runtime::Array> parsingExceptions;
-  // The class-mode host, once class mode took over (only with classSupport on).
-  runtime::Ref<backend::SScriptX> scriptX;
+  // The class-mode host, once class mode took over (only with classSupport on); null in
+  // the plain mode. Setting one switches to class mode, null back to the plain mode.
+  runtime::Ref<backend::SScriptX> scriptX() const;
+  void setScriptX(runtime::Ref<backend::SScriptX> x);
   // Calls of this script the work budget ended; at three it is destroyed.
   runtime::WorkBudget::Strikes strikes;
 
@@ -121,6 +126,10 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   virtual std::string memoryName() const;
 
  private:
+  friend class PlainBackend;
+  friend class ClassBackend;
+
+  static double now();
   // Sets one option on every registered script and runs again each one whose code is
   // not running now (the script that set the default keeps running as it was).
   static void setOnEveryScript(bool SScript::*flag, bool value);
@@ -144,6 +153,10 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   // script switched off when it holds too much.
   void endOfCall(const runtime::WorkBudget::Call& budget, std::size_t chargedBefore);
 
+  // The two modes; backend_ is the one in use.
+  std::unique_ptr<PlainBackend> plain_;
+  std::unique_ptr<ClassBackend> classMode_;
+  ScriptBackend* backend_ = nullptr;
   bool destroyed_ = false;
   // How many runs of this host's code are on the stack: a default set from inside a
   // script must not run that script again (it would set the default again, for ever).

@@ -29,7 +29,7 @@ TEST(SScriptXTest, HostInClassMode) {
   auto* record = dynamic_cast<ClassCallResult*>(r.get());
   ASSERT_TRUE(record);
   EXPECT_EQ(record->className.toString(), "Hooks");
-  auto* x = host->scriptX.get();
+  auto* x = host->scriptX().get();
   ASSERT_TRUE(x);
   std::string hooks = "Hooks";
   auto direct =

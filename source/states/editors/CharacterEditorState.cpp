@@ -866,13 +866,16 @@ void CharacterEditorState::getEvent(const std::string& id, runtime::Object* send
     updatePointerPos();
   } else if (stepper == healthColorStepperR.get() || stepper == healthColorStepperG.get() ||
              stepper == healthColorStepperB.get()) {
-    const int channel = stepper == healthColorStepperR.get() ? 0 : stepper == healthColorStepperG.get() ? 1 : 2;
-    auto& colors = character->healthColorArray;
-    if (!colors) colors = runtime::make<runtime::Array>();
-    while (colors->length() < 3) colors->push(Dynamic(0));
-    colors->setAt(channel, Dynamic(CharacterEditKit::roundHalfUp(value)));
-    applyHealthColor();
+    setHealthChannel(stepper == healthColorStepperR.get() ? 0 : stepper == healthColorStepperG.get() ? 1 : 2, value);
   }
+}
+
+void CharacterEditorState::setHealthChannel(int channel, double value) {
+  auto& colors = character->healthColorArray;
+  if (!colors) colors = runtime::make<runtime::Array>();
+  while (colors->length() < 3) colors->push(Dynamic(0));
+  colors->setAt(channel, Dynamic(CharacterEditKit::roundHalfUp(value)));
+  applyHealthColor();
 }
 
 // ---- widget actions
@@ -946,8 +949,9 @@ void CharacterEditorState::getIconColor() {
   healthColorStepperR->setValue((best >> 16) & 0xFF);
   healthColorStepperG->setValue((best >> 8) & 0xFF);
   healthColorStepperB->setValue(best & 0xFF);
+  int channel = 0;
   for (auto* stepper : {healthColorStepperR.get(), healthColorStepperG.get(), healthColorStepperB.get()})
-    getEvent(FlxUINumericStepper::CHANGE_EVENT, stepper, Dynamic(stepper->getValue()), Dynamic());
+    setHealthChannel(channel++, stepper->getValue());
 }
 
 void CharacterEditorState::toggleFlipX() {

@@ -147,6 +147,8 @@ class CharacterEditorState : public backend::MusicBeatState {
   // Sets the character's place from its position list.
   void placeCharacter(objects::Character& c) const;
   void applyHealthColor();
+  // One channel (0 red, 1 green, 2 blue) of the health bar colour, as its stepper gives it.
+  void setHealthChannel(int channel, double value);
 
   EditorFileExchange exchange_;
 };

@@ -7,8 +7,11 @@
 
 #include "art/Canvas.h"
 #include "art/SpriteSheet.h"
+#include "flixel/util/FlxColor.h"
 
 namespace contentgen {
+
+using flixel::util::FlxColor;
 
 namespace {
 
@@ -62,25 +65,6 @@ Canvas checkboxFrame(int w, int h, double ox, double oy, double tick, double pop
   Canvas c(w, h);
   drawCheckbox(c, ox, oy - 2, tick, pop);
   return c;
-}
-
-void hsvToRgb(double h, double s, double v, double& r, double& g, double& b) {
-  const double c = v * s, hp = std::fmod(h / 60.0, 6.0), x = c * (1 - std::fabs(std::fmod(hp, 2.0) - 1));
-  double r1 = 0, g1 = 0, b1 = 0;
-  if (hp < 1)
-    r1 = c, g1 = x;
-  else if (hp < 2)
-    r1 = x, g1 = c;
-  else if (hp < 3)
-    g1 = c, b1 = x;
-  else if (hp < 4)
-    g1 = x, b1 = c;
-  else if (hp < 5)
-    r1 = x, b1 = c;
-  else
-    r1 = c, b1 = x;
-  const double m = v - c;
-  r = r1 + m, g = g1 + m, b = b1 + m;
 }
 
 void putPixel(Canvas& c, int x, int y, uint32_t argb) {
@@ -186,12 +170,9 @@ void OptionsArt::noteColorMenu(const OutputDir& out) {
       if (edge <= 0) continue;
       double hue = std::atan2(dx, -dy) * 180.0 / M_PI;
       if (hue < 0) hue += 360;
-      double r, g, b;
-      hsvToRgb(hue, std::min(1.0, dist / radius), 1.0, r, g, b);
+      const uint32_t rgb = uint32_t(FlxColor::fromHSB(hue, std::min(1.0, dist / radius), 1.0)) & 0xFFFFFFu;
       const uint32_t a = static_cast<uint32_t>(std::lround(edge * 255));
-      putPixel(wheel, x, y,
-               (a << 24) | (uint32_t(std::lround(r * 255)) << 16) | (uint32_t(std::lround(g * 255)) << 8) |
-                   uint32_t(std::lround(b * 255)));
+      putPixel(wheel, x, y, (a << 24) | rgb);
     }
   }
   out.writeBytes(dir + "colorWheel.png", wheel.png());
@@ -207,11 +188,7 @@ void OptionsArt::noteColorMenu(const OutputDir& out) {
     const double hue = x * 360.0 / kCols;
     const std::array<std::pair<double, double>, 4> sv = {{{1, 1}, {1, 0.7}, {1, 0.4}, {0.35, 1}}};
     for (int row = 0; row < 4; ++row) {
-      double r, g, b;
-      hsvToRgb(hue, sv[row].first, sv[row].second, r, g, b);
-      putPixel(palette, x, row,
-               0xFF000000u | (uint32_t(std::lround(r * 255)) << 16) | (uint32_t(std::lround(g * 255)) << 8) |
-                   uint32_t(std::lround(b * 255)));
+      putPixel(palette, x, row, uint32_t(FlxColor::fromHSB(hue, sv[row].first, sv[row].second)));
     }
     putPixel(palette, x, 4, 0xFF000000u | lanes[x]);
     const uint32_t grey = static_cast<uint32_t>(std::lround(255.0 * x / (kCols - 1)));

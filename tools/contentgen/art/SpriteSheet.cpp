@@ -9,35 +9,9 @@
 
 #include <fmt/format.h>
 
-namespace contentgen {
+#include "runtime/StringTools.h"
 
-namespace {
-std::string xmlEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-}  // namespace
+namespace contentgen {
 
 void SpriteSheet::add(const std::string& name, const Canvas& frame) {
   PixelRect r = frame.opaqueBounds();
@@ -127,13 +101,14 @@ void SpriteSheet::write(const OutputDir& out, std::string_view rel) const {
   const std::string relStr(rel);
   const std::string fileName = relStr.substr(relStr.find_last_of('/') + 1) + ".png";
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-  xml += fmt::format("<TextureAtlas imagePath=\"{}\">\n", xmlEscape(fileName));
+  xml += fmt::format("<TextureAtlas imagePath=\"{}\">\n", runtime::StringTools::htmlEscape(fileName, true));
   for (const Frame& f : frames_) {
     const PixelRect& img = place[f.image];
     xml += fmt::format(
         "  <SubTexture name=\"{}\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" frameX=\"{}\" "
         "frameY=\"{}\" frameWidth=\"{}\" frameHeight=\"{}\"/>\n",
-        xmlEscape(f.name), img.x, img.y, img.w, img.h, -f.trimX, -f.trimY, f.frameW, f.frameH);
+        runtime::StringTools::htmlEscape(f.name, true), img.x, img.y, img.w, img.h, -f.trimX, -f.trimY, f.frameW,
+        f.frameH);
   }
   xml += "</TextureAtlas>\n";
   out.writeBytes(relStr + ".png", sheet.png());

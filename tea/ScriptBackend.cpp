@@ -1,0 +1,7 @@
+#include "tea/ScriptBackend.h"
+
+namespace tea {
+
+ScriptBackend::~ScriptBackend() = default;
+
+}  // namespace tea
