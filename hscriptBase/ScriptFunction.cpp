@@ -49,7 +49,14 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   try {
     result = interp.callFunction(*this, args);
   } catch (...) {
-    if (!budget.ended()) throw;
+    if (!budget.ended()) {
+      // Called from inside a script, the failure is that script's to catch.
+      if (!budget.outermost()) throw;
+      // The game called it outside any script (a timer, a tween, a signal): the failure
+      // is said in one line, and the game goes on.
+      runtime::trace(where + ": " + kWhat + " failed: " + Interp::caughtText());
+      return runtime::Dynamic();
+    }
   }
   if (!budget.ended()) return result;
   // Ended by the budget: said and counted against the script (its third switches it off,

@@ -427,6 +427,21 @@ TEST_F(ScriptBudget, TimersAndTweensOfAScriptHaveABudgetToo) {
   EXPECT_TRUE(traced("ran past its work budget and was ended"));
 }
 
+TEST_F(ScriptBudget, ACallBackThatFailsIsSaidInOneLineAndTheSongPlaysOn) {
+  HScript* s = startHx("failing", R"(
+    function onCreate() {
+      new FlxTimer().start(0.01, function(t) missing.call());
+      FlxTween.num(0, 1, 0.01, {onComplete: function(t) throw 'bad'});
+    })");
+  ASSERT_TRUE(s);
+  frames(5);
+  const auto failed = std::count_if(traces.begin(), traces.end(), [](const std::string& t) {
+    return t.starts_with("hx/failing.hx: a function failed: ");
+  });
+  EXPECT_EQ(failed, 2) << lastLines();
+  EXPECT_TRUE(toTheEnd());
+}
+
 // Loops around a game function that takes 10 ms every time: the game's time is not the
 // script's work, but the call as a whole still has a hard limit.
 runtime::Ref<runtime::Function> slowGameFunction() {
