@@ -19,6 +19,8 @@ struct FuzzFolder {
   std::filesystem::path game;
   std::filesystem::path outside;
 
+  // Puts back the mod's links and pipe an earlier input removed.
+  void relink() const { makeModLinks(game, outside / "secret.txt"); }
   // Whether the folder beside the game folder holds only its secret, unchanged.
   bool outsideUntouched() const {
     std::error_code ec;
@@ -63,7 +65,7 @@ inline FuzzFolder enterFuzzFolder(int* argc, char*** argv, const std::string& na
   f.outside = f.game.parent_path() / ("vorta-" + name + "-outside-" + pid);
   std::filesystem::create_directories(f.outside);
   std::ofstream(f.outside / "secret.txt") << "secret";
-  makeModLinks(f.game, f.outside / "secret.txt");
+  f.relink();
   return f;
 }
 

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   // A text that names a file would be read from it: only script text is fuzzed here.
   if (text.empty() || text.find_first_of("{};()= \n") == std::string::npos) return 0;
+  folders.relink();
   auto host = runtime::make<tea::SScript>("", false, false);
   for (const char* name : {"Math", "Std", "StringTools", "Sys", "Date"})
     host->set(runtime::Dynamic(name), runtime::Dynamic(runtime::ClassValue::find(name)));

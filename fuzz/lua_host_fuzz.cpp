@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The game's own save, bound as the game binds it, in the fuzzed folder: scripts that
   // change and flush it write there, never to the player's saves.
   setenv("XDG_DATA_HOME", (folders.game / "userdata").c_str(), 1);
+  flixel::util::FlxSave::readUserDataFolder();
   flixel::FlxG::save->bind("bopkin", "MurkleCrew/MurkleFest");
   runtime::WorkBudget::bound = 0.01;
   vortalua::LuaState::memoryLimit = 64u << 20;
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  folders.relink();
   {
     std::ofstream("fuzz.lua", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
   }
