@@ -22,27 +22,41 @@ ScriptFunction::~ScriptFunction() {
 runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   if (!link || !link->interp) return runtime::Dynamic();
   runtime::Ref<ScriptFunction> keep(this);
+  // The call may end its own script (a third strike switches it off, a call back into
+  // the game may stop it): the interpreter stays until the call is over.
+  runtime::Ref<Interp> held(link->interp);
   // The game calls script functions outside hooks too (timers, tweens): those calls
   // have a budget of their own.
-  Interp& interp = *link->interp;
+  Interp& interp = *held;
   static const std::string kWhat = "a function";
-  const std::string where = runtime::WorkBudget::running() ? std::string() : interp.currentOrigin();
+  const std::string where = runtime::WorkBudget::running() ? std::string()
+                            : interp.script                 ? interp.script->budgetName()
+                                                            : interp.currentOrigin();
   runtime::WorkBudget::Call budget(where, kWhat);
   if (budget.refused()) return runtime::Dynamic();
   runtime::Dynamic result;
-  // Counted once the call is over, however it ended, while its budget still runs.
+  // Counted once the call is over, however it ended, while its budget still runs; not
+  // once the interpreter was let go of (its script's memory is forgotten).
   struct CountHeap {
     Interp& interp;
+    const InterpLink& link;
     const std::string& where;
     bool outermost;
     ~CountHeap() {
-      if (outermost) interp.countHeap(where, runtime::WorkBudget::charged());
+      if (outermost && link.interp == &interp) interp.countHeap(where, runtime::WorkBudget::charged());
     }
-  } countHeap{interp, where, budget.outermost()};
+  } countHeap{interp, *link, where, budget.outermost()};
   try {
     result = interp.callFunction(*this, args);
   } catch (...) {
-    if (!budget.ended()) throw;
+    if (!budget.ended()) {
+      // Called from inside a script, the failure is that script's to catch.
+      if (!budget.outermost()) throw;
+      // The game called it outside any script (a timer, a tween, a signal): the failure
+      // is said in one line, and the game goes on.
+      runtime::trace(where + ": " + kWhat + " failed: " + Interp::caughtText());
+      return runtime::Dynamic();
+    }
   }
   if (!budget.ended()) return result;
   // Ended by the budget: said and counted against the script (its third switches it off,

@@ -15,6 +15,8 @@ class ScriptHost {
   virtual runtime::Dynamic setPackagePath(const std::string& path) = 0;
   // Says why the budget ended a call of this script and counts it against the script.
   virtual void budgetEnded() = 0;
+  // The name its lines give it, and its work is counted under, when the game calls it.
+  virtual std::string budgetName() const = 0;
 };
 
 }  // namespace hscriptBase

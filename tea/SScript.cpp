@@ -313,7 +313,7 @@ std::string SScript::memoryName() const { return originName(); }
 void SScript::budgetEnded() {
   runtime::trace(runtime::WorkBudget::message());
   if (!strikes.add() || destroyed_) return;
-  runtime::trace(runtime::WorkBudget::switchedOffLine(origin()));
+  runtime::trace(runtime::WorkBudget::switchedOffLine(budgetName()));
   destroy();
 }
 

@@ -82,6 +82,7 @@ class SScript : public runtime::Object, public hscriptBase::ScriptHost {
   runtime::Object* hostObject() override { return this; }
   // Its hooks and the functions it handed the game alike: at the third it is destroyed.
   void budgetEnded() override;
+  std::string budgetName() const override { return originName(); }
   runtime::Dynamic set_customOrigin(const std::string& value);
   runtime::Dynamic get_variables();
   std::string toString() const override;

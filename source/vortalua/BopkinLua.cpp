@@ -243,6 +243,8 @@ void BopkinLua::load() {
     lime::app::Backend::instance().showMessageBox("Error on lua script!", error);
     lua.reset();
     state->close();
+    // What its main chunk started in interpreted code goes with it.
+    endHaxeModule();
     return;
   }
   runtime::trace("lua file loaded succesfully:" + scriptName);
@@ -332,9 +334,14 @@ void BopkinLua::stop() {
     if (it != items.end()) items.erase(it);
   }
   closed = true;
-  if (!lua) return;
-  lua->close();
-  lua.reset();
+  if (lua) {
+    lua->close();
+    lua.reset();
+  }
+  endHaxeModule();
+}
+
+void BopkinLua::endHaxeModule() {
   if (auto* script = hscript.asObject()) {
     script->setField("active", Dynamic(false));
     script->callMethod("destroy", {});

@@ -98,6 +98,8 @@ class BopkinLua : public runtime::Object {
   void setGlobals();
   void registerFunctions();
   void load();
+  // Ends the interpreted code the script started (runHaxeCode), with what it runs.
+  void endHaxeModule();
 };
 
 }  // namespace vortalua

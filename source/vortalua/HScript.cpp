@@ -10,6 +10,7 @@
 #include "runtime/ClassValue.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/Trace.h"
 #include "states/play/HookDispatch.h"
 #include "runtime/sys/Sandbox.h"
@@ -284,6 +285,16 @@ void HScript::destroy() {
 
 std::string HScript::memoryName() const {
   return parentLua ? parentLua->scriptName + " (interpreted code)" : tea::SScript::memoryName();
+}
+
+std::string HScript::budgetName() const {
+  return parentLua ? parentLua->scriptName : tea::SScript::budgetName();
+}
+
+void HScript::budgetEnded() {
+  if (!parentLua) return tea::SScript::budgetEnded();
+  BopkinLua::luaTrace(runtime::WorkBudget::message(), true, false, kRed);
+  parentLua->budgetEnded();
 }
 
 void HScript::initHaxeModule(BopkinLua& lua) { initHaxeModuleCode(lua, ""); }

@@ -35,6 +35,10 @@ class HScript : public tea::SScript {
   void destroy() override;
   // A Lua script's interpreted code is counted apart from its Lua heap.
   std::string memoryName() const override;
+  // The interpreted code of a Lua script is that script's: named after it, and its
+  // ended calls count against it.
+  std::string budgetName() const override;
+  void budgetEnded() override;
 
   // Calls a function the script defines; failures are reported and give null.
   runtime::Ref<tea::ScriptCallResult> executeCode(const runtime::Dynamic& func, const runtime::Dynamic& args);

@@ -254,6 +254,17 @@ TEST_F(HScripts, AStoppedLuaScriptEndsItsInterpretedScript) {
   EXPECT_TRUE(lua->hscript.isNull());
 }
 
+TEST_F(HScripts, ALuaScriptThatFailsToLoadEndsTheInterpretedCodeItStarted) {
+  auto lua = run("failing", R"(
+    runHaxeCode("new FlxTimer().start(0.01, function(t) setVar('timerRan', true));")
+    error('broken'))");
+  EXPECT_TRUE(lua->hscript.isNull());
+  frames(5);
+  EXPECT_FALSE(playState()->variables->exists(Dynamic("timerRan")));
+  // Stopped, a script that did not load leaves nothing behind either.
+  lua->stop();
+}
+
 TEST_F(HScripts, PresetFunctionsWithoutAPlayStateFailAsScriptErrors) {
   HScript* script = start("later", "function put() { setVar('a', 1); } function show() { debugPrint('hi'); }");
   ASSERT_TRUE(script);

@@ -427,6 +427,21 @@ TEST_F(ScriptBudget, TimersAndTweensOfAScriptHaveABudgetToo) {
   EXPECT_TRUE(traced("ran past its work budget and was ended"));
 }
 
+TEST_F(ScriptBudget, ACallBackThatFailsIsSaidInOneLineAndTheSongPlaysOn) {
+  HScript* s = startHx("failing", R"(
+    function onCreate() {
+      new FlxTimer().start(0.01, function(t) missing.call());
+      FlxTween.num(0, 1, 0.01, {onComplete: function(t) throw 'bad'});
+    })");
+  ASSERT_TRUE(s);
+  frames(5);
+  const auto failed = std::count_if(traces.begin(), traces.end(), [](const std::string& t) {
+    return t.starts_with("hx/failing.hx: a function failed: ");
+  });
+  EXPECT_EQ(failed, 2) << lastLines();
+  EXPECT_TRUE(toTheEnd());
+}
+
 // Loops around a game function that takes 10 ms every time: the game's time is not the
 // script's work, but the call as a whole still has a hard limit.
 runtime::Ref<runtime::Function> slowGameFunction() {
@@ -489,8 +504,17 @@ TEST_F(ScriptBudget, SpinningCallbacksSwitchTheirScriptOffAndTheSongPlaysOn) {
         callMethod('spin' .. i .. '.start', {0.01, function(t) while true do end end, 0})
       end
     end)");
+  // The interpreted code a Lua script runs: its switch-off ends the interpreter while its
+  // call-back is still on the stack.
+  auto haxe = run("haxeTimers", R"(
+    function onCreate()
+      runHaxeCode("for (i in 0...100) new FlxTimer().start(0.01, function(t) { while (true) {} }, 0);")
+    end)");
   WorkBudget::setClock(&tickingClock);
   frames(10);
+  EXPECT_EQ(count("lua/haxeTimers.lua: a function ran past its work budget and was ended"), WorkBudget::kStrikes)
+      << lastLines();
+  EXPECT_TRUE(haxe->closed);
   EXPECT_EQ(count("hx/timers.hx: a function ran past its work budget and was ended"), WorkBudget::kStrikes);
   EXPECT_EQ(count(WorkBudget::switchedOffLine("hx/timers.hx")), 1);
   EXPECT_TRUE(keepHx->destroyed());
@@ -619,8 +643,12 @@ TEST_F(ScriptBudget, AFloodOfDebugLinesKeepsOnlyAScreenfulAlive) {
   WorkBudget::setClock(&slowClock);
   WorkBudget::bound = WorkBudget::hardBound = 1e9;
   ASSERT_TRUE(playState()->luaDebugGroup);
-  auto s = run("chatty", "function onCreate() for i = 1, 20000 do debugPrint('line ' .. i) end end");
-  EXPECT_TRUE(traced("[debug] line 20000"));
+  auto s = run("chatty",
+               "local n = 0 function onCreate() for i = 1, 20000 do debugPrint('line ' .. i) n = i end end "
+               "function lines() return n end");
+  EXPECT_EQ(call(*s, "lines").toFloat(), 20000);
+  // Traced only up to the script's output allowance.
+  EXPECT_TRUE(traced("lua/chatty.lua: output suppressed"));
   EXPECT_LT(playState()->luaDebugGroup->length(), 100);
   EXPECT_LT(playState()->luaDebugGroup->countLiving(), 100);
   EXPECT_TRUE(toTheEnd());

@@ -139,6 +139,9 @@ void ScriptFunctions::implement(FunctionTable& table) {
                   BopkinLua::luaTrace("addLuaScript: The script \"" + *path + "\" is already running!");
                   return Dynamic();
                 }
+                // A started script lives in the song's list, which stops it at the end:
+                // with no song it would never be stopped (nor freed).
+                LuaUtils::game();
                 runtime::make<BopkinLua>(Dynamic(*path));
                 return Dynamic();
               })

@@ -66,6 +66,18 @@ TEST_F(Scripts, ScriptsReachEachOther) {
   EXPECT_TRUE(stored->at(0).isFloat());
 }
 
+class ScriptsWithoutASong : public LuaFixture {};
+
+// Outside a song there is no list for a started script to live in and be stopped from.
+TEST_F(ScriptsWithoutASong, StartNoOtherScript) {
+  write("started", "saveFile('started.txt', 'yes')");
+  auto a = run("starter", "function start(forced) return select(2, pcall(addLuaScript, 'lua/started', forced)) end");
+  for (bool forced : {false, true})
+    EXPECT_NE(call(*a, "start", {Dynamic(forced)}).toString().find("no song is being played"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(gameFolder() / "mods/started.txt"));
+  a->stop();
+}
+
 TEST_F(Scripts, StartingAndStoppingByFile) {
   write("extra", "luaDebugMode = true function name() return scriptName end");
   auto a = run("starter", R"(
