@@ -293,7 +293,7 @@ std::string HScript::budgetName() const {
 
 void HScript::budgetEnded() {
   if (!parentLua) return tea::SScript::budgetEnded();
-  BopkinLua::luaTrace(runtime::WorkBudget::message(), true, false, kRed);
+  BopkinLua::luaTrace(runtime::WorkBudget::message(), {.ignoreDebugMode = true, .color = FlxColor::RED});
   parentLua->budgetEnded();
 }
 
