@@ -1295,24 +1295,13 @@ bool Compiler::numeric(ExprId e) const {
   }
 }
 
-Compiler::Num Compiler::fieldNumber(ExprId e) {
-  // As Interp::numberOperand: a structure's field or an engine object's plain data member
-  // (properties may run code to read one) of a named value; anything else as the walk.
-  ExprId object = steps_[e].a;
-  if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent) {
-    walks(e);
-    return [e](Interp& in) { return in.numberOperand(e); };
-  }
-  Symbol objectName = steps_[object].sym;
-  int slot = slotOf(objectName);
-  return [e, object, objectName, slot, cache = FieldCache(steps_[e].sym)](Interp& in) mutable -> Interp::Number {
-    in.cur_ = e;
-    const Dynamic& o = *readName(in, object, objectName, slot);
-    if (!FieldCache::structure(o)) return in.engineNumber(o, e);
-    // (A structure without the field holds no number.)
-    const Dynamic* v = cache.find(o);
-    return v && v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
-  };
+Interp::Number Compiler::fieldAs(Interp& in, const NumOperand& o) {
+  in.cur_ = o.node;
+  const Dynamic& v = *readName(in, o.object, o.name, o.slot);
+  if (!FieldCache::structure(v)) return in.engineNumber(v, o.node);
+  // (A structure without the field holds no number.)
+  const Dynamic* f = o.field->find(v);
+  return f && f->isNumber() ? Interp::Number{Operators::num(*f), true} : Interp::Number{0, false};
 }
 
 Compiler::NumOperand Compiler::numOperand(ExprId e) {
@@ -1332,6 +1321,16 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       o.kind = NumOperand::Kind::Nested;
       o.nested = std::make_shared<const Arith>(arithOf(e, true));
       break;
+    case ExprKind::EField:
+      if (steps_[e].a >= 0 && steps_[steps_[e].a].kind == ExprKind::EIdent) {
+        o.kind = NumOperand::Kind::Field;
+        o.object = steps_[e].a;
+        o.name = steps_[o.object].sym;
+        o.slot = slotOf(o.name);
+        o.field = std::make_shared<FieldCache>(steps_[e].sym);
+        break;
+      }
+      [[fallthrough]];
     case ExprKind::EArray:
       if (elementLeaf(e)) {
         o.kind = NumOperand::Kind::Element;
@@ -1340,7 +1339,9 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       }
       [[fallthrough]];
     default:
-      o.code = fieldNumber(e);
+      // Anything else as the walk reads it.
+      walks(e);
+      o.code = [e](Interp& in) { return in.numberOperand(e); };
       break;
   }
   return o;

@@ -34,6 +34,7 @@
 #include "hscriptBase/ArgList.h"
 #include "hscriptBase/Containers.h"
 #include "hscriptBase/ConstantRemainder.h"
+#include "hscriptBase/FieldCache.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
@@ -79,14 +80,17 @@ class Compiler {
     Operand index;
   };
   struct NumOperand {
-    enum class Kind : std::uint8_t { Local, Const, Name, Nested, Code, Element };
+    enum class Kind : std::uint8_t { Local, Const, Name, Nested, Code, Element, Field };
     Kind kind = Kind::Code;
     ExprId node = kNoExpr;
     double constant = 0;
-    Symbol name = kNoSymbol;
+    Symbol name = kNoSymbol;  // a name's, or a field's named value's
     int slot = -1;
     std::shared_ptr<const Arith> nested;
     std::shared_ptr<const Element> element;
+    // A field of a named value (Field): the value's node, and the site's cache.
+    ExprId object = kNoExpr;
+    std::shared_ptr<FieldCache> field;
     Num code;
   };
   // Arithmetic worked out by code made for its operator and operand kinds (see typed()).
@@ -221,7 +225,6 @@ class Compiler {
   static void leaveLoop(Interp& in, FrameSlot& variable);
   Code walk(ExprId e, std::uint8_t outer);
   Truth truth(ExprId e);      // as evalTruth
-  Num fieldNumber(ExprId e);  // an operand numOperand reads by a closure
   // (operand: e is an operand of more arithmetic.)
   Arith arithOf(ExprId e, bool operand = false);
   Cond condition(ExprId e);
@@ -326,8 +329,13 @@ class Compiler {
       if (!v || !v->isNumber()) return {0, false};
       return {Operators::num(*v), true};
     }
+    if (o.kind == Kind::Field) return fieldAs(in, o);
     return o.code(in);
   }
+  // A field of a named value as a number (as Interp::numberOperand): a structure's field,
+  // or an engine object's plain data member (properties may run code to read one). (Out
+  // of line: the element and arithmetic code that inlines number() stays small.)
+  [[gnu::noinline]] static Interp::Number fieldAs(Interp& in, const NumOperand& o);
   // The item an element names in a plain array, entering the nodes as the element read
   // does; null for anything else (which the general rules then read).
   static const runtime::Dynamic* place(Interp& in, const Element& el) {

@@ -643,6 +643,23 @@ TEST(CompilerTest, CountersAndSumsSteppedInPlaceAreTheWalksOnes) {
   for (const char* s : scripts) expectSameBothWays(s);
 }
 
+TEST(CompilerTest, FieldsReadAsNumbersAreTheWalksOnes) {
+  // Fields of named values in arithmetic, stores and conditions: structures of other
+  // layouts at one site, a field missing or holding no number, text, arrays, null, a
+  // value captured by a closure, a nested field.
+  const char* scripts[] = {
+      "var s = 0.0; for (o in [{x: 1, y: 2}, {y: 3, x: 4.5}, {x: 'q'}, {z: 1}]) { var v = o.x * 2 + o.y; s = s + "
+      "(v == v ? 1 : 0); } s",
+      "var s = 0; for (o in [[1, 2], 'abc', {length: 7}]) s = s * 10 + o.length - 1; s",
+      "var b = {m: 2, v: 1.5}; var f = function() return b.m; var e = 0.0; for (i in 0...3) { e = e + b.m * b.v; b.v "
+      "= b.v - b.m * 0.25; } e + f()",
+      "var o = {p: {q: 3}}; o.p.q * 2 + o.p.q",
+      "var n = {t: 5.0, hit: false}; var c = 0; for (f in 0...10) if (n.t - f < 2 && !n.hit) c++; c",
+      "var os = [{x: 1}, null]; var s = 0; for (o in os) s = s + o.x * 2; s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
 TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsTheWalksOne) {
   // Kinds not met in the other rows: metadata and type checks around a value, a do-while,
   // a ternary on values, parentheses and unary operators on results, "??".
