@@ -1611,6 +1611,18 @@ Compiler::Truth Compiler::truth(ExprId e) {
       return Operators::isTrue(v);
     };
   }
+  if (elementLeaf(e)) {
+    // A flag in a plain array (a sieve's, a mask's) tested in its place; anything else
+    // the element read gives (the reads run no code, so they may be made again).
+    std::shared_ptr<const Element> element = elementOf(e);
+    Code read = value(e, 0);
+    return [element = std::move(element), read = std::move(read)](Interp& in) {
+      if (const Dynamic* v = place(in, *element)) [[likely]]
+        return Operators::isTrue(*v);
+      Dynamic v = read(in);
+      return Operators::isTrue(v);
+    };
+  }
   if (e < 0 || steps_[e].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[e].op))) {
     Code c = value(e, 0);
     return [c = std::move(c)](Interp& in) {
@@ -1892,31 +1904,35 @@ Compiler::Code Compiler::arrayPush(ExprId e) {
   Symbol name = steps_[callee].sym;
   const std::int32_t* list = lists_ + s.c;
   if (Names::text(name) != "push" || list[0] != 1) return Code();
-  Code item = value(list[1], 0);
-  // The argument first, then the array (read in place when named: nothing runs after).
-  Operand object;
+  // The argument first, then the array: a named array is read in place (nothing runs
+  // after it), and so is a named or constant argument then (nothing runs between).
+  auto isLeaf = [&](ExprId x) { return steps_[x].kind == ExprKind::EConst || steps_[x].kind == ExprKind::EIdent; };
+  Operand item, object;
   object.node = steps_[callee].a;
-  object.leaf = steps_[object.node].kind == ExprKind::EConst || steps_[object.node].kind == ExprKind::EIdent;
+  object.leaf = isLeaf(object.node);
+  item.node = list[1];
+  item.leaf = object.leaf && isLeaf(item.node);
+  fill(item);
   fill(object);
   // An untyped array pushes in place, as the method the registry gives it does, with the
   // budget's step of every call of a game function; anything else takes the general call.
   return [e, name, item = std::move(item), object = std::move(object),
           methods = MethodCache()](Interp& in) mutable -> Dynamic {
     enter(in, e);
-    Dynamic v = item(in);
+    Dynamic heldItem, held;
+    const Dynamic* v = fetch(in, item, heldItem);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    Dynamic held;
     const Dynamic* o = fetch(in, object, held);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     if (runtime::Array* a = Containers::array(*o)) [[likely]] {
       Interp::gameCallStep();
-      a->push(v);
+      a->push(*v);
       return Dynamic(a->length());
     }
     ArgList args;
-    args.push(std::move(v));
+    args.push(*v);
     if (o != &held) held = *o;
     return callMethod(in, held, name, methods, args);
   };

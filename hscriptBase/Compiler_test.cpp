@@ -660,6 +660,21 @@ TEST(CompilerTest, FieldsReadAsNumbersAreTheWalksOnes) {
   for (const char* s : scripts) expectSameBothWays(s);
 }
 
+TEST(CompilerTest, ElementsTestedAsConditionsAreTheWalksOnes) {
+  // An element deciding a condition: only true, 1 and 1.0 count, out of range and Float
+  // indexes, nested arrays, maps, text and null in the array's place.
+  const char* scripts[] = {
+      "var a = [true, 1, 1.0, 'true', null, 2, false]; var c = 0; for (k in 0...9) if (a[k]) c += k + 1; c",
+      "var a = [true, false]; var i = 0.7; var c = 0; if (a[i]) c++; if (!a[i + 1]) c += 10; c",
+      "var g = [[false, true]]; var c = 0; for (k in 0...2) if (g[0][k]) c += k + 1; c",
+      "var m = ['a' => true]; var k = 'a'; var c = 0; if (m[k]) c++; if (m['b']) c += 10; c",
+      "var s = 'ab'; var c = 0; if (s[0]) c++; c",
+      "var n = null; if (n[0]) 1; else 2;",
+      "var a = [true]; var s = 0; while (a[0]) { s++; if (s == 3) a = [false]; } s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
 TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsTheWalksOne) {
   // Kinds not met in the other rows: metadata and type checks around a value, a do-while,
   // a ternary on values, parentheses and unary operators on results, "??".
