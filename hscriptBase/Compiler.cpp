@@ -800,12 +800,32 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
   // container then, since nothing runs between the two reads that could change it.
   Operand container, index;
   elementOperands(e, true, container, index);
-  return [e, container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
+  // An index worked out by arithmetic on numbers (`stack[top - 1]`, `words[i % 8]`) is
+  // worked out here, as its own closure would (which takes the rest: a name that holds
+  // no number; the arithmetic runs no code, so it may be worked out again).
+  std::shared_ptr<const Arith> indexArith;
+  if (!index.leaf && steps_[index.node].kind == ExprKind::EBinop && numberTree(index.node))
+    indexArith = std::make_shared<const Arith>(arithOf(index.node));
+  return [e, indexArith = std::move(indexArith), container = std::move(container),
+          index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic heldContainer, heldIndex;
-    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
-    if (!c) [[unlikely]]
+    const Dynamic* c = fetch(in, container, heldContainer);
+    if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
+    const Dynamic* i = nullptr;
+    if (indexArith) {
+      enter(in, index.node);
+      if (Interp::Number r = compute(in, *indexArith); r.ok) [[likely]] {
+        heldIndex = Operators::box(r.value);
+        i = &heldIndex;
+      }
+    }
+    if (!i) {
+      i = fetch(in, index, heldIndex);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+    }
     if (const Dynamic* v = Containers::item(*c, *i)) return *v;
     return in.readElement(*c, *i);
   };

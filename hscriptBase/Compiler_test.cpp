@@ -675,6 +675,22 @@ TEST(CompilerTest, ElementsTestedAsConditionsAreTheWalksOnes) {
   for (const char* s : scripts) expectSameBothWays(s);
 }
 
+TEST(CompilerTest, ElementsAtArithmeticIndexesAreTheWalksOnes) {
+  // Indexes worked out by arithmetic: Ints, Floats truncated, negative, past the end,
+  // NaN, a name holding text or null, maps of integer and text keys, null.
+  const char* scripts[] = {
+      "var a = [10, 20, 30]; var t = 3; var s = 0; for (k in 0...5) s = s * 10 + (a[t - k] == null ? 9 : a[t - k] / "
+      "10); s",
+      "var a = [1, 2, 3]; var x = 0.75; a[x * 2] + a[x + 1.5] * 10",
+      "var a = [1, 2]; var n = 0 / 0; var q = 'x'; var z = null; a[n + 1] + ':' + a[q + 1] + ':' + a[z + 1]",
+      "var m = [3 => 'c', 300 => 'h']; var i = 1; m[i + 2] + m[i * 300] + m[i - 1]",
+      "var m = ['1' => 'one']; var i = 0; m[i + 1]",
+      "var n = null; var i = 0; n[i + 1]",
+      "var w = ['a', 'b', 'c']; var s = ''; for (i in 0...7) s += w[(i * 7) % 3]; s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
 TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsTheWalksOne) {
   // Kinds not met in the other rows: metadata and type checks around a value, a do-while,
   // a ternary on values, parentheses and unary operators on results, "??".
