@@ -1186,33 +1186,39 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fo
   Operand container, index;
   elementOperands(target, rhs.leaf, container, index);
   fill(rhs);
-  return [e, used, fop, container = std::move(container), index = std::move(index),
-          rhs = std::move(rhs)](Interp& in) -> Dynamic {
-    enter(in, e);
-    Dynamic heldContainer, heldIndex;
-    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
-    if (!c) [[unlikely]]
-      return Dynamic();
-    if (rhs.leaf) {
-      Dynamic* place = Containers::item(*c, *i);
-      if (!place)
-        if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
-      if (place && place->isNumber()) {
-        Dynamic unused;
-        if (BinaryOps::stepNumber(fop, *place, *fetch(in, rhs, unused))) return used ? *place : Dynamic();
+  // (By the operator's own code: the counters of maps and the sums of arrays.)
+  return BinaryOps::withStepOp(fop, [&]<Op O>() -> Code {
+    return [e, used, fop, container = std::move(container), index = std::move(index),
+            rhs = std::move(rhs)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic heldContainer, heldIndex;
+      auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
+      if (!c) [[unlikely]]
+        return Dynamic();
+      if (rhs.leaf) {
+        Dynamic* place = Containers::item(*c, *i);
+        if (!place)
+          if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
+        if (place && place->isNumber()) {
+          Dynamic unused;
+          if (const Dynamic* r = fetch(in, rhs, unused); r->isNumber()) {
+            *place = BinaryOps::steppedNumber<O>(Operators::num(*place), Operators::num(*r));
+            return used ? *place : Dynamic();
+          }
+        }
       }
-    }
-    if (c != &heldContainer) heldContainer = *c;
-    if (i != &heldIndex) heldIndex = *i;
-    Dynamic v = in.assignOpElement(
-        heldContainer, heldIndex,
-        [&]() -> Dynamic {
-          Dynamic temp;
-          return *fetch(in, rhs, temp);
-        },
-        fop);
-    return used ? v : Dynamic();
-  };
+      if (c != &heldContainer) heldContainer = *c;
+      if (i != &heldIndex) heldIndex = *i;
+      Dynamic v = in.assignOpElement(
+          heldContainer, heldIndex,
+          [&]() -> Dynamic {
+            Dynamic temp;
+            return *fetch(in, rhs, temp);
+          },
+          fop);
+      return used ? v : Dynamic();
+    };
+  });
 }
 
 Compiler::Code Compiler::fieldCompound(ExprId e, bool used, BinaryOps::Rule fop) {
