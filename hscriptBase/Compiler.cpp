@@ -1512,7 +1512,7 @@ Compiler::Cond Compiler::condition(ExprId e) {
   Cond c;
   ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
   if (inner < 0 || steps_[inner].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[inner].op))) {
-    c.general = truth(e);
+    c.general = truth(e, &c.value);
     return c;
   }
   // A comparison decides the condition without making its Bool value.
@@ -1606,7 +1606,7 @@ Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) 
   });
 }
 
-Compiler::Truth Compiler::truth(ExprId e) {
+Compiler::Truth Compiler::truth(ExprId e, Code* plain) {
   if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
   if (e >= 0 && steps_[e].kind == ExprKind::EBinop &&
       (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
@@ -1651,6 +1651,10 @@ Compiler::Truth Compiler::truth(ExprId e) {
   }
   if (e < 0 || steps_[e].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[e].op))) {
     Code c = value(e, 0);
+    if (plain) {
+      *plain = std::move(c);
+      return Truth();
+    }
     return [c = std::move(c)](Interp& in) {
       Dynamic v = c(in);
       return Operators::isTrue(v);

@@ -122,6 +122,7 @@ class Compiler {
     Operand a, b;      // a comparison's operands
     NumOperand x, y;   // the same as numbers, when both are (numbersAs)
     CondFn fn = nullptr;
+    Code value;        // a plain value tested by the truth rule
     Truth general;     // any other condition
   };
   // The kinds of leaf a comparison reads in place: an own local, a constant, another name.
@@ -224,7 +225,9 @@ class Compiler {
   // as the walk keeps its entry).
   static void leaveLoop(Interp& in, FrameSlot& variable);
   Code walk(ExprId e, std::uint8_t outer);
-  Truth truth(ExprId e);      // as evalTruth
+  // As evalTruth. A condition that is a plain value (a call's result, a name) gives an
+  // empty Truth and its value's code in *plain, when asked, for the caller to test.
+  Truth truth(ExprId e, Code* plain = nullptr);
   // (operand: e is an operand of more arithmetic.)
   Arith arithOf(ExprId e, bool operand = false);
   Cond condition(ExprId e);
@@ -296,6 +299,10 @@ class Compiler {
   }
   static bool test(Interp& in, const Cond& c) {
     if (c.fn) return c.fn(in, c);
+    if (c.value) {
+      runtime::Dynamic v = c.value(in);
+      return Operators::isTrue(v);
+    }
     return c.general(in);
   }
   // A name's value in place, as Interp::readLeaf reads it.

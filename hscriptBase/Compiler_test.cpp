@@ -671,6 +671,13 @@ TEST(CompilerTest, ElementsTestedAsConditionsAreTheWalksOnes) {
       "var s = 'ab'; var c = 0; if (s[0]) c++; c",
       "var n = null; if (n[0]) 1; else 2;",
       "var a = [true]; var s = 0; while (a[0]) { s++; if (s == 3) a = [false]; } s",
+      // plain values deciding conditions: calls' results of every kind, names, a map's
+      // exists, an error or a break inside the value
+      "function id(v) return v; var c = 0; for (v in [true, 1, 1.0, 'true', null, 2, false]) if (id(v)) c++; c",
+      "var m = ['a' => 1]; var k = 'a'; var n = 0; while (m.exists(k)) { n++; m.remove(k); } var t = 1; if (t) n += "
+      "10; n",
+      "if (missingFlag) 1; else 2;",
+      "var s = 0; for (i in 0...5) { if ({ if (i == 3) break; i % 2 == 0; }) s += i; } s",
   };
   for (const char* s : scripts) expectSameBothWays(s);
 }
