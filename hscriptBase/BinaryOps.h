@@ -92,17 +92,6 @@ class BinaryOps {
     }
   }
 
-  // A compound assignment's rule on the old value and the operand, with the number fast
-  // paths of the plain operators.
-  static runtime::Dynamic applyRule(Rule rule, const runtime::Dynamic& a, const runtime::Dynamic& b) {
-    if (a.isNumber() && b.isNumber()) {
-      if (rule == &Operators::add) return Operators::numAdd(a, b);
-      if (rule == &Operators::sub) return Operators::numSub(a, b);
-      if (rule == &Operators::mul) return Operators::box(Operators::num(a) * Operators::num(b));
-    }
-    return rule(a, b);
-  }
-
   // The compound assignments that step a number by a number in place ("+=", "-=", "*=",
   // the counters and sums of loops); the others always take their rule.
   static bool stepsNumbers(Rule rule) {
@@ -117,8 +106,8 @@ class BinaryOps {
     return true;
   }
 
-  // The same on two numbers already read, for the rule of O (Add, Sub or Mul): what
-  // stepNumber stores (an Int sum is exact in a double, and boxing takes it back).
+  // The rule of "+=", "-=" or "*=" (O: Add, Sub or Mul) on two numbers already read (an
+  // Int sum is exact in a double, and boxing takes it back).
   template <Op O>
   static runtime::Dynamic steppedNumber(double x, double y) {
     static_assert(O == Op::Add || O == Op::Sub || O == Op::Mul);
@@ -132,6 +121,14 @@ class BinaryOps {
     if (rule == &Operators::add) return f.template operator()<Op::Add>();
     if (rule == &Operators::sub) return f.template operator()<Op::Sub>();
     return f.template operator()<Op::Mul>();
+  }
+
+  // A compound assignment's rule on the old value and the operand: two numbers stepped by
+  // "+=", "-=" or "*=" as steppedNumber says, anything else by the rule itself.
+  static runtime::Dynamic applyRule(Rule rule, const runtime::Dynamic& a, const runtime::Dynamic& b) {
+    if (a.isNumber() && b.isNumber() && stepsNumbers(rule))
+      return withStepOp(rule, [&]<Op O>() { return steppedNumber<O>(Operators::num(a), Operators::num(b)); });
+    return rule(a, b);
   }
 
   // "s += x" on an untyped local string that still holds the text read before the operand

@@ -800,12 +800,32 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
   // container then, since nothing runs between the two reads that could change it.
   Operand container, index;
   elementOperands(e, true, container, index);
-  return [e, container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
+  // An index worked out by arithmetic on numbers (`stack[top - 1]`, `words[i % 8]`) is
+  // worked out here, as its own closure would (which takes the rest: a name that holds
+  // no number; the arithmetic runs no code, so it may be worked out again).
+  std::shared_ptr<const Arith> indexArith;
+  if (!index.leaf && steps_[index.node].kind == ExprKind::EBinop && numberTree(index.node))
+    indexArith = std::make_shared<const Arith>(arithOf(index.node));
+  return [e, indexArith = std::move(indexArith), container = std::move(container),
+          index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
     Dynamic heldContainer, heldIndex;
-    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
-    if (!c) [[unlikely]]
+    const Dynamic* c = fetch(in, container, heldContainer);
+    if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
+    const Dynamic* i = nullptr;
+    if (indexArith) {
+      enter(in, index.node);
+      if (Interp::Number r = compute(in, *indexArith); r.ok) [[likely]] {
+        heldIndex = Operators::box(r.value);
+        i = &heldIndex;
+      }
+    }
+    if (!i) {
+      i = fetch(in, index, heldIndex);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+    }
     if (const Dynamic* v = Containers::item(*c, *i)) return *v;
     return in.readElement(*c, *i);
   };
@@ -1166,33 +1186,39 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fo
   Operand container, index;
   elementOperands(target, rhs.leaf, container, index);
   fill(rhs);
-  return [e, used, fop, container = std::move(container), index = std::move(index),
-          rhs = std::move(rhs)](Interp& in) -> Dynamic {
-    enter(in, e);
-    Dynamic heldContainer, heldIndex;
-    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
-    if (!c) [[unlikely]]
-      return Dynamic();
-    if (rhs.leaf) {
-      Dynamic* place = Containers::item(*c, *i);
-      if (!place)
-        if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
-      if (place && place->isNumber()) {
-        Dynamic unused;
-        if (BinaryOps::stepNumber(fop, *place, *fetch(in, rhs, unused))) return used ? *place : Dynamic();
+  // (By the operator's own code: the counters of maps and the sums of arrays.)
+  return BinaryOps::withStepOp(fop, [&]<Op O>() -> Code {
+    return [e, used, fop, container = std::move(container), index = std::move(index),
+            rhs = std::move(rhs)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic heldContainer, heldIndex;
+      auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
+      if (!c) [[unlikely]]
+        return Dynamic();
+      if (rhs.leaf) {
+        Dynamic* place = Containers::item(*c, *i);
+        if (!place)
+          if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
+        if (place && place->isNumber()) {
+          Dynamic unused;
+          if (const Dynamic* r = fetch(in, rhs, unused); r->isNumber()) {
+            *place = BinaryOps::steppedNumber<O>(Operators::num(*place), Operators::num(*r));
+            return used ? *place : Dynamic();
+          }
+        }
       }
-    }
-    if (c != &heldContainer) heldContainer = *c;
-    if (i != &heldIndex) heldIndex = *i;
-    Dynamic v = in.assignOpElement(
-        heldContainer, heldIndex,
-        [&]() -> Dynamic {
-          Dynamic temp;
-          return *fetch(in, rhs, temp);
-        },
-        fop);
-    return used ? v : Dynamic();
-  };
+      if (c != &heldContainer) heldContainer = *c;
+      if (i != &heldIndex) heldIndex = *i;
+      Dynamic v = in.assignOpElement(
+          heldContainer, heldIndex,
+          [&]() -> Dynamic {
+            Dynamic temp;
+            return *fetch(in, rhs, temp);
+          },
+          fop);
+      return used ? v : Dynamic();
+    };
+  });
 }
 
 Compiler::Code Compiler::fieldCompound(ExprId e, bool used, BinaryOps::Rule fop) {
@@ -1295,24 +1321,13 @@ bool Compiler::numeric(ExprId e) const {
   }
 }
 
-Compiler::Num Compiler::fieldNumber(ExprId e) {
-  // As Interp::numberOperand: a structure's field or an engine object's plain data member
-  // (properties may run code to read one) of a named value; anything else as the walk.
-  ExprId object = steps_[e].a;
-  if (steps_[e].kind != ExprKind::EField || object < 0 || steps_[object].kind != ExprKind::EIdent) {
-    walks(e);
-    return [e](Interp& in) { return in.numberOperand(e); };
-  }
-  Symbol objectName = steps_[object].sym;
-  int slot = slotOf(objectName);
-  return [e, object, objectName, slot, cache = FieldCache(steps_[e].sym)](Interp& in) mutable -> Interp::Number {
-    in.cur_ = e;
-    const Dynamic& o = *readName(in, object, objectName, slot);
-    if (!FieldCache::structure(o)) return in.engineNumber(o, e);
-    // (A structure without the field holds no number.)
-    const Dynamic* v = cache.find(o);
-    return v && v->isNumber() ? Interp::Number{Operators::num(*v), true} : Interp::Number{0, false};
-  };
+Interp::Number Compiler::fieldAs(Interp& in, const NumOperand& o) {
+  in.cur_ = o.node;
+  const Dynamic& v = *readName(in, o.object, o.name, o.slot);
+  if (!FieldCache::structure(v)) return in.engineNumber(v, o.node);
+  // (A structure without the field holds no number.)
+  const Dynamic* f = o.field->find(v);
+  return f && f->isNumber() ? Interp::Number{Operators::num(*f), true} : Interp::Number{0, false};
 }
 
 Compiler::NumOperand Compiler::numOperand(ExprId e) {
@@ -1332,6 +1347,16 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       o.kind = NumOperand::Kind::Nested;
       o.nested = std::make_shared<const Arith>(arithOf(e, true));
       break;
+    case ExprKind::EField:
+      if (steps_[e].a >= 0 && steps_[steps_[e].a].kind == ExprKind::EIdent) {
+        o.kind = NumOperand::Kind::Field;
+        o.object = steps_[e].a;
+        o.name = steps_[o.object].sym;
+        o.slot = slotOf(o.name);
+        o.field = std::make_shared<FieldCache>(steps_[e].sym);
+        break;
+      }
+      [[fallthrough]];
     case ExprKind::EArray:
       if (elementLeaf(e)) {
         o.kind = NumOperand::Kind::Element;
@@ -1340,7 +1365,9 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       }
       [[fallthrough]];
     default:
-      o.code = fieldNumber(e);
+      // Anything else as the walk reads it.
+      walks(e);
+      o.code = [e](Interp& in) { return in.numberOperand(e); };
       break;
   }
   return o;
@@ -1485,7 +1512,7 @@ Compiler::Cond Compiler::condition(ExprId e) {
   Cond c;
   ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
   if (inner < 0 || steps_[inner].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[inner].op))) {
-    c.general = truth(e);
+    c.general = truth(e, &c.value);
     return c;
   }
   // A comparison decides the condition without making its Bool value.
@@ -1579,7 +1606,7 @@ Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) 
   });
 }
 
-Compiler::Truth Compiler::truth(ExprId e) {
+Compiler::Truth Compiler::truth(ExprId e, Code* plain) {
   if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
   if (e >= 0 && steps_[e].kind == ExprKind::EBinop &&
       (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
@@ -1610,8 +1637,24 @@ Compiler::Truth Compiler::truth(ExprId e) {
       return Operators::isTrue(v);
     };
   }
+  if (elementLeaf(e)) {
+    // A flag in a plain array (a sieve's, a mask's) tested in its place; anything else
+    // the element read gives (the reads run no code, so they may be made again).
+    std::shared_ptr<const Element> element = elementOf(e);
+    Code read = value(e, 0);
+    return [element = std::move(element), read = std::move(read)](Interp& in) {
+      if (const Dynamic* v = place(in, *element)) [[likely]]
+        return Operators::isTrue(*v);
+      Dynamic v = read(in);
+      return Operators::isTrue(v);
+    };
+  }
   if (e < 0 || steps_[e].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[e].op))) {
     Code c = value(e, 0);
+    if (plain) {
+      *plain = std::move(c);
+      return Truth();
+    }
     return [c = std::move(c)](Interp& in) {
       Dynamic v = c(in);
       return Operators::isTrue(v);
@@ -1891,31 +1934,35 @@ Compiler::Code Compiler::arrayPush(ExprId e) {
   Symbol name = steps_[callee].sym;
   const std::int32_t* list = lists_ + s.c;
   if (Names::text(name) != "push" || list[0] != 1) return Code();
-  Code item = value(list[1], 0);
-  // The argument first, then the array (read in place when named: nothing runs after).
-  Operand object;
+  // The argument first, then the array: a named array is read in place (nothing runs
+  // after it), and so is a named or constant argument then (nothing runs between).
+  auto isLeaf = [&](ExprId x) { return steps_[x].kind == ExprKind::EConst || steps_[x].kind == ExprKind::EIdent; };
+  Operand item, object;
   object.node = steps_[callee].a;
-  object.leaf = steps_[object.node].kind == ExprKind::EConst || steps_[object.node].kind == ExprKind::EIdent;
+  object.leaf = isLeaf(object.node);
+  item.node = list[1];
+  item.leaf = object.leaf && isLeaf(item.node);
+  fill(item);
   fill(object);
   // An untyped array pushes in place, as the method the registry gives it does, with the
   // budget's step of every call of a game function; anything else takes the general call.
   return [e, name, item = std::move(item), object = std::move(object),
           methods = MethodCache()](Interp& in) mutable -> Dynamic {
     enter(in, e);
-    Dynamic v = item(in);
+    Dynamic heldItem, held;
+    const Dynamic* v = fetch(in, item, heldItem);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
-    Dynamic held;
     const Dynamic* o = fetch(in, object, held);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
     if (runtime::Array* a = Containers::array(*o)) [[likely]] {
       Interp::gameCallStep();
-      a->push(v);
+      a->push(*v);
       return Dynamic(a->length());
     }
     ArgList args;
-    args.push(std::move(v));
+    args.push(*v);
     if (o != &held) held = *o;
     return callMethod(in, held, name, methods, args);
   };

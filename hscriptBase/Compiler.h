@@ -34,6 +34,7 @@
 #include "hscriptBase/ArgList.h"
 #include "hscriptBase/Containers.h"
 #include "hscriptBase/ConstantRemainder.h"
+#include "hscriptBase/FieldCache.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
@@ -79,14 +80,17 @@ class Compiler {
     Operand index;
   };
   struct NumOperand {
-    enum class Kind : std::uint8_t { Local, Const, Name, Nested, Code, Element };
+    enum class Kind : std::uint8_t { Local, Const, Name, Nested, Code, Element, Field };
     Kind kind = Kind::Code;
     ExprId node = kNoExpr;
     double constant = 0;
-    Symbol name = kNoSymbol;
+    Symbol name = kNoSymbol;  // a name's, or a field's named value's
     int slot = -1;
     std::shared_ptr<const Arith> nested;
     std::shared_ptr<const Element> element;
+    // A field of a named value (Field): the value's node, and the site's cache.
+    ExprId object = kNoExpr;
+    std::shared_ptr<FieldCache> field;
     Num code;
   };
   // Arithmetic worked out by code made for its operator and operand kinds (see typed()).
@@ -118,6 +122,7 @@ class Compiler {
     Operand a, b;      // a comparison's operands
     NumOperand x, y;   // the same as numbers, when both are (numbersAs)
     CondFn fn = nullptr;
+    Code value;        // a plain value tested by the truth rule
     Truth general;     // any other condition
   };
   // The kinds of leaf a comparison reads in place: an own local, a constant, another name.
@@ -220,8 +225,9 @@ class Compiler {
   // as the walk keeps its entry).
   static void leaveLoop(Interp& in, FrameSlot& variable);
   Code walk(ExprId e, std::uint8_t outer);
-  Truth truth(ExprId e);      // as evalTruth
-  Num fieldNumber(ExprId e);  // an operand numOperand reads by a closure
+  // As evalTruth. A condition that is a plain value (a call's result, a name) gives an
+  // empty Truth and its value's code in *plain, when asked, for the caller to test.
+  Truth truth(ExprId e, Code* plain = nullptr);
   // (operand: e is an operand of more arithmetic.)
   Arith arithOf(ExprId e, bool operand = false);
   Cond condition(ExprId e);
@@ -293,6 +299,10 @@ class Compiler {
   }
   static bool test(Interp& in, const Cond& c) {
     if (c.fn) return c.fn(in, c);
+    if (c.value) {
+      runtime::Dynamic v = c.value(in);
+      return Operators::isTrue(v);
+    }
     return c.general(in);
   }
   // A name's value in place, as Interp::readLeaf reads it.
@@ -326,8 +336,13 @@ class Compiler {
       if (!v || !v->isNumber()) return {0, false};
       return {Operators::num(*v), true};
     }
+    if (o.kind == Kind::Field) return fieldAs(in, o);
     return o.code(in);
   }
+  // A field of a named value as a number (as Interp::numberOperand): a structure's field,
+  // or an engine object's plain data member (properties may run code to read one). (Out
+  // of line: the element and arithmetic code that inlines number() stays small.)
+  [[gnu::noinline]] static Interp::Number fieldAs(Interp& in, const NumOperand& o);
   // The item an element names in a plain array, entering the nodes as the element read
   // does; null for anything else (which the general rules then read).
   static const runtime::Dynamic* place(Interp& in, const Element& el) {

@@ -643,6 +643,61 @@ TEST(CompilerTest, CountersAndSumsSteppedInPlaceAreTheWalksOnes) {
   for (const char* s : scripts) expectSameBothWays(s);
 }
 
+TEST(CompilerTest, FieldsReadAsNumbersAreTheWalksOnes) {
+  // Fields of named values in arithmetic, stores and conditions: structures of other
+  // layouts at one site, a field missing or holding no number, text, arrays, null, a
+  // value captured by a closure, a nested field.
+  const char* scripts[] = {
+      "var s = 0.0; for (o in [{x: 1, y: 2}, {y: 3, x: 4.5}, {x: 'q'}, {z: 1}]) { var v = o.x * 2 + o.y; s = s + "
+      "(v == v ? 1 : 0); } s",
+      "var s = 0; for (o in [[1, 2], 'abc', {length: 7}]) s = s * 10 + o.length - 1; s",
+      "var b = {m: 2, v: 1.5}; var f = function() return b.m; var e = 0.0; for (i in 0...3) { e = e + b.m * b.v; b.v "
+      "= b.v - b.m * 0.25; } e + f()",
+      "var o = {p: {q: 3}}; o.p.q * 2 + o.p.q",
+      "var n = {t: 5.0, hit: false}; var c = 0; for (f in 0...10) if (n.t - f < 2 && !n.hit) c++; c",
+      "var os = [{x: 1}, null]; var s = 0; for (o in os) s = s + o.x * 2; s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, ElementsTestedAsConditionsAreTheWalksOnes) {
+  // An element deciding a condition: only true, 1 and 1.0 count, out of range and Float
+  // indexes, nested arrays, maps, text and null in the array's place.
+  const char* scripts[] = {
+      "var a = [true, 1, 1.0, 'true', null, 2, false]; var c = 0; for (k in 0...9) if (a[k]) c += k + 1; c",
+      "var a = [true, false]; var i = 0.7; var c = 0; if (a[i]) c++; if (!a[i + 1]) c += 10; c",
+      "var g = [[false, true]]; var c = 0; for (k in 0...2) if (g[0][k]) c += k + 1; c",
+      "var m = ['a' => true]; var k = 'a'; var c = 0; if (m[k]) c++; if (m['b']) c += 10; c",
+      "var s = 'ab'; var c = 0; if (s[0]) c++; c",
+      "var n = null; if (n[0]) 1; else 2;",
+      "var a = [true]; var s = 0; while (a[0]) { s++; if (s == 3) a = [false]; } s",
+      // plain values deciding conditions: calls' results of every kind, names, a map's
+      // exists, an error or a break inside the value
+      "function id(v) return v; var c = 0; for (v in [true, 1, 1.0, 'true', null, 2, false]) if (id(v)) c++; c",
+      "var m = ['a' => 1]; var k = 'a'; var n = 0; while (m.exists(k)) { n++; m.remove(k); } var t = 1; if (t) n += "
+      "10; n",
+      "if (missingFlag) 1; else 2;",
+      "var s = 0; for (i in 0...5) { if ({ if (i == 3) break; i % 2 == 0; }) s += i; } s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
+TEST(CompilerTest, ElementsAtArithmeticIndexesAreTheWalksOnes) {
+  // Indexes worked out by arithmetic: Ints, Floats truncated, negative, past the end,
+  // NaN, a name holding text or null, maps of integer and text keys, null.
+  const char* scripts[] = {
+      "var a = [10, 20, 30]; var t = 3; var s = 0; for (k in 0...5) s = s * 10 + (a[t - k] == null ? 9 : a[t - k] / "
+      "10); s",
+      "var a = [1, 2, 3]; var x = 0.75; a[x * 2] + a[x + 1.5] * 10",
+      "var a = [1, 2]; var n = 0 / 0; var q = 'x'; var z = null; a[n + 1] + ':' + a[q + 1] + ':' + a[z + 1]",
+      "var m = [3 => 'c', 300 => 'h']; var i = 1; m[i + 2] + m[i * 300] + m[i - 1]",
+      "var m = ['1' => 'one']; var i = 0; m[i + 1]",
+      "var n = null; var i = 0; n[i + 1]",
+      "var w = ['a', 'b', 'c']; var s = ''; for (i in 0...7) s += w[(i * 7) % 3]; s",
+  };
+  for (const char* s : scripts) expectSameBothWays(s);
+}
+
 TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsTheWalksOne) {
   // Kinds not met in the other rows: metadata and type checks around a value, a do-while,
   // a ternary on values, parentheses and unary operators on results, "??".
