@@ -41,7 +41,10 @@ void main() {
   return text;
 }
 
-RGBPaletteShader::RGBPaletteShader() : FlxGraphicsShader(fragmentSource()) {}
+RGBPaletteShader::RGBPaletteShader() : FlxGraphicsShader(fragmentSource()) {
+  // It samples at its own coordinate and keeps a transparent texel transparent.
+  __samplesOwnTexel = true;
+}
 
 }  // namespace shaders
 

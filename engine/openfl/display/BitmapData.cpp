@@ -211,7 +211,7 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (!readable_) return;
-  if (pixelsReleased_ && texture_ && texture_->source() == this && texture_->glId() != 0 && !texture_->packed()) {
+  if (pixelsReleased_ && texture_ && texture_->source() == this && texture_->glId() != 0 && texture_->holdsWhole()) {
     // The texture already holds the pixels as they were read from the file or made.
     texture_->detachSource();
     pixelsReleased_ = false;

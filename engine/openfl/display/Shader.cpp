@@ -61,12 +61,14 @@ void Shader::setGlVertexSource(const std::string& text) {
   if (text == vertexSource_) return;
   vertexSource_ = text;
   __glSourceDirty = true;
+  __samplesOwnTexel = false;
 }
 
 void Shader::setGlFragmentSource(const std::string& text) {
   if (text == fragmentSource_) return;
   fragmentSource_ = text;
   __glSourceDirty = true;
+  __samplesOwnTexel = false;
 }
 
 std::string Shader::precisionBlock(const std::string& hint) {

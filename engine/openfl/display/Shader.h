@@ -53,6 +53,10 @@ class Shader : public runtime::Object {
   ShaderInput* input(std::string_view name) const;
 
   bool __glSourceDirty = true;
+  // The program reads the picture only at the fragment's own coordinate and draws a
+  // transparent black texel as nothing, as the default program does, so it may draw from
+  // a packed or tiled texture. Set by the shaders whose sources do so; new sources clear it.
+  bool __samplesOwnTexel = false;
   bool __isGenerated = false;
   std::string precisionHint = "full";
   // The "#version" the program is built with ("#pragma version" in the sources).

@@ -255,36 +255,68 @@ const std::vector<float>& GLRenderContext::trimmedToContent(const QuadBatch& bat
   // Menus and overlays draw whole-screen pictures that are mostly transparent; a
   // rasterizer on the CPU pays for every pixel a quad covers, so each quad of the default
   // program shrinks to the part of its texture that holds something (and reads a packed
-  // texture through its box). The default program draws a texel without alpha as
-  // nothing, which every blend but darken leaves alone. Other uses see whole pictures.
+  // texture through its box, or is cut along a tiled texture's tiles). The default
+  // program (and a shader that samples only its own texel the same way) draws a texel
+  // without alpha as nothing, which every blend but darken leaves alone. Other uses see
+  // whole pictures, and so does a picture one of whose quads could not be cut.
   auto trims = [this](const Batch& b) {
-    return b.key.blend != BlendMode::DARKEN && programOf(b.key.shader) == defaultProgram_.get();
+    if (b.key.blend == BlendMode::DARKEN) return false;
+    GLProgram* program = programOf(b.key.shader);
+    return program == defaultProgram_.get() || (program && b.key.shader->__samplesOwnTexel);
   };
-  for (const Batch& b : batch.batches()) {
-    if (trims(b) || !b.key.texture) continue;
-    b.key.texture->requireWhole();
-    if (b.key.shader)
-      for (auto& in : b.key.shader->__inputBitmapData->items)
-        if (in->input)
-          if (GpuTexture* t = in->input->texture()) t->requireWhole();
-  }
-  bool copied = false;
   const int k = QuadBatch::kFloatsPerVertex;
+  auto quadOf = [&batch, k](int q) { return batch.vertices().data() + size_t(q) * 4 * k; };
   for (const Batch& b : batch.batches()) {
     GpuTexture* texture = b.key.texture;
-    if (!texture || !trims(b)) continue;
+    if (!texture) continue;
+    if (!trims(b)) {
+      texture->requireWhole();
+      if (b.key.shader)
+        for (auto& in : b.key.shader->__inputBitmapData->items)
+          if (in->input)
+            if (GpuTexture* t = in->input->texture()) t->requireWhole();
+      continue;
+    }
+    if (!texture->mayHoldPart()) continue;
+    for (int q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q)
+      if (!TileAtlas::cuttable(quadOf(q), texture->width(), texture->height())) {
+        texture->requireWhole();
+        break;
+      }
+  }
+  // Whether a batch's quads change: trimmed to a content box short of the whole texture,
+  // or cut along tiles.
+  auto changes = [&trims](const Batch& b) {
+    GpuTexture* texture = b.key.texture;
+    if (!texture || !trims(b)) return false;
     texture->sync();
     int box[4];
     texture->contentBox(box);
-    if (!texture->packed() && box[0] <= 0 && box[1] <= 0 && box[2] >= texture->width() &&
-        box[3] >= texture->height())
-      continue;
-    if (!copied) {
-      trimmed_ = batch.vertices();
-      copied = true;
-    }
+    return !texture->holdsWhole() || box[0] > 0 || box[1] > 0 || box[2] < texture->width() ||
+           box[3] < texture->height();
+  };
+  bool changed = false;
+  for (const Batch& b : batch.batches()) changed = changes(b) || changed;
+  spans_.clear();
+  if (!changed) {
+    for (const Batch& b : batch.batches()) spans_.push_back({b.firstQuad, b.quadCount});
+    return batch.vertices();
+  }
+  trimmed_.clear();
+  for (const Batch& b : batch.batches()) {
+    const int first = int(trimmed_.size() / (4 * k));
+    GpuTexture* texture = b.key.texture;
+    const bool trim = texture && trims(b);
+    int box[4] = {0, 0, 0, 0};
+    if (trim) texture->contentBox(box);
     for (int q = b.firstQuad; q < b.firstQuad + b.quadCount; ++q) {
-      float* quad = trimmed_.data() + size_t(q) * 4 * k;
+      if (trim && texture->tiled()) {
+        texture->tiles().cut(quadOf(q), trimmed_);
+        continue;
+      }
+      trimmed_.insert(trimmed_.end(), quadOf(q), quadOf(q) + 4 * k);
+      if (!trim) continue;
+      float* quad = trimmed_.data() + trimmed_.size() - 4 * k;
       QuadBatch::trimToBox(quad, box, texture->width(), texture->height());
       if (!texture->packed()) continue;
       for (float* v = quad; v < quad + 4 * k; v += k) {
@@ -292,8 +324,9 @@ const std::vector<float>& GLRenderContext::trimmedToContent(const QuadBatch& bat
         v[3] = texture->packedV(v[3]);
       }
     }
+    spans_.push_back({first, int(trimmed_.size() / (4 * k)) - first});
   }
-  return copied ? trimmed_ : batch.vertices();
+  return trimmed_;
 }
 
 void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, RenderTarget* target,
@@ -321,11 +354,14 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
   const std::vector<float>& vertices = trimmedToContent(batch);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-  ensureIndices(batch.quadCount());
+  ensureIndices(int(vertices.size() / (4 * QuadBatch::kFloatsPerVertex)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   // Attribute pointers refer to the buffer just filled, so they are set again.
   current_ = nullptr;
-  for (const Batch& b : batch.batches()) {
+  for (size_t i = 0; i < batch.batches().size(); ++i) {
+    const Batch& b = batch.batches()[i];
+    const Span& span = spans_[i];
+    if (span.count == 0) continue;
     GLProgram* program = programOf(b.key.shader);
     useProgram(program);
     const GLProgram::Standard& s = program->std;
@@ -341,8 +377,8 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
     if (b.key.shader && program != defaultProgram_.get()) uploadShaderParameters(*b.key.shader, *program);
     applyBlend(b.key.blend);
     if (b.key.texture) b.key.texture->bind(b.key.smooth);
-    glDrawElements(GL_TRIANGLES, b.quadCount * 6, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(uintptr_t(size_t(b.firstQuad) * 6 * sizeof(uint32_t))));
+    glDrawElements(GL_TRIANGLES, span.count * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(uintptr_t(size_t(span.first) * 6 * sizeof(uint32_t))));
   }
   // A software rasterizer bins the draws into scenes that its threads fill later, each
   // scene holding a copy of the draw state of every draw. Left alone it lets the scenes

@@ -39,7 +39,7 @@ class GLRenderContext : public RenderContext {
   void applyBlend(display::BlendMode mode);
   void ensureIndices(int quads);
   // The batch's vertices with each quad cut down to its texture's content (a copy when
-  // any quad changed).
+  // any quad changed); spans_ then holds where each batch's quads lie in them.
   const std::vector<float>& trimmedToContent(const QuadBatch& batch);
 
   bool ready_ = false;
@@ -51,6 +51,11 @@ class GLRenderContext : public RenderContext {
   GLProgram* current_ = nullptr;
   int enabledAttributes_ = 0;
   std::vector<float> trimmed_;
+  struct Span {
+    int first;
+    int count;
+  };
+  std::vector<Span> spans_;
   runtime::Ref<display::GraphicsShader> defaultShader_;
   runtime::Ref<GLProgram> defaultProgram_;
 };

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "openfl/display/BitmapData.h"
@@ -59,6 +61,7 @@ bool allTheSame(const uint32_t* pixels, size_t count) {
 void GpuTexture::uploadOneColour(uint32_t texel) {
   uniform_ = true;
   packed_ = false;
+  tiled_ = false;
   // Transparent black covers nothing, as an empty content box says.
   box_[0] = box_[1] = 0;
   box_[2] = texel ? width_ : 0, box_[3] = texel ? height_ : 0;
@@ -83,12 +86,19 @@ void GpuTexture::upload(const uint32_t* pixels) {
     box_[2] = width_, box_[3] = height_;
   }
   const int64_t boxArea = int64_t(box_[2] - box_[0]) * (box_[3] - box_[1]);
-  packed_ = pixels && !wholeOnly_ && source_ && source_->canReadAgain() && boxArea > 0 &&
-            boxArea * 2 <= int64_t(width_) * height_;
+  const bool part = pixels && mayHoldPart() && boxArea > 0;
+  packed_ = part && boxArea * 2 <= int64_t(width_) * height_;
+  // Small pictures are not worth the cut quads.
+  constexpr int64_t kLeastTiledArea = 256 * 256;
+  tiled_ = part && !packed_ && int64_t(width_) * height_ >= kLeastTiledArea && tiles_.build(pixels, width_, height_);
   if (glId_ == 0) glGenTextures(1, &glId_);
   glBindTexture(GL_TEXTURE_2D, glId_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (packed_) {
+  if (tiled_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tiles_.width(), tiles_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 tiles_.texels());
+    tiles_.dropTexels();
+  } else if (packed_) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box_[2] - box_[0], box_[3] - box_[1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels + size_t(box_[1]) * width_ + box_[0]);
@@ -100,11 +110,13 @@ void GpuTexture::upload(const uint32_t* pixels) {
   wrap_ = -1;
 }
 
+bool GpuTexture::mayHoldPart() const { return !wholeOnly_ && source_ && source_->canReadAgain(); }
+
 void GpuTexture::requireWhole() {
   if (wholeOnly_) return;
   wholeOnly_ = true;
   // Read again from the file and sent whole at the next sync.
-  if (packed_) uploadedVersion_ = 0;
+  if (!holdsWhole()) uploadedVersion_ = 0;
 }
 
 void GpuTexture::sync() {
@@ -115,6 +127,7 @@ void GpuTexture::sync() {
       uploadedVersion_ = 0;
     }
     if (glId_ == 0 || uploadedVersion_ != source_->version()) {
+      const bool wasTiled = tiled_;
       uint32_t texel = 0;
       if (source_->oneColour(texel)) {
         uploadOneColour(texel);
@@ -126,6 +139,8 @@ void GpuTexture::sync() {
       }
       uploadedVersion_ = source_->version();
       source_->releaseUploadedPixels();
+      // The picture was held beside its atlas for a moment: the pages go back.
+      if (tiled_ || wasTiled) malloc_trim(0);
     }
   } else if (!pending_.empty()) {
     upload(pending_.data());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "openfl/render/TileAtlas.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
@@ -53,6 +54,16 @@ class GpuTexture : public runtime::Object {
   bool packed() const { return packed_; }
   float packedU(float u) const { return (u * float(width_) - float(box_[0])) / float(box_[2] - box_[0]); }
   float packedV(float v) const { return (v * float(height_) - float(box_[1])) / float(box_[3] - box_[1]); }
+  // A picture that can be read again from its file, is not mostly transparent around one
+  // box but would still hold much less as tiles, holds only the tiles it needs on the
+  // card (tiled); quads drawn from it are cut along them (tiles().cut).
+  bool tiled() const { return tiled_; }
+  const TileAtlas& tiles() const { return tiles_; }
+  // Whether its next upload may hold it packed or tiled: a use it could not serve so
+  // (a quad outside the picture or not straight) calls requireWhole first.
+  bool mayHoldPart() const;
+  // Whether the card holds the whole picture as it is (neither packed nor tiled).
+  bool holdsWhole() const { return !packed_ && !tiled_; }
   // A picture of one colour holds a single texel on the card: sampled anywhere, clamped
   // to its edge or repeated, it gives that colour, so it needs no box and no remapping.
   bool uniform() const { return uniform_; }
@@ -74,6 +85,8 @@ class GpuTexture : public runtime::Object {
   int wrap_ = -1;
   int box_[4] = {0, 0, width_, height_};
   bool packed_ = false;
+  bool tiled_ = false;
+  TileAtlas tiles_;
   bool uniform_ = false;
   bool wholeOnly_ = false;
 };

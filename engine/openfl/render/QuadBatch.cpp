@@ -46,43 +46,51 @@ bool range(double a, double d, double from, double to, double& lo, double& hi) {
 
 }  // namespace
 
+bool QuadBatch::mapping(const float* quad, Mapping& m) {
+  constexpr int k = kFloatsPerVertex;
+  const float* v[4] = {quad, quad + k, quad + 2 * k, quad + 3 * k};
+  m.x = v[0][0], m.y = v[0][1], m.u = v[0][2], m.v = v[0][3];
+  m.sx = v[1][0] - m.x, m.sy = v[1][1] - m.y, m.su = v[1][2] - m.u, m.sv = v[1][3] - m.v;
+  m.tx = v[3][0] - m.x, m.ty = v[3][1] - m.y, m.tu = v[3][2] - m.u, m.tv = v[3][3] - m.v;
+  auto near = [](double a, double b) { return std::abs(a - b) <= 1e-4 * (1 + std::abs(a) + std::abs(b)); };
+  if (!near(v[2][0], m.x + m.sx + m.tx) || !near(v[2][1], m.y + m.sy + m.ty) || !near(v[2][2], m.u + m.su + m.tu) ||
+      !near(v[2][3], m.v + m.sv + m.tv))
+    return false;
+  const bool straight = m.su != 0 && m.sv == 0 && m.tu == 0 && m.tv != 0;
+  m.turned = m.su == 0 && m.sv != 0 && m.tu != 0 && m.tv == 0;
+  return straight || m.turned;
+}
+
+void QuadBatch::cut(float* quad, const Mapping& m, double s0, double s1, double t0, double t1) {
+  const double corners[4][2] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
+  for (int i = 0; i < 4; ++i) {
+    float* c = quad + i * kFloatsPerVertex;
+    const double s = corners[i][0], t = corners[i][1];
+    c[0] = float(m.x + s * m.sx + t * m.tx);
+    c[1] = float(m.y + s * m.sy + t * m.ty);
+    c[2] = float(m.u + s * m.su + t * m.tu);
+    c[3] = float(m.v + s * m.sv + t * m.tv);
+  }
+}
+
 bool QuadBatch::trimToBox(float* quad, const int box[4], int textureWidth, int textureHeight) {
   if (textureWidth <= 0 || textureHeight <= 0) return false;
-  constexpr int k = kFloatsPerVertex;
-  float* v[4] = {quad, quad + k, quad + 2 * k, quad + 3 * k};
-  // The quad as corner 0 plus s along edge 0-1 and t along edge 0-3, in place and in
-  // texture space; only a parallelogram over a texture rectangle maps that way.
-  const double px = v[0][0], py = v[0][1], u = v[0][2], w = v[0][3];
-  const double sx = v[1][0] - px, sy = v[1][1] - py, su = v[1][2] - u, sv = v[1][3] - w;
-  const double tx = v[3][0] - px, ty = v[3][1] - py, tu = v[3][2] - u, tv = v[3][3] - w;
-  auto near = [](double a, double b) { return std::abs(a - b) <= 1e-4 * (1 + std::abs(a) + std::abs(b)); };
-  if (!near(v[2][0], px + sx + tx) || !near(v[2][1], py + sy + ty) || !near(v[2][2], u + su + tu) ||
-      !near(v[2][3], w + sv + tv))
-    return false;
-  const bool straight = su != 0 && sv == 0 && tu == 0 && tv != 0;
-  const bool turned = su == 0 && sv != 0 && tu != 0 && tv == 0;
-  if (!straight && !turned) return false;
+  Mapping m;
+  if (!mapping(quad, m)) return false;
   const double left = std::max(0, box[0] - 1) / double(textureWidth);
   const double right = std::min(textureWidth, box[2] + 1) / double(textureWidth);
   const double top = std::max(0, box[1] - 1) / double(textureHeight);
   const double bottom = std::min(textureHeight, box[3] + 1) / double(textureHeight);
   double s0 = 0, s1 = 1, t0 = 0, t1 = 1;
   bool any = box[2] > box[0] && box[3] > box[1];
-  if (any && straight) any = range(u, su, left, right, s0, s1) && range(w, tv, top, bottom, t0, t1);
-  if (any && turned) any = range(w, sv, top, bottom, s0, s1) && range(u, tu, left, right, t0, t1);
+  if (any && !m.turned) any = range(m.u, m.su, left, right, s0, s1) && range(m.v, m.tv, top, bottom, t0, t1);
+  if (any && m.turned) any = range(m.v, m.sv, top, bottom, s0, s1) && range(m.u, m.tu, left, right, t0, t1);
   if (!any) {
-    for (float* c : v) c[0] = float(px), c[1] = float(py);
+    for (int i = 0; i < 4; ++i) quad[i * kFloatsPerVertex] = float(m.x), quad[i * kFloatsPerVertex + 1] = float(m.y);
     return true;
   }
   if (s0 <= 0 && s1 >= 1 && t0 <= 0 && t1 >= 1) return false;
-  const double corners[4][2] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
-  for (int i = 0; i < 4; ++i) {
-    const double s = corners[i][0], t = corners[i][1];
-    v[i][0] = float(px + s * sx + t * tx);
-    v[i][1] = float(py + s * sy + t * ty);
-    v[i][2] = float(u + s * su + t * tu);
-    v[i][3] = float(w + s * sv + t * tv);
-  }
+  cut(quad, m, s0, s1, t0, t1);
   return true;
 }
 

@@ -51,6 +51,19 @@ class QuadBatch {
   // texture rectangle are left as they are. Returns whether the quad changed.
   static bool trimToBox(float* quad, const int box[4], int textureWidth, int textureHeight);
 
+  // A quad as corner 0 plus s along edge 0-1 and t along edge 0-3, in place (x, y) and in
+  // texture space (u, v). Only a parallelogram over a texture rectangle maps so: straight
+  // (u follows s) or turned a quarter (u follows t).
+  struct Mapping {
+    double x, y, u, v;
+    double sx, sy, su, sv;
+    double tx, ty, tu, tv;
+    bool turned;
+  };
+  static bool mapping(const float* quad, Mapping& m);
+  // Moves the quad's corners to the part between s0..s1 and t0..t1 of the mapping.
+  static void cut(float* quad, const Mapping& m, double s0, double s1, double t0, double t1);
+
   const std::vector<float>& vertices() const { return vertices_; }
   const std::vector<Batch>& batches() const { return batches_; }
   int quadCount() const { return quads_; }
