@@ -65,7 +65,10 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
       PlayState::stageUI != "normal" ? !PlayState::get_isPixelStage() : PlayKit::flagSetting("antialiasing");
   const bool hide = PlayKit::flagSetting("hideHud");
   auto* offsets = PlayKit::setting("comboOffset").as<runtime::ArrayBase>();
-  auto hud = PlayKit::list({Dynamic(p.camHUD)});
+  // Made again when anything changed it: it holds the HUD camera alone.
+  auto& hud = p.popUpCameras;
+  if (!hud || hud->length() != 1 || hud->at(0).asObject() != p.camHUD.get())
+    hud = PlayKit::list({Dynamic(p.camHUD)});
   const double rate = p.playbackRate;
   auto makePiece = [&](const std::string& image) {
     Ref<flixel::FlxSprite> s = p.popUpPool.take();
