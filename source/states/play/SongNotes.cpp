@@ -439,9 +439,12 @@ void SongNotes::spawnNotes(PlayState& p) {
   for (Ref<Note> n = first; n && n->strumTime - Conductor::songPosition < window; n = front()) {
     p.notes->insert(0, n.get());
     n->spawned = true;
-    p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData), n->noteType_,
-                                               Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
-    p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
+    // Each hook's arguments are made only for scripts there are to call: a dense song
+    // spawns a thousand notes a second.
+    if (p.luaArray && !p.luaArray->items.empty())
+      p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData),
+                                                 n->noteType_, Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
+    if (p.hscriptArray && !p.hscriptArray->items.empty()) p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
     if (p.unspawnNotes->length() > 0) p.unspawnNotes->removeAt(0);
   }
 }
