@@ -79,9 +79,10 @@ struct ChartMaking {
   void keep(const ChartNote& n) {
     // Most charts type few notes: a type like the one before, or one of a short table, is shared.
     auto same = [&n](const Type& t) { return sameValue(t.type, n.type) && sameValue(t.namedType, n.namedType); };
+    const std::size_t previous = chart.empty() ? 0 : chart.back().type;
     std::size_t at = types.size();
-    if (!types.empty() && same(types[chart.empty() ? 0 : chart.back().type]))
-      at = chart.empty() ? 0 : chart.back().type;
+    if (!types.empty() && same(types[previous]))
+      at = previous;
     else if (types.size() <= 64)
       at = std::size_t(std::find_if(types.begin(), types.end(), same) - types.begin());
     if (at == types.size()) types.push_back({n.type, n.namedType});
