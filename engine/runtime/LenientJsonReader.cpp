@@ -10,6 +10,7 @@
 #include "runtime/Array.h"
 #include "runtime/Json.h"
 #include "runtime/JsonText.h"
+#include "runtime/RowList.h"
 
 namespace runtime {
 
@@ -156,6 +157,8 @@ Dynamic LenientJsonReader::array(int depth) {
     ++pos_;
   }
   ++pos_;
+  // A long list of short rows (a chart's notes) is held packed.
+  if (Ref<RowList> rows = RowList::pack(*list)) return Dynamic(rows);
   return Dynamic(list);
 }
 

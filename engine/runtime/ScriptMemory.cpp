@@ -6,6 +6,7 @@
 
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
+#include "runtime/RowList.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/haxe/IMap.h"
 
@@ -41,7 +42,15 @@ std::size_t ScriptMemory::sizeOf(std::vector<Dynamic> pending, std::size_t stopA
     Object* o = v.asObject();
     if (!o || !seen.insert(o).second) continue;
     bytes += kObjectBytes;
-    if (auto* list = dynamic_cast<ArrayBase*>(o)) {
+    if (auto* rows = dynamic_cast<RowList*>(o); rows && rows->packed()) {
+      // Counted as the lists of the rows would be, without making them: each row a slot
+      // of the list and an object, each value a slot of its row.
+      for (int r = 0, n = rows->length(); r < n && bytes <= stopAt; ++r) {
+        bytes += 2 * sizeof(Dynamic) + kObjectBytes;
+        for (int c = 0, m = RowList::rowLength(*rows, r); c < m; ++c, bytes += sizeof(Dynamic))
+          pending.push_back(RowList::cell(*rows, r, c));
+      }
+    } else if (auto* list = dynamic_cast<ArrayBase*>(o)) {
       for (int i = 0, n = list->length(); i < n && bytes <= stopAt; ++i, bytes += sizeof(Dynamic))
         pending.push_back(list->at(i));
     } else if (auto* map = dynamic_cast<haxe::IMap*>(o)) {

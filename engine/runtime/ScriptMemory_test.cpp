@@ -4,6 +4,8 @@
 
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
+#include "runtime/Json.h"
+#include "runtime/RowList.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/haxe/ds/StringMap.h"
 
@@ -63,6 +65,17 @@ TEST_F(Memory, SizesFollowTextListsMapsAndObjectsOnce) {
   }
   // The walk stops once past what it is asked about.
   EXPECT_LT(ScriptMemory::sizeOf(Dynamic(list), 2 * kMiB), 4 * kMiB);
+}
+
+// A chart's packed rows weigh what the same rows as lists weigh, and stay packed.
+TEST_F(Memory, PackedRowsAreSizedWithoutBeingMade) {
+  std::string text = "[";
+  for (int i = 0; i < 100; ++i) text += (i ? ", [" : "[") + std::to_string(i) + ", 1, 0, \"Hurt Note\"]";
+  text += "]";
+  Dynamic packed = Json::parseLenient(text, "chart.json");
+  ASSERT_NE(packed.as<RowList>(), nullptr);
+  EXPECT_EQ(ScriptMemory::sizeOf(packed, 64 * kMiB), ScriptMemory::sizeOf(Json::parse(text), 64 * kMiB));
+  EXPECT_TRUE(packed.as<RowList>()->packed());
 }
 
 TEST_F(Memory, AStoreReplacesWhatTheSlotHeldAndNullFreesIt) {

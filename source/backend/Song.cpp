@@ -14,6 +14,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
+#include "runtime/RowList.h"
 #include "runtime/ScriptError.h"
 
 namespace backend {
@@ -110,12 +111,13 @@ void Song::onLoadJson(const Dynamic& chart) {
     if (!notes) continue;
     int i = 0, length = notes->length();
     while (i < length) {
-      auto* note = notes->at(i).as<runtime::ArrayBase>();
-      Dynamic lane = note ? note->at(1) : Dynamic();
+      // Read in place: a chart's packed rows stay packed unless one is taken out.
+      auto at = [notes, i](int col) { return runtime::RowList::cell(*notes, i, col); };
+      Dynamic lane = at(1);
       if (lane.isNumber() && lane.toFloat() < 0) {
-        auto sub = runtime::make<runtime::Array>(std::vector<Dynamic>{note->at(2), note->at(3), note->at(4)});
+        auto sub = runtime::make<runtime::Array>(std::vector<Dynamic>{at(2), at(3), at(4)});
         auto subs = runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(sub)});
-        events->items.push_back(runtime::make<runtime::Array>(std::vector<Dynamic>{note->at(0), Dynamic(subs)}));
+        events->items.push_back(runtime::make<runtime::Array>(std::vector<Dynamic>{at(0), Dynamic(subs)}));
         notes->removeAt(i);
         length = notes->length();
       } else {

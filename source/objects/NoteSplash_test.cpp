@@ -186,6 +186,12 @@ TEST_F(Splashes, PixelSplashShaderCopiesAndSnaps) {
   fresh.copyValues(palette.get());
   EXPECT_EQ(fresh.shader->uniform("r"), (std::vector<double>{1, 0, 0}));
   EXPECT_EQ(fresh.shader->uniform("b"), (std::vector<double>{0, 0, 1}));
+  // Values a script wrote in other forms copy as the parameter reads them.
+  palette->shader->parameter("g")->value = Dynamic(runtime::Array::from(std::vector<bool>{true, false, true}));
+  palette->shader->parameter("b")->value = Dynamic(runtime::Array::from(std::vector<double>{0.5, 0.25, 1, 2, 3}));
+  fresh.copyValues(palette.get());
+  EXPECT_EQ(fresh.shader->uniform("g"), (std::vector<double>{1, 0, 1}));
+  EXPECT_EQ(fresh.shader->uniform("b"), (std::vector<double>{0.5, 0.25, 1, 2, 3}));
   fresh.copyValues(nullptr);
   EXPECT_EQ(fresh.shader->uniform("r"), (std::vector<double>{1, 0, 0}));
   EXPECT_EQ(fresh.shader->uniform("mult"), std::vector<double>{0});

@@ -19,7 +19,7 @@ void PixelSplashShaderRef::copyValues(shaders::RGBPalette* palette) {
     shader->setUniform("mult", {0});
     return;
   }
-  for (const char* name : {"r", "g", "b", "mult"}) shader->setUniform(name, palette->shader->uniform(name));
+  for (const char* name : {"r", "g", "b", "mult"}) shaders::ShaderUniforms::copy(*palette->shader, *shader, name);
 }
 
 }  // namespace objects

@@ -1,6 +1,7 @@
 #include "shaders/ShaderUniforms.h"
 
 #include "runtime/Array.h"
+#include "runtime/FastCast.h"
 
 namespace shaders {
 
@@ -9,7 +10,7 @@ void ShaderUniforms::set(openfl::display::Shader& shader, const char* name, std:
   if (!p) return;
   // Every note sets its lane's shared palette again: a value already held (the same
   // numbers, in the form this writes) is left as it is.
-  if (auto* held = p->value.as<runtime::Array>(); held && held->items.size() == values.size()) {
+  if (auto* held = runtime::fastCast<runtime::Array>(p->value.asObject()); held && held->items.size() == values.size()) {
     bool same = true;
     for (size_t i = 0; same && i < values.size(); ++i)
       same = held->items[i].isFloat() && held->items[i].asFloat() == values[i];
@@ -23,6 +24,22 @@ void ShaderUniforms::set(openfl::display::Shader& shader, const char* name, std:
 std::vector<double> ShaderUniforms::get(const openfl::display::Shader& shader, const char* name) {
   openfl::display::ShaderParameter* p = shader.parameter(name);
   return p ? p->numbers() : std::vector<double>();
+}
+
+void ShaderUniforms::copy(const openfl::display::Shader& from, openfl::display::Shader& to, const char* name) {
+  const openfl::display::ShaderParameter* source = from.parameter(name);
+  // The usual few numbers are read in place, as the parameter's own reading does.
+  auto* list = source ? runtime::fastCast<runtime::Array>(source->value.asObject()) : nullptr;
+  if (list && list->items.size() <= 4) {
+    double values[4];
+    for (size_t i = 0; i < list->items.size(); ++i) {
+      const runtime::Dynamic& v = list->items[i];
+      values[i] = v.isBool() ? (v.truthy() ? 1.0 : 0.0) : v.toFloat();
+    }
+    set(to, name, std::span<const double>(values, list->items.size()));
+    return;
+  }
+  set(to, name, source ? source->numbers() : std::vector<double>());
 }
 
 }  // namespace shaders

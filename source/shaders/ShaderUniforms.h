@@ -17,6 +17,9 @@ class ShaderUniforms {
     set(shader, name, std::span<const double>(values.begin(), values.size()));
   }
   static std::vector<double> get(const openfl::display::Shader& shader, const char* name);
+  // set(to, name, get(from, name)), without a list made between: a splash copies its
+  // lane's colours on every hit.
+  static void copy(const openfl::display::Shader& from, openfl::display::Shader& to, const char* name);
 };
 
 }  // namespace shaders

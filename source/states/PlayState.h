@@ -339,6 +339,9 @@ class PlayState : public backend::MusicBeatState {
   std::unordered_map<std::string, runtime::Dynamic> popUpGraphics;
   // The finished pop-ups' sprites, for the next hits' pop-ups.
   PopUpPool popUpPool;
+  // The camera list the pop-ups draw to, [camHUD], one for them all: thousands of pop-ups
+  // in flight each reading a list of its own far apart in memory cost a frame much.
+  runtime::Ref<runtime::ArrayBase> popUpCameras;
 
  private:
   // Every tween, timer and sound this state started, so tear-down cancels them before

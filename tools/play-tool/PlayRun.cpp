@@ -33,6 +33,7 @@
 #include "lime/app/Backend.h"
 #include "lime/app/HeadlessBackend.h"
 #include "nlohmann/json.hpp"
+#include "runtime/RowList.h"
 #include "runtime/Trace.h"
 #include "runtime/sys/Sandbox.h"
 #include "runtime/WorkBudget.h"
@@ -54,10 +55,11 @@ double chartEnd(const runtime::Dynamic& chart) {
   for (int i = 0; sections && i < sections->length(); ++i) {
     auto* notes = backend::Records::get(sections->at(i), "sectionNotes").as<runtime::ArrayBase>();
     for (int j = 0; notes && j < notes->length(); ++j) {
-      auto* note = notes->at(j).as<runtime::ArrayBase>();
-      if (!note || note->length() < 1 || !note->at(0).isNumber()) continue;
-      const double hold = note->length() > 2 && note->at(2).isNumber() ? note->at(2).toFloat() : 0;
-      if (std::isfinite(note->at(0).toFloat() + hold)) end = std::max(end, note->at(0).toFloat() + hold);
+      // Read in place: the chart's packed rows stay packed.
+      const runtime::Dynamic time = runtime::RowList::cell(*notes, j, 0), length = runtime::RowList::cell(*notes, j, 2);
+      if (!time.isNumber()) continue;
+      const double hold = length.isNumber() ? length.toFloat() : 0;
+      if (std::isfinite(time.toFloat() + hold)) end = std::max(end, time.toFloat() + hold);
     }
   }
   return end;

@@ -29,6 +29,18 @@ void closeGap(std::vector<Ref<FlxBasic>>& items, size_t i) {
   items.pop_back();
 }
 
+// Puts `basic` in at i, the later references sliding up as raw bits, as closeGap does: the
+// notes come in at the front of a group of thousands, a thousand a second.
+void openGap(std::vector<Ref<FlxBasic>>& items, size_t i, FlxBasic* basic) {
+  items.emplace_back();
+  Ref<FlxBasic>* data = items.data();
+  const size_t last = items.size() - 1;
+  // The empty last slot is written over; slot i then holds a stale copy of its pointer,
+  // which the new reference takes the place of without letting go of it.
+  std::memmove(static_cast<void*>(data + i + 1), static_cast<const void*>(data + i), (last - i) * sizeof(Ref<FlxBasic>));
+  new (static_cast<void*>(data + i)) Ref<FlxBasic>(basic);
+}
+
 // Each existing member that passes `wanted`, kept alive while visited; the list too, should
 // a member's call replace it. The memory of the members a few places ahead is asked for
 // first: a walk over thousands of sprites waits on memory far more than it works.
@@ -155,7 +167,7 @@ FlxBasic* FlxGroup::place(int position, FlxBasic* basic) {
     items[position] = Ref<FlxBasic>(basic);
   } else {
     if (maxSize_ > 0 && static_cast<int>(items.size()) >= maxSize_) return basic;
-    items.insert(items.begin() + position, Ref<FlxBasic>(basic));
+    openGap(items, size_t(position), basic);
   }
   onMemberAdded(basic);
   return basic;

@@ -82,7 +82,10 @@ TEST(GroupTest, UnlistedInsertPlacesAsInsertDoesAndSplicedRemovalsKeepTheOrder) 
   g->insertUnlisted(1, made.back().get());
   EXPECT_EQ(ids(*g), (std::vector<int>{1, 20, 3, 4, 10, 11, 12, 13, 9}));
   for (int i : {4, 5}) g->remove(made[size_t(i)].get(), true);
-  EXPECT_EQ(ids(*g), (std::vector<int>{1, 20, 3, 4, 12, 13, 9}));
+  // One in at the front shifts every other.
+  made.push_back(member(30));
+  g->insert(0, made.back().get());
+  EXPECT_EQ(ids(*g), (std::vector<int>{30, 1, 20, 3, 4, 12, 13, 9}));
   for (auto& m : g->members->items) EXPECT_EQ(m->refCount(), 2) << m->ID;  // the list's and ours
   EXPECT_EQ(made[4]->refCount(), 1);
   auto full = runtime::make<FlxGroup>(1);
@@ -91,7 +94,7 @@ TEST(GroupTest, UnlistedInsertPlacesAsInsertDoesAndSplicedRemovalsKeepTheOrder) 
   EXPECT_EQ(ids(*full), (std::vector<int>{1}));
   EXPECT_EQ(g->insertUnlisted(0, nullptr), nullptr);
   g->insertUnlisted(0, g.get());
-  EXPECT_EQ(g->length(), 7);
+  EXPECT_EQ(g->length(), 8);
 }
 
 // Removal finds its member wherever it sits, in lists of odd and even length, and of a

@@ -42,8 +42,10 @@ class ManagedSlots {
   }
 
   // Steps every active item that was in the list when the pass began; items added by
-  // the steps wait for the next pass.
-  void pass(const std::function<void(T*)>& step) {
+  // the steps wait for the next pass. The step is called directly, not through a
+  // function object: it runs for each of thousands of fades a frame.
+  template <class Step>
+  void pass(Step&& step) {
     updating_ = true;
     const size_t count = items_.size();
     for (size_t i = 0; i < count && i < items_.size(); ++i) {
@@ -61,8 +63,10 @@ class ManagedSlots {
   void compact() {
     if (updating_ || holes_ == 0) return;
     // Closing gaps one at a time would be quadratic when many one-shot items end in the
-    // same frame; wait until the holes are a good share of the list.
-    if (holes_ * 4 < items_.size() && holes_ < 64) return;
+    // same frame; wait until the holes are a good share of the list. Closing renumbers
+    // every item, a touch of each one's memory: a song's thousands of pop-up fades, ending
+    // a few each frame, would pay for it nearly as often as for their own steps.
+    if (holes_ * 4 < items_.size()) return;
     size_t out = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
       if (!items_[i]) continue;

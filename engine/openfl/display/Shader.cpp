@@ -6,6 +6,7 @@
 #include "openfl/render/GLProgram.h"
 #include "openfl/render/RenderContext.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/FastCast.h"
 
 namespace openfl::display {
 
@@ -182,7 +183,7 @@ void Shader::__processGLData(const std::string& source, const std::string& stora
 
 ShaderParameter* Shader::parameter(std::string_view name) const {
   const runtime::Dynamic* v = data->find(name);
-  return v ? v->as<ShaderParameter>() : nullptr;
+  return v ? runtime::fastCast<ShaderParameter>(v->asObject()) : nullptr;
 }
 
 ShaderInput* Shader::input(std::string_view name) const {

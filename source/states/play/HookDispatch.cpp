@@ -62,7 +62,7 @@ std::string HookDispatch::firstLine(const std::string& message) {
 
 Dynamic HookDispatch::callOnLuas(runtime::ArrayBase* luas, const std::string& hook, const Options& options) {
   Dynamic result = BopkinLua::Function_Continue;
-  if (!luas) return result;
+  if (!luas || luas->length() == 0) return result;
   auto excluded = withContinue(options.excludeValues);
   int count = luas->length();
   int i = 0;

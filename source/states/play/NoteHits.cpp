@@ -28,8 +28,12 @@ using runtime::Dynamic;
 using runtime::Ref;
 
 void NoteHits::noteHitHooks(PlayState& p, const char* hook, Note* note, const Dynamic& lane) {
-  Dynamic result = p.callOnLuas(
-      hook, PlayKit::list({Dynamic(p.notes->indexOf(note)), lane, note->noteType_, Dynamic(note->isSustainNote)}));
+  // The Lua scripts are told the note's place in the group, a walk over it: looked for
+  // only when there are Lua scripts to tell.
+  Dynamic result = vortalua::BopkinLua::Function_Continue;
+  if (p.luaArray && !p.luaArray->items.empty())
+    result = p.callOnLuas(
+        hook, PlayKit::list({Dynamic(p.notes->indexOf(note)), lane, note->noteType_, Dynamic(note->isSustainNote)}));
   if (result != vortalua::BopkinLua::Function_Stop && result != vortalua::BopkinLua::Function_StopHScript &&
       result != vortalua::BopkinLua::Function_StopAll)
     p.callOnHScript(hook, PlayKit::list({Dynamic(note)}));

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "backend/Records.h"
+#include "runtime/Json.h"
+#include "runtime/RowList.h"
 #include "states/play/SongNotes.h"
 #include "tests/support/PlayFixture.h"
 
@@ -131,6 +134,58 @@ TEST_F(PendingNotesTest, ADenseChartIsMadeAheadOfTheSpawningAFewNotesAFrame) {
   for (auto& r : p->ratingsData->items) hits += r->hits;
   EXPECT_EQ(hits, count) << "every note made, spawned and hit once";
   EXPECT_EQ(p->songMisses, 0);
+}
+
+TEST_F(PendingNotesTest, AScriptWalkingTheQueueOfAPackedDenseChartSeesEveryNoteAsCharted) {
+  // A note every millisecond on all eight lanes; some typed by name, some by number, one hold.
+  const int count = 2400;
+  std::string notes;
+  for (int i = 0; i < count; ++i) {
+    const std::string type = i % 10 == 5 ? ", \"Alt Animation\"" : i % 10 == 7 ? ", 3" : "";
+    notes += (i ? ", [" : "[") + std::to_string(500 + i) + ", " + std::to_string(i % 8) + ", " + (i == 1 ? "300" : "0") +
+             type + "]";
+  }
+  writeChart("packed", notes);
+  writeScript("packed", "walk.lua", R"(
+function onCreatePost()
+  local n = getProperty('unspawnNotes.length')
+  local player, alt, hurt, pieces, sum, sorted = 0, 0, 0, 0, 0, true
+  local before = -1
+  for i = 0, n - 1 do
+    local t = getPropertyFromGroup('unspawnNotes', i, 'strumTime')
+    if t < before then sorted = false end
+    before = t
+    sum = sum + t
+    if getPropertyFromGroup('unspawnNotes', i, 'mustPress') then player = player + 1 end
+    local kind = getPropertyFromGroup('unspawnNotes', i, 'noteType')
+    if kind == 'Alt Animation' then alt = alt + 1 end
+    if kind == 'Hurt Note' then hurt = hurt + 1 end
+    if getPropertyFromGroup('unspawnNotes', i, 'isSustainNote') then pieces = pieces + 1 end
+  end
+  setVar('count', n) setVar('player', player) setVar('alt', alt) setVar('hurt', hurt)
+  setVar('pieces', pieces) setVar('sum', sum) setVar('sorted', sorted)
+end
+)");
+  Ref<PlayState> p = play("packed");
+  auto var = [&](const char* name) { return p->variables->get(Dynamic(name)); };
+  // 300 ms at 120 bpm is two steps: three pieces, at 501, 626 and 751 ms.
+  EXPECT_EQ(var("count").toInt(), count + 3);
+  EXPECT_EQ(var("player").toInt(), count / 2 + 3);
+  EXPECT_EQ(var("alt").toInt(), count / 10);
+  EXPECT_EQ(var("hurt").toInt(), count / 10) << "type 3 of the list";
+  EXPECT_EQ(var("pieces").toInt(), 3);
+  EXPECT_TRUE(var("sorted").truthy());
+  double sum = 501 + 626 + 751;
+  for (int i = 0; i < count; ++i) sum += 500 + i;
+  EXPECT_DOUBLE_EQ(var("sum").toFloat(), sum);
+  // The chart itself was only read for its values: its rows are still packed, and read whole.
+  auto* sections = backend::Records::get(PlayState::SONG, "notes").as<runtime::ArrayBase>();
+  ASSERT_NE(sections, nullptr);
+  auto* rows = backend::Records::get(sections->at(0), "sectionNotes").as<runtime::RowList>();
+  ASSERT_NE(rows, nullptr);
+  EXPECT_TRUE(rows->packed());
+  EXPECT_EQ(runtime::Json::stringify(rows->at(7)), "[507,7,0,3]");
+  EXPECT_EQ(rows->length(), count);
 }
 
 }  // namespace

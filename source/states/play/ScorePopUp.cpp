@@ -66,7 +66,10 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
       PlayState::stageUI != "normal" ? !PlayState::get_isPixelStage() : PlayKit::flagSetting("antialiasing");
   const bool hide = PlayKit::flagSetting("hideHud");
   auto* offsets = PlayKit::setting("comboOffset").as<runtime::ArrayBase>();
-  auto hud = PlayKit::list({Dynamic(p.camHUD)});
+  // Made again when anything changed it: it holds the HUD camera alone.
+  auto& hud = p.popUpCameras;
+  if (!hud || hud->length() != 1 || hud->at(0).asObject() != p.camHUD.get())
+    hud = PlayKit::list({Dynamic(p.camHUD)});
   const double rate = p.playbackRate;
   auto makePiece = [&](const std::string& image) {
     Ref<flixel::FlxSprite> s = p.popUpPool.take();
@@ -76,13 +79,14 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     s->antialiasing = aa;
     return s;
   };
+  // The tweens read their targets when made and keep none of the record: one serves all.
+  auto faded = runtime::make<runtime::Anon>();
+  faded->setField("alpha", Dynamic(0));
   auto fade = [&](const Ref<flixel::FlxSprite>& s, double delay, Dynamic onComplete) {
     flixel::tweens::TweenOptions o;
     o.startDelay = delay;
     o.onComplete = std::move(onComplete);
-    auto values = runtime::make<runtime::Anon>();
-    values->setField("alpha", Dynamic(0));
-    p.trackTween(flixel::tweens::FlxTween::tween(s.get(), Dynamic(values), 0.2 / rate, o));
+    p.trackTween(flixel::tweens::FlxTween::tween(s.get(), Dynamic(faded), 0.2 / rate, o));
   };
   auto judgement = makePiece(rating->image);
   PopUpMotion::judgement(*judgement, rate, offsets);

@@ -40,21 +40,62 @@ using runtime::Ref;
 
 namespace {
 
-// One note of the chart in chart order: a head, or a piece of its hold.
-struct Slot {
-  std::uint32_t note;
-  std::int32_t piece;  // -1: the head
-};
-
 // What the notes are made from as the song reaches them, with the settings of the load.
+// A long chart's notes are kept as small records, their types once each in a table.
 struct ChartMaking {
-  std::vector<ChartNote> chart;
-  std::vector<Slot> slots;
+  struct Record {
+    double strumTime, sustainLength;
+    std::uint32_t type;
+    std::uint8_t lane;
+    bool mustPress, gfNote;
+  };
+  struct Type {
+    Dynamic type, namedType;
+  };
+  std::vector<Record> chart;
+  std::vector<Type> types;
+  std::size_t slots = 0;
+  // Where the making stands in chart order: the next slot, its note and its piece (-1: the head).
+  std::size_t next = 0, note = 0;
+  int piece = -1;
   double stepCrochet = 0;
   bool pixel = false, down = false, middle = false;
   double half = 0;
   Ref<Note> last, head;
   std::size_t pruneAt = 1024;
+
+  // The chart entry's note again, as it was read.
+  ChartNote entry(std::size_t i) const {
+    const Record& r = chart[i];
+    ChartNote n;
+    n.strumTime = r.strumTime;
+    n.lane = r.lane;
+    n.mustPress = r.mustPress;
+    n.sustainLength = r.sustainLength;
+    n.gfNote = r.gfNote;
+    n.type = types[r.type].type;
+    n.namedType = types[r.type].namedType;
+    return n;
+  }
+  void keep(const ChartNote& n) {
+    // Most charts type few notes: a type like the one before, or one of a short table, is shared.
+    auto same = [&n](const Type& t) { return sameValue(t.type, n.type) && sameValue(t.namedType, n.namedType); };
+    const std::size_t previous = chart.empty() ? 0 : chart.back().type;
+    std::size_t at = types.size();
+    if (!types.empty() && same(types[previous]))
+      at = previous;
+    else if (types.size() <= 64)
+      at = std::size_t(std::find_if(types.begin(), types.end(), same) - types.begin());
+    if (at == types.size()) types.push_back({n.type, n.namedType});
+    chart.push_back({n.strumTime, n.sustainLength, static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(n.lane),
+                     n.mustPress, n.gfNote});
+  }
+  // Only values surely alike are shared: none, the same text, the same whole number.
+  static bool sameValue(const Dynamic& a, const Dynamic& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.isString() && b.isString()) return a.toString() == b.toString();
+    return a.isInt() && b.isInt() && a.toInt() == b.toInt();
+  }
 };
 
 // The notes are made from the chart ahead of their spawning, a few each frame (a hold is
@@ -137,22 +178,26 @@ Ref<Note> makePiece(const PlayState& p, ChartMaking& m, const ChartNote& n, int 
 }
 
 std::size_t makeNotes(PlayState& p, ChartMaking& m, std::size_t from, std::size_t atLeast, std::vector<Ref<Note>>& made) {
-  std::size_t to = std::min(m.slots.size(), std::max(atLeast, from + (from == 0 ? kFirstRun : 1)));
-  while (to < m.slots.size() && m.slots[to].piece >= 0) ++to;
+  // The making goes on in chart order from where it stopped; a hold is made whole.
+  from = m.next;
+  const std::size_t to = std::min(m.slots, std::max(atLeast, from + (from == 0 ? kFirstRun : 1)));
   objects::NoteBatch batch;
   // The notes read their step length from the conductor as they are made: they get the
   // one of the load, whatever tempo the song has reached.
   const double step = Conductor::stepCrochet;
   Conductor::stepCrochet = m.stepCrochet;
   try {
-    for (std::size_t s = from; s < to; ++s) {
-      const Slot slot = m.slots[s];
-      const ChartNote& n = m.chart[slot.note];
-      Ref<Note> note = slot.piece < 0 ? makeHead(m, n) : makePiece(p, m, n, slot.piece);
-      if (slot.piece < 0) m.head = note;
+    while (m.next < m.slots && (m.next < to || m.piece >= 0)) {
+      const ChartNote n = m.entry(m.note);
+      Ref<Note> note = m.piece < 0 ? makeHead(m, n) : makePiece(p, m, n, m.piece);
+      if (m.piece < 0) m.head = note;
       m.last = note;
       p.chartNotes.push_back(note);
-      made[s] = std::move(note);
+      made[m.next++] = std::move(note);
+      if (++m.piece >= ChartNotes::holdPieces(n.sustainLength, m.stepCrochet)) {
+        ++m.note;
+        m.piece = -1;
+      }
     }
   } catch (...) {
     Conductor::stepCrochet = step;
@@ -164,8 +209,8 @@ std::size_t makeNotes(PlayState& p, ChartMaking& m, std::size_t from, std::size_
     std::erase_if(p.chartNotes, [](const Ref<Note>& n) { return n->isDestroyed(); });
     m.pruneAt = std::max<std::size_t>(1024, p.chartNotes.size() * 2);
   }
-  if (to >= m.slots.size()) m.last = m.head = Ref<Note>();
-  return to;
+  if (m.next >= m.slots) m.last = m.head = Ref<Note>();
+  return m.next;
 }
 
 }  // namespace
@@ -236,26 +281,29 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
   making->middle = PlayKit::flagSetting("middleScroll");
   making->half = flixel::FlxG::width / 2.0;
   const double songLength = p.silentInstrumental || p.instCutShort ? 0 : p.inst->getLength();
-  making->chart = ChartNotes::read(PlayState::SONG, typeAt, songLength, runtime::trace);
   // The times the notes will have, known before any is made: sorted by time on a flat
   // list of times, ties keep chart order.
   const double offset = objects::NoteBatch::setting("noteOffset").toInt();
   std::vector<PendingNotes::Waiting> order;
-  for (std::size_t i = 0; i < making->chart.size(); ++i) {
-    const ChartNote& n = making->chart[i];
-    const auto note = static_cast<std::uint32_t>(i);
-    order.push_back({n.strumTime + offset, static_cast<std::uint32_t>(making->slots.size())});
-    making->slots.push_back({note, -1});
+  const std::size_t entries = ChartNotes::entryCount(PlayState::SONG);
+  making->chart.reserve(entries);
+  order.reserve(entries);
+  std::string lastType;
+  bool typed = false;
+  ChartNotes::each(PlayState::SONG, typeAt, songLength, runtime::trace, [&](const ChartNote& n) {
+    making->keep(n);
+    order.push_back({n.strumTime + offset, static_cast<std::uint32_t>(making->slots++)});
     const int pieces = ChartNotes::holdPieces(n.sustainLength, making->stepCrochet);
-    for (int k = 0; k < pieces; ++k) {
-      order.push_back({n.strumTime + making->stepCrochet * k + offset, static_cast<std::uint32_t>(making->slots.size())});
-      making->slots.push_back({note, k});
-    }
+    for (int k = 0; k < pieces; ++k)
+      order.push_back({n.strumTime + making->stepCrochet * k + offset, static_cast<std::uint32_t>(making->slots++)});
     const std::string type = madeType(n);
-    if (p.noteTypes && std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), type) ==
-                           p.noteTypes->items.end())
+    if (p.noteTypes && (!typed || type != lastType) &&
+        std::find(p.noteTypes->items.begin(), p.noteTypes->items.end(), type) == p.noteTypes->items.end())
       p.noteTypes->items.push_back(type);
-  }
+    lastType = type;
+    typed = true;
+  });
+  making->chart.shrink_to_fit();
   if (auto* entries = PlayKit::songField("events").as<runtime::ArrayBase>())
     for (int i = 0; i < entries->length(); ++i) {
       auto* entry = entries->at(i).as<runtime::ArrayBase>();
@@ -264,7 +312,7 @@ void SongNotes::generateSong(PlayState& p, const std::string&) {
     }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   for (const auto& w : order) p.chartLastTime = std::max(p.chartLastTime, w.time);
-  const std::size_t slots = making->slots.size();
+  const std::size_t slots = making->slots;
   PlayState* play = &p;
   p.unspawnNotes->wait(std::move(order), slots,
                        [play, making](std::size_t from, std::size_t atLeast, std::vector<Ref<Note>>& made) {
@@ -393,9 +441,12 @@ void SongNotes::spawnNotes(PlayState& p) {
   for (Ref<Note> n = first; n && n->strumTime - Conductor::songPosition < window; n = front()) {
     p.notes->insert(0, n.get());
     n->spawned = true;
-    p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData), n->noteType_,
-                                               Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
-    p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
+    // Each hook's arguments are made only for scripts there are to call: a dense song
+    // spawns a thousand notes a second.
+    if (p.luaArray && !p.luaArray->items.empty())
+      p.callOnLuas("onSpawnNote", PlayKit::list({Dynamic(p.notes->indexOf(n.get())), Dynamic(n->noteData),
+                                                 n->noteType_, Dynamic(n->isSustainNote), Dynamic(n->strumTime)}));
+    if (p.hscriptArray && !p.hscriptArray->items.empty()) p.callOnHScript("onSpawnNote", PlayKit::list({Dynamic(n)}));
     if (p.unspawnNotes->length() > 0) p.unspawnNotes->removeAt(0);
   }
 }
