@@ -18,7 +18,7 @@ run() {
   name=$(basename "$program")
   log=$logs/$name.log
   start=$SECONDS
-  (cd "$folder" && timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed") >"$log" 2>&1
+  (cd "$folder" && timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed") </dev/null >"$log" 2>&1
   status=$?
   if [ $status -eq 0 ]; then
     echo "$name: passed in $((SECONDS - start)) s"
@@ -31,12 +31,14 @@ run() {
 }
 
 pids=()
-while IFS=$'\t' read -r program folder; do
+# The list is read on a descriptor of its own: a program reading its input must not take
+# the lines of the programs after it.
+while IFS=$'\t' read -r -u 3 program folder; do
   [ -x "$program" ] || continue
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
   run "$program" "$folder" &
   pids+=($!)
-done <"$list"
+done 3<"$list"
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 exit $status
