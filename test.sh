@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test with ctest (under Xvfb, so the
-# window and pixel tests have a display). Benchmarks are built but not run (./bench.sh).
+# window and pixel tests have a display), then each test program once more, whole and
+# shuffled (scripts/run-shuffled.sh). Benchmarks are built but not run (./bench.sh).
 #   ./test.sh             normal build in build/
 #   ./test.sh --sanitize  AddressSanitizer + UBSan build in build-sanitize/
 #   ./test.sh --tsan      ThreadSanitizer build in build-tsan/
 #   ./test.sh --fuzz N    builds the fuzz targets with clang and runs each for N seconds
+#   VORTA_SHUFFLE_SEED=N ./test.sh  shuffles as the run that printed seed N did
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -62,3 +64,8 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/scripts/tsan.supp:second_
 cmake --build "$dir" -j "$jobs"
 cd "$dir"
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 600
+# ctest gives every test a process of its own; run whole, a program's tests share one, and
+# one test must not lean on what another left behind. A new order each time, printed.
+seed=${VORTA_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
+echo "== each test program whole, shuffled with seed $seed (VORTA_SHUFFLE_SEED=$seed ./test.sh repeats it)"
+xvfb-run -a -s "-screen 0 1280x720x24" ../scripts/run-shuffled.sh "$PWD/test-programs.txt" "$seed" "$jobs"

@@ -39,9 +39,24 @@ function(vorta_library name)
   if(VORTA_TESTS AND tests)
     add_executable(${name}_tests ${tests} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${name}_tests PRIVATE ${name} ${V_TEST_DEPS} vorta_test_support GTest::gtest GTest::gmock)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "VORTA_BACKEND=headless;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+    vorta_gtest(${name}_tests)
   endif()
+endfunction()
+
+# vorta_gtest(TARGET): each test of the program is a ctest test of its own, run in this
+# folder on the headless backend with silent audio. The program and the folder are also
+# listed in test-programs.txt, from which ./test.sh runs each program whole, shuffled.
+function(vorta_gtest target)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "VORTA_BACKEND=headless;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  set_property(GLOBAL APPEND PROPERTY VORTA_TEST_PROGRAMS "$<TARGET_FILE:${target}>\t${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# Writes test-programs.txt once every program is known (called last).
+function(vorta_list_test_programs)
+  get_property(programs GLOBAL PROPERTY VORTA_TEST_PROGRAMS)
+  list(JOIN programs "\n" lines)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/test-programs.txt CONTENT "${lines}\n")
 endfunction()
 
 # Unresolved symbols fail the link of a shared library. Clang does not link the sanitizer

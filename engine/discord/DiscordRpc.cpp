@@ -152,6 +152,7 @@ void DiscordRpc::shutdown() {
   s.initialized = false;
   s.handshaken = false;
   s.handlers = {};
+  s.pending.reset();  // a presence left unsent is not shown by the next session
 }
 
 bool DiscordRpc::connected() {

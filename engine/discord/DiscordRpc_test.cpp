@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "discord/DiscordRpc.h"
 
@@ -56,6 +57,8 @@ class FakeChatClient {
   ~FakeChatClient() {
     stop_ = true;
     ::shutdown(fd_, SHUT_RDWR);
+    // A test that failed half-way left the game's end open: the server stops reading anyway.
+    if (const int c = client_.load(); c >= 0) ::shutdown(c, SHUT_RDWR);
     ::close(fd_);
     if (thread_.joinable()) thread_.join();
     ::unlink(path_.c_str());
@@ -66,7 +69,11 @@ class FakeChatClient {
   }
   std::string activity() {
     std::lock_guard<std::mutex> g(m_);
-    return activity_;
+    return activities_.empty() ? std::string() : activities_.back();
+  }
+  std::vector<std::string> activities() {
+    std::lock_guard<std::mutex> g(m_);
+    return activities_;
   }
 
  private:
@@ -88,6 +95,7 @@ class FakeChatClient {
   void serve() {
     int c = ::accept(fd_, nullptr, nullptr);
     if (c < 0) return;
+    client_ = c;
     for (;;) {
       uint32_t hdr[2];
       if (!readAll(c, hdr, sizeof hdr)) break;
@@ -98,17 +106,19 @@ class FakeChatClient {
         handshake_ = body;
         sendFrame(c, 1, R"({"cmd":"DISPATCH","evt":"READY","data":{"v":1}})");
       } else if (hdr[0] == 1) {
-        activity_ = body;
+        activities_.push_back(body);
       }
     }
     ::close(c);
   }
   std::string path_;
   int fd_ = -1;
+  std::atomic<int> client_{-1};
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::mutex m_;
-  std::string handshake_, activity_;
+  std::string handshake_;
+  std::vector<std::string> activities_;
 };
 
 template <class F>
@@ -166,6 +176,37 @@ TEST(DiscordRpc, NoChatClientReportsDisconnectedOnce) {
   discord::DiscordRpc::updatePresence(discord::Presence{});  // harmless while disconnected
   EXPECT_EQ(down.load(), 1);
   EXPECT_FALSE(discord::DiscordRpc::connected());
+  discord::DiscordRpc::shutdown();
+  fs::remove_all(dir);
+}
+
+// A presence asked for while no chat client ran is dropped when rich presence is shut:
+// turned on again, the new session shows only what is asked for then.
+TEST(DiscordRpc, APresenceLeftUnsentIsNotShownByTheNextSession) {
+  fs::path dir = fs::temp_directory_path() / ("vorta-ipc-stale-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ScopedEnv runtimeDir("XDG_RUNTIME_DIR", dir.string());
+  ScopedEnv tmpDir("TMPDIR", dir.string());
+  discord::DiscordRpc::initialize("1", {});
+  discord::DiscordRpc::runCallbacks();
+  discord::Presence old;
+  old.details = "Left Over";
+  discord::DiscordRpc::updatePresence(old);
+  discord::DiscordRpc::shutdown();
+
+  FakeChatClient server(dir);
+  bool ready = false;
+  discord::Handlers h;
+  h.ready = [&] { ready = true; };
+  discord::DiscordRpc::initialize("1", h);
+  ASSERT_TRUE(waitFor([&] { return ready; }));
+  discord::Presence now;
+  now.details = "In the Menus";
+  discord::DiscordRpc::updatePresence(now);
+  ASSERT_TRUE(waitFor([&] { return server.activity().find("In the Menus") != std::string::npos; }));
+  const auto shown = server.activities();
+  ASSERT_EQ(shown.size(), 1u) << shown.front();
+  EXPECT_EQ(nlohmann::json::parse(shown[0])["args"]["activity"]["details"], "In the Menus");
   discord::DiscordRpc::shutdown();
   fs::remove_all(dir);
 }

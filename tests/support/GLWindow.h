@@ -40,6 +40,11 @@ inline void stopLeakChecksForDisplayLibraries() {
 struct ParkedWindow {
   std::unique_ptr<lime::app::Backend> backend;
   std::unique_ptr<openfl::render::RenderContext> renderer;
+  // A test that opened a window of its own leaves its context current, or none: this
+  // window's is made current again after each test, for the GL objects the next one
+  // draws with and those deleted at exit.
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
 };
 inline ParkedWindow& parkedWindow() {
   static ParkedWindow parked;
@@ -48,6 +53,7 @@ inline ParkedWindow& parkedWindow() {
 class ParkWindowAfterEachTest : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
     ParkedWindow& parked = parkedWindow();
+    if (parked.window) SDL_GL_MakeCurrent(parked.window, parked.context);
     if (parked.backend || lime::app::Backend::instance().isHeadless()) return;
     parked.backend = lime::app::Backend::install(std::make_unique<lime::app::HeadlessBackend>());
     parked.renderer = openfl::render::RenderContext::install(std::make_unique<openfl::render::NullRenderContext>());
@@ -56,9 +62,10 @@ class ParkWindowAfterEachTest : public ::testing::EmptyTestEventListener {
 
 inline bool openGLWindow() {
   static int state = 0;  // 0 not tried, 1 open, -1 unavailable
-  if (state > 0 && parkedWindow().backend) {
-    lime::app::Backend::install(std::move(parkedWindow().backend));
-    openfl::render::RenderContext::install(std::move(parkedWindow().renderer));
+  ParkedWindow& parked = parkedWindow();
+  if (state > 0 && parked.backend) {
+    lime::app::Backend::install(std::move(parked.backend));
+    openfl::render::RenderContext::install(std::move(parked.renderer));
   }
   if (state != 0) return state > 0;
   state = -1;
@@ -70,6 +77,8 @@ inline bool openGLWindow() {
   a.width = 1280;
   a.height = 720;
   if (!backend->openWindow(a)) return false;
+  parked.window = SDL_GL_GetCurrentWindow();
+  parked.context = SDL_GL_GetCurrentContext();
   lime::app::Backend::install(std::move(backend));
   openfl::render::RenderContext::install(std::make_unique<openfl::render::GLRenderContext>());
   state = 1;

@@ -71,6 +71,7 @@ class HeadlessGameTest : public ::testing::Test {
     if (game) game->destroy();
     game.reset();
     eventLog().clear();
+    FlxG::resetInput();  // a key or button this test left held is no press in the next
   }
 
   // A game whose first state is the one given (created before this returns).

@@ -18,6 +18,7 @@
 #include "backend/DiscordClient.h"
 #include "flixel/util/FlxSave.h"
 #include "lime/app/Application.h"
+#include "runtime/Anon.h"
 #include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "tests/support/HeadlessGame.h"
@@ -36,6 +37,7 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     if (!lime::app::Application::current()) app_ = runtime::make<lime::app::Application>();
     lime::app::Application::current()->meta["company"] = "MurkleCrew";
     lime::app::Application::current()->meta["file"] = "MurkleFest";
+    unbindMainSave();
     resetStore();
     backend::Controls::instance = runtime::make<backend::Controls>();
     runtime::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
@@ -47,7 +49,7 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
     // Loading the settings may have started rich presence.
     backend::DiscordClient::shutdown();
     backend::DiscordClient::isInitialized = false;
-    flixel::FlxG::save->destroy();
+    unbindMainSave();
     HeadlessGameTest::TearDown();
     resetStore();
     std::error_code ec;
@@ -58,6 +60,11 @@ class ShellGame : public flixel::testing::HeadlessGameTest {
 
   // The store as start-up finds it, with every other static of the game.
   static void resetStore() { runtime::Resettables::resetAll(); }
+  // Unbinding keeps what the save held: a test starts with none, as a launch does.
+  static void unbindMainSave() {
+    flixel::FlxG::save->destroy();
+    flixel::FlxG::save->data = runtime::Dynamic(runtime::make<runtime::Anon>());
+  }
   // Binds the main save the way the title screen does.
   static void bindMainSave() { flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath()); }
   std::filesystem::path saveFile(const std::string& name) const {

@@ -319,11 +319,24 @@ namespace {
 
 // The real OpenAL device (its no-output driver): a sound plays on it, its time follows
 // the device, and the end is reported. Skipped when the process already chose the
-// headless clock (the whole binary run at once) or no device opens.
-TEST(SoundDevice, ASoundPlaysThroughOpenAL) {
-  unsetenv("VORTA_BACKEND");
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  if (!lime::media::AudioDevice::instance().available()) GTEST_SKIP() << "no OpenAL device";
+// headless clock (the whole binary run at once) or no device opens. The device opens
+// once per process: it is shut again at the end, so the tests after these run on the
+// headless clock as they expect.
+class SoundDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* backend = std::getenv("VORTA_BACKEND");
+    const std::string kept = backend ? backend : "";
+    unsetenv("VORTA_BACKEND");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const bool open = lime::media::AudioDevice::instance().available();
+    if (backend) setenv("VORTA_BACKEND", kept.c_str(), 1);
+    if (!open) GTEST_SKIP() << "no OpenAL device";
+  }
+  void TearDown() override { lime::media::AudioDevice::instance().shutdown(); }
+};
+
+TEST_F(SoundDevice, ASoundPlaysThroughOpenAL) {
   const std::string tone = textsound::toneFile(12);
   ASSERT_FALSE(tone.empty());
   auto s = runtime::make<FlxSound>();
@@ -368,10 +381,7 @@ namespace {
 
 // On the real device, a looped sound goes back to its loop time at the end, whether it
 // is streamed (music) or decoded whole (an effect), and reports each loop.
-TEST(SoundDevice, LoopsWrapToTheLoopTimeOnTheDevice) {
-  unsetenv("VORTA_BACKEND");
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  if (!lime::media::AudioDevice::instance().available()) GTEST_SKIP() << "no OpenAL device";
+TEST_F(SoundDevice, LoopsWrapToTheLoopTimeOnTheDevice) {
   for (double seconds : {12.0, 2.0}) {
     auto s = runtime::make<FlxSound>();
     int loops = 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,12 +27,21 @@ namespace fs = std::filesystem;
 using flixel::util::FlxSave;
 using runtime::Dynamic;
 
-// Every test gets its own user data folder through XDG_DATA_HOME.
+// Every test gets its own user data folder through XDG_DATA_HOME, named after the test
+// and the test process. A death test's child is a new process that runs the test again
+// from its start: it inherits the name of its parent's run, and so finds the same folder.
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    root_ = fs::temp_directory_path() / ("vorta-save-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    static const std::string run = [] {
+      const char* inherited = std::getenv("VORTA_SAVE_TEST_RUN");
+      if (inherited) return std::string(inherited);
+      const std::string own = std::to_string(::getpid());
+      setenv("VORTA_SAVE_TEST_RUN", own.c_str(), 1);
+      return own;
+    }();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() / ("vorta-save-" + run + "-" + test->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
@@ -373,6 +383,9 @@ TEST_F(SaveTest, FlushAllWritesEveryBoundSave) {
 }
 
 TEST_F(SaveTest, OpenSavesAreWrittenWhenTheProcessExits) {
+  // The child starts afresh instead of forking this process, which may hold a window
+  // (and its display connection) of an earlier test that an exit in a copy would close.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const fs::path file = root_ / "game/atexit.json";
   EXPECT_EXIT(
       {

@@ -72,11 +72,14 @@ SdlBackend::SdlBackend() {
     runtime::trace(std::string("SDL could not start: ") + SDL_GetError());
 }
 
+// Only what this backend started is stopped: SDL counts each start, and another backend
+// in the process (a window set aside while another is shown) keeps its own going.
 SdlBackend::~SdlBackend() {
   closeWindow();
   for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
   controllers_.clear();
-  SDL_Quit();
+  if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
 bool SdlBackend::openWindow(const ui::WindowAttributes& a) {
