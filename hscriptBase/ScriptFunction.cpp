@@ -30,15 +30,16 @@ runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   runtime::WorkBudget::Call budget(where, kWhat);
   if (budget.refused()) return runtime::Dynamic();
   runtime::Dynamic result;
-  // Counted once the call is over, however it ended, while its budget still runs.
+  // Counted once the call is over, however it ended, while its budget still runs; not
+  // when the call switched its script off, which takes the interpreter with it.
   struct CountHeap {
-    Interp& interp;
+    const InterpLink& link;
     const std::string& where;
     bool outermost;
     ~CountHeap() {
-      if (outermost) interp.countHeap(where, runtime::WorkBudget::charged());
+      if (outermost && link.interp) link.interp->countHeap(where, runtime::WorkBudget::charged());
     }
-  } countHeap{interp, where, budget.outermost()};
+  } countHeap{*link, where, budget.outermost()};
   try {
     result = interp.callFunction(*this, args);
   } catch (...) {
