@@ -60,8 +60,16 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/scripts/tsan.supp:second_deadlock_stack=1}"
+# The content generator holds some 3 GB of pictures: past 4 GB the checker drops its
+# oldest access history, so two generators at once fit beside the rest of the suite.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$PWD/scripts/tsan.supp:second_deadlock_stack=1:memory_limit_mb=4096}"
 cmake --build "$dir" -j "$jobs"
+if [ "$mode" = tsan ]; then
+  # The checker keeps the whole call stack of every allocation: a script recursing to the
+  # end of an 8 MB stack (the interpreters' stack overflow tests) costs it some 15 GB. On
+  # 4 MB the recursion ends at half the depth, for a fifth of that.
+  ulimit -s 4096
+fi
 cd "$dir"
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --timeout 600
 # ctest gives every test a process of its own; run whole, a program's tests share one, and

@@ -260,16 +260,17 @@ TEST_F(BeatClockTest, AFailedSaveIsNotedOnTheScreenOnce) {
   EXPECT_FALSE(flixel::FlxG::save->flush());
   EXPECT_FALSE(flixel::FlxG::save->flush());
   state->update(kFrame);
-  auto* note = state->saveFailNote.text();
+  // Held, so it can still be looked for once the screen has let go of it.
+  runtime::Ref<flixel::text::FlxText> note(state->saveFailNote.text());
   ASSERT_NE(note, nullptr);
-  EXPECT_TRUE(onScreen(*state, note));
+  EXPECT_TRUE(onScreen(*state, note.get()));
   EXPECT_NE(note->getText().find("Could not save"), std::string::npos) << note->getText();
   EXPECT_EQ(std::count_if(state->members->items.begin(), state->members->items.end(),
                           [](const auto& m) { return dynamic_cast<flixel::text::FlxText*>(m.get()) != nullptr; }),
             1);
   for (int i = 0; i < 60 * backend::SaveFailNote::kSeconds + 1; ++i) state->update(kFrame);
   EXPECT_EQ(state->saveFailNote.text(), nullptr);
-  EXPECT_FALSE(onScreen(*state, note));
+  EXPECT_FALSE(onScreen(*state, note.get()));
   EXPECT_FALSE(flixel::FlxG::save->flush());
   state->update(kFrame);
   EXPECT_EQ(state->saveFailNote.text(), nullptr) << "once per screen";

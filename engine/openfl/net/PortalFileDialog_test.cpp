@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <mutex>
 #include <thread>
 
 #include "openfl/events/IOErrorEvent.h"
@@ -37,8 +38,20 @@ constexpr const char* kInterface = R"(<node>
 // The portal as the test scripts it: the response code and the file it answers with.
 struct Script {
   std::atomic<unsigned> response{0};
-  std::string uri;
   std::atomic<int> asked{0};
+  // Set by the test, read by the portal's thread: the bus between them is no lock.
+  void setUri(std::string to) {
+    std::lock_guard<std::mutex> g(lock);
+    uri = std::move(to);
+  }
+  std::string getUri() {
+    std::lock_guard<std::mutex> g(lock);
+    return uri;
+  }
+
+ private:
+  std::mutex lock;
+  std::string uri;
 };
 
 void onCall(GDBusConnection* bus, const char* sender, const char*, const char*, const char*, GVariant* parameters,
@@ -57,8 +70,9 @@ void onCall(GDBusConnection* bus, const char* sender, const char*, const char*, 
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
   GVariantBuilder results;
   g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
+  const std::string uri = script->getUri();
   if (script->response == 0) {
-    const char* uris[] = {script->uri.c_str(), nullptr};
+    const char* uris[] = {uri.c_str(), nullptr};
     g_variant_builder_add(&results, "{sv}", "uris", g_variant_new_strv(uris, 1));
   }
   g_dbus_connection_emit_signal(bus, sender, path.c_str(), "org.freedesktop.portal.Request", "Response",
@@ -159,7 +173,7 @@ TEST_F(Portal, EachAnswerReachesTheFileReference) {
       log.push_back(line);
     });
   const fs::path target = folder / "week1.json";
-  script.uri = "file://" + target.string();
+  script.setUri("file://" + target.string());
   file->save(runtime::Dynamic("{\"weekName\": \"x\"}"), "week1.json");
   waitFor(log);
   EXPECT_EQ(log, (std::vector<std::string>{"select", "complete"}));
