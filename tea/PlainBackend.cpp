@@ -64,16 +64,16 @@ Dynamic PlainBackend::get(const std::string& name) {
     host_.traceIf(unusableLine());
     return Dynamic();
   }
+  return find(name).value_or(Dynamic());
+}
+
+bool PlainBackend::exists(const std::string& name) { return host_.interp && find(name).has_value(); }
+
+std::optional<Dynamic> PlainBackend::find(const std::string& name) const {
   hscriptBase::Symbol s = hscriptBase::Names::intern(name);
   if (hscriptBase::LocalEntry* l = host_.interp->findLocal(s)) return l->r;
   if (auto* slot = host_.interp->variables().lookup(s)) return slot->value;
-  return Dynamic();
-}
-
-bool PlainBackend::exists(const std::string& name) {
-  if (!host_.interp) return false;
-  hscriptBase::Symbol s = hscriptBase::Names::intern(name);
-  return host_.interp->findLocal(s) != nullptr || host_.interp->variables().has(s);
+  return std::nullopt;
 }
 
 bool PlainBackend::unset(const std::string& name) {
@@ -95,21 +95,23 @@ void PlainBackend::clear() {
 Ref<ScriptCallResult> PlainBackend::call(const std::string& fname, const Dynamic& args, Ref<ScriptCallResult> record) {
   const std::string name = host_.scriptFile;
   try {
-    if (exists(fname) && !runtime::Reflect::isFunction(get(fname))) {
+    // The name is looked up once; an inactive script says so and holds nothing to call.
+    std::optional<Dynamic> fn = host_.interp ? find(fname) : std::nullopt;
+    if (fn && !host_.active) fn = get(fname);
+    if (fn && !runtime::Reflect::isFunction(*fn)) {
       host_.traceIf(fname + " is not a function");
       record->report(fname + " is not a function");
     } else if (!host_.interp) {
       host_.traceIf("Interpreter is null!");
       record->report("Interpreter is null!");
-    } else if (!exists(fname)) {
+    } else if (!fn) {
       std::string msg = "Function " + fname + " does not exist in " + name + ".";
       host_.traceIf(msg);
       record->report(name.empty() ? "Function " + fname + " does not exist in SScript instance." : msg);
     } else {
       std::vector<Dynamic> list = hscriptBase::Interp::argList(args);
-      Dynamic fn = get(fname);
       Ref<hscriptBase::Interp> keep = host_.interp;
-      Dynamic result = keep->call(Dynamic(), fn, runtime::Args(list.data(), list.size()));
+      Dynamic result = keep->call(Dynamic(), *fn, runtime::Args(list.data(), list.size()));
       record->succeeded = true;
       record->returnValue = result;
     }

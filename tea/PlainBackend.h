@@ -1,6 +1,8 @@
 #pragma once
 // The plain mode of a script host: the script's text runs on the host's interpreter,
 // whose variables are the script's names.
+#include <optional>
+
 #include "tea/ScriptBackend.h"
 
 namespace tea {
@@ -26,6 +28,8 @@ class PlainBackend : public ScriptBackend {
  private:
   // The line a name operation traces on a host that cannot run.
   const char* unusableLine() const;
+  // What the name holds in the script (a local first), or nothing; needs an interpreter.
+  std::optional<runtime::Dynamic> find(const std::string& name) const;
 };
 
 }  // namespace tea

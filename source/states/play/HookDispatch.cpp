@@ -23,9 +23,12 @@ bool contains(const runtime::ArrayBase* values, const Dynamic& v) {
   return false;
 }
 
+bool excludedScript(const std::vector<std::string>& names, const std::string& name) {
+  return !names.empty() && std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool excludedScript(const std::vector<std::string>& names, const Dynamic& name) {
-  if (names.empty() || name.isNull()) return false;
-  return std::find(names.begin(), names.end(), name.toString()) != names.end();
+  return !name.isNull() && excludedScript(names, name.toString());
 }
 
 runtime::Ref<runtime::ArrayBase> withContinue(const runtime::Ref<runtime::ArrayBase>& values) {
@@ -37,16 +40,22 @@ runtime::Ref<runtime::ArrayBase> withContinue(const runtime::Ref<runtime::ArrayB
   return out;
 }
 
-// One by-name call on a script object; a throwing script gives null.
-Dynamic guardedCall(runtime::Object* script, const char* method, std::vector<Dynamic> args) {
+// One call on a script; a throwing script gives null.
+template <typename Call>
+Dynamic guarded(Call&& call) {
   try {
-    return script->callMethod(method, runtime::Args(args.data(), args.size()));
+    return call();
   } catch (const std::exception& e) {
     runtime::trace(std::string("script call failed: ") + e.what());
   } catch (...) {
     runtime::trace("script call failed");
   }
   return Dynamic();
+}
+
+// One by-name call on a script object; a throwing script gives null.
+Dynamic guardedCall(runtime::Object* script, const char* method, std::vector<Dynamic> args) {
+  return guarded([&] { return script->callMethod(method, runtime::Args(args.data(), args.size())); });
 }
 
 Dynamic argList(const runtime::Ref<runtime::ArrayBase>& args) {
@@ -71,18 +80,23 @@ Dynamic HookDispatch::callOnLuas(runtime::ArrayBase* luas, const std::string& ho
   while (i < count && i < luas->length()) {
     Dynamic entry = luas->at(i);
     runtime::Object* script = entry.asObject();
-    if (!script || excludedScript(options.exclusions, script->getField("scriptName"))) {
+    // The game's own Lua hosts are asked directly, every frame; anything else by name.
+    auto* lua = entry.as<BopkinLua>();
+    if (!script || (lua ? excludedScript(options.exclusions, lua->scriptName)
+                        : excludedScript(options.exclusions, script->getField("scriptName")))) {
       ++i;
       continue;
     }
-    Dynamic value = guardedCall(script, "call", {Dynamic(hook), argList(options.args)});
+    Dynamic value = lua ? guarded([&] { return lua->call(hook, options.args); })
+                        : guardedCall(script, "call", {Dynamic(hook), argList(options.args)});
     if ((value == BopkinLua::Function_StopLua || value == BopkinLua::Function_StopAll) &&
         !contains(excluded.get(), value) && !options.ignoreStops) {
       result = value;
       break;
     }
     if (!value.isNull() && !contains(excluded.get(), value)) result = value;
-    if (script->getField("closed").truthy() && luas->at(i).asObject() != script)
+    const bool closed = lua ? lua->closed : script->getField("closed").truthy();
+    if (closed && luas->at(i).asObject() != script)
       --count;
     else
       ++i;
