@@ -63,15 +63,19 @@ class HeadlessGameTest : public ::testing::Test {
     backend().restart();
     FlxG::resetInput();
     eventLog().clear();
-    FlxG::timeScale = 1;
-    FlxG::fixedTimestep = true;
-    FlxG::autoPause = true;
+    defaultClock();
   }
   void TearDown() override {
     if (game) game->destroy();
     game.reset();
     eventLog().clear();
     FlxG::resetInput();  // a key or button this test left held is no press in the next
+    defaultClock();      // tests built on no fixture of this kind run on the same clock
+  }
+  static void defaultClock() {
+    FlxG::timeScale = 1;
+    FlxG::fixedTimestep = true;
+    FlxG::autoPause = true;
   }
 
   // A game whose first state is the one given (created before this returns).

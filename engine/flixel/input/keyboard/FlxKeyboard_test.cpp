@@ -145,6 +145,9 @@ TEST_F(KeyboardTest, TypedTextReachesInputFields) {
 }
 
 TEST_F(KeyboardTest, MouseButtonsWheelAndPosition) {
+  // The pointer stays where an earlier test left it: start from a known other place.
+  push(InputEvent::Type::MouseMove, 0, 0, 10, 10);
+  step();
   push(InputEvent::Type::MouseMove, 0, 0, 640, 360);
   push(InputEvent::Type::MouseDown, 0, 0, 640, 360);
   push(InputEvent::Type::MouseWheel, 0, 0, 0, 2);
