@@ -416,6 +416,9 @@ namespace {
 // placeholder state run for a second of frames at 60 fps, then a clean close.
 TEST(GameWindow, OpensA1280x720WindowRunsThePlaceholderStateAndClosesCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  // Its own window comes and goes beside the pixel tests' shared one, which then draws
+  // nothing: ctest runs it alone.
+  if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1) GTEST_SKIP() << "opens a window: run it alone";
   vorta::testing::stopLeakChecksForDisplayLibraries();
   // The headless backend comes back when the test ends, for the tests after it.
   struct PutBack {

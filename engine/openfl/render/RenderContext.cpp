@@ -36,8 +36,9 @@ bool RenderContext::glAlive() { return alive(); }
 void RenderContext::setGlAlive(bool a) { alive() = a; }
 
 GpuTexture* RenderContext::white() {
-  static runtime::Ref<GpuTexture> texture = GpuTexture::fromPixels(1, 1, {0xFFFFFFFFu});
-  return texture.get();
+  RenderContext& context = instance();
+  if (!context.white_) context.white_ = GpuTexture::fromPixels(1, 1, {0xFFFFFFFFu});
+  return context.white_.get();
 }
 
 void RenderContext::beginFrame(int width, int height) {

@@ -41,7 +41,8 @@ class RenderContext {
   static std::unique_ptr<RenderContext> install(std::unique_ptr<RenderContext> context);
   // True while a GL renderer owns a live context (GL objects may be deleted).
   static bool glAlive();
-  // A 1x1 white texture for filled rectangles.
+  // A 1x1 white texture for filled rectangles, one per renderer as its programs are: a
+  // texture of a renderer that is gone names nothing in the next one's GL context.
   static GpuTexture* white();
 
   virtual bool isNull() const = 0;
@@ -83,6 +84,7 @@ class RenderContext {
 
  private:
   std::vector<DrawCall> calls_;
+  runtime::Ref<GpuTexture> white_;
 };
 
 }  // namespace openfl::render
