@@ -139,9 +139,11 @@ class BinaryOps {
     if (rule != &Operators::add || local.t || !local.r.isString() || !before.isString() ||
         !local.r.asString().sameText(before.asString()))
       return false;
-    const std::string tail = operand.isString() ? operand.asString().str() : operand.toString();
+    // A string operand is held, not copied. It may be this very local (s += s): held
+    // twice, its text is then copied once as it grows.
+    const runtime::String tail = operand.isString() ? operand.asString() : runtime::String(operand.toString());
     before = runtime::Dynamic();
-    local.r.mutableString()->append(tail);
+    local.r.mutableString()->append(tail.view());
     return true;
   }
 

@@ -601,8 +601,14 @@ TEST(CompilerTest, StringsGrowInPlaceOnlyWhereNothingElseSeesIt) {
       // a local that stops being a string, or becomes one
       "var s = 'a'; for (i in 0...4) { s += i; if (i == 1) s = 5; } s",
       "var s = 1; for (i in 0...3) { s += 'x'; } s",
+      // a local grown by itself, its text moving as it grows
+      "var s = 'ab'; s += s; s += s; s",
   };
   for (const char* s : scripts) expectSameBothWays(s);
+  const char* doubled = "var s = '\u00e9' + 'abcdefghijklmnopqrstuvwxyz'; for (i in 0...5) s += s;"
+                        " s.length + ':' + s.charCodeAt(27 * 31) + ':' + s.substr(850)";
+  expectSameBothWays(doubled);
+  EXPECT_EQ(run(doubled), "String:864:233:mnopqrstuvwxyz @1");
 }
 
 TEST(CompilerTest, PushesAreTheWalksOnes) {
