@@ -73,6 +73,13 @@ bool stored(std::string_view name, Dynamic& out) {
   return true;
 }
 
+// The play state whose variable store holds the name, or null (an empty store, the usual
+// case, is not looked in: the key is never made).
+PlayState* storeHolding(std::string_view name) {
+  PlayState* p = PlayState::instance;
+  return p && p->variables->size() > 0 && p->variables->exists(Dynamic(name)) ? p : nullptr;
+}
+
 // A member read by name; a null object or a missing member reads as null.
 Dynamic member(const Dynamic& target, std::string_view name) {
   if (target.isNull()) return {};
@@ -185,7 +192,7 @@ Dynamic LuaUtils::setVarInArray(const Dynamic& target, std::string_view element,
       map->set(Dynamic(element), value);
       return value;
     }
-  if (PlayState* p = PlayState::instance; p && p->variables->exists(Dynamic(element))) {
+  if (PlayState* p = storeHolding(element)) {
     p->variables->set(Dynamic(element), value);
     return value;
   }
@@ -221,8 +228,7 @@ void LuaUtils::setProperty(const std::string& path, const Dynamic& value, bool u
   // A path that names nothing writes nothing; only a variable-store entry of the last
   // name is still replaced, and an index into nothing stays an error.
   const std::string& last = elements.back();
-  PlayState* p = PlayState::instance;
-  if (holder.isNull() && last.find('[') == std::string::npos && !(p && p->variables->exists(Dynamic(last)))) return;
+  if (holder.isNull() && last.find('[') == std::string::npos && !storeHolding(last)) return;
   setVarInArray(holder, last, value, useMaps);
 }
 

@@ -256,7 +256,9 @@ void PlayState::addTextToDebug(const std::string& text, int color, bool scriptsO
 }
 
 Dynamic PlayState::getLuaObject(const std::string& tag, bool text) {
-  // Scripts look names up here on every object path: one key, and empty maps skipped.
+  // Scripts look names up here on every object path: one key, made only when a map may
+  // hold it, and empty maps skipped.
+  if (modchartSprites->size() == 0 && (!text || modchartTexts->size() == 0) && variables->size() == 0) return Dynamic();
   const Dynamic key(tag);
   if (modchartSprites->size() > 0 && modchartSprites->exists(key)) return modchartSprites->get(key);
   if (text && modchartTexts->size() > 0 && modchartTexts->exists(key)) return modchartTexts->get(key);
