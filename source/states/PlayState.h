@@ -33,6 +33,7 @@
 #include "states/play/EventNote.h"
 #include "states/play/HookDispatch.h"
 #include "states/play/PendingNotes.h"
+#include "states/play/PopUpFades.h"
 #include "states/play/PopUpPool.h"
 #include "vortalua/DebugLuaText.h"
 
@@ -339,6 +340,8 @@ class PlayState : public backend::MusicBeatState {
   std::unordered_map<std::string, runtime::Dynamic> popUpGraphics;
   // The finished pop-ups' sprites, for the next hits' pop-ups.
   PopUpPool popUpPool;
+  // The fades of the pop-ups made while no script runs, none of them a tween of its own.
+  runtime::Ref<PopUpFades> popUpFades;
   // The camera list the pop-ups draw to, [camHUD], one for them all: thousands of pop-ups
   // in flight each reading a list of its own far apart in memory cost a frame much.
   runtime::Ref<runtime::ArrayBase> popUpCameras;

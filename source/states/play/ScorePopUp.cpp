@@ -10,6 +10,7 @@
 #include "flixel/FlxG.h"
 #include "flixel/graphics/FlxGraphic.h"
 #include "flixel/math/FlxPoint.h"
+#include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/tweens/misc/VarTween.h"
 #include "runtime/StringTools.h"
 #include "states/play/RatingRules.h"
@@ -37,6 +38,16 @@ Dynamic popUpGraphic(PlayState& p, const std::string& key) {
   auto* graphic = held.as<flixel::graphics::FlxGraphic>();
   if (!graphic || graphic->isDestroyed() || !graphic->bitmap) held = backend::Paths::image(key);
   return held;
+}
+
+// The end of a pop-up's fade: its pieces leave the display list, are destroyed in order,
+// and go back to the pool.
+void releasePieces(PlayState& p, const std::vector<Ref<flixel::FlxSprite>>& pieces) {
+  for (const auto& piece : pieces) {
+    p.remove(piece.get(), true);
+    piece->destroy();
+  }
+  for (const auto& piece : pieces) p.popUpPool.give(piece);
 }
 
 }  // namespace
@@ -79,13 +90,34 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     s->antialiasing = aa;
     return s;
   };
+  // A script may reach a pop-up's fade through the tween manager: then each is a tween
+  // of its own. With none running, the song's one fade list runs them all.
+  const bool scripted = !p.luaArray->items.empty() || !p.hscriptArray->items.empty();
+  if (!scripted && (!p.popUpFades || !p.popUpFades->manager())) {
+    p.popUpFades = runtime::make<PopUpFades>([&p](const std::vector<Ref<flixel::FlxSprite>>& pieces) {
+      releasePieces(p, pieces);
+    });
+    flixel::tweens::FlxTween::globalManager().add(p.popUpFades.get(), true);
+    p.trackTween(p.popUpFades);
+  }
   // The tweens read their targets when made and keep none of the record: one serves all.
-  auto faded = runtime::make<runtime::Anon>();
-  faded->setField("alpha", Dynamic(0));
-  auto fade = [&](const Ref<flixel::FlxSprite>& s, double delay, Dynamic onComplete) {
+  Ref<runtime::Anon> faded;
+  auto fade = [&](const Ref<flixel::FlxSprite>& s, double delay, std::vector<Ref<flixel::FlxSprite>> frees) {
+    if (!scripted) {
+      p.popUpFades->add(s, delay, 0.2 / rate, std::move(frees));
+      return;
+    }
+    if (!faded) {
+      faded = runtime::make<runtime::Anon>();
+      faded->setField("alpha", Dynamic(0));
+    }
     flixel::tweens::TweenOptions o;
     o.startDelay = delay;
-    o.onComplete = std::move(onComplete);
+    if (!frees.empty())
+      o.onComplete = Dynamic(runtime::makeFunction([&p, frees](runtime::Args) {
+        releasePieces(p, frees);
+        return Dynamic();
+      }));
     p.trackTween(flixel::tweens::FlxTween::tween(s.get(), Dynamic(faded), 0.2 / rate, o));
   };
   auto judgement = makePiece(rating->image);
@@ -136,25 +168,12 @@ void ScorePopUp::popUpScore(PlayState& p, Note* note) {
     num->updateHitbox();
     num->visible = !hide;
     if (p.showComboNum) putBelowReceptors(num.get());
-    fade(num, crochet * 0.002 / rate, Dynamic(runtime::makeFunction([&p, num](runtime::Args) {
-           p.remove(num.get(), true);
-           num->destroy();
-           p.popUpPool.give(num);
-           return Dynamic();
-         })));
+    fade(num, crochet * 0.002 / rate, {num});
     maxX = std::max(maxX, num->x);
   }
   comboSpr->x = maxX + 50;
-  fade(judgement, crochet * 0.001 / rate, Dynamic());
-  fade(comboSpr, crochet * 0.002 / rate, Dynamic(runtime::makeFunction([&p, comboSpr, judgement](runtime::Args) {
-         p.remove(comboSpr.get(), true);
-         comboSpr->destroy();
-         p.remove(judgement.get(), true);
-         judgement->destroy();
-         p.popUpPool.give(comboSpr);
-         p.popUpPool.give(judgement);
-         return Dynamic();
-       })));
+  fade(judgement, crochet * 0.001 / rate, {});
+  fade(comboSpr, crochet * 0.002 / rate, {comboSpr, judgement});
 }
 
 void ScorePopUp::updateScore(PlayState& p, bool miss) {
