@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
 #include "lime/app/Backend.h"
+#include "openfl/render/GpuTexture.h"
 #include "runtime/Trace.h"
 #include "states/FlashingState.h"
 #include "states/MainMenuState.h"
@@ -97,6 +99,24 @@ void inChild(benchmark::State& state, const std::function<std::string(Figures&)>
   for (const auto& [name, value] : figures) state.counters[name] = value;
 }
 
+// With VORTA_TEXTURE_DUMP naming a file (the suffix added), writes there every texture that exists, the
+// biggest holders first: card and main-memory kilobytes, the picture's size, its origin.
+void dumpTextures(const std::string& suffix) {
+  const char* name = std::getenv("VORTA_TEXTURE_DUMP");
+  if (!name) return;
+  const std::string path = name + suffix;
+  auto list = openfl::render::GpuTexture::holdings();
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.cardBytes > b.cardBytes; });
+  std::ofstream out(path);
+  size_t card = 0, main = 0;
+  for (const auto& h : list) card += h.cardBytes, main += h.mainBytes;
+  out << "card_kb main_kb width height origin (form) (" << list.size() << " textures, " << card / 1024 << " KB on the card, "
+      << main / 1024 << " KB beside them)\n";
+  for (const auto& h : list)
+    out << h.cardBytes / 1024 << " " << h.mainBytes / 1024 << " " << h.width << " " << h.height << " " << h.origin << " (" << h.form << ")"
+        << "\n";
+}
+
 // Opens the window in the game folder as the song benchmarks do; "" when it is open.
 std::string enterGame(benchmark::State& state) {
   fs::path previous;
@@ -137,9 +157,13 @@ void BM_SongResidentMemory(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       flx->step(1);
       frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-      if (frame == kFramesPerSecond * kMeasuredSeconds) figures["rss_song_12s_mb"] = statusMegabytes("VmRSS");
+      if (frame == kFramesPerSecond * kMeasuredSeconds) {
+        figures["rss_song_12s_mb"] = statusMegabytes("VmRSS");
+        dumpTextures("");
+      }
     }
     figures["rss_song_20s_mb"] = statusMegabytes("VmRSS");
+    dumpTextures(".20s");
     flx->destroy();
     // What the next screen's creation lets go of, as the menus and the title do.
     backend::Paths::clearStoredMemory();
@@ -173,6 +197,7 @@ void BM_MenuResidentMemory(benchmark::State& state) {
     flixel::FlxG::switchState(runtime::make<states::MainMenuState>());
     flx->step(kFramesPerSecond * kMeasuredSeconds);
     figures["rss_menu_12s_mb"] = statusMegabytes("VmRSS");
+    dumpTextures(".menu");
     figures["rss_peak_mb"] = statusMegabytes("VmHWM");
     return std::string();
   });

@@ -1,6 +1,9 @@
 // Pixel tests of the gameplay shaders under a real GL window (Xvfb): lane palettes on a
-// sheet's paint layers, a palette-coloured note, and a run-time shader from a mod file.
+// sheet's paint layers, a palette-coloured note, a splash sheet held as tiles, and a
+// run-time shader from a mod file.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "backend/Paths.h"
 #include "flixel/FlxCamera.h"
@@ -9,8 +12,11 @@
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "tests/support/GameplayFixture.h"
 #include "objects/Note.h"
+#include "objects/PixelSplashShaderRef.h"
 #include "objects/StrumNote.h"
 #include "openfl/display/BitmapData.h"
+#include "openfl/render/PngCodec.h"
+#include "openfl/render/RenderContext.h"
 #include "shaders/RGBPalette.h"
 #include "tests/support/GLWindow.h"
 
@@ -95,6 +101,68 @@ TEST_F(GameplayPixels, NoteHeadShowsItsLaneColour) {
   frame({note.get()});
   EXPECT_PIXEL(cx, cy, 0xFF0000);
   note->destroy();
+}
+
+// The splash shader snaps its coordinate to cells of openfl_TextureSize. A splash sheet
+// read from a file is held on the card as tiles; drawn smoothed and scaled through the
+// shader with cells of one texel, it shows what a copy held whole shows, and stays tiled.
+// Larger cells reach past a tile: the sheet then goes to the card whole, drawn the same.
+TEST_F(GameplayPixels, ASplashSheetHeldAsTilesDrawsThroughTheSplashShaderAsWhole) {
+  const int w = 320, h = 256;
+  auto sheet = runtime::make<openfl::display::BitmapData>(w, h, true, 0);
+  for (int y = 40; y < 200; ++y)
+    for (int x = 30; x < 150; ++x)
+      sheet->setPixel32(x, y, 0xFF000000u | uint32_t(x * 5 % 256) << 16 | uint32_t(y * 3 % 256) << 8 | 0x40);
+  sheet->fillRect(openfl::geom::Rectangle(200, 64, 96, 128), 0x80FF8000);
+  const auto dir = std::filesystem::temp_directory_path() / "vorta-splash-tiles";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "splashes.png").string();
+  std::string error;
+  ASSERT_TRUE(openfl::render::PngCodec::encodeFile(path, w, h, sheet->pixelData(), error)) << error;
+  auto loaded = openfl::display::BitmapData::fromFile(path);
+  ASSERT_TRUE(loaded);
+  auto whole = loaded->clone();  // made in memory: it cannot be read again, so it is held whole
+
+  auto splash = [](const Ref<openfl::display::BitmapData>& b, double x) {
+    auto s = runtime::make<FlxSprite>(x, 10);
+    s->loadGraphic(Dynamic(b));
+    s->antialiasing = true;
+    s->origin->set(0, 0);
+    s->scale->set(1.6, 1.6);  // no pixel centre falls on a texel's edge
+    objects::PixelSplashShaderRef colours;
+    colours.shader->setUniform("r", {0, 1, 0});
+    colours.shader->setUniform("g", {0, 0, 1});
+    colours.shader->setUniform("b", {1, 0, 0});
+    s->shader = colours.shader;
+    return s;
+  };
+  auto tiled = splash(loaded, 10), held = splash(whole, 610);
+  // Pixels of the two drawings (left at x 10, right at x 610) that differ.
+  auto differing = [&] {
+    std::vector<uint32_t> left, right;
+    auto& context = openfl::render::RenderContext::instance();
+    EXPECT_TRUE(context.readPixels(nullptr, 10, 10, 512, 410, left));
+    EXPECT_TRUE(context.readPixels(nullptr, 610, 10, 512, 410, right));
+    int count = 0;
+    for (size_t i = 0; i < left.size() && i < right.size(); ++i)
+      for (int shift : {0, 8, 16, 24})
+        if (std::abs(int(left[i] >> shift & 0xFF) - int(right[i] >> shift & 0xFF)) > 2) {
+          ++count;
+          break;
+        }
+    return count;
+  };
+  for (double block : {1.0, 6.0}) {
+    SCOPED_TRACE(block);
+    for (FlxSprite* s : {tiled.get(), held.get()})
+      static_cast<objects::PixelSplashShader*>(s->shader.get())->setUniform("uBlocksize", {block, block});
+    frame({tiled.get(), held.get()});
+    EXPECT_EQ(loaded->texture()->tiled(), block == 1);
+    EXPECT_FALSE(whole->texture()->tiled());
+    EXPECT_EQ(differing(), 0);
+    EXPECT_PIXEL(10 + 400, 10 + 160, 0x008040);  // the orange block, its colours turned
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GameplayPixels, RuntimeShaderFromAModFile) {

@@ -28,7 +28,14 @@ void main() {
   return text;
 }
 
-PixelSplashShader::PixelSplashShader() : FlxGraphicsShader(fragmentSource()) {}
+PixelSplashShader::PixelSplashShader() : FlxGraphicsShader(fragmentSource()) {
+  // It keeps a transparent texel transparent.
+  __samplesOwnTexel = true;
+}
+
+bool PixelSplashShader::samplesOwnTexel() const {
+  return __samplesOwnTexel && uniform("uBlocksize") == std::vector<double>{1, 1};
+}
 
 }  // namespace objects
 

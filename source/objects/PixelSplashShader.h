@@ -14,6 +14,9 @@ class PixelSplashShader : public flixel::graphics::tile::FlxGraphicsShader {
   PixelSplashShader();
 
   static const std::string& fragmentSource();
+  // With cells of one texel it snaps a coordinate to its texel's corner, reading only the
+  // texels that touch it; larger cells read further.
+  bool samplesOwnTexel() const override;
   // A uniform's value list (three numbers for a colour, one for a strength).
   void setUniform(const char* name, std::span<const double> values) { shaders::ShaderUniforms::set(*this, name, values); }
   void setUniform(const char* name, std::initializer_list<double> values) {

@@ -26,7 +26,10 @@ AudioDevice::AudioDevice() {
     runtime::trace("Audio: no output device could be opened; sounds run silently on the game clock");
     return;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
+  // The game sends no sound through effects: a voice with no effect sends is smaller,
+  // and the library keeps a few hundred voices for the context's life.
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  ALCcontext* ctx = alcCreateContext(dev, attributes);
   if (!ctx || !alcMakeContextCurrent(ctx)) {
     if (ctx) alcDestroyContext(ctx);
     alcCloseDevice(dev);

@@ -92,6 +92,8 @@ class BitmapData : public runtime::Object {
   // The premultiplied colour of every pixel when the picture is one colour as made and
   // unchanged since (the renderer then needs no pixels to draw it).
   bool oneColour(uint32_t& texel) const;
+  // The file the picture was read from ("" for a made one).
+  const std::string& sourceFile() const { return sourceFile_; }
   // Whether the CPU copy is held now (tests and the memory figures read it).
   bool holdsPixels() const { return !pixelsReleased_; }
   // Bumped on every change of the pixels; textures re-upload when it moves.

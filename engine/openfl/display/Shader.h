@@ -57,6 +57,11 @@ class Shader : public runtime::Object {
   // transparent black texel as nothing, as the default program does, so it may draw from
   // a packed or tiled texture. Set by the shaders whose sources do so; new sources clear it.
   bool __samplesOwnTexel = false;
+  // Whether it does so now: a program that snaps its coordinate to whole texels of
+  // openfl_TextureSize reads no texel but its own and those touching it only for some
+  // parameters. Drawn from a packed or tiled texture, openfl_TextureSize is the size of
+  // what the card holds, which its coordinates then refer to.
+  virtual bool samplesOwnTexel() const { return __samplesOwnTexel; }
   bool __isGenerated = false;
   std::string precisionHint = "full";
   // The "#version" the program is built with ("#pragma version" in the sources).

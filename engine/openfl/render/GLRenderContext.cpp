@@ -262,7 +262,7 @@ const std::vector<float>& GLRenderContext::trimmedToContent(const QuadBatch& bat
   auto trims = [this](const Batch& b) {
     if (b.key.blend == BlendMode::DARKEN) return false;
     GLProgram* program = programOf(b.key.shader);
-    return program == defaultProgram_.get() || (program && b.key.shader->__samplesOwnTexel);
+    return program == defaultProgram_.get() || (program && b.key.shader->samplesOwnTexel());
   };
   const int k = QuadBatch::kFloatsPerVertex;
   auto quadOf = [&batch, k](int q) { return batch.vertices().data() + size_t(q) * 4 * k; };
@@ -324,7 +324,7 @@ const std::vector<float>& GLRenderContext::trimmedToContent(const QuadBatch& bat
         v[3] = texture->packedV(v[3]);
       }
     }
-    spans_.push_back({first, int(trimmed_.size() / (4 * k)) - first});
+    spans_.push_back({first, int(trimmed_.size() / (4 * k)) - first, trim && !texture->holdsWhole()});
   }
   return trimmed_;
 }
@@ -366,9 +366,15 @@ void GLRenderContext::submit(const QuadBatch& batch, const geom::Matrix& m, Rend
     useProgram(program);
     const GLProgram::Standard& s = program->std;
     if (s.matrix >= 0) glUniformMatrix4fv(s.matrix, 1, GL_FALSE, matrix);
-    if (s.textureSize >= 0)
-      glUniform2f(s.textureSize, b.key.texture ? float(b.key.texture->width()) : 0.0f,
-                  b.key.texture ? float(b.key.texture->height()) : 0.0f);
+    if (s.textureSize >= 0) {
+      // The size of what the coordinates refer to: the card's part when they were remapped.
+      int size[2] = {0, 0};
+      if (b.key.texture && span.remapped)
+        b.key.texture->heldSize(size);
+      else if (b.key.texture)
+        size[0] = b.key.texture->width(), size[1] = b.key.texture->height();
+      glUniform2f(s.textureSize, float(size[0]), float(size[1]));
+    }
     if (s.bitmap >= 0) glUniform1i(s.bitmap, 0);
     if (s.texture >= 0) glUniform1i(s.texture, 0);
     if (s.hasTransform >= 0) glUniform1i(s.hasTransform, 1);

@@ -54,6 +54,8 @@ class GLRenderContext : public RenderContext {
   struct Span {
     int first;
     int count;
+    // Its texture coordinates refer to a packed box or a tile atlas.
+    bool remapped = false;
   };
   std::vector<Span> spans_;
   runtime::Ref<display::GraphicsShader> defaultShader_;

@@ -5,14 +5,41 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "openfl/display/BitmapData.h"
 #include "openfl/render/RenderContext.h"
 
 namespace openfl::render {
 
+namespace {
+std::unordered_set<GpuTexture*>& live() {
+  static std::unordered_set<GpuTexture*> textures;
+  return textures;
+}
+}  // namespace
+
+GpuTexture::GpuTexture(int width, int height) : width_(width), height_(height) { live().insert(this); }
+
 GpuTexture::~GpuTexture() {
+  live().erase(this);
   if (glId_ != 0 && RenderContext::glAlive()) glDeleteTextures(1, &glId_);
+}
+
+std::vector<GpuTexture::Holding> GpuTexture::holdings() {
+  std::vector<Holding> out;
+  for (const GpuTexture* t : live()) {
+    Holding h{t->width_, t->height_, t->glId_ ? t->cardTexels_ * 4 : 0, 0, "", ""};
+    h.form = t->uniform_ ? "one colour" : t->tiled_ ? "tiled" : t->packed_ ? "packed" : t->wholeOnly_ ? "whole, asked" : "whole";
+    if (t->source_) {
+      h.origin = t->source_->sourceFile().empty() ? "made picture" : t->source_->sourceFile();
+      if (t->source_->holdsPixels()) h.mainBytes = size_t(t->width_) * t->height_ * 4;
+    }
+    else
+      h.origin = t->rendered_ ? "rendered into" : "pixels handed over";
+    out.push_back(std::move(h));
+  }
+  return out;
 }
 
 runtime::Ref<GpuTexture> GpuTexture::forBitmap(const display::BitmapData* source) {
@@ -69,6 +96,7 @@ void GpuTexture::uploadOneColour(uint32_t texel) {
   glBindTexture(GL_TEXTURE_2D, glId_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
+  cardTexels_ = 1;
   filter_ = -1;
   wrap_ = -1;
 }
@@ -98,16 +126,24 @@ void GpuTexture::upload(const uint32_t* pixels) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tiles_.width(), tiles_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  tiles_.texels());
     tiles_.dropTexels();
+    cardTexels_ = size_t(tiles_.width()) * tiles_.height();
   } else if (packed_) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box_[2] - box_[0], box_[3] - box_[1], 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels + size_t(box_[1]) * width_ + box_[0]);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    cardTexels_ = size_t(box_[2] - box_[0]) * (box_[3] - box_[1]);
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    cardTexels_ = size_t(width_) * height_;
   }
   filter_ = -1;
   wrap_ = -1;
+}
+
+void GpuTexture::heldSize(int size[2]) const {
+  size[0] = tiled_ ? tiles_.width() : packed_ ? box_[2] - box_[0] : width_;
+  size[1] = tiled_ ? tiles_.height() : packed_ ? box_[3] - box_[1] : height_;
 }
 
 bool GpuTexture::mayHoldPart() const { return !wholeOnly_ && source_ && source_->canReadAgain(); }
@@ -178,6 +214,7 @@ void GpuTexture::allocateRenderTexture(int width, int height) {
   width_ = width;
   height_ = height;
   source_ = nullptr;
+  rendered_ = true;
   pending_.clear();
   upload(nullptr);
 }

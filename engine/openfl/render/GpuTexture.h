@@ -4,6 +4,7 @@
 // its copy), or by rendering into it (camera framebuffers). Without a GL context the
 // pixels wait until one draws it.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "openfl/render/TileAtlas.h"
@@ -18,8 +19,23 @@ namespace openfl::render {
 
 class GpuTexture : public runtime::Object {
  public:
-  GpuTexture(int width, int height) : width_(width), height_(height) {}
+  GpuTexture(int width, int height);
   ~GpuTexture() override;
+
+  // What a texture holds, for the memory figures: its picture's size, the texels the
+  // card holds for it (0 before its first upload), and where its pixels come from.
+  struct Holding {
+    int width = 0, height = 0;
+    size_t cardBytes = 0;
+    // The pixels its bitmap holds in main memory beside it.
+    size_t mainBytes = 0;
+    std::string origin;
+    // How the card holds it: "whole" (a use asked for all of it: "whole, asked"),
+    // "packed", "tiled" or "one colour".
+    std::string form;
+  };
+  // Every texture that exists now, in no particular order.
+  static std::vector<Holding> holdings();
 
   // A texture fed from a bitmap that stays alive; the bitmap's version tells when to upload.
   static runtime::Ref<GpuTexture> forBitmap(const display::BitmapData* source);
@@ -64,6 +80,9 @@ class GpuTexture : public runtime::Object {
   bool mayHoldPart() const;
   // Whether the card holds the whole picture as it is (neither packed nor tiled).
   bool holdsWhole() const { return !packed_ && !tiled_; }
+  // The size of what the card holds in texels: the box of a packed picture, the atlas of a
+  // tiled one, else the picture's.
+  void heldSize(int size[2]) const;
   // A picture of one colour holds a single texel on the card: sampled anywhere, clamped
   // to its edge or repeated, it gives that colour, so it needs no box and no remapping.
   bool uniform() const { return uniform_; }
@@ -80,6 +99,9 @@ class GpuTexture : public runtime::Object {
   const display::BitmapData* source_ = nullptr;
   std::vector<uint32_t> pending_;
   unsigned glId_ = 0;
+  // The texels the card holds for it, as last uploaded.
+  size_t cardTexels_ = 0;
+  bool rendered_ = false;
   uint64_t uploadedVersion_ = 0;
   int filter_ = -1;
   int wrap_ = -1;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "openfl/render/QuadBatch.h"
 
@@ -36,17 +37,29 @@ bool TileAtlas::build(const uint32_t* pixels, int width, int height) {
     }
     return needed;
   };
+  auto hashOfCell = [&cell] {
+    return std::hash<std::string_view>()({reinterpret_cast<const char*>(cell.data()), kCellTexels * sizeof(uint32_t)});
+  };
+  // Whether the distinct cells would take too much, from their hashes (a repeat of a
+  // hash is most likely a repeat of the cell): a picture that would stay whole is known
+  // before any room for an atlas is taken.
+  auto tooMany = [&](size_t count) { return count * kCellTexels > size_t(width) * height * 7 / 8; };
   std::vector<int32_t> cells(size_t(columns) * rows, -1);
+  std::unordered_set<size_t> hashes;
   int needed = 0;
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column)
-      if (read(column, row)) cells[size_t(row) * columns + column] = needed++;
-  if (needed == 0 || size_t(needed) * kCellTexels > size_t(width) * height * 3 / 4) return false;
-  // The cells go straight into the atlas, each distinct one once; the room for all of
-  // them is only reserved, so what repeats takes no memory.
-  cellColumns_ = int(std::ceil(std::sqrt(double(needed))));
+      if (read(column, row)) {
+        cells[size_t(row) * columns + column] = needed++;
+        hashes.insert(hashOfCell());
+      }
+  if (needed == 0 || tooMany(hashes.size())) return false;
+  // The cells go straight into the atlas, each distinct one once, in a square as large
+  // as the distinct hashes ask for (it grows by rows should two cells share a hash).
+  const size_t kinds = hashes.size();
+  cellColumns_ = int(std::ceil(std::sqrt(double(kinds))));
   width_ = cellColumns_ * kCell;
-  texels_.reserve(size_t(width_) * kCell * ((needed + cellColumns_ - 1) / cellColumns_));
+  texels_.reserve(size_t(width_) * kCell * ((kinds + cellColumns_ - 1) / cellColumns_));
   auto cellAt = [this](int32_t c) {
     return texels_.data() + size_t(c / cellColumns_) * kCell * width_ + size_t(c % cellColumns_) * kCell;
   };
@@ -63,8 +76,7 @@ bool TileAtlas::build(const uint32_t* pixels, int width, int height) {
       int32_t& slot = cells[size_t(row) * columns + column];
       if (slot < 0) continue;
       read(column, row);
-      const size_t hash =
-          std::hash<std::string_view>()({reinterpret_cast<const char*>(cell.data()), kCellTexels * sizeof(uint32_t)});
+      const size_t hash = hashOfCell();
       slot = -1;
       for (auto [it, end] = distinct.equal_range(hash); it != end && slot < 0; ++it)
         if (same(it->second)) slot = it->second;
@@ -75,6 +87,10 @@ bool TileAtlas::build(const uint32_t* pixels, int width, int height) {
       for (int y = 0; y < kCell; ++y) std::memcpy(to + size_t(y) * width_, cell.data() + size_t(y) * kCell, kCell * 4);
       distinct.emplace(hash, slot);
     }
+  }
+  if (tooMany(size_t(count))) {
+    *this = TileAtlas();
+    return false;
   }
   pictureWidth_ = width;
   pictureHeight_ = height;

@@ -16,7 +16,8 @@ class TileAtlas {
   static constexpr int kTile = 32;
 
   // Lays the picture out from its premultiplied pixels. False, keeping nothing, when the
-  // tiles would take more than three quarters of the whole picture's texels.
+  // tiles, each distinct one once, would take more than seven eighths of the whole
+  // picture's texels.
   bool build(const uint32_t* pixels, int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }

@@ -76,6 +76,37 @@ TEST(TileAtlas, PiecesReadFromTheAtlasWhatTheWholePictureHolds) {
   EXPECT_EQ(twice, 0);
 }
 
+// An opaque backdrop needs every tile, but a flat sky and a wall of planks repeat: each
+// distinct tile is held once, and what is drawn from it is what the picture holds.
+TEST(TileAtlas, AnOpaquePictureOfRepeatsIsHeldAsItsDistinctTiles) {
+  const int w = 512, h = 384;
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      pixels[size_t(y) * w + x] = y < 192 ? 0xFFC08040u : (x % 64 == 0 || y % 32 == 0) ? 0xFF302010u : 0xFF806040u;
+  pixels[size_t(100) * w + 300] = 0xFFFFFFFFu;  // one star
+  TileAtlas atlas;
+  ASSERT_TRUE(atlas.build(pixels.data(), w, h));
+  EXPECT_LT(size_t(atlas.width()) * atlas.height(), size_t(w) * h / 4);
+  const float corners[8] = {0, 0, float(w), 0, float(w), float(h), 0, float(h)};
+  const float uvs[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+  std::vector<float> pieces;
+  atlas.cut(quad(corners, uvs).data(), pieces);
+  EXPECT_EQ(pieces.size(), size_t(w / TileAtlas::kTile) * (h / TileAtlas::kTile) * 4 * k) << "a piece per tile";
+  int wrong = 0;
+  for (size_t at = 0; at < pieces.size(); at += 4 * k) {
+    const float* v = pieces.data() + at;
+    for (int y = int(v[1]); y < int(v[2 * k + 1]); ++y)
+      for (int x = int(v[0]); x < int(v[2 * k]); ++x) {
+        const double u = v[2] + (x + 0.5 - v[0]) / (v[2 * k] - v[0]) * (v[2 * k + 2] - v[2]);
+        const double t = v[3] + (y + 0.5 - v[1]) / (v[2 * k + 1] - v[1]) * (v[2 * k + 3] - v[3]);
+        const int ax = int(std::floor(u * atlas.width())), ay = int(std::floor(t * atlas.height()));
+        wrong += atlas.texels()[size_t(ay) * atlas.width() + ax] != pixels[size_t(y) * w + x];
+      }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(TileAtlas, APictureThatWouldNotShrinkStaysWhole) {
   const int w = 128, h = 128;
   std::vector<uint32_t> pixels(size_t(w) * h);
