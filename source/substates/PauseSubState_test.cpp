@@ -4,7 +4,6 @@
 #include <malloc.h>
 
 #include "backend/Difficulty.h"
-#include "backend/Paths.h"
 #include "backend/Records.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
@@ -140,23 +139,6 @@ TEST_F(PauseTest, TheGenericMenuLeavesAStorySongForTheStoryMenu) {
   ASSERT_NE(dynamic_cast<PauseSubState*>(pauseAt("Exit to menu")), nullptr);
   tap(SDLK_RETURN);
   EXPECT_NE(untilScreen<states::StoryMenuState>(), nullptr);
-}
-
-// The letters of the generic menu are listed among the song's assets, as scripts read
-// them, but their sheet is loaded only when that menu opens.
-TEST_F(PauseTest, TheGenericMenuLoadsItsLettersWhenItOpens) {
-  Ref<PlayState> p = revelSong(1000);
-  p->useMurklePause = false;
-  EXPECT_EQ(p->precacheList->get(Dynamic("alphabet")).toString(), "image");
-  auto lettersLoaded = [] {
-    for (const Dynamic& key : backend::Paths::currentTrackedAssets->keyList())
-      if (key.toString().ends_with("images/alphabet.png")) return true;
-    return false;
-  };
-  EXPECT_FALSE(lettersLoaded());
-  tap(SDLK_RETURN);
-  ASSERT_NE(dynamic_cast<PauseSubState*>(menu()), nullptr) << "the menu opens in the frame of the key";
-  EXPECT_TRUE(lettersLoaded());
 }
 
 TEST_F(PauseTest, LeavingForAScreenThisBuildLacksGoesToTheMainMenu) {

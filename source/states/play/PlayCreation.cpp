@@ -39,11 +39,6 @@ using runtime::Dynamic;
 using runtime::Ref;
 using runtime::StringTools;
 
-namespace {
-// The sheet of the pause menu's letters.
-constexpr const char* kPauseLetters = "alphabet";
-}  // namespace
-
 void PlayCreation::create(PlayState& p) {
   resetAndBind(p);
   makeCameras(p);
@@ -304,7 +299,7 @@ void PlayCreation::queueEvents(PlayState& p) {
 void PlayCreation::loadAssets(PlayState& p) {
   if (PlayKit::numberSetting("hitsoundVolume") > 0) p.precacheList->set(Dynamic("hitsound"), Dynamic("sound"));
   for (const char* s : {"missnote1", "missnote2", "missnote3"}) p.precacheList->set(Dynamic(s), Dynamic("sound"));
-  p.precacheList->set(Dynamic(kPauseLetters), Dynamic("image"));
+  p.precacheList->set(Dynamic("alphabet"), Dynamic("image"));
   p.resetRPC();
 
   p.keyDownListener_ =
@@ -318,11 +313,8 @@ void PlayCreation::loadAssets(PlayState& p) {
   p.callOnScripts("onCreatePost");
   p.cacheCountdown();
   p.cachePopUpScore();
-  // The pause menu's letters are listed, as scripts see, but that menu loads them when it
-  // opens: a song that is never paused does not hold their sheet.
   for (const Dynamic& key : p.precacheList->keyList())
-    if (!(key.toString() == kPauseLetters && p.precacheList->get(key).toString() == "image"))
-      backend::Paths::precache(key.toString(), p.precacheList->get(key).toString());
+    backend::Paths::precache(key.toString(), p.precacheList->get(key).toString());
 }
 
 void PlayCreation::buildHud(PlayState& p) {
