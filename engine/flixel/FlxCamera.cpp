@@ -310,11 +310,11 @@ void FlxCamera::appendLook(std::vector<double>& out) const {
   out.insert(out.end(), std::begin(look), std::end(look));
 }
 
-void FlxCamera::drawQuad(const BatchKey& key, const float v[8], const float uvs[8], float quadAlpha,
+bool FlxCamera::drawQuad(const BatchKey& key, const float v[8], const float uvs[8], float quadAlpha,
                          const float multiplier[4], const float offset[4]) {
   // A camera outside the frame (taken off the camera list but still named by sprites)
   // would only pile up quads nobody draws.
-  if (!inFrame_) return;
+  if (!inFrame_) return false;
   const openfl::geom::Matrix& m = view();
   float c[8];
   float l = 1e30f, t = 1e30f, r = -1e30f, b = -1e30f;
@@ -325,10 +325,11 @@ void FlxCamera::drawQuad(const BatchKey& key, const float v[8], const float uvs[
     t = std::min(t, c[i * 2 + 1]), b = std::max(b, c[i * 2 + 1]);
   }
   // Quads wholly outside the camera cost nothing.
-  if (r <= 0 || b <= 0 || l >= float(width_) || t >= float(height_)) return;
+  if (r <= 0 || b <= 0 || l >= float(width_) || t >= float(height_)) return false;
   BatchKey k = key;
   if (antialiasing) k.smooth = true;
   batch_.add(k, c, uvs, quadAlpha, multiplier, offset);
+  return true;
 }
 
 void FlxCamera::fillCamera(int color, double fillAlpha) {

@@ -74,8 +74,9 @@ class FlxCamera : public FlxBasic {
   // The same matrix, kept between calls while zoom, angle, size and shake stay as they
   // were: every sprite drawn reads it, and it only changes between frames.
   const openfl::geom::Matrix& view() const;
-  // Adds one quad in view space (corners top-left, top-right, bottom-right, bottom-left).
-  void drawQuad(const openfl::render::BatchKey& key, const float viewCorners[8], const float uvs[8], float alpha,
+  // Adds one quad in view space (corners top-left, top-right, bottom-right, bottom-left);
+  // false when it falls wholly outside the camera and is dropped.
+  bool drawQuad(const openfl::render::BatchKey& key, const float viewCorners[8], const float uvs[8], float alpha,
                 const float multiplier[4], const float offset[4]);
   // A rectangle of colour (straight ARGB) over the whole camera, in camera pixels.
   void fillCamera(int color, double alpha);

@@ -357,9 +357,11 @@ bool FlxSprite::surelyOffCamera(const FlxCamera& camera) const {
 }
 
 void FlxSprite::drawTo(FlxCamera& camera) {
-  if (frame_ && surelyOffCamera(camera)) return;
+  // Most sprites shown on the last draw are shown again, and the camera's own test sees
+  // to those that left: only the others pay the pre-check.
+  if (frame_ && !shownLastDraw_ && surelyOffCamera(camera)) return;
   Quad q;
-  if (quadFor(camera, q)) camera.drawQuad(q.key, q.corners, q.uv, q.alpha, q.multiplier, q.offset);
+  shownLastDraw_ = quadFor(camera, q) && camera.drawQuad(q.key, q.corners, q.uv, q.alpha, q.multiplier, q.offset);
 }
 
 }  // namespace flixel

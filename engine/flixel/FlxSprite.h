@@ -135,6 +135,8 @@ class FlxSprite : public FlxObject {
   int frameIndex_ = 0;
   double alpha_ = 1;
   int color_ = 0xFFFFFF;
+  // Whether the last quad drawn (to any camera) reached its camera.
+  bool shownLastDraw_ = false;
 };
 
 }  // namespace flixel

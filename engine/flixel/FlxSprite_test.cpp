@@ -159,6 +159,22 @@ TEST_F(SpriteTest, InvisibleTransparentAndOffscreenSpritesDrawNothing) {
   EXPECT_TRUE(drawFrame({shown.get()}).empty());
 }
 
+// A sprite shown on one frame skips the quick bound on the next: leaving the screen,
+// turning or coming back must still draw exactly when the camera shows it.
+TEST_F(SpriteTest, ASpriteShownLastFrameIsStillCulledWhenItLeaves) {
+  auto s = spriteOf(sheet, 100, 100);
+  const struct {
+    double x, y, angle;
+    int quads;  // with the background fill
+  } steps[] = {{100, 100, 0, 2}, {5000, 100, 0, 1}, {100, 3000, 45, 1}, {100, 100, 45, 2}, {-63, 100, 0, 2},
+               {-70, -40, 0, 1}, {100, 100, 0, 2}};
+  for (const auto& step : steps) {
+    s->x = step.x, s->y = step.y, s->angle = step.angle;
+    drawFrame({s.get()});
+    EXPECT_EQ(FlxG::camera()->batch().quadCount(), step.quads) << step.x << "," << step.y;
+  }
+}
+
 TEST_F(SpriteTest, SpritesDrawToTheirOwnCamerasOrTheDefaultOnes) {
   auto hud = runtime::make<FlxCamera>();
   hud->bgColor = 0;  // transparent: no fill quad

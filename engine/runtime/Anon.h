@@ -31,9 +31,10 @@ class Anon : public Object {
   const Dynamic* find(std::string_view name) const;
   const std::vector<std::pair<String, Dynamic>>& entries() const { return fields_; }
   size_t size() const { return fields_.size(); }
+  // The field's place in entries(), -1 when there is none.
+  int indexOf(std::string_view name) const;
 
  private:
-  int indexOf(std::string_view name) const;
   void add(String name, const Dynamic& value);
   void rebuildIndex();
   std::vector<std::pair<String, Dynamic>> fields_;

@@ -1,5 +1,7 @@
 #include "objects/PixelSplashShaderRef.h"
 
+#include <iterator>
+
 #include "objects/PlayStateLink.h"
 #include "runtime/ClassBuilder.h"
 
@@ -19,7 +21,9 @@ void PixelSplashShaderRef::copyValues(shaders::RGBPalette* palette) {
     shader->setUniform("mult", {0});
     return;
   }
-  for (const char* name : {"r", "g", "b", "mult"}) shaders::ShaderUniforms::copy(*palette->shader, *shader, name);
+  const char* names[] = {"r", "g", "b", "mult"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    shaders::ShaderUniforms::copy(*palette->shader, *shader, names[i], paletteHints_[i], ownHints_[i]);
 }
 
 }  // namespace objects

@@ -15,6 +15,10 @@ class PixelSplashShaderRef : public runtime::Object {
   void copyValues(shaders::RGBPalette* palette);
 
   runtime::Ref<PixelSplashShader> shader = runtime::make<PixelSplashShader>();
+
+ private:
+  // Where the palette's shader and this one held each colour name at the last copy.
+  int paletteHints_[4] = {-1, -1, -1, -1}, ownHints_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace objects

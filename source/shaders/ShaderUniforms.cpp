@@ -5,8 +5,7 @@
 
 namespace shaders {
 
-void ShaderUniforms::set(openfl::display::Shader& shader, const char* name, std::span<const double> values) {
-  openfl::display::ShaderParameter* p = shader.parameter(name);
+void ShaderUniforms::set(openfl::display::ShaderParameter* p, std::span<const double> values) {
   if (!p) return;
   // Every note sets its lane's shared palette again: a value already held (the same
   // numbers, in the form this writes) is left as it is.
@@ -26,8 +25,10 @@ std::vector<double> ShaderUniforms::get(const openfl::display::Shader& shader, c
   return p ? p->numbers() : std::vector<double>();
 }
 
-void ShaderUniforms::copy(const openfl::display::Shader& from, openfl::display::Shader& to, const char* name) {
-  const openfl::display::ShaderParameter* source = from.parameter(name);
+void ShaderUniforms::copy(const openfl::display::Shader& from, openfl::display::Shader& to, const char* name,
+                          int& fromHint, int& toHint) {
+  const openfl::display::ShaderParameter* source = from.parameter(name, fromHint);
+  openfl::display::ShaderParameter* target = to.parameter(name, toHint);
   // The usual few numbers are read in place, as the parameter's own reading does.
   auto* list = source ? runtime::fastCast<runtime::Array>(source->value.asObject()) : nullptr;
   if (list && list->items.size() <= 4) {
@@ -36,10 +37,10 @@ void ShaderUniforms::copy(const openfl::display::Shader& from, openfl::display::
       const runtime::Dynamic& v = list->items[i];
       values[i] = v.isBool() ? (v.truthy() ? 1.0 : 0.0) : v.toFloat();
     }
-    set(to, name, std::span<const double>(values, list->items.size()));
+    set(target, std::span<const double>(values, list->items.size()));
     return;
   }
-  set(to, name, source ? source->numbers() : std::vector<double>());
+  set(target, source ? source->numbers() : std::vector<double>());
 }
 
 }  // namespace shaders

@@ -186,6 +186,12 @@ ShaderParameter* Shader::parameter(std::string_view name) const {
   return v ? runtime::fastCast<ShaderParameter>(v->asObject()) : nullptr;
 }
 
+ShaderParameter* Shader::parameter(std::string_view name, int& hint) const {
+  const auto& fields = data->entries();
+  if (hint < 0 || size_t(hint) >= fields.size() || fields[size_t(hint)].first.view() != name) hint = data->indexOf(name);
+  return hint < 0 ? nullptr : runtime::fastCast<ShaderParameter>(fields[size_t(hint)].second.asObject());
+}
+
 ShaderInput* Shader::input(std::string_view name) const {
   const runtime::Dynamic* v = data->find(name);
   return v ? v->as<ShaderInput>() : nullptr;

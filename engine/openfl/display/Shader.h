@@ -50,6 +50,9 @@ class Shader : public runtime::Object {
 
   // Looks a parameter up by name (null when not declared).
   ShaderParameter* parameter(std::string_view name) const;
+  // The same, first trying the field at `hint` (-1: none) and leaving `hint` where the
+  // name is now: a caller asking for the same names on every hit skips the search.
+  ShaderParameter* parameter(std::string_view name, int& hint) const;
   ShaderInput* input(std::string_view name) const;
 
   bool __glSourceDirty = true;

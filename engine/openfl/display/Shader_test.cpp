@@ -78,6 +78,26 @@ void main() { gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv) * iT
   EXPECT_TRUE(runtime::Dynamic(&s).get("noise").as<openfl::display::ShaderInput>());
 }
 
+// A hint from one shader, read on another of a different layout or after a field was
+// replaced, still finds the parameter of that name (or none).
+TEST(Shader, AParameterHintIsOnlyTrustedWhereTheNameStillIs) {
+  auto plain = runtime::make<GraphicsShader>("#pragma header\nuniform vec3 r;\nuniform vec3 g;\nvoid main() {}\n");
+  auto other = runtime::make<GraphicsShader>(
+      "#pragma header\nuniform float extra;\nuniform vec3 g;\nuniform vec3 r;\nvoid main() {}\n");
+  int hint = -1;
+  ASSERT_EQ(plain->parameter("r", hint), plain->parameter("r"));
+  ASSERT_GE(hint, 0);
+  EXPECT_EQ(other->parameter("r", hint), other->parameter("r"));
+  EXPECT_EQ(plain->parameter("g", hint), plain->parameter("g"));
+  EXPECT_EQ(plain->parameter("missing", hint), nullptr);
+  EXPECT_EQ(hint, -1);
+  hint = 10000;
+  EXPECT_EQ(plain->parameter("r", hint), plain->parameter("r"));
+  // A script that puts another value under the name is read, not the old parameter.
+  plain->data->setField("r", runtime::Dynamic(3.0));
+  EXPECT_EQ(plain->parameter("r", hint), nullptr);
+}
+
 TEST(Shader, ChangedSourcesAreScannedAgain) {
   GraphicsShader s("#pragma header\nuniform float a;\nvoid main() {}\n");
   s.parameter("a")->value = runtime::Dynamic(2.0);
