@@ -279,13 +279,11 @@ class ClassBuilder {
   // Statics: a variable, a getter/setter pair, a function, a constant.
   template <class V>
   ClassBuilder& staticField(const char* name, V* ptr) {
-    return staticData(name, ptr, &fieldValue<V>);
-  }
-  // A static object the game's own code uses without asking whether it is there (the
-  // live settings): a by-name write may put another object of its class there, never null.
-  template <class V>
-  ClassBuilder& neededStaticField(const char* name, V* ptr) {
-    return staticData(name, ptr, &neededFieldValue<V>);
+    Member m = member(name, Member::Kind::Field);
+    m.get = [ptr](Object*) { return toDynamic(*ptr); };
+    if constexpr (!std::is_const_v<V>)
+      m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = fieldValue<V>(v, name); };
+    return addStatic(std::move(m));
   }
   template <class G>
   ClassBuilder& staticProp(const char* name, G getter) {
@@ -326,15 +324,6 @@ class ClassBuilder {
     m.name = name;
     m.kind = kind;
     return m;
-  }
-  // A static variable whose by-name writes store what `value` makes of the written value.
-  template <class V>
-  ClassBuilder& staticData(const char* name, V* ptr, Bare<V> (*value)(const Dynamic&, const char*)) {
-    Member m = member(name, Member::Kind::Field);
-    m.get = [ptr](Object*) { return toDynamic(*ptr); };
-    if constexpr (!std::is_const_v<V>)
-      m.set = [ptr, name, value](Object*, const Dynamic& v) { *ptr = value(v, name); };
-    return addStatic(std::move(m));
   }
   // A data member whose by-name writes store what `value` makes of the written value.
   template <class C, class M>

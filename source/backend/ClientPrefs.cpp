@@ -306,7 +306,7 @@ void ClientPrefs::toggleVolumeKeys(bool on) {
 VORTA_REGISTER_STATIC(backend::ClientPrefs, "backend.ClientPrefs") {
   using backend::ClientPrefs;
   using runtime::Dynamic;
-  b.neededStaticField("data", &ClientPrefs::data)
+  b.staticField("data", &ClientPrefs::data)
       .staticField("defaultData", &ClientPrefs::defaultData)
       .staticField("keyBinds", &ClientPrefs::keyBinds)
       .staticField("gamepadBinds", &ClientPrefs::gamepadBinds)

@@ -9,8 +9,6 @@
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Array.h"
-#include "runtime/ClassValue.h"
-#include "runtime/ScriptError.h"
 #include "states/TitleState.h"
 #include "tests/support/ShellGame.h"
 
@@ -249,19 +247,4 @@ TEST_F(Settings, VolumeKeysCanBeSwitchedOffAndBack) {
   EXPECT_EQ(items(FlxG::sound->volumeDownKeys.get()), (std::vector<int>{109, 189}));
 }
 
-
-// Screens, editors and dialogues read the live settings without asking whether they are
-// there: a script may hand over another settings record, never take them away.
-TEST_F(Settings, ScriptsCannotTakeTheLiveSettingsAway) {
-  ClientPrefs::loadPrefs();
-  auto cls = runtime::ClassValue::find("backend.ClientPrefs");
-  ASSERT_TRUE(cls);
-  auto live = ClientPrefs::data;
-  EXPECT_THROW(cls->setField("data", Dynamic()), runtime::ScriptError);
-  EXPECT_EQ(ClientPrefs::data.get(), live.get());
-  auto other = runtime::make<SaveVariables>();
-  cls->setField("data", Dynamic(other));
-  EXPECT_EQ(ClientPrefs::data.get(), other.get());
-  ClientPrefs::data = live;
-}
 }  // namespace
