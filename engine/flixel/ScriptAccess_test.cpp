@@ -4,9 +4,16 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "flixel/FlxCamera.h"
+#include "flixel/FlxG.h"
+#include "flixel/FlxSprite.h"
+#include "flixel/FlxState.h"
+#include "flixel/group/FlxGroup.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "hscriptBase/Interp.h"
 #include "hscriptBase/Parser.h"
 #include "hscriptBase/Program.h"
+#include "runtime/ScriptError.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -127,6 +134,41 @@ TEST_F(ScriptAccessTest, TheUntypedSpriteAndPlainGroupNamesAreTheTypedClasses) {
   )");
   EXPECT_EQ(got.toString(),
             "[11,0.25,true,true,flixel.group.FlxTypedSpriteGroup,flixel.group.FlxTypedSpriteGroup,true]");
+}
+
+// The points, offsets and member lists the engine reads every frame can be replaced by
+// a script but never emptied: a null write is refused and the game goes on drawing.
+TEST_F(ScriptAccessTest, PointsOffsetsAndMemberListsAreNeverEmptied) {
+  Dynamic sprite = run("new flixel.FlxSprite(0, 0).makeGraphic(4, 4, 0xFFFFFFFF);");
+  Dynamic camera = run("new flixel.FlxCamera();");
+  Dynamic group = run("new flixel.group.FlxGroup();");
+  struct Case {
+    Dynamic target;
+    const char* member;
+  } cases[] = {{sprite, "scale"},
+               {sprite, "origin"},
+               {sprite, "offset"},
+               {sprite, "colorTransform"},
+               {sprite, "velocity"},
+               {sprite, "acceleration"},
+               {sprite, "scrollFactor"},
+               {sprite, "last"},
+               {sprite.get("frame"), "offset"},
+               {sprite.get("frame"), "frame"},
+               {sprite.get("frame"), "sourceSize"},
+               {camera, "scroll"},
+               {camera, "targetOffset"},
+               {camera, "followLead"},
+               {group, "members"}};
+  for (const Case& c : cases) {
+    EXPECT_THROW(c.target.set(c.member, Dynamic()), runtime::ScriptError) << c.member;
+    EXPECT_FALSE(c.target.get(c.member).isNull()) << c.member;
+  }
+  group.as<flixel::group::FlxGroup>()->add(sprite.as<flixel::FlxBasic>());
+  flixel::FlxG::state()->add(group.as<flixel::FlxBasic>());
+  flixel::FlxG::cameras().add(camera.as<flixel::FlxCamera>());
+  step(3);
+  EXPECT_TRUE(sprite.as<flixel::FlxSprite>()->exists);
 }
 
 TEST_F(ScriptAccessTest, ASpritesPointsAndColourTransformAreKeptObjectsThatOutliveIt) {

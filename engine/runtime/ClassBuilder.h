@@ -224,12 +224,13 @@ class ClassBuilder {
   // A plain data member (of T or a base of T).
   template <class C, class M>
   ClassBuilder& field(const char* name, M C::*ptr) {
-    static_assert(std::is_base_of_v<C, T>);
-    Member m = member(name, Member::Kind::Field);
-    m.get = [ptr](Object* o) { return toDynamic(self(o)->*ptr); };
-    if constexpr (!std::is_const_v<M>)
-      m.set = [ptr, name](Object* o, const Dynamic& v) { self(o)->*ptr = fieldValue<M>(v, name); };
-    return addMember(std::move(m));
+    return dataMember(name, ptr, &fieldValue<M>);
+  }
+  // An object member the game's own code uses every frame: a by-name write may put
+  // another object of its class there, never null.
+  template <class C, class M>
+  ClassBuilder& neededField(const char* name, M C::*ptr) {
+    return dataMember(name, ptr, &neededFieldValue<M>);
   }
   template <class C, class M>
   ClassBuilder& readonly(const char* name, M C::*ptr) {
@@ -323,6 +324,16 @@ class ClassBuilder {
     m.name = name;
     m.kind = kind;
     return m;
+  }
+  // A data member whose by-name writes store what `value` makes of the written value.
+  template <class C, class M>
+  ClassBuilder& dataMember(const char* name, M C::*ptr, Bare<M> (*value)(const Dynamic&, const char*)) {
+    static_assert(std::is_base_of_v<C, T>);
+    Member m = member(name, Member::Kind::Field);
+    m.get = [ptr](Object* o) { return toDynamic(self(o)->*ptr); };
+    if constexpr (!std::is_const_v<M>)
+      m.set = [ptr, name, value](Object* o, const Dynamic& v) { self(o)->*ptr = value(v, name); };
+    return addMember(std::move(m));
   }
   template <class G>
   static Member property(const char* name, G getter) {

@@ -61,4 +61,14 @@ Bare<T> fieldValue(const Dynamic& v, const char* member) {
   }
 }
 
+// The value a by-name write stores into an object member the game's own code uses
+// without asking whether it is there (the play state's characters, groups, bars):
+// another object of its class is taken as fieldValue takes it, null is refused.
+template <class T>
+Bare<T> neededFieldValue(const Dynamic& v, const char* member) {
+  static_assert(detail::IsRef<Bare<T>>::value, "only an object member can be needed");
+  if (v.isNull()) detail::refuseWrite(member, v, "an object of its class, which the game needs there");
+  return fieldValue<T>(v, member);
+}
+
 }  // namespace runtime

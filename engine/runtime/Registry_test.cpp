@@ -16,6 +16,7 @@ class Shape : public runtime::Object {
   bool visible = true;
   std::string label = "shape";
   runtime::Ref<Shape> child;
+  runtime::Ref<Shape> frame;  // once given, the shape's own code draws it every time
   double getAlpha() const { return alpha; }
   void setAlpha(double a) { alpha = a < 0 ? 0 : a > 1 ? 1 : a; }
   int add(int a, int b) { return a + b; }
@@ -41,6 +42,7 @@ VORTA_REGISTER(Shape, "test.Shape", runtime::Object) {
       .field("visible", &Shape::visible)
       .field("label", &Shape::label)
       .field("child", &Shape::child)
+      .neededField("frame", &Shape::frame)
       .prop("alpha", &Shape::getAlpha, &Shape::setAlpha)
       .method("add", &Shape::add)
       .method("resize", &Shape::resize, runtime::arg("width"), runtime::arg("height") = 0, runtime::arg("keep") = true)
@@ -115,6 +117,8 @@ TEST(Registry, TypedWriteConversions) {
   EXPECT_EQ(s->label, "12");
   d.set("child", Dynamic());
   EXPECT_FALSE(s->child);
+  d.set("frame", Dynamic(runtime::make<Circle>(3.0, 4.0)));
+  EXPECT_EQ(s->frame->y, 4);
 }
 
 // Text written by name into a number or a Bool is read as one (chart events and data
@@ -145,6 +149,9 @@ TEST(Registry, TextWritesConvertByTheMembersKindOrAreRefused) {
       {"alpha", Dynamic("opaque"), nullptr},
       {"child", Dynamic("oops"), nullptr},
       {"child", Dynamic(new runtime::Array()), nullptr},
+      // A member the class's own code needs is never emptied.
+      {"frame", Dynamic(), nullptr},
+      {"frame", Dynamic("oops"), nullptr},
       {"x", Dynamic(new runtime::Array()), nullptr},
       {"made", Dynamic("4"), "4"},
       {"made", Dynamic("x"), nullptr},
@@ -152,6 +159,7 @@ TEST(Registry, TextWritesConvertByTheMembersKindOrAreRefused) {
   for (const Case& c : cases) {
     auto s = runtime::make<Shape>();
     s->child = runtime::make<Shape>();
+    s->frame = runtime::make<Shape>();
     const auto* cls = runtime::Registry::instance().findClass("test.Shape");
     const bool isStatic = std::string(c.member) == "made";
     auto read = [&] { return isStatic ? cls->findStatic("made")->get(nullptr) : Dynamic(s).get(c.member); };
@@ -215,7 +223,7 @@ TEST(Registry, MethodsAndStatics) {
 TEST(Registry, FieldNamesInDeclarationOrderBaseFirst) {
   const auto* cls = runtime::Registry::instance().findClass("test.Circle");
   auto names = cls->instanceFieldNames();
-  std::vector<std::string> expected = {"x", "y", "count", "visible", "label", "child", "alpha", "radius"};
+  std::vector<std::string> expected = {"x", "y", "count", "visible", "label", "child", "frame", "alpha", "radius"};
   EXPECT_EQ(names, expected);
 }
 

@@ -314,7 +314,7 @@ VORTA_REGISTER(objects::Character, "objects.Character", flixel::FlxSprite) {
   b.ctor<double, double, const std::string&, bool>(runtime::arg("x"), runtime::arg("y"),
                                                    runtime::arg("character") = "bf", runtime::arg("isPlayer") = false)
       .staticField("DEFAULT_CHARACTER", &Character::DEFAULT_CHARACTER)
-      .field("animOffsets", &Character::animOffsets)
+      .neededField("animOffsets", &Character::animOffsets)
       .field("debugMode", &Character::debugMode)
       .field("isPlayer", &Character::isPlayer)
       .field("curCharacter", &Character::curCharacter)

@@ -90,6 +90,34 @@ TEST_F(ObjectPaths, SetPropertyThroughNothingIsSilent) {
   EXPECT_THROW(LuaUtils::setProperty("nothing.list[0]", Dynamic(1)), runtime::ScriptError);
 }
 
+// The objects the song's own code uses every frame can be replaced by a script but
+// never emptied: each null write is an error of the call, and the song plays on.
+TEST_F(ObjectPaths, TheSongsOwnObjectsAreNeverEmptied) {
+  auto* p = playState();
+  auto lua = run("emptier", R"(
+    function onTry(name)
+      local ok, err = pcall(setProperty, name, nil)
+      return tostring(ok) .. ': ' .. tostring(err)
+    end
+  )");
+  for (const char* name : {"boyfriend", "dad", "camFollow", "camHUD", "notes", "playerStrums", "opponentStrums",
+                           "grpNoteSplashes", "healthBar", "timeBar", "timeTxt", "scoreTxt", "iconP1", "iconP2",
+                           "inst", "vocals", "ratingsData", "singAnimations", "hscriptArray", "luaArray",
+                           "modchartTimers", "modchartTweens"}) {
+    const std::string said = call(*lua, "onTry", {Dynamic(name)}).toString();
+    EXPECT_NE(said.find(std::string("Cannot write Null into ") + name), std::string::npos) << said;
+    EXPECT_FALSE(p->getField(name).isNull()) << name;
+  }
+  // Another object of the class is still taken.
+  auto other = runtime::make<flixel::FlxObject>();
+  LuaUtils::setProperty("camFollow", Dynamic(other));
+  EXPECT_EQ(p->camFollow.get(), other.get());
+  const double before = position();
+  frames(240);
+  ASSERT_EQ(playState(), p);
+  EXPECT_GT(position(), before);
+}
+
 TEST_F(ObjectPaths, ALowestCharacterGroupAndCameras) {
   auto* p = playState();
   EXPECT_EQ(LuaUtils::getLowestCharacterGroup(), p->gfGroup.get());

@@ -29,7 +29,7 @@ VORTA_REGISTER(vortalua::ModchartSprite, "vortalua.ModchartSprite", flixel::FlxS
   using runtime::arg;
   using vortalua::ModchartSprite;
   b.ctor<double, double>(arg("x") = 0, arg("y") = 0)
-      .field("animOffsets", &ModchartSprite::animOffsets)
+      .neededField("animOffsets", &ModchartSprite::animOffsets)
       .method("playAnim", &ModchartSprite::playAnim, arg("name"), arg("forced") = false, arg("reverse") = false,
               arg("startFrame") = 0)
       .method("addOffset", &ModchartSprite::addOffset, arg("name"), arg("x") = 0, arg("y") = 0);

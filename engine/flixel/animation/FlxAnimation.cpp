@@ -1,6 +1,7 @@
 #include "flixel/animation/FlxAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
@@ -98,6 +99,10 @@ void FlxAnimation::update(double elapsed) {
   if (delay_ <= 0 || finished || paused || frames.empty()) return;
   timer_ += elapsed;
   if (timer_ < delay_) return;
+  // However far one update reaches (a script's playback rate of 1e308 or infinity), it
+  // steps through the frames at most one whole pass, keeping the phase when it can.
+  const double pass = delay_ * std::max(numFrames(), 1);
+  if (!(timer_ < 2 * pass)) timer_ = std::isfinite(timer_) ? pass + std::fmod(timer_, pass) : pass;
   // A frame call-back may stop, replace or destroy this animation: re-check each step.
   runtime::Ref<FlxAnimation> keep(this);
   while (timer_ >= delay_ && !finished && !paused && parent_) {

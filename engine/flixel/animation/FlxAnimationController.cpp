@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "flixel/FlxSprite.h"
 #include "runtime/Array.h"
@@ -84,7 +85,7 @@ void FlxAnimationController::update(double elapsed) {
       // The animation's own timer steps, so that a later copy keeps its beat.
       const double delay = sharedCurAnim_->delay();
       sharedTimer_ += elapsed * globalSpeed;
-      while (sharedTimer_ >= delay) sharedTimer_ -= delay;
+      if (sharedTimer_ >= delay) sharedTimer_ = std::isfinite(sharedTimer_) ? std::fmod(sharedTimer_, delay) : 0;
       return;
     }
     unshare();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,25 @@ TEST_F(AnimationTest, TheGlobalSpeedScalesEveryAnimationsClock) {
   advance(0.1);
   EXPECT_EQ(anim->curAnim()->curFrame(), 0);
   FlxAnimationController::globalSpeed = 1;
+}
+
+// A script's boundless playback rate makes one update reach arbitrarily far: it steps
+// at most a pass of the frames and returns, as looping keeps the frame it would show.
+TEST_F(AnimationTest, ABoundlessSpeedStepsOnePassAndReturns) {
+  anim->addByPrefix("idle", "idle", 10, true);
+  for (double speed : {1e308, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    anim->play("idle", true);
+    FlxAnimationController::globalSpeed = speed;
+    advance(0.1, 3);
+    const int frame = anim->curAnim()->curFrame();
+    EXPECT_TRUE(frame >= 0 && frame < anim->curAnim()->numFrames()) << speed;
+    EXPECT_FALSE(anim->curAnim()->finished) << speed;
+  }
+  FlxAnimationController::globalSpeed = 1;
+  // Back at its speed, the clock steps as before.
+  anim->play("idle", true);
+  advance(0.1);
+  EXPECT_EQ(anim->curAnim()->curFrame(), 1);
 }
 
 TEST_F(AnimationTest, PlayArgumentsForceReverseAndStartFrame) {

@@ -370,7 +370,7 @@ std::function<void(FlxBasic*)> memberCallback(const runtime::Dynamic& fn) {
 
 VORTA_REGISTER(flixel::group::FlxGroup, "flixel.group.FlxTypedGroup", flixel::FlxBasic) {
   b.ctor<int>()
-      .field("members", &FlxGroup::members)
+      .neededField("members", &FlxGroup::members)
       .prop("length", &FlxGroup::length)
       .prop("maxSize", &FlxGroup::getMaxSize, &FlxGroup::setMaxSize)
       .method("add", [](FlxGroup& g, FlxBasic* o) { return g.add(o); })

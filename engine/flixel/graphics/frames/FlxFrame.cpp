@@ -57,9 +57,9 @@ VORTA_REGISTER(flixel::graphics::frames::FlxFrame, "flixel.graphics.frames.FlxFr
   using flixel::graphics::frames::FlxFrame;
   b.field("name", &FlxFrame::name)
       .field("parent", &FlxFrame::parent)
-      .field("frame", &FlxFrame::frame)
-      .field("sourceSize", &FlxFrame::sourceSize)
-      .field("offset", &FlxFrame::offset)
+      .neededField("frame", &FlxFrame::frame)
+      .neededField("sourceSize", &FlxFrame::sourceSize)
+      .neededField("offset", &FlxFrame::offset)
       .field("angle", &FlxFrame::angle)
       .field("flipX", &FlxFrame::flipX)
       .field("flipY", &FlxFrame::flipY)
