@@ -289,6 +289,9 @@ Paths::Engine defaultEngine() {
     if (auto b = bitmapOf(bitmap)) b->disposeImage();
     return bitmap;
   };
+  e.holdFileBytes = [](const Dynamic& bitmap) {
+    if (auto b = bitmapOf(bitmap)) b->holdFileBytes();
+  };
   e.makeGraphic = [](const Dynamic& bitmap, const std::string& key) {
     return Dynamic(flixel::graphics::FlxGraphic::fromBitmapData(bitmapOf(bitmap), false, key));
   };
@@ -393,9 +396,12 @@ Dynamic Paths::soundRandom(std::string_view key, int min, int max, Optional libr
 Dynamic Paths::music(std::string_view key, Optional library) { return returnSound("music", key, library); }
 
 void Paths::precache(std::string_view key, std::string_view kind) {
-  if (kind == "image")
-    image(key);
-  else if (kind == "sound")
+  if (kind == "image") {
+    const int before = tracked(currentTrackedAssets).size();
+    Dynamic graphic = image(key);
+    if (tracked(currentTrackedAssets).size() > before && graphic.asObject())
+      engine.holdFileBytes(graphic.asObject()->getField("bitmap"));
+  } else if (kind == "sound")
     sound(key);
   else if (kind == "music")
     music(key);

@@ -81,6 +81,8 @@ class Paths {
     std::function<runtime::Dynamic(const std::string& id)> registryBitmap;
     // Keeps the picture only as a texture; returns the bitmap to use.
     std::function<runtime::Dynamic(const runtime::Dynamic& bitmap)> moveToGpu;
+    // Keeps the picture as its file's bytes until it is first drawn or read.
+    std::function<void(const runtime::Dynamic& bitmap)> holdFileBytes;
     // A graphic of the bitmap under the key, added to the engine's bitmap cache.
     std::function<runtime::Dynamic(const runtime::Dynamic& bitmap, const std::string& key)> makeGraphic;
     std::function<std::vector<std::string>()> bitmapCacheKeys;
@@ -109,7 +111,9 @@ class Paths {
   static runtime::Dynamic getPackerAtlas(std::string_view key, Optional library = {}, bool allowGPU = true);
   static runtime::Dynamic getAtlas(std::string_view key, Optional library = {});
   // Loads the key into its cache by kind ("image", "sound" or "music"; other kinds load
-  // nothing), so its first use does not read it from disk.
+  // nothing), so its first use does not read it from disk. A picture first loaded here
+  // (nothing has used it yet, and it may never show) holds its file's bytes until it is
+  // first drawn or read.
   static void precache(std::string_view key, std::string_view kind);
   static void excludeAsset(std::string_view key);
   static void clearUnusedMemory();

@@ -197,6 +197,19 @@ TEST_F(PathsCaches, PixelsLeaveMemoryOnlyWithTheSettingAndPermission) {
   }
 }
 
+// A picture first loaded by precaching has had no use and may never show: it is held as
+// its file's bytes; one already in use is left as it is.
+TEST_F(PathsCaches, APicturePrecachedBeforeAnyUseHoldsItsFileBytes) {
+  write("assets/images/b.png", "b picture");
+  Dynamic inUse = Paths::image("a");
+  Paths::precache("a", "image");
+  Paths::precache("b", "image");
+  EXPECT_FALSE(inUse.get("bitmap").get("fileBytes").truthy());
+  Dynamic ahead = Paths::image("b");
+  EXPECT_TRUE(ahead.get("bitmap").get("fileBytes").truthy());
+  EXPECT_TRUE(trackedGraphic("assets/images/b.png"));
+}
+
 TEST_F(PathsCaches, SoundsFromLibrariesAreKeyedByTheirFile) {
   write("assets/shared/sounds/hit2.ogg", "ogg");
   write("assets/sounds/scroll.ogg", "ogg");

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include "backend/Difficulty.h"
+#include "backend/Paths.h"
 #include "backend/Records.h"
 #include "flixel/addons/transition/FlxTransitionableState.h"
 #include "flixel/system/frontEnds/BitmapFrontEnd.h"
@@ -11,6 +12,7 @@
 #include "flixel/tweens/FlxTweenManager.h"
 #include "flixel/tweens/misc/NumTween.h"
 #include "flixel/util/FlxTimerManager.h"
+#include "openfl/display/BitmapData.h"
 #include "options/OptionsState.h"
 #include "states/MainMenuState.h"
 #include "states/play/PlayKit.h"
@@ -139,6 +141,28 @@ TEST_F(PauseTest, TheGenericMenuLeavesAStorySongForTheStoryMenu) {
   ASSERT_NE(dynamic_cast<PauseSubState*>(pauseAt("Exit to menu")), nullptr);
   tap(SDLK_RETURN);
   EXPECT_NE(untilScreen<states::StoryMenuState>(), nullptr);
+}
+
+// The generic menu's letters are loaded with the song, so opening it reads no file; until
+// then their sheet is held as the file's bytes, and the menu draws from that same picture.
+TEST_F(PauseTest, TheGenericMenuLettersAreLoadedWithTheSongAndHeldAsTheirFileBytes) {
+  Ref<PlayState> p = revelSong(1000);
+  p->useMurklePause = false;
+  auto letters = [] {
+    for (const Dynamic& key : backend::Paths::currentTrackedAssets->keyList())
+      if (key.toString().ends_with("images/alphabet.png"))
+        return Ref<openfl::display::BitmapData>(
+            backend::Paths::currentTrackedAssets->get(key).get("bitmap").as<openfl::display::BitmapData>());
+    return Ref<openfl::display::BitmapData>();
+  };
+  Ref<openfl::display::BitmapData> sheet = letters();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(sheet->holdsFileBytes());
+  EXPECT_FALSE(sheet->holdsTexture());
+  EXPECT_GT(sheet->width(), 0);
+  tap(SDLK_RETURN);
+  ASSERT_NE(dynamic_cast<PauseSubState*>(menu()), nullptr);
+  EXPECT_EQ(letters().get(), sheet.get());
 }
 
 TEST_F(PauseTest, LeavingForAScreenThisBuildLacksGoesToTheMainMenu) {

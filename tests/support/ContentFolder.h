@@ -202,6 +202,7 @@ class FakeAssetEngine {
       b.asObject()->setField("pixels", Dynamic(false));
       return b;
     };
+    e.holdFileBytes = [](const Dynamic& b) { b.asObject()->setField("fileBytes", Dynamic(true)); };
     e.makeGraphic = [this](const Dynamic& b, const std::string& key) {
       auto g = runtime::make<runtime::Anon>();
       g->setField("key", Dynamic(key));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
@@ -71,6 +72,21 @@ void BitmapData::releaseUploadedPixels() const {
   pixelsReleased_ = true;
 }
 
+bool BitmapData::holdFileBytes() {
+  if (sourceFile_.empty() || !canReadAgain() || (texture_ && texture_->source() != this)) return false;
+  std::ifstream in(sourceFile_, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+  if (size <= 0) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.seekg(0) || !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+  releaseTexture();
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  pixelsReleased_ = true;
+  fileBytes_ = std::move(bytes);
+  return true;
+}
+
 void BitmapData::ensurePixels() const {
   if (!pixelsReleased_) return;
   pixelsReleased_ = false;
@@ -80,7 +96,12 @@ void BitmapData::ensurePixels() const {
   }
   render::PngCodec::Image image;
   std::string error;
-  if (render::PngCodec::decodeFile(sourceFile_, image, error) && image.width == width_ && image.height == height_) {
+  // Held bytes are decoded once; after that the file is read again, as for any picture.
+  const std::vector<uint8_t> bytes = std::move(fileBytes_);
+  fileBytes_.clear();
+  const bool decoded = bytes.empty() ? render::PngCodec::decodeFile(sourceFile_, image, error)
+                                     : render::PngCodec::decodeMemory(bytes.data(), bytes.size(), image, error);
+  if (decoded && image.width == width_ && image.height == height_) {
     pixels_ = std::move(image.pixels);
   } else {
     // The file changed or went away since: the picture reads as transparent.
@@ -202,6 +223,8 @@ void BitmapData::dispose() {
   texture_.reset();
   pixels_.clear();
   pixels_.shrink_to_fit();
+  fileBytes_.clear();
+  fileBytes_.shrink_to_fit();
   pixelsReleased_ = false;
   width_ = height_ = 0;
   readable_ = false;

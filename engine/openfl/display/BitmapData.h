@@ -69,6 +69,13 @@ class BitmapData : public runtime::Object {
   bool releaseTexture();
   // Whether a texture is held now (tests and the memory figures read it).
   bool holdsTexture() const { return bool(texture_); }
+  // A picture loaded ahead of any use (one that may never show) holds its file's bytes,
+  // a fraction of its pixels, instead of its texture and pixels; its first draw or read
+  // decodes them, with no file read. False, holding what it held, when the picture is
+  // not its file's as read (changed, unreadable) or the file cannot be read.
+  bool holdFileBytes();
+  // Whether it holds its file's bytes now (tests read it).
+  bool holdsFileBytes() const { return !fileBytes_.empty(); }
 
   // Renderer side.
   render::GpuTexture* texture();
@@ -115,6 +122,8 @@ class BitmapData : public runtime::Object {
   // The file the pixels came from, and their version then ("" for made pictures).
   std::string sourceFile_;
   uint64_t loadedVersion_ = 0;
+  // The file's bytes, held by holdFileBytes until the first decode.
+  mutable std::vector<uint8_t> fileBytes_;
   // Made by the constructor as one colour (fillWord_, premultiplied) at loadedVersion_.
   bool madeFilled_ = false;
   uint32_t fillWord_ = 0;

@@ -99,17 +99,24 @@ TEST(BitmapData, DisposeImageKeepsTheTextureDisposeDropsAll) {
   EXPECT_EQ(b.texture(), nullptr);
 }
 
+// A picture of one set pixel written to pic.png in a fresh folder, and read back.
+runtime::Ref<BitmapData> readBackPicture(const std::filesystem::path& dir, BitmapData& made, int x, int y,
+                                         uint32_t argb) {
+  std::filesystem::create_directories(dir);
+  made.setPixel32(x, y, argb);
+  std::string error;
+  const std::string path = (dir / "pic.png").string();
+  EXPECT_TRUE(openfl::render::PngCodec::encodeFile(path, made.width(), made.height(), made.pixelData(), error))
+      << error;
+  return BitmapData::fromFile(path);
+}
+
 // A picture read from a file lets go of its CPU copy once uploaded and reads the file
 // again when asked for a pixel; a picture changed since keeps its pixels.
 TEST(BitmapData, AFilePictureReleasesItsPixelsAfterUploadAndReadsThemAgain) {
   auto dir = std::filesystem::temp_directory_path() / "vorta-bitmap-release";
-  std::filesystem::create_directories(dir);
   BitmapData b(2, 2, true, 0);
-  b.setPixel32(1, 1, 0xFF00FF00);
-  std::string error;
-  const std::string path = (dir / "pic.png").string();
-  ASSERT_TRUE(openfl::render::PngCodec::encodeFile(path, 2, 2, b.pixelData(), error)) << error;
-  auto pic = BitmapData::fromFile(path);
+  auto pic = readBackPicture(dir, b, 1, 1, 0xFF00FF00);
   ASSERT_TRUE(pic);
   pic->releaseUploadedPixels();
   EXPECT_FALSE(pic->holdsPixels());
@@ -123,6 +130,32 @@ TEST(BitmapData, AFilePictureReleasesItsPixelsAfterUploadAndReadsThemAgain) {
   b.releaseUploadedPixels();  // made, not read from a file: kept
   EXPECT_TRUE(b.holdsPixels());
   std::filesystem::remove_all(dir);
+}
+
+// A picture held as its file's bytes lets go of its texture and pixels, keeps its size,
+// and gives the same pixels from those bytes when read, the file gone; a changed
+// picture is not its file's and keeps what it holds.
+TEST(BitmapData, APictureHeldAsItsFileBytesReadsTheSamePixelsWithoutTheFile) {
+  auto dir = std::filesystem::temp_directory_path() / "vorta-bitmap-bytes";
+  BitmapData b(3, 2, true, 0);
+  auto pic = readBackPicture(dir, b, 2, 1, 0x80FF8000);
+  ASSERT_TRUE(pic);
+  const uint32_t expected = pic->getPixel32(2, 1);
+  pic->texture();
+  ASSERT_TRUE(pic->holdFileBytes());
+  EXPECT_TRUE(pic->holdsFileBytes());
+  EXPECT_FALSE(pic->holdsPixels());
+  EXPECT_FALSE(pic->holdsTexture());
+  EXPECT_EQ(pic->width(), 3);
+  EXPECT_EQ(pic->height(), 2);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(pic->getPixel32(2, 1), expected);
+  EXPECT_EQ(pic->getPixel32(0, 0), 0u);
+  EXPECT_FALSE(pic->holdsFileBytes());
+  pic->setPixel32(0, 0, 0xFFFFFFFF);
+  EXPECT_FALSE(pic->holdFileBytes());
+  EXPECT_TRUE(pic->holdsPixels());
+  EXPECT_FALSE(b.holdFileBytes());  // made, not read from a file
 }
 
 // A picture made as one colour holds no pixels until read, lets go of them again once
