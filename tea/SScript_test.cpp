@@ -18,6 +18,7 @@
 #include "runtime/Function.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/sys/Sandbox.h"
 #include "tests/support/ReachableNames.h"
 
@@ -58,7 +59,12 @@ class SScriptTest : public ::testing::Test {
     for (auto& h : hosts) h->destroy();
     std::error_code ec;
     fs::remove_all(dir, ec);
+    runtime::WorkBudget::bound = savedBound_;
+    runtime::WorkBudget::hardBound = savedHardBound_;
   }
+  // A test about what a script does, not how long it takes: a slow build must not meet
+  // the work budget first.
+  static void untimed() { runtime::WorkBudget::bound = runtime::WorkBudget::hardBound = 1e9; }
   Ref<SScript> track(Ref<SScript> h) {
     hosts.push_back(h);
     return h;
@@ -73,6 +79,9 @@ class SScriptTest : public ::testing::Test {
 
   fs::path dir;
   std::vector<Ref<SScript>> hosts;
+
+ private:
+  double savedBound_ = runtime::WorkBudget::bound, savedHardBound_ = runtime::WorkBudget::hardBound;
 };
 
 Dynamic args(std::initializer_list<Dynamic> items) {
@@ -96,6 +105,7 @@ TEST_F(SScriptTest, HooksAreCalledByName) {
 }
 
 TEST_F(SScriptTest, CallFailuresBecomeRecords) {
+  untimed();  // the recursion reaches its depth limit however slowly it gets there
   auto host = fromText(
       "function bad() { return missing; } function deep() return deep();"
       "function throwsValue() throw {code: 7};");
