@@ -18,9 +18,9 @@
 #include "runtime/Function.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
-#include "runtime/WorkBudget.h"
 #include "runtime/sys/Sandbox.h"
 #include "tests/support/ReachableNames.h"
+#include "tests/support/UntimedWorkBudget.h"
 
 namespace tea {
 namespace {
@@ -59,12 +59,7 @@ class SScriptTest : public ::testing::Test {
     for (auto& h : hosts) h->destroy();
     std::error_code ec;
     fs::remove_all(dir, ec);
-    runtime::WorkBudget::bound = savedBound_;
-    runtime::WorkBudget::hardBound = savedHardBound_;
   }
-  // A test about what a script does, not how long it takes: a slow build must not meet
-  // the work budget first.
-  static void untimed() { runtime::WorkBudget::bound = runtime::WorkBudget::hardBound = 1e9; }
   Ref<SScript> track(Ref<SScript> h) {
     hosts.push_back(h);
     return h;
@@ -79,9 +74,6 @@ class SScriptTest : public ::testing::Test {
 
   fs::path dir;
   std::vector<Ref<SScript>> hosts;
-
- private:
-  double savedBound_ = runtime::WorkBudget::bound, savedHardBound_ = runtime::WorkBudget::hardBound;
 };
 
 Dynamic args(std::initializer_list<Dynamic> items) {
@@ -105,7 +97,7 @@ TEST_F(SScriptTest, HooksAreCalledByName) {
 }
 
 TEST_F(SScriptTest, CallFailuresBecomeRecords) {
-  untimed();  // the recursion reaches its depth limit however slowly it gets there
+  const vorta::testing::UntimedWorkBudget untimed;  // the recursion meets its depth limit, however slowly
   auto host = fromText(
       "function bad() { return missing; } function deep() return deep();"
       "function throwsValue() throw {code: 7};");
