@@ -621,7 +621,8 @@ TEST(CompilerTest, PushesAreTheWalksOnes) {
       "var o = {push: function(v) return v * 2}; o.push(21)",
       "var s = 'ab'; s.push(1)",
       "var n = null; n.push(1)",
-      "var a = [1]; var b = [2]; a.push(a = b); a.length * 10 + b.length",
+      // (the arguments go first, so b takes itself; it lets go of itself after)
+      "var a = [1]; var b = [2]; a.push(a = b); var r = a.length * 10 + b.length; b.pop(); r",
       "var a = []; for (i in 0...5) a.push({ if (i == 3) break; i; }); a.length",
       "var a = []; a.push(); a.length",
       "var a = []; a.push(1, 2); a.length",

@@ -20,6 +20,7 @@
 #include "runtime/Trace.h"
 #include "runtime/sys/Sandbox.h"
 #include "tests/support/ReachableNames.h"
+#include "tests/support/UntimedWorkBudget.h"
 
 namespace tea {
 namespace {
@@ -96,6 +97,7 @@ TEST_F(SScriptTest, HooksAreCalledByName) {
 }
 
 TEST_F(SScriptTest, CallFailuresBecomeRecords) {
+  const vorta::testing::UntimedWorkBudget untimed;  // the recursion meets its depth limit, however slowly
   auto host = fromText(
       "function bad() { return missing; } function deep() return deep();"
       "function throwsValue() throw {code: 7};");

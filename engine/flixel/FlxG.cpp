@@ -19,9 +19,13 @@
 
 namespace flixel {
 
+namespace {
+constexpr int kWidth = 1280, kHeight = 720;  // the game area before a game is made
+}  // namespace
+
 FlxG::Hooks FlxG::hooks;
-int FlxG::width = 1280;
-int FlxG::height = 720;
+int FlxG::width = kWidth;
+int FlxG::height = kHeight;
 double FlxG::elapsed = 0;
 double FlxG::timeScale = 1;
 double FlxG::maxElapsed = 0.1;
@@ -36,11 +40,15 @@ runtime::Ref<system::frontEnds::SoundFrontEnd> FlxG::sound = [] {
   return front;
 }();
 
-// No music or kept sound carries over into a fresh launch.
+// No music or kept sound carries over into a fresh launch, nor the area of the last game
+// (a game made for another stage size keeps its own until the next one is made).
 [[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
   if (FlxG::sound) FlxG::sound->destroy(true);
+  FlxG::width = kWidth;
+  FlxG::height = kHeight;
+  FlxG::worldBounds->set(-10, -10, kWidth + 20, kHeight + 20);
 });
-runtime::Ref<math::FlxRect> FlxG::worldBounds = runtime::make<math::FlxRect>(-10, -10, 1300, 740);
+runtime::Ref<math::FlxRect> FlxG::worldBounds = runtime::make<math::FlxRect>(-10, -10, kWidth + 20, kHeight + 20);
 runtime::Ref<input::keyboard::FlxKeyboard> FlxG::keys = runtime::make<input::keyboard::FlxKeyboard>();
 runtime::Ref<input::mouse::FlxMouse> FlxG::mouse = runtime::make<input::mouse::FlxMouse>();
 runtime::Ref<input::gamepad::FlxGamepadManager> FlxG::gamepads = runtime::make<input::gamepad::FlxGamepadManager>();

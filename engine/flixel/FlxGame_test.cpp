@@ -20,6 +20,7 @@
 #include "openfl/render/Pixel.h"
 #include "openfl/render/PngCodec.h"
 #include "runtime/Anon.h"
+#include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 #include "tests/runtime/ScriptCalls.h"
 #include "tests/support/GLWindow.h"
@@ -386,6 +387,19 @@ TEST_F(GameTest, ResizeReachesTheStateAndTheSignal) {
   FlxG::signals->gameResized->remove(h);
   backend().resizeWindow(1280, 720);
   step();
+}
+
+// A game fitted to another stage leaves its area behind it; a fresh launch starts from the
+// default one again, so a later camera is not made to the old size.
+TEST_F(GameTest, AFreshLaunchFindsTheDefaultGameAreaWhateverTheLastGameHad) {
+  game = runtime::Ref<flixel::FlxGame>(new flixel::FlxGame(1280, 1280, [] { return runtime::make<FlxState>(); }));
+  ASSERT_EQ(FlxG::height, 1280);
+  game->destroy();
+  game.reset();
+  runtime::Resettables::resetAll();
+  EXPECT_EQ(FlxG::width, 1280);
+  EXPECT_EQ(FlxG::height, 720);
+  EXPECT_EQ(FlxG::worldBounds->height, 740);
 }
 
 TEST_F(GameTest, ScriptsSwitchStatesAndReadTheGameThroughFlxG) {

@@ -65,6 +65,7 @@ TEST_F(Memory, SizesFollowTextListsMapsAndObjectsOnce) {
   }
   // The walk stops once past what it is asked about.
   EXPECT_LT(ScriptMemory::sizeOf(Dynamic(list), 2 * kMiB), 4 * kMiB);
+  self->items.clear();  // counted references: the list holding itself would never go
 }
 
 // A chart's packed rows weigh what the same rows as lists weigh, and stay packed.

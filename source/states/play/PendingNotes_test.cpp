@@ -12,6 +12,7 @@
 #include "runtime/RowList.h"
 #include "states/play/SongNotes.h"
 #include "tests/support/PlayFixture.h"
+#include "tests/support/UntimedWorkBudget.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST_F(PendingNotesTest, ADenseChartIsMadeAheadOfTheSpawningAFewNotesAFrame) {
 }
 
 TEST_F(PendingNotesTest, AScriptWalkingTheQueueOfAPackedDenseChartSeesEveryNoteAsCharted) {
+  const vorta::testing::UntimedWorkBudget untimed;  // ten thousand game calls in one hook
   // A note every millisecond on all eight lanes; some typed by name, some by number, one hold.
   const int count = 2400;
   std::string notes;
