@@ -1,5 +1,6 @@
 #include "flixel/FlxGame.h"
 
+#include <malloc.h>
 #include <algorithm>
 
 #include "flixel/FlxG.h"
@@ -22,6 +23,10 @@ namespace flixel {
 using lime::app::Application;
 using lime::app::Backend;
 using lime::app::InputEvent;
+
+namespace {
+constexpr int kSecondsBetweenTrims = 1;
+}  // namespace
 
 FlxGame::FlxGame(int width, int height, StateFactory initialState, int updateFramerate, int drawFramerate,
                  bool skipSplash, bool startFullscreen)
@@ -178,6 +183,11 @@ void FlxGame::onFrame(double seconds) {
   }
   openfl::Lib::stage()->enterFrame(static_cast<int>(seconds * 1000));
   draw();
+  // Once a second the heap's free pages go back to the system: the pop-ups and the
+  // driver's per-frame buffers of a long song leave freed pages behind that would
+  // otherwise stay resident, so the game's memory would grow with the song's length.
+  // Giving them back takes a millisecond or two.
+  if (frames_ % (kSecondsBetweenTrims * std::max(drawFramerate_, 1)) == 0) malloc_trim(0);
 }
 
 void FlxGame::tick(double elapsed) {
