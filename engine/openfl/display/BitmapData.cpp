@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "openfl/geom/ColorTransform.h"
 #include "openfl/geom/Matrix.h"
@@ -12,6 +11,7 @@
 #include "openfl/render/RenderContext.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/RegularFile.h"
 #include "runtime/sys/Sandbox.h"
 
 namespace openfl::display {
@@ -74,16 +74,17 @@ void BitmapData::releaseUploadedPixels() const {
 
 bool BitmapData::holdFileBytes() {
   if (sourceFile_.empty() || !canReadAgain() || (texture_ && texture_->source() != this)) return false;
-  std::ifstream in(sourceFile_, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
-  if (size <= 0) return false;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.seekg(0) || !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+  // Read as every picture is read: a file swapped for a pipe, a folder or a huge file
+  // since it was decoded is not held, and the picture keeps its pixels.
+  std::string error;
+  std::optional<std::string> bytes =
+      runtime::sys::RegularFile::read(sourceFile_, error, runtime::sys::RegularFile::kMediaLimit);
+  if (!bytes || bytes->empty()) return false;
   releaseTexture();
   pixels_.clear();
   pixels_.shrink_to_fit();
   pixelsReleased_ = true;
-  fileBytes_ = std::move(bytes);
+  fileBytes_ = std::move(*bytes);
   return true;
 }
 
@@ -97,7 +98,7 @@ void BitmapData::ensurePixels() const {
   render::PngCodec::Image image;
   std::string error;
   // Held bytes are decoded once; after that the file is read again, as for any picture.
-  const std::vector<uint8_t> bytes = std::move(fileBytes_);
+  const std::string bytes = std::move(fileBytes_);
   fileBytes_.clear();
   const bool decoded = bytes.empty() ? render::PngCodec::decodeFile(sourceFile_, image, error)
                                      : render::PngCodec::decodeMemory(bytes.data(), bytes.size(), image, error);

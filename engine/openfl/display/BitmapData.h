@@ -123,7 +123,7 @@ class BitmapData : public runtime::Object {
   std::string sourceFile_;
   uint64_t loadedVersion_ = 0;
   // The file's bytes, held by holdFileBytes until the first decode.
-  mutable std::vector<uint8_t> fileBytes_;
+  mutable std::string fileBytes_;
   // Made by the constructor as one colour (fillWord_, premultiplied) at loadedVersion_.
   bool madeFilled_ = false;
   uint32_t fillWord_ = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -156,6 +157,30 @@ TEST(BitmapData, APictureHeldAsItsFileBytesReadsTheSamePixelsWithoutTheFile) {
   EXPECT_FALSE(pic->holdFileBytes());
   EXPECT_TRUE(pic->holdsPixels());
   EXPECT_FALSE(b.holdFileBytes());  // made, not read from a file
+}
+
+// A picture whose file became a pipe or a folder since it was read is not held as that
+// file's bytes (reading a pipe would wait for ever): it keeps its pixels.
+TEST(BitmapData, APictureWhoseFileIsNoLongerARegularFileKeepsItsPixels) {
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+    auto dir = std::filesystem::temp_directory_path() / "vorta-bitmap-bytes-swapped";
+    std::filesystem::remove_all(dir);
+    BitmapData b(3, 2, true, 0);
+    auto pic = readBackPicture(dir, b, 1, 0, 0xFF0000FF);
+    ASSERT_TRUE(pic);
+    const std::string path = (dir / "pic.png").string();
+    std::filesystem::remove(path);
+    if (pipe)
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(path);
+    EXPECT_FALSE(pic->holdFileBytes());
+    EXPECT_FALSE(pic->holdsFileBytes());
+    EXPECT_TRUE(pic->holdsPixels());
+    EXPECT_EQ(pic->getPixel32(1, 0), 0xFF0000FFu);
+    std::filesystem::remove_all(dir);
+  }
 }
 
 // A picture made as one colour holds no pixels until read, lets go of them again once
