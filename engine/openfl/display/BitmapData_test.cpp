@@ -169,6 +169,7 @@ TEST(BitmapData, APictureWhoseFileIsNoLongerARegularFileKeepsItsPixels) {
     BitmapData b(3, 2, true, 0);
     auto pic = readBackPicture(dir, b, 1, 0, 0xFF0000FF);
     ASSERT_TRUE(pic);
+    ASSERT_EQ(pic->getPixel32(1, 0), 0xFF0000FFu);  // its pixels are in memory now
     const std::string path = (dir / "pic.png").string();
     std::filesystem::remove(path);
     if (pipe)
