@@ -4,7 +4,10 @@
 // always drawn live.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -13,7 +16,9 @@
 #include "flixel/FlxGame.h"
 #include "flixel/FlxSprite.h"
 #include "flixel/FlxSubState.h"
+#include "flixel/system/frontEnds/BitmapFrontEnd.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
+#include "openfl/display/BitmapData.h"
 #include "flixel/system/UnderlayCache.h"
 #include "runtime/Array.h"
 #include "tests/support/GLWindow.h"
@@ -163,6 +168,43 @@ TEST_F(UnderlayTest, OverlaysThatKeepTheStateGoingOrHideItAreDrawnLive) {
     overlay->close();
     game->step(1);
   }
+}
+
+// The driver's storage of a picture drawn under an overlay goes when the picture does: a
+// software rasterizer's spare scene once kept the last menu's pictures through a song.
+TEST_F(UnderlayTest, APictureDrawnUnderAnOverlayIsGivenBackWithItsState) {
+  const auto heapInUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024 * 1024);
+  };
+  const double before = heapInUse();
+  {
+    const std::vector<char> probe(size_t(1) << 21, 1);
+    if (heapInUse() - before < 1.0) GTEST_SKIP() << "this allocator does not count its blocks (a sanitizer's)";
+  }
+  {
+    // Noise, so that the card holds it whole: 16 MB there and 16 MB beside it.
+    constexpr int kSide = 2048;
+    std::vector<uint32_t> pixels(size_t(kSide) * kSide);
+    std::mt19937 random(7);
+    for (uint32_t& p : pixels) p = random() | 0xFF000000u;
+    auto big = runtime::make<FlxSprite>(0, 0);
+    big->loadGraphic(runtime::Dynamic(openfl::display::BitmapData::fromPixels(kSide, kSide, std::move(pixels))));
+    state->add(big.get());
+    open();
+    for (int frame = 0; frame < 10; ++frame) {
+      world->scroll->x += 1;  // the picture under the overlay is taken again each frame
+      game->step(1);
+    }
+    EXPECT_GT(heapInUse() - before, 15.0);
+    overlay->close();
+    FlxG::switchState(runtime::make<flixel::FlxState>());
+    game->step(1);
+    state = nullptr;
+  }
+  FlxG::bitmap().clearCache();
+  game->step(5);
+  EXPECT_LT(heapInUse() - before, 4.0) << "megabytes still held after the state went";
 }
 
 }  // namespace

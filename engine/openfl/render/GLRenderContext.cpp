@@ -57,7 +57,16 @@ void GLRenderContext::begin() {
 }
 
 void GLRenderContext::bindTarget(RenderTarget* target) {
-  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : 0);
+  const unsigned framebuffer = target ? target->framebuffer() : 0;
+  // A software rasterizer hands the work queued for one framebuffer to its threads when
+  // another is bound, and what follows needs a scene of its own. While the first is
+  // still being drawn the driver makes another, and an idle scene lets go of the
+  // textures it drew with only when it is taken up again: one that was needed once kept
+  // the last menu's pictures through a whole song (9 MB). Waiting here, when there is
+  // anything to wait for, keeps to one scene.
+  if (softwareRasterizer_ && framebuffer != boundFramebuffer_) glFinish();
+  boundFramebuffer_ = framebuffer;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   if (target)
     glViewport(0, 0, target->width(), target->height());
   else
@@ -75,6 +84,7 @@ void GLRenderContext::clear(RenderTarget* target, float r, float g, float b, flo
 void GLRenderContext::prepareTarget(RenderTarget& target, int width, int height) {
   init();
   target.resize(width, height, true);
+  boundFramebuffer_ = 0;  // a resize leaves the screen's framebuffer bound
 }
 
 runtime::Ref<GLProgram> GLRenderContext::programFor(const std::string& vertex, const std::string& fragment) {

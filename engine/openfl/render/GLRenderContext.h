@@ -45,6 +45,7 @@ class GLRenderContext : public RenderContext {
   bool ready_ = false;
   // Drawing on the CPU (Mesa's llvmpipe and kin): each batch of draws is waited for.
   bool softwareRasterizer_ = false;
+  unsigned boundFramebuffer_ = 0;
   unsigned vbo_ = 0;
   unsigned ibo_ = 0;
   int indexQuads_ = 0;
