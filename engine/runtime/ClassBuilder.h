@@ -285,6 +285,15 @@ class ClassBuilder {
       m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = fieldValue<V>(v, name); };
     return addStatic(std::move(m));
   }
+  // A static object the game's own code uses without asking whether it is there: a
+  // by-name write may put another object of its class there, never null.
+  template <class V>
+  ClassBuilder& neededStaticField(const char* name, V* ptr) {
+    Member m = member(name, Member::Kind::Field);
+    m.get = [ptr](Object*) { return toDynamic(*ptr); };
+    m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = neededFieldValue<V>(v, name); };
+    return addStatic(std::move(m));
+  }
   template <class G>
   ClassBuilder& staticProp(const char* name, G getter) {
     return addStatic(staticProperty(name, getter));

@@ -306,8 +306,8 @@ void ClientPrefs::toggleVolumeKeys(bool on) {
 VORTA_REGISTER_STATIC(backend::ClientPrefs, "backend.ClientPrefs") {
   using backend::ClientPrefs;
   using runtime::Dynamic;
-  b.staticField("data", &ClientPrefs::data)
-      .staticField("defaultData", &ClientPrefs::defaultData)
+  b.neededStaticField("data", &ClientPrefs::data)
+      .neededStaticField("defaultData", &ClientPrefs::defaultData)
       .staticField("keyBinds", &ClientPrefs::keyBinds)
       .staticField("gamepadBinds", &ClientPrefs::gamepadBinds)
       .staticField("defaultKeys", &ClientPrefs::defaultKeys)

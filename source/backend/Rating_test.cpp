@@ -56,7 +56,7 @@ TEST(Judgements, NoSettingsRecordOrFieldGivesNoWindow) {
   if (useWindows(settings, 45, 90, 135)) {
     EXPECT_TRUE(Rating("perfect").hitWindow.isNull());
     const auto* cls = runtime::Registry::instance().findClass("backend.ClientPrefs");
-    cls->findStatic("data")->set(nullptr, Dynamic());
+    putSettingsStatic(*cls->findStatic("data"), Dynamic());
     EXPECT_TRUE(Rating("sick").hitWindow.isNull());
   }
   Dynamic args[] = {Dynamic("marvelous")};

@@ -118,6 +118,27 @@ TEST_F(ObjectPaths, TheSongsOwnObjectsAreNeverEmptied) {
   EXPECT_GT(position(), before);
 }
 
+// The settings are read by every screen; a script may swap them, not empty them.
+TEST_F(ObjectPaths, TheSettingsAreNeverEmptied) {
+  auto lua = run("settingsEmptier", R"(
+    function onTry(name)
+      local ok, err = pcall(setPropertyFromClass, 'backend.ClientPrefs', name, nil)
+      return tostring(ok) .. ': ' .. tostring(err)
+    end
+  )");
+  for (const char* name : {"data", "defaultData"}) {
+    const std::string said = call(*lua, "onTry", {Dynamic(name)}).toString();
+    const bool refused = said.find(std::string("Cannot write Null into ") + name) != std::string::npos ||
+                         traced(std::string("Cannot write Null into ") + name);
+    EXPECT_TRUE(refused) << said << ::testing::PrintToString(traces);
+  }
+  EXPECT_TRUE(backend::ClientPrefs::data);
+  EXPECT_TRUE(backend::ClientPrefs::defaultData);
+  auto* p = playState();
+  frames(60);
+  EXPECT_EQ(playState(), p);
+}
+
 TEST_F(ObjectPaths, ALowestCharacterGroupAndCameras) {
   auto* p = playState();
   EXPECT_EQ(LuaUtils::getLowestCharacterGroup(), p->gfGroup.get());

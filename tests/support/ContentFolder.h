@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/Achievements.h"
+#include "backend/ClientPrefs.h"
 #include "backend/Conductor.h"
 #include "backend/Difficulty.h"
 #include "backend/GameSave.h"
@@ -26,6 +27,7 @@
 #include "runtime/Anon.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
+#include "runtime/ScriptError.h"
 #include "runtime/Resettables.h"
 #include "runtime/Trace.h"
 
@@ -113,6 +115,22 @@ class FakeSave {
 // real one when the settings class is registered, else a stand-in. Fields written
 // through `use` or `set` get their old values back, and the record itself is put back,
 // when this goes.
+// Writes a static of the settings class by name. A script may not empty the settings'
+// records, so the none a test found there goes back past that route.
+inline void putSettingsStatic(const runtime::Member& member, const runtime::Dynamic& value) {
+  try {
+    member.set(nullptr, value);
+  } catch (const runtime::ScriptError&) {
+    if (!value.isNull()) throw;
+    if (member.name == "data")
+      backend::ClientPrefs::data = nullptr;
+    else if (member.name == "defaultData")
+      backend::ClientPrefs::defaultData = nullptr;
+    else
+      throw;
+  }
+}
+
 class FakeSettings {
  public:
   FakeSettings() {
@@ -170,10 +188,8 @@ class FakeSettings {
 
  private:
   static void setData(const runtime::Dynamic& record) {
-    runtime::Registry::instance()
-        .declareClass("backend.ClientPrefs", nullptr)
-        ->findStatic("data")
-        ->set(nullptr, record);
+    putSettingsStatic(*runtime::Registry::instance().declareClass("backend.ClientPrefs", nullptr)->findStatic("data"),
+                      record);
   }
   static runtime::Dynamic& current() {
     static runtime::Dynamic record;

@@ -30,7 +30,11 @@ class NamedStatics {
   void restore() {
     for (auto& [name, value] : saved_) {
       const runtime::Member* m = member(name);
-      if (m->set) m->set(nullptr, value);
+      if (!m->set) continue;
+      if (className_ == "backend.ClientPrefs")
+        putSettingsStatic(*m, value);
+      else
+        m->set(nullptr, value);
     }
     saved_.clear();
   }
