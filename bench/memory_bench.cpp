@@ -8,9 +8,14 @@
 //   (VmHWM); beside them the song's frame times, since what the renderer does to hold
 //   memory down shows there;
 // - the main menu, reached from the title screen as a launch reaches it, after twelve
-//   seconds.
+//   seconds;
+// - the same song reached as a player reaches it, through the title, the main menu and
+//   free play, with the keys going in through the window system: what those screens
+//   leave behind shows here and not in the song started on its own.
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 #include <epoxy/gl.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,16 +32,19 @@
 #include <vector>
 
 #include "backend/Mods.h"
+#include "backend/MusicBeatState.h"
 #include "backend/Paths.h"
 #include "backend/Song.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
+#include "flixel/util/FlxSave.h"
 #include "lime/app/Backend.h"
 #include "openfl/render/GpuTexture.h"
 #include "runtime/Trace.h"
 #include "states/FlashingState.h"
 #include "states/MainMenuState.h"
+#include "states/MurkleFreeplayState.h"
 #include "states/PlayState.h"
 #include "states/TitleState.h"
 #include "BenchWindowSong.h"
@@ -203,5 +211,49 @@ void BM_MenuResidentMemory(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MenuResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A key pressed and let go through the window system's queue, a frame each.
+void press(flixel::FlxGame& game, SDL_Keycode key) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+    game.step(1);
+  }
+}
+
+void BM_SongFromTheMenusResidentMemory(benchmark::State& state) {
+  inChild(state, [&](Figures& figures) {
+    if (std::string error = enterGame(state); !error.empty()) return error;
+    char save[] = "/tmp/vorta-memory-XXXXXX";  // the free-play choice is saved: not in the player's folder
+    if (!mkdtemp(save)) return std::string("no folder for the save");
+    setenv("XDG_DATA_HOME", save, 1);
+    flixel::util::FlxSave::readUserDataFolder();
+    backend::Mods::currentModDirectory.clear();
+    states::FlashingState::leftState = true;
+    auto flx = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::TitleState>(); });
+    flx->step(kFramesPerSecond * 2);
+    if (auto* title = dynamic_cast<states::TitleState*>(flixel::FlxG::state())) title->skipIntro();
+    flx->step(kFramesPerSecond * 3);
+    backend::MusicBeatState::switchState(runtime::make<states::MainMenuState>());
+    flx->step(kFramesPerSecond * 2);
+    backend::MusicBeatState::switchState(runtime::make<states::MurkleFreeplayState>());
+    flx->step(kFramesPerSecond * 2);
+    // Its first entry is the song the other figures play.
+    press(*flx, SDLK_RETURN);
+    for (int frame = 0; frame < kFramesPerSecond * 10 && !dynamic_cast<states::PlayState*>(flixel::FlxG::state()); ++frame)
+      flx->step(1);
+    if (!dynamic_cast<states::PlayState*>(flixel::FlxG::state())) return std::string("free play did not start the song");
+    flx->step(kFramesPerSecond * kMeasuredSeconds);
+    figures["rss_song_12s_mb"] = statusMegabytes("VmRSS");
+    dumpTextures(".launched");
+    std::filesystem::remove_all(save);
+    return std::string();
+  });
+}
+BENCHMARK(BM_SongFromTheMenusResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
