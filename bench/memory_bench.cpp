@@ -13,7 +13,6 @@
 //   free play, with the keys going in through the window system: what those screens
 //   leave behind shows here and not in the song started on its own.
 #include <benchmark/benchmark.h>
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -215,12 +214,7 @@ BENCHMARK(BM_MenuResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // A key pressed and let go through the window system's queue, a frame each.
 void press(flixel::FlxGame& game, SDL_Keycode key) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
+    vorta::testing::pushKey(type, key);
     game.step(1);
   }
 }

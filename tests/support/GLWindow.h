@@ -152,4 +152,15 @@ inline bool nearRGB(uint32_t a, uint32_t b, int tolerance = 3) {
   return true;
 }
 
+// A key going down (SDL_KEYDOWN) or up (SDL_KEYUP) through the window system's queue, as
+// a keyboard sends it; the next frame's poll takes it.
+inline void pushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+}
+
 }  // namespace vorta::testing

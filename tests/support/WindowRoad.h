@@ -64,14 +64,7 @@ class WindowRoad : public MenuGame {
     push(SDL_KEYUP, key);
     step();
   }
-  static void push(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
-  }
+  static void push(Uint32 type, SDL_Keycode key) { vorta::testing::pushKey(type, key); }
   // A left click at a window point, through the window system: the pointer moves there,
   // the button goes down and comes up, two frames after each.
   void clickAt(double x, double y) {
