@@ -376,7 +376,10 @@ TEST_F(Binary, ADisplayThatGoesAwayUnderASongEndsTheGameWithItsSaves) {
   ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
   const fs::path save = dir_ / "data/MurkleCrew/MurkleFest/bopkin.json";
   bool inSong = false, ended = false;
+  // The save as it stood in the song: its file and the time it was written (a file
+  // written twice since may be given the same file number again).
   ino_t before = 0;
+  timespec beforeWritten{};
   double seconds = 0;
   Outcome r = run(
       dir_ / "work",
@@ -396,7 +399,7 @@ TEST_F(Binary, ADisplayThatGoesAwayUnderASongEndsTheGameWithItsSaves) {
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
         struct stat st {};
-        if (::stat(save.c_str(), &st) == 0) before = st.st_ino;
+        if (::stat(save.c_str(), &st) == 0) before = st.st_ino, beforeWritten = st.st_mtim;
         x.kill();
         const auto start = std::chrono::steady_clock::now();
         siginfo_t info{};
@@ -421,7 +424,9 @@ TEST_F(Binary, ADisplayThatGoesAwayUnderASongEndsTheGameWithItsSaves) {
   // The main save was written again at the end, whole, and no temporary file is left.
   struct stat st {};
   ASSERT_EQ(::stat(save.c_str(), &st), 0);
-  EXPECT_NE(st.st_ino, before);
+  EXPECT_TRUE(st.st_ino != before || st.st_mtim.tv_sec != beforeWritten.tv_sec ||
+              st.st_mtim.tv_nsec != beforeWritten.tv_nsec)
+      << "the save was not written again";
   const auto data = nlohmann::json::parse(readFile(save), nullptr, false);
   EXPECT_TRUE(data.is_object() && !data.empty()) << readFile(save);
   // Beside the saves only their lock files (which two copies of the game share).
