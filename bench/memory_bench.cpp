@@ -190,17 +190,22 @@ void BM_SongResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_SongResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A launch passes the title on the way to the main menu: its intro, skipped as a player's
+// key skips it, its logo and its music. The game is left on the title.
+runtime::Ref<flixel::FlxGame> passTheTitle() {
+  backend::Mods::currentModDirectory.clear();
+  states::FlashingState::leftState = true;  // the flashing-lights question is answered
+  auto flx = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::TitleState>(); });
+  flx->step(kFramesPerSecond * 2);
+  if (auto* title = dynamic_cast<states::TitleState*>(flixel::FlxG::state())) title->skipIntro();
+  flx->step(kFramesPerSecond * 3);
+  return flx;
+}
+
 void BM_MenuResidentMemory(benchmark::State& state) {
   inChild(state, [&](Figures& figures) {
     if (std::string error = enterGame(state); !error.empty()) return error;
-    backend::Mods::currentModDirectory.clear();
-    states::FlashingState::leftState = true;  // the flashing-lights question is answered
-    // A launch passes the title on the way to the main menu: its intro, skipped as a
-    // player's key skips it, its logo and its music.
-    auto flx = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::TitleState>(); });
-    flx->step(kFramesPerSecond * 2);
-    if (auto* title = dynamic_cast<states::TitleState*>(flixel::FlxG::state())) title->skipIntro();
-    flx->step(kFramesPerSecond * 3);
+    auto flx = passTheTitle();
     flixel::FlxG::switchState(runtime::make<states::MainMenuState>());
     flx->step(kFramesPerSecond * kMeasuredSeconds);
     figures["rss_menu_12s_mb"] = statusMegabytes("VmRSS");
@@ -226,12 +231,7 @@ void BM_SongFromTheMenusResidentMemory(benchmark::State& state) {
     if (!mkdtemp(save)) return std::string("no folder for the save");
     setenv("XDG_DATA_HOME", save, 1);
     flixel::util::FlxSave::readUserDataFolder();
-    backend::Mods::currentModDirectory.clear();
-    states::FlashingState::leftState = true;
-    auto flx = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<states::TitleState>(); });
-    flx->step(kFramesPerSecond * 2);
-    if (auto* title = dynamic_cast<states::TitleState*>(flixel::FlxG::state())) title->skipIntro();
-    flx->step(kFramesPerSecond * 3);
+    auto flx = passTheTitle();
     backend::MusicBeatState::switchState(runtime::make<states::MainMenuState>());
     flx->step(kFramesPerSecond * 2);
     backend::MusicBeatState::switchState(runtime::make<states::MurkleFreeplayState>());

@@ -279,20 +279,13 @@ class ClassBuilder {
   // Statics: a variable, a getter/setter pair, a function, a constant.
   template <class V>
   ClassBuilder& staticField(const char* name, V* ptr) {
-    Member m = member(name, Member::Kind::Field);
-    m.get = [ptr](Object*) { return toDynamic(*ptr); };
-    if constexpr (!std::is_const_v<V>)
-      m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = fieldValue<V>(v, name); };
-    return addStatic(std::move(m));
+    return staticDataMember(name, ptr, &fieldValue<V>);
   }
   // A static object the game's own code uses without asking whether it is there: a
   // by-name write may put another object of its class there, never null.
   template <class V>
   ClassBuilder& neededStaticField(const char* name, V* ptr) {
-    Member m = member(name, Member::Kind::Field);
-    m.get = [ptr](Object*) { return toDynamic(*ptr); };
-    m.set = [ptr, name](Object*, const Dynamic& v) { *ptr = neededFieldValue<V>(v, name); };
-    return addStatic(std::move(m));
+    return staticDataMember(name, ptr, &neededFieldValue<V>);
   }
   template <class G>
   ClassBuilder& staticProp(const char* name, G getter) {
@@ -343,6 +336,15 @@ class ClassBuilder {
     if constexpr (!std::is_const_v<M>)
       m.set = [ptr, name, value](Object* o, const Dynamic& v) { self(o)->*ptr = value(v, name); };
     return addMember(std::move(m));
+  }
+  // The same for a static variable.
+  template <class V>
+  ClassBuilder& staticDataMember(const char* name, V* ptr, Bare<V> (*value)(const Dynamic&, const char*)) {
+    Member m = member(name, Member::Kind::Field);
+    m.get = [ptr](Object*) { return toDynamic(*ptr); };
+    if constexpr (!std::is_const_v<V>)
+      m.set = [ptr, name, value](Object*, const Dynamic& v) { *ptr = value(v, name); };
+    return addStatic(std::move(m));
   }
   template <class G>
   static Member property(const char* name, G getter) {
