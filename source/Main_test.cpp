@@ -292,6 +292,16 @@ TEST_F(Binary, StartsAndEndsCleanly) {
   EXPECT_FALSE(fs::exists(fs::path(VORTA_GAME_DIR) / "crash"));
 }
 
+// Videos and the desktop's file chooser open their libraries when first used: the loader
+// lists what the game loads as it starts, and they are not among it.
+TEST_F(Binary, StartsWithoutTheVideoAndFileChooserLibraries) {
+  Outcome r = run(VORTA_GAME_DIR, {{"LD_TRACE_LOADED_OBJECTS", "1"}});
+  ASSERT_EQ(exitCode(r), 0) << r.err;
+  EXPECT_NE(r.out.find("libSDL2"), std::string::npos) << r.out;
+  for (const char* late : {"libvlc", "libgio", "libglib", "libgobject"})
+    EXPECT_EQ(r.out.find(late), std::string::npos) << late << " is loaded at start:\n" << r.out;
+}
+
 TEST_F(Binary, TracesEachScreenByItsDottedNameWhenAskedFor) {
   Outcome quiet = run(VORTA_GAME_DIR, {{"VORTA_BACKEND", "headless"}, {"VORTA_QUIT_AFTER_FRAMES", "30"}});
   EXPECT_EQ(quiet.out.find("screen: "), std::string::npos) << quiet.out;

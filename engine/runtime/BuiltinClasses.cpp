@@ -16,8 +16,9 @@ const BuiltinClasses& BuiltinClasses::get() {
 
 }  // namespace runtime
 
-// Declares the basic classes at load time, so type tests can name them at once.
+// The basic classes are declared at load time, so type tests can name them at once.
+[[maybe_unused]] static const runtime::BuiltinClasses& vortaBuiltinClasses = runtime::BuiltinClasses::get();
+
 VORTA_REGISTER_STATIC(runtime::BuiltinClasses, "String") {
-  runtime::BuiltinClasses::get();
   b.staticMethod("fromCharCode", [](int code) { return runtime::String::fromCharCode(code); });
 }

@@ -389,18 +389,22 @@ class ClassBuilder {
   ClassInfo& info_;
 };
 
-// Runs a class's binding body once when its library loads.
+// Hands a class's binding body to the class when its library loads; the class runs it
+// the first time it is asked about its members.
 template <class T>
 struct Registration {
-  Registration(ClassInfo* info, void (*bind)(ClassBuilder<T>&)) {
-    ClassBuilder<T> b(*info);
-    bind(b);
-    Registry::instance().touch();
+  using Body = void (*)(ClassBuilder<T>&);
+  Registration(ClassInfo* info, Body body) { info->addBinder(&run, reinterpret_cast<void (*)()>(body)); }
+  static void run(ClassInfo& info, void (*body)()) {
+    ClassBuilder<T> b(info);
+    reinterpret_cast<Body>(body)(b);
   }
 };
 
+// Runs once per class as its library loads: kept with the other load-time code, so that
+// loading does not page in the code around every class.
 template <class T, class Base>
-ClassInfo* declareClass(const char* name) {
+[[gnu::cold]] ClassInfo* declareClass(const char* name) {
   const ClassInfo* super = nullptr;
   if constexpr (!std::is_same_v<Base, Object> && !std::is_same_v<Base, void>) super = Base::staticClass();
   ClassInfo* info = Registry::instance().declareClass(name, super);
@@ -420,10 +424,11 @@ ClassInfo* declareClass(const char* name) {
 #define VORTA_CONCAT_(a, b) a##b
 #define VORTA_CONCAT(a, b) VORTA_CONCAT_(a, b)
 
-// Defines Type::staticClass() and runs the body that follows at load time, with `b` the
-// ClassBuilder<Type>.
+// Defines Type::staticClass() and gives the class the body that follows, with `b` the
+// ClassBuilder<Type>, to run when its members are first asked for. Every type test calls
+// staticClass(), and loading calls each one: marked hot, they all stand together.
 #define VORTA_REGISTER(Type, Name, Base)                                                            \
-  const ::runtime::ClassInfo* Type::staticClass() {                                                 \
+  [[gnu::hot]] const ::runtime::ClassInfo* Type::staticClass() {                                    \
     static ::runtime::ClassInfo* info = ::runtime::declareClass<Type, Base>(Name);                  \
     return info;                                                                                    \
   }                                                                                                 \

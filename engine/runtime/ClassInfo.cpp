@@ -19,6 +19,19 @@ Member& ClassInfo::addMember(Member m) {
   return members_.back();
 }
 
+void ClassInfo::addBinder(Binder binder, void (*body)()) {
+  binders_.emplace_back(binder, body);
+  Registry::instance().touch();  // cached lookups must bind it before they answer again
+}
+
+void ClassInfo::runBinders() const {
+  // Taken out first, so a body that asks its own class for something does not run again.
+  auto pending = std::move(binders_);
+  binders_.clear();
+  auto* self = const_cast<ClassInfo*>(this);
+  for (auto [binder, body] : pending) binder(*self, body);
+}
+
 Member& ClassInfo::addStatic(Member m) {
   statics_.push_back(std::move(m));
   Member& added = statics_.back();
@@ -38,7 +51,10 @@ inline size_t hashName(std::string_view name) {
 void ClassInfo::flatten() const {
   // Base classes first, so a subclass's own member overrides an inherited one.
   std::vector<const ClassInfo*> chain;
-  for (const ClassInfo* c = this; c; c = c->super_) chain.push_back(c);
+  for (const ClassInfo* c = this; c; c = c->super_) {
+    c->bind();
+    chain.push_back(c);
+  }
   size_t count = 0;
   for (const ClassInfo* c : chain) count += c->members_.size();
   size_t size = 8;
@@ -65,13 +81,17 @@ const Member* ClassInfo::findMember(std::string_view name) const {
 }
 
 const Member* ClassInfo::findStatic(std::string_view name) const {
+  bind();
   auto it = staticIndex_.find(name);
   return it == staticIndex_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> ClassInfo::instanceFieldNames() const {
   std::vector<const ClassInfo*> chain;
-  for (const ClassInfo* c = this; c; c = c->super_) chain.push_back(c);
+  for (const ClassInfo* c = this; c; c = c->super_) {
+    c->bind();
+    chain.push_back(c);
+  }
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
@@ -81,6 +101,7 @@ std::vector<std::string> ClassInfo::instanceFieldNames() const {
 }
 
 std::vector<std::string> ClassInfo::staticNames() const {
+  bind();
   std::vector<std::string> out;
   for (const Member& m : statics_) out.push_back(m.name);
   return out;
@@ -89,13 +110,16 @@ std::vector<std::string> ClassInfo::staticNames() const {
 std::vector<std::string> ClassInfo::methodNames() const {
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
-  for (const ClassInfo* c = this; c; c = c->super_)
+  for (const ClassInfo* c = this; c; c = c->super_) {
+    c->bind();
     for (const Member& m : c->members_)
       if (m.kind == Member::Kind::Method && seen.insert(m.name).second) out.push_back(m.name);
+  }
   return out;
 }
 
 Dynamic ClassInfo::create(Args args) const {
+  bind();
   if (!ctor_.call) return Dynamic();
   return ctor_.call(nullptr, args);
 }

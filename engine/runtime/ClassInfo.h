@@ -55,14 +55,26 @@ class ClassInfo {
   std::vector<std::string> staticNames() const;
   std::vector<std::string> methodNames() const;
 
-  bool canCreate() const { return static_cast<bool>(ctor_.call); }
+  bool canCreate() const {
+    bind();
+    return static_cast<bool>(ctor_.call);
+  }
   // Creates an instance; null when the class has no constructor.
   Dynamic create(Args args) const;
   // The constructor's record ("new", its arity and described arguments).
-  const Member& constructor() const { return ctor_; }
+  const Member& constructor() const {
+    bind();
+    return ctor_;
+  }
 
   // Registration (ClassBuilder).
   Member& addMember(Member m);
+  // A binding body, run with this class the first time its members, statics or
+  // constructor are asked for rather than when its library loads: a session then
+  // neither runs nor pages in the binding code of the many classes no script reaches.
+  // Classes are reached from the game's thread only.
+  using Binder = void (*)(ClassInfo&, void (*body)());
+  void addBinder(Binder binder, void (*body)());
   Member& addStatic(Member m);
   void setConstructor(Member ctor) { ctor_ = std::move(ctor); }
 
@@ -84,6 +96,10 @@ class ClassInfo {
     const Member* member = nullptr;
   };
   void flatten() const;
+  void bind() const {
+    if (!binders_.empty()) runBinders();
+  }
+  void runBinders() const;
   std::string name_;
   const ClassInfo* super_;
   Member ctor_;
@@ -93,6 +109,7 @@ class ClassInfo {
   mutable std::vector<Slot> flat_;
   mutable size_t flatMask_ = 0;
   mutable unsigned flatGeneration_ = ~0u;
+  mutable std::vector<std::pair<Binder, void (*)()>> binders_;
   bool plainFields_ = false;
   bool plainCalls_ = false;
 };

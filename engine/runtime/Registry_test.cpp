@@ -227,6 +227,79 @@ TEST(Registry, FieldNamesInDeclarationOrderBaseFirst) {
   EXPECT_EQ(names, expected);
 }
 
+// A class's binding runs when it is first asked about, once, by every way of asking;
+// a subclass binds its bases; a binding handed over afterwards is still seen.
+namespace {
+int bindings = 0;
+void bindProbe(runtime::ClassInfo& c, void (*)()) {
+  ++bindings;
+  runtime::Member field;
+  field.name = "own";
+  field.get = [](runtime::Object*) { return Dynamic(1); };
+  c.addMember(field);
+  runtime::Member method;
+  method.name = "act";
+  method.kind = runtime::Member::Kind::Method;
+  method.call = [](runtime::Object*, runtime::Args) { return Dynamic(2); };
+  c.addMember(method);
+  runtime::Member made;
+  made.name = "made";
+  made.get = [](runtime::Object*) { return Dynamic(3); };
+  c.addStatic(made);
+  runtime::Member ctor;
+  ctor.name = "new";
+  ctor.kind = runtime::Member::Kind::Method;
+  ctor.call = [](runtime::Object*, runtime::Args) { return Dynamic(4); };
+  c.setConstructor(ctor);
+}
+}  // namespace
+
+TEST(Registry, AClassIsBoundWhenFirstAskedAboutAndOnlyOnce) {
+  using Ask = bool (*)(const runtime::ClassInfo&);
+  const std::pair<const char*, Ask> asks[] = {
+      {"findMember", [](const runtime::ClassInfo& c) { return c.findMember("own") != nullptr; }},
+      {"findStatic", [](const runtime::ClassInfo& c) { return c.findStatic("made") != nullptr; }},
+      {"instanceFieldNames", [](const runtime::ClassInfo& c) { return c.instanceFieldNames().size() == 1; }},
+      {"methodNames", [](const runtime::ClassInfo& c) { return c.methodNames().size() == 1; }},
+      {"staticNames", [](const runtime::ClassInfo& c) { return c.staticNames().size() == 1; }},
+      {"canCreate", [](const runtime::ClassInfo& c) { return c.canCreate(); }},
+      {"create", [](const runtime::ClassInfo& c) { return c.create({}).toInt() == 4; }},
+      {"constructor", [](const runtime::ClassInfo& c) { return c.constructor().name == "new"; }},
+  };
+  auto& registry = runtime::Registry::instance();
+  for (const auto& [way, ask] : asks) {
+    runtime::ClassInfo* cls = registry.declareClass(std::string("test.lazy.") + way, nullptr);
+    cls->addBinder(&bindProbe, nullptr);
+    bindings = 0;
+    EXPECT_NE(registry.findClass(cls->name()), nullptr) << way;
+    EXPECT_EQ(bindings, 0) << way << ": bound before it was asked about";
+    EXPECT_TRUE(ask(*cls)) << way;
+    EXPECT_TRUE(ask(*cls)) << way;
+    EXPECT_EQ(bindings, 1) << way;
+  }
+
+  runtime::ClassInfo* base = registry.declareClass("test.lazy.Base", nullptr);
+  base->addBinder(&bindProbe, nullptr);
+  runtime::ClassInfo* sub = registry.declareClass("test.lazy.Sub", base);
+  bindings = 0;
+  ASSERT_NE(sub->findMember("own"), nullptr);  // only the base has it
+  EXPECT_EQ(sub->methodNames(), std::vector<std::string>{"act"});
+  EXPECT_EQ(bindings, 1);
+
+  // A second binding for a class already asked about (another library's registration).
+  sub->addBinder(
+      [](runtime::ClassInfo& c, void (*)()) {
+        runtime::Member late;
+        late.name = "late";
+        late.get = [](runtime::Object*) { return Dynamic(5); };
+        c.addMember(late);
+      },
+      nullptr);
+  const runtime::Member* late = sub->findMember("late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->get(nullptr).toInt(), 5);
+}
+
 TEST(Dynamic, NumberTextForms) {
   struct Case {
     double v;

@@ -269,13 +269,8 @@ std::unordered_set<std::string> keptOrUsed() {
 
 bool cacheOnGPU() { return ClientPrefs::data && ClientPrefs::data->cacheOnGPU; }
 
-std::vector<std::string> texts(const Dynamic& list) { return Records::strings(list); }
-
 Ref<openfl::display::BitmapData> bitmapOf(const Dynamic& value) {
   return Ref<openfl::display::BitmapData>(value.as<openfl::display::BitmapData>());
-}
-Ref<flixel::graphics::FlxGraphic> graphicOf(const Dynamic& value) {
-  return Ref<flixel::graphics::FlxGraphic>(value.as<flixel::graphics::FlxGraphic>());
 }
 
 Paths::Engine defaultEngine() {

@@ -10,6 +10,7 @@
 
 #include "lime/media/AudioDevice.h"
 #include "runtime/sys/RegularFile.h"
+#include "runtime/sys/SharedLibrary.h"
 
 namespace lime::media {
 
@@ -19,14 +20,69 @@ namespace {
 // make the game reserve gigabytes.
 constexpr unsigned kMaxSide = 8192;
 
+// libvlc, opened the first time a video plays: it and the many libraries it links would
+// otherwise sit in the memory of every session, most of which play none.
+struct Vlc {
+  decltype(&::libvlc_audio_set_volume) audio_set_volume;
+  decltype(&::libvlc_event_attach) event_attach;
+  decltype(&::libvlc_media_new_path) media_new_path;
+  decltype(&::libvlc_media_player_event_manager) media_player_event_manager;
+  decltype(&::libvlc_media_player_get_length) media_player_get_length;
+  decltype(&::libvlc_media_player_get_state) media_player_get_state;
+  decltype(&::libvlc_media_player_get_time) media_player_get_time;
+  decltype(&::libvlc_media_player_is_playing) media_player_is_playing;
+  decltype(&::libvlc_media_player_new_from_media) media_player_new_from_media;
+  decltype(&::libvlc_media_player_play) media_player_play;
+  decltype(&::libvlc_media_player_release) media_player_release;
+  decltype(&::libvlc_media_player_set_pause) media_player_set_pause;
+  decltype(&::libvlc_media_player_stop) media_player_stop;
+  decltype(&::libvlc_media_release) media_release;
+  decltype(&::libvlc_new) new_instance;
+  decltype(&::libvlc_video_get_size) video_get_size;
+  decltype(&::libvlc_video_set_callbacks) video_set_callbacks;
+  decltype(&::libvlc_video_set_format_callbacks) video_set_format_callbacks;
+};
+
+// The library, or null when it cannot be opened.
+const Vlc* openVlc() {
+  static const Vlc* opened = []() -> const Vlc* {
+    static runtime::sys::SharedLibrary library("libvlc.so.5");
+    static Vlc v;
+    library.take(v.audio_set_volume, "libvlc_audio_set_volume");
+    library.take(v.event_attach, "libvlc_event_attach");
+    library.take(v.media_new_path, "libvlc_media_new_path");
+    library.take(v.media_player_event_manager, "libvlc_media_player_event_manager");
+    library.take(v.media_player_get_length, "libvlc_media_player_get_length");
+    library.take(v.media_player_get_state, "libvlc_media_player_get_state");
+    library.take(v.media_player_get_time, "libvlc_media_player_get_time");
+    library.take(v.media_player_is_playing, "libvlc_media_player_is_playing");
+    library.take(v.media_player_new_from_media, "libvlc_media_player_new_from_media");
+    library.take(v.media_player_play, "libvlc_media_player_play");
+    library.take(v.media_player_release, "libvlc_media_player_release");
+    library.take(v.media_player_set_pause, "libvlc_media_player_set_pause");
+    library.take(v.media_player_stop, "libvlc_media_player_stop");
+    library.take(v.media_release, "libvlc_media_release");
+    library.take(v.new_instance, "libvlc_new");
+    library.take(v.video_get_size, "libvlc_video_get_size");
+    library.take(v.video_set_callbacks, "libvlc_video_set_callbacks");
+    library.take(v.video_set_format_callbacks, "libvlc_video_set_format_callbacks");
+    return library.complete() ? &v : nullptr;
+  }();
+  return opened;
+}
+
+// Only called once a video has started, which needs the library.
+const Vlc& vlc() { return *openVlc(); }
+
 // One libvlc instance for the whole process: making one scans the plugin folder, which
 // is far too slow to repeat per cutscene. Null when libvlc cannot start.
 libvlc_instance_t* vlcInstance() {
-  static libvlc_instance_t* instance = [] {
+  static libvlc_instance_t* instance = []() -> libvlc_instance_t* {
+    if (!openVlc()) return nullptr;
     std::vector<const char*> args = {"--no-xlib", "--quiet", "--no-video-title-show", "--no-stats", "--no-lua"};
     // Where the game makes no sound, video sound must not look for a device either.
     if (AudioDevice::instance().silent()) args.push_back("--aout=dummy");
-    return libvlc_new(static_cast<int>(args.size()), args.data());
+    return vlc().new_instance(static_cast<int>(args.size()), args.data());
   }();
   return instance;
 }
@@ -117,12 +173,12 @@ bool VideoStream::play(const std::string& path, std::string* error) {
   stop();
   std::string why;
   if (!runtime::sys::RegularFile::check(path, why)) return fail("no video file at " + path + ": " + why);
-  libvlc_instance_t* vlc = vlcInstance();
-  if (!vlc) return fail("libvlc could not start");
-  libvlc_media_t* media = libvlc_media_new_path(vlc, path.c_str());
+  libvlc_instance_t* instance = vlcInstance();
+  if (!instance) return fail("libvlc could not start");
+  libvlc_media_t* media = vlc().media_new_path(instance, path.c_str());
   if (!media) return fail("libvlc cannot open " + path);
-  libvlc_media_player_t* player = libvlc_media_player_new_from_media(media);
-  libvlc_media_release(media);
+  libvlc_media_player_t* player = vlc().media_player_new_from_media(media);
+  vlc().media_release(media);
   if (!player) return fail("libvlc cannot make a player for " + path);
 
   // Fresh shared state per file: callbacks of an earlier, stopped file cannot reach it.
@@ -131,12 +187,12 @@ bool VideoStream::play(const std::string& path, std::string* error) {
   handles_->player = player;
   handles_->keep = shared_;
   void* opaque = shared_.get();
-  libvlc_video_set_callbacks(player, lockPicture, unlockPicture, displayPicture, opaque);
-  libvlc_video_set_format_callbacks(player, formatSetup, nullptr);
-  libvlc_event_manager_t* events = libvlc_media_player_event_manager(player);
-  libvlc_event_attach(events, libvlc_MediaPlayerEndReached, onVlcEvent, opaque);
-  libvlc_event_attach(events, libvlc_MediaPlayerEncounteredError, onVlcEvent, opaque);
-  if (libvlc_media_player_play(player) != 0) {
+  vlc().video_set_callbacks(player, lockPicture, unlockPicture, displayPicture, opaque);
+  vlc().video_set_format_callbacks(player, formatSetup, nullptr);
+  libvlc_event_manager_t* events = vlc().media_player_event_manager(player);
+  vlc().event_attach(events, libvlc_MediaPlayerEndReached, onVlcEvent, opaque);
+  vlc().event_attach(events, libvlc_MediaPlayerEncounteredError, onVlcEvent, opaque);
+  if (vlc().media_player_play(player) != 0) {
     stop();
     return fail("libvlc cannot play " + path);
   }
@@ -146,17 +202,17 @@ bool VideoStream::play(const std::string& path, std::string* error) {
 void VideoStream::stop() {
   if (!handles_) return;
   // Stopping joins the decoder threads, so after it nothing touches the shared state.
-  libvlc_media_player_stop(handles_->player);
-  libvlc_media_player_release(handles_->player);
+  vlc().media_player_stop(handles_->player);
+  vlc().media_player_release(handles_->player);
   handles_.reset();
 }
 
 void VideoStream::setPaused(bool paused) {
-  if (handles_) libvlc_media_player_set_pause(handles_->player, paused ? 1 : 0);
+  if (handles_) vlc().media_player_set_pause(handles_->player, paused ? 1 : 0);
 }
 
 void VideoStream::setVolume(int percent) {
-  if (handles_) libvlc_audio_set_volume(handles_->player, percent < 0 ? 0 : percent > 100 ? 100 : percent);
+  if (handles_) vlc().audio_set_volume(handles_->player, percent < 0 ? 0 : percent > 100 ? 100 : percent);
 }
 
 bool VideoStream::takeFrame(int& width, int& height, std::vector<uint32_t>& pixels) {
@@ -172,7 +228,7 @@ bool VideoStream::takeFrame(int& width, int& height, std::vector<uint32_t>& pixe
   // The decoder's pictures may carry padding rows or columns past the visible picture;
   // only the visible part is handed on.
   unsigned w = full, h = lines;
-  if (handles_ && libvlc_video_get_size(handles_->player, 0, &w, &h) != 0) w = full, h = lines;
+  if (handles_ && vlc().video_get_size(handles_->player, 0, &w, &h) != 0) w = full, h = lines;
   w = std::min(w ? w : full, full);
   h = std::min(h ? h : lines, lines);
   if (pixels.size() != size_t(full) * lines) return false;
@@ -194,7 +250,7 @@ std::vector<VideoStream::Event> VideoStream::takeEvents() {
   // libvlc can fail before its event thread says so (a file it has no demuxer for);
   // its state tells the same thing and is safe to read here.
   if (out.empty() && handles_) {
-    const libvlc_state_t state = libvlc_media_player_get_state(handles_->player);
+    const libvlc_state_t state = vlc().media_player_get_state(handles_->player);
     if (state == libvlc_Error) out.push_back(Event::Error);
     if (state == libvlc_Ended) out.push_back(Event::EndReached);
   }
@@ -206,16 +262,16 @@ uint64_t VideoStream::framesShown() const {
   return shared_->shown;
 }
 
-bool VideoStream::playing() const { return handles_ && libvlc_media_player_is_playing(handles_->player) != 0; }
+bool VideoStream::playing() const { return handles_ && vlc().media_player_is_playing(handles_->player) != 0; }
 
 double VideoStream::time() const {
   if (!handles_) return -1;
-  return static_cast<double>(libvlc_media_player_get_time(handles_->player));
+  return static_cast<double>(vlc().media_player_get_time(handles_->player));
 }
 
 double VideoStream::length() const {
   if (!handles_) return -1;
-  return static_cast<double>(libvlc_media_player_get_length(handles_->player));
+  return static_cast<double>(vlc().media_player_get_length(handles_->player));
 }
 
 }  // namespace lime::media

@@ -66,8 +66,6 @@ void FPSCounter::__enterFrame(int deltaTime) {
 
 VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPS", openfl::text::TextField) {
   using openfl::display::FPSCounter;
-  // Older mods name the counter by its former class name.
-  runtime::Registry::instance().alias("openfl.display.FPSCounter", &b.info());
   b.ctor<double, double, int>(runtime::arg("x") = 10, runtime::arg("y") = 10, runtime::arg("color") = 0x000000)
       .field("currentFPS", &FPSCounter::currentFPS)
       .field("cacheCount", &FPSCounter::cacheCount)
@@ -75,3 +73,9 @@ VORTA_REGISTER(openfl::display::FPSCounter, "openfl.display.FPS", openfl::text::
       .field("times", &FPSCounter::times)
       .method("__enterFrame", &FPSCounter::__enterFrame);
 }
+
+// Older mods name the counter by its former class name.
+static const bool vortaFormerNameAlias = [] {
+  runtime::Registry::instance().alias("openfl.display.FPSCounter", openfl::display::FPSCounter::staticClass());
+  return true;
+}();
