@@ -1,5 +1,7 @@
 #include "lime/media/AudioBuffer.h"
 
+#include <algorithm>
+
 #include "runtime/Trace.h"
 #include "runtime/sys/Sandbox.h"
 
@@ -22,9 +24,16 @@ runtime::Ref<AudioBuffer> AudioBuffer::fromStream(VorbisStream& s) {
   auto buf = runtime::make<AudioBuffer>();
   buf->sampleRate = s.sampleRate();
   buf->channels = s.channels();
-  buf->samples.reserve(static_cast<size_t>(s.totalFrames()) * s.channels());
-  while (s.read(buf->samples, 1 << 16) > 0) {
+  const int64_t total = s.totalFrames();
+  buf->samples.reserve(static_cast<size_t>(total) * s.channels());
+  // Each read asks for no more than the stream says is left, so the samples fill the room
+  // reserved for them: asking past it would double the room, and a sound is kept whole
+  // for as long as it is used. A stream longer than it said goes on in chunks.
+  for (;;) {
+    const int64_t left = total - buf->frames();
+    if (s.read(buf->samples, left > 0 ? std::min<int64_t>(left, 1 << 16) : 1 << 16) <= 0) break;
   }
+  if (buf->samples.capacity() != buf->samples.size()) buf->samples.shrink_to_fit();
   return buf;
 }
 

@@ -26,6 +26,9 @@ TEST(AudioBuffer, DecodesWholeFile) {
   EXPECT_EQ(buf->sampleRate, 44100);
   EXPECT_EQ(buf->channels, 2);
   EXPECT_NEAR(buf->lengthMs(), 2000, 30);
+  // Held for as long as the sound is used: in its own size, not in the room of a last
+  // read that asked past the end.
+  EXPECT_EQ(buf->samples.capacity(), buf->samples.size());
   int peak = 0;
   for (auto s : buf->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
   EXPECT_GT(peak, 1000);  // a real tone, not silence

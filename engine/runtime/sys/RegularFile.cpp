@@ -86,19 +86,24 @@ std::optional<std::string> RegularFile::readAll(std::uint64_t limit) {
   }
   std::string text(static_cast<size_t>(size_), '\0');
   size_t have = 0;
-  // A file that grows while it is read gets no further than the bound either.
+  // A file that grows while it is read gets no further than the bound either. Past the
+  // size taken at the open, the rest is read into a small buffer and appended, so the
+  // text of a file that did not grow (nearly every one) is held in just its size.
+  char more[16384];
   for (;;) {
-    if (have == text.size()) {
-      if (text.size() >= limit) break;
-      text.resize(static_cast<size_t>(std::min<std::uint64_t>(limit, text.size() + 65536)));
-    }
-    const ssize_t got = ::read(fd_, text.data() + have, text.size() - have);
+    const bool past = have == text.size();
+    if (past && text.size() >= limit) break;
+    char* into = past ? more : text.data() + have;
+    const size_t room =
+        past ? static_cast<size_t>(std::min<std::uint64_t>(sizeof more, limit - text.size())) : text.size() - have;
+    const ssize_t got = ::read(fd_, into, room);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       fail("cannot read " + path_ + ": " + std::strerror(errno));
       return std::nullopt;
     }
+    if (past) text.append(more, static_cast<size_t>(got));
     have += static_cast<size_t>(got);
   }
   text.resize(have);

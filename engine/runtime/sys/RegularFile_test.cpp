@@ -70,6 +70,28 @@ TEST_F(RegularFileRead, TheBoundIsTheCallersAndTheSizeAndNamesAreKnownBeforeRead
   EXPECT_NE(error.find("nope"), std::string::npos);
 }
 
+// A file read whole is held in its own size (a picture's bytes are kept until it is
+// drawn); one that grew since it was opened is read on, up to the bound.
+TEST_F(RegularFileRead, AWholeFileIsHeldInItsSizeAndAGrownOneIsReadOn) {
+  write("big.bin", std::string(300000, 'b'));
+  std::optional<std::string> big = RegularFile(at("big.bin")).readAll();
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->size(), 300000u);
+  EXPECT_EQ(big->capacity(), big->size());
+
+  write("grows.txt", "start");
+  RegularFile grows(at("grows.txt"));
+  ASSERT_EQ(grows.size(), 5u);
+  std::ofstream(at("grows.txt"), std::ios::app) << std::string(40000, 'g');
+  EXPECT_EQ(grows.readAll(), "start" + std::string(40000, 'g'));
+  RegularFile bounded(at("grows.txt"));
+  std::ofstream(at("grows.txt"), std::ios::app) << "more";
+  EXPECT_EQ(bounded.readAll(40010), "start" + std::string(40000, 'g') + "more");
+  RegularFile cut(at("grows.txt"));
+  std::ofstream(at("grows.txt"), std::ios::app) << "tail";
+  EXPECT_EQ(cut.readAll(40010), ("start" + std::string(40000, 'g') + "moretail").substr(0, 40010));
+}
+
 TEST_F(RegularFileRead, ADecoderGetsTheFileThatWasJudged) {
   write("bytes.bin", "abc");
   RegularFile file(at("bytes.bin"));
