@@ -227,33 +227,30 @@ TEST(Registry, FieldNamesInDeclarationOrderBaseFirst) {
   EXPECT_EQ(names, expected);
 }
 
-// A class's binding runs when it is first asked about, once, by every way of asking;
-// a subclass binds its bases; a binding handed over afterwards is still seen.
 namespace {
 int bindings = 0;
+// A member whose read or call gives `value`.
+runtime::Member answering(const char* name, runtime::Member::Kind kind, int value) {
+  runtime::Member m;
+  m.name = name;
+  m.kind = kind;
+  if (kind == runtime::Member::Kind::Method)
+    m.call = [value](runtime::Object*, runtime::Args) { return Dynamic(value); };
+  else
+    m.get = [value](runtime::Object*) { return Dynamic(value); };
+  return m;
+}
 void bindProbe(runtime::ClassInfo& c, void (*)()) {
   ++bindings;
-  runtime::Member field;
-  field.name = "own";
-  field.get = [](runtime::Object*) { return Dynamic(1); };
-  c.addMember(field);
-  runtime::Member method;
-  method.name = "act";
-  method.kind = runtime::Member::Kind::Method;
-  method.call = [](runtime::Object*, runtime::Args) { return Dynamic(2); };
-  c.addMember(method);
-  runtime::Member made;
-  made.name = "made";
-  made.get = [](runtime::Object*) { return Dynamic(3); };
-  c.addStatic(made);
-  runtime::Member ctor;
-  ctor.name = "new";
-  ctor.kind = runtime::Member::Kind::Method;
-  ctor.call = [](runtime::Object*, runtime::Args) { return Dynamic(4); };
-  c.setConstructor(ctor);
+  c.addMember(answering("own", runtime::Member::Kind::Field, 1));
+  c.addMember(answering("act", runtime::Member::Kind::Method, 2));
+  c.addStatic(answering("made", runtime::Member::Kind::Field, 3));
+  c.setConstructor(answering("new", runtime::Member::Kind::Method, 4));
 }
 }  // namespace
 
+// A class's binding runs when it is first asked about, once, by every way of asking;
+// a subclass binds its bases; a binding handed over afterwards is still seen.
 TEST(Registry, AClassIsBoundWhenFirstAskedAboutAndOnlyOnce) {
   using Ask = bool (*)(const runtime::ClassInfo&);
   const std::pair<const char*, Ask> asks[] = {
@@ -288,12 +285,7 @@ TEST(Registry, AClassIsBoundWhenFirstAskedAboutAndOnlyOnce) {
 
   // A second binding for a class already asked about (another library's registration).
   sub->addBinder(
-      [](runtime::ClassInfo& c, void (*)()) {
-        runtime::Member late;
-        late.name = "late";
-        late.get = [](runtime::Object*) { return Dynamic(5); };
-        c.addMember(late);
-      },
+      [](runtime::ClassInfo& c, void (*)()) { c.addMember(answering("late", runtime::Member::Kind::Field, 5)); },
       nullptr);
   const runtime::Member* late = sub->findMember("late");
   ASSERT_NE(late, nullptr);

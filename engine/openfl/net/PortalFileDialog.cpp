@@ -154,7 +154,7 @@ FileDialog::Result ask(const FileDialog::Request& r, int serial) {
     wait.requestPath = std::string(kObject) + "/request/" + sender + "/" + token;
     guint subscription =
         gio().dbus_connection_signal_subscribe(bus, kService, "org.freedesktop.portal.Request", "Response", nullptr,
-                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onResponse, &wait, nullptr);
+                                               nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onResponse, &wait, nullptr);
     GVariant* reply = gio().dbus_connection_call_sync(
         bus, kService, kObject, "org.freedesktop.portal.FileChooser", r.save ? "SaveFile" : "OpenFile",
         gio().variant_new("(ss@a{sv})", "", r.save ? "Save" : "Open", options(r, token)), variantType("(o)"),
