@@ -48,13 +48,18 @@ inline size_t hashName(std::string_view name) {
 }
 }  // namespace
 
-void ClassInfo::flatten() const {
-  // Base classes first, so a subclass's own member overrides an inherited one.
+std::vector<const ClassInfo*> ClassInfo::boundChain() const {
   std::vector<const ClassInfo*> chain;
   for (const ClassInfo* c = this; c; c = c->super_) {
     c->bind();
     chain.push_back(c);
   }
+  return chain;
+}
+
+void ClassInfo::flatten() const {
+  // Base classes first, so a subclass's own member overrides an inherited one.
+  const std::vector<const ClassInfo*> chain = boundChain();
   size_t count = 0;
   for (const ClassInfo* c : chain) count += c->members_.size();
   size_t size = 8;
@@ -87,11 +92,7 @@ const Member* ClassInfo::findStatic(std::string_view name) const {
 }
 
 std::vector<std::string> ClassInfo::instanceFieldNames() const {
-  std::vector<const ClassInfo*> chain;
-  for (const ClassInfo* c = this; c; c = c->super_) {
-    c->bind();
-    chain.push_back(c);
-  }
+  const std::vector<const ClassInfo*> chain = boundChain();
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
@@ -110,11 +111,9 @@ std::vector<std::string> ClassInfo::staticNames() const {
 std::vector<std::string> ClassInfo::methodNames() const {
   std::vector<std::string> out;
   std::unordered_set<std::string> seen;
-  for (const ClassInfo* c = this; c; c = c->super_) {
-    c->bind();
+  for (const ClassInfo* c : boundChain())
     for (const Member& m : c->members_)
       if (m.kind == Member::Kind::Method && seen.insert(m.name).second) out.push_back(m.name);
-  }
   return out;
 }
 

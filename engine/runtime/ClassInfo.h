@@ -96,6 +96,8 @@ class ClassInfo {
     const Member* member = nullptr;
   };
   void flatten() const;
+  // This class and its bases, this one first, each bound.
+  std::vector<const ClassInfo*> boundChain() const;
   void bind() const {
     if (!binders_.empty()) runBinders();
   }

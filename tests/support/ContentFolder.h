@@ -111,10 +111,6 @@ class FakeSave {
   std::function<runtime::Dynamic()> previous_;
 };
 
-// The live settings record (backend.ClientPrefs.data, found by name) for one test: the
-// real one when the settings class is registered, else a stand-in. Fields written
-// through `use` or `set` get their old values back, and the record itself is put back,
-// when this goes.
 // Writes a static of the settings class by name. A script may not empty the settings'
 // records, so the none a test found there goes back past that route.
 inline void putSettingsStatic(const runtime::Member& member, const runtime::Dynamic& value) {
@@ -131,6 +127,10 @@ inline void putSettingsStatic(const runtime::Member& member, const runtime::Dyna
   }
 }
 
+// The live settings record (backend.ClientPrefs.data, found by name) for one test: the
+// real one when the settings class is registered, else a stand-in. Fields written
+// through `use` or `set` get their old values back, and the record itself is put back,
+// when this goes.
 class FakeSettings {
  public:
   FakeSettings() {
