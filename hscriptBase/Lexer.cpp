@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "runtime/String.h"
 
@@ -161,6 +162,27 @@ Token Lexer::token() {
   }
 }
 
+namespace {
+
+// The tokens of one character that nothing follows.
+std::optional<TokenKind> punctuation(std::int32_t c) {
+  switch (c) {
+    case '(': return TokenKind::TPOpen;
+    case ')': return TokenKind::TPClose;
+    case '{': return TokenKind::TBrOpen;
+    case '}': return TokenKind::TBrClose;
+    case '[': return TokenKind::TBkOpen;
+    case ']': return TokenKind::TBkClose;
+    case ',': return TokenKind::TComma;
+    case ';': return TokenKind::TStatement;
+    case ':': return TokenKind::TDoubleDot;
+    case '?': return TokenKind::TQuestion;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 Lexer::Step Lexer::next(Token& out) {
   std::int32_t c;
   if (char_ >= 0) {
@@ -185,179 +207,151 @@ Lexer::Step Lexer::next(Token& out) {
         ++tokenMin;
         c = readChar();
         continue;
-      case '(':
-        out = Token::simple(TokenKind::TPOpen);
-        return Step::Token;
-      case ')':
-        out = Token::simple(TokenKind::TPClose);
-        return Step::Token;
-      case '{':
-        out = Token::simple(TokenKind::TBrOpen);
-        return Step::Token;
-      case '}':
-        out = Token::simple(TokenKind::TBrClose);
-        return Step::Token;
-      case '[':
-        out = Token::simple(TokenKind::TBkOpen);
-        return Step::Token;
-      case ']':
-        out = Token::simple(TokenKind::TBkClose);
-        return Step::Token;
-      case ',':
-        out = Token::simple(TokenKind::TComma);
-        return Step::Token;
-      case ';':
-        out = Token::simple(TokenKind::TStatement);
-        return Step::Token;
-      case ':':
-        out = Token::simple(TokenKind::TDoubleDot);
-        return Step::Token;
-      case '?':
-        out = Token::simple(TokenKind::TQuestion);
-        return Step::Token;
       case '"':
-      case '\'': {
+      case '\'':
         out.kind = TokenKind::TConst;
         out.constKind = ConstKind::CString;
         out.s = readString(c);
         return Step::Token;
-      }
-      case '.': {
-        std::int32_t n = readChar();
-        if (n >= '0' && n <= '9') {
-          out = readFraction(n);
-          return Step::Token;
-        }
-        if (n == '.') {
-          std::int32_t third = readChar();
-          if (third != '.') invalidChar(third);
-          out = Token::oper(Op::Interval);
-          return Step::Token;
-        }
-        char_ = n;
-        out = Token::simple(TokenKind::TDot);
+      case '.':
+        out = readDot();
         return Step::Token;
-      }
-      case '=': {
-        std::int32_t c1 = readChar();
-        if (c1 == '=') {
-          std::int32_t c2 = readChar();
-          if (c2 == '=') {
-            out = Token::oper(Op::StrictEq);
-          } else {
-            char_ = c2;
-            out = Token::oper(Op::Eq);
-          }
-        } else if (c1 == '>') {
-          out = Token::oper(Op::Arrow);
-        } else {
-          char_ = c1;
-          out = Token::oper(Op::Assign);
-        }
+      case '=':
+        out = readEquals();
         return Step::Token;
-      }
-      case '@': {
-        std::int32_t n = readChar();
-        if (!isIdent(n) && n != ':') {
-          invalidChar(n);
-          char_ = n == 0 ? 0 : -1;
-          return Step::Again;
-        }
-        std::string name(1, char(n));
-        for (;;) {
-          n = readChar();
-          if (!isIdent(n)) break;
-          name += char(n);
-        }
-        char_ = n;
-        out.kind = TokenKind::TMeta;
-        out.s = std::move(name);
-        return Step::Token;
-      }
-      case '#': {
-        std::int32_t n = readChar();
-        if (!isIdent(n)) {
-          invalidChar(n);
-          char_ = n == 0 ? 0 : -1;
-          return Step::Again;
-        }
-        std::string word(1, char(n));
-        for (;;) {
-          n = readChar();
-          if (!isIdent(n)) break;
-          word += char(n);
-        }
-        char_ = n;
-        if (directives_) {
-          directives_->directive(word);
-        } else {
-          error(ErrorDef::make(ErrorKind::ECustom, "Unexpected " + word), 0, 0);
-        }
-        return Step::Again;
-      }
+      case '@':
+        return readMeta(out);
+      case '#':
+        return readDirective();
       default:
         break;
+    }
+    if (auto kind = punctuation(c)) {
+      out = Token::simple(*kind);
+      return Step::Token;
     }
     if (c >= '0' && c <= '9') {
       out = readNumber(c);
       return Step::Token;
     }
-    if (isOpChar(c)) {
-      char buf[8];
-      std::size_t len = 1;
-      buf[0] = char(c);
-      for (;;) {
-        std::int32_t n = readChar();
-        if (!isOpChar(n)) {
-          char_ = n;
-          break;
-        }
-        if (len + 1 >= sizeof buf) {
-          char_ = n;
-          break;
-        }
-        buf[len] = char(n);
-        std::string_view longer(buf, len + 1);
-        std::string_view shorter(buf, len);
-        if (!isKnownOp(longer) && isKnownOp(shorter)) {
-          if (longer == "//" || longer == "/*") return tokenComment(longer[1] == '*');
-          char_ = n;
-          break;
-        }
-        ++len;
-      }
-      out = Token::oper(*opFromText(std::string_view(buf, len)));
-      return Step::Token;
-    }
-    if (isIdent(c) && !wide_) {
-      // Narrow text: the name is a slice of the input, taken in one go.
-      std::int32_t start = readPos - 1;
-      std::int32_t end = readPos;
-      while (end < length_ && isIdent(static_cast<unsigned char>(bytes_[std::size_t(end)]))) ++end;
-      // The character after the name is read ahead, as for every other token.
-      readPos = end;
-      char_ = readChar();
-      out.kind = TokenKind::TId;
-      out.s.assign(bytes_.data() + start, std::size_t(end - start));
-      return Step::Token;
-    }
+    if (isOpChar(c)) return readOperator(c, out);
     if (isIdent(c)) {
-      std::string id(1, char(c));
-      for (;;) {
-        std::int32_t n = readChar();
-        if (!isIdent(n)) {
-          char_ = n;
-          break;
-        }
-        id += char(n);
-      }
       out.kind = TokenKind::TId;
-      out.s = std::move(id);
+      out.s = readIdentifier(c);
       return Step::Token;
     }
     invalidChar(c);
     c = readChar();
   }
+}
+
+Token Lexer::readDot() {
+  std::int32_t n = readChar();
+  if (n >= '0' && n <= '9') return readFraction(n);
+  if (n == '.') {
+    std::int32_t third = readChar();
+    if (third != '.') invalidChar(third);
+    return Token::oper(Op::Interval);
+  }
+  char_ = n;
+  return Token::simple(TokenKind::TDot);
+}
+
+Token Lexer::readEquals() {
+  std::int32_t c1 = readChar();
+  if (c1 == '=') {
+    std::int32_t c2 = readChar();
+    if (c2 == '=') return Token::oper(Op::StrictEq);
+    char_ = c2;
+    return Token::oper(Op::Eq);
+  }
+  if (c1 == '>') return Token::oper(Op::Arrow);
+  char_ = c1;
+  return Token::oper(Op::Assign);
+}
+
+std::optional<std::string> Lexer::readSigilWord(bool colonStarts) {
+  std::int32_t n = readChar();
+  if (!isIdent(n) && !(colonStarts && n == ':')) {
+    invalidChar(n);
+    char_ = n == 0 ? 0 : -1;
+    return std::nullopt;
+  }
+  std::string word(1, char(n));
+  for (;;) {
+    n = readChar();
+    if (!isIdent(n)) break;
+    word += char(n);
+  }
+  char_ = n;
+  return word;
+}
+
+Lexer::Step Lexer::readMeta(Token& out) {
+  auto name = readSigilWord(true);
+  if (!name) return Step::Again;
+  out.kind = TokenKind::TMeta;
+  out.s = std::move(*name);
+  return Step::Token;
+}
+
+Lexer::Step Lexer::readDirective() {
+  auto word = readSigilWord(false);
+  if (!word) return Step::Again;
+  if (directives_) {
+    directives_->directive(*word);
+  } else {
+    error(ErrorDef::make(ErrorKind::ECustom, "Unexpected " + *word), 0, 0);
+  }
+  return Step::Again;
+}
+
+// The longest known operator from c on; "//" and "/*" open comments instead.
+Lexer::Step Lexer::readOperator(std::int32_t c, Token& out) {
+  char buf[8];
+  std::size_t len = 1;
+  buf[0] = char(c);
+  for (;;) {
+    std::int32_t n = readChar();
+    if (!isOpChar(n) || len + 1 >= sizeof buf) {
+      char_ = n;
+      break;
+    }
+    buf[len] = char(n);
+    std::string_view longer(buf, len + 1);
+    std::string_view shorter(buf, len);
+    if (!isKnownOp(longer) && isKnownOp(shorter)) {
+      if (longer == "//" || longer == "/*") return tokenComment(longer[1] == '*');
+      char_ = n;
+      break;
+    }
+    ++len;
+  }
+  out = Token::oper(*opFromText(std::string_view(buf, len)));
+  return Step::Token;
+}
+
+std::string Lexer::readIdentifier(std::int32_t c) {
+  if (!wide_) {
+    // Narrow text: the name is a slice of the input, taken in one go.
+    std::int32_t start = readPos - 1;
+    std::int32_t end = readPos;
+    while (end < length_ && isIdent(static_cast<unsigned char>(bytes_[std::size_t(end)]))) ++end;
+    // The character after the name is read ahead, as for every other token.
+    readPos = end;
+    char_ = readChar();
+    return std::string(bytes_.data() + start, std::size_t(end - start));
+  }
+  std::string id(1, char(c));
+  for (;;) {
+    std::int32_t n = readChar();
+    if (!isIdent(n)) {
+      char_ = n;
+      break;
+    }
+    id += char(n);
+  }
+  return id;
 }
 
 std::string Lexer::readString(std::int32_t quote) {

@@ -6,6 +6,7 @@
 // positions count what the language counts.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,15 @@ class Lexer {
                  : std::int32_t(static_cast<unsigned char>(bytes_[std::size_t(p)]));
   }
   Step next(Token& out);
+  // The readers of next, one a kind of token; the first character is already read.
+  Token readDot();
+  Token readEquals();
+  // The name after "@" or "#" (":" may open a meta's name); none when no name follows.
+  std::optional<std::string> readSigilWord(bool colonStarts);
+  Step readMeta(Token& out);
+  Step readDirective();
+  Step readOperator(std::int32_t c, Token& out);
+  std::string readIdentifier(std::int32_t c);
   std::string readString(std::int32_t quote);
   Step tokenComment(bool block);
   Token readNumber(std::int32_t first);

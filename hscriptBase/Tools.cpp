@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "hscriptBase/ValueTools.h"
 #include "runtime/Anon.h"
@@ -35,6 +36,162 @@ bool descends(const runtime::ClassInfo* child, const runtime::ClassInfo* ancesto
   return child && ancestor && child != ancestor && child->isSubclassOf(ancestor);
 }
 
+
+// The children of a node in the language's order, listed once for both services: on a
+// const tree they are only visited (iter), on a tree being rebuilt the node is made again
+// from what `visit` gives for each (map). Items are copied before visiting, since a visit
+// may add nodes and move the tree's storage.
+template <class TreeT, class Visit>
+ExprId eachChild(TreeT& t, ExprId e, Visit&& visit) {
+  constexpr bool kRebuild = !std::is_const_v<TreeT>;
+  Tree::Pos p = posOf(t, e);
+  auto opt = [&](ExprId x) { return x == kNoExpr ? kNoExpr : visit(x); };
+  auto all = [&](std::span<const std::int32_t> items) {
+    std::vector<ExprId> out;
+    for (ExprId x : copyOf(items)) out.push_back(visit(x));
+    return out;
+  };
+  switch (t.kind(e)) {
+    case ExprKind::EConst:
+    case ExprKind::EIdent:
+    case ExprKind::EBreak:
+    case ExprKind::EContinue:
+    case ExprKind::EUsing:
+    case ExprKind::EImport:
+    case ExprKind::EPackage:
+      if constexpr (kRebuild) return Tools::mk(t, e, e);
+      return kNoExpr;
+    case ExprKind::EVar:
+    case ExprKind::EFinal: {
+      ExprId v = opt(t.varValue(e));
+      if constexpr (kRebuild)
+        return t.mkVar(t.kind(e) == ExprKind::EFinal, t.name(e), t.varType(e), v, t.modifier(e),
+                       t.varHasAccessors(e), t.varGetter(e), t.varSetter(e), p);
+      return kNoExpr;
+    }
+    case ExprKind::EParent:
+    case ExprKind::EThrow:
+    case ExprKind::EReturn: {
+      ExprId c = opt(t.child(e));
+      if constexpr (kRebuild) return t.mkUnary(t.kind(e), c, p);
+      return kNoExpr;
+    }
+    case ExprKind::EBlock:
+    case ExprKind::EArrayDecl: {
+      auto items = all(t.items(e));
+      if constexpr (kRebuild) return t.mkList(t.kind(e), items, p);
+      return kNoExpr;
+    }
+    case ExprKind::EField: {
+      ExprId c = visit(t.child(e));
+      if constexpr (kRebuild) return t.mkField(c, t.name(e), p);
+      return kNoExpr;
+    }
+    case ExprKind::EBinop: {
+      ExprId l = visit(t.left(e));
+      ExprId r = visit(t.right(e));
+      if constexpr (kRebuild) return t.mkBinop(t.op(e), l, r, p);
+      return kNoExpr;
+    }
+    case ExprKind::EUnop: {
+      ExprId c = visit(t.child(e));
+      if constexpr (kRebuild) return t.mkUnop(t.op(e), t.unopPrefix(e), c, p);
+      return kNoExpr;
+    }
+    case ExprKind::ECall: {
+      ExprId callee = visit(t.child(e));
+      auto args = all(t.items(e));
+      if constexpr (kRebuild) return t.mkCall(callee, args, p);
+      return kNoExpr;
+    }
+    case ExprKind::EIf:
+    case ExprKind::ETernary: {
+      ExprId c = visit(t.cond(e));
+      ExprId th = visit(t.thenBranch(e));
+      ExprId el = opt(t.elseBranch(e));
+      if constexpr (kRebuild) return t.mkIf(t.kind(e), c, th, el, p);
+      return kNoExpr;
+    }
+    case ExprKind::EWhile:
+    case ExprKind::EDoWhile: {
+      ExprId c = visit(t.cond(e));
+      ExprId b = visit(t.body(e));
+      if constexpr (kRebuild) return t.mkLoop(t.kind(e), c, b, p);
+      return kNoExpr;
+    }
+    case ExprKind::EFor: {
+      ExprId it = visit(t.iterated(e));
+      ExprId b = visit(t.body(e));
+      if constexpr (kRebuild) return t.mkFor(t.name(e), it, b, p);
+      return kNoExpr;
+    }
+    case ExprKind::ECoalesce: {
+      ExprId l = visit(t.left(e));
+      ExprId r = visit(t.right(e));
+      if constexpr (kRebuild) return t.mkCoalesce(l, r, t.coalesceAssign(e), p);
+      return kNoExpr;
+    }
+    case ExprKind::EFunction: {
+      ExprId b = visit(t.body(e));
+      if constexpr (kRebuild) {
+        std::vector<FunctionArg> args(t.functionArgs(e).begin(), t.functionArgs(e).end());
+        return t.mkFunction(args, b, t.name(e), t.functionRet(e), t.modifier(e), t.functionDynamic(e), p);
+      }
+      return kNoExpr;
+    }
+    case ExprKind::EArray: {
+      ExprId a = visit(t.left(e));
+      ExprId i = visit(t.right(e));
+      if constexpr (kRebuild) return t.mkArray(a, i, p);
+      return kNoExpr;
+    }
+    case ExprKind::ENew: {
+      auto args = all(t.items(e));
+      if constexpr (kRebuild) return t.mkNew(t.name(e), args, p);
+      return kNoExpr;
+    }
+    case ExprKind::ETry: {
+      ExprId b = visit(t.body(e));
+      ExprId c = visit(t.catchBody(e));
+      if constexpr (kRebuild) return t.mkTry(b, t.name(e), t.tryType(e), c, p);
+      return kNoExpr;
+    }
+    case ExprKind::EObject: {
+      std::vector<ObjectField> fields;
+      for (const auto& field : t.objectFields(e)) fields.push_back({field.name, field.e});
+      for (auto& field : fields) field.e = visit(field.e);
+      if constexpr (kRebuild) return t.mkObject(fields, p);
+      return kNoExpr;
+    }
+    case ExprKind::ESwitch: {
+      ExprId subject = visit(t.cond(e));
+      ExprId def = t.switchDefault(e);
+      std::vector<std::pair<std::vector<ExprId>, ExprId>> cases;
+      for (const auto& c : t.switchCases(e)) cases.emplace_back(copyOf(c.values), c.expr);
+      for (auto& c : cases) {
+        for (auto& v : c.first) v = visit(v);
+        c.second = visit(c.second);
+      }
+      def = opt(def);
+      if constexpr (kRebuild) return t.mkSwitch(subject, cases, def, p);
+      return kNoExpr;
+    }
+    case ExprKind::EMeta: {
+      ExprId inner = t.child(e);
+      auto args = all(t.items(e));
+      inner = visit(inner);
+      if constexpr (kRebuild) return t.mkMeta(t.name(e), t.metaHasArgs(e), args, inner, p);
+      return kNoExpr;
+    }
+    case ExprKind::ECheckType: {
+      ExprId c = visit(t.child(e));
+      if constexpr (kRebuild) return t.mkCheckType(c, t.checkType(e), p);
+      return kNoExpr;
+    }
+  }
+  return kNoExpr;
+}
+
 }  // namespace
 
 std::vector<std::string>& Tools::keys() {
@@ -54,243 +211,15 @@ bool Tools::isKey(std::string_view word) {
 
 void Tools::iter(const Tree& t, ExprId e, const std::function<void(ExprId)>& f) {
   needNode(e);
-  auto each = [&](std::span<const std::int32_t> items) {
-    for (ExprId x : copyOf(items)) f(x);
-  };
-  switch (t.kind(e)) {
-    case ExprKind::EConst:
-    case ExprKind::EIdent:
-    case ExprKind::EBreak:
-    case ExprKind::EContinue:
-    case ExprKind::EUsing:
-    case ExprKind::EImport:
-    case ExprKind::EPackage:
-      return;
-    case ExprKind::EVar:
-    case ExprKind::EFinal:
-      if (t.varValue(e) != kNoExpr) f(t.varValue(e));
-      return;
-    case ExprKind::EParent:
-    case ExprKind::EThrow:
-    case ExprKind::ECheckType:
-      f(t.child(e));
-      return;
-    case ExprKind::EReturn:
-      if (t.child(e) != kNoExpr) f(t.child(e));
-      return;
-    case ExprKind::EBlock:
-    case ExprKind::EArrayDecl:
-    case ExprKind::ENew:
-      each(t.items(e));
-      return;
-    case ExprKind::EField:
-      f(t.child(e));
-      return;
-    case ExprKind::EBinop:
-    case ExprKind::EArray:
-    case ExprKind::ECoalesce:
-      f(t.left(e));
-      f(t.right(e));
-      return;
-    case ExprKind::EUnop:
-      f(t.child(e));
-      return;
-    case ExprKind::ECall:
-      f(t.child(e));
-      each(t.items(e));
-      return;
-    case ExprKind::EIf:
-      f(t.cond(e));
-      f(t.thenBranch(e));
-      if (t.elseBranch(e) != kNoExpr) f(t.elseBranch(e));
-      return;
-    case ExprKind::ETernary:
-      f(t.cond(e));
-      f(t.thenBranch(e));
-      f(t.elseBranch(e));
-      return;
-    case ExprKind::EWhile:
-    case ExprKind::EDoWhile:
-      f(t.cond(e));
-      f(t.body(e));
-      return;
-    case ExprKind::EFor:
-      f(t.iterated(e));
-      f(t.body(e));
-      return;
-    case ExprKind::EFunction:
-      f(t.body(e));
-      return;
-    case ExprKind::ETry:
-      f(t.body(e));
-      f(t.catchBody(e));
-      return;
-    case ExprKind::EObject:
-      for (const auto& field : t.objectFields(e)) f(field.e);
-      return;
-    case ExprKind::ESwitch: {
-      f(t.cond(e));
-      ExprId def = t.switchDefault(e);
-      std::vector<std::pair<std::vector<ExprId>, ExprId>> cases;
-      for (const auto& c : t.switchCases(e)) cases.emplace_back(copyOf(c.values), c.expr);
-      for (const auto& c : cases) {
-        for (ExprId v : c.first) f(v);
-        f(c.second);
-      }
-      if (def != kNoExpr) f(def);
-      return;
-    }
-    case ExprKind::EMeta: {
-      ExprId inner = t.child(e);
-      each(t.items(e));
-      f(inner);
-      return;
-    }
-  }
+  eachChild(t, e, [&](ExprId x) {
+    f(x);
+    return x;
+  });
 }
 
 ExprId Tools::map(Tree& t, ExprId e, const std::function<ExprId(ExprId)>& f) {
   needNode(e);
-  Tree::Pos p = posOf(t, e);
-  auto opt = [&](ExprId x) { return x == kNoExpr ? kNoExpr : f(x); };
-  auto all = [&](std::span<const std::int32_t> items) {
-    std::vector<ExprId> out;
-    for (ExprId x : copyOf(items)) out.push_back(f(x));
-    return out;
-  };
-  ExprId r = kNoExpr;
-  switch (t.kind(e)) {
-    case ExprKind::EConst:
-    case ExprKind::EIdent:
-    case ExprKind::EBreak:
-    case ExprKind::EContinue:
-    case ExprKind::EUsing:
-    case ExprKind::EImport:
-    case ExprKind::EPackage:
-      return mk(t, e, e);
-    case ExprKind::EVar:
-    case ExprKind::EFinal: {
-      ExprId v = opt(t.varValue(e));
-      r = t.mkVar(t.kind(e) == ExprKind::EFinal, t.name(e), t.varType(e), v, t.modifier(e), t.varHasAccessors(e),
-                  t.varGetter(e), t.varSetter(e), p);
-      break;
-    }
-    case ExprKind::EParent:
-    case ExprKind::EThrow:
-    case ExprKind::EReturn: {
-      ExprId c = opt(t.child(e));
-      r = t.mkUnary(t.kind(e), c, p);
-      break;
-    }
-    case ExprKind::EBlock:
-    case ExprKind::EArrayDecl: {
-      auto items = all(t.items(e));
-      r = t.mkList(t.kind(e), items, p);
-      break;
-    }
-    case ExprKind::EField: {
-      ExprId c = f(t.child(e));
-      r = t.mkField(c, t.name(e), p);
-      break;
-    }
-    case ExprKind::EBinop: {
-      ExprId l = f(t.left(e));
-      ExprId rr = f(t.right(e));
-      r = t.mkBinop(t.op(e), l, rr, p);
-      break;
-    }
-    case ExprKind::EUnop: {
-      ExprId c = f(t.child(e));
-      r = t.mkUnop(t.op(e), t.unopPrefix(e), c, p);
-      break;
-    }
-    case ExprKind::ECall: {
-      ExprId callee = f(t.child(e));
-      auto args = all(t.items(e));
-      r = t.mkCall(callee, args, p);
-      break;
-    }
-    case ExprKind::EIf:
-    case ExprKind::ETernary: {
-      ExprId c = f(t.cond(e));
-      ExprId th = f(t.thenBranch(e));
-      ExprId el = opt(t.elseBranch(e));
-      r = t.mkIf(t.kind(e), c, th, el, p);
-      break;
-    }
-    case ExprKind::EWhile:
-    case ExprKind::EDoWhile: {
-      ExprId c = f(t.cond(e));
-      ExprId b = f(t.body(e));
-      r = t.mkLoop(t.kind(e), c, b, p);
-      break;
-    }
-    case ExprKind::EFor: {
-      ExprId it = f(t.iterated(e));
-      ExprId b = f(t.body(e));
-      r = t.mkFor(t.name(e), it, b, p);
-      break;
-    }
-    case ExprKind::ECoalesce: {
-      ExprId l = f(t.left(e));
-      ExprId rr = f(t.right(e));
-      r = t.mkCoalesce(l, rr, t.coalesceAssign(e), p);
-      break;
-    }
-    case ExprKind::EFunction: {
-      std::vector<FunctionArg> args(t.functionArgs(e).begin(), t.functionArgs(e).end());
-      ExprId b = f(t.body(e));
-      r = t.mkFunction(args, b, t.name(e), t.functionRet(e), t.modifier(e), t.functionDynamic(e), p);
-      break;
-    }
-    case ExprKind::EArray: {
-      ExprId a = f(t.left(e));
-      ExprId i = f(t.right(e));
-      r = t.mkArray(a, i, p);
-      break;
-    }
-    case ExprKind::ENew: {
-      auto args = all(t.items(e));
-      r = t.mkNew(t.name(e), args, p);
-      break;
-    }
-    case ExprKind::ETry: {
-      ExprId b = f(t.body(e));
-      ExprId c = f(t.catchBody(e));
-      r = t.mkTry(b, t.name(e), t.tryType(e), c, p);
-      break;
-    }
-    case ExprKind::EObject: {
-      std::vector<ObjectField> fields;
-      for (const auto& field : t.objectFields(e)) fields.push_back({field.name, f(field.e)});
-      r = t.mkObject(fields, p);
-      break;
-    }
-    case ExprKind::ESwitch: {
-      ExprId subject = f(t.cond(e));
-      ExprId def = t.switchDefault(e);
-      std::vector<std::pair<std::vector<ExprId>, ExprId>> cases;
-      for (const auto& c : t.switchCases(e)) cases.emplace_back(copyOf(c.values), c.expr);
-      for (auto& c : cases) {
-        for (auto& v : c.first) v = f(v);
-        c.second = f(c.second);
-      }
-      r = t.mkSwitch(subject, cases, opt(def), p);
-      break;
-    }
-    case ExprKind::EMeta: {
-      ExprId inner = t.child(e);
-      bool hasArgs = t.metaHasArgs(e);
-      auto args = all(t.items(e));
-      r = t.mkMeta(t.name(e), hasArgs, args, f(inner), p);
-      break;
-    }
-    case ExprKind::ECheckType: {
-      ExprId c = f(t.child(e));
-      r = t.mkCheckType(c, t.checkType(e), p);
-      break;
-    }
-  }
+  ExprId r = eachChild(t, e, f);
   // Flags that are not fields (interpolation, comprehension) and the literal mark travel.
   t.setFlags(r, t.node(e).bits & (Tree::kInterp | Tree::kInterpFirst | Tree::kCompr), 0);
   if (t.isLiteral(e)) {
