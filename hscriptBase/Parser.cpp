@@ -759,133 +759,25 @@ ExprId Parser::parseStructure(const std::string& word, Modifier modifiers, bool 
     return kNoExpr;
   }
   if (w == "final") return parseVarRest(true, p1, modifiers);
-  if (w == "for") {
-    ensure(TokenKind::TPOpen);
-    NameId var = getIdentName();
-    Token tk = token();
-    if (!tk.isId("in")) unexpected(tk);
-    ExprId it = parseExpr();
-    ensure(TokenKind::TPClose);
-    ExprId body = parseExpr();
-    return tree_->mkFor(var, it, body, pos(p1, pmax(body)));
-  }
-  if (w == "function") {
-    Token tk = token();
-    NameId name = kNoName;
-    if (tk.is(TokenKind::TId)) {
-      name = tree_->intern(tk.s);
-    } else {
-      push(std::move(tk));
-    }
-    FunctionDecl d = parseFunctionDecl();
-    return tree_->mkFunction(d.args, d.body, name, d.ret, modifiers, dynamicMark, pos(p1, pmax(d.body)));
-  }
-  if (w == "if") {
-    ensure(TokenKind::TPOpen);
-    ExprId cond = parseExpr();
-    ensure(TokenKind::TPClose);
-    ExprId e1 = parseExpr();
-    ExprId e2 = kNoExpr;
-    Token tk = token();
-    bool semic = false;
-    if (tk.is(TokenKind::TStatement)) {
-      semic = true;
-      tk = token();
-    }
-    if (tk.isId("else")) {
-      e2 = parseExpr();
-    } else {
-      push(std::move(tk));
-      if (semic) push(Token::simple(TokenKind::TStatement));
-    }
-    return tree_->mkIf(ExprKind::EIf, cond, e1, e2, pos(p1, e2 != kNoExpr ? pmax(e2) : lex_->tokenMax));
-  }
+  if (w == "for") return parseFor(p1);
+  if (w == "function") return parseFunctionStatement(p1, modifiers, dynamicMark);
+  if (w == "if") return parseIf(p1);
   if (w == "import" || w == "using") return parseImport(p1);
   if (w == "inline") {
     if (maybe(id("public"))) return parseStructure("public");
     if (!maybe(id("function"))) unexpected(id("inline"));
     return parseStructure("function");
   }
-  if (w == "new") {
-    std::string path = getIdent().value_or("");
-    for (;;) {
-      Token tk = token();
-      if (tk.is(TokenKind::TDot)) {
-        path += ".";
-        path += getIdent().value_or("");
-        continue;
-      }
-      if (!tk.is(TokenKind::TPOpen)) unexpected(tk);
-      break;
-    }
-    auto args = parseExprList(TokenKind::TPClose);
-    return tree_->mkNew(tree_->intern(path), args, pos(p1, lex_->tokenMax));
-  }
+  if (w == "new") return parseNew(p1);
   if (w == "package") return parsePackage();
-  if (w == "private" || w == "public") {
-    bool isPublic = w == "public";
-    std::string next;
-    if (maybe(id("inline"))) {
-      next = "inline";
-    } else {
-      for (const char* follow : {"function", "var", "final"}) {
-        if (maybe(id(follow))) {
-          next = follow;
-          break;
-        }
-      }
-    }
-    if (next.empty()) {
-      unexpected(id(w));
-      return kNoExpr;
-    }
-    Modifier m;
-    m.isPublic = isPublic;
-    if (next == "inline") {
-      Token tk = token();
-      std::string text = tk.is(TokenKind::TId) ? tk.s : std::string();
-      if (text == "function") {
-        m.f = ModifierField::InlineFunc;
-      } else if (text == "final") {
-        m.f = ModifierField::InlineFinal;
-      } else if (text == "var") {
-        m.f = ModifierField::InlineVar;
-      } else {
-        unexpected(id(w));
-        return kNoExpr;
-      }
-      return parseStructure(text, m);
-    }
-    m.f = isPublic ? ModifierField::PublicField : ModifierField::PrivateField;
-    return parseStructure(next, m);
-  }
-  if (w == "return") {
-    Token tk = token();
-    bool none = tk.is(TokenKind::TStatement);
-    push(std::move(tk));
-    ExprId value = none ? kNoExpr : parseExpr();
-    return tree_->mkUnary(ExprKind::EReturn, value, pos(p1, value != kNoExpr ? pmax(value) : lex_->tokenMax));
-  }
+  if (w == "private" || w == "public") return parseAccess(w);
+  if (w == "return") return parseReturn(p1);
   if (w == "switch") return parseSwitch(p1);
   if (w == "throw") {
     ExprId value = parseExpr();
     return tree_->mkUnary(ExprKind::EThrow, value, pos(p1, pmax(value)));
   }
-  if (w == "try") {
-    ExprId body = parseExpr();
-    Token tk = token();
-    if (!tk.isId("catch")) unexpected(tk);
-    ensure(TokenKind::TPOpen);
-    NameId var = getIdentName();
-    tk = token();
-    TypeId type = kNoType;
-    if (tk.is(TokenKind::TDoubleDot) && allowTypes) {
-      type = parseType();
-      ensure(TokenKind::TPClose);
-    }
-    ExprId catchBody = parseExpr();
-    return tree_->mkTry(body, var, type, catchBody, pos(p1, pmax(catchBody)));
-  }
+  if (w == "try") return parseTry(p1);
   if (w == "var") return parseVarRest(false, p1, modifiers);
   if (w == "while") {
     ExprId cond = parseExpr();
@@ -893,6 +785,129 @@ ExprId Parser::parseStructure(const std::string& word, Modifier modifiers, bool 
     return tree_->mkLoop(ExprKind::EWhile, cond, body, pos(p1, pmax(body)));
   }
   return kNoExpr;
+}
+
+ExprId Parser::parseFor(std::int32_t p1) {
+  ensure(TokenKind::TPOpen);
+  NameId var = getIdentName();
+  Token tk = token();
+  if (!tk.isId("in")) unexpected(tk);
+  ExprId it = parseExpr();
+  ensure(TokenKind::TPClose);
+  ExprId body = parseExpr();
+  return tree_->mkFor(var, it, body, pos(p1, pmax(body)));
+}
+
+ExprId Parser::parseFunctionStatement(std::int32_t p1, Modifier modifiers, bool dynamicMark) {
+  Token tk = token();
+  NameId name = kNoName;
+  if (tk.is(TokenKind::TId)) {
+    name = tree_->intern(tk.s);
+  } else {
+    push(std::move(tk));
+  }
+  FunctionDecl d = parseFunctionDecl();
+  return tree_->mkFunction(d.args, d.body, name, d.ret, modifiers, dynamicMark, pos(p1, pmax(d.body)));
+}
+
+ExprId Parser::parseIf(std::int32_t p1) {
+  ensure(TokenKind::TPOpen);
+  ExprId cond = parseExpr();
+  ensure(TokenKind::TPClose);
+  ExprId e1 = parseExpr();
+  ExprId e2 = kNoExpr;
+  Token tk = token();
+  bool semic = false;
+  if (tk.is(TokenKind::TStatement)) {
+    semic = true;
+    tk = token();
+  }
+  if (tk.isId("else")) {
+    e2 = parseExpr();
+  } else {
+    push(std::move(tk));
+    if (semic) push(Token::simple(TokenKind::TStatement));
+  }
+  return tree_->mkIf(ExprKind::EIf, cond, e1, e2, pos(p1, e2 != kNoExpr ? pmax(e2) : lex_->tokenMax));
+}
+
+ExprId Parser::parseNew(std::int32_t p1) {
+  std::string path = getIdent().value_or("");
+  for (;;) {
+    Token tk = token();
+    if (tk.is(TokenKind::TDot)) {
+      path += ".";
+      path += getIdent().value_or("");
+      continue;
+    }
+    if (!tk.is(TokenKind::TPOpen)) unexpected(tk);
+    break;
+  }
+  auto args = parseExprList(TokenKind::TPClose);
+  return tree_->mkNew(tree_->intern(path), args, pos(p1, lex_->tokenMax));
+}
+
+// "public" or "private", then what they mark (perhaps through "inline").
+ExprId Parser::parseAccess(const std::string& w) {
+  bool isPublic = w == "public";
+  std::string next;
+  if (maybe(id("inline"))) {
+    next = "inline";
+  } else {
+    for (const char* follow : {"function", "var", "final"}) {
+      if (maybe(id(follow))) {
+        next = follow;
+        break;
+      }
+    }
+  }
+  if (next.empty()) {
+    unexpected(id(w));
+    return kNoExpr;
+  }
+  Modifier m;
+  m.isPublic = isPublic;
+  if (next == "inline") {
+    Token tk = token();
+    std::string text = tk.is(TokenKind::TId) ? tk.s : std::string();
+    if (text == "function") {
+      m.f = ModifierField::InlineFunc;
+    } else if (text == "final") {
+      m.f = ModifierField::InlineFinal;
+    } else if (text == "var") {
+      m.f = ModifierField::InlineVar;
+    } else {
+      unexpected(id(w));
+      return kNoExpr;
+    }
+    return parseStructure(text, m);
+  }
+  m.f = isPublic ? ModifierField::PublicField : ModifierField::PrivateField;
+  return parseStructure(next, m);
+}
+
+ExprId Parser::parseReturn(std::int32_t p1) {
+  Token tk = token();
+  bool none = tk.is(TokenKind::TStatement);
+  push(std::move(tk));
+  ExprId value = none ? kNoExpr : parseExpr();
+  return tree_->mkUnary(ExprKind::EReturn, value, pos(p1, value != kNoExpr ? pmax(value) : lex_->tokenMax));
+}
+
+ExprId Parser::parseTry(std::int32_t p1) {
+  ExprId body = parseExpr();
+  Token tk = token();
+  if (!tk.isId("catch")) unexpected(tk);
+  ensure(TokenKind::TPOpen);
+  NameId var = getIdentName();
+  tk = token();
+  TypeId type = kNoType;
+  if (tk.is(TokenKind::TDoubleDot) && allowTypes) {
+    type = parseType();
+    ensure(TokenKind::TPClose);
+  }
+  ExprId catchBody = parseExpr();
+  return tree_->mkTry(body, var, type, catchBody, pos(p1, pmax(catchBody)));
 }
 
 ExprId Parser::parseVarRest(bool isFinal, std::int32_t p1, Modifier modifiers) {

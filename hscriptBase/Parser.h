@@ -123,6 +123,14 @@ class Parser : public DirectiveHandler {
   ExprId parseStructure(const std::string& id, Modifier modifiers = {}, bool dynamicMark = false);
   ExprId parseVarRest(bool isFinal, std::int32_t p1, Modifier modifiers);
   ExprId parseSwitch(std::int32_t p1);
+  // The statements parseStructure hands on, from just after their word (at p1).
+  ExprId parseFor(std::int32_t p1);
+  ExprId parseFunctionStatement(std::int32_t p1, Modifier modifiers, bool dynamicMark);
+  ExprId parseIf(std::int32_t p1);
+  ExprId parseNew(std::int32_t p1);
+  ExprId parseAccess(const std::string& w);
+  ExprId parseReturn(std::int32_t p1);
+  ExprId parseTry(std::int32_t p1);
   ExprId parseCaseBody();
   ExprId parseImport(std::int32_t p1);
   // The names of an import after its first one, appended to path; true when a ".*" came.
