@@ -40,99 +40,107 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
   texts_.resize(n);
   consts_.resize(n);
   caches_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    auto id = ExprId(i);
-    const Expr& node = t.node(id);
-    Step& s = steps_[i];
-    s = Step{node.kind, node.op, 0, 0, kNoExpr, kNoExpr, kNoExpr, kNoSymbol};
-    switch (node.kind) {
-      case ExprKind::EConst: {
-        Const c = t.constant(id);
-        switch (c.kind) {
-          case ConstKind::CInt:
-            consts_[i] = runtime::Dynamic(c.i);
-            break;
-          case ConstKind::CFloat:
-            consts_[i] = runtime::Dynamic(c.f);
-            break;
-          case ConstKind::CString:
-            consts_[i] = runtime::Dynamic(runtime::String(c.s));
-            break;
-        }
-        break;
+  for (std::size_t i = 0; i < n; ++i) fillStep(ExprId(i));
+  markArithmetic();
+  passBlockModifiers();
+}
+
+void Program::fillStep(ExprId id) {
+  const Tree& t = *tree_;
+  const Expr& node = t.node(id);
+  Step& s = steps_[std::size_t(id)];
+  s = Step{node.kind, node.op, 0, 0, kNoExpr, kNoExpr, kNoExpr, kNoSymbol};
+  switch (node.kind) {
+    case ExprKind::EConst: {
+      Const c = t.constant(id);
+      switch (c.kind) {
+        case ConstKind::CInt:
+          consts_[std::size_t(id)] = runtime::Dynamic(c.i);
+          break;
+        case ConstKind::CFloat:
+          consts_[std::size_t(id)] = runtime::Dynamic(c.f);
+          break;
+        case ConstKind::CString:
+          consts_[std::size_t(id)] = runtime::Dynamic(runtime::String(c.s));
+          break;
       }
-      case ExprKind::EVar:
-      case ExprKind::EFinal:
-        s.mod = t.modifier(id).encode();
-        break;
-      case ExprKind::EBinop:
-        s.a = unwrapped(t, t.left(id));
-        s.b = unwrapped(t, t.right(id));
-        s.leaves = leafBits(t, s.a, Step::kAConst, Step::kAName) | leafBits(t, s.b, Step::kBConst, Step::kBName);
-        break;
-      case ExprKind::EUnop:
-        s.a = t.child(id);
-        if (t.unopPrefix(id)) s.leaves = Step::kPrefix;
-        break;
-      case ExprKind::EIf:
-      case ExprKind::ETernary:
-        s.a = unwrapped(t, t.cond(id));
-        s.b = t.thenBranch(id);
-        s.c = t.elseBranch(id);
-        break;
-      case ExprKind::ECall:
-        s.a = t.child(id);
-        s.b = unwrapped(t, s.a);
-        s.leaves = leafBits(t, s.b, Step::kBConst, Step::kBName);
-        s.c = addList(t.items(id));
-        break;
-      case ExprKind::EBlock:
-        s.c = addList(t.items(id));
-        break;
-      case ExprKind::EParent:
-        s.a = unwrapped(t, id);
-        break;
-      case ExprKind::EReturn:
-      case ExprKind::EField:
-      case ExprKind::EThrow:
-      case ExprKind::EMeta:
-      case ExprKind::ECheckType:
-        s.a = t.child(id);
-        break;
-      case ExprKind::EWhile:
-      case ExprKind::EDoWhile:
-        s.a = t.cond(id);
-        s.b = t.body(id);
-        break;
-      case ExprKind::EArray:
-        s.a = t.left(id);
-        s.b = t.right(id);
-        break;
-      case ExprKind::ESwitch: {
-        s.a = t.cond(id);
-        s.b = t.switchDefault(id);
-        std::vector<std::int32_t> table;
-        auto cases = t.switchCases(id);
-        for (const SwitchCase& c : cases) {
-          table.push_back(std::int32_t(c.values.size()));
-          table.insert(table.end(), c.values.begin(), c.values.end());
-          table.push_back(c.expr);
-        }
-        s.c = addList(table);
-        s.leaves = 0;
-        break;
+      break;
+    }
+    case ExprKind::EVar:
+    case ExprKind::EFinal:
+      s.mod = t.modifier(id).encode();
+      break;
+    case ExprKind::EBinop:
+      s.a = unwrapped(t, t.left(id));
+      s.b = unwrapped(t, t.right(id));
+      s.leaves = leafBits(t, s.a, Step::kAConst, Step::kAName) | leafBits(t, s.b, Step::kBConst, Step::kBName);
+      break;
+    case ExprKind::EUnop:
+      s.a = t.child(id);
+      if (t.unopPrefix(id)) s.leaves = Step::kPrefix;
+      break;
+    case ExprKind::EIf:
+    case ExprKind::ETernary:
+      s.a = unwrapped(t, t.cond(id));
+      s.b = t.thenBranch(id);
+      s.c = t.elseBranch(id);
+      break;
+    case ExprKind::ECall:
+      s.a = t.child(id);
+      s.b = unwrapped(t, s.a);
+      s.leaves = leafBits(t, s.b, Step::kBConst, Step::kBName);
+      s.c = addList(t.items(id));
+      break;
+    case ExprKind::EBlock:
+      s.c = addList(t.items(id));
+      break;
+    case ExprKind::EParent:
+      s.a = unwrapped(t, id);
+      break;
+    case ExprKind::EReturn:
+    case ExprKind::EField:
+    case ExprKind::EThrow:
+    case ExprKind::EMeta:
+    case ExprKind::ECheckType:
+      s.a = t.child(id);
+      break;
+    case ExprKind::EWhile:
+    case ExprKind::EDoWhile:
+      s.a = t.cond(id);
+      s.b = t.body(id);
+      break;
+    case ExprKind::EArray:
+      s.a = t.left(id);
+      s.b = t.right(id);
+      break;
+    case ExprKind::ESwitch: {
+      s.a = t.cond(id);
+      s.b = t.switchDefault(id);
+      std::vector<std::int32_t> table;
+      auto cases = t.switchCases(id);
+      for (const SwitchCase& c : cases) {
+        table.push_back(std::int32_t(c.values.size()));
+        table.insert(table.end(), c.values.begin(), c.values.end());
+        table.push_back(c.expr);
       }
-      default:
-        break;
+      s.c = addList(table);
+      s.leaves = 0;
+      break;
     }
-    NameId name = t.name(id);
-    if (name >= 0) {
-      s.sym = symbol(name);
-      texts_[i] = Names::text(s.sym);
-    }
+    default:
+      break;
   }
-  // Arithmetic on numbers and names, from the leaves up (a node's operands may have been
-  // made after it when the parser rebalanced operators).
+  NameId name = t.name(id);
+  if (name >= 0) {
+    s.sym = symbol(name);
+    texts_[std::size_t(id)] = Names::text(s.sym);
+  }
+}
+
+// Arithmetic on numbers and names, from the leaves up (a node's operands may have been
+// made after it when the parser rebalanced operators).
+void Program::markArithmetic() {
+  std::size_t n = steps_.size();
   std::vector<std::uint8_t> state(n, 0);  // 0 unknown, 1 being decided, 2 decided
   auto arith = [&](auto& self, ExprId id) -> bool {
     if (id < 0) return false;
@@ -168,8 +176,12 @@ Program::Program(std::shared_ptr<const Tree> tree, ExprId root) : tree_(std::mov
     return yes;
   };
   for (std::size_t i = 0; i < n; ++i) arith(arith, ExprId(i));
-  // A block passes on the modifier of its first direct declaration.
-  for (std::size_t i = 0; i < n; ++i) {
+}
+
+// A block passes on the modifier of its first direct declaration.
+void Program::passBlockModifiers() {
+  const Tree& t = *tree_;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
     auto id = ExprId(i);
     if (t.kind(id) != ExprKind::EBlock) continue;
     for (ExprId c : t.items(id)) {

@@ -103,6 +103,11 @@ class Program {
 
  private:
   std::int32_t addList(std::span<const std::int32_t> items);
+  // The steps are made in three passes: each node's own step, then which are arithmetic
+  // (which needs every step), then the modifiers blocks pass on.
+  void fillStep(ExprId id);
+  void markArithmetic();
+  void passBlockModifiers();
 
   std::shared_ptr<const Tree> tree_;
   ExprId root_;
