@@ -1,6 +1,7 @@
 // The modding guide cannot drift from the game: every file it quotes is the example mod's
 // file byte for byte, every file of the example mod is quoted, and the mod played through
 // play-tool (and its script run by script-tool) prints what the guide says it prints.
+#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/Mods.h"
+#include "backend/Records.h"
+#include "states/SongMetadata.h"
+#include "tests/support/MenuGame.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -117,6 +122,55 @@ TEST_F(ModdingGuidePlay, TheExampleModPrintsWhatTheGuideShows) {
   }
   // The refused write left nothing outside the mods folder.
   EXPECT_FALSE(fs::exists(gameFolder() / "escape.txt"));
+}
+
+// The chart is found by its folder, the song's scripts by the chart's song name.
+TEST_F(ModdingGuidePlay, TheSongNameNotTheChartFolderPicksTheSongsScripts) {
+  const std::string out = playToolRunOf("tests/fixtures/modding-guide/song-field", "songfield", "limitsong");
+  if (HasFailure()) return;
+  EXPECT_NE(out.find("[debug] a script of the folder the song name picks started"), std::string::npos) << out;
+  EXPECT_EQ(out.find("a script beside the chart started"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"ended\":true"), std::string::npos) << out;
+}
+
+// The road the guide gives: the example mod's week lists its song in the week song list,
+// and choosing it there plays the mod's chart on the mod's stage.
+class ModdingGuideMenus : public states::testing::MenuGame {
+ protected:
+  void SetUp() override {
+    MenuGame::SetUp();
+    answeredFlashing();
+    fs::remove(folder_ / "mods");
+    fs::create_directories(folder_ / "mods");
+    if (fs::exists(fs::path(VORTA_GAME_DIR) / "mods/revel"))
+      fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "mods/revel", folder_ / "mods/revel");
+    fs::copy(kSource / kExampleMod, folder_ / "mods/lantern", fs::copy_options::recursive);
+    states::FreeplayState::curSelected = 0;
+    states::FreeplayState::lastDifficultyName = "Normal";
+  }
+  void TearDown() override {
+    states::FreeplayState::destroyFreeplayVocals();
+    MenuGame::TearDown();
+  }
+};
+
+TEST_F(ModdingGuideMenus, TheExampleWeekPutsItsSongInTheWeekSongList) {
+  start(runtime::make<states::FreeplayState>());
+  auto* list = screen<states::FreeplayState>();
+  ASSERT_TRUE(list);
+  int lantern = -1;
+  for (int i = 0; i < list->songs->length(); ++i)
+    if (list->songs->items[i]->songName == "Lantern") lantern = i;
+  ASSERT_GE(lantern, 0) << "the week song list has no Lantern";
+  EXPECT_EQ(list->songs->items[lantern]->folder, "lantern");
+  seconds(1);
+  list->changeSelection(lantern - states::FreeplayState::curSelected, false);
+  EXPECT_EQ(list->diffText->getText(), "NORMAL");  // the week offers its one chart only
+  tap(SDLK_RETURN);
+  ASSERT_TRUE(states::PlayState::SONG.asObject()) << "no chart was loaded";
+  EXPECT_EQ(backend::Records::text(states::PlayState::SONG, "song"), "Lantern");
+  EXPECT_EQ(backend::Records::text(states::PlayState::SONG, "stage"), "lanternhall");
+  EXPECT_EQ(backend::Mods::currentModDirectory, "lantern");
 }
 
 TEST(ModdingGuide, ScriptToolPrintsWhatTheGuideShows) {

@@ -1,6 +1,8 @@
 luaDebugMode = true -- refusals and errors show as debug lines
 
 function onCreatePost()
+  -- The plain pause menu: its "Exit to menu" leads to the song list of every week.
+  setProperty('useMurklePause', false)
   setProperty('dad.scale.x', 1.5)
   debugPrint('dad.scale.x is ' .. getProperty('dad.scale.x'))
 end
