@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -303,6 +304,24 @@ TEST_F(ScriptFileKinds, TheModsOwnFilesSavesAndTheGamesAssetsStillLoad) {
   EXPECT_TRUE(toTheEnd());
   // The settings were written on purpose here.
   savesBefore_ = snapshot(saveRoot_, true);
+}
+
+// A mod's own font and video, named by a script and opened when the script names them.
+TEST_F(ScriptFileKinds, TheModsOwnFontAndVideoOpenFromAScriptCall) {
+  const fs::path video = gameFolder() / "mods/playtest/videos/own.mp4";
+  const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i color=c=blue:size=32x32:rate=25:duration=1 "
+                           "-c:v libx264 -pix_fmt yuv420p '" + video.string() + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  traces.clear();
+  EXPECT_EQ(outcome({"Lua setTextFont", true, Names::Key, "ttf",
+                     "makeLuaText('k', 'text', 100, 0, 0) setTextFont('k', '%s.ttf') addLuaText('k')"
+                     " return getTextFont('k')"},
+                    "own"),
+            "mods/playtest/fonts/own.ttf");
+  EXPECT_EQ(outcome({"Lua startVideo", true, Names::Key, "mp4", "startVideo('%s') return 'started'"}, "own"),
+            "started");
+  EXPECT_FALSE(traced("Video error")) << ::testing::PrintToString(traces);
+  EXPECT_FALSE(traced("Font:")) << ::testing::PrintToString(traces);
 }
 
 }  // namespace
