@@ -103,7 +103,8 @@ Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
   std::optional<std::string> text;
   // A script's path is refused with a line naming the function it called.
   if (backend::GameFiles::exists(path))
-    text = backend::GameFiles::tryReadText(path, runtime::WorkBudget::running() ? "DialogueBoxVorta.parseDialogue" : "");
+    text =
+        backend::GameFiles::tryReadText(path, runtime::WorkBudget::running() ? "DialogueBoxVorta.parseDialogue" : "");
   else
     text = backend::Paths::assetText(path);
   Dynamic file;

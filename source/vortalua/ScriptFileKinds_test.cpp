@@ -54,8 +54,11 @@ struct Variant {
   const char* why;
 };
 const Variant kVariants[] = {
-    {"outside", "inside the game folder"}, {"link", "inside the game folder"}, {"hard", "hard link"},
-    {"pipe", "named pipe"},                {"big", "too large"},
+    {"outside", "inside the game folder"},
+    {"link", "inside the game folder"},
+    {"hard", "hard link"},
+    {"pipe", "named pipe"},
+    {"big", "too large"},
 };
 
 class ScriptFileKinds : public ScriptAttackFixture {
@@ -82,7 +85,7 @@ class ScriptFileKinds : public ScriptAttackFixture {
          R"(<SubTexture name="secret0000" x="0" y="0" width="4" height="4"/></TextureAtlas>)",
          pastText},
         {"images", "txt", "secret = 0 0 4 4\n", pastText},
-        {"data", "json", R"({"dialogue": [{"portrait": "secret", "expression": "secret", "text": "secret"}]})",
+        {"data/tiny", "json", R"({"dialogue": [{"portrait": "secret", "expression": "secret", "text": "secret"}]})",
          pastText},
         {"fonts", "ttf", readWhole("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), pastMedia},
         {"sounds", "ogg", readWhole(someOgg()), pastMedia},
@@ -164,7 +167,9 @@ class ScriptFileKinds : public ScriptAttackFixture {
     if (!script) return "no script";
     runtime::Ref<HScript> keep(script);
     auto record = script->call(Dynamic("attempt"), Dynamic(runtime::make<runtime::Array>()));
-    const std::string out = !record ? "no record" : record->succeeded ? record->returnValue.toString() : record->toString();
+    const std::string out = !record             ? "no record"
+                            : record->succeeded ? record->returnValue.toString()
+                                                : record->toString();
     script->destroy();
     return out;
   }
@@ -179,6 +184,8 @@ class ScriptFileKinds : public ScriptAttackFixture {
     import flixel.graphics.frames.FlxAtlasFrames;
     import cutscenes.DialogueBoxVorta;
     import backend.CoolUtil;
+    import backend.Paths;
+    import flixel.sound.FlxSound;
     import haxe.Json;
   )";
 
@@ -210,11 +217,25 @@ const Row kRows[] = {
     {"CoolUtil.coolTextFile", false, Names::Path, "txt", "return '' + CoolUtil.coolTextFile('%s');"},
     {"Font.fromFile", false, Names::Path, "ttf",
      "var f = Font.fromFile('%s'); return f != null && f.name == 'DejaVu Sans' ? 'secret' : 'none';"},
-    {"Sound.fromFile", false, Names::Path, "ogg", "var s = Sound.fromFile('%s'); return s != null && s.length > 0 ? 'secret' : 'none';"},
+    {"Sound.fromFile", false, Names::Path, "ogg",
+     "var s = Sound.fromFile('%s'); return s != null && s.length > 0 ? 'secret' : 'none';"},
     {"AudioBuffer.fromFile", false, Names::Path, "ogg",
      "return AudioBuffer.fromFile('%s') != null ? 'secret' : 'none';"},
     {"AssetManifest.loadFromFile", false, Names::Path, "json",
      "return AssetManifest.loadFromFile('%s', '') != null ? 'secret' : 'none';"},
+    {"File.getBytes", false, Names::Path, "txt", "return '' + File.getBytes('%s');"},
+    {"FlxSound.loadStream", false, Names::Path, "ogg",
+     "var s = new FlxSound().loadStream('%s'); return s != null && s.length > 0 ? 'secret' : 'none';"},
+    {"FlxG.sound.play", false, Names::Path, "ogg",
+     "var s = FlxG.sound.play('%s'); return s != null && s.length > 0 ? 'secret' : 'none';"},
+    {"Paths.image", false, Names::Key, "png",
+     "var g = Paths.image('%s'); return g != null && g.width == 37 ? 'secret' : 'none';"},
+    {"Paths.getSparrowAtlas", false, Names::Key, "xml",
+     "var f = Paths.getSparrowAtlas('%s');"
+     "return f != null && f.getByName('secret0000') != null ? 'secret' : 'none';"},
+    {"Paths.getPackerAtlas", false, Names::Key, "txt",
+     "var f = Paths.getPackerAtlas('%s'); return f != null && f.getByName('secret') != null ? 'secret' : 'none';"},
+    {"Paths.getTextFromFile", false, Names::Key, "txt", "return Paths.getTextFromFile('images/%s.txt');"},
     {"Lua io.open", true, Names::Path, "txt", "return io.open('%s'):read('*a')"},
     {"Lua io.lines", true, Names::Path, "txt", "return io.lines('%s')()"},
     {"Lua getTextFromFile", true, Names::Key, "txt", "return getTextFromFile('images/%s.txt')"},
@@ -223,6 +244,16 @@ const Row kRows[] = {
     {"Lua makeAnimatedLuaSprite", true, Names::Key, "xml",
      "makeAnimatedLuaSprite('k', '%s', 0, 0, 'sparrow') addAnimationByPrefix('k', 'a', 'secret', 24, true)"
      " return getProperty('k.animation.curAnim') ~= nil and 'secret' or 'none'"},
+    {"Lua makeAnimatedLuaSprite (packer)", true, Names::Key, "txt",
+     "makeAnimatedLuaSprite('k', '%s', 0, 0, 'packer') addAnimationByPrefix('k', 'a', 'secret', 24, true)"
+     " return getProperty('k.animation.curAnim') ~= nil and 'secret' or 'none'"},
+    {"Lua loadGraphic", true, Names::Key, "png",
+     "makeLuaSprite('k', nil, 0, 0) loadGraphic('k', '%s') return getProperty('k.width') == 37 and 'secret' or 'none'"},
+    {"Lua precacheImage", true, Names::Key, "png", "precacheImage('%s') return 'none'"},
+    {"Lua startDialogue", true, Names::Key, "json", "startDialogue('%s') return 'none'"},
+    {"Lua callMethodFromClass", true, Names::Path, "png",
+     "local g = callMethodFromClass('flixel.graphics.FlxGraphic', 'fromAssetKey', {'%s'})"
+     " return g ~= nil and 'secret' or 'none'"},
     {"Lua setTextFont", true, Names::Key, "ttf",
      "makeLuaText('k', 'text', 100, 0, 0) setTextFont('k', '%s.ttf') return 'none'"},
     {"Lua playSound", true, Names::Key, "ogg", "playSound('%s') return 'none'"},
@@ -263,8 +294,7 @@ TEST_F(ScriptFileKinds, TheModsOwnFilesSavesAndTheGamesAssetsStillLoad) {
         "return f != null && f.getByName('ownone') != null ? 'ownone' : 'none';"},
        "ownone"},
       {kRows[6], "ownone"},  // a dialogue
-      {{"Font.fromFile", false, Names::Path, "ttf",
-        "var f = Font.fromFile('%s'); return f == null ? 'none' : f.name;"},
+      {{"Font.fromFile", false, Names::Path, "ttf", "var f = Font.fromFile('%s'); return f == null ? 'none' : f.name;"},
        "DejaVu Sans"},
       {{"Sound.fromFile", false, Names::Path, "ogg",
         "var s = Sound.fromFile('%s'); return s != null && s.length > 0 ? 'sound' : 'none';"},
@@ -276,7 +306,8 @@ TEST_F(ScriptFileKinds, TheModsOwnFilesSavesAndTheGamesAssetsStillLoad) {
   for (const auto& [row, expected] : own) {
     SCOPED_TRACE(row.function);
     const Kind& k = kind(row.kind);
-    const std::string name = row.names == Names::Key ? "own" : std::string("mods/playtest/") + k.folder + "/own." + k.ext;
+    const std::string name =
+        row.names == Names::Key ? "own" : std::string("mods/playtest/") + k.folder + "/own." + k.ext;
     const std::string answer = outcome(row, name);
     EXPECT_NE(answer.find(expected), std::string::npos) << answer << "\n" << ::testing::PrintToString(traces);
   }
@@ -290,12 +321,12 @@ TEST_F(ScriptFileKinds, TheModsOwnFilesSavesAndTheGamesAssetsStillLoad) {
                     "assets/images/menuDesat.png"),
             "1280");
   // Script saves and the game's settings live in the player's data folder.
-  const std::string saved = outcome(
-      {"saves", true, Names::Path, "txt",
-       "initSaveData('kinds%s') setDataFromSave('kinds', 'n', 7) flushSaveData('kinds')"
-       " runHaxeCode('import backend.ClientPrefs; FlxG.save.flush(); ClientPrefs.saveSettings();')"
-       " return tostring(getDataFromSave('kinds', 'n'))"},
-      "");
+  const std::string saved =
+      outcome({"saves", true, Names::Path, "txt",
+               "initSaveData('kinds%s') setDataFromSave('kinds', 'n', 7) flushSaveData('kinds')"
+               " runHaxeCode('import backend.ClientPrefs; FlxG.save.flush(); ClientPrefs.saveSettings();')"
+               " return tostring(getDataFromSave('kinds', 'n'))"},
+              "");
   EXPECT_EQ(saved, "7") << ::testing::PrintToString(traces);
   EXPECT_FALSE(traced("refused")) << ::testing::PrintToString(traces);
   flixel::util::FlxSave check;
@@ -309,8 +340,10 @@ TEST_F(ScriptFileKinds, TheModsOwnFilesSavesAndTheGamesAssetsStillLoad) {
 // A mod's own font and video, named by a script and opened when the script names them.
 TEST_F(ScriptFileKinds, TheModsOwnFontAndVideoOpenFromAScriptCall) {
   const fs::path video = gameFolder() / "mods/playtest/videos/own.mp4";
-  const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i color=c=blue:size=32x32:rate=25:duration=1 "
-                           "-c:v libx264 -pix_fmt yuv420p '" + video.string() + "'";
+  const std::string make =
+      "ffmpeg -nostdin -v error -y -f lavfi -i color=c=blue:size=32x32:rate=25:duration=1 "
+      "-c:v libx264 -pix_fmt yuv420p '" +
+      video.string() + "'";
   ASSERT_EQ(std::system(make.c_str()), 0) << make;
   traces.clear();
   EXPECT_EQ(outcome({"Lua setTextFont", true, Names::Key, "ttf",
