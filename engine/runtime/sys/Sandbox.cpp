@@ -95,7 +95,8 @@ std::optional<fs::path> placeOf(int fd, const std::string& path) {
   char link[PATH_MAX];
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t n = ::readlink(self.c_str(), link, sizeof link - 1);
-  if (n > 0 && link[0] == '/') return fs::path(std::string(link, static_cast<size_t>(n)));
+  if (n > 0 && n < static_cast<ssize_t>(sizeof link) - 1 && link[0] == '/')
+    return fs::path(std::string(link, static_cast<size_t>(n)));
   struct stat open {};
   struct stat named {};
   std::error_code ec;
