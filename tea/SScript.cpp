@@ -222,20 +222,27 @@ void SScript::unregister(const std::string& key) {
 
 void SScript::doFile(const std::string& scriptPath) {
   if (destroyed_ || scriptPath.empty() || isBlank(scriptPath)) return;
-  // A name that is there but is no file (a folder, a named pipe) is no script text
-  // either: running its path as code would only fail, and a pipe would never end.
+  // A name that is there is read from the one file opened and judged here. One that is
+  // no file (a folder, a named pipe) is no script text either: running its path as code
+  // would only fail, and a pipe would never end.
   std::error_code ec;
-  std::string why;
-  if (std::filesystem::exists(std::filesystem::symlink_status(scriptPath, ec)) &&
-      !runtime::sys::RegularFile::check(scriptPath, why)) {
-    runtime::trace("SScript: refused " + scriptPath + " (" + why + "); nothing runs");
-    scriptFile = "";
-    script = "";
-    return;
+  std::optional<std::string> onDisk;
+  if (std::filesystem::exists(std::filesystem::symlink_status(scriptPath, ec))) {
+    runtime::sys::RegularFile file(scriptPath);
+    onDisk = file.readAll();
+    if (!onDisk) {
+      runtime::trace("SScript: refused " + scriptPath + " (" + file.error() + "); nothing runs");
+      scriptFile = "";
+      script = "";
+      return;
+    }
   }
   if (classSupport) loadClassMode(scriptPath);
   std::string text;
-  if (readSource(scriptPath, text)) {
+  if (onDisk) {
+    scriptFile = scriptPath;
+    script = std::move(*onDisk);
+  } else if (readSource(scriptPath, text)) {
     scriptFile = scriptPath;
     script = text;
   } else {
@@ -679,6 +686,7 @@ VORTA_REGISTER(tea::SScript, "tea.SScript", runtime::Object) {
       .staticProp("BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
       .staticMethod("get_BlankReg", [] { return runtime::Dynamic(runtime::make<runtime::EReg>("^[\n\r\t]$", "")); })
       .staticMethod("listScripts", [](const std::string& path, const runtime::Dynamic& exts) {
+        runtime::sys::Sandbox::checkNamedFile(path, "SScript.listScripts");
         auto hosts = SScript::listScripts(path, runtime::ArrayBase::collect(exts, &runtime::Dynamic::toString));
         auto out = runtime::make<runtime::Array>();
         for (auto& h : hosts) out->items.push_back(runtime::Dynamic(h));

@@ -15,6 +15,7 @@
 
 #include "backend/ClientPrefs.h"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 #include "vortalua/BopkinLua.h"
 #include "tests/support/ContentFolder.h"
 
@@ -215,6 +216,9 @@ TEST_F(Presence, NoChatClientIsReportedAndTheGameGoesOn) {
 TEST_F(Presence, LuaScriptsChangeThePresenceAndTheId) {
   const auto script =
       std::filesystem::temp_directory_path() / ("vorta-presence-" + std::to_string(::getpid()) + ".lua");
+  // A script reads only inside its game folder, which is the temporary folder here.
+  const std::filesystem::path root = runtime::sys::Sandbox::root();
+  runtime::sys::Sandbox::setRoot(script.parent_path());
   auto run = [&](const std::string& text) {
     { std::ofstream(script) << text; }
     runtime::make<vortalua::BopkinLua>(runtime::Dynamic(script.string()));
@@ -228,6 +232,7 @@ TEST_F(Presence, LuaScriptsChangeThePresenceAndTheId) {
   EXPECT_EQ(DiscordClient::clientID(), "999");
   run("changeDiscordClientID()");
   EXPECT_EQ(DiscordClient::clientID(), DiscordClient::_defaultID);
+  runtime::sys::Sandbox::setRoot(root);
   std::filesystem::remove(script);
 }
 

@@ -4,6 +4,7 @@
 
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/RegularFile.h"
 #include "runtime/sys/Sandbox.h"
@@ -56,6 +57,13 @@ std::string GameFiles::readText(std::string_view path, std::string_view scriptAc
 std::vector<std::string> GameFiles::listDirectory(std::string_view path) {
   std::vector<std::string> names;
   std::error_code ec;
+  // During a script call a folder is listed only where a script may read, as its files are.
+  if (runtime::WorkBudget::running()) try {
+      runtime::sys::Sandbox::checkRead(fs::absolute(toPath(path), ec).string(), "list a folder");
+    } catch (const runtime::ScriptError& e) {
+      runtime::trace(e.what());
+      return names;
+    }
   fs::directory_iterator it(toPath(path), ec);
   if (ec) return names;
   for (const auto& entry : it) names.push_back(entry.path().filename().string());

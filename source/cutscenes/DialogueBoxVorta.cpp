@@ -17,9 +17,9 @@
 #include "runtime/Anon.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "runtime/Trace.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 
 namespace cutscenes {
 
@@ -101,8 +101,10 @@ Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
   // A file that cannot be read (a folder, a pipe) or holds no record (cut short, junk)
   // is an empty dialogue, after a line naming it.
   std::optional<std::string> text;
+  // A script's path is refused with a line naming the function it called.
   if (backend::GameFiles::exists(path))
-    text = backend::GameFiles::tryReadText(path);
+    text =
+        backend::GameFiles::tryReadText(path, runtime::WorkBudget::running() ? "DialogueBoxVorta.parseDialogue" : "");
   else
     text = backend::Paths::assetText(path);
   Dynamic file;

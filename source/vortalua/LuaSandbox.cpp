@@ -452,11 +452,13 @@ bool LuaSandbox::pushChecked(lua_State* L, const char* path, size_t length, Acce
     const fs::path resolved = writes ? runtime::sys::Sandbox::checkWrite(given, action)
                                      : runtime::sys::Sandbox::checkRead(given, action);
     // A file opened for reading is judged as every script read is (a regular file with
-    // one name); a missing name or a folder is left to the library, as it always was.
+    // one name, no larger than a text read whole may be, since the handle's read("*a")
+    // takes it whole); a missing name or a folder is left to the library, as it always was.
     if (access == Access::OpenRead) {
       std::error_code ec;
       const fs::file_status status = fs::symlink_status(resolved, ec);
-      if (fs::exists(status) && !fs::is_directory(status)) runtime::sys::Sandbox::openRead(given, action);
+      if (fs::exists(status) && !fs::is_directory(status))
+        runtime::sys::Sandbox::openRead(given, action, runtime::sys::RegularFile::kTextLimit);
     }
     if (access == Access::OpenWrite) {
       std::error_code ec;

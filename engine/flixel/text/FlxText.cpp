@@ -10,6 +10,7 @@
 #include "lime/text/Font.h"
 #include "openfl/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/WorkBudget.h"
 
 namespace flixel::text {
 
@@ -67,6 +68,9 @@ std::string FlxText::getFont() const { return lime::text::Font::displayName(font
 void FlxText::setFont(const std::string& font) {
   if (!assign(font_, font)) return;
   format_.font = font;
+  // A font a script names is opened now, inside the script's call, where the file is
+  // judged: the layout that uses it comes later, as the game's own work.
+  if (runtime::WorkBudget::running() && !font.empty()) lime::text::Font::find(font);
   changed();
 }
 

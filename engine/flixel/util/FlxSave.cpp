@@ -12,9 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,6 +33,7 @@
 #include "runtime/sys/AtomicFile.h"
 #include "runtime/sys/DiskQuota.h"
 #include "runtime/sys/RegularFile.h"
+#include "runtime/sys/Sandbox.h"
 
 namespace flixel::util {
 
@@ -239,20 +238,21 @@ Dynamic revive(const Dynamic& v) {
 
 enum class SaveFile { Missing, NotRegular, Read };
 
-// The save file's text. Only a regular file is opened: a pipe would block the game
-// until something wrote to it, a device could be endless.
+// The save file's text, opened once. Only a regular file is read: a pipe would block
+// the game until something wrote to it, a device could be endless. The player's data
+// folder lies outside the game folder; a script reaches its saves (and a script call
+// the game's settings) only through here, so the file is the game's own while it opens.
 SaveFile readSaveFile(const std::string& file, std::string& text, std::string& why) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file, ec))) return SaveFile::Missing;
-  std::ifstream in;
-  if (runtime::sys::RegularFile::check(file, why)) in.open(file, std::ios::binary);
-  if (!in.is_open() || !in) {
-    if (why.empty()) why = "cannot open " + file;
+  const runtime::sys::Sandbox::GameOwned own(file);
+  runtime::sys::RegularFile in(file);
+  std::optional<std::string> read = in.readAll(runtime::sys::RegularFile::kMediaLimit);
+  if (!read) {
+    why = in.error().empty() ? "cannot open " + file : in.error();
     return SaveFile::NotRegular;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
+  text = std::move(*read);
   return SaveFile::Read;
 }
 

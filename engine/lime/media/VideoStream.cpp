@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 #include <mutex>
+#include <optional>
 
 #include "lime/media/AudioDevice.h"
 #include "runtime/sys/RegularFile.h"
@@ -25,7 +26,7 @@ constexpr unsigned kMaxSide = 8192;
 struct Vlc {
   decltype(&::libvlc_audio_set_volume) audio_set_volume;
   decltype(&::libvlc_event_attach) event_attach;
-  decltype(&::libvlc_media_new_path) media_new_path;
+  decltype(&::libvlc_media_new_fd) media_new_fd;
   decltype(&::libvlc_media_player_event_manager) media_player_event_manager;
   decltype(&::libvlc_media_player_get_length) media_player_get_length;
   decltype(&::libvlc_media_player_get_state) media_player_get_state;
@@ -50,7 +51,7 @@ const Vlc* openVlc() {
     static Vlc v;
     library.take(v.audio_set_volume, "libvlc_audio_set_volume");
     library.take(v.event_attach, "libvlc_event_attach");
-    library.take(v.media_new_path, "libvlc_media_new_path");
+    library.take(v.media_new_fd, "libvlc_media_new_fd");
     library.take(v.media_player_event_manager, "libvlc_media_player_event_manager");
     library.take(v.media_player_get_length, "libvlc_media_player_get_length");
     library.take(v.media_player_get_state, "libvlc_media_player_get_state");
@@ -111,6 +112,8 @@ struct VideoStream::Handles {
   libvlc_media_player_t* player = nullptr;
   // The callbacks' opaque pointer: holds the shared state until the player is released.
   std::shared_ptr<Shared> keep;
+  // The video file, open for the player's whole life (libvlc reads it by its descriptor).
+  std::optional<runtime::sys::RegularFile> file;
 };
 
 namespace {
@@ -171,11 +174,12 @@ bool VideoStream::play(const std::string& path, std::string* error) {
     return false;
   };
   stop();
-  std::string why;
-  if (!runtime::sys::RegularFile::check(path, why)) return fail("no video file at " + path + ": " + why);
+  // The file judged is the file played: libvlc is handed the open descriptor.
+  runtime::sys::RegularFile file(path);
+  if (!file.ok()) return fail("no video file at " + path + ": " + file.error());
   libvlc_instance_t* instance = vlcInstance();
   if (!instance) return fail("libvlc could not start");
-  libvlc_media_t* media = vlc().media_new_path(instance, path.c_str());
+  libvlc_media_t* media = vlc().media_new_fd(instance, file.descriptor());
   if (!media) return fail("libvlc cannot open " + path);
   libvlc_media_player_t* player = vlc().media_player_new_from_media(media);
   vlc().media_release(media);
@@ -186,6 +190,7 @@ bool VideoStream::play(const std::string& path, std::string* error) {
   handles_ = std::make_unique<Handles>();
   handles_->player = player;
   handles_->keep = shared_;
+  handles_->file = std::move(file);
   void* opaque = shared_.get();
   vlc().video_set_callbacks(player, lockPicture, unlockPicture, displayPicture, opaque);
   vlc().video_set_format_callbacks(player, formatSetup, nullptr);

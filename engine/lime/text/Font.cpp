@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "runtime/ClassBuilder.h"
@@ -28,12 +29,24 @@ FT_Library library() {
 }
 
 // The engine's built-in fonts are freely licensed system font files (Debian packages).
+constexpr const char* kBuiltIn[][2] = {
+    {Font::kDefaultName, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {Font::kDebuggerName, "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+};
+
 std::unordered_map<std::string, std::string>& families() {
-  static std::unordered_map<std::string, std::string> f = {
-      {Font::kDefaultName, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-      {Font::kDebuggerName, "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
-  };
+  static std::unordered_map<std::string, std::string> f = [] {
+    std::unordered_map<std::string, std::string> built;
+    for (const auto& [name, file] : kBuiltIn) built[name] = file;
+    return built;
+  }();
   return f;
+}
+
+// The built-in fonts lie outside the game folder, yet a script's first text loads them:
+// they are the game's own wherever they are opened from.
+bool builtIn(const std::string& path) {
+  return std::any_of(std::begin(kBuiltIn), std::end(kBuiltIn), [&](const auto& font) { return path == font[1]; });
 }
 
 std::unordered_map<std::string, runtime::Ref<Font>>& openFonts() {
@@ -58,6 +71,9 @@ uint64_t glyphKey(uint32_t codepoint, int size, bool bold, bool italic) {
          uint64_t(italic) << 63;
 }
 
+// " (<why>)" when there is a reason to tell.
+std::string because(const std::string& why) { return why.empty() ? "" : " (" + why + ")"; }
+
 }  // namespace
 
 Font::~Font() {
@@ -65,24 +81,49 @@ Font::~Font() {
 }
 
 runtime::Ref<Font> Font::fromFile(const std::string& path) {
-  auto f = open(path);
-  if (!f) traceOnce("file:" + canonical(path), "Font: cannot open font file " + path);
+  std::string why;
+  auto f = open(path, why);
+  if (!f) traceOnce("file:" + canonical(path), "Font: cannot open font file " + path + because(why));
   return f;
 }
 
-runtime::Ref<Font> Font::open(const std::string& path) {
+runtime::Ref<Font> Font::open(const std::string& path, std::string& why) {
   // Texts ask for their font every time they are laid out: the path as given is looked
   // up first, without touching the file system.
   static std::unordered_map<std::string, runtime::Ref<Font>> byGivenPath;
   if (auto it = byGivenPath.find(path); it != byGivenPath.end()) return it->second;
+  // A name refused during a script call stays refused: the text that names it is laid
+  // out later, as the game's own work, and must not open it then.
+  static std::unordered_map<std::string, std::string> refusedGivenPaths;
+  if (auto refused = refusedGivenPaths.find(path); refused != refusedGivenPaths.end()) {
+    why = refused->second;
+    return nullptr;
+  }
   const std::string key = canonical(path);
   auto& open = openFonts();
   if (auto it = open.find(key); it != open.end()) return byGivenPath[path] = it->second;
-  FT_Face face = nullptr;
-  std::string why;
-  if (!library() || !runtime::sys::RegularFile::check(path, why) || FT_New_Face(library(), path.c_str(), 0, &face) != 0)
-    return nullptr;
+  if (!library()) return nullptr;
+  // The file judged is the file FreeType reads: it is opened once and read whole.
+  std::optional<std::string> bytes;
+  {
+    std::optional<runtime::sys::Sandbox::GameOwned> own;
+    if (builtIn(path)) own.emplace(path);
+    runtime::sys::RegularFile file(path);
+    bytes = file.readAll(runtime::sys::RegularFile::kMediaLimit);
+    if (!bytes) {
+      why = file.error();
+      if (!file.refusal().empty()) refusedGivenPaths.emplace(path, why);
+      return nullptr;
+    }
+  }
   auto f = runtime::make<Font>();
+  f->bytes_ = std::move(*bytes);
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(f->bytes_.data()),
+                         static_cast<FT_Long>(f->bytes_.size()), 0, &face) != 0) {
+    why = "not a font FreeType can read";
+    return nullptr;
+  }
   f->face_ = face;
   f->path = path;
   f->name = face->family_name ? face->family_name : path;
@@ -115,8 +156,9 @@ runtime::Ref<Font> Font::find(const std::string& nameOrPath) {
   if (nameOrPath.empty()) return defaultFont();
   auto fam = families().find(nameOrPath);
   const std::string& path = fam != families().end() ? fam->second : nameOrPath;
-  if (auto f = open(path)) return f;
-  traceOnce("find:" + nameOrPath, "Font: \"" + nameOrPath + "\" not found, using the default font");
+  std::string why;
+  if (auto f = open(path, why)) return f;
+  traceOnce("find:" + nameOrPath, "Font: \"" + nameOrPath + "\" not found" + because(why) + ", using the default font");
   return defaultFont();
 }
 

@@ -59,8 +59,11 @@ class Font : public runtime::Object {
   static std::vector<std::string> registeredNames();
 
  private:
-  static runtime::Ref<Font> open(const std::string& path);  // null, silently, when it fails
+  // Null, with the reason in `why`, when it fails.
+  static runtime::Ref<Font> open(const std::string& path, std::string& why);
   void setSize(int size) const;
+  // The font file as read once; FreeType reads the face from it for as long as it lives.
+  std::string bytes_;
   void* face_ = nullptr;  // FT_Face
   mutable int currentSize_ = -1;
   std::unordered_map<uint64_t, Glyph> glyphs_;

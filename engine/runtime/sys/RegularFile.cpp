@@ -9,6 +9,9 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/WorkBudget.h"
+#include "runtime/sys/Sandbox.h"
+
 namespace runtime::sys {
 
 namespace {
@@ -25,7 +28,7 @@ std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) 
 
 }  // namespace
 
-RegularFile::RegularFile(const std::string& path, Follow follow) : path_(path) {
+RegularFile::RegularFile(const std::string& path, Follow follow, std::uint64_t cap) : path_(path) {
   int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
   if (follow == Follow::NoFinalLink) flags |= O_NOFOLLOW;
   fd_ = ::open(path.c_str(), flags);
@@ -45,6 +48,12 @@ RegularFile::RegularFile(const std::string& path, Follow follow) : path_(path) {
   }
   size_ = static_cast<std::uint64_t>(info.st_size);
   links_ = static_cast<std::uint64_t>(info.st_nlink);
+  if (!WorkBudget::running()) return;
+  std::string why = Sandbox::judgeOpen(fd_, path, links_);
+  if (why.empty() && size_ > cap) why = tooLarge(path, size_, cap);
+  if (why.empty()) return;
+  fail("refused \"" + path + "\": " + why);
+  refusal_ = std::move(why);
 }
 
 RegularFile::~RegularFile() { close(); }
@@ -54,7 +63,8 @@ RegularFile::RegularFile(RegularFile&& other) noexcept
       fd_(std::exchange(other.fd_, -1)),
       size_(other.size_),
       links_(other.links_),
-      error_(std::move(other.error_)) {}
+      error_(std::move(other.error_)),
+      refusal_(std::move(other.refusal_)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
   if (this != &other) {
@@ -64,6 +74,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     size_ = other.size_;
     links_ = other.links_;
     error_ = std::move(other.error_);
+    refusal_ = std::move(other.refusal_);
   }
   return *this;
 }
@@ -81,7 +92,7 @@ void RegularFile::fail(std::string why) {
 std::optional<std::string> RegularFile::readAll(std::uint64_t limit) {
   if (!ok()) return std::nullopt;
   if (size_ > limit) {
-    fail("too large to read: " + path_ + " (" + megabytes(size_) + ", at most " + megabytes(limit) + ")");
+    fail(tooLarge(path_, size_, limit));
     return std::nullopt;
   }
   std::string text(static_cast<size_t>(size_), '\0');
@@ -115,6 +126,10 @@ std::FILE* RegularFile::release() {
   std::FILE* file = ::fdopen(fd_, "rb");
   if (file) fd_ = -1;
   return file;
+}
+
+std::string RegularFile::tooLarge(const std::string& path, std::uint64_t size, std::uint64_t limit) {
+  return "too large to read: " + path + " (" + megabytes(size) + ", at most " + megabytes(limit) + ")";
 }
 
 bool RegularFile::check(const std::string& path, std::string& error) {

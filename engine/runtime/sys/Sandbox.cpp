@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <vector>
 
@@ -81,6 +83,33 @@ fs::path& rootPath() {
 // Taken when the library loads, before anything can change the working folder.
 const fs::path& kRootAtStart = rootPath();
 
+// The innermost place the game holds open for its own reads.
+const Sandbox::GameOwned*& ownedPlaces() {
+  static const Sandbox::GameOwned* innermost = nullptr;
+  return innermost;
+}
+
+// Where the open file lies: the system's own name for the descriptor. Without /proc the
+// name given is resolved, and taken only when it is still the very file that is open.
+std::optional<fs::path> placeOf(int fd, const std::string& path) {
+  char link[PATH_MAX];
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(self.c_str(), link, sizeof link - 1);
+  if (n > 0 && n < static_cast<ssize_t>(sizeof link) - 1 && link[0] == '/')
+    return fs::path(std::string(link, static_cast<size_t>(n)));
+  struct stat open {};
+  struct stat named {};
+  std::error_code ec;
+  try {
+    const fs::path real = realPath(fs::absolute(path, ec)).path;
+    if (::fstat(fd, &open) == 0 && ::stat(real.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+        open.st_ino == named.st_ino)
+      return real;
+  } catch (const ScriptError&) {
+  }
+  return std::nullopt;
+}
+
 [[noreturn]] void refuse(std::string_view action, std::string_view path, std::string_view why) {
   throw ScriptError(std::string(action) + ": refused \"" + std::string(path) + "\": " + std::string(why));
 }
@@ -133,21 +162,50 @@ fs::path Sandbox::checkRead(std::string_view path, std::string_view action) {
   return target.path;
 }
 
-RegularFile Sandbox::openRead(std::string_view path, std::string_view action) {
+RegularFile Sandbox::openRead(std::string_view path, std::string_view action, std::uint64_t cap) {
   const fs::path target = checkRead(path, action);
-  RegularFile file(target.string(), RegularFile::Follow::NoFinalLink);
-  if (!file.ok()) refuse(action, path, file.error());
-  if (file.links() > 1 && !root().empty() && within(target, realPath(root() / "mods").path, false))
-    refuse(action, path, "it is a hard link (" + std::to_string(file.links()) + " names)");
+  RegularFile file(target.string(), RegularFile::Follow::NoFinalLink, cap);
+  if (!file.ok()) refuse(action, path, file.refusal().empty() ? file.error() : file.refusal());
+  // Judged here as well when no script call runs (a script's own file, loaded by the game).
+  if (const std::string why = judgeOpen(file.descriptor(), target.string(), file.links()); !why.empty())
+    refuse(action, path, why);
+  if (file.size() > cap) refuse(action, path, RegularFile::tooLarge(target.string(), file.size(), cap));
   return file;
 }
 
 std::string Sandbox::readText(std::string_view path, std::string_view action, std::uint64_t limit) {
-  RegularFile file = openRead(path, action);
+  RegularFile file = openRead(path, action, limit);
   std::optional<std::string> text = file.readAll(limit);
   if (!text) refuse(action, path, file.error());
   return std::move(*text);
 }
+
+std::string Sandbox::judgeOpen(int fd, const std::string& path, std::uint64_t links) {
+  if (root().empty()) return {};
+  const std::optional<fs::path> place = placeOf(fd, path);
+  if (!place) return "where it lies cannot be told";
+  const fs::path mods = realPath(root() / "mods").path;
+  if (within(*place, root(), false) || within(*place, realPath(root() / "assets").path, false) ||
+      within(*place, mods, false)) {
+    if (links > 1 && within(*place, mods, false)) return "it is a hard link (" + std::to_string(links) + " names)";
+    return {};
+  }
+  for (const GameOwned* owned = ownedPlaces(); owned; owned = owned->outer_)
+    if (within(*place, owned->place_, false)) return {};
+  return "scripts may only read inside the game folder";
+}
+
+Sandbox::GameOwned::GameOwned(const fs::path& place) : outer_(ownedPlaces()) {
+  std::error_code ec;
+  try {
+    place_ = realPath(fs::absolute(place, ec)).path;
+  } catch (const ScriptError&) {
+    place_ = fs::absolute(place, ec).lexically_normal();
+  }
+  ownedPlaces() = this;
+}
+
+Sandbox::GameOwned::~GameOwned() { ownedPlaces() = outer_; }
 
 void Sandbox::checkNamedFile(std::string_view pathOrText, std::string_view action) {
   // The loader opens the name as C text: whatever follows a NUL does not count.

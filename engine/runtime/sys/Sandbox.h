@@ -5,8 +5,13 @@
 // links cannot leave the game folder. Reads must land inside the game folder (the
 // root), writes inside its "mods/" folder, and a write whose final name is a link is
 // refused. Relative paths are taken from the root, not from the working folder.
-// The game's own C++ code uses std::filesystem directly and is not affected.
+// The named checks give the line that names the function a script called; the layer
+// beneath them is RegularFile, which has every file opened during a script call judged
+// here on its open descriptor (judgeOpen), whichever code opened it.
+// The game's own C++ code outside script calls is not affected.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +37,9 @@ class Sandbox {
   // refused too: a hard link looks like the mod's own file wherever its content lies,
   // and mods are unpacked there (the game's own assets are never judged so). Any
   // refusal is a ScriptError naming the action, the path and the reason.
-  static RegularFile openRead(std::string_view path, std::string_view action);
+  // A file larger than `cap` is refused as well.
+  static RegularFile openRead(std::string_view path, std::string_view action,
+                              std::uint64_t cap = RegularFile::kMediaLimit);
   // The whole text of that file, at most `limit` bytes (a larger one is refused).
   static std::string readText(std::string_view path, std::string_view action,
                               std::uint64_t limit = RegularFile::kTextLimit);
@@ -40,6 +47,29 @@ class Sandbox {
   // an asset id). When it names a file, folder or link that is there (as the loader would
   // open it, from the working folder), it must pass checkRead; otherwise it passes.
   static void checkNamedFile(std::string_view pathOrText, std::string_view action);
+
+  // A file opened during a script call, judged where it really lies (taken from the open
+  // descriptor, so no link or rename between a check and the open can move it): inside
+  // the game folder (or a place the game holds open with GameOwned), and when inside
+  // "mods/", with one name. Returns why it is refused, "" when it may be read.
+  static std::string judgeOpen(int fd, const std::string& path, std::uint64_t links);
+
+  // While one lives, the game reads a file of its own that lies outside the game folder
+  // (the player's saves and settings through the save store, a built-in font): what lies
+  // at or below `place` passes judgeOpen. The game's code makes one around its own open
+  // only; no script runs while it lives.
+  class GameOwned {
+   public:
+    explicit GameOwned(const std::filesystem::path& place);
+    ~GameOwned();
+    GameOwned(const GameOwned&) = delete;
+    GameOwned& operator=(const GameOwned&) = delete;
+
+   private:
+    friend class Sandbox;
+    std::filesystem::path place_;
+    const GameOwned* outer_;
+  };
 };
 
 }  // namespace runtime::sys

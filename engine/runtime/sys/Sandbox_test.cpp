@@ -8,11 +8,13 @@
 #include <fstream>
 
 #include "runtime/ScriptError.h"
+#include "runtime/WorkBudget.h"
 #include "tests/runtime/SandboxFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using runtime::sys::RegularFile;
 using runtime::sys::Sandbox;
 
 // The game folder with a mod holding links of every kind, and a folder beside it that
@@ -144,6 +146,53 @@ TEST_F(SandboxCheck, ScriptReadsRefuseHardLinksInModsPipesAndLinksOut) {
   EXPECT_EQ(Sandbox::readText("assets/shared-again.txt", "test"), "shared");
   EXPECT_EQ(Sandbox::readText("mods/m/alias.txt", "test"), "own");
   EXPECT_THROW(Sandbox::readText("mods/m/own.txt", "test", 2), runtime::ScriptError);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever code opens a file while a script call runs, the file is judged where it lies;
+// outside a call the game opens what it likes.
+TEST_F(SandboxCheck, EveryFileOpenedDuringAScriptCallIsJudgedOnItsDescriptor) {
+  fs::create_hard_link(outside_ / "secret.txt", root_ / "mods/m/hard.txt");
+  write("mods/m/big.txt", "b");
+  fs::resize_file(root_ / "mods/m/big.txt", RegularFile::kMediaLimit + 1);
+  const std::pair<std::string, const char*> cases[] = {
+      {at("mods/m/own.txt"), nullptr},
+      {at("assets/a.txt"), nullptr},
+      {at("mods/m/alias.txt"), nullptr},
+      {(outside_ / "secret.txt").string(), "scripts may only read inside the game folder"},
+      {at("mods/m/out.txt"), "scripts may only read inside the game folder"},
+      {at("mods/m/relOut.txt"), "scripts may only read inside the game folder"},
+      {at("mods/m/hard.txt"), "it is a hard link (2 names)"},
+      {at("mods/m/big.txt"), "too large to read"},
+  };
+  const std::string script = "m.lua", hook = "onCreate";
+  {
+    const runtime::WorkBudget::Call call(script, hook);
+    for (const auto& [path, why] : cases) {
+      RegularFile file(path);
+      if (!why) {
+        EXPECT_TRUE(file.ok()) << path << ": " << file.error();
+        continue;
+      }
+      EXPECT_FALSE(file.ok()) << path;
+      EXPECT_NE(file.refusal().find(why), std::string::npos) << path << ": " << file.refusal();
+      EXPECT_NE(file.error().find("refused \"" + path + "\""), std::string::npos) << file.error();
+    }
+    // The game's own store may hold a place outside open for its own reads, for as long
+    // as it opens them.
+    {
+      const Sandbox::GameOwned own(outside_ / "secret.txt");
+      EXPECT_EQ(RegularFile((outside_ / "secret.txt").string()).readAll(), "secret");
+      EXPECT_FALSE(RegularFile((outside_ / "dir").string()).ok());
+    }
+    EXPECT_FALSE(RegularFile((outside_ / "secret.txt").string()).ok());
+  }
+  // Outside a script call nothing changes.
+  EXPECT_EQ(RegularFile((outside_ / "secret.txt").string()).readAll(), "secret");
+  EXPECT_EQ(RegularFile(at("mods/m/hard.txt")).readAll(), "secret");
 }
 
 }  // namespace

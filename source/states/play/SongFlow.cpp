@@ -98,7 +98,9 @@ void SongFlow::startVideo(PlayState& p, const std::string& name) {
   p.inCutscene = true;
   const std::string path = backend::Paths::video(name);
   std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+  // A name that is there but cannot be played (a pipe, a folder, a file a script may not
+  // read) goes to the player, which says why; the song goes on either way.
+  if (path.empty() || !std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
     p.startAndEnd();
     return;
   }
