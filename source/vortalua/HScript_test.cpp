@@ -111,6 +111,15 @@ TEST_F(HScripts, ScriptsThatFailToStartAreReportedAndLeaveNothingBehind) {
   EXPECT_FALSE(traced("initialized sscript interp"));
 }
 
+// A hook that fails names its script and the hook, once per failing call.
+TEST_F(HScripts, AFailingHookNamesItsScript) {
+  ASSERT_TRUE(start("failsInUpdate", "function onUpdate(elapsed) { throw 'update broke'; }"));
+  traces.clear();
+  frames(3);
+  EXPECT_TRUE(traced("ERROR (hx/failsInUpdate.hx: onUpdate) - update broke")) << ::testing::PrintToString(traces);
+  EXPECT_FALSE(traced("null")) << ::testing::PrintToString(traces);
+}
+
 TEST_F(HScripts, APathStartsOnceAndHooksReachTheScript) {
   std::filesystem::create_directories(gameFolder() / "mods/playtest/hx");
   std::ofstream(gameFolder() / "mods/playtest/hx/hooked.hx") << R"(
