@@ -317,7 +317,17 @@ int pushModuleLoader(lua_State* L, const char* name, size_t length) {
       lua_pushstring(L, search.error.c_str());
     }
   }
-  if (!found) return 1;
+  if (!found) {
+    // A script that points package.cpath somewhere learns why nothing there is tried.
+    pushPackageField(L, "cpath");
+    const bool cpath = lua_isstring(L, -1) && lua_objlen(L, -1) > 0;
+    lua_pop(L, 1);
+    if (cpath) {
+      lua_pushliteral(L, "\n\tno C module is loaded: package.cpath is not searched");
+      lua_concat(L, 2);
+    }
+    return 1;
+  }
   if (loadText(L, lua_tostring(L, -2), 0) != 0) {
     lua_pushfstring(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, -2) + 1,
                     lua_tostring(L, -1));
