@@ -207,6 +207,11 @@ TEST_F(LuaEscape, AttacksEndInAnErrorOrANilAndTouchNothingOutside) {
       {"package.path to a binary chunk", "package.path = 'mods/playtest/?.lua' return require('bcmod')",
        "binary chunks are not allowed"},
       {"package.path that is no text", "package.path = {} return require('util')", "'package.path' must be a string"},
+      // A search path too long to walk ends at once.
+      {"a search path of millions of entries", "package.path = string.rep(';;', 1000000) return require('nothing')",
+       "package.path has more than 256 entries"},
+      {"a module name longer than any path", "package.path = string.rep('?', 5000) return require('x')",
+       "the name would be too long"},
       {"package.cpath", "package.cpath = OUTSIDE .. '/?.so' return require('evilc')",
        "no C module is loaded: package.cpath is not searched"},
       {"package.loaders",
@@ -379,6 +384,11 @@ TEST_F(LuaEscape, ModsKeepTheirModulesChunksAndFiles) {
        "local m = require('util') package.path = saved return m.from end)()",
        "mod"},
       {"package.path", "mods/playtest/?.lua;mods/playtest/?/init.lua;./?.lua;./?/init.lua"},
+      // A long search path, as a mod with many library folders writes, is walked to its end.
+      {"(function() local saved = package.path package.path = string.rep('nowhere/?.lua;', 250) .. "
+       "'mods/playtest/?.lua' package.loaded.util = nil local m = require('util') package.path = saved "
+       "return m.from end)()",
+       "mod"},
   };
   for (const auto& [code, expected] : cases) EXPECT_EQ(call(*s, "eval", {Dynamic(code)}).toString(), expected) << code;
   EXPECT_EQ(call(*s, "inOwnEnvironment").toString(), "mine,mine");

@@ -1,5 +1,6 @@
 #include "vortalua/LuaLoader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -213,12 +214,53 @@ std::string defaultSearchPath(const std::string& scriptPath) {
   return path + "./?.lua;./?/init.lua";
 }
 
-// Each template of `path` (";" between them, ";;" for the default path) with every "?"
-// replaced by the module's path. Each candidate goes through the scripts' read check:
-// one outside the game folder is refused without being looked at, one that is not
-// there is passed over, and the first one that is there is the module, read whole as a
-// regular file (a pipe, a folder or a hard link out of the mod is refused, not passed
-// over).
+// At most this many entries of a search path are tried: far more than any search path
+// lists, while a script's path of millions of entries would hold the game inside one
+// call, where no instruction count reaches.
+constexpr size_t kMaxSearchEntries = 256;
+// A candidate longer than this names no file (the system takes no longer path).
+constexpr size_t kMaxCandidate = 4096;
+
+// The entries of a search path (";" between them, ";;" for the default path), at most
+// kMaxSearchEntries; `cut` says whether more were left out.
+std::vector<std::string> searchEntries(const std::string& path, const std::string& scriptPath, bool& cut) {
+  std::vector<std::string> entries;
+  cut = false;
+  std::string piece;
+  auto keep = [&](std::string entry) {
+    if (entry.empty()) return;
+    if (entries.size() == kMaxSearchEntries) {
+      cut = true;
+      return;
+    }
+    entries.push_back(std::move(entry));
+  };
+  for (size_t at = 0; at < path.size() && !cut; ++at) {
+    if (path[at] != ';') {
+      piece += path[at];
+      continue;
+    }
+    keep(std::move(piece));
+    piece.clear();
+    if (at + 1 < path.size() && path[at + 1] == ';') {
+      const std::string fallback = defaultSearchPath(scriptPath);
+      for (size_t from = 0; from <= fallback.size() && !cut;) {
+        const size_t end = std::min(fallback.find(';', from), fallback.size());
+        keep(fallback.substr(from, end - from));
+        from = end + 1;
+      }
+      ++at;
+    }
+  }
+  keep(std::move(piece));
+  return entries;
+}
+
+// Each entry of the search path with every "?" replaced by the module's path. Each
+// candidate goes through the scripts' read check: one outside the game folder is refused
+// without being looked at, one that is not there is passed over, and the first one that
+// is there is the module, read whole as a regular file (a pipe, a folder or a hard link
+// out of the mod is refused, not passed over).
 ModuleSearch searchModule(std::string_view name, const std::string& path, const std::string& scriptPath) {
   ModuleSearch search;
   const std::string quoted = "module '" + std::string(name) + "' not found:";
@@ -227,18 +269,16 @@ ModuleSearch searchModule(std::string_view name, const std::string& path, const 
     search.error = quoted + " a module name is words joined by dots";
     return search;
   }
-  std::string templates;
-  for (size_t at = 0; at < path.size(); ++at) {
-    templates += path[at];
-    if (path[at] == ';' && at + 1 < path.size() && path[at + 1] == ';') templates += defaultSearchPath(scriptPath);
-  }
+  bool cut = false;
+  const std::vector<std::string> entries = searchEntries(path, scriptPath, cut);
   search.error = quoted;
-  size_t start = 0;
-  while (start <= templates.size()) {
-    const size_t end = std::min(templates.find(';', start), templates.size());
-    std::string candidate = templates.substr(start, end - start);
-    start = end + 1;
-    if (candidate.empty()) continue;
+  for (const std::string& entry : entries) {
+    const size_t marks = static_cast<size_t>(std::count(entry.begin(), entry.end(), '?'));
+    if (entry.size() - marks + marks * relative->size() > kMaxCandidate) {
+      search.error += "\n\tno file for '" + entry.substr(0, 64) + "...': the name would be too long";
+      continue;
+    }
+    std::string candidate = entry;
     for (size_t q = candidate.find('?'); q != std::string::npos; q = candidate.find('?', q + relative->size()))
       candidate.replace(q, 1, *relative);
     std::filesystem::path resolved;
@@ -261,6 +301,9 @@ ModuleSearch searchModule(std::string_view name, const std::string& path, const 
     }
     return search;
   }
+  if (cut)
+    search.error += "\n\tpackage.path has more than " + std::to_string(kMaxSearchEntries) +
+                    " entries: the rest were not searched";
   return search;
 }
 
