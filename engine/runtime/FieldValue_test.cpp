@@ -84,11 +84,11 @@ TEST(TypedListWrites, ItemsConvertOrTheWriteIsRefused) {
   };
   const Case cases[] = {
       {"names", list({Dynamic("a"), Dynamic(2), Dynamic(true), Dynamic()}), "ok", "a,2,true,"},
-      {"names", list({Dynamic("b"), crate}), "Cannot write Array into names: not a list of String (one item is test.lists.Crate)",
-       "a,2,true,"},
+      {"names", list({Dynamic("b"), crate}),
+       "Cannot write Array into names: not a list of String (one item is test.lists.Crate)", "a,2,true,"},
       {"counts", list({Dynamic(1), Dynamic(2.9), Dynamic(-3)}), "ok", "1,2,-3"},
-      {"counts", list({Dynamic(1), Dynamic("2")}), "Cannot write Array into counts: not a list of Int (one item is String)",
-       "1,2,-3"},
+      {"counts", list({Dynamic(1), Dynamic("2")}),
+       "Cannot write Array into counts: not a list of Int (one item is String)", "1,2,-3"},
       {"weights", list({Dynamic(0.5), Dynamic(2)}), "ok", "0.5,2"},
       {"weights", list({Dynamic(true)}), "not a list of Float (one item is Bool)", "0.5,2"},
       {"flags", list({Dynamic(true), Dynamic(false)}), "ok", "true,false"},

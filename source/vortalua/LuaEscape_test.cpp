@@ -411,8 +411,9 @@ TEST_F(LuaEscape, ASongScriptRequiresItsModsLibrariesThroughPackagePath) {
   for (const Dynamic& v : playState()->luaArray->items)
     if (auto* s = v.as<BopkinLua>(); s && s->scriptName == "mods/playtest/data/tiny/requires.lua") song = s;
   ASSERT_TRUE(song) << ::testing::PrintToString(traces);
-  EXPECT_EQ(call(*song, "report").toString(),
-            "mods/playtest/?.lua;mods/playtest/?/init.lua;./?.lua;./?/init.lua|hello dovrin,4|true|1|generated|true|1|true")
+  EXPECT_EQ(
+      call(*song, "report").toString(),
+      "mods/playtest/?.lua;mods/playtest/?/init.lua;./?.lua;./?/init.lua|hello dovrin,4|true|1|generated|true|1|true")
       << ::testing::PrintToString(traces);
   expectTheSongPlaysOn();
 }

@@ -302,8 +302,8 @@ ModuleSearch searchModule(std::string_view name, const std::string& path, const 
     return search;
   }
   if (cut)
-    search.error += "\n\tpackage.path has more than " + std::to_string(kMaxSearchEntries) +
-                    " entries: the rest were not searched";
+    search.error +=
+        "\n\tpackage.path has more than " + std::to_string(kMaxSearchEntries) + " entries: the rest were not searched";
   return search;
 }
 

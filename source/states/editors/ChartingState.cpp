@@ -35,7 +35,8 @@ runtime::Ref<runtime::ArrayBase> builtInNoteTypes() {
 // The waveform rows before any are drawn: two channels, each [[0], [0]].
 Dynamic silentWaveform() {
   auto channel = [] {
-    return Dynamic(ChartEntries::make({Dynamic(ChartEntries::make({Dynamic(0)})), Dynamic(ChartEntries::make({Dynamic(0)}))}));
+    return Dynamic(
+        ChartEntries::make({Dynamic(ChartEntries::make({Dynamic(0)})), Dynamic(ChartEntries::make({Dynamic(0)}))}));
   };
   return Dynamic(ChartEntries::make({channel(), channel()}));
 }
