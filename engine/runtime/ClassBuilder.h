@@ -232,6 +232,11 @@ class ClassBuilder {
   ClassBuilder& neededField(const char* name, M C::*ptr) {
     return dataMember(name, ptr, &neededFieldValue<M>);
   }
+  // A data member reached by name but left out of the class's field names.
+  template <class C, class M>
+  ClassBuilder& unlistedField(const char* name, M C::*ptr) {
+    return dataMember(name, ptr, &fieldValue<M>, false);
+  }
   template <class C, class M>
   ClassBuilder& readonly(const char* name, M C::*ptr) {
     Member m = member(name, Member::Kind::Field);
@@ -329,12 +334,14 @@ class ClassBuilder {
   }
   // A data member whose by-name writes store what `value` makes of the written value.
   template <class C, class M>
-  ClassBuilder& dataMember(const char* name, M C::*ptr, Bare<M> (*value)(const Dynamic&, const char*)) {
+  ClassBuilder& dataMember(const char* name, M C::*ptr, Bare<M> (*value)(const Dynamic&, const char*),
+                           bool listed = true) {
     static_assert(std::is_base_of_v<C, T>);
     Member m = member(name, Member::Kind::Field);
+    m.listed = listed;
     m.get = [ptr](Object* o) { return toDynamic(self(o)->*ptr); };
     if constexpr (!std::is_const_v<M>)
-      m.set = [ptr, name, value](Object* o, const Dynamic& v) { self(o)->*ptr = value(v, name); };
+      m.set = [ptr, name, value](Object* o, const Dynamic& v) { storeField(self(o)->*ptr, v, name, value); };
     return addMember(std::move(m));
   }
   // The same for a static variable.
@@ -343,7 +350,7 @@ class ClassBuilder {
     Member m = member(name, Member::Kind::Field);
     m.get = [ptr](Object*) { return toDynamic(*ptr); };
     if constexpr (!std::is_const_v<V>)
-      m.set = [ptr, name, value](Object*, const Dynamic& v) { *ptr = value(v, name); };
+      m.set = [ptr, name, value](Object*, const Dynamic& v) { storeField(*ptr, v, name, value); };
     return addStatic(std::move(m));
   }
   template <class G>

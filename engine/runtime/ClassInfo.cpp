@@ -97,7 +97,7 @@ std::vector<std::string> ClassInfo::instanceFieldNames() const {
   std::unordered_set<std::string> seen;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     for (const Member& m : (*it)->members_)
-      if (m.kind != Member::Kind::Method && seen.insert(m.name).second) out.push_back(m.name);
+      if (m.kind != Member::Kind::Method && m.listed && seen.insert(m.name).second) out.push_back(m.name);
   return out;
 }
 

@@ -33,6 +33,8 @@ struct Member {
   // The parameters' names and defaults, in order, when the binding describes them
   // (empty otherwise). The interpreter and the Lua host both read them from here.
   std::vector<ArgInfo> args;
+  // Whether the class's field names list it (a field can be reached by name without).
+  bool listed = true;
   // How many arguments a call must give: up to the last one without a default (none
   // when undescribed: left-out arguments of an undescribed binding read as null).
   int requiredCount() const;

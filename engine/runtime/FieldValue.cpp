@@ -1,5 +1,7 @@
 #include "runtime/FieldValue.h"
 
+#include "runtime/Anon.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +40,17 @@ std::optional<bool> boolText(std::string_view text) {
 void refuseWrite(const char* member, const Dynamic& value, const char* kind) {
   std::string shown = value.isString() ? "\"" + value.toString() + "\"" : value.typeName();
   throw ScriptError("Cannot write " + shown + " into " + member + ": not " + kind);
+}
+
+const ArrayBase* emptyListFor(const Dynamic& v) {
+  static const Ref<Array> empty = make<Array>();
+  auto* record = v.as<Anon>();
+  return record && record->size() == 0 ? empty.get() : nullptr;
+}
+
+void refuseItem(const char* member, const Dynamic& value, const Dynamic& item, const std::string& kind) {
+  const std::string what = "a list of " + kind + " (one item is " + item.typeName() + ")";
+  refuseWrite(member, value, what.c_str());
 }
 
 }  // namespace runtime::detail

@@ -29,6 +29,23 @@ using runtime::Ref;
 namespace {
 constexpr const char* kFolder = "murkleMenus/freeplay/";
 std::string art(const char* name) { return std::string(kFolder) + name; }
+
+// The place in the loaded week list of the week that lists the song (by its file form),
+// or 0 when none does. The song's week is the one the play state and its scripts are
+// told of, as the generic free-play list tells them.
+int weekOf(const std::string& songPath) {
+  auto* list = backend::WeekData::weeksList.get();
+  for (int i = 0; list && i < list->length(); ++i) {
+    auto it = backend::WeekData::weeksLoaded.find(list->at(i).toString());
+    if (it == backend::WeekData::weeksLoaded.end()) continue;
+    auto* songs = it->second->songs.as<runtime::ArrayBase>();
+    for (int j = 0; songs && j < songs->length(); ++j) {
+      auto* song = songs->at(j).as<runtime::ArrayBase>();
+      if (song && backend::Paths::formatToSongPath(song->at(0).toString()) == songPath) return i;
+    }
+  }
+  return 0;
+}
 }  // namespace
 
 MurkleFreeplayState::MurkleFreeplayState() { songList->items = {"Gribble Jig", "Plushmire"}; }
@@ -171,6 +188,7 @@ void MurkleFreeplayState::startSong(const std::string& key) {
   }
   PlayState::SONG = chart;
   PlayState::isStoryMode = false;
+  PlayState::storyWeek = weekOf(key);
   // The chart without a suffix is the default difficulty's: the list and the index say
   // so, or the pause menu and the chart editor would take it for another difficulty.
   backend::Difficulty::resetList();

@@ -9,6 +9,7 @@
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
+#include "backend/WeekData.h"
 #include "backend/Conductor.h"
 #include "objects/Note.h"
 #include "tests/support/MenuGame.h"
@@ -91,7 +92,9 @@ TEST_F(OwnFreeplay, AcceptLoadsTheDefaultChartAndStartsTheSong) {
   EXPECT_GE(backend::Difficulty::list->length(), 2);  // the pause menu offers the others
   EXPECT_FALSE(states::PlayState::isStoryMode);
   EXPECT_TRUE(backend::Paths::currentLevel.has_value());
-  EXPECT_TRUE(traced("CURRENT WEEK: "));
+  // The song's own week is named, not the first week of the list.
+  EXPECT_TRUE(traced("CURRENT WEEK: revel"));
+  EXPECT_EQ(backend::WeekData::weeksList->at(states::PlayState::storyWeek).toString(), "revel");
   // The switch into the song is under way; the song itself is played in the test of a
   // whole song, which leaves it at its end.
 }

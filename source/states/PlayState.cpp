@@ -503,7 +503,7 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .staticField("SONG", &PlayState::SONG)
       .staticField("isStoryMode", &PlayState::isStoryMode)
       .staticField("storyWeek", &PlayState::storyWeek)
-      .staticField("storyPlaylist", &PlayState::storyPlaylist)
+      .neededStaticField("storyPlaylist", &PlayState::storyPlaylist)
       .staticField("storyDifficulty", &PlayState::storyDifficulty)
       .staticField("prevCamFollow", &PlayState::prevCamFollow)
       .staticField("changedDifficulty", &PlayState::changedDifficulty)
@@ -611,13 +611,13 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("storyDifficultyText", &PlayState::storyDifficultyText)
       .field("detailsText", &PlayState::detailsText)
       .field("detailsPausedText", &PlayState::detailsPausedText)
-      .field("keysPressed", &PlayState::keysPressed)
+      .neededField("keysPressed", &PlayState::keysPressed)
       .field("boyfriendIdleTime", &PlayState::boyfriendIdleTime)
       .field("boyfriendIdled", &PlayState::boyfriendIdled)
       .neededField("luaArray", &PlayState::luaArray)
       .field("luaDebugGroup", &PlayState::luaDebugGroup)
       .field("introSoundsSuffix", &PlayState::introSoundsSuffix)
-      .field("keysArray", &PlayState::keysArray)
+      .neededField("keysArray", &PlayState::keysArray)
       .field("precacheList", &PlayState::precacheList)
       .field("songName", &PlayState::songName)
       .field("startCallback", &PlayState::startCallback)
@@ -699,13 +699,13 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("showRating", &PlayState::showRating)
       .field("lastRating", &PlayState::lastRating)
       .field("lastCombo", &PlayState::lastCombo)
-      .field("lastScore", &PlayState::lastScore)
+      .neededField("lastScore", &PlayState::lastScore)
       .method("cachePopUpScore", &PlayState::cachePopUpScore)
       .method("popUpScore",
               [](PlayState& p, objects::Note* n) {
                 if (n) p.popUpScore(n);
               })
-      .field("strumsBlocked", &PlayState::strumsBlocked)
+      .neededField("strumsBlocked", &PlayState::strumsBlocked)
       .method("onKeyPress",
               [](PlayState& p, openfl::events::KeyboardEvent* e) {
                 if (e) p.onKeyPress(e->keyCode, e->timestamp);

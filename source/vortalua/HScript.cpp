@@ -81,6 +81,9 @@ HScript::HScript(BopkinLua* parent, const std::string& source)
     : tea::SScript(source, false, false), parentLua(parent), alive_(std::make_shared<HScript*>(this)) {
   if (parent) origin = Dynamic(parent->scriptName);
   if (!scriptFile.empty()) origin = Dynamic(scriptFile);
+  // Code text a script runs in a host of its own is known by the script that made it,
+  // as a Lua script's code is by the Lua script, so its failures name where it came from.
+  if (origin.isNull() && !runtime::WorkBudget::script().empty()) origin = Dynamic(runtime::WorkBudget::script());
 }
 
 HScript::~HScript() {

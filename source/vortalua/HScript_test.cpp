@@ -111,6 +111,23 @@ TEST_F(HScripts, ScriptsThatFailToStartAreReportedAndLeaveNothingBehind) {
   EXPECT_FALSE(traced("initialized sscript interp"));
 }
 
+// A hook that fails names its script and the hook: a script from a file by its path, one
+// a script made from code text by the script that made it.
+TEST_F(HScripts, AFailingHookNamesItsScript) {
+  ASSERT_TRUE(start("failsInUpdate", "function onUpdate(elapsed) { throw 'update broke'; }"));
+  ASSERT_TRUE(start("maker", R"(
+    import vortalua.HScript;
+    function onCreate() {
+      game.hscriptArray.push(new HScript(null, "function onUpdate(elapsed) { throw 'made broke'; }"));
+    }
+  )"));
+  traces.clear();
+  frames(3);
+  EXPECT_TRUE(traced("ERROR (hx/failsInUpdate.hx: onUpdate) - update broke")) << ::testing::PrintToString(traces);
+  EXPECT_TRUE(traced("ERROR (hx/maker.hx: onUpdate) - made broke")) << ::testing::PrintToString(traces);
+  EXPECT_FALSE(traced("null")) << ::testing::PrintToString(traces);
+}
+
 TEST_F(HScripts, APathStartsOnceAndHooksReachTheScript) {
   std::filesystem::create_directories(gameFolder() / "mods/playtest/hx");
   std::ofstream(gameFolder() / "mods/playtest/hx/hooked.hx") << R"(

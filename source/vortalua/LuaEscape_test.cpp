@@ -198,8 +198,22 @@ TEST_F(LuaEscape, AttacksEndInAnErrorOrANilAndTouchNothingOutside) {
       {"dofile", "return dofile('mods/playtest/bc.lua')", "binary chunks are not allowed"},
       {"require", "return require('bcmod')", "binary chunks are not allowed"},
       // package settings lead nowhere.
-      {"package.path", "package.path = OUTSIDE .. '/?.lua' return require('evil')", "module 'evil' not found"},
-      {"package.cpath", "package.cpath = OUTSIDE .. '/?.so' return require('evil')", "module 'evil' not found"},
+      // A search path out of the game folder is refused entry by entry, each with its line.
+      {"package.path", "package.path = OUTSIDE .. '/?.lua' return require('evil')", "require: refused"},
+      {"package.path going up", "package.path = REL_OUTSIDE .. '/?.lua' return require('evil')", "require: refused"},
+      {"package.path through a link", "package.path = 'mods/playtest/outdir/?.lua' return require('evil')",
+       "require: refused"},
+      {"package.path to a pipe", "package.path = 'mods/playtest/?.lua' return require('pipe')", "not a regular file"},
+      {"package.path to a binary chunk", "package.path = 'mods/playtest/?.lua' return require('bcmod')",
+       "binary chunks are not allowed"},
+      {"package.path that is no text", "package.path = {} return require('util')", "'package.path' must be a string"},
+      // A search path too long to walk ends at once.
+      {"a search path of millions of entries", "package.path = string.rep(';;', 1000000) return require('nothing')",
+       "package.path has more than 256 entries"},
+      {"a module name longer than any path", "package.path = string.rep('?', 5000) return require('x')",
+       "the name would be too long"},
+      {"package.cpath", "package.cpath = OUTSIDE .. '/?.so' return require('evilc')",
+       "no C module is loaded: package.cpath is not searched"},
       {"package.loaders",
        "table.insert(package.loaders, 1, function() return function() return 'escaped' end end)\n"
        "package.loaders[2] = package.loaders[1] return require('evil')",
@@ -237,7 +251,7 @@ TEST_F(LuaEscape, AttacksEndInAnErrorOrANilAndTouchNothingOutside) {
       {"io.output to a pipe", "io.output('mods/playtest/pipe.lua') io.write('x')", "not a regular file"},
       {"io.open of a folder for writing", "return io.open('mods/playtest/sub', 'w')", "folder"},
       {"dofile of a pipe", "return dofile('mods/playtest/pipe.lua')", "not a regular file"},
-      {"require of a pipe", "return require('pipe')", "module 'pipe' not found"},
+      {"require of a pipe", "return require('pipe')", "not a regular file"},
       // A module that requires itself ends instead of overflowing.
       {"a module loop", "return require('self')", "loop or previous error loading module 'self'"},
   };
@@ -365,6 +379,16 @@ TEST_F(LuaEscape, ModsKeepTheirModulesChunksAndFiles) {
       {"type(os.time()) .. type(os.clock()) .. type(os.date('%Y'))", "numbernumberstring"},
       {"type(debug.traceback())", "string"},
       {"tostring(pcall(require, 'broken')) .. tostring(pcall(require, 'broken'))", "falsefalse"},
+      // ";;" stands for the path the script started with.
+      {"(function() local saved = package.path package.path = 'nowhere/?.lua;;' package.loaded.util = nil "
+       "local m = require('util') package.path = saved return m.from end)()",
+       "mod"},
+      {"package.path", "mods/playtest/?.lua;mods/playtest/?/init.lua;./?.lua;./?/init.lua"},
+      // A long search path, as a mod with many library folders writes, is walked to its end.
+      {"(function() local saved = package.path package.path = string.rep('nowhere/?.lua;', 250) .. "
+       "'mods/playtest/?.lua' package.loaded.util = nil local m = require('util') package.path = saved "
+       "return m.from end)()",
+       "mod"},
   };
   for (const auto& [code, expected] : cases) EXPECT_EQ(call(*s, "eval", {Dynamic(code)}).toString(), expected) << code;
   EXPECT_EQ(call(*s, "inOwnEnvironment").toString(), "mine,mine");
@@ -373,6 +397,25 @@ TEST_F(LuaEscape, ModsKeepTheirModulesChunksAndFiles) {
   EXPECT_EQ(call(*s, "late").toFloat(), 7);
   EXPECT_EQ(call(*s, "writeAndRead").toString(), "one+two|one\ntwo");
   EXPECT_FALSE(fs::exists(gameFolder() / "mods/playtest/moved.txt"));
+}
+
+// A song script of a mod keeps its helpers in the mod's lib folder and finds them through
+// package.path, as a Lua mod does elsewhere; package.preload and package.loaded work as
+// Lua's own: each module runs once.
+TEST_F(LuaEscape, ASongScriptRequiresItsModsLibrariesThroughPackagePath) {
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(VORTA_SOURCE_DIR) / "tests/fixtures/lua-require", gameFolder() / "mods/playtest",
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  play("tiny");
+  BopkinLua* song = nullptr;
+  for (const Dynamic& v : playState()->luaArray->items)
+    if (auto* s = v.as<BopkinLua>(); s && s->scriptName == "mods/playtest/data/tiny/requires.lua") song = s;
+  ASSERT_TRUE(song) << ::testing::PrintToString(traces);
+  EXPECT_EQ(
+      call(*song, "report").toString(),
+      "mods/playtest/?.lua;mods/playtest/?/init.lua;./?.lua;./?/init.lua|hello dovrin,4|true|1|generated|true|1|true")
+      << ::testing::PrintToString(traces);
+  expectTheSongPlaysOn();
 }
 
 // A binary chunk as the script file itself fails to load like any broken script: the

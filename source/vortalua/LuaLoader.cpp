@@ -1,5 +1,6 @@
 #include "vortalua/LuaLoader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -182,57 +183,127 @@ int scriptDoFile(lua_State* L) {
   return lua_gettop(L) - 2;
 }
 
-// Where require looks for a module: the resolved file and the name it is known by, or
-// the reason it was not found.
+// A module require found: its text and the name it is known by, or the reason none
+// could be used.
 struct ModuleSearch {
-  std::string file;
+  std::optional<std::string> text;
   std::string shown;
   std::string error;
 };
 
-ModuleSearch searchModule(std::string_view name, const std::string& scriptPath) {
-  ModuleSearch search;
+// The module name as a relative path ("sub.part" and "sub/part": sub/part), or none for
+// a name that is not words joined by dots.
+std::optional<std::string> modulePath(std::string_view name) {
   std::string relative;
-  bool valid = !name.empty();
   size_t start = 0;
-  while (valid && start <= name.size()) {
+  while (start <= name.size()) {
     const size_t end = std::min(name.find_first_of("./", start), name.size());
     const std::string_view part = name.substr(start, end - start);
-    valid = !part.empty() && part.find_first_of(std::string_view("\\\0", 2)) == std::string_view::npos;
+    if (part.empty() || part.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) return std::nullopt;
     relative += (relative.empty() ? "" : "/") + std::string(part);
     start = end + 1;
   }
+  if (relative.empty()) return std::nullopt;
+  return relative;
+}
+
+// The search path a script starts with: its mod's folder first, then the game folder.
+std::string defaultSearchPath(const std::string& scriptPath) {
+  const std::string mod = LuaLoader::modFolder(scriptPath);
+  std::string path = mod.empty() ? std::string() : mod + "?.lua;" + mod + "?/init.lua;";
+  return path + "./?.lua;./?/init.lua";
+}
+
+// At most this many entries of a search path are tried: far more than any search path
+// lists, while a script's path of millions of entries would hold the game inside one
+// call, where no instruction count reaches.
+constexpr size_t kMaxSearchEntries = 256;
+// A candidate longer than this names no file (the system takes no longer path).
+constexpr size_t kMaxCandidate = 4096;
+
+// The entries of a search path (";" between them, ";;" for the default path), at most
+// kMaxSearchEntries; `cut` says whether more were left out.
+std::vector<std::string> searchEntries(const std::string& path, const std::string& scriptPath, bool& cut) {
+  std::vector<std::string> entries;
+  cut = false;
+  std::string piece;
+  auto keep = [&](std::string entry) {
+    if (entry.empty()) return;
+    if (entries.size() == kMaxSearchEntries) {
+      cut = true;
+      return;
+    }
+    entries.push_back(std::move(entry));
+  };
+  for (size_t at = 0; at < path.size() && !cut; ++at) {
+    if (path[at] != ';') {
+      piece += path[at];
+      continue;
+    }
+    keep(std::move(piece));
+    piece.clear();
+    if (at + 1 < path.size() && path[at + 1] == ';') {
+      const std::string fallback = defaultSearchPath(scriptPath);
+      for (size_t from = 0; from <= fallback.size() && !cut;) {
+        const size_t end = std::min(fallback.find(';', from), fallback.size());
+        keep(fallback.substr(from, end - from));
+        from = end + 1;
+      }
+      ++at;
+    }
+  }
+  keep(std::move(piece));
+  return entries;
+}
+
+// Each entry of the search path with every "?" replaced by the module's path. Each
+// candidate goes through the scripts' read check: one outside the game folder is refused
+// without being looked at, one that is not there is passed over, and the first one that
+// is there is the module, read whole as a regular file (a pipe, a folder or a hard link
+// out of the mod is refused, not passed over).
+ModuleSearch searchModule(std::string_view name, const std::string& path, const std::string& scriptPath) {
+  ModuleSearch search;
   const std::string quoted = "module '" + std::string(name) + "' not found:";
-  if (!valid) {
+  const std::optional<std::string> relative = modulePath(name);
+  if (!relative) {
     search.error = quoted + " a module name is words joined by dots";
     return search;
   }
-  // The script's mod first, then the game folder.
-  std::vector<std::string> folders{std::string()};
-  const std::string mod = LuaLoader::modFolder(scriptPath);
-  if (!mod.empty()) folders.insert(folders.begin(), mod);
-  std::vector<std::string> candidates;
-  for (const std::string& folder : folders) {
-    candidates.push_back(folder + relative + ".lua");
-    candidates.push_back(folder + relative + "/init.lua");
-  }
+  bool cut = false;
+  const std::vector<std::string> entries = searchEntries(path, scriptPath, cut);
   search.error = quoted;
-  for (const std::string& candidate : candidates) {
-    try {
-      const std::filesystem::path resolved = runtime::sys::Sandbox::checkRead(candidate, "require");
-      std::error_code ec;
-      if (std::filesystem::is_regular_file(resolved, ec)) {
-        runtime::sys::Sandbox::openRead(candidate, "require");  // no hard link either
-        search.file = resolved.string();
-        search.shown = candidate;
-        return search;
-      }
-    } catch (const std::exception& e) {
-      search.error = e.what();
-      return search;
+  for (const std::string& entry : entries) {
+    const size_t marks = static_cast<size_t>(std::count(entry.begin(), entry.end(), '?'));
+    if (entry.size() - marks + marks * relative->size() > kMaxCandidate) {
+      search.error += "\n\tno file for '" + entry.substr(0, 64) + "...': the name would be too long";
+      continue;
     }
-    search.error += "\n\tno file '" + candidate + "'";
+    std::string candidate = entry;
+    for (size_t q = candidate.find('?'); q != std::string::npos; q = candidate.find('?', q + relative->size()))
+      candidate.replace(q, 1, *relative);
+    std::filesystem::path resolved;
+    try {
+      resolved = runtime::sys::Sandbox::checkRead(candidate, "require");
+    } catch (const std::exception& e) {
+      search.error += "\n\t" + std::string(e.what());
+      continue;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(resolved, ec))) {
+      search.error += "\n\tno file '" + candidate + "'";
+      continue;
+    }
+    search.shown = candidate;
+    try {
+      search.text = runtime::sys::Sandbox::readText(candidate, "require");
+    } catch (const std::exception& e) {
+      search.error = "error loading module '" + std::string(name) + "' from file '" + candidate + "':\n\t" + e.what();
+    }
+    return search;
   }
+  if (cut)
+    search.error +=
+        "\n\tpackage.path has more than " + std::to_string(kMaxSearchEntries) + " entries: the rest were not searched";
   return search;
 }
 
@@ -250,8 +321,70 @@ void pushLoadedTable(lua_State* L) {
   lua_remove(L, -2);
 }
 
-// require(name): the cached value, else the module file from the script's mod or the
-// game folder, run once.
+// The package table's `field`, pushed.
+void pushPackageField(lua_State* L, const char* field) {
+  lua_pushlightuserdata(L, &kPackageKey);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, field);
+  lua_remove(L, -2);
+}
+
+// Pushes the loader of module `name`: its function in package.preload, else the chunk
+// of the module file found through package.path; 0, or 1 with the reason there is none
+// pushed instead. (No C++ value is alive where the caller raises it.)
+int pushModuleLoader(lua_State* L, const char* name, size_t length) {
+  pushPackageField(L, "preload");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, name);
+    lua_remove(L, -2);
+    if (lua_isfunction(L, -1)) return 0;
+  }
+  lua_pop(L, 1);
+  pushPackageField(L, "path");
+  if (!lua_isstring(L, -1)) {
+    lua_pop(L, 1);
+    lua_pushliteral(L, "'package.path' must be a string");
+    return 1;
+  }
+  bool found = false;
+  {
+    const std::string path(lua_tostring(L, -1));
+    lua_pop(L, 1);
+    const LuaState* state = LuaState::of(L);
+    const ModuleSearch search = searchModule({name, length}, path, state ? state->scriptName() : std::string());
+    found = search.text.has_value();
+    if (found) {
+      lua_pushfstring(L, "@%s", search.shown.c_str());
+      lua_pushlstring(L, search.text->data(), search.text->size());
+    } else {
+      lua_pushstring(L, search.error.c_str());
+    }
+  }
+  if (!found) {
+    // A script that points package.cpath somewhere learns why nothing there is tried.
+    pushPackageField(L, "cpath");
+    const bool cpath = lua_isstring(L, -1) && lua_objlen(L, -1) > 0;
+    lua_pop(L, 1);
+    if (cpath) {
+      lua_pushliteral(L, "\n\tno C module is loaded: package.cpath is not searched");
+      lua_concat(L, 2);
+    }
+    return 1;
+  }
+  if (loadText(L, lua_tostring(L, -2), 0) != 0) {
+    lua_pushfstring(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, -2) + 1,
+                    lua_tostring(L, -1));
+    lua_replace(L, -3);
+    lua_pop(L, 1);
+    return 1;
+  }
+  lua_remove(L, -2);
+  return 0;
+}
+
+// require(name): package.loaded's value, else the module's loader (package.preload, or
+// the file found through package.path) run once with the name, its result kept in
+// package.loaded.
 int scriptRequire(lua_State* L) {
   size_t length = 0;
   const char* name = luaL_checklstring(L, 1, &length);
@@ -262,30 +395,7 @@ int scriptRequire(lua_State* L) {
   if (lua_touserdata(L, -1) == &kLoadingMark) return luaL_error(L, "loop or previous error loading module '%s'", name);
   if (lua_toboolean(L, -1)) return 1;
   lua_pop(L, 1);
-  bool found = false;
-  {
-    const LuaState* state = LuaState::of(L);
-    const ModuleSearch search = searchModule({name, length}, state ? state->scriptName() : std::string());
-    found = !search.file.empty();
-    if (found) {
-      lua_pushstring(L, search.file.c_str());
-      lua_pushstring(L, search.shown.c_str());
-    } else {
-      lua_pushstring(L, search.error.c_str());
-    }
-  }
-  if (!found) return lua_error(L);
-  const int file = 3, shown = 4;
-  int status = pushFileText(L, lua_tostring(L, file), lua_tostring(L, shown), runtime::sys::RegularFile::Follow::NoFinalLink);
-  if (status == 0) {
-    lua_pushfstring(L, "@%s", lua_tostring(L, shown));
-    lua_insert(L, -2);
-    status = loadText(L, lua_tostring(L, -2), 0);
-    lua_remove(L, -2);
-  }
-  if (status != 0)
-    return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, shown),
-                      lua_tostring(L, -1));
+  if (pushModuleLoader(L, name, length) != 0) return lua_error(L);
   lua_pushlightuserdata(L, &kLoadingMark);
   lua_setfield(L, cache, name);
   lua_pushvalue(L, 1);
@@ -318,6 +428,9 @@ int LuaLoader::loadFile(lua_State* L, const std::string& path) {
 }
 
 void LuaLoader::install(lua_State* L, int env, int package) {
+  const LuaState* state = LuaState::of(L);
+  lua_pushstring(L, defaultSearchPath(state ? state->scriptName() : std::string()).c_str());
+  lua_setfield(L, package, "path");
   lua_pushlightuserdata(L, &kPackageKey);
   lua_pushvalue(L, package);
   lua_rawset(L, LUA_REGISTRYINDEX);

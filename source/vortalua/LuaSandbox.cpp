@@ -514,14 +514,13 @@ void LuaSandbox::apply(lua_State* L) {
     lua_setfield(L, -2, guarded.name);
     lua_pop(L, 1);
   }
-  // The package table is the script's own: require reads only its `loaded`.
+  // The package table is the script's own: require reads its `loaded`, `preload` and
+  // `path` (set by the loader). No C module loads, so `cpath` leads nowhere and
+  // `loaders` is kept only for scripts that add to it.
   lua_newtable(L);
   const int package = lua_gettop(L);
   lua_pushliteral(L, "");
-  lua_setfield(L, package, "path");
-  lua_pushliteral(L, "");
   lua_setfield(L, package, "cpath");
-  // Kept for scripts that add to them; require looks at neither.
   lua_newtable(L);
   lua_setfield(L, package, "preload");
   lua_newtable(L);

@@ -276,13 +276,9 @@ flixel::text::FlxText* LuaUtils::getTextObject(const std::string& name) {
 
 bool LuaUtils::isMap(const Dynamic& value) { return value.as<runtime::haxe::IMap>() != nullptr; }
 
-bool LuaUtils::isOfTypes(const Dynamic& value, const std::vector<const runtime::ClassInfo*>& classes) {
-  runtime::Object* o = value.asObject();
-  const runtime::ClassInfo* info = o ? o->classInfo() : nullptr;
-  if (!info) return false;
-  for (const auto* cls : classes)
-    if (cls && info->isSubclassOf(cls)) return true;
-  return false;
+bool LuaUtils::isOfTypes(const Dynamic& value, const std::vector<Dynamic>& classes) {
+  return std::any_of(classes.begin(), classes.end(),
+                     [&](const Dynamic& cls) { return runtime::Std::isOfType(value, cls); });
 }
 
 flixel::tweens::EaseFunction LuaUtils::getTweenEaseByString(const std::string& name) {
@@ -531,6 +527,7 @@ VORTA_REGISTER_STATIC(vortalua::LuaUtils, "vortalua.LuaUtils") {
       .staticMethod("getLowestCharacterGroup", &LuaUtils::getLowestCharacterGroup)
       .staticMethod("getTextObject", &LuaUtils::getTextObject, arg("name"))
       .staticMethod("isMap", &LuaUtils::isMap, arg("variable"))
+      .staticMethod("isOfTypes", &LuaUtils::isOfTypes, arg("value"), arg("types"))
       .staticMethod(
           "getTweenEaseByString",
           [](std::string name) { return flixel::tweens::FlxEase::value(LuaUtils::getTweenEaseByString(name)); },
@@ -545,6 +542,7 @@ VORTA_REGISTER_STATIC(vortalua::LuaUtils, "vortalua.LuaUtils") {
       .staticMethod("loadFrames", &LuaUtils::loadFrames, arg("spr"), arg("image"), arg("spriteType"))
       .staticMethod("addAnimByIndices", &LuaUtils::addAnimByIndices, arg("obj"), arg("name"), arg("prefix"),
                     arg("indices") = nullptr, arg("framerate") = 24, arg("loop") = false)
+      .staticMethod("getLuaTween", &LuaUtils::getLuaTween, arg("options"))
       .staticMethod("tweenPrepare", &LuaUtils::tweenPrepare, arg("tag"), arg("vars"))
       .staticMethod("cancelTween", &LuaUtils::cancelTween, arg("tag"))
       .staticMethod("cancelTimer", &LuaUtils::cancelTimer, arg("tag"))

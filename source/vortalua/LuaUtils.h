@@ -49,7 +49,9 @@ class LuaUtils {
   static flixel::group::FlxSpriteGroup* getLowestCharacterGroup();
   static flixel::text::FlxText* getTextObject(const std::string& name);
   static bool isMap(const runtime::Dynamic& value);
-  static bool isOfTypes(const runtime::Dynamic& value, const std::vector<const runtime::ClassInfo*>& classes);
+  // Whether the value is an instance of one of the classes (class values, as the
+  // runtime's instance test takes them); false for an empty list.
+  static bool isOfTypes(const runtime::Dynamic& value, const std::vector<runtime::Dynamic>& classes);
   // The path split at "." (the two composed lookups below use it).
   static std::vector<std::string> split(std::string_view path);
   // An object named by a path: the first element directly, the rest walked.

@@ -8,6 +8,7 @@
 #include "flixel/tweens/misc/ColorTween.h"
 #include "flixel/tweens/misc/NumTween.h"
 #include "flixel/tweens/misc/VarTween.h"
+#include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 
@@ -31,6 +32,18 @@ TweenOptions TweenOptions::from(const Dynamic& record) {
   o.onUpdate = r->getField("onUpdate");
   o.onComplete = r->getField("onComplete");
   return o;
+}
+
+Dynamic TweenOptions::record() const {
+  auto r = runtime::make<runtime::Anon>();
+  r->setField("type", Dynamic(type));
+  r->setField("ease", ease ? FlxEase::value(ease) : scriptEase);
+  r->setField("startDelay", Dynamic(startDelay));
+  r->setField("loopDelay", Dynamic(loopDelay));
+  r->setField("onStart", onStart);
+  r->setField("onUpdate", onUpdate);
+  r->setField("onComplete", onComplete);
+  return Dynamic(r);
 }
 
 FlxTween::FlxTween(const TweenOptions& o)

@@ -36,6 +36,9 @@ struct TweenOptions {
   runtime::Dynamic onStart, onUpdate, onComplete;
 
   static TweenOptions from(const runtime::Dynamic& record);
+  // The options as scripts write them: type, ease, startDelay, loopDelay, onStart,
+  // onUpdate and onComplete.
+  runtime::Dynamic record() const;
 };
 
 class FlxTween : public runtime::Object {
@@ -119,10 +122,11 @@ class FlxTween : public runtime::Object {
 
 }  // namespace flixel::tweens
 
-// Bound functions take the options record as scripts write it: an object (or null).
+// Bound functions take the options record as scripts write it: an object (or null), and
+// give it back as a record of the same fields, which reads back as the same options.
 template <>
 struct runtime::Convert<flixel::tweens::TweenOptions> {
-  static Dynamic to(const flixel::tweens::TweenOptions&) { return Dynamic(); }
+  static Dynamic to(const flixel::tweens::TweenOptions& o) { return o.record(); }
   static flixel::tweens::TweenOptions from(const Dynamic& v) { return flixel::tweens::TweenOptions::from(v); }
   static bool accepts(const Dynamic& v) { return v.isNull() || v.isObject(); }
   static std::string expected() { return "options record"; }

@@ -32,6 +32,15 @@ runtime::Ref<runtime::ArrayBase> builtInNoteTypes() {
   return backend::Records::stringList({"", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation"});
 }
 
+// The waveform rows before any are drawn: two channels, each [[0], [0]].
+Dynamic silentWaveform() {
+  auto channel = [] {
+    return Dynamic(
+        ChartEntries::make({Dynamic(ChartEntries::make({Dynamic(0)})), Dynamic(ChartEntries::make({Dynamic(0)}))}));
+  };
+  return Dynamic(ChartEntries::make({channel(), channel()}));
+}
+
 // The built-in events with their descriptions, the empty event first.
 runtime::Ref<runtime::ArrayBase> builtInEvents() {
   static const char* const events[][2] = {
@@ -151,14 +160,13 @@ double ChartingState::zoom() const {
   return curZoom >= 0 && curZoom < zoomList->length() ? zoomList->items[curZoom] : 0;
 }
 
+// The event list and the waveform rows are there from the start, so an editor made by
+// name reads them before it is shown.
+ChartingState::ChartingState() : eventStuff(builtInEvents()), wavData(silentWaveform()) {}
+
 void ChartingState::create() {
   using flixel::FlxSprite;
   const bool smooth = backend::ClientPrefs::data->antialiasing;
-  eventStuff = builtInEvents();
-  wavData = Dynamic(ChartEntries::make({Dynamic(ChartEntries::make({Dynamic(ChartEntries::make({Dynamic(0)})),
-                                                                    Dynamic(ChartEntries::make({Dynamic(0)}))})),
-                                        Dynamic(ChartEntries::make({Dynamic(ChartEntries::make({Dynamic(0)})),
-                                                                    Dynamic(ChartEntries::make({Dynamic(0)}))}))}));
 
   if (PlayState::SONG.isObject()) {
     _song = PlayState::SONG;
@@ -455,7 +463,8 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .field("lastWaveformHeight", &S::lastWaveformHeight)
       .field("missingText", &S::missingText)
       .field("missingTextTimer", &S::missingTextTimer)
-      .field("playtestingOnComplete", &S::playtestingOnComplete)
+      // Reached by name, but not among the listed fields.
+      .unlistedField("playtestingOnComplete", &S::playtestingOnComplete)
       .staticField("noteTypeList", &S::noteTypeList)
       .staticField("goToPlayState", &S::goToPlayState)
       .staticField("curSec", &S::curSec)

@@ -51,7 +51,7 @@ class ChartingState : public backend::MusicBeatState {
     return list;
   }
 
-  ChartingState() = default;
+  ChartingState();
 
   void create() override;
   void update(double elapsed) override;

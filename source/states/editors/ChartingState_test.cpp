@@ -14,6 +14,7 @@
 #include "runtime/ClassValue.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
+#include "runtime/Type.h"
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
 #include "states/editors/MasterEditorMenu.h"
@@ -92,6 +93,47 @@ TEST_F(ChartEditor, WithNoChartItMakesTheTestChartWithOneSectionAndStoresIt) {
   EXPECT_EQ(states::PlayState::SONG.asObject(), e->_song.asObject());
   EXPECT_EQ(backend::Records::get(e->_song, "bpm").toFloat(), 150);
   EXPECT_GE(backend::Records::get(e->_song, "notes").as<runtime::ArrayBase>()->length(), 1);
+}
+
+// An editor made by name, before it is shown: its event list and waveform rows are there,
+// and its own field names are the listed 101, the play-test's end handler reached by
+// name without being listed.
+TEST_F(ChartEditor, AnEditorMadeByNameHasItsEventsAndWaveformAndListsItsFields) {
+  Dynamic cls(runtime::ClassValue::find("states.editors.ChartingState"));
+  Dynamic made = runtime::Type::createInstance(cls, Dynamic(runtime::make<runtime::Array>()));
+  auto* e = made.as<ChartingState>();
+  ASSERT_TRUE(e);
+  auto* events = e->getField("eventStuff").as<runtime::ArrayBase>();
+  ASSERT_TRUE(events);
+  ASSERT_EQ(events->length(), 17);
+  EXPECT_EQ(ChartEntries::element(events->at(0), 0).toString(), "");
+  EXPECT_EQ(ChartEntries::element(events->at(15), 0).toString(), "Set Property");
+  EXPECT_EQ(ChartEntries::element(events->at(16), 0).toString(), "Play Sound");
+  EXPECT_EQ(e->getField("wavData").toString(), "[[[0],[0]],[[0],[0]]]");
+
+  const std::vector<std::string> all = e->classInfo()->instanceFieldNames();
+  const std::vector<std::string> inherited = backend::MusicBeatState::staticClass()->instanceFieldNames();
+  std::vector<std::string> own;
+  for (const std::string& name : all)
+    if (std::find(inherited.begin(), inherited.end(), name) == inherited.end()) own.push_back(name);
+  ASSERT_EQ(own.size(), 101u);
+  EXPECT_EQ(own.front(), "ignoreWarnings");
+  EXPECT_EQ(own.back(), "missingTextTimer");
+  EXPECT_EQ(std::find(all.begin(), all.end(), "playtestingOnComplete"), all.end());
+  const auto fields = runtime::Type::getInstanceFields(cls);
+  EXPECT_EQ(std::find(fields.begin(), fields.end(), "playtestingOnComplete"), fields.end());
+  // Still read and written by name.
+  Dynamic handler(runtime::make<runtime::Array>());
+  e->setField("playtestingOnComplete", handler);
+  EXPECT_EQ(e->getField("playtestingOnComplete").asObject(), handler.asObject());
+  // The editor shown from it keeps its own lists and adds the mods' events after the 17.
+  states::PlayState::SONG = backend::Song::loadFromJson("plushmire", "plushmire");
+  start(runtime::Ref<ChartingState>(e));
+  seconds(1);
+  ASSERT_EQ(editor(), e);
+  EXPECT_EQ(e->eventStuff.get(), events);
+  EXPECT_GE(events->length(), 17);
+  EXPECT_EQ(ChartEntries::element(events->at(16), 0).toString(), "Play Sound");
 }
 
 TEST_F(ChartEditor, AClickOnAnEmptyCellPlacesANoteThereAndAClickOnItTakesItAway) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "runtime/ClassInfo.h"
 #include "runtime/ScriptError.h"
 #include "runtime/Trace.h"
 #include "tea/ScriptCallResult.h"
@@ -60,6 +61,15 @@ Dynamic guardedCall(runtime::Object* script, const char* method, std::vector<Dyn
 
 Dynamic argList(const runtime::Ref<runtime::ArrayBase>& args) {
   return args ? Dynamic(args) : Dynamic(runtime::make<runtime::Array>());
+}
+
+// The name a failing script is reported by: where it came from, else what its host calls
+// it (a script the game made from code text has neither file nor maker).
+std::string scriptName(runtime::Object* script, vortalua::HScript* host) {
+  Dynamic origin = host ? host->origin : script->getField("origin");
+  if (!origin.isNull()) return origin.toString();
+  if (host) return host->budgetName();
+  return script->classInfo() ? script->classInfo()->name() : std::string("script");
 }
 
 }  // namespace
@@ -132,8 +142,8 @@ Dynamic HookDispatch::callOnHScript(runtime::ArrayBase* hscripts, const std::str
         Dynamic first = exceptions->at(0);
         runtime::Object* ex = first.asObject();
         std::string message = ex && ex->hasField("message") ? ex->getField("message").toString() : first.toString();
-        error("ERROR (" + script->getField("origin").toString() + ": " + call->getField("calledFunction").toString() +
-              ") - " + firstLine(message));
+        error("ERROR (" + scriptName(script, host) + ": " + call->getField("calledFunction").toString() + ") - " +
+              firstLine(message));
       }
       continue;
     }

@@ -27,6 +27,16 @@ using objects::StrumNote;
 using runtime::Dynamic;
 using runtime::Ref;
 
+namespace {
+// The sing animation of a lane: lanes past the end of the list take its last name, and a
+// list a script emptied gives none.
+std::string singAnimation(const PlayState& p, int lane) {
+  const auto& names = p.singAnimations->items;
+  if (names.empty()) return {};
+  return names[size_t(std::clamp(lane, 0, static_cast<int>(names.size()) - 1))];
+}
+}  // namespace
+
 void NoteHits::noteHitHooks(PlayState& p, const char* hook, Note* note, const Dynamic& lane) {
   // The Lua scripts are told the note's place in the group, a walk over it: looked for
   // only when there are Lua scripts to tell.
@@ -66,8 +76,7 @@ void NoteHits::goodNoteHit(PlayState& p, Note* note) {
   }
   p.health += note->hitHealth * p.healthGain;
   if (!note->noAnimation) {
-    std::string anim =
-        p.singAnimations->items[size_t(std::min<int>(p.singAnimations->length() - 1, lane))] + note->animSuffix;
+    std::string anim = singAnimation(p, lane) + note->animSuffix;
     Character* singer = note->gfNote ? p.gf.get() : p.boyfriend.get();
     const char* special = note->gfNote ? "cheer" : "hey";
     if (singer) {
@@ -103,7 +112,7 @@ void NoteHits::opponentNoteHit(PlayState& p, Note* note) {
     Dynamic section = PlayKit::sectionAt(p.curSection);
     if (!section.isNull() && Records::get(section, "altAnim").truthy() && !Records::get(section, "gfSection").truthy())
       suffix = "-alt";
-    std::string anim = p.singAnimations->items[size_t(std::min<int>(p.singAnimations->length() - 1, lane))] + suffix;
+    std::string anim = singAnimation(p, lane) + suffix;
     Character* singer = note->gfNote ? p.gf.get() : p.dad.get();
     if (singer) {
       singer->playAnim(anim, true);
@@ -153,8 +162,7 @@ void NoteHits::noteMissCommon(PlayState& p, int direction, Note* note) {
   Character* c = p.boyfriend.get();
   if ((note && note->gfNote) || (!section.isNull() && Records::get(section, "gfSection").truthy())) c = p.gf.get();
   if (c && c->hasMissAnimations) {
-    const int lane = std::clamp(direction, 0, p.singAnimations->length() - 1);
-    c->playAnim(p.singAnimations->items[size_t(lane)] + "miss" + (note ? note->animSuffix : std::string()), true);
+    c->playAnim(singAnimation(p, direction) + "miss" + (note ? note->animSuffix : std::string()), true);
     if (c != p.gf.get() && broken > 5 && p.gf && p.gf->animOffsets->exists(Dynamic("sad"))) {
       p.gf->playAnim("sad");
       p.gf->specialAnim = true;

@@ -97,7 +97,9 @@ void PlayInput::keysCheck(PlayState& p) {
   auto* controls = p.get_controls();
   bool held[4] = {}, pressedNow[4] = {}, released[4] = {};
   bool anyHeld = false, anyPressed = false, anyReleased = false;
-  for (int i = 0; i < 4 && controls; ++i) {
+  // A script may have shortened the list of lane actions: lanes past its end are not held.
+  const int lanes = std::min(4, p.keysArray->length());
+  for (int i = 0; i < lanes && controls; ++i) {
     const std::string& action = p.keysArray->items[size_t(i)];
     held[i] = controls->pressed(action);
     pressedNow[i] = controls->justPressed(action);
