@@ -83,21 +83,16 @@ FlxInputText::FlxInputText(double x, double y, double width, const std::string& 
   caret_ = getText().size();
   back_ = runtime::make<FlxSprite>();
   caretSprite_ = runtime::make<FlxSprite>();
-  textHandler_ = FlxG::keys->onTextInput->add([this](runtime::Args a) {
-    if (hasFocus_ && a.size() > 0) pending_ += a[0].toString();
-  });
 }
 
-FlxInputText::~FlxInputText() {
-  if (textHandler_) FlxG::keys->onTextInput->remove(textHandler_);
-}
+FlxInputText::~FlxInputText() = default;
 
 double FlxInputText::getHeight() const { return std::max(FlxText::getHeight(), getFontSize() + 2 * kPad + 1); }
 
 void FlxInputText::setHasFocus(bool on) {
   if (on == hasFocus_) return;
   hasFocus_ = on;
-  pending_.clear();
+  repeatKey_ = 0;
   blink_ = 0;
   runtime::Ref<FlxInputText> keep(this);
   if (on) {
@@ -166,22 +161,53 @@ void FlxInputText::moveCaret(int direction) {
   caret_ = direction < 0 ? previousBoundary(getText(), caret_) : nextBoundary(getText(), caret_);
 }
 
-// True on the press and then, while the key stays down, at the repeat rate.
-bool FlxInputText::keyRepeats(int code, double elapsed) {
-  if (FlxG::keys->justPressed(code)) {
-    repeatKey_ = code;
-    repeatWait_ = kRepeatDelay;
-    return true;
+// One press of a key the field answers; true for the editing keys, which repeat while held.
+bool FlxInputText::pressKey(int code) {
+  switch (code) {
+    case FlxKey::BACKSPACE:
+      eraseBackward();
+      break;
+    case FlxKey::DELETE:
+      eraseForward();
+      break;
+    case FlxKey::LEFT:
+    case FlxKey::RIGHT:
+      moveCaret(code == FlxKey::LEFT ? -1 : 1);
+      blink_ = 0;
+      break;
+    case FlxKey::HOME:
+      caret_ = 0, blink_ = 0;
+      return false;
+    case FlxKey::END:
+      caret_ = getText().size(), blink_ = 0;
+      return false;
+    case FlxKey::ENTER:
+      onChange(ENTER_ACTION);
+      return false;
+    case FlxKey::V:
+      if (FlxG::keys->pressed(FlxKey::CONTROL)) insertText(lime::system::Clipboard::getText());
+      return false;
+    default:
+      return false;
   }
-  if (repeatKey_ != code) return false;
-  if (!FlxG::keys->pressed(code)) {
+  repeatKey_ = code;
+  repeatWait_ = kRepeatDelay;
+  return true;
+}
+
+// The key pressed last repeats while it stays down: first after a delay, then at the
+// repeat rate.
+void FlxInputText::repeatHeldKey(double elapsed) {
+  if (repeatKey_ == 0) return;
+  if (!FlxG::keys->pressed(repeatKey_)) {
     repeatKey_ = 0;
-    return false;
+    return;
   }
   repeatWait_ -= elapsed;
-  if (repeatWait_ > 0) return false;
-  repeatWait_ += kRepeatEvery;
-  return true;
+  if (repeatWait_ > 0) return;
+  const double wait = repeatWait_ + kRepeatEvery;
+  pressKey(repeatKey_);
+  repeatWait_ = wait;
 }
 
 double FlxInputText::caretPixel(size_t byteIndex) {
@@ -233,20 +259,21 @@ void FlxInputText::update(double elapsed) {
   if (!hasFocus_) return;
   blink_ += elapsed;
   runtime::Ref<FlxInputText> keep(this);
-  if (!pending_.empty()) {
-    std::string typed;
-    typed.swap(pending_);
-    insertText(typed);
+  // Every press and every piece of text of the frame, in the order they came: quick
+  // presses of one key between two updates each count. A callback may take the focus
+  // away or end the field; what is left of the frame is not its any more. The list is
+  // copied, as a callback may also step the input.
+  const std::vector<input::keyboard::FlxKeyboard::Typed> frame = FlxG::keys->frameInput();
+  bool repeatStarted = false;
+  for (const auto& in : frame) {
+    if (!hasFocus_ || !exists) return;
+    if (in.code == 0) {
+      insertText(in.text);
+    } else if (pressKey(in.code)) {
+      repeatStarted = true;
+    }
   }
-  const bool ctrl = FlxG::keys->pressed(FlxKey::CONTROL);
-  if (ctrl && FlxG::keys->justPressed(FlxKey::V)) insertText(lime::system::Clipboard::getText());
-  if (keyRepeats(FlxKey::BACKSPACE, elapsed)) eraseBackward();
-  if (keyRepeats(FlxKey::DELETE, elapsed)) eraseForward();
-  if (keyRepeats(FlxKey::LEFT, elapsed)) moveCaret(-1), blink_ = 0;
-  if (keyRepeats(FlxKey::RIGHT, elapsed)) moveCaret(1), blink_ = 0;
-  if (FlxG::keys->justPressed(FlxKey::HOME)) caret_ = 0, blink_ = 0;
-  if (FlxG::keys->justPressed(FlxKey::END)) caret_ = getText().size(), blink_ = 0;
-  if (FlxG::keys->justPressed(FlxKey::ENTER)) onChange(ENTER_ACTION);
+  if (!repeatStarted) repeatHeldKey(elapsed);
 }
 
 void FlxInputText::syncDecor(FlxSprite& sprite, double px, double py) {
@@ -296,8 +323,6 @@ void FlxInputText::draw() {
 
 void FlxInputText::destroy() {
   setHasFocus(false);
-  if (textHandler_) FlxG::keys->onTextInput->remove(textHandler_);
-  textHandler_.reset();
   if (back_) back_->destroy();
   if (caretSprite_) caretSprite_->destroy();
   FlxText::destroy();
