@@ -131,7 +131,7 @@ void FlxG::inputEvent(const lime::app::InputEvent& e) {
       int code = openfl::events::KeyboardEvent::keyCodeFromPlatform(e.code);
       if (code == 0) return;
       if (e.type == Type::KeyDown)
-        keys->keyDown(code, e.repeat);
+        keys->keyDown(code);
       else
         keys->keyUp(code);
       return;

@@ -20,8 +20,6 @@ using input::keyboard::FlxKey;
 namespace {
 
 constexpr double kBlinkSeconds = 0.5;
-constexpr double kRepeatDelay = 0.4;
-constexpr double kRepeatEvery = 0.04;
 constexpr double kPad = 3;  // room above and below the text inside the box
 // The text object keeps this much space left of its first letter.
 constexpr double kGutter = lime::text::TextLayout::kGutter;
@@ -92,7 +90,6 @@ double FlxInputText::getHeight() const { return std::max(FlxText::getHeight(), g
 void FlxInputText::setHasFocus(bool on) {
   if (on == hasFocus_) return;
   hasFocus_ = on;
-  repeatKey_ = 0;
   blink_ = 0;
   runtime::Ref<FlxInputText> keep(this);
   if (on) {
@@ -161,53 +158,35 @@ void FlxInputText::moveCaret(int direction) {
   caret_ = direction < 0 ? previousBoundary(getText(), caret_) : nextBoundary(getText(), caret_);
 }
 
-// One press of a key the field answers; true for the editing keys, which repeat while held.
-bool FlxInputText::pressKey(int code) {
+// One press of a key the field answers (a key held down repeats at the platform's rate).
+void FlxInputText::pressKey(int code) {
   switch (code) {
     case FlxKey::BACKSPACE:
       eraseBackward();
-      break;
+      return;
     case FlxKey::DELETE:
       eraseForward();
-      break;
+      return;
     case FlxKey::LEFT:
     case FlxKey::RIGHT:
       moveCaret(code == FlxKey::LEFT ? -1 : 1);
       blink_ = 0;
-      break;
+      return;
     case FlxKey::HOME:
       caret_ = 0, blink_ = 0;
-      return false;
+      return;
     case FlxKey::END:
       caret_ = getText().size(), blink_ = 0;
-      return false;
+      return;
     case FlxKey::ENTER:
       onChange(ENTER_ACTION);
-      return false;
+      return;
     case FlxKey::V:
       if (FlxG::keys->pressed(FlxKey::CONTROL)) insertText(lime::system::Clipboard::getText());
-      return false;
+      return;
     default:
-      return false;
+      return;
   }
-  repeatKey_ = code;
-  repeatWait_ = kRepeatDelay;
-  return true;
-}
-
-// The key pressed last repeats while it stays down: first after a delay, then at the
-// repeat rate.
-void FlxInputText::repeatHeldKey(double elapsed) {
-  if (repeatKey_ == 0) return;
-  if (!FlxG::keys->pressed(repeatKey_)) {
-    repeatKey_ = 0;
-    return;
-  }
-  repeatWait_ -= elapsed;
-  if (repeatWait_ > 0) return;
-  const double wait = repeatWait_ + kRepeatEvery;
-  pressKey(repeatKey_);
-  repeatWait_ = wait;
 }
 
 double FlxInputText::caretPixel(size_t byteIndex) {
@@ -264,16 +243,14 @@ void FlxInputText::update(double elapsed) {
   // away or end the field; what is left of the frame is not its any more. The list is
   // copied, as a callback may also step the input.
   const std::vector<input::keyboard::FlxKeyboard::Typed> frame = FlxG::keys->frameInput();
-  bool repeatStarted = false;
   for (const auto& in : frame) {
     if (!hasFocus_ || !exists) return;
     if (in.code == 0) {
       insertText(in.text);
-    } else if (pressKey(in.code)) {
-      repeatStarted = true;
+    } else {
+      pressKey(in.code);
     }
   }
-  if (!repeatStarted) repeatHeldKey(elapsed);
 }
 
 void FlxInputText::syncDecor(FlxSprite& sprite, double px, double py) {

@@ -73,8 +73,7 @@ class FlxInputText : public text::FlxText {
   void eraseBackward();
   void eraseForward();
   void moveCaret(int direction);
-  bool pressKey(int code);
-  void repeatHeldKey(double elapsed);
+  void pressKey(int code);
   double caretPixel(size_t byteIndex);
   void placeCaretAt(double localX);
   void keepCaretInView();
@@ -85,8 +84,6 @@ class FlxInputText : public text::FlxText {
   size_t caret_ = 0;  // byte offset, always at a character boundary
   double scrollX_ = 0;
   double blink_ = 0;
-  int repeatKey_ = 0;
-  double repeatWait_ = 0;
   std::string measuredText_;  // the last prefix measured for the caret, and its width
   double measuredWidth_ = 0;
   runtime::Ref<FlxSprite> back_;

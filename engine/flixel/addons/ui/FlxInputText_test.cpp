@@ -150,12 +150,14 @@ TEST_F(InputTextTest, EveryKeyPressOfOneFrameCountsInOrder) {
   EXPECT_EQ(actions, (std::vector<std::string>{"enter:wabz!", "enter:wabz!"}));
 }
 
-// A held key repeats after a delay, whatever the platform's own repeats: those add
-// nothing of their own.
-TEST_F(InputTextTest, AHeldKeyRepeatsAtTheFieldsRateOnly) {
+// A held key repeats at the platform's rate: each of its repeats is a press, also
+// several in one frame; a key held without them is one press.
+TEST_F(InputTextTest, AHeldKeyRepeatsWithThePlatformsRepeats) {
   click(105, 104);
-  type(std::string(60, 'a'));
+  type(std::string(20, 'a'));
   keyDown(SDLK_BACKSPACE);
+  step(30);
+  EXPECT_EQ(field->getText().size(), 19u);
   for (int i = 0; i < 5; ++i) {
     lime::app::InputEvent e;
     e.type = lime::app::InputEvent::Type::KeyDown;
@@ -164,16 +166,10 @@ TEST_F(InputTextTest, AHeldKeyRepeatsAtTheFieldsRateOnly) {
     backend().push(e);
   }
   step();
-  EXPECT_EQ(field->getText().size(), 59u);
-  step(12);  // 0.2 s: still inside the delay
-  EXPECT_EQ(field->getText().size(), 59u);
-  step(30);  // 0.7 s held: some 7 repeats at 0.04 s after the 0.4 s delay
-  const size_t left = field->getText().size();
-  EXPECT_LT(left, 55u);
-  EXPECT_GT(left, 48u);
+  EXPECT_EQ(field->getText().size(), 14u);
   keyUp(SDLK_BACKSPACE);
   step(30);
-  EXPECT_EQ(field->getText().size(), left) << "a released key stops";
+  EXPECT_EQ(field->getText().size(), 14u);
 }
 
 // Without the focus, nothing of the frame is taken; a callback that takes the focus

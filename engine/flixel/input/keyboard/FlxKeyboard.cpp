@@ -18,10 +18,10 @@ FlxKeyboard::FlxKeyboard() {
   justReleasedList = runtime::make<FlxInputList>(FlxInput::JUST_RELEASED, lookup, check);
 }
 
-void FlxKeyboard::keyDown(int code, bool repeat) {
+void FlxKeyboard::keyDown(int code) {
   if (!enabled || !validCode(code)) return;
   keys_[code].press();
-  if (!repeat) arriving_.push_back({code, {}});
+  arriving_.push_back({code, {}});
 }
 
 void FlxKeyboard::keyUp(int code) {

@@ -25,17 +25,16 @@ class FlxKeyboard : public runtime::Object {
     std::string text;
   };
 
-  // Platform events (engine key codes). Ignored while disabled. A repeat is the
-  // platform's auto-repeat of a key held down.
-  void keyDown(int code, bool repeat = false);
+  // Platform events (engine key codes). Ignored while disabled.
+  void keyDown(int code);
   void keyUp(int code);
   // Typed text (UTF-8) for input fields, passed on through onTextInput(text).
   void textInput(const std::string& text);
   // Once per game update, before the state's update.
   void update();
-  // Every key press (not the platform's repeats) and typed text that arrived before this
-  // update, in arrival order: text fields take each of them, also several presses of one
-  // key between two updates, which the key's state counts as one.
+  // Every key press (the platform's repeats of a held key among them) and typed text that
+  // arrived before this update, in arrival order: text fields take each of them, also
+  // several presses of one key between two updates, which the key's state counts as one.
   const std::vector<Typed>& frameInput() const { return frame_; }
   void reset();
 
