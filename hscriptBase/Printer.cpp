@@ -409,8 +409,9 @@ bool Printer::needsSemicolonBeforeElse(ExprId e) const {
 bool Printer::lambda(ExprId e) {
   const Tree& t = *tree_;
   ExprId body = t.body(e);
-  if (!t.functionArrow(e) || t.name(e) != kNoName || t.functionRet(e) != kNoType || t.modifier(e).present() || t.functionDynamic(e) ||
-      body == kNoExpr || t.kind(body) != ExprKind::EReturn || t.child(body) == kNoExpr || t.isLiteral(body))
+  if (!t.functionArrow(e) || t.name(e) != kNoName || t.functionRet(e) != kNoType || t.modifier(e).present() ||
+      t.functionDynamic(e) || body == kNoExpr || t.kind(body) != ExprKind::EReturn || t.child(body) == kNoExpr ||
+      t.isLiteral(body))
     return false;
   auto args = t.functionArgs(e);
   for (const auto& a : args)

@@ -462,8 +462,8 @@ bool Tools::matchType(const Tree& a, TypeId x, const Tree& b, TypeId y, double t
   if (x == kNoType || y == kNoType) return x == y;
   const CType& s = a.type(x);
   const CType& t = b.type(y);
-  if (meaning && s.kind == CTypeKind::CTFun && t.kind == CTypeKind::CTFun &&
-      (s.params.empty() || voidArgument(a, s)) && (t.params.empty() || voidArgument(b, t)))
+  if (meaning && s.kind == CTypeKind::CTFun && t.kind == CTypeKind::CTFun && (s.params.empty() || voidArgument(a, s)) &&
+      (t.params.empty() || voidArgument(b, t)))
     return matchType(a, s.t, b, t.t, tol, meaning);
   if (s.kind != t.kind || s.path != t.path || s.hasParams != t.hasParams || s.name != t.name ||
       s.params.size() != t.params.size() || s.fields.size() != t.fields.size())
@@ -572,8 +572,8 @@ bool Tools::matchTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double t
     case ExprKind::ENew:
       return sameName(a.name(x), b.name(y)) && sameList(a.items(x), b.items(y));
     case ExprKind::ETry:
-      return sameName(a.name(x), b.name(y)) && sameT(a.tryType(x), b.tryType(y)) &&
-             same(a.body(x), b.body(y)) && same(a.catchBody(x), b.catchBody(y));
+      return sameName(a.name(x), b.name(y)) && sameT(a.tryType(x), b.tryType(y)) && same(a.body(x), b.body(y)) &&
+             same(a.catchBody(x), b.catchBody(y));
     case ExprKind::EObject: {
       auto l = a.objectFields(x);
       auto r = b.objectFields(y);

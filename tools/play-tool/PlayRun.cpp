@@ -118,7 +118,8 @@ void chooseWeek(const std::string& song, bool story) {
 void chooseDifficulty(const std::string& difficulty) {
   using backend::Difficulty;
   Difficulty::loadFromWeek();
-  const std::string wanted = backend::Paths::formatToSongPath(difficulty.empty() ? Difficulty::getDefault() : difficulty);
+  const std::string wanted =
+      backend::Paths::formatToSongPath(difficulty.empty() ? Difficulty::getDefault() : difficulty);
   std::vector<std::string> names = backend::Records::strings(Difficulty::list.get());
   auto found = std::find_if(names.begin(), names.end(),
                             [&](const std::string& n) { return backend::Paths::formatToSongPath(n) == wanted; });
