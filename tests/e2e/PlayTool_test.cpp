@@ -1,6 +1,7 @@
 // play-tool on the fixture charts: the result line of a bot-play run and of a run from
 // an inputs file, and the refusal of a bad inputs file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -479,6 +480,13 @@ TEST_F(PlayTool, ShotFilesAreTakenFromTheStartingFolderAndAFailedShotFails) {
   ASSERT_EQ(r["shotErrors"].size(), 1u) << out;
   EXPECT_NE(r["shotErrors"][0].get<std::string>().find((start / "no-such-folder/y.png").string()), std::string::npos)
       << out;
+  // A pipe or a folder in the shot's place is no file to write: the run does not wait on it.
+  ASSERT_EQ(::mkfifo((start / "pipe.png").c_str(), 0600), 0);
+  out.clear();
+  EXPECT_EQ(runFrom("--song tiny --botplay --shot 500 pipe.png --shot 600 shots", out), 1) << out;
+  r = result(out);
+  ASSERT_EQ(r["shotErrors"].size(), 2u) << out;
+  EXPECT_NE(r["shotErrors"][0].get<std::string>().find("not a file"), std::string::npos) << out;
   fs::remove_all(start);
 }
 

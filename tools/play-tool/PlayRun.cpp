@@ -321,7 +321,13 @@ std::string PlayRun::run(const Options& given, bool& failed) {
       shotTaken[i] = true;
       --shotsLeft;
       std::string error;
-      if (window.capture(shot.file, error))
+      // A pipe would hold the run until something read it; only a file is written.
+      std::error_code ec;
+      using Kind = std::filesystem::file_type;
+      const Kind kind = std::filesystem::status(shot.file, ec).type();
+      if (kind != Kind::not_found && kind != Kind::regular && kind != Kind::none)
+        shotErrors.push_back(shot.file + ": not a file");
+      else if (window.capture(shot.file, error))
         written.push_back(shot.file);
       else
         shotErrors.push_back(shot.file + ": " + error);
