@@ -291,7 +291,7 @@ ExprId Tools::map(Tree& t, ExprId e, const std::function<ExprId(ExprId)>& f) {
       break;
     }
   }
-  // Flags that are not fields (interpolation, comprehension, arrow) and the literal mark travel.
+  // Flags that are not fields (interpolation, comprehension) and the literal mark travel.
   t.setFlags(r, t.node(e).bits & (Tree::kInterp | Tree::kInterpFirst | Tree::kCompr), 0);
   if (t.isLiteral(e)) {
     t.markLiteral(r);

@@ -100,7 +100,7 @@ class Tree {
   static constexpr std::uint16_t kInterpFirst = 4;  // the first "+" of one interpolated string
   static constexpr std::uint16_t kVarFull = 2;      // EVar/EFinal: fields kept in the pool
   static constexpr std::uint16_t kCompr = 1;        // EBlock: made from an array comprehension
-  static constexpr std::uint16_t kArrow = 2;        // EFunction: written as an arrow (x -> v)
+  static constexpr std::uint16_t kArrow = 2;        // EFunction: read from an arrow (x -> v); copied as kInterp
   // Compact forms (the accessors hide them): a list of one item (EBlock, EArrayDecl,
   // ECall, ENew) keeps the item in b instead of the pool, and an empty one has no pool
   // entry; an if without else keeps its branch in b.
