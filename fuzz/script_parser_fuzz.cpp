@@ -1,5 +1,5 @@
 // Any text given to the script parser ends in a tree or a script error: never a crash, a
-// hang or unbounded memory. A tree printed and read again must be the same tree. The first
+// hang or unbounded memory. A tree printed and read again must mean the same. The first
 // byte picks the parser's switches, so JSON strings, metadata, error resumption and the
 // module reader are all reached.
 #include <cstddef>
@@ -37,8 +37,8 @@ void roundTrip(std::uint8_t flags, const hscriptBase::Tree& tree) {
     std::fprintf(stderr, "printed text does not read back: %s\n%s\n", e.toString().c_str(), text.c_str());
     std::abort();
   }
-  if (!Tools::sameTree(tree, root, *back, back->root(), 1e-15)) {
-    std::fprintf(stderr, "printed text reads back to another tree:\n%s\n%s\n", text.c_str(),
+  if (!Tools::sameMeaning(tree, root, *back, back->root(), 1e-15)) {
+    std::fprintf(stderr, "printed text reads back to a tree of another meaning:\n%s\n%s\n", text.c_str(),
                  Printer::toString(*back, back->root()).c_str());
     std::abort();
   }

@@ -553,7 +553,9 @@ ExprId Parser::parseObject(std::int32_t p1) {
 
 ExprId Parser::makeLambda(std::vector<FunctionArg> args, ExprId value, std::int32_t fnMin, std::int32_t retMin) {
   ExprId ret = tree_->mkUnary(ExprKind::EReturn, value, pos(retMin, lex_->tokenMax));
-  return tree_->mkFunction(args, ret, kNoName, kNoType, Modifier{}, false, pos(fnMin, lex_->tokenMax));
+  ExprId fn = tree_->mkFunction(args, ret, kNoName, kNoType, Modifier{}, false, pos(fnMin, lex_->tokenMax));
+  tree_->setFlags(fn, Tree::kArrow, 0);
+  return fn;
 }
 
 ExprId Parser::parseLambda(std::vector<FunctionArg> args, std::int32_t pmin_) {

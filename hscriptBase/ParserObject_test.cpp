@@ -372,7 +372,7 @@ TEST(ParserObject, TheGrammarRoutinesWorkOneAtATime) {
       {"p.isBlock(p.parseString('{ a; }')) + ' ' + p.isBlock(p.parseString('a'))", "true false"},
       {"var e = p.mk(ExprDef.EIdent('z'), 3, 4); [kind(e), e.pmin, e.pmax, e.origin].join(' ')", "EIdent 3 4 hscript"},
       {"P.toString(p.interpolate('x is ' + '$' + 'x!'))", "\"x is \" + x + \"!\""},
-      {"p.input = 'b) -> a * b'; P.toString(p.parseLambda([{name: 'a'}], 0))", "(a, b) -> a * b"},
+      {"p.input = 'b) -> a * b'; P.toString(p.parseLambda([{name: 'a'}], 0))", "function(a, b) return a * b"},
       {"P.toString(p.mapCompr('tmp', p.parseString('for (i in 0...3) i')))", "for( i in 0 ... 3 ) tmp.push(i)"},
       {"p.input = '(a) b else c'; P.toString(p.parseStructure('if'))", "if( a ) b else c"},
       {"p.input = 'plain'; p.parseStructure('plain')", "null"},

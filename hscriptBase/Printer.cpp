@@ -222,9 +222,13 @@ void Printer::type(TypeId t) {
       bool named = false;
       for (TypeId a : ct.params)
         if (a != kNoType && tree_->type(a).kind == CTypeKind::CTNamed) named = true;
-      if (named || ct.params.empty()) {
-        // An empty list is written "()" rather than "Void", which would read back as one
-        // argument of type Void.
+      // "Void -> R" reads back as one argument of type Void, which the language takes for
+      // none; before a function type the parser would take that Void for one of its
+      // arguments, so there the empty list is written out.
+      const bool returnsFunction = ct.t != kNoType && tree_->type(ct.t).kind == CTypeKind::CTFun;
+      if (ct.params.empty() && !returnsFunction) {
+        add("Void -> ");
+      } else if (named || ct.params.empty()) {
         add("(");
         for (std::size_t i = 0; i < ct.params.size(); ++i) {
           if (i) add(", ");
@@ -339,29 +343,14 @@ void Printer::modifier(Modifier m) {
     add("inline ");
 }
 
+// Only a constant, a name or a field is called as it stands; every other callee is
+// enclosed, also one the parser would read back without.
 bool Printer::calleeNeedsParens(ExprId c) const {
-  if (tree_->isLiteral(c)) return false;
   switch (tree_->kind(c)) {
     case ExprKind::EConst:
     case ExprKind::EIdent:
     case ExprKind::EField:
-    case ExprKind::ECall:
-    case ExprKind::EArray:
-    case ExprKind::EParent:
-    case ExprKind::ECheckType:
-    case ExprKind::EObject:
-    case ExprKind::EArrayDecl:
-    case ExprKind::ENew:
-    case ExprKind::EBreak:
-    case ExprKind::EContinue:
-    case ExprKind::ESwitch:
-    case ExprKind::EImport:
-    case ExprKind::EPackage:
       return false;
-    case ExprKind::EUnop:
-      return tree_->unopPrefix(c);
-    case ExprKind::EBlock:
-      return !tree_->hasFlag(c, Tree::kCompr);
     default:
       return true;
   }
@@ -414,14 +403,15 @@ bool Printer::needsSemicolonBeforeElse(ExprId e) const {
   return false;
 }
 
-// A function that only returns a value, as an arrow function makes it, is written back as
-// one: "function(x) return v" reads several levels deeper than "x -> v", so a text with
-// many of them nested would no longer read back within the nesting limit.
+// A function the parser read from an arrow is written back as one: "function(x) return v"
+// reads several levels deeper than "x -> v", so a text with many of them nested would no
+// longer read back within the nesting limit.
 bool Printer::lambda(ExprId e) {
   const Tree& t = *tree_;
   ExprId body = t.body(e);
-  if (t.name(e) != kNoName || t.functionRet(e) != kNoType || t.modifier(e).present() || t.functionDynamic(e) ||
-      body == kNoExpr || t.kind(body) != ExprKind::EReturn || t.child(body) == kNoExpr || t.isLiteral(body))
+  if (!t.functionArrow(e) || t.name(e) != kNoName || t.functionRet(e) != kNoType || t.modifier(e).present() ||
+      t.functionDynamic(e) || body == kNoExpr || t.kind(body) != ExprKind::EReturn || t.child(body) == kNoExpr ||
+      t.isLiteral(body))
     return false;
   auto args = t.functionArgs(e);
   for (const auto& a : args)
@@ -530,16 +520,13 @@ void Printer::comprehension(ExprId e) {
       comprehension(tree_->body(e));
       return;
     case ExprKind::EWhile:
-      add("while ");
-      expr(tree_->cond(e));
-      add(" ");
+      whileHead(tree_->cond(e));
       comprehension(tree_->body(e));
       return;
     case ExprKind::EDoWhile:
       add("do ");
       comprehension(tree_->body(e));
-      add(" while ");
-      expr(tree_->cond(e));
+      doWhileTail(tree_->cond(e));
       return;
     case ExprKind::EIf:
       if (tree_->elseBranch(e) != kNoExpr) break;
@@ -573,6 +560,20 @@ ExprId Printer::resolve(ExprId e) const {
   for (auto it = standIns_.rbegin(); it != standIns_.rend(); ++it)
     if (it->first == e) return resolve(it->second);
   return e;
+}
+
+// A loop's condition is enclosed by the loop's own text, whether or not the tree holds
+// parentheses of its own there.
+void Printer::whileHead(ExprId cond) {
+  add("while( ");
+  expr(cond);
+  add(" ) ");
+}
+
+void Printer::doWhileTail(ExprId cond) {
+  add(" while ( ");
+  expr(cond);
+  add(" )");
 }
 
 // A negative integer followed by an operator would read as a minus applied to all that
@@ -766,17 +767,13 @@ void Printer::node(ExprId e) {
       }
       return;
     case ExprKind::EWhile:
-      // The condition keeps its own parentheses: the loop does not add any.
-      add("while ");
-      expr(t.cond(e));
-      add(" ");
+      whileHead(t.cond(e));
       expr(t.body(e));
       return;
     case ExprKind::EDoWhile:
       add("do ");
       expr(t.body(e));
-      add(" while ");
-      expr(t.cond(e));
+      doWhileTail(t.cond(e));
       return;
     case ExprKind::EFor:
       add("for( ");
@@ -895,9 +892,9 @@ void Printer::node(ExprId e) {
       expr(t.elseBranch(e));
       return;
     case ExprKind::ESwitch: {
-      add("switch ");
+      add("switch( ");
       expr(t.cond(e));
-      add(" {");
+      add(") {");
       auto caseBody = [&](ExprId body) {
         // An empty body is written as nothing: "{}" would read back as an object.
         if (body != kNoExpr && t.kind(body) == ExprKind::EBlock && t.items(body).empty()) {
@@ -948,7 +945,7 @@ void Printer::node(ExprId e) {
     case ExprKind::EMeta: {
       add("@");
       name(t.name(e));
-      if (t.metaHasArgs(e)) {
+      if (!t.items(e).empty()) {
         add("(");
         list(t.items(e));
         add(")");

@@ -1,10 +1,11 @@
 #pragma once
 // Turns syntax trees and type annotations back into script text. Blocks and object
 // literals take one line per statement or field, indented with tabs; everything else is
-// written on one line with fixed spacing. The text parses back to the same tree: only the
-// parentheses the tree holds are written, string literals with `$` parts and array
-// comprehensions are written back in their literal form, and strings are escaped so that
-// nothing in them is read as code.
+// written on one line with fixed spacing. The text reads back as the same program: apart
+// from the parentheses the tree holds, only a call's callee (other than a constant, a name
+// or a field) and the conditions of loops and switches are enclosed; string literals with
+// `$` parts and array comprehensions are written back in their literal form, and strings
+// are escaped so that nothing in them is read as code.
 
 #include <string>
 #include <utility>
@@ -47,6 +48,8 @@ class Printer {
   void literal(ExprId e);
   bool lambda(ExprId e);
   void comprehension(ExprId loop);
+  void whileHead(ExprId cond);
+  void doWhileTail(ExprId cond);
   void meta(const MetaEntry& m);
   void modifier(Modifier m);
   bool calleeNeedsParens(ExprId callee) const;

@@ -55,10 +55,12 @@ TEST_F(PrinterTrees, OnlyTheParenthesesOfTheTree) {
 TEST_F(PrinterTrees, Calls) {
   EXPECT_EQ(print(call(id("f"), {num(1), num(2)})), "f(1, 2)");
   EXPECT_EQ(print(call(t.mkField(id("a"), t.intern("b"), p), {id("c")})), "a.b(c)");
-  // Callees that read back as callees need no parentheses of their own.
-  EXPECT_EQ(print(call(t.mkArray(id("a"), num(0), p), {num(1)})), "a[0](1)");
-  EXPECT_EQ(print(call(t.mkUnary(ExprKind::EParent, id("f"), p), {})), "(f)()");
+  // Any other callee is enclosed, also one that holds parentheses of its own.
+  EXPECT_EQ(print(call(t.mkArray(id("a"), num(0), p), {num(1)})), "(a[0])(1)");
+  EXPECT_EQ(print(call(t.mkUnary(ExprKind::EParent, id("f"), p), {})), "((f))()");
   EXPECT_EQ(print(call(bin(Op::Add, id("f"), id("g")), {})), "(f + g)()");
+  EXPECT_EQ(print(call(call(id("f"), {}), {num(2)})), "(f())(2)");
+  EXPECT_EQ(print(call(num(1), {})), "1()");
 }
 
 TEST_F(PrinterTrees, StringsAreEscaped) {
@@ -82,6 +84,7 @@ TEST_F(PrinterTrees, Declarations) {
   ExprId metaArgs[] = {num(1), num(2)};
   EXPECT_EQ(print(t.mkMeta(t.intern("meta"), true, metaArgs, id("x"), p)), "@meta(1, 2) x");
   EXPECT_EQ(print(t.mkMeta(t.intern("meta"), false, {}, id("x"), p)), "@meta x");
+  EXPECT_EQ(print(t.mkMeta(t.intern("meta"), true, {}, id("x"), p)), "@meta x");
   EXPECT_EQ(print(t.mkCheckType(id("x"), path("Int"), p)), "(x : Int)");
   EXPECT_EQ(print(t.mkVar(false, t.intern("v"), kNoType, kNoExpr, {}, false, kNoName, kNoName, p)), "var v");
   EXPECT_EQ(print(t.mkUnary(ExprKind::EReturn, kNoExpr, p)), "return");
@@ -89,8 +92,26 @@ TEST_F(PrinterTrees, Declarations) {
 
 TEST_F(PrinterTrees, Switches) {
   std::vector<std::pair<std::vector<ExprId>, ExprId>> cases = {{{num(1), num(2)}, id("a")}};
-  EXPECT_EQ(print(t.mkSwitch(id("x"), cases, id("b"), p)), "switch x {case 1, 2: a;\ndefault: b;\n}");
-  EXPECT_EQ(print(t.mkSwitch(id("x"), {}, kNoExpr, p)), "switch x {}");
+  EXPECT_EQ(print(t.mkSwitch(id("x"), cases, id("b"), p)), "switch( x) {case 1, 2: a;\ndefault: b;\n}");
+  EXPECT_EQ(print(t.mkSwitch(id("x"), {}, kNoExpr, p)), "switch( x) {}");
+}
+
+TEST_F(PrinterTrees, Loops) {
+  EXPECT_EQ(print(t.mkLoop(ExprKind::EWhile, bin(Op::Lt, id("i"), num(3)), id("a"), p)), "while( i < 3 ) a");
+  EXPECT_EQ(print(t.mkLoop(ExprKind::EDoWhile, id("c"), id("a"), p)), "do a while ( c )");
+  EXPECT_EQ(print(t.mkFor(t.intern("i"), id("xs"), id("a"), p)), "for( i in xs ) a");
+}
+
+// A function the parser read from an arrow prints as one; any other prints in full.
+TEST_F(PrinterTrees, FunctionsPrintInFullUnlessReadFromAnArrow) {
+  FunctionArg x[] = {{t.intern("x"), false, kNoType, kNoExpr}};
+  ExprId returnX = t.mkUnary(ExprKind::EReturn, id("x"), p);
+  EXPECT_EQ(print(t.mkFunction(x, returnX, kNoName, kNoType, {}, false, p)), "function(x) return x");
+  Parser parser;
+  auto arrow = parser.parseString("x -> x * 2", "t");
+  EXPECT_EQ(Printer::toString(*arrow, arrow->root()), "x -> x * 2");
+  auto full = parser.parseString("function(x) return x * 2", "t");
+  EXPECT_EQ(Printer::toString(*full, full->root()), "function(x) return x * 2");
 }
 
 TEST_F(PrinterTrees, Types) {
@@ -117,6 +138,15 @@ TEST_F(PrinterTrees, Types) {
   mixed.params = {t.addType(named), path("String")};
   mixed.t = path("Void");
   EXPECT_EQ(printer.typeToString(t, t.addType(mixed)), "(x:Int, _:String)->Void");
+  CType none;
+  none.kind = CTypeKind::CTFun;
+  none.t = path("Int");
+  EXPECT_EQ(printer.typeToString(t, t.addType(none)), "Void -> Int");
+  // Before a function type, Void would read back as an argument of its own.
+  CType curried;
+  curried.kind = CTypeKind::CTFun;
+  curried.t = t.addType(fn);
+  EXPECT_EQ(printer.typeToString(t, t.addType(curried)), "()->Int -> String -> Void");
   CType anon;
   anon.kind = CTypeKind::CTAnon;
   anon.fields = {{"a", path("Int"), false, {}}, {"b", path("String"), false, {}}};
@@ -150,7 +180,8 @@ TEST(Printer, FloatsReadBackExactly) {
 }
 
 // Small scripts that together hold every node kind the parser makes; each printed text
-// reads back to the same tree, and printing that tree gives the same text.
+// reads back to a tree of the same meaning (the printer encloses callees and loop
+// conditions that may already hold parentheses), and so does that tree's text.
 const char* const kCorpus[] = {
     "var a = 1, b:Int; final c:Float; public var p(get, null):Int = 2; private inline var q = 3;",
     "function add(a:Int, ?b:Int = 3):Int return a + b; dynamic function d() {} private inline function i() {}",
@@ -185,7 +216,34 @@ const char* const kCorpus[] = {
     "'a ${b}c}d'; '$if${\"x\"}'; '${x}y'; '$x-y';",
     "-'${a + b}'; cast '${a - b}'; x + '${c ? 1 : 2}' + y; a * '$b' * 'c${d}';",
     "- -' $N'; - --'$a'; !-'$b'; -~'${c}d';",
+    "a[0](1); ((f))(); f()(2); [1, 2](0); {a: 1}.a(); (switch (x) { case 1: f; })(2); (-f)(); (x++)(); (new A())();",
+    "('a$b')(1); (function() x)(); (a ? b : c)(); (x : Int)(); [for (i in a) i](0); 'a$b'.length(); 0x10 .d();",
+    "var fn4:() -> Int -> Int; var fn5:(() -> Int) -> Int; var fn6:Void -> Int;",
 };
+
+// The enclosing parentheses the printer adds do not pile up past the nesting limit: a
+// long chain of calls, and arrows nested as deep as the parser reads, read back.
+TEST(Printer, DeepTextsReadBack) {
+  std::string calls = "f";
+  for (int i = 0; i < 390; ++i) calls += "()";
+  std::string arrows;
+  for (int i = 0; i < 190; ++i) arrows += "x -> ";
+  arrows += "x";
+  std::string loops;
+  for (int i = 0; i < 120; ++i) loops += "while (a) ";
+  loops += "b";
+  for (const std::string& src : {calls, arrows, loops}) {
+    Parser parser;
+    auto tree = parser.parseString(src, "t");
+    std::string text = Printer::toString(*tree, tree->root());
+    try {
+      auto back = parser.parseString(text, "t");
+      EXPECT_TRUE(Tools::sameMeaning(*tree, tree->root(), *back, back->root())) << text.substr(0, 200);
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.toString() << "\n" << text.substr(0, 200);
+    }
+  }
+}
 
 TEST(Printer, RoundTripCorpus) {
   for (const char* src : kCorpus) {
@@ -203,8 +261,10 @@ TEST(Printer, RoundTripCorpus) {
     second.allowMetadata = true;
     try {
       auto back = second.parseString(text + ";", "t");
-      EXPECT_TRUE(Tools::sameTree(*tree, tree->root(), *back, back->root())) << src << "\n" << text;
-      EXPECT_EQ(Printer::toString(*back, back->root()), text) << src;
+      EXPECT_TRUE(Tools::sameMeaning(*tree, tree->root(), *back, back->root())) << src << "\n" << text;
+      std::string again = Printer::toString(*back, back->root());
+      auto third = second.parseString(again + ";", "t");
+      EXPECT_TRUE(Tools::sameMeaning(*tree, tree->root(), *third, third->root())) << src << "\n" << again;
     } catch (const Error& e) {
       ADD_FAILURE() << src << "\n" << text << "\n" << e.toString();
     }

@@ -365,32 +365,63 @@ bool Tools::compatibleWithEachOtherObjects(const runtime::Dynamic& cls, std::opt
 }
 
 bool Tools::sameType(const Tree& a, TypeId x, const Tree& b, TypeId y, double tol) {
+  return matchType(a, x, b, y, tol, false);
+}
+
+bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double tol) {
+  return matchTree(a, x, b, y, tol, false);
+}
+
+bool Tools::sameMeaning(const Tree& a, ExprId x, const Tree& b, ExprId y, double tol) {
+  return matchTree(a, x, b, y, tol, true);
+}
+
+namespace {
+
+// A function type's one argument "Void" stands for no argument at all.
+bool voidArgument(const Tree& tree, const CType& f) {
+  if (f.kind != CTypeKind::CTFun || f.params.size() != 1 || f.params[0] == kNoType) return false;
+  const CType& arg = tree.type(f.params[0]);
+  return arg.kind == CTypeKind::CTPath && !arg.hasParams && arg.path == std::vector<std::string>{"Void"};
+}
+
+}  // namespace
+
+bool Tools::matchType(const Tree& a, TypeId x, const Tree& b, TypeId y, double tol, bool meaning) {
   if (x == kNoType || y == kNoType) return x == y;
   const CType& s = a.type(x);
   const CType& t = b.type(y);
+  if (meaning && s.kind == CTypeKind::CTFun && t.kind == CTypeKind::CTFun && (s.params.empty() || voidArgument(a, s)) &&
+      (t.params.empty() || voidArgument(b, t)))
+    return matchType(a, s.t, b, t.t, tol, meaning);
   if (s.kind != t.kind || s.path != t.path || s.hasParams != t.hasParams || s.name != t.name ||
       s.params.size() != t.params.size() || s.fields.size() != t.fields.size())
     return false;
   for (std::size_t i = 0; i < s.params.size(); ++i)
-    if (!sameType(a, s.params[i], b, t.params[i], tol)) return false;
-  if (!sameType(a, s.t, b, t.t, tol)) return false;
+    if (!matchType(a, s.params[i], b, t.params[i], tol, meaning)) return false;
+  if (!matchType(a, s.t, b, t.t, tol, meaning)) return false;
   for (std::size_t i = 0; i < s.fields.size(); ++i) {
     const auto& f = s.fields[i];
     const auto& g = t.fields[i];
-    if (f.name != g.name || f.hasMeta != g.hasMeta || f.meta.size() != g.meta.size() || !sameType(a, f.t, b, g.t, tol))
+    if (f.name != g.name || f.hasMeta != g.hasMeta || f.meta.size() != g.meta.size() ||
+        !matchType(a, f.t, b, g.t, tol, meaning))
       return false;
     for (std::size_t k = 0; k < f.meta.size(); ++k) {
       const auto& m = f.meta[k];
       const auto& n = g.meta[k];
       if (m.name != n.name || m.hasParams != n.hasParams || m.params.size() != n.params.size()) return false;
       for (std::size_t j = 0; j < m.params.size(); ++j)
-        if (!sameTree(a, m.params[j], b, n.params[j], tol)) return false;
+        if (!matchTree(a, m.params[j], b, n.params[j], tol, meaning)) return false;
     }
   }
   return true;
 }
 
-bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double tol) {
+bool Tools::matchTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double tol, bool meaning) {
+  if (meaning) {
+    while (x != kNoExpr && a.kind(x) == ExprKind::EParent) x = a.child(x);
+    while (y != kNoExpr && b.kind(y) == ExprKind::EParent) y = b.child(y);
+  }
   if (x == kNoExpr || y == kNoExpr) return x == y;
   if (a.kind(x) != b.kind(y)) return false;
   auto sameName = [&](NameId m, NameId n) {
@@ -400,10 +431,11 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
   auto sameList = [&](std::span<const std::int32_t> l, std::span<const std::int32_t> r) {
     if (l.size() != r.size()) return false;
     for (std::size_t i = 0; i < l.size(); ++i)
-      if (!sameTree(a, l[i], b, r[i], tol)) return false;
+      if (!matchTree(a, l[i], b, r[i], tol, meaning)) return false;
     return true;
   };
-  auto same = [&](ExprId l, ExprId r) { return sameTree(a, l, b, r, tol); };
+  auto same = [&](ExprId l, ExprId r) { return matchTree(a, l, b, r, tol, meaning); };
+  auto sameT = [&](TypeId l, TypeId r) { return matchType(a, l, b, r, tol, meaning); };
   switch (a.kind(x)) {
     case ExprKind::EConst: {
       Const c = a.constant(x);
@@ -419,7 +451,7 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
       return sameName(a.name(x), b.name(y)) && a.identFinal(x) == b.identFinal(y);
     case ExprKind::EVar:
     case ExprKind::EFinal:
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.varType(x), b, b.varType(y), tol) &&
+      return sameName(a.name(x), b.name(y)) && sameT(a.varType(x), b.varType(y)) &&
              same(a.varValue(x), b.varValue(y)) && a.modifier(x).encode() == b.modifier(y).encode() &&
              a.varHasAccessors(x) == b.varHasAccessors(y) && sameName(a.varGetter(x), b.varGetter(y)) &&
              sameName(a.varSetter(x), b.varSetter(y));
@@ -457,10 +489,10 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
       auto r = b.functionArgs(y);
       if (l.size() != r.size()) return false;
       for (std::size_t i = 0; i < l.size(); ++i)
-        if (!sameName(l[i].name, r[i].name) || l[i].opt != r[i].opt || !sameType(a, l[i].t, b, r[i].t, tol) ||
+        if (!sameName(l[i].name, r[i].name) || l[i].opt != r[i].opt || !sameT(l[i].t, r[i].t) ||
             !same(l[i].value, r[i].value))
           return false;
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.functionRet(x), b, b.functionRet(y), tol) &&
+      return sameName(a.name(x), b.name(y)) && sameT(a.functionRet(x), b.functionRet(y)) &&
              a.modifier(x).encode() == b.modifier(y).encode() && a.functionDynamic(x) == b.functionDynamic(y) &&
              same(a.body(x), b.body(y));
     }
@@ -469,8 +501,8 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
     case ExprKind::ENew:
       return sameName(a.name(x), b.name(y)) && sameList(a.items(x), b.items(y));
     case ExprKind::ETry:
-      return sameName(a.name(x), b.name(y)) && sameType(a, a.tryType(x), b, b.tryType(y), tol) &&
-             same(a.body(x), b.body(y)) && same(a.catchBody(x), b.catchBody(y));
+      return sameName(a.name(x), b.name(y)) && sameT(a.tryType(x), b.tryType(y)) && same(a.body(x), b.body(y)) &&
+             same(a.catchBody(x), b.catchBody(y));
     case ExprKind::EObject: {
       auto l = a.objectFields(x);
       auto r = b.objectFields(y);
@@ -499,10 +531,11 @@ bool Tools::sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double to
     case ExprKind::EPackage:
       return sameName(a.name(x), b.name(y));
     case ExprKind::EMeta:
-      return sameName(a.name(x), b.name(y)) && a.metaHasArgs(x) == b.metaHasArgs(y) &&
+      // An empty list of arguments is as good as none.
+      return sameName(a.name(x), b.name(y)) && (meaning || a.metaHasArgs(x) == b.metaHasArgs(y)) &&
              sameList(a.items(x), b.items(y)) && same(a.child(x), b.child(y));
     case ExprKind::ECheckType:
-      return sameType(a, a.checkType(x), b, b.checkType(y), tol) && same(a.child(x), b.child(y));
+      return sameT(a.checkType(x), b.checkType(y)) && same(a.child(x), b.child(y));
   }
   return false;
 }

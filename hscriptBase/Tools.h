@@ -51,6 +51,15 @@ class Tools {
   // text of their own that reads back exactly).
   static bool sameTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double floatTolerance = 0);
   static bool sameType(const Tree& a, TypeId x, const Tree& b, TypeId y, double floatTolerance = 0);
+  // The same as sameTree for what the trees mean when run: parentheses are looked through,
+  // a function type's one argument Void is no argument, and metadata with an empty
+  // argument list is metadata without one. For checking printed text that adds enclosing
+  // parentheses (a call's callee, a loop's condition) or writes the short forms.
+  static bool sameMeaning(const Tree& a, ExprId x, const Tree& b, ExprId y, double floatTolerance = 0);
+
+ private:
+  static bool matchTree(const Tree& a, ExprId x, const Tree& b, ExprId y, double tol, bool meaning);
+  static bool matchType(const Tree& a, TypeId x, const Tree& b, TypeId y, double tol, bool meaning);
 };
 
 }  // namespace hscriptBase

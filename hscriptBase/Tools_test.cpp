@@ -100,6 +100,37 @@ TEST(Tools, IterVisitsTheDirectChildrenInOrder) {
   EXPECT_EQ(got, "12x");
 }
 
+// Trees that differ only in what the printer may add or shorten mean the same; a
+// parenthesis that regroups the operators does not.
+TEST(Tools, SameMeaningLooksThroughParenthesesAndShortForms) {
+  struct Row {
+    const char* a;
+    const char* b;
+    bool sameTree;
+    bool sameMeaning;
+  };
+  const Row rows[] = {
+      {"f(1)", "(f)(1)", false, true},
+      {"while (x) y", "while x y", false, true},
+      {"a - (b - c)", "a - b - c", false, false},
+      {"(a - b) - c", "a - b - c", false, true},
+      {"var f:() -> Int", "var f:Void -> Int", false, true},
+      {"var f:() -> Int", "var f:(Void) -> Int", false, false},
+      {"var f:Int -> Int", "var f:Void -> Int", false, false},
+      {"@m() x", "@m x", false, true},
+      {"@m(1) x", "@m x", false, false},
+      {"f(a)", "f(b)", false, false},
+  };
+  for (const Row& r : rows) {
+    Parser p;
+    p.allowMetadata = true;
+    auto x = p.parseString(std::string(r.a) + ";", "t");
+    auto y = p.parseString(std::string(r.b) + ";", "t");
+    EXPECT_EQ(Tools::sameTree(*x, x->root(), *y, y->root()), r.sameTree) << r.a << " / " << r.b;
+    EXPECT_EQ(Tools::sameMeaning(*x, x->root(), *y, y->root()), r.sameMeaning) << r.a << " / " << r.b;
+  }
+}
+
 TEST(Tools, MapWithTheIdentityMakesANewTreeThatPrintsTheSame) {
   const char* src =
       "var a = [for (x in xs) x * 2]; switch (s) { case 1, 2: f('v=$v ${w + 1}'); default: g(); }\n"

@@ -100,6 +100,7 @@ class Tree {
   static constexpr std::uint16_t kInterpFirst = 4;  // the first "+" of one interpolated string
   static constexpr std::uint16_t kVarFull = 2;      // EVar/EFinal: fields kept in the pool
   static constexpr std::uint16_t kCompr = 1;        // EBlock: made from an array comprehension
+  static constexpr std::uint16_t kArrow = 2;        // EFunction: read from an arrow (x -> v); copied as kInterp
   // Compact forms (the accessors hide them): a list of one item (EBlock, EArrayDecl,
   // ECall, ENew) keeps the item in b instead of the pool, and an empty one has no pool
   // entry; an if without else keeps its branch in b.
@@ -216,6 +217,7 @@ class Tree {
   std::span<const FunctionArg> functionArgs(ExprId id) const;
   TypeId functionRet(ExprId id) const { return pool_[std::size_t(node(id).b) + 1]; }
   bool functionDynamic(ExprId id) const { return hasFlag(id, kFlag); }
+  bool functionArrow(ExprId id) const { return hasFlag(id, kArrow); }
   TypeId tryType(ExprId id) const { return pool_[std::size_t(node(id).b) + 1]; }
   ExprId catchBody(ExprId id) const { return pool_[std::size_t(node(id).b) + 2]; }
   std::vector<ObjectField> objectFields(ExprId id) const;

@@ -12,6 +12,7 @@
 #include "backend/ClientPrefs.h"
 #include "backend/Controls.h"
 #include "backend/DiscordClient.h"
+#include "backend/GameFiles.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGame.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
@@ -23,8 +24,6 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Registry.h"
 #include "runtime/Trace.h"
-#include "runtime/sys/AtomicFile.h"
-#include "runtime/sys/Sandbox.h"
 
 using runtime::Dynamic;
 
@@ -88,10 +87,7 @@ void Main::setupGame() {
     game.height = static_cast<int>(std::ceil(stageHeight / game.zoom));
   }
 
-  // A kill while the mod list or a script's file was being written leaves its temporary
-  // file beside it; those no running copy of the game is writing go now.
-  runtime::sys::AtomicFile::removeStale(runtime::sys::Sandbox::root());
-  runtime::sys::AtomicFile::removeStale(runtime::sys::Sandbox::root() / "mods", true);
+  backend::GameFiles::removeStaleWrites();
 
   backend::Controls::instance = runtime::make<backend::Controls>();
   backend::ClientPrefs::loadDefaultKeys();

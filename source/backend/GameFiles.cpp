@@ -74,4 +74,9 @@ bool GameFiles::replaceText(std::string_view path, std::string_view text, std::s
   return runtime::sys::AtomicFile::write(toPath(path), std::string(text), error);
 }
 
+void GameFiles::removeStaleWrites() {
+  runtime::sys::AtomicFile::removeStale(runtime::sys::Sandbox::root());
+  runtime::sys::AtomicFile::removeStale(runtime::sys::Sandbox::root() / "mods", true);
+}
+
 }  // namespace backend

@@ -28,6 +28,10 @@ class GameFiles {
   // write never leaves the old file truncated. Returns false (with the reason in
   // `error`) when the file could not be written.
   static bool replaceText(std::string_view path, std::string_view text, std::string& error);
+  // A kill while the mod list or a script's file was being written leaves its temporary
+  // file beside it: those in the game folder and below mods/ that no running copy of the
+  // game is writing go. Run once at start, before anything is written.
+  static void removeStaleWrites();
 };
 
 }  // namespace backend

@@ -1,6 +1,7 @@
 // play-tool on the fixture charts: the result line of a bot-play run and of a run from
 // an inputs file, and the refusal of a bad inputs file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -45,7 +46,17 @@ class PlayTool : public states::testing::PlayFixture {
     return nlohmann::json::parse(out.substr(start, out.find('\n', start) - start));
   }
   std::string inputs(const char* name) const { return (gameFolder() / "mods/playtest/inputs" / name).string(); }
+  static fs::path saveFile() { return fs::path(std::getenv("XDG_DATA_HOME")) / "MurkleCrew/MurkleFest/bopkin.json"; }
+  static std::string tool() { return (fs::read_symlink("/proc/self/exe").parent_path() / "play-tool").string(); }
 };
+
+// A process that has ended, whose temporary files no one writes any more.
+pid_t deadProcess() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
 
 TEST_F(PlayTool, BotPlayRunsTheChartToItsEnd) {
   std::string out;
@@ -114,6 +125,7 @@ TEST_F(PlayTool, PlaysOnTheGamesSaveAndReportsWhereTheSongEnded) {
   EXPECT_NE(text.find("2100"), std::string::npos) << text;  // six sick hits
   auto r = result(out);
   EXPECT_GT(r["songPosition"].get<double>(), 4000) << out;
+  EXPECT_FALSE(r.contains("saveError")) << out;
   out.clear();
   ASSERT_EQ(run("--song tiny", out), 0) << out;  // every note missed
   EXPECT_GT(result(out)["songPosition"].get<double>(), 2000) << out;
@@ -382,6 +394,100 @@ TEST_F(PlayTool, TheSongEndsAtTheChartsEndWhenTheMusicIsCutShortAndStaysThere) {
   r = result(out);
   EXPECT_TRUE(r["ended"].get<bool>()) << out;
   EXPECT_GE(r["songPosition"].get<double>(), 5950) << out;
+}
+
+// A mod that runs globally runs its scripts in every song, as in the game, while it is
+// enabled in the mod list; a disabled one does not.
+TEST_F(PlayTool, AGlobalModsScriptsRunInTheSong) {
+  const fs::path mod = gameFolder() / "mods/everywhere";
+  fs::create_directories(mod / "scripts");
+  std::ofstream(mod / "pack.json") << R"({"name": "Everywhere", "runsGlobally": true})";
+  std::ofstream(mod / "scripts/hello.lua") << "function onCreatePost() debugPrint('global script ran') end\n";
+  std::string out;
+  ASSERT_EQ(run("--song tiny --botplay", out), 0) << out;
+  EXPECT_NE(out.find("global script ran"), std::string::npos) << out;
+
+  std::ofstream(gameFolder() / "modsList.txt") << "playtest|1\neverywhere|0";
+  out.clear();
+  ASSERT_EQ(run("--song tiny --botplay", out), 0) << out;
+  EXPECT_EQ(out.find("global script ran"), std::string::npos) << out;
+}
+
+// A story run of a school song reads the game's pixel dialogue box on, line by line,
+// and plays the song to its end.
+TEST_F(PlayTool, AStoryRunReadsThePixelDialogueOn) {
+  ASSERT_TRUE(fs::exists(gameFolder() / "assets/data/dovrin/dovrinDialogue.txt"));
+  std::string out;
+  ASSERT_EQ(run("--song dovrin --story --botplay", out), 0) << out;
+  auto r = result(out);
+  EXPECT_TRUE(r["ended"].get<bool>()) << out;
+  EXPECT_EQ(r["misses"], 0) << out;
+  EXPECT_GT(r["songPosition"].get<double>(), 10000) << out;
+}
+
+// A run killed while it wrote the mod list (or a script a file) leaves the temporary file;
+// the next run sweeps it, as the game's start does, and keeps the others' files.
+TEST_F(PlayTool, TheNextRunSweepsWhatAKilledRunLeftHalfWritten) {
+  const std::string dead = std::to_string(deadProcess());
+  const fs::path leftList = gameFolder() / ("modsList.txt." + dead + ".tmp");
+  const fs::path leftNote = gameFolder() / ("mods/playtest/data/tiny/notes.txt." + dead + ".tmp");
+  const fs::path ownFile = gameFolder() / "mods/playtest/data/tiny/notes.tmp";
+  for (const fs::path& file : {leftList, leftNote, ownFile}) std::ofstream(file) << "half";
+  std::string out;
+  ASSERT_EQ(run("--song tiny --botplay", out), 0) << out;
+  EXPECT_FALSE(fs::exists(leftList));
+  EXPECT_FALSE(fs::exists(leftNote));
+  EXPECT_TRUE(fs::exists(ownFile)) << "a file of the mod's own under another name stays";
+}
+
+// A save that cannot be written (as on a full disk: here a folder holds the save's
+// place, so no write reaches it) is told in the result, and the run fails.
+TEST_F(PlayTool, AScoreThatCouldNotBeSavedIsToldAndFailsTheRun) {
+  fs::create_directories(saveFile() / "in-the-way");
+  std::string out;
+  EXPECT_EQ(run("--song tiny --inputs " + inputs("tiny-perfect.txt"), out), 1) << out;
+  auto r = result(out);
+  EXPECT_TRUE(r["ended"].get<bool>()) << out;
+  EXPECT_EQ(r["score"], 6 * 350) << out;
+  ASSERT_TRUE(r.contains("saveError")) << out;
+  EXPECT_NE(r["saveError"].get<std::string>().find("not written"), std::string::npos) << out;
+  EXPECT_FALSE(r.contains("error")) << "the song itself was played to its end: " << out;
+  fs::remove_all(saveFile());
+}
+
+// A relative shot file is taken from the folder the tool was started in; a shot that
+// cannot be written fails the run, and the run stops after its last shot.
+TEST_F(PlayTool, ShotFilesAreTakenFromTheStartingFolderAndAFailedShotFails) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display for the renderer";
+  const fs::path start = gameFolder().string() + "-start";
+  fs::create_directories(start / "shots");
+  auto runFrom = [&](const std::string& args, std::string& out) {
+    const std::string command =
+        "cd " + start.string() + " && " + tool() + " --game " + gameFolder().string() + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    return WEXITSTATUS(pclose(pipe));
+  };
+  std::string out;
+  ASSERT_EQ(runFrom("--song tiny --botplay --shot 500 shots/x.png", out), 0) << out;
+  EXPECT_TRUE(fs::exists(start / "shots/x.png")) << out;
+  EXPECT_FALSE(result(out)["ended"].get<bool>()) << out;
+  out.clear();
+  EXPECT_EQ(runFrom("--song tiny --botplay --shot 500 shots/x.png --shot 600 no-such-folder/y.png", out), 1) << out;
+  auto r = result(out);
+  EXPECT_EQ(r["shots"].size(), 1u) << out;
+  ASSERT_EQ(r["shotErrors"].size(), 1u) << out;
+  EXPECT_NE(r["shotErrors"][0].get<std::string>().find((start / "no-such-folder/y.png").string()), std::string::npos)
+      << out;
+  // A pipe or a folder in the shot's place is no file to write: the run does not wait on it.
+  ASSERT_EQ(::mkfifo((start / "pipe.png").c_str(), 0600), 0);
+  out.clear();
+  EXPECT_EQ(runFrom("--song tiny --botplay --shot 500 pipe.png --shot 600 shots", out), 1) << out;
+  r = result(out);
+  ASSERT_EQ(r["shotErrors"].size(), 2u) << out;
+  EXPECT_NE(r["shotErrors"][0].get<std::string>().find("not a file"), std::string::npos) << out;
+  fs::remove_all(start);
 }
 
 }  // namespace

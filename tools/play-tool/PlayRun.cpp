@@ -13,6 +13,7 @@
 
 #include "ApplicationMain.h"
 #include "ManifestResources.h"
+#include "cutscenes/DialogueBox.h"
 #include "cutscenes/DialogueBoxVorta.h"
 #include "backend/ClientPrefs.h"
 #include "backend/CoolUtil.h"
@@ -21,6 +22,7 @@
 #include "backend/Highscore.h"
 #include "backend/Controls.h"
 #include "backend/Difficulty.h"
+#include "backend/GameFiles.h"
 #include "backend/Mods.h"
 #include "backend/Paths.h"
 #include "backend/Records.h"
@@ -65,11 +67,20 @@ double chartEnd(const runtime::Dynamic& chart) {
   return end;
 }
 
-// The dialogue on the screen waits for Enter: its line is typed out.
+// The dialogue on the screen waits for Enter: its line is typed out. That is the box of
+// a dialogue file, or the pixel box of the school stages, which the stage adds to the
+// play state.
 bool dialogueWaits(states::PlayState& play) {
   auto* box = play.vortaDialogue.as<cutscenes::DialogueBoxVorta>();
-  return box && box->exists && !box->dialogueEnded && !box->ignoreThisFrame &&
-         (!box->daText || box->daText->finishedText);
+  if (box && box->exists && !box->dialogueEnded && !box->ignoreThisFrame && (!box->daText || box->daText->finishedText))
+    return true;
+  bool pixelBoxWaits = false;
+  play.forEach([&](flixel::FlxBasic* member) {
+    auto* pixel = dynamic_cast<cutscenes::DialogueBox*>(member);
+    if (pixel && pixel->exists && pixel->dialogueStarted && pixel->dialogueEnded && !pixel->isEnding)
+      pixelBoxWaits = true;
+  });
+  return pixelBoxWaits;
 }
 
 // The mod whose data folder holds the song becomes the current mod.
@@ -107,7 +118,8 @@ void chooseWeek(const std::string& song, bool story) {
 void chooseDifficulty(const std::string& difficulty) {
   using backend::Difficulty;
   Difficulty::loadFromWeek();
-  const std::string wanted = backend::Paths::formatToSongPath(difficulty.empty() ? Difficulty::getDefault() : difficulty);
+  const std::string wanted =
+      backend::Paths::formatToSongPath(difficulty.empty() ? Difficulty::getDefault() : difficulty);
   std::vector<std::string> names = backend::Records::strings(Difficulty::list.get());
   auto found = std::find_if(names.begin(), names.end(),
                             [&](const std::string& n) { return backend::Paths::formatToSongPath(n) == wanted; });
@@ -157,9 +169,16 @@ bool PlayRun::readShotTime(const std::string& text, Shot& shot) {
   return end && *end == '\0' && std::isfinite(shot.timeMs) && !(shot.intro && shot.timeMs < 0);
 }
 
-std::string PlayRun::run(const Options& options, bool& failed) {
+std::string PlayRun::run(const Options& given, bool& failed) {
   using states::PlayState;
   failed = true;  // until a result without an error is made
+  // Shots named from the folder the tool was started in, not the game folder it enters.
+  Options options = given;
+  for (Shot& shot : options.shots) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(shot.file, ec);
+    if (!ec) shot.file = absolute.string();
+  }
   // From the start: a signal while the song loads stops the run before its first frame.
   // SDL is told to install no handlers: it would turn the signals into a quit event that
   // nobody reads here.
@@ -173,6 +192,8 @@ std::string PlayRun::run(const Options& options, bool& failed) {
   }
   // The scripts' files are the played game's, wherever the tool was started.
   runtime::sys::Sandbox::setRoot(std::filesystem::current_path());
+  // What a killed run (or game) left half written goes, as the game's start sweeps it.
+  backend::GameFiles::removeStaleWrites();
   auto& backend = static_cast<lime::app::HeadlessBackend&>(lime::app::Backend::instance());
   ShotWindow window;
   if (!options.shots.empty()) {
@@ -183,8 +204,12 @@ std::string PlayRun::run(const Options& options, bool& failed) {
   }
   flixel::FlxG::fixedTimestep = true;
   flixel::FlxG::autoPause = false;
+  // The mods that run globally, as the title screen finds them: their scripts run in
+  // every song.
+  backend::Mods::pushGlobalMods();
   // The game's own save, bound as the title screen binds it: the settings, practice
   // and the high scores behave as they do in the game.
+  const int failedWritesBefore = flixel::util::FlxSave::failedWrites();
   auto app = runtime::make<lime::app::Application>();
   // The game's fonts by family name ("Pixel Arial 11 Bold" of the pixel dialogue) and
   // its asset libraries, as the game's start-up registers them.
@@ -296,7 +321,13 @@ std::string PlayRun::run(const Options& options, bool& failed) {
       shotTaken[i] = true;
       --shotsLeft;
       std::string error;
-      if (window.capture(shot.file, error))
+      // A pipe would hold the run until something read it; only a file is written.
+      std::error_code ec;
+      using Kind = std::filesystem::file_type;
+      const Kind kind = std::filesystem::status(shot.file, ec).type();
+      if (kind != Kind::not_found && kind != Kind::regular && kind != Kind::none)
+        shotErrors.push_back(shot.file + ": not a file");
+      else if (window.capture(shot.file, error))
         written.push_back(shot.file);
       else
         shotErrors.push_back(shot.file + ": " + error);
@@ -326,7 +357,10 @@ std::string PlayRun::run(const Options& options, bool& failed) {
     }
   }
   if (!stopped.empty()) result["error"] = stopped;
-  failed = !stopped.empty();
+  // A score or setting that did not reach the disk (a full disk, say) is told.
+  const bool unsaved = flixel::util::FlxSave::failedWrites() != failedWritesBefore;
+  if (unsaved) result["saveError"] = "the save was not written: " + flixel::util::FlxSave::lastFailure();
+  failed = !stopped.empty() || unsaved || !shotErrors.empty();
   runtime::setTraceSink({});
   game->destroy();
   window.close();

@@ -41,9 +41,12 @@ class PlayRun {
   static bool readShotTime(const std::string& text, Shot& shot);
   // Plays the song to its end (or the player's death, or its last shot); returns the
   // JSON result line, which holds "error" when the run could not be played to an end
-  // (no chart, stopped by a signal, or still going long after the song's length).
+  // (no chart, stopped by a signal, or still going long after the song's length),
+  // "shotErrors" for shots that could not be written and "saveError" when a write of the
+  // save failed; `failed` is set for any of them. The global mods run as in the game.
   // Dialogues are read on as a player would: Enter once each line is typed out. Shots
-  // draw with the real renderer into a window.
+  // draw with the real renderer into a window; a relative file is taken from the
+  // working folder the tool was started in.
   static std::string run(const Options& options, bool& failed);
   // Play time allowed past the song's length (intros, dialogues, the countdown, the end).
   static constexpr double kMarginMs = 60000;

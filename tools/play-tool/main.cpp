@@ -5,7 +5,8 @@
 // time (negative: the countdown; "intro+MS": MS into a story intro) as drawn by the real
 // renderer, in a window (so it needs a display, e.g. under xvfb-run); the run stops after
 // the last shot. SIGTERM or SIGINT stops the run with its result so far. Exit codes: 0
-// played, 1 bad input file or a result with an error, 2 usage error.
+// played, 1 bad input file or a result with an error (a run not played to its end, a
+// shot not written, a save not written), 2 usage error.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,9 +29,16 @@ constexpr const char* kHelp =
     "  --inputs FILE           key presses to play, one \"TIME_MS LANE down|up\" a line\n"
     "  --story                 play as the first song of a story week (the stage's intro runs)\n"
     "  --shot TIME_MS FILE.png write the frame at that song time (negative: the countdown;\n"
-    "                          intro+MS: into a story intro); needs a display; repeatable\n"
+    "                          intro+MS: into a story intro); needs a display; repeatable;\n"
+    "                          a relative FILE is taken from the folder the tool runs in;\n"
+    "                          the play stops after the last shot\n"
     "  --help                  this text\n"
-    "Exit codes: 0 played, 1 bad input file or a result with an error, 2 usage error.\n";
+    "Global mods (runsGlobally, enabled in modsList.txt) run as in the game, and scores go\n"
+    "to the game's save. The result line holds \"error\" when the song was not played to\n"
+    "its end, \"shotErrors\" for shots not written and \"saveError\" when the save could\n"
+    "not be written (a full disk).\n"
+    "Exit codes: 0 played, 1 bad input file or a result with an error (any of those three),\n"
+    "2 usage error.\n";
 
 int main(int argc, char** argv) {
   playtool::Options options;

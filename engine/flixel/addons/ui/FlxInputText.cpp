@@ -20,8 +20,6 @@ using input::keyboard::FlxKey;
 namespace {
 
 constexpr double kBlinkSeconds = 0.5;
-constexpr double kRepeatDelay = 0.4;
-constexpr double kRepeatEvery = 0.04;
 constexpr double kPad = 3;  // room above and below the text inside the box
 // The text object keeps this much space left of its first letter.
 constexpr double kGutter = lime::text::TextLayout::kGutter;
@@ -83,21 +81,15 @@ FlxInputText::FlxInputText(double x, double y, double width, const std::string& 
   caret_ = getText().size();
   back_ = runtime::make<FlxSprite>();
   caretSprite_ = runtime::make<FlxSprite>();
-  textHandler_ = FlxG::keys->onTextInput->add([this](runtime::Args a) {
-    if (hasFocus_ && a.size() > 0) pending_ += a[0].toString();
-  });
 }
 
-FlxInputText::~FlxInputText() {
-  if (textHandler_) FlxG::keys->onTextInput->remove(textHandler_);
-}
+FlxInputText::~FlxInputText() = default;
 
 double FlxInputText::getHeight() const { return std::max(FlxText::getHeight(), getFontSize() + 2 * kPad + 1); }
 
 void FlxInputText::setHasFocus(bool on) {
   if (on == hasFocus_) return;
   hasFocus_ = on;
-  pending_.clear();
   blink_ = 0;
   runtime::Ref<FlxInputText> keep(this);
   if (on) {
@@ -166,22 +158,35 @@ void FlxInputText::moveCaret(int direction) {
   caret_ = direction < 0 ? previousBoundary(getText(), caret_) : nextBoundary(getText(), caret_);
 }
 
-// True on the press and then, while the key stays down, at the repeat rate.
-bool FlxInputText::keyRepeats(int code, double elapsed) {
-  if (FlxG::keys->justPressed(code)) {
-    repeatKey_ = code;
-    repeatWait_ = kRepeatDelay;
-    return true;
+// One press of a key the field answers (a key held down repeats at the platform's rate).
+void FlxInputText::pressKey(int code) {
+  switch (code) {
+    case FlxKey::BACKSPACE:
+      eraseBackward();
+      return;
+    case FlxKey::DELETE:
+      eraseForward();
+      return;
+    case FlxKey::LEFT:
+    case FlxKey::RIGHT:
+      moveCaret(code == FlxKey::LEFT ? -1 : 1);
+      blink_ = 0;
+      return;
+    case FlxKey::HOME:
+      caret_ = 0, blink_ = 0;
+      return;
+    case FlxKey::END:
+      caret_ = getText().size(), blink_ = 0;
+      return;
+    case FlxKey::ENTER:
+      onChange(ENTER_ACTION);
+      return;
+    case FlxKey::V:
+      if (FlxG::keys->pressed(FlxKey::CONTROL)) insertText(lime::system::Clipboard::getText());
+      return;
+    default:
+      return;
   }
-  if (repeatKey_ != code) return false;
-  if (!FlxG::keys->pressed(code)) {
-    repeatKey_ = 0;
-    return false;
-  }
-  repeatWait_ -= elapsed;
-  if (repeatWait_ > 0) return false;
-  repeatWait_ += kRepeatEvery;
-  return true;
 }
 
 double FlxInputText::caretPixel(size_t byteIndex) {
@@ -233,20 +238,19 @@ void FlxInputText::update(double elapsed) {
   if (!hasFocus_) return;
   blink_ += elapsed;
   runtime::Ref<FlxInputText> keep(this);
-  if (!pending_.empty()) {
-    std::string typed;
-    typed.swap(pending_);
-    insertText(typed);
+  // Every press and every piece of text of the frame, in the order they came: quick
+  // presses of one key between two updates each count. A callback may take the focus
+  // away or end the field; what is left of the frame is not its any more. The list is
+  // copied, as a callback may also step the input.
+  const std::vector<input::keyboard::FlxKeyboard::Typed> frame = FlxG::keys->frameInput();
+  for (const auto& in : frame) {
+    if (!hasFocus_ || !exists) return;
+    if (in.code == 0) {
+      insertText(in.text);
+    } else {
+      pressKey(in.code);
+    }
   }
-  const bool ctrl = FlxG::keys->pressed(FlxKey::CONTROL);
-  if (ctrl && FlxG::keys->justPressed(FlxKey::V)) insertText(lime::system::Clipboard::getText());
-  if (keyRepeats(FlxKey::BACKSPACE, elapsed)) eraseBackward();
-  if (keyRepeats(FlxKey::DELETE, elapsed)) eraseForward();
-  if (keyRepeats(FlxKey::LEFT, elapsed)) moveCaret(-1), blink_ = 0;
-  if (keyRepeats(FlxKey::RIGHT, elapsed)) moveCaret(1), blink_ = 0;
-  if (FlxG::keys->justPressed(FlxKey::HOME)) caret_ = 0, blink_ = 0;
-  if (FlxG::keys->justPressed(FlxKey::END)) caret_ = getText().size(), blink_ = 0;
-  if (FlxG::keys->justPressed(FlxKey::ENTER)) onChange(ENTER_ACTION);
 }
 
 void FlxInputText::syncDecor(FlxSprite& sprite, double px, double py) {
@@ -296,8 +300,6 @@ void FlxInputText::draw() {
 
 void FlxInputText::destroy() {
   setHasFocus(false);
-  if (textHandler_) FlxG::keys->onTextInput->remove(textHandler_);
-  textHandler_.reset();
   if (back_) back_->destroy();
   if (caretSprite_) caretSprite_->destroy();
   FlxText::destroy();

@@ -69,12 +69,11 @@ class FlxInputText : public text::FlxText {
   virtual void onChange(const std::string& action);
 
  private:
-  void takeTypedText(const std::string& typed);
   void insertText(std::string typed);
   void eraseBackward();
   void eraseForward();
   void moveCaret(int direction);
-  bool keyRepeats(int code, double elapsed);
+  void pressKey(int code);
   double caretPixel(size_t byteIndex);
   void placeCaretAt(double localX);
   void keepCaretInView();
@@ -85,12 +84,8 @@ class FlxInputText : public text::FlxText {
   size_t caret_ = 0;  // byte offset, always at a character boundary
   double scrollX_ = 0;
   double blink_ = 0;
-  int repeatKey_ = 0;
-  double repeatWait_ = 0;
-  std::string pending_;
   std::string measuredText_;  // the last prefix measured for the caret, and its width
   double measuredWidth_ = 0;
-  util::FlxSignal::Handler textHandler_;
   runtime::Ref<FlxSprite> back_;
   runtime::Ref<FlxSprite> caretSprite_;
   std::string backLook_;  // the size and colours the background was drawn for

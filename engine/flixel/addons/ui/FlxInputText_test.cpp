@@ -102,6 +102,97 @@ TEST_F(InputTextTest, TextSetFromCodeRaisesNothingAndKeepsTheCaretInside) {
   EXPECT_EQ(field->getText(), "abc");
 }
 
+// Quick presses all arrive before one update: each of them counts, in the order they
+// came with the typed text between them.
+TEST_F(InputTextTest, EveryKeyPressOfOneFrameCountsInOrder) {
+  click(105, 104);
+  type("abcdefgh");
+  for (int i = 0; i < 6; ++i) {
+    keyDown(SDLK_BACKSPACE);
+    keyUp(SDLK_BACKSPACE);
+  }
+  step();
+  EXPECT_EQ(field->getText(), "ab");
+  step(60);
+  EXPECT_EQ(field->getText(), "ab") << "released keys do not repeat";
+
+  auto typed = [](const char* text) {
+    lime::app::InputEvent e;
+    e.type = lime::app::InputEvent::Type::TextInput;
+    e.text = text;
+    backend().push(e);
+  };
+  auto press = [](int key) {
+    keyDown(key);
+    keyUp(key);
+  };
+  // ab| abx| ab| aby| ab|y abz|y |abzy w|abzy wabzy| wabzy!| wabzy|! wabz|y! wabz|!
+  typed("x");
+  press(SDLK_BACKSPACE);
+  typed("y");
+  press(SDLK_LEFT);
+  typed("z");
+  press(SDLK_HOME);
+  typed("w");
+  press(SDLK_END);
+  typed("!");
+  press(SDLK_LEFT);
+  press(SDLK_LEFT);
+  press(SDLK_DELETE);
+  step();
+  EXPECT_EQ(field->getText(), "wabz!");
+  EXPECT_EQ(field->getCaretIndex(), 4);
+  actions.clear();
+  // Enter twice in one frame calls back twice.
+  press(SDLK_RETURN);
+  press(SDLK_RETURN);
+  step();
+  EXPECT_EQ(actions, (std::vector<std::string>{"enter:wabz!", "enter:wabz!"}));
+}
+
+// A held key repeats at the platform's rate: each of its repeats is a press, also
+// several in one frame; a key held without them is one press.
+TEST_F(InputTextTest, AHeldKeyRepeatsWithThePlatformsRepeats) {
+  click(105, 104);
+  type(std::string(20, 'a'));
+  keyDown(SDLK_BACKSPACE);
+  step(30);
+  EXPECT_EQ(field->getText().size(), 19u);
+  for (int i = 0; i < 5; ++i) {
+    lime::app::InputEvent e;
+    e.type = lime::app::InputEvent::Type::KeyDown;
+    e.code = SDLK_BACKSPACE;
+    e.repeat = true;
+    backend().push(e);
+  }
+  step();
+  EXPECT_EQ(field->getText().size(), 14u);
+  keyUp(SDLK_BACKSPACE);
+  step(30);
+  EXPECT_EQ(field->getText().size(), 14u);
+}
+
+// Without the focus, nothing of the frame is taken; a callback that takes the focus
+// away leaves the rest of the frame's keys to no one.
+TEST_F(InputTextTest, TheFramesKeysGoToTheFieldOnlyWhileItHasTheFocus) {
+  click(105, 104);
+  type("abc");
+  field->callback = Dynamic(runtime::makeFunction([this](runtime::Args) {
+    field->setHasFocus(false);
+    return Dynamic();
+  }));
+  keyDown(SDLK_BACKSPACE);
+  keyUp(SDLK_BACKSPACE);
+  keyDown(SDLK_BACKSPACE);
+  keyUp(SDLK_BACKSPACE);
+  step();
+  EXPECT_EQ(field->getText(), "ab");
+  keyDown(SDLK_BACKSPACE);
+  keyUp(SDLK_BACKSPACE);
+  step();
+  EXPECT_EQ(field->getText(), "ab");
+}
+
 TEST_F(InputTextTest, MaxLengthCountsCharacters) {
   field->maxLength = 3;
   click(105, 104);

@@ -19,7 +19,9 @@ FlxKeyboard::FlxKeyboard() {
 }
 
 void FlxKeyboard::keyDown(int code) {
-  if (enabled && validCode(code)) keys_[code].press();
+  if (!enabled || !validCode(code)) return;
+  keys_[code].press();
+  arriving_.push_back({code, {}});
 }
 
 void FlxKeyboard::keyUp(int code) {
@@ -27,15 +29,21 @@ void FlxKeyboard::keyUp(int code) {
 }
 
 void FlxKeyboard::textInput(const std::string& text) {
-  if (enabled && !text.empty()) onTextInput->emit(text);
+  if (!enabled || text.empty()) return;
+  arriving_.push_back({0, text});
+  onTextInput->emit(text);
 }
 
 void FlxKeyboard::update() {
   for (auto& k : keys_) k.update();
+  frame_.swap(arriving_);
+  arriving_.clear();
 }
 
 void FlxKeyboard::reset() {
   for (auto& k : keys_) k.reset();
+  arriving_.clear();
+  frame_.clear();
 }
 
 bool FlxKeyboard::checkStatus(int code, int status) const {

@@ -2,6 +2,7 @@
 // FlxG.keys: every key's state by engine key code, with the by-name lists scripts read
 // (FlxG.keys.justPressed.ENTER) and the queries over lists of keys.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "flixel/input/FlxInput.h"
@@ -18,6 +19,12 @@ class FlxKeyboard : public runtime::Object {
 
   FlxKeyboard();
 
+  // A press of a key (code) or a piece of typed text (code 0, UTF-8 text).
+  struct Typed {
+    int code = 0;
+    std::string text;
+  };
+
   // Platform events (engine key codes). Ignored while disabled.
   void keyDown(int code);
   void keyUp(int code);
@@ -25,6 +32,10 @@ class FlxKeyboard : public runtime::Object {
   void textInput(const std::string& text);
   // Once per game update, before the state's update.
   void update();
+  // Every key press (the platform's repeats of a held key among them) and typed text that
+  // arrived before this update, in arrival order: text fields take each of them, also
+  // several presses of one key between two updates, which the key's state counts as one.
+  const std::vector<Typed>& frameInput() const { return frame_; }
   void reset();
 
   // ANY: some key is in the state; NONE: no key is.
@@ -55,6 +66,8 @@ class FlxKeyboard : public runtime::Object {
  private:
   int firstWith(int status) const;
   std::array<FlxInput, FlxKey::CODE_LIMIT> keys_;
+  std::vector<Typed> arriving_;
+  std::vector<Typed> frame_;
 };
 
 }  // namespace flixel::input::keyboard
