@@ -73,11 +73,13 @@ std::size_t ScriptMemory::sizeOf(std::vector<Dynamic> pending, std::size_t stopA
         if (bytes > stopAt) break;
       }
     } else if (auto* anon = dynamic_cast<Anon*>(o)) {
-      // Each field: its place in the list (which grows by doubling), its name, and its
-      // entry in the index a large structure keeps.
-      bytes += sizeof(Anon);
+      // The object as it is, then each field: its place in the list (which grows by
+      // doubling), its name, and its entry in the index a structure of a dozen fields or
+      // more keeps.
+      bytes += sizeof(Anon) - std::min(sizeof(Anon), kObjectBytes);
+      const std::size_t indexed = anon->size() >= 12 ? kEntryBytes + 2 * sizeof(void*) : 0;
       for (const auto& [name, field] : anon->entries()) {
-        bytes += 2 * sizeof(std::pair<String, Dynamic>) + kEntryBytes;
+        bytes += 2 * sizeof(std::pair<String, Dynamic>) + indexed;
         if (seen.insert(name.view().data()).second) bytes += kStringBytes + name.view().size();
         pending.push_back(field);
       }
