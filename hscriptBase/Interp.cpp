@@ -253,10 +253,9 @@ void Interp::countHeap(const std::string& script, std::size_t grown) {
       std::vector<Dynamic> values;
       for (Symbol name : variables_->names())
         if (Variables::Slot* slot = variables_->lookup(name)) values.push_back(slot->value);
-      // What closures keep: a top-level local lives on in the functions that use it.
-      for (const ScriptFunction* f = liveFunctions_; f; f = f->nextLive)
-        for (const LocalSlot& local : f->captured)
-          if (local.entry.get()) values.push_back(local.entry->r);
+      // Every function value the script made, wherever it is kept (a list of its own, a
+      // timer of the game), with what it captured: a top-level local lives on in them.
+      for (ScriptFunction* f = liveFunctions_; f; f = f->nextLive) values.push_back(Dynamic(f));
       heap = measuredHeap_ = ScriptMemory::sizeOf(std::move(values), ScriptMemory::perScript);
     }
     ScriptMemory::setHeap(script, heap);
@@ -1413,6 +1412,8 @@ Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
   if (flag && name != kNoSymbol && (findLocal(name) || variables_->has(name)))
     raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
 
+  // Charged before it is made: the object and at most every local of the scope.
+  runtime::WorkBudget::claim(ScriptFunction::bytesWith(stack_.size() - base_));
   auto fn = runtime::make<ScriptFunction>(
       link_, ctxHold_ && ctxHold_.get() == ctx_ ? ctxHold_ : std::shared_ptr<const Program>(ctxHold_, ctx_), e);
   fn->name = name;

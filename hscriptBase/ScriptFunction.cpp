@@ -19,6 +19,23 @@ ScriptFunction::~ScriptFunction() {
   if (link && link->interp) link->interp->unlinkFunction(this);
 }
 
+std::size_t ScriptFunction::bytesWith(std::size_t captures) {
+  // The object and its list of captured locals as the allocator hands them out.
+  constexpr std::size_t kBlock = 16;
+  return sizeof(ScriptFunction) + kBlock + (captures ? captures * sizeof(LocalSlot) + kBlock : 0);
+}
+
+std::size_t ScriptFunction::keeps(std::vector<runtime::Dynamic>& values, std::unordered_set<const void*>& seen) const {
+  std::size_t bytes = bytesWith(captured.capacity());
+  for (const LocalSlot& local : captured) {
+    const LocalEntry* entry = local.entry.get();
+    if (!entry || !seen.insert(entry).second) continue;
+    bytes += sizeof(LocalEntry);
+    values.push_back(entry->r);
+  }
+  return bytes;
+}
+
 runtime::Dynamic ScriptFunction::call(runtime::Args args) {
   if (!link || !link->interp) return runtime::Dynamic();
   runtime::Ref<ScriptFunction> keep(this);

@@ -28,6 +28,10 @@ class ScriptFunction : public runtime::Function {
 
   runtime::Dynamic call(runtime::Args args) override;
   int arity() const override { return params; }
+  // Itself and its captured locals (each entry once, however many functions share it).
+  std::size_t keeps(std::vector<runtime::Dynamic>& values, std::unordered_set<const void*>& seen) const override;
+  // Bytes one function value takes with `captures` captured locals, before their values.
+  static std::size_t bytesWith(std::size_t captures);
 
   std::shared_ptr<InterpLink> link;
   std::shared_ptr<const Program> program;

@@ -306,10 +306,11 @@ void SScript::runTree(const std::function<std::shared_ptr<hscriptBase::Tree>()>&
 void SScript::endOfCall(const runtime::WorkBudget::Call& budget, std::size_t chargedBefore) {
   if (budget.ended()) budgetEnded();
   const std::size_t grown = runtime::WorkBudget::charged() - std::min(chargedBefore, runtime::WorkBudget::charged());
-  // A call that grew nothing changes nothing the script holds.
-  if (!interp || grown == 0) return;
+  if (!interp) return;
   const std::string name = memoryName();
-  interp->countHeap(name, grown);
+  // A call that grew nothing changes nothing its heap holds (the game may still have
+  // refused it a picture or a buffer).
+  if (grown) interp->countHeap(name, grown);
   if (destroyed_ || !runtime::ScriptMemory::over(name)) return;
   runtime::trace(runtime::ScriptMemory::switchedOffLine(name));
   destroy();

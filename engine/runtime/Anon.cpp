@@ -2,6 +2,7 @@
 
 #include "runtime/Function.h"
 #include "runtime/ScriptError.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
@@ -56,6 +57,8 @@ void Anon::put(const String& name, const Dynamic& value) {
 }
 
 void Anon::add(String name, const Dynamic& value) {
+  // A script's new field: its place in the list and in the index.
+  WorkBudget::charge(2 * sizeof(fields_[0]) + sizeof(void*) * 6);
   fields_.emplace_back(std::move(name), value);
   if (!index_.empty() || fields_.size() >= kIndexThreshold) rebuildIndex();
 }

@@ -2,7 +2,9 @@
 // A callable value crossing between C++ and scripts: script closures (Lua or
 // interpreted) handed to C++ callbacks, and C++ lambdas handed to scripts.
 #include <functional>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
@@ -19,6 +21,15 @@ class Function : public Object {
   Dynamic operator()(A&&... args) {
     Dynamic a[sizeof...(A) + 1] = {toDynamic(std::forward<A>(args))..., Dynamic()};
     return call(Args(a, sizeof...(A)));
+  }
+
+  // What the function keeps alive beyond its object, for a script's memory count: the
+  // bytes of its own parts, with the values it holds put in `values` to be counted in
+  // turn (a part already in `seen` is counted once).
+  virtual std::size_t keeps(std::vector<Dynamic>& values, std::unordered_set<const void*>& seen) const {
+    (void)values;
+    (void)seen;
+    return 0;
   }
 
   const ClassInfo* classInfo() const override;

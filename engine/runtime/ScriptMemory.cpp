@@ -6,7 +6,9 @@
 
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
+#include "runtime/Function.h"
 #include "runtime/RowList.h"
+#include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/haxe/IMap.h"
 
@@ -16,12 +18,15 @@ std::size_t ScriptMemory::perScript = std::size_t(512) << 20;
 std::size_t ScriptMemory::total = std::size_t(1) << 30;
 std::unordered_map<std::string, ScriptMemory::Account> ScriptMemory::accounts_;
 std::size_t ScriptMemory::all_ = 0;
+std::size_t ScriptMemory::refusals_ = 0;
 
 namespace {
 // What a string, a slot, a map entry or an object costs beyond its contents.
 constexpr std::size_t kStringBytes = 48;
 constexpr std::size_t kEntryBytes = 48;
 constexpr std::size_t kObjectBytes = 64;
+// Texts at least this long are counted once however many values hold them.
+constexpr std::size_t kSharedTextBytes = 256;
 }  // namespace
 
 std::size_t ScriptMemory::sizeOf(const Dynamic& value, std::size_t stopAt) {
@@ -30,18 +35,25 @@ std::size_t ScriptMemory::sizeOf(const Dynamic& value, std::size_t stopAt) {
 
 std::size_t ScriptMemory::sizeOf(std::vector<Dynamic> pending, std::size_t stopAt) {
   std::size_t bytes = 0;
-  std::unordered_set<const Object*> seen;
+  std::unordered_set<const void*> seen;
   while (!pending.empty() && bytes <= stopAt) {
     const Dynamic v = std::move(pending.back());
     pending.pop_back();
     bytes += sizeof(Dynamic);
     if (v.isString()) {
-      bytes += kStringBytes + v.asString().view().size();
+      // A text held in many places is held once (a long one is looked up; a short one
+      // costs less than the look-up).
+      const std::string_view text = v.asString().view();
+      if (text.size() < kSharedTextBytes || seen.insert(text.data()).second) bytes += kStringBytes + text.size();
       continue;
     }
     Object* o = v.asObject();
     if (!o || !seen.insert(o).second) continue;
     bytes += kObjectBytes;
+    if (auto* fn = dynamic_cast<Function*>(o)) {
+      bytes += fn->keeps(pending, seen);
+      continue;
+    }
     if (auto* rows = dynamic_cast<RowList*>(o); rows && rows->packed()) {
       // Counted as the lists of the rows would be, without making them: each row a slot
       // of the list and an object, each value a slot of its row.
@@ -61,8 +73,14 @@ std::size_t ScriptMemory::sizeOf(std::vector<Dynamic> pending, std::size_t stopA
         if (bytes > stopAt) break;
       }
     } else if (auto* anon = dynamic_cast<Anon*>(o)) {
+      // The object as it is, then each field: its place in the list (which grows by
+      // doubling), its name, and its entry in the index a structure of a dozen fields or
+      // more keeps.
+      bytes += sizeof(Anon) - std::min(sizeof(Anon), kObjectBytes);
+      const std::size_t indexed = anon->size() >= 12 ? kEntryBytes + 2 * sizeof(void*) : 0;
       for (const auto& [name, field] : anon->entries()) {
-        bytes += kEntryBytes + name.view().size();
+        bytes += 2 * sizeof(std::pair<String, Dynamic>) + indexed;
+        if (seen.insert(name.view().data()).second) bytes += kStringBytes + name.view().size();
         pending.push_back(field);
       }
     }
@@ -112,13 +130,62 @@ std::size_t ScriptMemory::heap(const std::string& script) {
 
 std::size_t ScriptMemory::held(const std::string& script) {
   auto it = accounts_.find(script);
-  return it == accounts_.end() ? 0 : it->second.heap + it->second.stored;
+  if (it == accounts_.end()) return 0;
+  const Account& a = it->second;
+  return a.heap + a.stored + (a.native ? a.native->bytes : 0);
+}
+
+std::shared_ptr<NativeCharge::Holding> ScriptMemory::holding(const std::string& script) {
+  Account& a = account(script);
+  if (!a.native) {
+    a.native = std::make_shared<NativeCharge::Holding>();
+    a.native->script = script;
+  }
+  return a.native;
+}
+
+std::size_t ScriptMemory::native(const std::string& script) {
+  auto it = accounts_.find(script);
+  return it == accounts_.end() || !it->second.native ? 0 : it->second.native->bytes;
+}
+
+bool ScriptMemory::claimNative(NativeCharge::Holding& holding, std::size_t bytes, const char* what) {
+  if (bytes == 0) return true;
+  auto it = holding.forgotten ? accounts_.end() : accounts_.find(holding.script);
+  // The objects of a script that has ended count for all scripts together only.
+  const bool pastOwn = it != accounts_.end() && bytes > perScript - std::min(perScript, held(holding.script));
+  const bool pastAll = bytes > total - std::min(total, all_);
+  if (pastOwn || pastAll) {
+    if (it != accounts_.end() && !it->second.refused) {
+      it->second.refused = true;
+      ++refusals_;
+      trace(holding.script + ": a " + std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB " + what +
+            " was refused: " +
+            (pastOwn ? "the script would hold more than " + std::to_string(perScript >> 20) + " MB"
+                     : "all scripts would hold more than " + std::to_string(total >> 20) + " MB"));
+    }
+    return false;
+  }
+  holding.bytes += bytes;
+  all_ += bytes;
+  return true;
+}
+
+void ScriptMemory::releaseNative(NativeCharge::Holding& holding, std::size_t bytes) {
+  bytes = std::min(bytes, holding.bytes);
+  holding.bytes -= bytes;
+  all_ -= std::min(all_, bytes);
 }
 
 bool ScriptMemory::over(const std::string& script) {
   // The usual case: all scripts together hold less than one may.
-  if (all_ <= perScript && all_ <= total) return false;
+  if (all_ <= perScript && all_ <= total) {
+    if (refusals_ == 0) return false;
+    auto it = accounts_.find(script);
+    return it != accounts_.end() && it->second.refused;
+  }
   const std::size_t mine = held(script);
+  if (auto it = accounts_.find(script); it != accounts_.end() && it->second.refused) return true;
   // Past the total, those holding at least their share go first.
   return mine > perScript || (all_ > total && mine > 0 && mine >= all_ / accounts_.size());
 }
@@ -126,7 +193,10 @@ bool ScriptMemory::over(const std::string& script) {
 void ScriptMemory::forget(const std::string& script) {
   auto it = accounts_.find(script);
   if (it == accounts_.end()) return;
+  // What its objects hold natively stays counted in all_ until they are freed.
   all_ -= std::min(all_, it->second.heap + it->second.stored);
+  if (it->second.native) it->second.native->forgotten = true;
+  if (it->second.refused) --refusals_;
   accounts_.erase(it);
 }
 

@@ -2,15 +2,18 @@
 // What each mod script holds over its life, beside the per-call allowance of the work
 // budget: its own heap (Lua's allocator knows it exactly; the interpreter's is a running
 // charge of what its calls grew things by, measured again from its variables now and
-// then) and what it stored in the game (game variables, tagged objects, script saves).
+// then), what it stored in the game (game variables, tagged objects, script saves) and
+// what the game holds natively for the objects it made (NativeCharge).
 // A script above perScript, or one whose growth takes all scripts together above total,
 // is switched off by its host with switchedOffLine.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/Dynamic.h"
+#include "runtime/NativeCharge.h"
 
 namespace runtime {
 
@@ -40,10 +43,19 @@ class ScriptMemory {
   // The script's heap as its host counts it.
   static void setHeap(const std::string& script, std::size_t bytes);
   static std::size_t heap(const std::string& script);
-  // Heap plus stores.
+  // What the script's native objects hold (NativeCharge binds to it).
+  static std::shared_ptr<NativeCharge::Holding> holding(const std::string& script);
+  static std::size_t native(const std::string& script);
+  // `bytes` more for one of the script's native objects; false (with a line, and the
+  // script then over) when it would hold more than perScript or all scripts more than
+  // total.
+  static bool claimNative(NativeCharge::Holding& holding, std::size_t bytes, const char* what);
+  static void releaseNative(NativeCharge::Holding& holding, std::size_t bytes);
+  // Heap, stores and native objects.
   static std::size_t held(const std::string& script);
   static std::size_t heldByAll() { return all_; }
-  // True when the script holds more than perScript, or all scripts more than total.
+  // True when the script holds more than perScript, or all scripts more than total, or
+  // a native claim of the script was refused.
   static bool over(const std::string& script);
   // The script ended: what it held is no longer counted for it.
   static void forget(const std::string& script);
@@ -56,6 +68,8 @@ class ScriptMemory {
     std::size_t heap = 0;
     std::size_t stored = 0;
     std::unordered_map<std::string, std::size_t> slots;
+    std::shared_ptr<NativeCharge::Holding> native;
+    bool refused = false;
   };
   static Account& account(const std::string& script);
   static void storeSized(const std::string& script, const std::string& slot, std::size_t bytes);
@@ -63,6 +77,8 @@ class ScriptMemory {
 
   static std::unordered_map<std::string, Account> accounts_;
   static std::size_t all_;
+  // Accounts whose native claim was refused.
+  static std::size_t refusals_;
 };
 
 }  // namespace runtime

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/Json.h"
+#include "runtime/NativeCharge.h"
 #include "runtime/RowList.h"
+#include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/haxe/ds/StringMap.h"
 
@@ -113,6 +119,60 @@ TEST_F(Memory, PastTheTotalThoseHoldingTheirShareGoFirst) {
   ScriptMemory::forget("a.lua");
   EXPECT_FALSE(ScriptMemory::over("b.lua"));
   EXPECT_EQ(ScriptMemory::switchedOffLine("b.lua"), "b.lua was switched off: it holds more than 4 MB");
+}
+
+// What the game holds natively for a script's objects: bound to the script whose call
+// made them, freed with them, refused past the caps before anything is taken.
+TEST_F(Memory, NativeChargesFollowTheirObjectsAndStopAtTheCaps) {
+  const std::string script = "a.lua", other = "b.lua", hook = "onCreate";
+  std::vector<std::string> lines;
+  setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  NativeCharge outside;
+  EXPECT_TRUE(outside.claim(64 * kMiB, "picture"));  // the game's own
+  EXPECT_FALSE(outside.forScript());
+  EXPECT_EQ(ScriptMemory::heldByAll(), 0u);
+  auto picture = std::make_unique<NativeCharge>();
+  NativeCharge buffer;
+  {
+    WorkBudget::Call call(script, hook);
+    ASSERT_TRUE(picture->claim(2 * kMiB, "picture"));
+    ASSERT_TRUE(buffer.claim(kMiB, "text buffer"));
+  }
+  EXPECT_EQ(ScriptMemory::native(script), 3 * kMiB);
+  // Grown later, from anywhere, it is still the script's.
+  ASSERT_TRUE(buffer.claim(kMiB / 2, "text buffer"));
+  EXPECT_EQ(ScriptMemory::held(script), 3 * kMiB + kMiB / 2);
+  picture.reset();
+  EXPECT_EQ(ScriptMemory::native(script), kMiB + kMiB / 2);
+  // Past the script's own cap: nothing charged, one line, and the script is over.
+  EXPECT_FALSE(buffer.claim(3 * kMiB, "text buffer"));
+  EXPECT_FALSE(buffer.claim(3 * kMiB, "text buffer"));
+  EXPECT_EQ(buffer.bytes(), kMiB + kMiB / 2);
+  EXPECT_TRUE(ScriptMemory::over(script));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "a.lua: a 3 MB text buffer was refused: the script would hold more than 4 MB");
+  // Once the script has ended its objects still count for all scripts together, until
+  // they are freed.
+  ScriptMemory::forget(script);
+  EXPECT_EQ(ScriptMemory::heldByAll(), kMiB + kMiB / 2);
+  ScriptMemory::total = 4 * kMiB;
+  NativeCharge another;
+  {
+    WorkBudget::Call call(other, hook);
+    EXPECT_FALSE(another.claim(3 * kMiB, "sound"));
+  }
+  EXPECT_EQ(lines.back(), "b.lua: a 3 MB sound was refused: all scripts would hold more than 4 MB");
+  buffer.release();
+  EXPECT_EQ(ScriptMemory::heldByAll(), 0u);
+  // A script that starts again under the same name starts afresh.
+  NativeCharge again;
+  {
+    WorkBudget::Call call(script, hook);
+    EXPECT_TRUE(again.claim(2 * kMiB, "picture"));
+  }
+  EXPECT_FALSE(ScriptMemory::over(script));
+  EXPECT_EQ(ScriptMemory::held(script), 2 * kMiB);
+  setTraceSink({});
 }
 
 }  // namespace

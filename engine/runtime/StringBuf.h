@@ -1,10 +1,12 @@
 #pragma once
-// The language's StringBuf: appends text; `length` counts UTF-16 units.
+// The language's StringBuf: appends text; `length` counts UTF-16 units. A buffer a script
+// made is charged to it for the room its text takes.
 #include <optional>
 #include <string>
 
 #include "runtime/ClassMacros.h"
 #include "runtime/Dynamic.h"
+#include "runtime/NativeCharge.h"
 
 namespace runtime {
 
@@ -22,6 +24,7 @@ class StringBuf : public Object {
   void append(const String& s);
   std::string text_;
   int units_ = 0;
+  NativeCharge charge_;
 };
 
 }  // namespace runtime

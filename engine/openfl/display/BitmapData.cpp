@@ -11,6 +11,7 @@
 #include "openfl/render/RenderContext.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/sys/RegularFile.h"
 #include "runtime/sys/Sandbox.h"
 
@@ -24,8 +25,12 @@ constexpr int kMaxSide = 16384;
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor) : transparent_(transparent) {
+  std::string error;
   if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
     runtime::trace("BitmapData: invalid size " + std::to_string(width) + "x" + std::to_string(height));
+    width = height = 0;
+  } else if (!claimPixels(charge_, width, height, error)) {
+    runtime::trace("BitmapData: " + error);
     width = height = 0;
   }
   width_ = width;
@@ -49,14 +54,30 @@ BitmapData::~BitmapData() {
   if (texture_ && texture_->source() == this) texture_->detachSource();
 }
 
+bool BitmapData::claimPixels(runtime::NativeCharge& charge, int width, int height, std::string& error) {
+  if (runtime::WorkBudget::script().empty()) return true;
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width > kScriptMaxSide || height > kScriptMaxSide) {
+    error = "a " + size + " picture was refused: a script's pictures may be at most " +
+            std::to_string(kScriptMaxSide) + "x" + std::to_string(kScriptMaxSide);
+    return false;
+  }
+  if (charge.claim(size_t(width) * size_t(height) * sizeof(uint32_t), "picture")) return true;
+  error = "a " + size + " picture was refused: its script holds too much";
+  return false;
+}
+
 runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
   render::PngCodec::Image image;
   std::string error;
-  if (!render::PngCodec::decodeFile(path, image, error)) {
+  runtime::NativeCharge charge;
+  const auto claim = [&](int width, int height, std::string& why) { return claimPixels(charge, width, height, why); };
+  if (!render::PngCodec::decodeFile(path, image, error, claim)) {
     runtime::trace("BitmapData.fromFile: cannot read " + path + " (" + error + ")");
     return nullptr;
   }
   runtime::Ref<BitmapData> b = fromPixels(image.width, image.height, std::move(image.pixels));
+  b->charge_ = std::move(charge);
   b->sourceFile_ = path;
   b->loadedVersion_ = b->version_;
   // With a GL context at hand the picture goes to the graphics card now, so its decoded
@@ -209,6 +230,12 @@ void BitmapData::draw(const BitmapData& source, const geom::Matrix* matrix, cons
 
 runtime::Ref<BitmapData> BitmapData::clone() const {
   runtime::Ref<BitmapData> b(new BitmapData());
+  std::string error;
+  if (readable_ && !claimPixels(b->charge_, width_, height_, error)) {
+    // An empty picture: callers draw nothing rather than meet a null.
+    runtime::trace("BitmapData.clone: " + error);
+    return b;
+  }
   b->width_ = width_;
   b->height_ = height_;
   b->transparent_ = transparent_;
@@ -226,6 +253,7 @@ void BitmapData::dispose() {
   pixels_.shrink_to_fit();
   fileBytes_.clear();
   fileBytes_.shrink_to_fit();
+  charge_.release();
   pixelsReleased_ = false;
   width_ = height_ = 0;
   readable_ = false;

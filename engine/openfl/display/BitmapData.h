@@ -6,6 +6,10 @@
 // when its pixels are asked for, so the pictures of a song are not held twice. So does a
 // picture made as one colour and not changed since (a screen-sized dimming rectangle),
 // which fills itself again.
+//
+// A picture made or read while a script runs is charged to that script for its pixels
+// for as long as it lives, claimed before they are taken, and may be at most
+// kScriptMaxSide a side.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "openfl/geom/Rectangle.h"
 #include "openfl/render/GpuTexture.h"
 #include "runtime/ClassMacros.h"
+#include "runtime/NativeCharge.h"
 #include "runtime/Ref.h"
 
 namespace openfl::geom {
@@ -25,6 +30,10 @@ namespace openfl::display {
 
 class BitmapData : public runtime::Object {
   VORTA_CLASS(BitmapData)
+  // The largest side of a picture a script may make or read: the largest texture the game
+  // draws on every graphics card it runs on.
+  static constexpr int kScriptMaxSide = 8192;
+
   // fillColor is a straight ARGB word; an opaque bitmap ignores its alpha.
   BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
   ~BitmapData() override;
@@ -111,6 +120,9 @@ class BitmapData : public runtime::Object {
   bool inside(int x, int y) const { return readable_ && x >= 0 && y >= 0 && x < width_ && y < height_; }
   // Reads the file again when the CPU copy was let go.
   void ensurePixels() const;
+  // The pixels of a picture of this size, claimed for the running script (nothing outside
+  // script work); false, with the reason in `error`, when it is refused.
+  static bool claimPixels(runtime::NativeCharge& charge, int width, int height, std::string& error);
 
   int width_ = 0;
   int height_ = 0;
@@ -129,6 +141,7 @@ class BitmapData : public runtime::Object {
   uint32_t fillWord_ = 0;
   runtime::Ref<render::GpuTexture> texture_;
   uint64_t version_ = 1;
+  runtime::NativeCharge charge_;
 };
 
 }  // namespace openfl::display

@@ -26,11 +26,13 @@ runtime::Ref<Sound> Sound::fromFile(const std::string& path) {
     return sound;
   }
   sound->buffer_ = AudioBuffer::fromStream(file);
-  sound->lengthMs_ = sound->buffer_->lengthMs();
+  // Samples refused to the script that asked play as silence.
+  sound->lengthMs_ = sound->buffer_ ? sound->buffer_->lengthMs() : 0;
   return sound;
 }
 
 runtime::Ref<Sound> Sound::fromAudioBuffer(const runtime::Ref<AudioBuffer>& buffer) {
+  if (buffer && !buffer->streamedFrom.empty()) return fromFile(buffer->streamedFrom);
   auto sound = runtime::make<Sound>();
   sound->buffer_ = buffer;
   sound->lengthMs_ = buffer ? buffer->lengthMs() : 0;
@@ -38,8 +40,12 @@ runtime::Ref<Sound> Sound::fromAudioBuffer(const runtime::Ref<AudioBuffer>& buff
 }
 
 runtime::Ref<AudioBuffer> Sound::buffer() {
-  if (!buffer_ && streamed_) buffer_ = AudioBuffer::fromFile(path_, false);  // its damage was told
-  return buffer_;
+  if (buffer_ || !streamed_) return buffer_;
+  auto decoded = AudioBuffer::fromFile(path_, false);  // its damage was told
+  // A script is handed the file to stream from, which the game's own readers (the chart
+  // editor's waveform) must not be handed later.
+  if (decoded && decoded->streamedFrom.empty()) buffer_ = decoded;
+  return decoded;
 }
 
 void Sound::close() {

@@ -15,14 +15,15 @@ class Sound : public runtime::Object {
   VORTA_CLASS(Sound)
 
   // Files longer than this are streamed rather than decoded at load time.
-  static constexpr double kStreamAboveMs = 10000;
+  static constexpr double kStreamAboveMs = lime::media::AudioBuffer::kStreamAboveMs;
 
   Sound() = default;
 
   // Never null: a missing or corrupt file gives a silent sound of length 0 (with a trace
   // line), so whatever plays it completes at once instead of failing.
   static runtime::Ref<Sound> fromFile(const std::string& path);
-  // A sound over samples already decoded.
+  // A sound over samples already decoded (or streamed from the file a buffer was kept
+  // for).
   static runtime::Ref<Sound> fromAudioBuffer(const runtime::Ref<lime::media::AudioBuffer>& buffer);
 
   const std::string& path() const { return path_; }

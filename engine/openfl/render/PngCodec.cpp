@@ -12,11 +12,11 @@ namespace openfl::render {
 
 namespace {
 
-bool finishRead(png_image& image, PngCodec::Image& out, std::string& error);
+bool finishRead(png_image& image, PngCodec::Image& out, std::string& error, const PngCodec::Accept& accept = {});
 
 }  // namespace
 
-bool PngCodec::decodeFile(const std::string& path, Image& out, std::string& error) {
+bool PngCodec::decodeFile(const std::string& path, Image& out, std::string& error, const Accept& accept) {
   // The file checked is the file decoded: it is read from the descriptor that was judged.
   runtime::sys::RegularFile file(path);
   std::FILE* stream = file.release();
@@ -32,7 +32,7 @@ bool PngCodec::decodeFile(const std::string& path, Image& out, std::string& erro
     error = image.message;
     png_image_free(&image);
   } else {
-    decoded = finishRead(image, out, error);
+    decoded = finishRead(image, out, error, accept);
   }
   std::fclose(stream);
   return decoded;
@@ -56,9 +56,13 @@ namespace {
 // gigapixels).
 constexpr uint64_t kMaxPixels = 16384ull * 16384ull;
 
-bool finishRead(png_image& image, PngCodec::Image& out, std::string& error) {
+bool finishRead(png_image& image, PngCodec::Image& out, std::string& error, const PngCodec::Accept& accept) {
   if (image.width == 0 || image.height == 0 || uint64_t(image.width) * image.height > kMaxPixels) {
     error = "image size out of range";
+    png_image_free(&image);
+    return false;
+  }
+  if (accept && !accept(int(image.width), int(image.height), error)) {
     png_image_free(&image);
     return false;
   }
