@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <unordered_map>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 #include "runtime/TypedArray.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/sys/Sandbox.h"
 
 namespace backend {
@@ -212,6 +215,41 @@ void CoolUtil::browserLoad(std::string_view link) {
   openLink(url);
 }
 
+namespace {
+// When each script last opened a link, by script name.
+std::unordered_map<std::string, double>& linksOpened() {
+  static std::unordered_map<std::string, double> opened;
+  return opened;
+}
+}  // namespace
+
+double CoolUtil::scriptLinkGap = 5;
+std::size_t CoolUtil::maxScriptLink = 4096;
+
+void CoolUtil::scriptBrowserLoad(std::string_view link) {
+  const std::string& script = runtime::WorkBudget::script();
+  if (script.empty()) return browserLoad(link);
+  if (link.size() > maxScriptLink) {
+    runtime::trace(script + ": browserLoad refused: the link is longer than " + std::to_string(maxScriptLink) +
+                   " bytes");
+    return;
+  }
+  const double now = runtime::WorkBudget::now();
+  auto [last, first] = linksOpened().try_emplace(script, now);
+  if (!first) {
+    if (now - last->second < scriptLinkGap) {
+      std::ostringstream gap;
+      gap << scriptLinkGap;
+      runtime::trace(script + ": browserLoad refused: a script opens at most one link every " + gap.str() +
+                     " seconds");
+      return;
+    }
+    last->second = now;
+  }
+  runtime::WorkBudget::HostWork game;
+  browserLoad(link);
+}
+
 }  // namespace backend
 
 namespace {
@@ -241,5 +279,5 @@ VORTA_REGISTER_STATIC(backend::CoolUtil, "backend.CoolUtil") {
                     [](std::string text) { return static_cast<int>(CoolUtil::colorFromString(text)); })
       .staticMethod("dominantColor", [](Dynamic sprite) { return static_cast<int>(CoolUtil::dominantColor(sprite)); })
       .staticMethod("getSavePath", &CoolUtil::getSavePath)
-      .staticMethod("browserLoad", [](std::string link) { CoolUtil::browserLoad(link); });
+      .staticMethod("browserLoad", [](std::string link) { CoolUtil::scriptBrowserLoad(link); });
 }

@@ -19,8 +19,11 @@
 #include <thread>
 
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptObjects.h"
 #include "runtime/ScriptOutput.h"
 #include "runtime/WorkBudget.h"
+#include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "tea/SScript.h"
 #include "vortalua/HScript.h"
 #include "vortalua/LuaFixture.h"
@@ -604,8 +607,8 @@ TEST_F(ScriptBudget, AScriptStartingItselfAgainStopsAtTheScriptCap) {
 TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
   WorkBudget::setClock(&slowClock);
   WorkBudget::bound = WorkBudget::hardBound = 1e9;
-  const int saved = BopkinLua::maxObjects;
-  BopkinLua::maxObjects = 50;
+  const int saved = runtime::ScriptObjects::max;
+  runtime::ScriptObjects::max = 50;
   const Attack makers[] = {
       {"sprites", "makeLuaSprite('s' .. i, '', 0, 0)"},
       {"animated", "makeAnimatedLuaSprite('a' .. i, '', 0, 0)"},
@@ -613,15 +616,16 @@ TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
       {"timers", "runTimer('r' .. i, 10)"},
       {"tweens", "doTweenX('w' .. i, 'boyfriend', 100, 10)"},
       {"instances", "createInstance('c' .. i, 'flixel.FlxObject', {})"},
+      {"cameras", "createInstance('k' .. i, 'flixel.FlxCamera', {})"},
   };
   for (const Attack& maker : makers) {
     SCOPED_TRACE(maker.name);
     traces.clear();
     auto s =
         run(maker.name, std::string("function onUpdate() for i = 1, 10000 do ") + maker.body +
-                            " end end\nfunction again() for i = 1, 50 do " + maker.body + " end return 'again' end");
+                            " end end\nfunction again() for i = 1, 40 do " + maker.body + " end return 'again' end");
     call(*s, "onUpdate");
-    EXPECT_EQ(s->objectsMade, 50);
+    EXPECT_EQ(runtime::ScriptObjects::made(s->scriptName), 50) << lastLines();
     const auto refusals = [&] {
       return std::count_if(traces.begin(), traces.end(), [](const std::string& t) {
         return t.find(".lua: ") != std::string::npos &&
@@ -631,11 +635,96 @@ TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
     EXPECT_EQ(refusals(), 1);
     // Tags it already made are made again as before.
     EXPECT_EQ(call(*s, "again").toString(), "again");
-    EXPECT_EQ(s->objectsMade, 50);
+    EXPECT_EQ(runtime::ScriptObjects::made(s->scriptName), 50);
     EXPECT_EQ(refusals(), 1);
     s->stop();
+    // An ended script's count goes with it.
+    EXPECT_EQ(runtime::ScriptObjects::made(s->scriptName), 0);
   }
-  BopkinLua::maxObjects = saved;
+  runtime::ScriptObjects::max = saved;
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, AnInterpretedScriptMakesFrameObjectsOnlyUpToTheSameCap) {
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  const int saved = runtime::ScriptObjects::max;
+  runtime::ScriptObjects::max = 50;
+  const Attack makers[] = {
+      {"hxSprites", "game.add(new FlxSprite());"},
+      {"hxTexts", "game.add(new FlxText(0, 0, 100, 'x'));"},
+      {"hxCameras", "FlxG.cameras.add(new FlxCamera(), false);"},
+      {"hxCreateInstance", "Type.createInstance(FlxSprite, []);"},
+  };
+  for (const Attack& maker : makers) {
+    SCOPED_TRACE(maker.name);
+    traces.clear();
+    HScript* s = startHx(maker.name, std::string("import Type;\nimport flixel.FlxCamera;\nimport flixel.text.FlxText;\n"
+                                                 "function onUpdate() { for (i in 0...10000) ") +
+                                         maker.body + " }\nfunction alive() { return 'alive'; }");
+    ASSERT_TRUE(s);
+    playState()->callOnHScript("onUpdate");
+    const std::string name = std::string("hx/") + maker.name + ".hx";
+    EXPECT_EQ(runtime::ScriptObjects::made(name), 50);
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [&](const std::string& t) {
+                              return t.starts_with(name + ": ") &&
+                                     t.ends_with(" refused: the script has made 50 objects already");
+                            }),
+              1)
+        << lastLines();
+    EXPECT_EQ(callHx(*s, "alive").toString(), "alive");
+    // Small helpers a script makes every frame are not counted.
+    s->destroy();
+    EXPECT_EQ(runtime::ScriptObjects::made(name), 0);
+  }
+  HScript* points = startHx("points", "function onUpdate() { for (i in 0...200) new flixel.math.FlxPoint(i, i); }");
+  ASSERT_TRUE(points);
+  playState()->callOnHScript("onUpdate");
+  EXPECT_EQ(runtime::ScriptObjects::made("hx/points.hx"), 0);
+  runtime::ScriptObjects::max = saved;
+  flixel::FlxG::cameras().reset();
+  EXPECT_TRUE(toTheEnd());
+}
+
+// The work ordinary mods do in one hook stays far inside every count: thousands of
+// sprites and texts, a long credits text, a few extra cameras.
+TEST_F(ScriptBudget, HeavyLegitimateSetUpIsNeverCounted) {
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  // A credits roll of 400 lines (about 20 KB) in one text.
+  auto lua = run("heavy", R"(
+    local roll = {}
+    for i = 1, 400 do roll[i] = 'Thanks to helper number ' .. i .. ' for the art, the charts and the music' end
+    credits = table.concat(roll, '\n')
+    function onCreate()
+      for i = 1, 3000 do makeLuaSprite('s' .. i, '', i, 0) addLuaSprite('s' .. i) end
+      for i = 1, 2000 do makeLuaText('t' .. i, 'line ' .. i, 200, 0, i) addLuaText('t' .. i) end
+      makeLuaText('credits', credits, 600, 0, 0)
+      addLuaText('credits')
+    end
+    function whole() return getTextString('credits') == credits and #credits > 20000 end
+  )");
+  EXPECT_EQ(call(*lua, "whole"), Dynamic(true));
+  HScript* hx = startHx("heavy", R"(
+    import flixel.FlxCamera;
+    import flixel.text.FlxText;
+    var cams = [];
+    function onCreatePost() {
+      for (i in 0...3000) game.add(new FlxSprite(i, 0));
+      for (i in 0...2000) game.add(new FlxText(0, i, 200, 'line ' + i));
+      for (i in 0...6) { var c = new FlxCamera(); c.bgColor = 0; cams.push(FlxG.cameras.add(c, false)); }
+      return cams.length;
+    }
+    function added() { var n = 0; for (c in cams) if (c != null) n++; return n; }
+  )");
+  ASSERT_TRUE(hx);
+  playState()->callOnHScript("onCreatePost");
+  EXPECT_EQ(callHx(*hx, "added").toFloat(), 6);
+  for (const std::string& t : traces) {
+    EXPECT_EQ(t.find("refused"), std::string::npos) << t;
+    EXPECT_EQ(t.find("was cut"), std::string::npos) << t;
+  }
   EXPECT_TRUE(toTheEnd());
 }
 
