@@ -60,6 +60,30 @@ size_t closing(const std::string& s, size_t open) {
   return std::string::npos;
 }
 
+// Where a declaration may go: before the first code outside every #if block (the
+// directives at the top, #version and #extension, must come first, and code inside an
+// #ifdef may be left out).
+size_t declarationPlace(const std::string& s) {
+  int depth = 0;
+  bool lineStart = true;
+  for (size_t at = 0; at < s.size();) {
+    if (lineStart && s[at] == '#') {
+      size_t word = s.find_first_not_of(" \t", at + 1);
+      if (word != std::string::npos && s.compare(word, 2, "if") == 0) ++depth;
+      if (word != std::string::npos && s.compare(word, 5, "endif") == 0) --depth;
+    }
+    const size_t past = skipOne(s, at, lineStart);
+    if (past == std::string::npos) return s.size();
+    if (past == at && depth <= 0) return at;
+    const size_t next = past == at ? at + 1 : past;
+    for (size_t i = at; i < next; ++i)
+      if (s[i] == '\n') lineStart = true;
+      else if (s[i] != ' ' && s[i] != '\t') lineStart = false;
+    at = next;
+  }
+  return s.size();
+}
+
 std::string counted(std::string_view condition) {
   const size_t from = condition.find_first_not_of(" \t\r\n");
   const std::string kept =
@@ -74,7 +98,7 @@ std::string counted(std::string_view condition) {
 std::optional<std::string> ShaderLoops::bound(const std::string& source, std::string& why) {
   std::string out;
   out.reserve(source.size() + 256);
-  size_t firstCode = std::string::npos, copied = 0;
+  size_t copied = 0;
   for (size_t at = 0;;) {
     at = nextToken(source, at);
     if (at == std::string::npos) {
@@ -82,7 +106,6 @@ std::optional<std::string> ShaderLoops::bound(const std::string& source, std::st
       return std::nullopt;
     }
     if (at >= source.size()) break;
-    if (firstCode == std::string::npos) firstCode = at;
     if (!nameChar(source[at])) {
       ++at;
       continue;
@@ -134,7 +157,7 @@ std::optional<std::string> ShaderLoops::bound(const std::string& source, std::st
   // The counter comes after the directives at the top (#version, #extension), which must
   // come first.
   const std::string declaration = std::string("int ") + kCounter + " = 0;\n";
-  out.insert(firstCode == std::string::npos ? out.size() : firstCode, declaration);
+  out.insert(declarationPlace(out), declaration);
   return out;
 }
 

@@ -14,8 +14,10 @@ namespace openfl::display {
 
 class ShaderLoops {
  public:
-  // Loop steps one run of a shader may take, all its loops together.
-  static constexpr int kMaxSteps = 16384;
+  // Loop steps one run of a shader may take, all its loops together: a 64 x 64 nest of
+  // constant loops (4160 steps) fits, and an endless loop over the whole screen still
+  // ends its frame within seconds on a software renderer.
+  static constexpr int kMaxSteps = 8192;
   // The counted name the loops share.
   static constexpr const char* kCounter = "vorta_loopSteps";
 

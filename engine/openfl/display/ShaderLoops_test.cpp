@@ -34,6 +34,9 @@ TEST(ShaderLoops, EveryLoopConditionCountsTheSharedSteps) {
                      "void main() { for (int i = 0; i < 2; i++) {} }",
        "#version 120\n#extension GL_EXT_x : enable\n// for (;;)\n" + decl +
            "void formula() { /* while(1) */ }\nvoid main() { for (int i = 0; (i < 2) && " + kStep + "; i++) {} }"},
+      // Code inside an #ifdef may be left out: the counter comes after the block.
+      {"ifdef", "#ifdef GL_ES\n  precision mediump float;\n#endif\nvoid main() { while (x) {} }",
+       "#ifdef GL_ES\n  precision mediump float;\n#endif\n" + decl + "void main() { while ((x) && " + kStep + ") {} }"},
       {"noLoops", "void main() { gl_FragColor = vec4(1.0); }", "void main() { gl_FragColor = vec4(1.0); }"},
   };
   for (const Case& c : cases) EXPECT_EQ(bounded(c.source), c.expected) << c.name;
