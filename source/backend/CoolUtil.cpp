@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -216,10 +217,15 @@ void CoolUtil::browserLoad(std::string_view link) {
 }
 
 namespace {
-// When each script last opened a link, by script name.
-std::unordered_map<std::string, double>& linksOpened() {
-  static std::unordered_map<std::string, double> opened;
-  return opened;
+// When each script last opened a link, and the refusal it was told of since, by script
+// name: a script asking every frame gets a line for each reason, not one a frame.
+struct LinkUse {
+  double openedAt = -std::numeric_limits<double>::infinity();  // none yet: the first opens
+  std::string told;  // the refusal said since its last link opened
+};
+std::unordered_map<std::string, LinkUse>& linkUses() {
+  static std::unordered_map<std::string, LinkUse> uses;
+  return uses;
 }
 }  // namespace
 
@@ -229,23 +235,23 @@ std::size_t CoolUtil::maxScriptLink = 4096;
 void CoolUtil::scriptBrowserLoad(std::string_view link) {
   const std::string& script = runtime::WorkBudget::script();
   if (script.empty()) return browserLoad(link);
+  const double now = runtime::WorkBudget::now();
+  LinkUse& use = linkUses()[script];
+  std::string refusal;
   if (link.size() > maxScriptLink) {
-    runtime::trace(script + ": browserLoad refused: the link is longer than " + std::to_string(maxScriptLink) +
-                   " bytes");
+    refusal = "the link is longer than " + std::to_string(maxScriptLink) + " bytes";
+  } else if (now - use.openedAt < scriptLinkGap) {
+    std::ostringstream gap;
+    gap << scriptLinkGap;
+    refusal = "a script opens at most one link every " + gap.str() + " seconds";
+  }
+  if (!refusal.empty()) {
+    if (use.told != refusal) runtime::trace(script + ": browserLoad refused: " + refusal);
+    use.told = refusal;
     return;
   }
-  const double now = runtime::WorkBudget::now();
-  auto [last, first] = linksOpened().try_emplace(script, now);
-  if (!first) {
-    if (now - last->second < scriptLinkGap) {
-      std::ostringstream gap;
-      gap << scriptLinkGap;
-      runtime::trace(script + ": browserLoad refused: a script opens at most one link every " + gap.str() +
-                     " seconds");
-      return;
-    }
-    last->second = now;
-  }
+  use.openedAt = now;
+  use.told.clear();  // a refusal after this one is said again
   runtime::WorkBudget::HostWork game;
   browserLoad(link);
 }

@@ -22,6 +22,7 @@
 #include "runtime/ScriptObjects.h"
 #include "runtime/ScriptOutput.h"
 #include "runtime/WorkBudget.h"
+#include "backend/CoolUtil.h"
 #include "flixel/FlxG.h"
 #include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "tea/SScript.h"
@@ -685,6 +686,73 @@ TEST_F(ScriptBudget, AnInterpretedScriptMakesFrameObjectsOnlyUpToTheSameCap) {
   runtime::ScriptObjects::max = saved;
   flixel::FlxG::cameras().reset();
   EXPECT_TRUE(toTheEnd());
+}
+
+// Work done for a script outside its own budget (laying text out, drawing cameras,
+// starting programs) is bounded too: each route ends with its line and the song plays
+// to its end.
+TEST_F(ScriptBudget, FrameWorkAScriptAsksForIsBoundedInBothHosts) {
+  struct Route {
+    const char* name;
+    bool lua;
+    const char* body;
+    const char* line;
+  };
+  const char* cut = "a text of 10000000 bytes was cut to its first 100000 characters";
+  const char* cameras = "FlxG.cameras.add refused: the game draws at most 64 cameras";
+  const char* often = "browserLoad refused: a script opens at most one link every 5 seconds";
+  const char* longLink = "browserLoad refused: the link is longer than 4096 bytes";
+  const Route routes[] = {
+      {"luaHugeText", true, "makeLuaText('big', string.rep('W', 1e7), 0, 0, 0) setTextSize('big', 1e6) addLuaText('big')",
+       cut},
+      {"luaHugeTextLater", true,
+       "makeLuaText('big', 'x', 0, 0, 0) addLuaText('big') setTextString('big', string.rep('W', 1e7)) "
+       "setTextSize('big', 1e6)",
+       cut},
+      {"hxHugeText", false,
+       "var t = new flixel.text.FlxText(0, 0, 0, StringTools.lpad('', 'W', 10000000), 1000000); game.add(t);", cut},
+      {"hxHugeTextLater", false,
+       "var t = new flixel.text.FlxText(0, 0, 0, 'x'); game.add(t); t.text = StringTools.lpad('', 'W', 10000000); "
+       "t.size = 1000000;",
+       cut},
+      {"hxCameras", false, "for (i in 0...100000) FlxG.cameras.add(new flixel.FlxCamera(), false);", cameras},
+      {"luaCameras", true,
+       "runHaxeCode('for (i in 0...100000) FlxG.cameras.add(new flixel.FlxCamera(), false);')", cameras},
+      {"hxLinks", false, "for (i in 0...400) CoolUtil.browserLoad('example.org/' + i);", often},
+      {"luaLinks", true,
+       "for i = 1, 400 do callMethodFromClass('backend.CoolUtil', 'browserLoad', {'example.org/' .. i}) end", often},
+      {"hxLongLink", false, "CoolUtil.browserLoad(StringTools.lpad('', 'x', 5000));", longLink},
+      {"luaLongLink", true, "callMethodFromClass('backend.CoolUtil', 'browserLoad', {string.rep('x', 5000)})", longLink},
+  };
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  std::vector<std::string> opened;
+  const auto savedOpen = backend::CoolUtil::openLink;
+  backend::CoolUtil::openLink = [&](const std::string& link) { opened.push_back(link); };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    play("tiny");
+    traces.clear();
+    opened.clear();
+    simulated += backend::CoolUtil::scriptLinkGap;  // the same script in an earlier run opened its link long ago
+    std::string script;
+    if (route.lua) {
+      auto s = run(route.name, std::string("function attack() ") + route.body + " end");
+      call(*s, "attack");
+      script = s->scriptName;
+    } else {
+      HScript* s = startHx(route.name, std::string("import backend.CoolUtil;\nfunction attack() { ") + route.body + " }");
+      ASSERT_TRUE(s);
+      callHx(*s, "attack");
+      script = std::string("hx/") + route.name + ".hx";
+    }
+    EXPECT_EQ(count(script + ": " + route.line), 1) << lastLines();
+    EXPECT_LE(flixel::FlxG::cameras().list->length(), flixel::system::frontEnds::CameraFrontEnd::maxCameras);
+    // The first link of a script opens, as the game's own do; a link too long never.
+    EXPECT_EQ(opened.size(), route.line == often ? 1u : 0u);
+    EXPECT_TRUE(toTheEnd());
+  }
+  backend::CoolUtil::openLink = savedOpen;
 }
 
 // The work ordinary mods do in one hook stays far inside every count: thousands of

@@ -44,9 +44,11 @@ FlxCamera* CameraFrontEnd::add(FlxCamera* camera, bool defaultDrawTarget) {
   auto& items = list->items;
   if (std::find(items.begin(), items.end(), keep) == items.end()) {
     if (static_cast<int>(items.size()) >= maxCameras) {
+      // One line for each script that meets the cap (and one for the game itself).
       const std::string& script = runtime::WorkBudget::script();
-      runtime::trace((script.empty() ? std::string() : script + ": ") + "FlxG.cameras.add refused: the game draws at most " +
-                     std::to_string(maxCameras) + " cameras");
+      if (told_.insert(script).second)
+        runtime::trace((script.empty() ? std::string() : script + ": ") +
+                       "FlxG.cameras.add refused: the game draws at most " + std::to_string(maxCameras) + " cameras");
       return nullptr;
     }
     items.push_back(keep);
@@ -67,6 +69,7 @@ void CameraFrontEnd::remove(FlxCamera* camera, bool destroy) {
 }
 
 void CameraFrontEnd::reset(FlxCamera* newCamera) {
+  told_.clear();
   std::vector<runtime::Ref<FlxCamera>> old = std::move(list->items);
   list->items.clear();
   defaults->items.clear();

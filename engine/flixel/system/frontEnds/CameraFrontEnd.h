@@ -2,6 +2,9 @@
 // FlxG.cameras: the list of cameras in drawing order, which of them objects without
 // cameras of their own draw to, and the per-frame work: update, begin (clear), render
 // into the window's letterboxed game area.
+#include <string>
+#include <unordered_set>
+
 #include "flixel/FlxCamera.h"
 #include "runtime/TypedArray.h"
 
@@ -55,6 +58,8 @@ class CameraFrontEnd : public runtime::Object {
   std::vector<runtime::Ref<FlxCamera>> working() const;
 
   runtime::Ref<FlxCamera> main_;
+  // Who was told of the camera cap since the last reset ("" for the game itself).
+  std::unordered_set<std::string> told_;
 };
 
 }  // namespace flixel::system::frontEnds
