@@ -1,5 +1,6 @@
 // Mod shaders with loops, drawn in a real window (Xvfb): a loop that would run for ever
-// is cut at the step cap and its sprite still draws, a blur whose sample count is a
+// (from Lua, and one an interpreted script makes itself) is cut at the step cap and its
+// sprite still draws, a blur whose sample count is a
 // uniform and a constant 64-step loop draw as written, and a shader whose loops cannot
 // be found leaves its sprite drawn plain, with a line. The song plays to its end. A
 // frame is written to shader-loops-window.png beside the game folder.
@@ -68,6 +69,16 @@ TEST(ShaderLoopsWindow, LoopingShadersDrawAndTheSongEnds) {
       setShaderInt('blur', 'samples', 32)
     end
   )";
+  // An interpreted script's own shader, made in the script: a while loop with no end.
+  std::ofstream(mod / "scripts/shaderloops.hx") << R"(
+    function onCreatePost() {
+      var s = new FlxSprite(1180, 40).makeGraphic(60, 60, 0xFFFFFFFF);
+      s.cameras = [game.camHUD];
+      s.shader = new FlxRuntimeShader('#pragma header\nvoid main() { float n = 0.0; while (true) n += 1.0; ' +
+        'gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }');
+      game.add(s);
+    }
+  )";
 
   auto flx = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<PlayState>(); });
   runtime::Ref<PlayState> play(PlayState::instance);
@@ -82,6 +93,7 @@ TEST(ShaderLoopsWindow, LoopingShadersDrawAndTheSongEnds) {
   ASSERT_EQ(pixels.size(), 1280u * 720u);
   // Each square is about 100 x 100 samples, the endless one 30 x 30.
   EXPECT_GT(ModWindowSong::count(pixels, 0xFF0000, 8), 800);
+  EXPECT_GT(ModWindowSong::count(pixels, 0xFFFF00, 8), 800);
   EXPECT_GT(ModWindowSong::count(pixels, 0x00FF00, 8), 8000);
   EXPECT_GT(ModWindowSong::count(pixels, 0x0000FF, 8), 8000);
   EXPECT_GT(ModWindowSong::count(pixels, 0xFFFFFF, 8), 8000);
