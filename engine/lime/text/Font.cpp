@@ -173,6 +173,10 @@ double Font::advance(uint32_t codepoint, int size, bool bold, bool italic) {
   const uint64_t key = glyphKey(codepoint, size, bold, italic);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance;
   if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  // Cheap to measure again: a text cycling through sizes and characters must not grow
+  // the cache without end.
+  constexpr std::size_t kMaxAdvances = std::size_t(1) << 20;
+  if (advances_.size() >= kMaxAdvances) advances_.clear();
   double& advance = advances_[key];
   auto face = static_cast<FT_Face>(face_);
   if (!face || codepoint < 0x20 || codepoint == 0x7F) return advance;
