@@ -218,10 +218,13 @@ void CoolUtil::browserLoad(std::string_view link) {
 
 namespace {
 // When each script last opened a link, and the refusal it was told of since, by script
-// name: a script asking every frame gets a line for each reason, not one a frame.
+// name: a script asking every frame gets a line for each reason every few seconds, not
+// one a frame.
 struct LinkUse {
   double openedAt = -std::numeric_limits<double>::infinity();  // none yet: the first opens
-  std::string told;  // the refusal said since its last link opened
+  // The refusal said since its last link opened, and when.
+  std::string told;
+  double toldAt = 0;
 };
 std::unordered_map<std::string, LinkUse>& linkUses() {
   static std::unordered_map<std::string, LinkUse> uses;
@@ -246,8 +249,11 @@ void CoolUtil::scriptBrowserLoad(std::string_view link) {
     refusal = "a script opens at most one link every " + gap.str() + " seconds";
   }
   if (!refusal.empty()) {
-    if (use.told != refusal) runtime::trace(script + ": browserLoad refused: " + refusal);
-    use.told = refusal;
+    if (use.told != refusal || now - use.toldAt >= scriptLinkGap) {
+      runtime::trace(script + ": browserLoad refused: " + refusal);
+      use.told = refusal;
+      use.toldAt = now;
+    }
     return;
   }
   use.openedAt = now;
