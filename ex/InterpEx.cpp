@@ -15,6 +15,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Registry.h"
+#include "runtime/ScriptObjects.h"
 
 namespace ex {
 
@@ -255,7 +256,8 @@ Dynamic InterpEx::cnew(Symbol className, Args args) {
       if (it != c.imports->end()) {
         std::string full = ClassDecl::dotted(it->second);
         if (Ref<ClassDecl> decl = findScriptClassDescriptor(full)) return Dynamic(ScriptClass::create(decl, args));
-        if (const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(full)) return cls->create(args);
+        if (const runtime::ClassInfo* cls = runtime::Registry::instance().findClass(full))
+          return runtime::ScriptObjects::admitNew(*cls) ? cls->create(args) : Dynamic();
       }
     }
   }

@@ -14,6 +14,7 @@
 #include "runtime/ClassValue.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
+#include "runtime/ScriptObjects.h"
 #include "runtime/ScriptError.h"
 
 namespace ex {
@@ -227,7 +228,7 @@ void ScriptClass::createSuperClass(Args args) {
     superClass = existing;
     return;
   }
-  superClass = cls->create(args);
+  if (runtime::ScriptObjects::admitNew(*cls)) superClass = cls->create(args);
 }
 
 void ScriptClass::superConstructor(Args args) {

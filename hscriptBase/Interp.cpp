@@ -30,6 +30,7 @@
 #include "runtime/Registry.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptObjects.h"
 #include "runtime/ScriptOutput.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/Trace.h"
@@ -1575,7 +1576,7 @@ Dynamic Interp::cnew(Symbol className, Args args) {
     Dynamic v = resolve(className);
     if (auto* cv = v.as<runtime::ClassValue>()) cls = cv->info();
   }
-  if (!cls) return Dynamic();
+  if (!cls || !runtime::ScriptObjects::admitNew(*cls)) return Dynamic();
   return cls->create(args);
 }
 

@@ -2,8 +2,15 @@
 
 #include "flixel/FlxG.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptObjects.h"
 
 namespace flixel {
+
+namespace {
+// What a script makes with `new` that the frame walks (sprites, texts, groups, cameras)
+// counts against its objects.
+const bool counted = (runtime::ScriptObjects::countInstancesOf("flixel.FlxBasic"), true);
+}  // namespace
 
 runtime::Ref<runtime::ArrayBase> FlxBasic::defaultCamerasOverride;
 

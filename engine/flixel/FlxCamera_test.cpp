@@ -13,6 +13,7 @@
 #include "openfl/filters/ShaderFilter.h"
 #include "openfl/render/RenderContext.h"
 #include "runtime/Function.h"
+#include "runtime/Trace.h"
 #include "tests/runtime/ScriptCalls.h"
 
 namespace {
@@ -352,6 +353,37 @@ TEST_F(CameraTest, ScriptsCallEffectsWithDefaults) {
   frames(12);
   render();
   EXPECT_FLOAT_EQ(lastQuadAlpha(*cam), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every camera draws over the whole game each frame: past the cap a new one is refused
+// with one line, and cameras pushed into the list by hand past it are left out of the
+// frame's work.
+TEST_F(CameraTest, TheFrameWorksOnAtMostTheCapOfCameras) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  CameraFrontEnd& cameras = FlxG::cameras();
+  while (cameras.list->length() < CameraFrontEnd::maxCameras)
+    ASSERT_TRUE(cameras.add(runtime::make<FlxCamera>().get(), false));
+  runtime::Ref<FlxCamera> extra = runtime::make<FlxCamera>();
+  EXPECT_EQ(cameras.add(extra.get(), false), nullptr);
+  EXPECT_EQ(cameras.add(runtime::make<FlxCamera>().get(), false), nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"FlxG.cameras.add refused: the game draws at most 64 cameras"}));
+  // One already listed is still taken, where it is.
+  EXPECT_EQ(cameras.add(cam, true), cam);
+  EXPECT_EQ(cameras.list->length(), CameraFrontEnd::maxCameras);
+  int flashes = 0;
+  cameras.list->items.push_back(extra);
+  extra->flash(0xFFFFFFFF, 0.01, counter(flashes), true);
+  frames(3);
+  EXPECT_EQ(flashes, 0) << "a camera past the cap was updated";
+  // A reset starts the list (and its one line) afresh.
+  cameras.reset();
+  EXPECT_EQ(cameras.list->length(), 1);
+  runtime::setTraceSink({});
 }
 
 }  // namespace

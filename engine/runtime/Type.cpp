@@ -4,6 +4,7 @@
 #include "runtime/Array.h"
 #include "runtime/BuiltinClasses.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ScriptObjects.h"
 
 namespace runtime {
 
@@ -88,6 +89,7 @@ Dynamic Type::createInstance(const Dynamic& cls, const Dynamic& args) {
   const ClassInfo* c = requireClass(cls, "Type.createInstance");
   if (!c->canCreate()) throw ScriptError("Type.createInstance: class " + c->name() + " cannot be constructed");
   std::vector<Dynamic> a = items(args);
+  if (!ScriptObjects::admitNew(*c)) return Dynamic();
   return c->create(a);
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/WorkBudget.h"
 
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <time.h>
 
@@ -31,6 +32,17 @@ WorkBudget::Clock clockNow = &steadySeconds;
 // Stop signals received (a stop asked for in code is not one).
 std::atomic<int> stopSignals{0};
 
+// Ends the process by SIGALRM (its default action) once the seconds are up; safe in a
+// signal handler.
+void endAfter(double seconds) {
+  ::signal(SIGALRM, SIG_DFL);
+  const long micros = std::max(1000L, static_cast<long>(seconds * 1e6));
+  itimerval timer{};
+  timer.it_value.tv_sec = micros / 1000000;
+  timer.it_value.tv_usec = micros % 1000000;
+  ::setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
 extern "C" void onStopSignal(int number) {
   stopFlag.store(number, std::memory_order_relaxed);
   if (stopSignals.fetch_add(1, std::memory_order_relaxed) > 0) {
@@ -38,9 +50,7 @@ extern "C" void onStopSignal(int number) {
     ::raise(number);
     return;
   }
-  // SIGALRM's default action ends the process.
-  ::signal(SIGALRM, SIG_DFL);
-  ::alarm(WorkBudget::stopGraceSeconds);
+  endAfter(WorkBudget::stopGraceSeconds);
 }
 
 }  // namespace
@@ -54,7 +64,9 @@ int WorkBudget::gameCalls_ = 0;
 namespace {
 constexpr int kGameCallsBeforeTheLimit = 16;
 }
-unsigned WorkBudget::stopGraceSeconds = 30;
+// Under a second: the loop looks at the flag every frame, so only a stuck game meets it.
+double WorkBudget::stopGraceSeconds = 0.75;
+double WorkBudget::closingGraceSeconds = 30;
 int WorkBudget::countdown_ = kStepsPerCheck;
 int WorkBudget::depth_ = 0;
 bool WorkBudget::spent_ = false;
@@ -241,6 +253,10 @@ void WorkBudget::catchStopSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+}
+
+void WorkBudget::closing() {
+  if (stopSignals.load(std::memory_order_relaxed) > 0) endAfter(closingGraceSeconds);
 }
 
 bool WorkBudget::stopRequested() { return stopFlag.load(std::memory_order_relaxed) != 0; }

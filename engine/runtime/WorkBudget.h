@@ -147,11 +147,17 @@ class WorkBudget {
   static std::string switchedOffLine(const std::string& script);
 
   // SIGTERM and SIGINT set the stop flag: the frame loop ends and a running call ends at
-  // its next check. A game stuck where no frame runs still ends: a second signal, or
-  // stopGraceSeconds after the first, ends the process at once (a game that is merely
-  // slow to end, on a loaded machine, still gets to write its saves).
-  static unsigned stopGraceSeconds;
+  // its next check. A game stuck where no frame runs (a frame held by work no budget
+  // counts) still ends: a second signal, or stopGraceSeconds after the first, ends the
+  // process at once. Once the game has seen the stop and is closing on its own
+  // (closing()), it gets closingGraceSeconds instead, so a game merely slow to end, on a
+  // loaded machine, still writes its saves; no script runs any more by then.
+  static double stopGraceSeconds;
+  static double closingGraceSeconds;
   static void catchStopSignals();
+  // The frame loop saw the stop and the game now closes: the grace becomes
+  // closingGraceSeconds from now (nothing happens when no signal asked to stop).
+  static void closing();
   static bool stopRequested();
   // The signal that asked to stop (SIGTERM for a stop requested in code), 0 if none.
   static int stopSignal();

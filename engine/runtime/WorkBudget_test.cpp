@@ -135,23 +135,39 @@ TEST_F(Budget, AStopEndsTheRunningCallAndEveryCallAfterIt) {
 }
 
 // A game stuck where no frame runs (nothing ever looks at the stop flag) still ends on
-// a stop signal: at once on a second one, else when the grace time after the first is up.
+// a stop signal: at once on a second one, else when the grace time after the first is up
+// (under a second as the game has it). A game that saw the stop and is closing gets the
+// longer closing grace for its saves, and no more.
 TEST(StopSignals, EndAStuckGame) {
   struct Case {
+    const char* name;
     int signals;
+    double grace;    // the stop grace (0: the game's own)
+    bool closes;     // the frame loop sees the stop and starts closing
     int endedBy;     // the signal that ended the process
-    double within;   // seconds after the first signal
+    double atLeast;  // seconds after the first signal
+    double within;
   };
-  for (const Case& c : {Case{2, SIGTERM, 2.0}, Case{1, SIGALRM, 4.0}}) {
-    SCOPED_TRACE(c.signals);
+  const Case cases[] = {
+      {"secondSignal", 2, 1, false, SIGTERM, 0, 2.0},
+      {"grace", 1, 1, false, SIGALRM, 0.5, 4.0},
+      {"theGamesGrace", 1, 0, false, SIGALRM, 0.3, 1.0},
+      {"closing", 1, 0.2, true, SIGALRM, 1.2, 4.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-      WorkBudget::stopGraceSeconds = 1;
+      if (c.grace > 0) WorkBudget::stopGraceSeconds = c.grace;
+      WorkBudget::closingGraceSeconds = 1.5;
       WorkBudget::catchStopSignals();
       (void)!::write(ready[1], "x", 1);
-      for (;;) ::pause();  // stuck
+      for (;;) {
+        ::pause();  // stuck, or closing slowly once it has seen the stop
+        if (c.closes && WorkBudget::stopRequested()) WorkBudget::closing();
+      }
     }
     char x;
     ASSERT_EQ(::read(ready[0], &x, 1), 1);
@@ -176,7 +192,7 @@ TEST(StopSignals, EndAStuckGame) {
     }
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), c.endedBy);
-    if (c.signals == 1) EXPECT_GE(seconds, 0.5);
+    EXPECT_GE(seconds, c.atLeast);
   }
 }
 

@@ -4,8 +4,11 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <unordered_map>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +24,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 #include "runtime/TypedArray.h"
+#include "runtime/WorkBudget.h"
 #include "runtime/sys/Sandbox.h"
 
 namespace backend {
@@ -212,6 +216,52 @@ void CoolUtil::browserLoad(std::string_view link) {
   openLink(url);
 }
 
+namespace {
+// When each script last opened a link, and the refusal it was told of since, by script
+// name: a script asking every frame gets a line for each reason every few seconds, not
+// one a frame.
+struct LinkUse {
+  double openedAt = -std::numeric_limits<double>::infinity();  // none yet: the first opens
+  // The refusal said since its last link opened, and when.
+  std::string told;
+  double toldAt = 0;
+};
+std::unordered_map<std::string, LinkUse>& linkUses() {
+  static std::unordered_map<std::string, LinkUse> uses;
+  return uses;
+}
+}  // namespace
+
+double CoolUtil::scriptLinkGap = 5;
+std::size_t CoolUtil::maxScriptLink = 4096;
+
+void CoolUtil::scriptBrowserLoad(std::string_view link) {
+  const std::string& script = runtime::WorkBudget::script();
+  if (script.empty()) return browserLoad(link);
+  const double now = runtime::WorkBudget::now();
+  LinkUse& use = linkUses()[script];
+  std::string refusal;
+  if (link.size() > maxScriptLink) {
+    refusal = "the link is longer than " + std::to_string(maxScriptLink) + " bytes";
+  } else if (now - use.openedAt < scriptLinkGap) {
+    std::ostringstream gap;
+    gap << scriptLinkGap;
+    refusal = "a script opens at most one link every " + gap.str() + " seconds";
+  }
+  if (!refusal.empty()) {
+    if (use.told != refusal || now - use.toldAt >= scriptLinkGap) {
+      runtime::trace(script + ": browserLoad refused: " + refusal);
+      use.told = refusal;
+      use.toldAt = now;
+    }
+    return;
+  }
+  use.openedAt = now;
+  use.told.clear();  // a refusal after this one is said again
+  runtime::WorkBudget::HostWork game;
+  browserLoad(link);
+}
+
 }  // namespace backend
 
 namespace {
@@ -241,5 +291,5 @@ VORTA_REGISTER_STATIC(backend::CoolUtil, "backend.CoolUtil") {
                     [](std::string text) { return static_cast<int>(CoolUtil::colorFromString(text)); })
       .staticMethod("dominantColor", [](Dynamic sprite) { return static_cast<int>(CoolUtil::dominantColor(sprite)); })
       .staticMethod("getSavePath", &CoolUtil::getSavePath)
-      .staticMethod("browserLoad", [](std::string link) { CoolUtil::browserLoad(link); });
+      .staticMethod("browserLoad", [](std::string link) { CoolUtil::scriptBrowserLoad(link); });
 }

@@ -36,6 +36,13 @@ class CoolUtil {
   static std::string getSavePath();
   // Opens the link (with "http://" put in front when it has no scheme) in the browser.
   static void browserLoad(std::string_view link);
+  // browserLoad asked by the running script: each start of a browser is a program, so
+  // after a script's first link its next opens only scriptLinkGap seconds later, and a
+  // link longer than maxScriptLink bytes never; a refusal is one line. The game's own
+  // calls (menus, links outside script work) go straight to browserLoad.
+  static void scriptBrowserLoad(std::string_view link);
+  static double scriptLinkGap;
+  static std::size_t maxScriptLink;
 
   // The platform's "open this link in a new browser window". By default the engine's
   // lime.system.System.openURL, else xdg-open started directly (no shell, so the link

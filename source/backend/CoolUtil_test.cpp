@@ -3,6 +3,8 @@
 #include "runtime/Anon.h"
 #include "runtime/Function.h"
 #include "runtime/Registry.h"
+#include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 #include "tests/support/ContentFolder.h"
 
 namespace {
@@ -85,6 +87,43 @@ TEST(TextUtilities, BrowserLinksGetAScheme) {
   CoolUtil::browserLoad("HTTP://example.org");
   CoolUtil::openLink = previous;
   EXPECT_EQ(opened, (Lines{"http://example.org/page", "https://example.org", "http://HTTP://example.org"}));
+}
+
+// The game's own links (the credits menu) all open; a script's first link opens as the
+// game's do, and after it one every few seconds, with a line for a refusal (once until
+// its next link opens); a link of more than a few kB never.
+TEST(TextUtilities, AScriptOpensAtMostOneLinkEveryFewSeconds) {
+  static double clock = 0;
+  runtime::WorkBudget::setClock([] { return clock; });
+  std::vector<std::string> opened, lines;
+  auto previous = CoolUtil::openLink;
+  CoolUtil::openLink = [&](const std::string& link) { opened.push_back(link); };
+  runtime::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  clock += 1000;  // past any link an earlier run of this test opened
+  for (int i = 0; i < 20; ++i) CoolUtil::scriptBrowserLoad("game.example.org/" + std::to_string(i));
+  EXPECT_EQ(opened.size(), 20u);
+  opened.clear();
+  static const std::string script = "mods/links.lua", hook = "onUpdate";
+  {
+    runtime::WorkBudget::Call call(script, hook);
+    for (int i = 0; i < 400; ++i) CoolUtil::scriptBrowserLoad("example.org/" + std::to_string(i));
+    clock += CoolUtil::scriptLinkGap - 0.1;
+    CoolUtil::scriptBrowserLoad("example.org/early");
+    clock += 0.2;
+    CoolUtil::scriptBrowserLoad("example.org/later");
+    CoolUtil::scriptBrowserLoad("example.org/again");
+    clock += CoolUtil::scriptLinkGap;
+    CoolUtil::scriptBrowserLoad(std::string(CoolUtil::maxScriptLink + 1, 'x'));
+    CoolUtil::scriptBrowserLoad(std::string(CoolUtil::maxScriptLink - 7, 'x'));
+  }
+  EXPECT_EQ(opened, (Lines{"http://example.org/0", "http://example.org/later",
+                           "http://" + std::string(CoolUtil::maxScriptLink - 7, 'x')}));
+  EXPECT_EQ(lines, (Lines{"mods/links.lua: browserLoad refused: a script opens at most one link every 5 seconds",
+                          "mods/links.lua: browserLoad refused: a script opens at most one link every 5 seconds",
+                          "mods/links.lua: browserLoad refused: the link is longer than 4096 bytes"}));
+  runtime::setTraceSink({});
+  CoolUtil::openLink = previous;
+  runtime::WorkBudget::setClock(nullptr);
 }
 
 TEST(TextUtilities, SavePathEndsWithTheFileAsASaveName) {

@@ -22,6 +22,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptObjects.h"
 #include "runtime/ScriptOutput.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
@@ -339,6 +340,7 @@ void BopkinLua::stop() {
     lua.reset();
   }
   endHaxeModule();
+  runtime::ScriptObjects::forget(scriptName);
 }
 
 void BopkinLua::endHaxeModule() {
@@ -400,20 +402,12 @@ void BopkinLua::addCallback(const std::string& name, const Ref<runtime::Function
   if (lua) CallbackHandler::bind(*lua, name);
 }
 
-int BopkinLua::maxObjects = 100000;
-
 bool BopkinLua::mayMake(const Map& tags, const std::string& tag, const char* function) {
   BopkinLua* script = lastCalledScript;
   if (!script || tags.exists(Dynamic(tag))) return true;
-  if (script->objectsMade < maxObjects) {
-    ++script->objectsMade;
-    return true;
-  }
-  if (!script->objectCapSaid)
-    luaTrace(script->scriptName + ": " + function + " refused: the script has made " + std::to_string(maxObjects) +
-                 " objects already",
-             {.ignoreDebugMode = true, .color = FlxColor::RED});
-  script->objectCapSaid = true;
+  if (runtime::ScriptObjects::admit(script->scriptName)) return true;
+  if (std::string line = runtime::ScriptObjects::refusalLine(script->scriptName, function); !line.empty())
+    luaTrace(line, {.ignoreDebugMode = true, .color = FlxColor::RED});
   return false;
 }
 

@@ -53,11 +53,9 @@ class BopkinLua : public runtime::Object {
   void oldTweenFunction(const std::string& tag, const std::string& vars, const runtime::Dynamic& tweenValue,
                         double duration, const runtime::Dynamic& ease, const std::string& funcName);
 
-  // Objects by tag (sprites, texts, tweens, timers, instances) one script may make: one
-  // call could otherwise make millions.
-  static int maxObjects;
   // Whether the running script may put a new object under tag in tags (a tag already
-  // there is replaced, which costs nothing); past the cap refuses it, said once.
+  // there is replaced, which costs nothing); past the script's object count
+  // (runtime::ScriptObjects) refuses it, said once.
   static bool mayMake(const Map& tags, const std::string& tag, const char* function);
 
   static bool getBool(const std::string& variable);
@@ -79,9 +77,6 @@ class BopkinLua : public runtime::Object {
   bool closed = false;
   // Calls the work budget ended; at three the script is switched off.
   runtime::WorkBudget::Strikes strikes;
-  // New tags it has filled, and whether its refusal past maxObjects was said.
-  int objectsMade = 0;
-  bool objectCapSaid = false;
   runtime::Dynamic hscript;
   runtime::Ref<Map> callbacks;
   std::string lastCalledFunction;

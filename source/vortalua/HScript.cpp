@@ -10,6 +10,7 @@
 #include "runtime/ClassValue.h"
 #include "runtime/ScriptError.h"
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptObjects.h"
 #include "runtime/WorkBudget.h"
 #include "runtime/Trace.h"
 #include "states/play/HookDispatch.h"
@@ -276,6 +277,8 @@ void HScript::forgetCallbacks() {
 void HScript::destroy() {
   if (destroyed()) return;
   runtime::ScriptMemory::forget(memoryName());
+  // A Lua script's interpreted code counts with the Lua script, which forgets it.
+  if (!parentLua) runtime::ScriptObjects::forget(budgetName());
   origin = Dynamic();
   parentLua = nullptr;
   *alive_ = nullptr;

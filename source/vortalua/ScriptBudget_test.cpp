@@ -19,8 +19,12 @@
 #include <thread>
 
 #include "runtime/ScriptMemory.h"
+#include "runtime/ScriptObjects.h"
 #include "runtime/ScriptOutput.h"
 #include "runtime/WorkBudget.h"
+#include "backend/CoolUtil.h"
+#include "flixel/FlxG.h"
+#include "flixel/system/frontEnds/CameraFrontEnd.h"
 #include "tea/SScript.h"
 #include "vortalua/HScript.h"
 #include "vortalua/LuaFixture.h"
@@ -604,8 +608,8 @@ TEST_F(ScriptBudget, AScriptStartingItselfAgainStopsAtTheScriptCap) {
 TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
   WorkBudget::setClock(&slowClock);
   WorkBudget::bound = WorkBudget::hardBound = 1e9;
-  const int saved = BopkinLua::maxObjects;
-  BopkinLua::maxObjects = 50;
+  const int saved = runtime::ScriptObjects::max;
+  runtime::ScriptObjects::max = 50;
   const Attack makers[] = {
       {"sprites", "makeLuaSprite('s' .. i, '', 0, 0)"},
       {"animated", "makeAnimatedLuaSprite('a' .. i, '', 0, 0)"},
@@ -613,15 +617,16 @@ TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
       {"timers", "runTimer('r' .. i, 10)"},
       {"tweens", "doTweenX('w' .. i, 'boyfriend', 100, 10)"},
       {"instances", "createInstance('c' .. i, 'flixel.FlxObject', {})"},
+      {"cameras", "createInstance('k' .. i, 'flixel.FlxCamera', {})"},
   };
   for (const Attack& maker : makers) {
     SCOPED_TRACE(maker.name);
     traces.clear();
     auto s =
         run(maker.name, std::string("function onUpdate() for i = 1, 10000 do ") + maker.body +
-                            " end end\nfunction again() for i = 1, 50 do " + maker.body + " end return 'again' end");
+                            " end end\nfunction again() for i = 1, 40 do " + maker.body + " end return 'again' end");
     call(*s, "onUpdate");
-    EXPECT_EQ(s->objectsMade, 50);
+    EXPECT_EQ(runtime::ScriptObjects::made(s->scriptName), 50) << lastLines();
     const auto refusals = [&] {
       return std::count_if(traces.begin(), traces.end(), [](const std::string& t) {
         return t.find(".lua: ") != std::string::npos &&
@@ -631,11 +636,163 @@ TEST_F(ScriptBudget, AScriptMakesObjectsByTagOnlyUpToItsCap) {
     EXPECT_EQ(refusals(), 1);
     // Tags it already made are made again as before.
     EXPECT_EQ(call(*s, "again").toString(), "again");
-    EXPECT_EQ(s->objectsMade, 50);
+    EXPECT_EQ(runtime::ScriptObjects::made(s->scriptName), 50);
     EXPECT_EQ(refusals(), 1);
     s->stop();
+    // An ended script's count goes with it.
+    EXPECT_EQ(runtime::ScriptObjects::made(s->scriptName), 0);
   }
-  BopkinLua::maxObjects = saved;
+  runtime::ScriptObjects::max = saved;
+  EXPECT_TRUE(toTheEnd());
+}
+
+TEST_F(ScriptBudget, AnInterpretedScriptMakesFrameObjectsOnlyUpToTheSameCap) {
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  const int saved = runtime::ScriptObjects::max;
+  runtime::ScriptObjects::max = 50;
+  const Attack makers[] = {
+      {"hxSprites", "game.add(new FlxSprite());"},
+      {"hxTexts", "game.add(new FlxText(0, 0, 100, 'x'));"},
+      {"hxCameras", "FlxG.cameras.add(new FlxCamera(), false);"},
+      {"hxCreateInstance", "Type.createInstance(FlxSprite, []);"},
+  };
+  for (const Attack& maker : makers) {
+    SCOPED_TRACE(maker.name);
+    traces.clear();
+    HScript* s = startHx(maker.name, std::string("import Type;\nimport flixel.FlxCamera;\nimport flixel.text.FlxText;\n"
+                                                 "function onUpdate() { for (i in 0...10000) ") +
+                                         maker.body + " }\nfunction alive() { return 'alive'; }");
+    ASSERT_TRUE(s);
+    playState()->callOnHScript("onUpdate");
+    const std::string name = std::string("hx/") + maker.name + ".hx";
+    EXPECT_EQ(runtime::ScriptObjects::made(name), 50);
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [&](const std::string& t) {
+                              return t.starts_with(name + ": ") &&
+                                     t.ends_with(" refused: the script has made 50 objects already");
+                            }),
+              1)
+        << lastLines();
+    EXPECT_EQ(callHx(*s, "alive").toString(), "alive");
+    // Small helpers a script makes every frame are not counted.
+    s->destroy();
+    EXPECT_EQ(runtime::ScriptObjects::made(name), 0);
+  }
+  HScript* points = startHx("points", "function onUpdate() { for (i in 0...200) new flixel.math.FlxPoint(i, i); }");
+  ASSERT_TRUE(points);
+  playState()->callOnHScript("onUpdate");
+  EXPECT_EQ(runtime::ScriptObjects::made("hx/points.hx"), 0);
+  runtime::ScriptObjects::max = saved;
+  flixel::FlxG::cameras().reset();
+  EXPECT_TRUE(toTheEnd());
+}
+
+// Work done for a script outside its own budget (laying text out, drawing cameras,
+// starting programs) is bounded too: each route ends with its line and the song plays
+// to its end.
+TEST_F(ScriptBudget, FrameWorkAScriptAsksForIsBoundedInBothHosts) {
+  struct Route {
+    const char* name;
+    bool lua;
+    const char* body;
+    const char* line;
+  };
+  const char* cut = "a text of 10000000 bytes was cut to its first 100000 characters";
+  const char* cameras = "FlxG.cameras.add refused: the game draws at most 64 cameras";
+  const char* often = "browserLoad refused: a script opens at most one link every 5 seconds";
+  const char* longLink = "browserLoad refused: the link is longer than 4096 bytes";
+  const Route routes[] = {
+      {"luaHugeText", true, "makeLuaText('big', string.rep('W', 1e7), 0, 0, 0) setTextSize('big', 1e6) addLuaText('big')",
+       cut},
+      {"luaHugeTextLater", true,
+       "makeLuaText('big', 'x', 0, 0, 0) addLuaText('big') setTextString('big', string.rep('W', 1e7)) "
+       "setTextSize('big', 1e6)",
+       cut},
+      {"hxHugeText", false,
+       "var t = new flixel.text.FlxText(0, 0, 0, StringTools.lpad('', 'W', 10000000), 1000000); game.add(t);", cut},
+      {"hxHugeTextLater", false,
+       "var t = new flixel.text.FlxText(0, 0, 0, 'x'); game.add(t); t.text = StringTools.lpad('', 'W', 10000000); "
+       "t.size = 1000000;",
+       cut},
+      {"hxCameras", false, "for (i in 0...100000) FlxG.cameras.add(new flixel.FlxCamera(), false);", cameras},
+      {"luaCameras", true,
+       "runHaxeCode('for (i in 0...100000) FlxG.cameras.add(new flixel.FlxCamera(), false);')", cameras},
+      {"hxLinks", false, "for (i in 0...400) CoolUtil.browserLoad('example.org/' + i);", often},
+      {"luaLinks", true,
+       "for i = 1, 400 do callMethodFromClass('backend.CoolUtil', 'browserLoad', {'example.org/' .. i}) end", often},
+      {"hxLongLink", false, "CoolUtil.browserLoad(StringTools.lpad('', 'x', 5000));", longLink},
+      {"luaLongLink", true, "callMethodFromClass('backend.CoolUtil', 'browserLoad', {string.rep('x', 5000)})", longLink},
+  };
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  std::vector<std::string> opened;
+  const auto savedOpen = backend::CoolUtil::openLink;
+  backend::CoolUtil::openLink = [&](const std::string& link) { opened.push_back(link); };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    play("tiny");
+    traces.clear();
+    opened.clear();
+    simulated += backend::CoolUtil::scriptLinkGap;  // the same script in an earlier run opened its link long ago
+    std::string script;
+    if (route.lua) {
+      auto s = run(route.name, std::string("function attack() ") + route.body + " end");
+      call(*s, "attack");
+      script = s->scriptName;
+    } else {
+      HScript* s = startHx(route.name, std::string("import backend.CoolUtil;\nfunction attack() { ") + route.body + " }");
+      ASSERT_TRUE(s);
+      callHx(*s, "attack");
+      script = std::string("hx/") + route.name + ".hx";
+    }
+    EXPECT_EQ(count(script + ": " + route.line), 1) << lastLines();
+    EXPECT_LE(flixel::FlxG::cameras().list->length(), flixel::system::frontEnds::CameraFrontEnd::maxCameras);
+    // The first link of a script opens, as the game's own do; a link too long never.
+    EXPECT_EQ(opened.size(), route.line == often ? 1u : 0u);
+    EXPECT_TRUE(toTheEnd());
+  }
+  backend::CoolUtil::openLink = savedOpen;
+}
+
+// The work ordinary mods do in one hook stays far inside every count: thousands of
+// sprites and texts, a long credits text, a few extra cameras.
+TEST_F(ScriptBudget, HeavyLegitimateSetUpIsNeverCounted) {
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  // A credits roll of 400 lines (about 20 KB) in one text.
+  auto lua = run("heavy", R"(
+    local roll = {}
+    for i = 1, 400 do roll[i] = 'Thanks to helper number ' .. i .. ' for the art, the charts and the music' end
+    credits = table.concat(roll, '\n')
+    function onCreate()
+      for i = 1, 3000 do makeLuaSprite('s' .. i, '', i, 0) addLuaSprite('s' .. i) end
+      for i = 1, 2000 do makeLuaText('t' .. i, 'line ' .. i, 200, 0, i) addLuaText('t' .. i) end
+      makeLuaText('credits', credits, 600, 0, 0)
+      addLuaText('credits')
+    end
+    function whole() return getTextString('credits') == credits and #credits > 20000 end
+  )");
+  EXPECT_EQ(call(*lua, "whole"), Dynamic(true));
+  HScript* hx = startHx("heavy", R"(
+    import flixel.FlxCamera;
+    import flixel.text.FlxText;
+    var cams = [];
+    function onCreatePost() {
+      for (i in 0...3000) game.add(new FlxSprite(i, 0));
+      for (i in 0...2000) game.add(new FlxText(0, i, 200, 'line ' + i));
+      for (i in 0...6) { var c = new FlxCamera(); c.bgColor = 0; cams.push(FlxG.cameras.add(c, false)); }
+      return cams.length;
+    }
+    function added() { var n = 0; for (c in cams) if (c != null) n++; return n; }
+  )");
+  ASSERT_TRUE(hx);
+  playState()->callOnHScript("onCreatePost");
+  EXPECT_EQ(callHx(*hx, "added").toFloat(), 6);
+  for (const std::string& t : traces) {
+    EXPECT_EQ(t.find("refused"), std::string::npos) << t;
+    EXPECT_EQ(t.find("was cut"), std::string::npos) << t;
+  }
   EXPECT_TRUE(toTheEnd());
 }
 

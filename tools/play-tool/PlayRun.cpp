@@ -264,6 +264,7 @@ std::string PlayRun::run(const Options& given, bool& failed) {
     PlayState* play = PlayState::instance;
     if (!play || play->transitioning || play->isDead) break;
     if (runtime::WorkBudget::stopRequested()) {
+      runtime::WorkBudget::closing();
       stopped = std::string("stopped by ") + (runtime::WorkBudget::stopSignal() == SIGINT ? "SIGINT" : "SIGTERM");
       flixel::util::FlxSave::flushAll();
       break;

@@ -10,6 +10,8 @@
 #include "lime/text/Font.h"
 #include "openfl/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/String.h"
+#include "runtime/Trace.h"
 #include "runtime/WorkBudget.h"
 
 namespace flixel::text {
@@ -48,15 +50,37 @@ bool assign(T& field, const T& value) {
 
 }  // namespace
 
+int FlxText::maxLength = 100000;
+
 FlxText::FlxText(double x, double y, double fieldWidth, const std::string& text, int size, bool embeddedFont)
-    : FlxSprite(x, y), embedded(embeddedFont), text_(text) {
+    : FlxSprite(x, y), embedded(embeddedFont) {
+  text_ = limited(text);
   format_.size = std::max(1, size);
   setFieldWidth(fieldWidth);
   regenGraphic();
 }
 
+std::string FlxText::limited(const std::string& text) {
+  // Characters, not bytes: a cut never splits one.
+  if (text.size() <= static_cast<std::size_t>(std::max(0, maxLength))) return text;
+  std::size_t at = 0;
+  long characters = 0;
+  while (at < text.size() && characters < maxLength) {
+    runtime::utf8::decode(text, at);
+    ++characters;
+  }
+  if (at >= text.size()) return text;
+  if (!cutSaid_) {
+    cutSaid_ = true;
+    const std::string& script = runtime::WorkBudget::script();
+    runtime::trace((script.empty() ? std::string() : script + ": ") + "a text of " + std::to_string(text.size()) +
+                   " bytes was cut to its first " + std::to_string(maxLength) + " characters");
+  }
+  return text.substr(0, at);
+}
+
 void FlxText::setText(const std::string& text) {
-  if (assign(text_, text)) changed();
+  if (assign(text_, limited(text))) changed();
 }
 
 void FlxText::setFontSize(int size) {

@@ -28,6 +28,10 @@ class FlxText : public FlxSprite {
   void setColor(int rgb) override;
 
   const std::string& getText() const { return text_; }
+  // A text longer than maxLength characters keeps only its first maxLength, with one
+  // line (once for the text object): no credits roll or dialogue comes near it, and
+  // every character is measured each time the text changes.
+  static int maxLength;
   void setText(const std::string& text);
   int getFontSize() const { return format_.size; }
   void setFontSize(int size);
@@ -87,6 +91,8 @@ class FlxText : public FlxSprite {
 
  private:
   void changed() { regen_ = true; }
+  // The text as kept: cut to maxLength characters.
+  std::string limited(const std::string& text);
   void regenGraphic();
 
   std::string text_;
@@ -102,6 +108,7 @@ class FlxText : public FlxSprite {
   double borderQuality_ = 1;
 
   bool regen_ = true;
+  bool cutSaid_ = false;
   int renders_ = 0;
   int pad_ = -1;
   double boxWidth_ = 0;

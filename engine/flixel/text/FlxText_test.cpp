@@ -302,3 +302,30 @@ TEST(FlxTextWindow, OutlinedTextShowsOnScreenWithItsBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text past the length cap keeps its first characters, whole (never half of one), with
+// one line for the text object; a long credits roll is kept as it is.
+TEST(FlxText, ATextPastItsCapIsCutWithOneLineAndACreditsRollIsKept) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view line) { lines.emplace_back(line); });
+  std::string credits;
+  for (int i = 0; i < 600; ++i) credits += "Art, charts and music by the helper number " + std::to_string(i) + "\n";
+  auto kept = runtime::make<FlxText>(0, 0, 600, credits, 16);
+  EXPECT_EQ(kept->getText(), credits);
+  // Two-byte characters: the cut falls between two of them.
+  std::string accents;
+  for (int i = 0; i < FlxText::maxLength + 10; ++i) accents += "\xC3\xA9";
+  auto cut = runtime::make<FlxText>(0, 0, 0, accents, 1000000);
+  EXPECT_EQ(cut->getText(), accents.substr(0, 2 * std::size_t(FlxText::maxLength)));
+  cut->setText(accents + "more");
+  EXPECT_EQ(cut->getText().size(), 2 * std::size_t(FlxText::maxLength));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a text of " + std::to_string(accents.size()) +
+                                             " bytes was cut to its first 100000 characters"}));
+  EXPECT_LE(cut->getWidth(), 4096);
+  EXPECT_LE(cut->getHeight(), 4096);
+  runtime::setTraceSink({});
+}
+
+}  // namespace

@@ -75,7 +75,10 @@ int Application::exec() {
   // the saves are written; a script running then is ended by its work budget.
   runtime::WorkBudget::catchStopSignals();
   while (!quit_) {
-    if (runtime::WorkBudget::stopRequested()) break;
+    if (runtime::WorkBudget::stopRequested()) {
+      runtime::WorkBudget::closing();
+      break;
+    }
     double start = backend.now();
     if (!runFrame(start - last)) break;
     last = start;

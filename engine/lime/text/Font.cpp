@@ -210,6 +210,25 @@ const uint8_t* Font::coverage(const Glyph& g, int& stride) const {
   return atlas_.at(g.slot);
 }
 
+double Font::advance(uint32_t codepoint, int size, bool bold, bool italic) {
+  if (codepoint == '\t') codepoint = ' ';
+  const uint64_t key = glyphKey(codepoint, size, bold, italic);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.advance;
+  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  // Cheap to measure again: a text cycling through sizes and characters must not grow
+  // the cache without end.
+  constexpr std::size_t kMaxAdvances = std::size_t(1) << 20;
+  if (advances_.size() >= kMaxAdvances) advances_.clear();
+  double& advance = advances_[key];
+  auto face = static_cast<FT_Face>(face_);
+  if (!face || codepoint < 0x20 || codepoint == 0x7F) return advance;
+  setSize(size);
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codepoint), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+    return advance;
+  advance = face->glyph->advance.x / 64.0 + (bold ? size / 16.0 : 0);
+  return advance;
+}
+
 const Glyph& Font::glyph(uint32_t codepoint, int size, bool bold, bool italic) {
   // Control characters draw nothing (no "missing glyph" box); a tab spaces like a space.
   if (codepoint == '\t') codepoint = ' ';

@@ -41,6 +41,9 @@ class Font : public runtime::Object {
   double descender(int size) const;  // positive, below the baseline
   double lineHeight(int size) const;
   const Glyph& glyph(uint32_t codepoint, int size, bool bold, bool italic = false);
+  // The glyph's advance alone, without rasterizing it: measuring a long text must not
+  // draw every glyph in it.
+  double advance(uint32_t codepoint, int size, bool bold, bool italic = false);
   // The glyph's first coverage byte; rows are `stride` bytes apart. Null for no pixels.
   const uint8_t* coverage(const Glyph& glyph, int& stride) const;
   double kerning(uint32_t left, uint32_t right, int size);
@@ -67,6 +70,7 @@ class Font : public runtime::Object {
   void* face_ = nullptr;  // FT_Face
   mutable int currentSize_ = -1;
   std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::unordered_map<uint64_t, double> advances_;
   GlyphAtlas atlas_;
   std::vector<uint8_t> scratch_;
 };

@@ -27,7 +27,7 @@ std::string encode(const std::vector<uint32_t>& cps, size_t from, size_t to) {
 double measure(Font& font, const std::vector<uint32_t>& cps, size_t from, size_t to, const TextFormat& f) {
   double w = 0;
   for (size_t i = from; i < to; ++i) {
-    w += font.glyph(cps[i], f.size, f.bold, f.italic).advance + f.letterSpacing;
+    w += font.advance(cps[i], f.size, f.bold, f.italic) + f.letterSpacing;
     if (i + 1 < to) w += font.kerning(cps[i], cps[i + 1], f.size);
   }
   if (to > from) w -= f.letterSpacing;
@@ -78,7 +78,7 @@ std::vector<std::string> TextLayout::lines(const std::string& text, const TextFo
     size_t lineStart = start, lastSpace = std::string::npos;
     double w = 0;
     for (size_t k = start; font && limit > 0 && k < i; ++k) {
-      double adv = font->glyph(cps[k], f.size, f.bold, f.italic).advance;
+      double adv = font->advance(cps[k], f.size, f.bold, f.italic);
       if (k > lineStart) adv += f.letterSpacing + font->kerning(cps[k - 1], cps[k], f.size);
       if (w + adv > limit && k > lineStart) {
         size_t breakAt = lastSpace != std::string::npos && lastSpace > lineStart ? lastSpace : k;
@@ -174,10 +174,20 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& format) 
         break;
     }
     double baseY = pad + kGutter + li * lineH + ascent;
+    // Only what lands in the picture is drawn (a glyph reaches at most about its size
+    // past its pen position): the lines below it and the glyphs beside it are skipped.
+    const double reach = 2.0 * f.size;
+    if (baseY - reach > img.height) break;
     for (size_t i = 0; i < cps.size(); ++i) {
-      const Glyph& g = font->glyph(cps[i], f.size, f.bold, f.italic);
-      plot(g, x, baseY);
-      x += g.advance + f.letterSpacing + (cps[i] == ' ' ? extraPerSpace : 0);
+      double advance;
+      if (x < img.width + reach && x > -reach) {
+        const Glyph& g = font->glyph(cps[i], f.size, f.bold, f.italic);
+        plot(g, x, baseY);
+        advance = g.advance;
+      } else {
+        advance = font->advance(cps[i], f.size, f.bold, f.italic);
+      }
+      x += advance + f.letterSpacing + (cps[i] == ' ' ? extraPerSpace : 0);
       if (i + 1 < cps.size()) x += font->kerning(cps[i], cps[i + 1], f.size);
     }
   }

@@ -208,3 +208,35 @@ TEST(TextLayout, JustifyStretchesEveryLineButTheLast) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text far past the largest picture is drawn only where it lands in the picture: what
+// comes out is the picture of the part that fits, glyph for glyph, line for line.
+TEST(TextLayout, OnlyWhatLandsInThePictureIsDrawn) {
+  struct Case {
+    const char* name;
+    int size;
+    std::string whole, fitting;
+  };
+  std::string manyLines, someLines;
+  for (int i = 0; i < 20000; ++i) manyLines += "Wide line of text\n";
+  for (int i = 0; i < 60; ++i) someLines += "Wide line of text\n";
+  const Case cases[] = {
+      {"oneLongLine", 1000000, std::string(1000000, 'W'), std::string(12, 'W')},
+      {"manyLines", 100, manyLines, someLines},
+  };
+  for (const Case& c : cases) {
+    TextFormat f;
+    f.size = c.size;
+    const auto whole = TextLayout::render(c.whole, f);
+    const auto fitting = TextLayout::render(c.fitting, f);
+    ASSERT_EQ(std::max(whole.width, whole.height), 4096) << c.name;  // the picture is at its limit
+    ASSERT_EQ(whole.width, fitting.width) << c.name;
+    ASSERT_EQ(whole.height, fitting.height) << c.name;
+    EXPECT_TRUE(whole.pixels == fitting.pixels) << c.name;
+    EXPECT_GT(whole.textWidth + whole.textHeight, fitting.textWidth + fitting.textHeight) << c.name;
+  }
+}
+
+}  // namespace

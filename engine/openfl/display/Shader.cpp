@@ -1,12 +1,15 @@
 #include "openfl/display/Shader.h"
 
 #include <cctype>
+#include <optional>
 #include <unordered_map>
 
+#include "openfl/display/ShaderLoops.h"
 #include "openfl/render/GLProgram.h"
 #include "openfl/render/RenderContext.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/FastCast.h"
+#include "runtime/Trace.h"
 
 namespace openfl::display {
 
@@ -91,6 +94,7 @@ std::string Shader::finalSource(const std::string& text, int version) const {
 void Shader::__initGL() {
   if (__glSourceDirty || !__paramBool) {
     __glSourceDirty = false;
+    unbounded_ = false;
     program.reset();
     glProgram = 0;
     __inputBitmapData = runtime::make<InputList>();
@@ -101,8 +105,20 @@ void Shader::__initGL() {
     __processGLData(vertexSource_, "uniform");
     __processGLData(fragmentSource_, "uniform");
   }
-  if (__context && !program)
-    program = __context->programFor(finalSource(vertexSource_, glslVersion), finalSource(fragmentSource_, glslVersion));
+  if (__context && !program && !unbounded_) {
+    // Every loop is bounded before the program is built; a text whose loops cannot be
+    // found for certain draws as if it had no shader.
+    std::string why;
+    std::optional<std::string> vertex = ShaderLoops::bound(finalSource(vertexSource_, glslVersion), why);
+    std::optional<std::string> fragment =
+        vertex ? ShaderLoops::bound(finalSource(fragmentSource_, glslVersion), why) : std::nullopt;
+    if (vertex && fragment) {
+      program = __context->programFor(*vertex, *fragment);
+    } else {
+      unbounded_ = true;
+      runtime::trace("Shader: drawn without it, its loops cannot be bounded: " + why);
+    }
+  }
   if (program) resolveLocations();
 }
 

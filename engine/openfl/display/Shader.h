@@ -90,6 +90,8 @@ class Shader : public runtime::Object {
  private:
   std::string vertexSource_;
   std::string fragmentSource_;
+  // The loops of these sources could not be bounded: nothing is built until they change.
+  bool unbounded_ = false;
 };
 
 }  // namespace openfl::display

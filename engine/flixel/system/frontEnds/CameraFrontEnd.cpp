@@ -5,6 +5,8 @@
 #include "flixel/FlxG.h"
 #include "lime/app/Backend.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 
 namespace flixel::system::frontEnds {
 
@@ -34,11 +36,23 @@ namespace {
 const bool hooksInstalled = (CameraFrontEnd::installHooks(), true);
 }  // namespace
 
+int CameraFrontEnd::maxCameras = 64;
+
 FlxCamera* CameraFrontEnd::add(FlxCamera* camera, bool defaultDrawTarget) {
   if (!camera) return nullptr;
   runtime::Ref<FlxCamera> keep(camera);
   auto& items = list->items;
-  if (std::find(items.begin(), items.end(), keep) == items.end()) items.push_back(keep);
+  if (std::find(items.begin(), items.end(), keep) == items.end()) {
+    if (static_cast<int>(items.size()) >= maxCameras) {
+      // One line for each script that meets the cap (and one for the game itself).
+      const std::string& script = runtime::WorkBudget::script();
+      if (told_.insert(script).second)
+        runtime::trace((script.empty() ? std::string() : script + ": ") +
+                       "FlxG.cameras.add refused: the game draws at most " + std::to_string(maxCameras) + " cameras");
+      return nullptr;
+    }
+    items.push_back(keep);
+  }
   setDefaultDrawTarget(camera, defaultDrawTarget);
   if (!main_) main_ = keep;
   return camera;
@@ -55,6 +69,7 @@ void CameraFrontEnd::remove(FlxCamera* camera, bool destroy) {
 }
 
 void CameraFrontEnd::reset(FlxCamera* newCamera) {
+  told_.clear();
   std::vector<runtime::Ref<FlxCamera>> old = std::move(list->items);
   list->items.clear();
   defaults->items.clear();
@@ -98,15 +113,19 @@ void CameraFrontEnd::shake(double intensity, double duration, const runtime::Dyn
     if (c) c->shake(intensity, duration, onComplete, force, axes);
 }
 
+std::vector<runtime::Ref<FlxCamera>> CameraFrontEnd::working() const {
+  const auto& items = list->items;
+  return {items.begin(), items.begin() + std::min<std::ptrdiff_t>(items.size(), std::max(0, maxCameras))};
+}
+
 void CameraFrontEnd::update(double elapsed) {
-  std::vector<runtime::Ref<FlxCamera>> cams = list->items;
-  for (auto& c : cams)
+  for (auto& c : working())
     if (c && c->exists && c->active) c->update(elapsed);
 }
 
 void CameraFrontEnd::beginDraw(bool background) {
   if (list->items.empty()) reset();
-  for (auto& c : list->items)
+  for (auto& c : working())
     if (c) c->beginFrame(background);
 }
 
@@ -139,8 +158,7 @@ void CameraFrontEnd::renderCameras(openfl::render::RenderTarget* into, bool effe
   RenderContext& context = RenderContext::instance();
   double scale, left, top;
   letterbox(context.frameWidth(), context.frameHeight(), scale, left, top);
-  std::vector<runtime::Ref<FlxCamera>> cams = list->items;
-  for (auto& c : cams)
+  for (auto& c : working())
     if (c) c->render(context, scale, left, top, into, effects);
 }
 

@@ -2,6 +2,9 @@
 // FlxG.cameras: the list of cameras in drawing order, which of them objects without
 // cameras of their own draw to, and the per-frame work: update, begin (clear), render
 // into the window's letterboxed game area.
+#include <string>
+#include <unordered_set>
+
 #include "flixel/FlxCamera.h"
 #include "runtime/TypedArray.h"
 
@@ -15,6 +18,10 @@ class CameraFrontEnd : public runtime::Object {
   // Puts the camera work into the game loop's hooks (done when the library loads).
   static void installHooks();
 
+  // Every camera is drawn over the whole game each frame: past this many, a new one is
+  // refused with a line (null), and cameras put into the list by hand past it are not
+  // updated or drawn.
+  static int maxCameras;
   // Appends a camera (an already listed one stays where it is).
   FlxCamera* add(FlxCamera* camera, bool defaultDrawTarget = true);
   void remove(FlxCamera* camera, bool destroy = true);
@@ -47,7 +54,12 @@ class CameraFrontEnd : public runtime::Object {
   runtime::Ref<CameraList> defaults = runtime::make<CameraList>();
 
  private:
+  // The first maxCameras of the list, the ones the frame works on.
+  std::vector<runtime::Ref<FlxCamera>> working() const;
+
   runtime::Ref<FlxCamera> main_;
+  // Who was told of the camera cap since the last reset ("" for the game itself).
+  std::unordered_set<std::string> told_;
 };
 
 }  // namespace flixel::system::frontEnds
