@@ -273,11 +273,21 @@ Dynamic parseSave(const std::string& text, const std::string& file, std::string&
   return Dynamic();
 }
 
-// What the file holds now as a record, or null when nothing readable is there.
-Dynamic readBack(const std::string& file) {
+// What the file holds now as a record (null when nothing readable is there), and what
+// this copy last read or wrote there. A file no other copy wrote since holds that text
+// byte for byte: it is parsed once and stands for both, so a big save costs one read
+// per flush.
+struct ReadBack {
+  Dynamic onDisk, synced;
+};
+
+ReadBack readBack(const std::string& file, const std::string& syncedText) {
+  ReadBack out;
   std::string text, why;
-  if (readSaveFile(file, text, why) != SaveFile::Read) return Dynamic();
-  return parseSave(text, file, why);
+  const bool readable = readSaveFile(file, text, why) == SaveFile::Read;
+  if (readable) out.onDisk = parseSave(text, file, why);
+  if (!syncedText.empty()) out.synced = readable && text == syncedText ? out.onDisk : parseSave(syncedText, file, why);
+  return out;
 }
 
 // "<file>.bad", or the next free "<file>.bad.<n>": every damaged copy is kept.
@@ -463,9 +473,8 @@ bool FlxSave::flush() {
   }
   if (!rules_) return write(textOf(data));
   const int lock = lockBeside(file_);
-  std::string unused;
-  const Dynamic synced = synced_.empty() ? Dynamic() : parseSave(synced_, file_, unused);
-  data = rules_(data, readBack(file_), synced);
+  const ReadBack sides = readBack(file_, synced_);
+  data = rules_(data, sides.onDisk, sides.synced);
   const bool ok = write(textOf(data));
   unlock(lock);
   return ok;
