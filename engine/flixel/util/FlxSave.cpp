@@ -97,6 +97,20 @@ std::string validText(std::string_view raw) {
   return s;
 }
 
+// Adds a member to an object being built from a map's or a record's entries, whose keys
+// differ: the ordered object's own insert looks for the key among all before it, which
+// for a save of many thousand scores costs a scan per score. A key that lost bytes to
+// U+FFFD may meet another one, and takes the insert that looks.
+void addMember(Json& object, std::string_view rawKey, Json value, std::unordered_set<std::string>& repaired) {
+  std::string key = validText(rawKey);
+  if (key != rawKey || repaired.count(key)) {
+    repaired.insert(key);
+    object[key] = std::move(value);
+    return;
+  }
+  object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
 Json floatValue(double v) {
   if (std::isnan(v)) return Json{{"$float", "nan"}};
   if (std::isinf(v)) return Json{{"$float", v > 0 ? "inf" : "-inf"}};
@@ -111,11 +125,12 @@ Json jsonOf(const Dynamic& v, int depth);
 Json mapValue(runtime::haxe::IMap& map, int depth) {
   const bool intKeys = dynamic_cast<runtime::haxe::ds::IntMap*>(&map) != nullptr;
   Json items = intKeys ? Json::array() : Json::object();
+  std::unordered_set<std::string> repaired;
   for (const Dynamic& key : map.keyList()) {
     if (intKeys)
       items.push_back(Json::array({key.toInt(), jsonOf(map.get(key), depth + 1)}));
     else
-      items[validText(key.toString())] = jsonOf(map.get(key), depth + 1);
+      addMember(items, key.toString(), jsonOf(map.get(key), depth + 1), repaired);
   }
   return Json{{"$map", intKeys ? "int" : "string"}, {"items", std::move(items)}};
 }
@@ -178,10 +193,11 @@ Json jsonOf(const Dynamic& v, int depth) {
   std::vector<std::string> names;
   o->fieldNames(names);
   Json out = Json::object();
+  std::unordered_set<std::string> repaired;
   for (const std::string& name : names) {
     Dynamic field = o->getField(name);
     if (field.as<runtime::Function>()) continue;
-    out[validText(name)] = jsonOf(field, depth + 1);
+    addMember(out, name, jsonOf(field, depth + 1), repaired);
   }
   return out;
 }
