@@ -53,6 +53,15 @@ void traceOnce(const std::string& key, const std::string& line) {
   if (said.insert(key).second) runtime::trace(line);
 }
 
+// The line for a font that did not open: a file that is there but no font (cut short,
+// another kind of file under a font's name) is damaged, not missing.
+std::string notOpened(const std::string& path, const std::string& missing) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec))
+    return runtime::damagedFile(path, "not a font that can be read; using the default font");
+  return missing;
+}
+
 uint64_t glyphKey(uint32_t codepoint, int size, bool bold, bool italic) {
   return uint64_t(codepoint) | uint64_t(static_cast<uint32_t>(size) & 0xFFFFFF) << 32 | uint64_t(bold) << 62 |
          uint64_t(italic) << 63;
@@ -66,7 +75,7 @@ Font::~Font() {
 
 runtime::Ref<Font> Font::fromFile(const std::string& path) {
   auto f = open(path);
-  if (!f) traceOnce("file:" + canonical(path), "Font: cannot open font file " + path);
+  if (!f) traceOnce("file:" + canonical(path), notOpened(path, "Font: cannot open font file " + path));
   return f;
 }
 
@@ -116,7 +125,7 @@ runtime::Ref<Font> Font::find(const std::string& nameOrPath) {
   auto fam = families().find(nameOrPath);
   const std::string& path = fam != families().end() ? fam->second : nameOrPath;
   if (auto f = open(path)) return f;
-  traceOnce("find:" + nameOrPath, "Font: \"" + nameOrPath + "\" not found, using the default font");
+  traceOnce("find:" + nameOrPath, notOpened(path, "Font: \"" + nameOrPath + "\" not found, using the default font"));
   return defaultFont();
 }
 

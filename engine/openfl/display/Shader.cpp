@@ -102,7 +102,8 @@ void Shader::__initGL() {
     __processGLData(fragmentSource_, "uniform");
   }
   if (__context && !program)
-    program = __context->programFor(finalSource(vertexSource_, glslVersion), finalSource(fragmentSource_, glslVersion));
+    program = __context->programFor(finalSource(vertexSource_, glslVersion), finalSource(fragmentSource_, glslVersion),
+                                    origin);
   if (program) resolveLocations();
 }
 
