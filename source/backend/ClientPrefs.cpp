@@ -124,9 +124,16 @@ void takeSettings(SaveVariables& live, const Dynamic& saved) {
     for (const Dynamic& key : modifiers->keyList()) live.gameplaySettings->set(key, modifiers->get(key));
 }
 
-// The bindings a save holds, when they are not the live maps themselves.
+// The bindings a save holds, when they are not the live maps themselves. Only actions
+// whose keys differ get new lists: the others stay the lists the menus hold.
 void takeBinds(ClientPrefs::BindMap& live, const Dynamic& saved) {
-  if (!saved.isNull() && saved.asObject() != static_cast<runtime::Object*>(&live)) mergeBinds(live, saved);
+  if (saved.isNull() || saved.asObject() == static_cast<runtime::Object*>(&live)) return;
+  auto changed = runtime::make<ClientPrefs::BindMap>();
+  GameSave::forEachEntry(saved, [&](const Dynamic& action, const Dynamic& codes) {
+    auto theirs = codesOf(codes), mine = codesOf(live.get(action));
+    if (!theirs || !mine || theirs->items != mine->items) changed->set(action, codes);
+  });
+  mergeBinds(live, Dynamic(changed));
 }
 
 void removeNone(ClientPrefs::BindMap& map, const Dynamic& action) {
