@@ -75,8 +75,15 @@ xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j "$jobs" --ti
 # ctest gives every test a process of its own; run whole, a program's tests share one, and
 # one test must not lean on what another left behind. A new order each time, printed.
 # CI repeats one order known to pass, so a landing is judged on its change and not on
-# a newly drawn order; a developer's run draws a new order each time.
-if [ -n "${CI:-}" ]; then default_seed=10856; else default_seed=$((RANDOM % 99999 + 1)); fi
+# a newly drawn order; a developer's run draws a new order each time. CI runs every
+# program twice over in one process, so no test leans on being the first to set
+# something up either (VORTA_SHUFFLE_REPEAT=N sets the rounds).
+if [ -n "${CI:-}" ]; then
+  default_seed=10856 default_repeat=2
+else
+  default_seed=$((RANDOM % 99999 + 1)) default_repeat=1
+fi
 seed=${VORTA_SHUFFLE_SEED:-$default_seed}
-echo "== each test program whole, shuffled with seed $seed (VORTA_SHUFFLE_SEED=$seed ./test.sh repeats it)"
-xvfb-run -a -s "-screen 0 1280x720x24" ../scripts/run-shuffled.sh "$PWD/test-programs.txt" "$seed" "$jobs"
+repeat=${VORTA_SHUFFLE_REPEAT:-$default_repeat}
+echo "== each test program whole, shuffled with seed $seed, $repeat round(s) (VORTA_SHUFFLE_SEED=$seed VORTA_SHUFFLE_REPEAT=$repeat ./test.sh repeats it)"
+xvfb-run -a -s "-screen 0 1280x720x24" ../scripts/run-shuffled.sh "$PWD/test-programs.txt" "$seed" "$jobs" "$repeat"

@@ -271,7 +271,10 @@ void main() {
 TEST_F(PixelTest, BrokenShaderIsReportedAndDrawsWithTheDefault) {
   std::vector<std::string> lines;
   runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
-  auto broken = runtime::make<openfl::display::GraphicsShader>("#pragma header\nvoid main() { this is not glsl }\n");
+  // Programs are kept by their sources for the process: every run brings a new text.
+  static int run = 0;
+  auto broken = runtime::make<openfl::display::GraphicsShader>("#pragma header\nvoid main() { this is not glsl }\n// " +
+                                                               std::to_string(++run) + "\n");
   auto s = solid(100, 100, 10, 10, 0xFFFF0000);
   s->shader = broken;
   frame({s.get()});

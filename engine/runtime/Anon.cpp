@@ -56,11 +56,17 @@ void Anon::put(const String& name, const Dynamic& value) {
   add(name, value);
 }
 
+// The index is built once, when the record reaches the threshold, then grows with it: a
+// record read field by field (a save of many thousand scores) is built in linear time.
+// Its keys view the names' shared text, which stays where it is when the list grows.
 void Anon::add(String name, const Dynamic& value) {
   // A script's new field: its place in the list and in the index.
   WorkBudget::charge(2 * sizeof(fields_[0]) + sizeof(void*) * 6);
   fields_.emplace_back(std::move(name), value);
-  if (!index_.empty() || fields_.size() >= kIndexThreshold) rebuildIndex();
+  if (!index_.empty())
+    index_.emplace(fields_.back().first.view(), static_cast<int>(fields_.size() - 1));
+  else if (fields_.size() >= kIndexThreshold)
+    rebuildIndex();
 }
 
 bool Anon::hasField(std::string_view name) const { return indexOf(name) >= 0; }

@@ -215,6 +215,7 @@ TEST(Registry, MethodsAndStatics) {
   Dynamic bound = d.get("add");
   EXPECT_EQ(bound(args).asInt(), 42);
   const auto* cls = runtime::Registry::instance().findClass("test.Shape");
+  Shape::made = 3;  // other tests write it too
   EXPECT_EQ(cls->findStatic("made")->get(nullptr).asInt(), 3);
   cls->findStatic("made")->set(nullptr, Dynamic(9.7));
   EXPECT_EQ(Shape::made, 9);
@@ -264,8 +265,11 @@ TEST(Registry, AClassIsBoundWhenFirstAskedAboutAndOnlyOnce) {
       {"constructor", [](const runtime::ClassInfo& c) { return c.constructor().name == "new"; }},
   };
   auto& registry = runtime::Registry::instance();
+  // Classes stay declared for the process: every run of this test declares new ones.
+  static int run = 0;
+  const std::string prefix = "test.lazy" + std::to_string(++run) + ".";
   for (const auto& [way, ask] : asks) {
-    runtime::ClassInfo* cls = registry.declareClass(std::string("test.lazy.") + way, nullptr);
+    runtime::ClassInfo* cls = registry.declareClass(prefix + way, nullptr);
     cls->addBinder(&bindProbe, nullptr);
     bindings = 0;
     EXPECT_NE(registry.findClass(cls->name()), nullptr) << way;
@@ -275,9 +279,9 @@ TEST(Registry, AClassIsBoundWhenFirstAskedAboutAndOnlyOnce) {
     EXPECT_EQ(bindings, 1) << way;
   }
 
-  runtime::ClassInfo* base = registry.declareClass("test.lazy.Base", nullptr);
+  runtime::ClassInfo* base = registry.declareClass(prefix + "Base", nullptr);
   base->addBinder(&bindProbe, nullptr);
-  runtime::ClassInfo* sub = registry.declareClass("test.lazy.Sub", base);
+  runtime::ClassInfo* sub = registry.declareClass(prefix + "Sub", base);
   bindings = 0;
   ASSERT_NE(sub->findMember("own"), nullptr);  // only the base has it
   EXPECT_EQ(sub->methodNames(), std::vector<std::string>{"act"});

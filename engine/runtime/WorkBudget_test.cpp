@@ -163,10 +163,20 @@ TEST(StopSignals, EndAStuckGame) {
       if (c.grace > 0) WorkBudget::stopGraceSeconds = c.grace;
       WorkBudget::closingGraceSeconds = 1.5;
       WorkBudget::catchStopSignals();
+      // The stop is looked at with the signal held back and waited for atomically, so a
+      // signal that comes before the wait still wakes it.
+      sigset_t term, open;
+      sigemptyset(&term);
+      sigaddset(&term, SIGTERM);
+      ::sigprocmask(SIG_BLOCK, &term, &open);
       (void)!::write(ready[1], "x", 1);
+      bool closing = false;
       for (;;) {
-        ::pause();  // stuck, or closing slowly once it has seen the stop
-        if (c.closes && WorkBudget::stopRequested()) WorkBudget::closing();
+        if (c.closes && !closing && WorkBudget::stopRequested()) {
+          closing = true;
+          WorkBudget::closing();
+        }
+        ::sigsuspend(&open);  // stuck, or closing slowly once it has seen the stop
       }
     }
     char x;

@@ -1,5 +1,6 @@
 #include "backend/ClientPrefs.h"
 
+#include <cmath>
 #include <vector>
 
 #include "Main.h"
@@ -62,6 +63,25 @@ runtime::Ref<flixel::util::FlxSave> openSave(const std::string& name) {
   return save;
 }
 
+// The bindings save, bound from the settings' load on: what it last read or wrote is how
+// a save tells the bindings this copy changed from those another copy of the game did.
+runtime::Ref<flixel::util::FlxSave>& controlsSave() {
+  static auto* save = new runtime::Ref<flixel::util::FlxSave>();
+  return *save;
+}
+
+// Lets go of the bindings save without writing: it holds only what a save wrote.
+void closeControls() {
+  if (auto& save = controlsSave()) save->destroy();
+  controlsSave().reset();
+}
+
+flixel::util::FlxSave& boundControls() {
+  auto& save = controlsSave();
+  if (!save || !save->isBound()) save = openSave("controls_v3");
+  return *save;
+}
+
 // Every action of `live` that `defaults` also has gets a new copy of its default list.
 void resetFrom(ClientPrefs::BindMap& live, const ClientPrefs::BindMap* defaults) {
   if (!defaults) return;
@@ -89,6 +109,31 @@ void mergeBinds(ClientPrefs::BindMap& live, const Dynamic& saved) {
     else
       runtime::trace("Ignored saved binding of " + action + ": not a list");
   }
+}
+
+// The settings a save record holds, taken into the live ones; the modifiers one by one.
+void takeSettings(SaveVariables& live, const Dynamic& saved) {
+  runtime::Object* record = saved.asObject();
+  std::vector<std::string> fields;
+  live.fieldNames(fields);
+  for (const std::string& field : fields) {
+    if (field == "gameplaySettings" || !record || !record->hasField(field)) continue;
+    live.setField(field, record->getField(field));
+  }
+  if (auto modifiers = SaveVariables::readModifierMap(Records::get(saved, "gameplaySettings")))
+    for (const Dynamic& key : modifiers->keyList()) live.gameplaySettings->set(key, modifiers->get(key));
+}
+
+// The bindings a save holds, when they are not the live maps themselves. Only actions
+// whose keys differ get new lists: the others stay the lists the menus hold.
+void takeBinds(ClientPrefs::BindMap& live, const Dynamic& saved) {
+  if (saved.isNull() || saved.asObject() == static_cast<runtime::Object*>(&live)) return;
+  auto changed = runtime::make<ClientPrefs::BindMap>();
+  GameSave::forEachEntry(saved, [&](const Dynamic& action, const Dynamic& codes) {
+    auto theirs = codesOf(codes), mine = codesOf(live.get(action));
+    if (!theirs || !mine || theirs->items != mine->items) changed->set(action, codes);
+  });
+  mergeBinds(live, Dynamic(changed));
 }
 
 void removeNone(ClientPrefs::BindMap& map, const Dynamic& action) {
@@ -127,6 +172,7 @@ runtime::Ref<ClientPrefs::BindMap> ClientPrefs::gamepadBinds = ClientPrefs::buil
   ClientPrefs::keyBinds = ClientPrefs::builtInKeys();
   ClientPrefs::gamepadBinds = ClientPrefs::builtInButtons();
   ClientPrefs::loadDefaultKeys();
+  closeControls();
 });
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::defaultKeys;
 runtime::Ref<ClientPrefs::BindMap> ClientPrefs::defaultButtons;
@@ -187,13 +233,7 @@ void ClientPrefs::loadPrefs() {
   if (!defaultData) defaultData = runtime::make<SaveVariables>();
 
   Dynamic saved = GameSave::data();
-  runtime::Object* record = saved.asObject();
-  std::vector<std::string> fields;
-  data->fieldNames(fields);
-  for (const std::string& field : fields) {
-    if (field == "gameplaySettings" || !record || !record->hasField(field)) continue;
-    data->setField(field, record->getField(field));
-  }
+  takeSettings(*data, saved);
   // The unlocked achievements are written with the settings; reading them at start-up
   // keeps the next settings save from overwriting them with an empty set. Only then:
   // every title screen loads the settings again, and unlocks not saved yet must stay.
@@ -206,8 +246,6 @@ void ClientPrefs::loadPrefs() {
   if (data->framerate < 1) data->framerate = defaultData->framerate;
   applyFramerate(data->framerate);
 
-  if (auto modifiers = SaveVariables::readModifierMap(Records::get(saved, "gameplaySettings")))
-    for (const Dynamic& key : modifiers->keyList()) data->gameplaySettings->set(key, modifiers->get(key));
   Dynamic volume = Records::get(saved, "volume");
   if (volume.isNumber()) flixel::FlxG::sound->setVolume(volume.toFloat());
   Dynamic mute = Records::get(saved, "mute");
@@ -215,11 +253,10 @@ void ClientPrefs::loadPrefs() {
 
   DiscordClient::check();
 
-  auto controls = openSave("controls_v3");
-  Dynamic keyboard = Records::get(controls->data, "keyboard");
-  if (!keyboard.isNull()) mergeBinds(*keyBinds, keyboard);
-  Dynamic gamepad = Records::get(controls->data, "gamepad");
-  if (!gamepad.isNull()) mergeBinds(*gamepadBinds, gamepad);
+  closeControls();  // read afresh
+  flixel::util::FlxSave& controls = boundControls();
+  takeBinds(*keyBinds, Records::get(controls.data, "keyboard"));
+  takeBinds(*gamepadBinds, Records::get(controls.data, "gamepad"));
   reloadVolumeKeys();
 }
 
@@ -237,16 +274,25 @@ void ClientPrefs::saveSettings() {
     record->setField("achievementsMap", Dynamic(Achievements::achievementsMap));
     record->setField("henchmenDeath", Dynamic(Achievements::henchmenDeath));
     GameSave::flush(save);
+    // Another copy of the game may have changed what this one left alone: the save holds
+    // its values now, and so must the live settings, or the next save would undo them.
+    const Dynamic written = Records::get(save, "data");
+    takeSettings(*data, written);
+    if (Dynamic count = Records::get(written, "henchmenDeath"); count.isNumber() && std::isfinite(count.toFloat()))
+      Achievements::henchmenDeath = count.toInt();
   } else {
     runtime::trace("No save is bound; the settings are not saved");
   }
 
-  auto controls = openSave("controls_v3");
-  runtime::Object* controlsData = controls->data.asObject();
+  flixel::util::FlxSave& controls = boundControls();
+  runtime::Object* controlsData = controls.data.asObject();
   if (!controlsData) return;
-  controlsData->setField("keyboard", Dynamic(keyBinds));
-  controlsData->setField("gamepad", Dynamic(gamepadBinds));
-  controls->flush();
+  // Copies: the save, written again at exit, holds the bindings as they were saved.
+  controlsData->setField("keyboard", Dynamic(deepCopy(*keyBinds)));
+  controlsData->setField("gamepad", Dynamic(deepCopy(*gamepadBinds)));
+  controls.flush();
+  takeBinds(*keyBinds, Records::get(controls.data, "keyboard"));
+  takeBinds(*gamepadBinds, Records::get(controls.data, "gamepad"));
 }
 
 Dynamic ClientPrefs::getGameplaySetting(std::string_view name, const Dynamic& fallback, bool keepFallback) {

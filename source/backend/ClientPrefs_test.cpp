@@ -108,6 +108,51 @@ TEST_F(Settings, EveryFieldSurvivesARestartByName) {
   EXPECT_EQ(FlxG::save->data.get("modCounter").toInt(), 42);
 }
 
+// Two copies of the game on one save: copy A (a second binding of the main save, as
+// another process has) turns on downscroll and saves; this copy, started before that,
+// turns on middlescroll and saves. Both changes stay, here and in the file, through
+// more saves by either copy.
+TEST_F(Settings, TwoCopiesKeepEachOthersSettingsChanges) {
+  bindMainSave();
+  ClientPrefs::loadPrefs();
+  ClientPrefs::saveSettings();
+  flixel::util::FlxSave other;
+  ASSERT_TRUE(other.bind("bopkin", backend::CoolUtil::getSavePath()));
+  other.data.set("downScroll", Dynamic(true));
+  ASSERT_TRUE(other.flush());
+
+  ClientPrefs::data->middleScroll = true;
+  ClientPrefs::saveSettings();
+  EXPECT_TRUE(ClientPrefs::data->downScroll);  // the live settings follow the save
+  ClientPrefs::saveSettings();
+  ASSERT_TRUE(other.flush());
+  for (const char* field : {"downScroll", "middleScroll"}) {
+    EXPECT_TRUE(other.data.get(field).truthy()) << field;
+    EXPECT_NE(readFile(saveFile("bopkin")).find(std::string("\"") + field + "\":true"), std::string::npos) << field;
+  }
+  // Bindings too: the other copy's new key for one action reaches this copy's.
+  flixel::util::FlxSave otherControls;
+  ASSERT_TRUE(otherControls.bind("controls_v3", backend::CoolUtil::getSavePath()));
+  auto* keyboard = otherControls.data.get("keyboard").as<runtime::haxe::IMap>();
+  ASSERT_TRUE(keyboard);
+  keyboard->set(Dynamic("note_left"), Dynamic(runtime::make<runtime::Array>(std::vector<Dynamic>{Dynamic(74)})));
+  ASSERT_TRUE(otherControls.flush());
+  ClientPrefs::saveSettings();
+  EXPECT_EQ(codes(*ClientPrefs::keyBinds, "note_left"), std::vector<int>{74});
+  otherControls.destroy();
+  // A setting both copies changed is the last writer's.
+  other.data.set("framerate", Dynamic(90));
+  ASSERT_TRUE(other.flush());
+  ClientPrefs::data->framerate = 144;
+  ClientPrefs::saveSettings();
+  restart();
+  EXPECT_EQ(ClientPrefs::data->framerate, 144);
+  EXPECT_TRUE(ClientPrefs::data->downScroll);
+  EXPECT_TRUE(ClientPrefs::data->middleScroll);
+  EXPECT_EQ(codes(*ClientPrefs::keyBinds, "note_left"), std::vector<int>{74});
+  other.destroy();
+}
+
 TEST_F(Settings, BindingsSurviveARestart) {
   bindMainSave();
   ClientPrefs::loadPrefs();

@@ -1,10 +1,14 @@
 #include "backend/ContentFile.h"
 
+#include <functional>
+#include <map>
+
 #include "backend/CoolUtil.h"
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "runtime/Array.h"
 #include "runtime/Json.h"
+#include "runtime/Resettables.h"
 #include "runtime/String.h"
 #include "runtime/Trace.h"
 
@@ -22,7 +26,7 @@ std::optional<std::string> readText(std::string_view path, bool emptyIsDamage, s
   if (!text) return std::nullopt;
   if (CoolUtil::trimmed(*text).empty()) {
     if (emptyIsDamage) problem = "empty";
-  } else if (text->find('\0') != std::string::npos || !runtime::utf8::valid(*text)) {
+  } else if (ContentFile::notText(*text)) {
     problem = "not text (it holds binary bytes)";
   } else {
     return text;
@@ -81,6 +85,31 @@ Dynamic ContentFile::record(std::string_view path, std::string_view key) {
   const std::string problem = readRecord(path, key, out);
   if (!problem.empty()) runtime::traceDamagedFile(path, problem);
   return out;
+}
+
+bool ContentFile::notText(std::string_view text) {
+  return text.find('\0') != std::string_view::npos || !runtime::utf8::valid(text);
+}
+
+namespace {
+// What each damaged file was last told to have.
+std::map<std::string, std::string, std::less<>>& told() {
+  static auto* problems = new std::map<std::string, std::string, std::less<>>();
+  return *problems;
+}
+// A fresh launch has told nothing yet.
+[[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] { told().clear(); });
+}  // namespace
+
+void ContentFile::tellOnce(std::string_view path, std::string_view problem) {
+  auto it = told().find(path);
+  if (problem.empty()) {
+    if (it != told().end()) told().erase(it);
+    return;
+  }
+  if (it != told().end() && it->second == problem) return;
+  told()[std::string(path)] = std::string(problem);
+  runtime::traceDamagedFile(path, problem);
 }
 
 std::string ContentFile::kindOf(const Dynamic& value) {

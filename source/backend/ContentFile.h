@@ -34,6 +34,13 @@ class ContentFile {
   static runtime::Dynamic record(std::string_view path, std::string_view key = {});
   // How a value reads in those lines: "a number", "a list", "an object"...
   static std::string kindOf(const runtime::Dynamic& value);
+  // Whether a file's text holds bytes no text has (a picture or other binary saved under
+  // a text file's name): a zero byte, or bytes that are not UTF-8.
+  static bool notText(std::string_view text);
+  // The damaged-file line for a file read again and again (a screen reading it on every
+  // visit): said once for each file, and again only once its fault changed. An empty
+  // problem says the file is sound now.
+  static void tellOnce(std::string_view path, std::string_view problem);
 };
 
 }  // namespace backend

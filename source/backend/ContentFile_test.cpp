@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "backend/CoolUtil.h"
+#include "backend/Mods.h"
 #include "backend/Song.h"
 #include "cutscenes/DialogueBoxVorta.h"
 #include "flixel/graphics/FlxGraphic.h"
@@ -17,6 +19,7 @@
 #include "runtime/Array.h"
 #include "runtime/ScriptError.h"
 #include "runtime/haxe/ds/StringMap.h"
+#include "states/ModMetadata.h"
 #include "tests/support/ContentFolder.h"
 
 namespace {
@@ -136,6 +139,60 @@ TEST_F(DamagedContent, EachKindIsToldWithItsNameAndReadsAsItsDefault) {
     std::error_code ec;
     fs::remove_all(kind.file, ec);
   }
+}
+
+// Files that read but hold the wrong kinds, or are no text at all: one line names the
+// file and what is wrong, however often the game reads it, and the game goes on with
+// what it read, as before.
+TEST_F(DamagedContent, WrongKindsAndFilesThatAreNotTextAreToldOnceAndRead) {
+  fs::create_directories("mods/a");
+  struct Case {
+    const char* file;
+    std::string text;
+    std::function<bool()> readsOn;  // reads the file as the game does; whether it went on
+    const char* line;
+  };
+  const Case cases[] = {
+      {"mods/a/pack.json", R"({"name": 5, "color": ["red", 0, 0], "restart": 1, "runsGlobally": "yes"})",
+       [] { return states::ModMetadata("a").name == "a" && !backend::Mods::getPack("a").isNull(); },
+       "Damaged file mods/a/pack.json: wrong fields: name (a text), color (a list of numbers), runsGlobally (true or "
+       "false); their defaults are used"},
+      {"mods/data/tiny/dialogue.json",
+       R"({"dialogue": [{"portrait": 5, "text": [1, 2]}, {"portrait": "bf", "text": "fine"}, {"speed": "fast"}]})",
+       [] {
+         Dynamic file = cutscenes::DialogueBoxVorta::parseDialogue("mods/data/tiny/dialogue.json");
+         auto* lines = backend::Records::get(file, "dialogue").as<runtime::ArrayBase>();
+         return lines && lines->length() == 3;
+       },
+       "Damaged file mods/data/tiny/dialogue.json: 2 dialogue lines have fields of another kind (the first, line 0: "
+       "portrait (a text), text (a text))"},
+      {"mods/data/introText.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR--x\n", 20),
+       [] { return !backend::Mods::mergeAllTextsNamed("data/introText.txt").empty(); },
+       "Damaged file mods/data/introText.txt: not text (it holds binary bytes); its lines are shown as they are"},
+      {"mods/data/tiny/tinyDialogue.txt", "dad:hello \xff\xfe there\nbf:beep",
+       [] { return backend::CoolUtil::coolTextFile("mods/data/tiny/tinyDialogue.txt").size() == 2; },
+       "Damaged file mods/data/tiny/tinyDialogue.txt: not text (it holds binary bytes); its lines are shown as they "
+       "are"},
+  };
+  for (const Case& c : cases) {
+    write(c.file, c.text);
+    traces.clear();
+    EXPECT_TRUE(c.readsOn()) << c.file;
+    EXPECT_TRUE(c.readsOn()) << c.file;
+    const auto told = std::count_if(traces.begin(), traces.end(),
+                                    [&](const std::string& line) { return line.find(c.file) != std::string::npos; });
+    EXPECT_EQ(told, 1) << c.file;
+    EXPECT_TRUE(traced({c.line})) << c.file << ": " << (traces.empty() ? "no line" : traces.front());
+  }
+  // Sound files of the same kinds, accents and all, give no line.
+  write("mods/a/pack.json", R"({"name": "A", "color": [1, 2, 3], "restart": false, "runsGlobally": 1})");
+  write("mods/data/tiny/dialogue.json", R"({"dialogue": [{"portrait": "bf", "text": "héllo", "speed": 0.04}]})");
+  write("mods/data/tiny/tinyDialogue.txt", "dad:café au lait\tto go\r\nbf:beep\n");
+  traces.clear();
+  EXPECT_FALSE(backend::Mods::getPack("a").isNull());
+  cutscenes::DialogueBoxVorta::parseDialogue("mods/data/tiny/dialogue.json");
+  EXPECT_EQ(backend::CoolUtil::coolTextFile("mods/data/tiny/tinyDialogue.txt").size(), 2u);
+  EXPECT_TRUE(traces.empty()) << traces.front();
 }
 
 TEST_F(DamagedContent, TheLineSaysWhatIsWrong) {

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "backend/ContentFile.h"
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
@@ -103,7 +104,13 @@ std::vector<std::string> CoolUtil::coolTextFile(std::string_view path, std::stri
   if (!SafePath::check(path, "text file") || !GameFiles::exists(path)) return {};
   // A list that cannot be read (a folder, a pipe) is an empty one, after a line.
   const std::optional<std::string> text = GameFiles::tryReadText(path, scriptAction);
-  return text ? listFromString(*text) : std::vector<std::string>();
+  if (!text) return {};
+  // Lines of binary junk are shown as they are, after the line (once: the title reads
+  // its lines on every visit).
+  ContentFile::tellOnce(path, ContentFile::notText(*text)
+                                  ? "not text (it holds binary bytes); its lines are shown as they are"
+                                  : "");
+  return listFromString(*text);
 }
 
 std::vector<std::string> CoolUtil::listFromString(std::string_view text) {

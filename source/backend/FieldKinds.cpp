@@ -16,7 +16,15 @@ bool fits(const Dynamic& v, FieldKinds::Kind kind) {
     case Kind::Text: return v.isString();
     case Kind::Number: return v.isNumber();
     case Kind::Bool: return v.isBool();
+    case Kind::Flag: return v.isBool() || v.isNumber();
     case Kind::List: return v.as<runtime::ArrayBase>() != nullptr;
+    case Kind::NumberList: {
+      auto* list = v.as<runtime::ArrayBase>();
+      if (!list) return false;
+      for (int i = 0; i < list->length(); ++i)
+        if (!list->at(i).isNumber()) return false;
+      return true;
+    }
     case Kind::NumberPair: {
       auto* list = v.as<runtime::ArrayBase>();
       return list && list->length() >= 2 && list->at(0).isNumber() && list->at(1).isNumber();
@@ -30,8 +38,10 @@ const char* wanted(FieldKinds::Kind kind) {
   switch (kind) {
     case Kind::Text: return "a text";
     case Kind::Number: return "a number";
-    case Kind::Bool: return "true or false";
+    case Kind::Bool:
+    case Kind::Flag: return "true or false";
     case Kind::List: return "a list";
+    case Kind::NumberList: return "a list of numbers";
     case Kind::NumberPair: return "two numbers";
   }
   return "";

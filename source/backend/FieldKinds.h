@@ -13,7 +13,8 @@ namespace backend {
 
 class FieldKinds {
  public:
-  enum class Kind { Text, Number, Bool, List, NumberPair };
+  // Flag: true or false, or a number (whose integer part says whether it is set).
+  enum class Kind { Text, Number, Bool, Flag, List, NumberList, NumberPair };
   using Field = std::pair<std::string_view, Kind>;
   // The fields holding something else, as "scale (a number), position (two numbers)";
   // "" when all are right; "the whole file (a record)" when it is no record at all.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 
 #include "backend/ContentFile.h"
 #include "backend/CoolUtil.h"
+#include "backend/FieldKinds.h"
 #include "backend/GameFiles.h"
 #include "backend/Records.h"
 #include "backend/SafePath.h"
@@ -27,18 +27,11 @@ runtime::Ref<runtime::ArrayBase> Mods::ignoreModFolders =
 runtime::Ref<runtime::ArrayBase> Mods::globalMods = Records::stringList({});
 bool Mods::updatedOnState = false;
 
-namespace {
-// What each damaged pack file was last told to have. Every screen that lists the global
-// mods reads the packs again; a damage is told once, and again only once it changed.
-std::map<std::string, std::string> packProblemsTold;
-}  // namespace
-
-// A fresh launch has no mod chosen, no global mods read and no damaged pack told yet.
+// A fresh launch has no mod chosen and no global mods read.
 [[maybe_unused]] const bool kFreshLaunch = runtime::Resettables::add([] {
   Mods::currentModDirectory.clear();
   Mods::globalMods = Records::stringList({});
   Mods::updatedOnState = false;
-  packProblemsTold.clear();
 });
 
 namespace {
@@ -154,13 +147,16 @@ Dynamic Mods::getPack(std::optional<std::string_view> folder) {
   std::string path = "mods/" + name + "/pack.json";
   if (!SafePath::check(path, "mod pack")) return Dynamic();
   Dynamic pack;
-  const std::string problem = ContentFile::readRecord(path, {}, pack);
-  if (problem.empty()) {
-    packProblemsTold.erase(path);
-  } else if (packProblemsTold[path] != problem) {
-    packProblemsTold[path] = problem;
-    runtime::traceDamagedFile(path, problem);
+  std::string problem = ContentFile::readRecord(path, {}, pack);
+  if (problem.empty() && pack.isObject()) {
+    using Kind = FieldKinds::Kind;
+    const std::string wrong = FieldKinds::mismatches(
+        pack, {{"name", Kind::Text}, {"folder", Kind::Text}, {"description", Kind::Text}, {"color", Kind::NumberList},
+               {"restart", Kind::Flag}, {"runsGlobally", Kind::Flag}, {"discordRPC", Kind::Text}});
+    if (!wrong.empty()) problem = "wrong fields: " + wrong + "; their defaults are used";
   }
+  // Every screen that lists the global mods reads the packs again.
+  ContentFile::tellOnce(path, problem);
   return pack;
 }
 

@@ -1,5 +1,6 @@
 #include "backend/SaveKeeper.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -76,26 +77,27 @@ std::string who() {
   return script.empty() ? "a script" : script;
 }
 
-void refuse(const char* save, const std::string& what, const Dynamic& value, const std::string& expected) {
-  runtime::trace(std::string("Save ") + save + ": refused " + what + " from " + who() + ": " +
-                 SaveShape::describeValue(value) + " where the game keeps " + expected + "; the saved value stays");
+// Where a value of another kind came from: the file itself (edited by hand, or by an
+// older game) or this copy's data since it read the file (a script put it there).
+enum class Came { FromFile, FromData };
+
+// What is kept in its place: what the file holds now when that has the right kind, else
+// nothing, so the game's default is used.
+void refuse(const char* save, const std::string& what, const Dynamic& value, const std::string& expected, Came came,
+            bool savedFits) {
+  const std::string kind = SaveShape::describeValue(value) + " where the game keeps " + expected;
+  if (came == Came::FromFile)
+    runtime::trace(std::string("Save ") + save + ": the file's " + what + " is " + kind + "; " +
+                   (savedFits ? "the value saved since is used" : "the default is used"));
+  else
+    runtime::trace(std::string("Save ") + save + ": refused " + what + " from " + who() + ": " + kind +
+                   "; the saved value stays");
 }
 
 Dynamic entryOf(const Dynamic& table, const Dynamic& key) {
   if (auto* map = table.as<runtime::haxe::IMap>()) return map->get(key);
   runtime::Object* record = SaveShape::isTable(table) ? table.asObject() : nullptr;
   return record && record->hasField(key.toString()) ? record->getField(key.toString()) : Dynamic();
-}
-
-void setEntry(const Dynamic& table, const Dynamic& key, const Dynamic& value) {
-  if (auto* map = table.as<runtime::haxe::IMap>()) {
-    if (value.isNull())
-      map->remove(key);
-    else
-      map->set(key, value);
-  } else if (runtime::Object* record = table.asObject()) {
-    record->setField(key.toString(), value);
-  }
 }
 
 void setField(runtime::Object& record, const std::string& name, const Dynamic& value) {
@@ -106,9 +108,49 @@ void setField(runtime::Object& record, const std::string& name, const Dynamic& v
     record.setField(name, value);
 }
 
-bool same(const Dynamic& a, const Dynamic& b) {
-  if (a.isNumber() && b.isNumber()) return a.toFloat() == b.toFloat();
-  return a == b;
+void setEntry(const Dynamic& table, const Dynamic& key, const Dynamic& value) {
+  if (auto* map = table.as<runtime::haxe::IMap>()) {
+    if (value.isNull())
+      map->remove(key);
+    else
+      map->set(key, value);
+  } else if (runtime::Object* record = table.asObject()) {
+    setField(*record, key.toString(), value);
+  }
+}
+
+// Whether two values hold the same: numbers by value, lists element by element, maps and
+// records entry by entry (a map this copy holds and the record it reads back as alike).
+bool same(const Dynamic& a, const Dynamic& b, int depth = 0) {
+  if (a.isNumber() && b.isNumber())
+    return a.toFloat() == b.toFloat() || (std::isnan(a.toFloat()) && std::isnan(b.toFloat()));
+  if (a.kind() != Dynamic::Kind::Object || b.kind() != Dynamic::Kind::Object || a.asObject() == b.asObject())
+    return a == b;
+  // Deeper than a save is stored counts as changed: this copy's value is kept.
+  if (depth > 64) return false;
+  auto* listA = a.as<runtime::ArrayBase>();
+  auto* listB = b.as<runtime::ArrayBase>();
+  if (listA || listB) {
+    if (!listA || !listB || listA->length() != listB->length()) return false;
+    for (int i = 0; i < listA->length(); ++i)
+      if (!same(listA->at(i), listB->at(i), depth + 1)) return false;
+    return true;
+  }
+  if (!SaveShape::isTable(a) || !SaveShape::isTable(b)) return false;
+  size_t countA = 0, countB = 0;
+  bool equal = true;
+  GameSave::forEachEntry(a, [&](const Dynamic& key, const Dynamic& value) {
+    ++countA;
+    equal = equal && same(value, entryOf(b, key), depth + 1);
+  });
+  GameSave::forEachEntry(b, [&](const Dynamic&, const Dynamic&) { ++countB; });
+  return equal && countA == countB;
+}
+
+// Whether this copy's value of a field is the one it last read or wrote, while another
+// copy wrote something else since: then the other copy's value is the newer one.
+bool onlyTheFileChanged(const Dynamic& mine, const Dynamic& onDisk, const Dynamic& synced) {
+  return same(mine, synced) && !same(onDisk, synced);
 }
 
 // The higher of two results; this copy's on a tie.
@@ -140,7 +182,8 @@ void mergeTable(const char* save, const Table& table, runtime::Object& out, cons
     Dynamic m = entryOf(mine, key);
     const Dynamic d = entryOf(onDisk, key), b = entryOf(synced, key);
     if (!m.isNull() && !table.entry.fits(m)) {
-      refuse(save, table.name + " entry " + key.toString(), m, table.entry.describe());
+      const Came came = same(m, b) || same(m, d) ? Came::FromFile : Came::FromData;
+      refuse(save, table.name + " entry " + key.toString(), m, table.entry.describe(), came, table.entry.fits(d));
       setEntry(mine, key, table.entry.fits(d) ? d : Dynamic());
       continue;
     }
@@ -163,7 +206,7 @@ Dynamic keep(const char* save, const std::vector<Field>& fields, const std::vect
              const Dynamic& mine, const Dynamic& disk, const Dynamic& base) {
   Dynamic result = mine;
   if (!SaveShape::isTable(mine)) {
-    refuse(save, "its data", mine, "a record");
+    refuse(save, "its data", mine, "a record", Came::FromData, SaveShape::isTable(disk));
     result = SaveShape::isTable(disk) ? disk : Dynamic(runtime::make<runtime::Anon>());
   }
   runtime::Object& out = *result.asObject();
@@ -176,12 +219,19 @@ Dynamic keep(const char* save, const std::vector<Field>& fields, const std::vect
   };
   // A field this copy wrote before and no longer has was taken out: that is refused too.
   auto dropped = [&](const std::string& name) { return !out.hasField(name) && !Records::get(base, name).isNull(); };
+  // Every field merges three ways: one this copy left as it last synced takes what the
+  // file holds now, when another copy changed it; one this copy changed keeps its value.
   for (const Field& field : fields) {
-    const Dynamic saved = Records::get(disk, field.name);
+    const Dynamic saved = Records::get(disk, field.name), synced = Records::get(base, field.name);
+    const bool savedFits = !saved.isNull() && field.shape.fits(saved);
     if (out.hasField(field.name) || dropped(field.name)) {
       const Dynamic value = out.hasField(field.name) ? out.getField(field.name) : Dynamic();
-      if (out.hasField(field.name) && field.shape.fits(value)) continue;
-      refuse(save, field.name, value, field.shape.describe());
+      if (out.hasField(field.name) && field.shape.fits(value)) {
+        if (savedFits && onlyTheFileChanged(value, saved, synced)) setField(out, field.name, saved);
+        continue;
+      }
+      const Came came = !value.isNull() && (same(value, synced) || same(value, saved)) ? Came::FromFile : Came::FromData;
+      refuse(save, field.name, value, field.shape.describe(), came, savedFits);
     }
     if (!saved.isNull() && field.shape.fits(saved))
       setField(out, field.name, saved);
@@ -192,20 +242,37 @@ Dynamic keep(const char* save, const std::vector<Field>& fields, const std::vect
   for (const Table& table : tables) {
     const bool has = out.hasField(table.name);
     if ((has && !SaveShape::isTable(out.getField(table.name))) || dropped(table.name)) {
-      refuse(save, table.name, has ? out.getField(table.name) : Dynamic(), SaveShape::mapOf(table.entry).describe());
-      const Dynamic saved = Records::get(disk, table.name);
+      const Dynamic value = has ? out.getField(table.name) : Dynamic(), saved = Records::get(disk, table.name);
+      const Came came = !value.isNull() && (same(value, Records::get(base, table.name)) || same(value, saved))
+                            ? Came::FromFile
+                            : Came::FromData;
+      refuse(save, table.name, value, SaveShape::mapOf(table.entry).describe(), came, SaveShape::isTable(saved));
       if (has) setField(out, table.name, SaveShape::isTable(saved) ? saved : Dynamic());
     }
     mergeTable(save, table, out, disk, base, scores);
   }
-  // A field only the file has was added by another copy (or is one this copy dropped
-  // since it last wrote: that stays dropped).
+  // The fields the game does not keep (a mod's own) merge three ways too. A field only the
+  // file has was added by another copy (or is one this copy dropped since it last wrote:
+  // that stays dropped); one this copy left alone and the file no longer has was dropped
+  // by another copy.
   if (runtime::Object* saved = SaveShape::isTable(disk) ? disk.asObject() : nullptr) {
     std::vector<std::string> names;
     saved->fieldNames(names);
+    for (const std::string& name : names) {
+      if (known(name)) continue;
+      const Dynamic theirs = saved->getField(name), synced = Records::get(base, name);
+      if (!out.hasField(name)) {
+        if (synced.isNull()) out.setField(name, theirs);
+      } else if (onlyTheFileChanged(out.getField(name), theirs, synced)) {
+        out.setField(name, theirs);
+      }
+    }
+    names.clear();
+    out.fieldNames(names);
     for (const std::string& name : names)
-      if (!out.hasField(name) && !known(name) && Records::get(base, name).isNull())
-        out.setField(name, saved->getField(name));
+      if (!known(name) && !saved->hasField(name) && !Records::get(base, name).isNull() &&
+          same(out.getField(name), Records::get(base, name)))
+        setField(out, name, Dynamic());
   }
   return result;
 }

@@ -5,13 +5,15 @@
 //   there (a script's assignment by name, a record put in place of the data, a text
 //   entry in a score table), is refused with a line naming the running script and the
 //   field, and the value the file holds stays, in the file and in the data; the rest of
-//   the save is written.
+//   the save is written. A value of another kind that the file itself held (a save
+//   edited by hand) is told as the file's, and the game's default takes its place.
 // - What another copy of the game wrote since this one last read or wrote the file is
-//   kept. The tables of results (song and week scores, ratings, weeks completed,
-//   achievements) merge per entry: an entry only one copy changed takes that copy's
-//   value, and when both changed it the higher score (a week completed, an achievement
-//   unlocked) wins, a song's rating going with the score it was set with. Elsewhere this
-//   copy's values win; a field only the file has stays.
+//   kept. Every field merges three ways: one this copy left as it last read or wrote it
+//   takes the file's value, one this copy changed keeps this copy's. The tables of
+//   results (song and week scores, ratings, weeks completed, achievements) merge so per
+//   entry, and when both copies changed an entry the higher score (a week completed, an
+//   achievement unlocked) wins, a song's rating going with the score it was set with.
+//   A field only the file has stays.
 #include "runtime/Dynamic.h"
 
 namespace backend {

@@ -32,7 +32,7 @@ class SaveKeeperTest : public ::testing::Test {
 
 // Two copies of the game on one save: `mine` is this copy's data, `disk` what the file
 // holds when this copy writes, `base` what this copy last read or wrote.
-TEST_F(SaveKeeperTest, ResultsOfBothCopiesAreKeptAndSettingsAreThisCopys) {
+TEST_F(SaveKeeperTest, WhatEitherCopyChangedIsKept) {
   struct Case {
     const char* what;
     const char* mine;
@@ -69,9 +69,26 @@ TEST_F(SaveKeeperTest, ResultsOfBothCopiesAreKeptAndSettingsAreThisCopys) {
        R"({"weekScores": {"w1": 1}, "weekCompleted": {"w1": false}})",
        R"({"weekScores": {"w1": 10, "w2": 8}, "weekCompleted": {"w1": true, "w2": true},
            "achievementsMap": {"x": true, "y": true}})"},
-      {"settings are this copy's; a field only the file has stays",
+      {"a setting both copies changed is this copy's; a field only the file has stays",
        R"({"downScroll": true, "framerate": 60})", R"({"downScroll": false, "framerate": 144, "modFlag": 3})",
        R"({"downScroll": false, "framerate": 120})", R"({"downScroll": true, "framerate": 60, "modFlag": 3})"},
+      {"a setting changed only in the file takes the file's value, beside one this copy changed",
+       R"({"downScroll": false, "middleScroll": true})", R"({"downScroll": true, "middleScroll": false})",
+       R"({"downScroll": false, "middleScroll": false})", R"({"downScroll": true, "middleScroll": true})"},
+      {"a setting neither copy changed", R"({"framerate": 90})", R"({"framerate": 90})", R"({"framerate": 90})",
+       R"({"framerate": 90})"},
+      {"lists and modifiers this copy left alone take the file's, compared by what they hold",
+       R"({"arrowRGB": [[1, 2, 3]], "gameplaySettings": {"songspeed": 1, "botplay": false}})",
+       R"({"arrowRGB": [[4, 5, 6]], "gameplaySettings": {"songspeed": 2.5, "botplay": false}})",
+       R"({"arrowRGB": [[1, 2, 3]], "gameplaySettings": {"botplay": false, "songspeed": 1.0}})",
+       R"({"arrowRGB": [[4, 5, 6]], "gameplaySettings": {"songspeed": 2.5, "botplay": false}})"},
+      {"a list this copy changed is this copy's", R"({"arrowRGB": [[9, 9, 9]]})", R"({"arrowRGB": [[4, 5, 6]]})",
+       R"({"arrowRGB": [[1, 2, 3]]})", R"({"arrowRGB": [[9, 9, 9]]})"},
+      {"a mod's own field: changed only in the file, changed by both, dropped in the file",
+       R"({"modA": 1, "modB": 5, "modC": "x"})", R"({"modA": 2, "modB": 7})", R"({"modA": 1, "modB": 3, "modC": "x"})",
+       R"({"modA": 2, "modB": 5})"},
+      {"a mod's field this copy changed while the other copy dropped it stays", R"({"modC": "y"})", R"({})",
+       R"({"modC": "x"})", R"({"modC": "y"})"},
       {"a field this copy dropped since it wrote stays dropped",
        R"({"framerate": 60})", R"({"framerate": 60, "modFlag": 3})", R"({"framerate": 60, "modFlag": 3})",
        R"({"framerate": 60})"},
@@ -136,6 +153,41 @@ TEST_F(SaveKeeperTest, AValueOfAnotherKindIsRefusedAndTheSavedOneStays) {
                                                     json(binds), json(binds));
   EXPECT_EQ(canonical(controls), canonical(json(binds)));
   EXPECT_EQ(traces.size(), 2u);
+}
+
+// A save edited by hand: the value of another kind was in the file itself, not put there
+// by a script. The line says so, the game's default takes its place (or a value of the
+// right kind another copy wrote since), and the rest of the file stays.
+TEST_F(SaveKeeperTest, AValueOfAnotherKindInTheFileIsToldAsTheFilesAndTheDefaultIsUsed) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* disk;  // what the file holds at the write, when another copy wrote since
+    const char* kept;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a flag as text", R"({"downScroll": "yes", "framerate": 90})", "", R"({"framerate": 90})",
+       "the file's downScroll is text where the game keeps a flag; the default is used"},
+      {"full screen as text", R"({"fullscreen": "no", "framerate": 90})", "", R"({"framerate": 90})",
+       "the file's fullscreen is text where the game keeps a flag; the default is used"},
+      {"a number as a list", R"({"framerate": [1], "downScroll": true})", "", R"({"downScroll": true})",
+       "the file's framerate is a list where the game keeps a number; the default is used"},
+      {"one score as text", R"({"songScores": {"a": "lots", "b": 5}})", "", R"({"songScores": {"b": 5}})",
+       "the file's songScores entry a is text where the game keeps a number; the default is used"},
+      {"the scores as text", R"({"songScores": "wiped", "framerate": 90})", "", R"({"framerate": 90})",
+       "the file's songScores is text where the game keeps a map of numbers; the default is used"},
+      {"another copy wrote a right one since", R"({"downScroll": "yes"})", R"({"downScroll": true})",
+       R"({"downScroll": true})", "the file's downScroll is text where the game keeps a flag; the value saved since"},
+  };
+  for (const Case& c : cases) {
+    traces.clear();
+    const Dynamic kept = SaveKeeper::keepMain(json(c.file), json(*c.disk ? c.disk : c.file), json(c.file));
+    EXPECT_EQ(canonical(kept), canonical(json(c.kept))) << c.what;
+    ASSERT_EQ(traces.size(), 1u) << c.what;
+    EXPECT_NE(traces[0].find(c.line), std::string::npos) << c.what << ": " << traces[0];
+    EXPECT_EQ(traces[0].find("from a script"), std::string::npos) << c.what << ": " << traces[0];
+  }
 }
 
 // The score holder's own map stays the one the save holds: a merge lands in it.

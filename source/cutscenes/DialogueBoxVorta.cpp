@@ -97,6 +97,30 @@ DialogueBoxVorta::DialogueBoxVorta(const Dynamic& file, const Dynamic& song) : F
   startNextDialog();
 }
 
+namespace {
+
+void tellWrongLines(const std::string& path, runtime::ArrayBase& lines) {
+  // Lines are shown as they are (a list as its text, no portrait): one line names the
+  // file, how many lines hold a field of another kind, and the first of them.
+  using Kind = backend::FieldKinds::Kind;
+  int wrong = 0;
+  std::string first;
+  for (int i = 0; i < lines.length(); ++i) {
+    const Dynamic line = lines.at(i);
+    if (!line.isObject() || line.as<runtime::ArrayBase>()) continue;  // told when shown
+    const std::string fields = backend::FieldKinds::mismatches(
+        line, {{"portrait", Kind::Text}, {"expression", Kind::Text}, {"text", Kind::Text}, {"boxState", Kind::Text},
+               {"speed", Kind::Number}, {"sound", Kind::Text}});
+    if (!fields.empty() && !wrong++) first = "line " + std::to_string(i) + ": " + fields;
+  }
+  backend::ContentFile::tellOnce(
+      path, wrong ? std::to_string(wrong) + (wrong == 1 ? " dialogue line has" : " dialogue lines have") +
+                        " fields of another kind (the first, " + first + ")"
+                  : std::string());
+}
+
+}  // namespace
+
 Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
   // A file that cannot be read (a folder, a pipe) or holds no record (cut short, junk)
   // is an empty dialogue, after a line naming it.
@@ -118,6 +142,7 @@ Dynamic DialogueBoxVorta::parseDialogue(const std::string& path) {
   if (!file.isObject()) file = Dynamic(runtime::make<runtime::Anon>());
   if (!Records::get(file, "dialogue").as<runtime::ArrayBase>())
     file.asObject()->setField("dialogue", Dynamic(runtime::make<runtime::Array>()));
+  tellWrongLines(path, *Records::get(file, "dialogue").as<runtime::ArrayBase>());
   return file;
 }
 

@@ -3,6 +3,7 @@
 // run-time shader from a mod file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "backend/Paths.h"
@@ -17,8 +18,10 @@
 #include "openfl/display/BitmapData.h"
 #include "openfl/render/PngCodec.h"
 #include "openfl/render/RenderContext.h"
+#include "runtime/sys/Sandbox.h"
 #include "shaders/RGBPalette.h"
 #include "tests/support/GLWindow.h"
+#include "vortalua/BopkinLua.h"
 
 namespace {
 
@@ -176,13 +179,39 @@ TEST_F(GameplayPixels, RuntimeShaderFromAModFile) {
   EXPECT_PIXEL(105, 105, 0x00FFFF);
   EXPECT_PIXEL(125, 105, 0xFFFF00);
 
-  auto broken =
-      runtime::make<flixel::addons::display::FlxRuntimeShader>(*backend::Paths::getTextFromFile("shaders/broken.frag"));
+  // Programs are kept by their sources for the process: every run brings a new text.
+  static int run = 0;
+  auto broken = runtime::make<flixel::addons::display::FlxRuntimeShader>(
+      *backend::Paths::getTextFromFile("shaders/broken.frag") + "\n// " + std::to_string(++run) + "\n");
   auto t = layers(100, 200);
   t->shader = broken;
   frame({t.get()});
   EXPECT_PIXEL(105, 205, 0xFF0000);  // the default program draws it
   EXPECT_TRUE(traced({"Error compiling fragment"}));
+}
+
+// A mod's shader that does not compile is named by its file in the driver's line, once.
+TEST_F(GameplayPixels, AModShaderThatDoesNotCompileIsNamedByItsFile) {
+  // Programs are kept by their sources for the process: every run writes a new text.
+  static int run = 0;
+  write("mods/shaders/murk.frag", "#pragma header\nvoid main() { gl_FragColor = murk; }\n// " +
+                                      std::to_string(++run) + "\n");
+  const std::filesystem::path previousRoot = runtime::sys::Sandbox::root();
+  runtime::sys::Sandbox::setRoot(std::filesystem::current_path());  // the mod's files are the game's here
+  const Dynamic sources = vortalua::BopkinLua::findShaderSources("murk");
+  runtime::sys::Sandbox::setRoot(previousRoot);
+  auto* pair = sources.as<runtime::ArrayBase>();
+  ASSERT_TRUE(pair);
+  auto shader = runtime::make<flixel::addons::display::FlxRuntimeShader>(pair->at(0).toString());
+  auto s = layers(100, 100);
+  s->shader = shader;
+  frame({s.get()});
+  frame({s.get()});
+  EXPECT_PIXEL(105, 105, 0xFF0000);  // drawn with the default program, as before
+  const auto told = std::count_if(traces.begin(), traces.end(), [](const std::string& line) {
+    return line.starts_with("Error compiling fragment shader of mods/shaders/murk.frag: ");
+  });
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -41,13 +41,8 @@ ModMetadata::ModMetadata(const std::string& folderName)
   Dynamic about = record->getField("description");
   if (hasText(about)) description = about.toString() == "Description" ? "No description provided." : about.toString();
   Dynamic rgb = record->getField("color");
-  if (!rgb.isNull()) {
-    // A colour that is not a list of numbers keeps the default, with a line saying why.
-    if (!rgb.as<runtime::ArrayBase>())
-      runtime::trace("Mod " + folder + ": \"color\" in pack.json is not a list of three numbers; using the default");
-    else
-      color = packColor(rgb);
-  }
+  // A colour that is not a list keeps the default (the pack's reader says why).
+  if (rgb.as<runtime::ArrayBase>()) color = packColor(rgb);
   restart = record->getField("restart").truthy();
 }
 

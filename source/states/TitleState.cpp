@@ -146,7 +146,9 @@ void TitleState::create() {
   titleJSON = readLayout();
 
   if (!initialized) {
-    if (saveValue("fullscreen").truthy()) FlxG::setFullscreen(true);
+    // On only when the save says true: an edited "no" or 1 is no answer.
+    const Dynamic fullscreen = saveValue("fullscreen");
+    if (fullscreen.isBool() && fullscreen.asBool()) FlxG::setFullscreen(true);
     persistentUpdate = true;
     persistentDraw = true;
   }

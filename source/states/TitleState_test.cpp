@@ -101,6 +101,26 @@ TEST_F(TitleScreen, CompletedWeeksComeFromTheSaveOnEveryVisit) {
   EXPECT_TRUE(states::StoryMenuState::weekCompleted->get(Dynamic("revel")).truthy());
 }
 
+// The first visit turns full screen on from the save only when it says true.
+TEST_F(TitleScreen, FullScreenComesFromTheSaveOnlyWhenItIsTrue) {
+  struct Case {
+    Dynamic saved;
+    bool on;
+  };
+  const Case cases[] = {{Dynamic(true), true}, {Dynamic(false), false}, {Dynamic("no"), false},
+                        {Dynamic("true"), false}, {Dynamic(1), false}, {Dynamic(), false}};
+  for (const Case& c : cases) {
+    flixel::FlxG::setFullscreen(false);
+    answeredFlashing();
+    flixel::FlxG::save->data.asObject()->setField("fullscreen", c.saved);
+    flixel::FlxG::save->flush();
+    TitleState::initialized = false;
+    start(runtime::make<TitleState>());
+    EXPECT_EQ(flixel::FlxG::getFullscreen(), c.on) << c.saved.toString();
+  }
+  flixel::FlxG::setFullscreen(false);
+}
+
 TEST_F(TitleScreen, AMissingOrBrokenLayoutFallsBackToTheDefaults) {
   const auto layout = folder_ / "mods" / "images" / "gfDanceTitle.json";
   // The linked game folder is not written: the lookup is pointed at a folder of our own.

@@ -13,6 +13,7 @@
 #include "backend/WeekData.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
+#include "flixel/addons/display/FlxRuntimeShader.h"
 #include "flixel/sound/FlxSound.h"
 #include "flixel/system/frontEnds/SoundFrontEnd.h"
 #include "flixel/util/FlxColor.h"
@@ -449,6 +450,7 @@ Dynamic BopkinLua::findShaderSources(const std::string& name) {
   // Scripts name the shader: its files are read through the scripts' path check.
   auto read = [](const std::string& path) {
     auto text = GameFiles::exists(path) ? GameFiles::tryReadText(path, "initLuaShader") : std::nullopt;
+    if (text) flixel::addons::display::FlxRuntimeShader::noteSourceFile(*text, path);
     return text ? Dynamic(*text) : Dynamic();
   };
   for (const std::string& folder : folders) {

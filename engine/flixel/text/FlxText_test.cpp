@@ -194,13 +194,16 @@ TEST(FlxText, FontsByPathOrFamilyAndAMissingOneFallsBack) {
 
   std::vector<std::string> lines;
   runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
-  t->setFont("mods/nowhere/fonts/missing.ttf");
+  // A font is told missing once for the process: every run asks for another.
+  static int run = 0;
+  const std::string missing = "mods/nowhere/fonts/missing" + std::to_string(++run) + ".ttf";
+  t->setFont(missing);
   EXPECT_DOUBLE_EQ(t->getWidth(), defaultWidth);  // drawn in the default font
   t->setText("again");
   t->drawFrame();
   runtime::setTraceSink({});
   EXPECT_EQ(lines.size(), 1u) << "one trace line however often it is drawn";
-  EXPECT_EQ(t->getFont(), "mods/nowhere/fonts/missing.ttf");
+  EXPECT_EQ(t->getFont(), missing);
 }
 
 TEST(FlxText, LetterSpacingWidensEachGapBetweenCharacters) {

@@ -96,6 +96,20 @@ std::string validText(std::string_view raw) {
   return s;
 }
 
+// Adds a member to an object being built from a map's or a record's entries, whose keys
+// differ: the ordered object's own insert looks for the key among all before it, which
+// for a save of many thousand scores costs a scan per score. A key that lost bytes to
+// U+FFFD may meet another one, and takes the insert that looks.
+void addMember(Json& object, std::string_view rawKey, Json value, std::unordered_set<std::string>& repaired) {
+  std::string key = validText(rawKey);
+  if (key != rawKey || repaired.count(key)) {
+    repaired.insert(key);
+    object[key] = std::move(value);
+    return;
+  }
+  object.get_ref<Json::object_t&>().emplace_back(std::move(key), std::move(value));
+}
+
 Json floatValue(double v) {
   if (std::isnan(v)) return Json{{"$float", "nan"}};
   if (std::isinf(v)) return Json{{"$float", v > 0 ? "inf" : "-inf"}};
@@ -110,11 +124,12 @@ Json jsonOf(const Dynamic& v, int depth);
 Json mapValue(runtime::haxe::IMap& map, int depth) {
   const bool intKeys = dynamic_cast<runtime::haxe::ds::IntMap*>(&map) != nullptr;
   Json items = intKeys ? Json::array() : Json::object();
+  std::unordered_set<std::string> repaired;
   for (const Dynamic& key : map.keyList()) {
     if (intKeys)
       items.push_back(Json::array({key.toInt(), jsonOf(map.get(key), depth + 1)}));
     else
-      items[validText(key.toString())] = jsonOf(map.get(key), depth + 1);
+      addMember(items, key.toString(), jsonOf(map.get(key), depth + 1), repaired);
   }
   return Json{{"$map", intKeys ? "int" : "string"}, {"items", std::move(items)}};
 }
@@ -177,10 +192,11 @@ Json jsonOf(const Dynamic& v, int depth) {
   std::vector<std::string> names;
   o->fieldNames(names);
   Json out = Json::object();
+  std::unordered_set<std::string> repaired;
   for (const std::string& name : names) {
     Dynamic field = o->getField(name);
     if (field.as<runtime::Function>()) continue;
-    out[validText(name)] = jsonOf(field, depth + 1);
+    addMember(out, name, jsonOf(field, depth + 1), repaired);
   }
   return out;
 }
@@ -273,11 +289,21 @@ Dynamic parseSave(const std::string& text, const std::string& file, std::string&
   return Dynamic();
 }
 
-// What the file holds now as a record, or null when nothing readable is there.
-Dynamic readBack(const std::string& file) {
+// What the file holds now as a record (null when nothing readable is there), and what
+// this copy last read or wrote there. A file no other copy wrote since holds that text
+// byte for byte: it is parsed once and stands for both, so a big save costs one read
+// per flush.
+struct ReadBack {
+  Dynamic onDisk, synced;
+};
+
+ReadBack readBack(const std::string& file, const std::string& syncedText) {
+  ReadBack out;
   std::string text, why;
-  if (readSaveFile(file, text, why) != SaveFile::Read) return Dynamic();
-  return parseSave(text, file, why);
+  const bool readable = readSaveFile(file, text, why) == SaveFile::Read;
+  if (readable) out.onDisk = parseSave(text, file, why);
+  if (!syncedText.empty()) out.synced = readable && text == syncedText ? out.onDisk : parseSave(syncedText, file, why);
+  return out;
 }
 
 // "<file>.bad", or the next free "<file>.bad.<n>": every damaged copy is kept.
@@ -463,9 +489,8 @@ bool FlxSave::flush() {
   }
   if (!rules_) return write(textOf(data));
   const int lock = lockBeside(file_);
-  std::string unused;
-  const Dynamic synced = synced_.empty() ? Dynamic() : parseSave(synced_, file_, unused);
-  data = rules_(data, readBack(file_), synced);
+  const ReadBack sides = readBack(file_, synced_);
+  data = rules_(data, sides.onDisk, sides.synced);
   const bool ok = write(textOf(data));
   unlock(lock);
   return ok;

@@ -87,6 +87,10 @@ TEST_F(SaveTest, ValuesComeBackWithTheirKinds) {
     d->setField("list", runtime::testing::array({Dynamic(1), Dynamic("two"), Dynamic(3.5)}));
     auto scores = runtime::make<runtime::haxe::ds::StringMap>();
     scores->set(Dynamic("night-walk-hard"), Dynamic(120000));
+    // Keys that are not UTF-8 all become the same key in the file, written once.
+    scores->set(Dynamic(std::string("bad\xff", 4)), Dynamic(1));
+    scores->set(Dynamic(std::string("bad\xfe", 4)), Dynamic(2));
+    scores->set(Dynamic("bad\xef\xbf\xbd"), Dynamic(3));
     auto binds = runtime::make<runtime::haxe::ds::StringMap>();
     binds->set(Dynamic("note_left"), runtime::testing::array({Dynamic(65), Dynamic(37)}));
     auto byLane = runtime::make<runtime::haxe::ds::IntMap>();
@@ -100,6 +104,8 @@ TEST_F(SaveTest, ValuesComeBackWithTheirKinds) {
     ASSERT_TRUE(save.flush());
   }
   EXPECT_TRUE(fs::exists(root_ / "Company/Game/bopkin.json"));
+  const std::string text = read(root_ / "Company/Game/bopkin.json");
+  EXPECT_EQ(text.find("bad\xef\xbf\xbd"), text.rfind("bad\xef\xbf\xbd")) << text;
   for (const auto& entry : fs::directory_iterator(root_ / "Company/Game"))
     EXPECT_EQ(entry.path().filename(), "bopkin.json");  // no temporary file left behind
 
@@ -119,6 +125,7 @@ TEST_F(SaveTest, ValuesComeBackWithTheirKinds) {
   auto* scores = d->getField("scores").as<runtime::haxe::ds::StringMap>();
   ASSERT_NE(scores, nullptr);
   EXPECT_EQ(scores->get(Dynamic("night-walk-hard")), Dynamic(120000));
+  EXPECT_EQ(scores->keyList().size(), 2u);
   auto* binds = d->getField("binds").as<runtime::haxe::ds::StringMap>();
   ASSERT_NE(binds, nullptr);
   EXPECT_EQ(binds->get(Dynamic("note_left")).toString(), "[65,37]");
@@ -306,6 +313,7 @@ TEST_F(SaveTest, RulesSeeWhatTheFileHoldsAndWhatThisCopyLastWrote) {
   EXPECT_EQ(data(second)->getField("a"), Dynamic(1));  // what was written is the save's data
   ASSERT_TRUE(second.flush());
   EXPECT_EQ(seen[2].synced, "{ b : 2, a : 1 }");
+  EXPECT_EQ(seen[2].disk, seen[2].synced);  // no other copy wrote since
   EXPECT_TRUE(fs::exists(first.file() + ".lock"));
   // A save the rules do not name is written as it is, with no lock.
   FlxSave other;

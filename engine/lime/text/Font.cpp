@@ -66,6 +66,16 @@ void traceOnce(const std::string& key, const std::string& line) {
   if (said.insert(key).second) runtime::trace(line);
 }
 
+// The line for a font that did not open: a file that is there but no font (cut short,
+// another kind of file under a font's name) is damaged, not missing.
+constexpr const char* kNotAFont = "not a font that can be read";
+
+// A file that was read but is no font is damaged; anything else was missing or refused.
+std::string notOpened(const std::string& path, const std::string& why, const std::string& missing) {
+  if (why == kNotAFont) return runtime::damagedFile(path, std::string(kNotAFont) + "; using the default font");
+  return missing;
+}
+
 uint64_t glyphKey(uint32_t codepoint, int size, bool bold, bool italic) {
   return uint64_t(codepoint) | uint64_t(static_cast<uint32_t>(size) & 0xFFFFFF) << 32 | uint64_t(bold) << 62 |
          uint64_t(italic) << 63;
@@ -83,7 +93,8 @@ Font::~Font() {
 runtime::Ref<Font> Font::fromFile(const std::string& path) {
   std::string why;
   auto f = open(path, why);
-  if (!f) traceOnce("file:" + canonical(path), "Font: cannot open font file " + path + because(why));
+  if (!f)
+    traceOnce("file:" + canonical(path), notOpened(path, why, "Font: cannot open font file " + path + because(why)));
   return f;
 }
 
@@ -121,7 +132,7 @@ runtime::Ref<Font> Font::open(const std::string& path, std::string& why) {
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(f->bytes_.data()),
                          static_cast<FT_Long>(f->bytes_.size()), 0, &face) != 0) {
-    why = "not a font FreeType can read";
+    why = kNotAFont;
     return nullptr;
   }
   f->face_ = face;
@@ -158,7 +169,8 @@ runtime::Ref<Font> Font::find(const std::string& nameOrPath) {
   const std::string& path = fam != families().end() ? fam->second : nameOrPath;
   std::string why;
   if (auto f = open(path, why)) return f;
-  traceOnce("find:" + nameOrPath, "Font: \"" + nameOrPath + "\" not found" + because(why) + ", using the default font");
+  traceOnce("find:" + nameOrPath,
+            notOpened(path, why, "Font: \"" + nameOrPath + "\" not found" + because(why) + ", using the default font"));
   return defaultFont();
 }
 

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "lime/text/Font.h"
 #include "lime/text/TextLayout.h"
+#include "runtime/Trace.h"
 
 namespace {
 
@@ -96,6 +103,34 @@ TEST(Font, MissingFontFallsBackToTheDefault) {
   // A text given the file reports the family it was registered under.
   EXPECT_EQ(lime::text::Font::displayName("/usr/share/fonts/truetype/dejavu/../dejavu/DejaVuSerif.ttf"), "Test Family");
   EXPECT_EQ(lime::text::Font::displayName("mods/x/fonts/none.ttf"), "mods/x/fonts/none.ttf");
+}
+
+// A font file that is there but no font is told as damaged, not missing, once; its texts
+// are drawn in the default font.
+TEST(Font, ADamagedFontIsToldAsDamagedAndTheDefaultIsUsed) {
+  namespace fs = std::filesystem;
+  // Fonts are told once for the process: every run damages a file of its own.
+  static int run = 0;
+  const fs::path dir = fs::temp_directory_path() / ("vorta-font-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string cut = (dir / ("cut" + std::to_string(++run) + ".ttf")).string();
+  std::ofstream(cut, std::ios::binary) << std::string("\0\1\0\0\0\x0f\0\x80", 8);  // a font's first bytes only
+  const std::string missing = (dir / ("gone" + std::to_string(run) + ".ttf")).string();
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&](std::string_view l) { lines.emplace_back(l); });
+  for (int i = 0; i < 2; ++i) {
+    auto f = lime::text::Font::find(cut);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->loaded());
+    EXPECT_NE(f->path, cut);
+    lime::text::Font::find(missing);
+  }
+  runtime::setTraceSink({});
+  fs::remove_all(dir);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Damaged file " + cut + ": not a font that can be read; using the default font");
+  EXPECT_EQ(lines[1], "Font: \"" + missing + "\" not found (cannot open " + missing +
+                          ": No such file or directory), using the default font");
 }
 
 TEST(TextLayout, ControlCharactersDrawNothingAndATabSpaces) {

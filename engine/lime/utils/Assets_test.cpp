@@ -16,7 +16,10 @@ using lime::utils::Assets;
 using runtime::Dynamic;
 
 TEST(LowLevelAssetsTest, TextByIdIsReadOnceAndCachedUntilItsPrefixIsCleared) {
-  const fs::path dir = fs::temp_directory_path() / ("vorta-assets-" + std::to_string(::getpid()));
+  // Texts stay cached by id for the process: every run reads a file of its own.
+  static int run = 0;
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++run));
   fs::create_directories(dir / "assets/shared/data");
   const std::string file = (dir / "assets/shared/data/lines.txt").string();
   std::ofstream(file) << "first";

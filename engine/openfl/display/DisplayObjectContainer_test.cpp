@@ -145,6 +145,10 @@ TEST_F(DisplayListTest, PlatformKeysBecomeKeyboardEventsOnTheFocusOrTheStage) {
     if (k.shiftKey) codes.push_back(-1);
   });
   lime::app::InputEvent e;
+  // The stage keeps which modifiers are held: none, whatever ran before.
+  e.type = lime::app::InputEvent::Type::KeyUp;
+  e.code = (1 << 30) | 225;  // left shift
+  stage->handleInput(e);
   e.type = lime::app::InputEvent::Type::KeyDown;
   e.code = 'a';
   stage->handleInput(e);

@@ -113,7 +113,7 @@ void Shader::__initGL() {
     std::optional<std::string> fragment =
         vertex ? ShaderLoops::bound(finalSource(fragmentSource_, glslVersion), why) : std::nullopt;
     if (vertex && fragment) {
-      program = __context->programFor(*vertex, *fragment);
+      program = __context->programFor(*vertex, *fragment, origin);
     } else {
       unbounded_ = true;
       runtime::trace("Shader: drawn without it, its loops cannot be bounded: " + why);

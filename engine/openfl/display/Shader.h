@@ -55,6 +55,9 @@ class Shader : public runtime::Object {
   ShaderParameter* parameter(std::string_view name, int& hint) const;
   ShaderInput* input(std::string_view name) const;
 
+  // Where the sources came from (a mod's shader file, the script that made the shader),
+  // named in the line when they do not compile; "" for the engine's own.
+  std::string origin;
   bool __glSourceDirty = true;
   // The program reads the picture only at the fragment's own coordinate and draws a
   // transparent black texel as nothing, as the default program does, so it may draw from

@@ -21,7 +21,10 @@ std::string infoLog(GLuint object, bool program) {
   return text.data();
 }
 
-GLuint compile(GLenum kind, const std::string& source) {
+// " of mods/x/shaders/wave.frag" and the like, for the lines about a program.
+std::string of(const std::string& origin) { return origin.empty() ? std::string() : " of " + origin; }
+
+GLuint compile(GLenum kind, const std::string& source, const std::string& origin) {
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
@@ -29,8 +32,8 @@ GLuint compile(GLenum kind, const std::string& source) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    runtime::trace(std::string("Error compiling ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   " shader: " + infoLog(shader, false));
+    runtime::trace(std::string("Error compiling ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader" +
+                   of(origin) + ": " + infoLog(shader, false));
     glDeleteShader(shader);
     return 0;
   }
@@ -57,10 +60,11 @@ GLProgram::~GLProgram() {
   if (id_ != 0 && RenderContext::glAlive()) glDeleteProgram(id_);
 }
 
-runtime::Ref<GLProgram> GLProgram::build(const std::string& vertex, const std::string& fragment) {
-  GLuint vs = compile(GL_VERTEX_SHADER, hoistVersion(vertex));
+runtime::Ref<GLProgram> GLProgram::build(const std::string& vertex, const std::string& fragment,
+                                         const std::string& origin) {
+  GLuint vs = compile(GL_VERTEX_SHADER, hoistVersion(vertex), origin);
   if (!vs) return nullptr;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, hoistVersion(fragment));
+  GLuint fs = compile(GL_FRAGMENT_SHADER, hoistVersion(fragment), origin);
   if (!fs) {
     glDeleteShader(vs);
     return nullptr;
@@ -76,7 +80,7 @@ runtime::Ref<GLProgram> GLProgram::build(const std::string& vertex, const std::s
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    runtime::trace("Error linking shader program: " + infoLog(program, true));
+    runtime::trace("Error linking shader program" + of(origin) + ": " + infoLog(program, true));
     glDeleteProgram(program);
     return nullptr;
   }

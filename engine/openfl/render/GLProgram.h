@@ -10,8 +10,10 @@ namespace openfl::render {
 
 class GLProgram : public runtime::Object {
  public:
-  // Compiles and links; null (with the driver's message traced) on failure.
-  static runtime::Ref<GLProgram> build(const std::string& vertex, const std::string& fragment);
+  // Compiles and links; null (with the driver's message traced) on failure. `origin`
+  // names where the sources came from (a file, the script that made them) in that line.
+  static runtime::Ref<GLProgram> build(const std::string& vertex, const std::string& fragment,
+                                       const std::string& origin = "");
   ~GLProgram() override;
 
   unsigned id() const { return id_; }

@@ -87,11 +87,12 @@ void GLRenderContext::prepareTarget(RenderTarget& target, int width, int height)
   boundFramebuffer_ = 0;  // a resize leaves the screen's framebuffer bound
 }
 
-runtime::Ref<GLProgram> GLRenderContext::programFor(const std::string& vertex, const std::string& fragment) {
+runtime::Ref<GLProgram> GLRenderContext::programFor(const std::string& vertex, const std::string& fragment,
+                                                    const std::string& origin) {
   std::string key = vertex + fragment;
   auto it = __programs.find(key);
   if (it != __programs.end()) return it->second;
-  runtime::Ref<GLProgram> program = GLProgram::build(vertex, fragment);
+  runtime::Ref<GLProgram> program = GLProgram::build(vertex, fragment, origin);
   __programs.emplace(std::move(key), program);
   return program;
 }

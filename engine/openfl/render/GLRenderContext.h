@@ -17,7 +17,8 @@ class GLRenderContext : public RenderContext {
   bool isNull() const override { return false; }
   void clear(RenderTarget* target, float r, float g, float b, float a) override;
   void prepareTarget(RenderTarget& target, int width, int height) override;
-  runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment) override;
+  runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment,
+                                     const std::string& origin = "") override;
   bool readPixels(RenderTarget* target, int x, int y, int width, int height, std::vector<uint32_t>& out) override;
 
   // Whether a GL_RENDERER string names one of Mesa's software rasterizers.

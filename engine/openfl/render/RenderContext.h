@@ -63,7 +63,11 @@ class RenderContext {
 
   // The program of a vertex and fragment text pair, built once per context and shared
   // by every shader with the same texts; null when it does not build (logged once).
-  virtual runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment) { return nullptr; }
+  // `origin` names where the sources came from in the line when they do not compile.
+  virtual runtime::Ref<GLProgram> programFor(const std::string& vertex, const std::string& fragment,
+                                             const std::string& origin = "") {
+    return nullptr;
+  }
   std::unordered_map<std::string, runtime::Ref<GLProgram>> __programs;
 
   // Reads pixels (premultiplied RGBA words, rows from the top); false without GL.

@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -56,6 +58,26 @@ bool isTrue(const pugi::xml_attribute& a) {
   return v == "true" || v == "1";
 }
 
+// Whether an attribute holds a finite number and nothing else (spaces around it aside).
+bool isNumber(const pugi::xml_attribute& a) {
+  const char* text = a.as_string();
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || !std::isfinite(v)) return false;
+  while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
+  return *end == '\0';
+}
+
+// The first of a SubTexture's place and size attributes that is there but holds no
+// number (it reads as 0), as `name="value"`; "" when all of them are numbers.
+std::string firstNotANumber(const pugi::xml_node& t) {
+  for (const char* attr : {"x", "y", "width", "height", "frameX", "frameY", "frameWidth", "frameHeight"}) {
+    pugi::xml_attribute a = t.attribute(attr);
+    if (a && !isNumber(a)) return std::string(attr) + "=\"" + runtime::traceSnippet(a.as_string()) + "\"";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string FlxAtlasFrames::readDescription(const std::string& text, std::string* fileName) {
@@ -96,7 +118,8 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
     runtime::traceDamagedFile(file, "no TextureAtlas in it");
     return frames;
   }
-  int lacking = 0;
+  int lacking = 0, notNumbers = 0;
+  std::string firstNotNumber;
   for (pugi::xml_node t : atlas.children("SubTexture")) {
     pugi::xml_attribute name = t.attribute("name"), x = t.attribute("x"), y = t.attribute("y"),
                         w = t.attribute("width"), h = t.attribute("height");
@@ -104,6 +127,8 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
       ++lacking;
       continue;
     }
+    if (std::string bad = firstNotANumber(t); !bad.empty() && !notNumbers++)
+      firstNotNumber = "\"" + runtime::traceSnippet(name.as_string()) + "\" " + bad;
     const bool rotated = isTrue(t.attribute("rotated"));
     const bool trimmed =
         t.attribute("frameX") && t.attribute("frameY") && t.attribute("frameWidth") && t.attribute("frameHeight");
@@ -123,6 +148,10 @@ runtime::Ref<FlxAtlasFrames> FlxAtlasFrames::fromSparrow(const runtime::Dynamic&
   if (lacking)
     runtime::traceDamagedFile(
         file, "a SubTexture lacks name, x, y, width or height (" + std::to_string(lacking) + " of them); skipped");
+  if (notNumbers)
+    runtime::traceDamagedFile(file, std::to_string(notNumbers) +
+                                        " SubTextures have a place or size that is not a number (the first: " +
+                                        firstNotNumber + "); read as 0");
   return frames;
 }
 

@@ -129,6 +129,42 @@ TEST(AtlasFrames, BadEntriesAreSkippedWithATraceAndTheRestLoads) {
   EXPECT_TRUE(log.mentions("lacks"));
 }
 
+// A place or size that is no number reads as 0, as before, and the sheet's file is named
+// once with the first such frame and how many there are.
+TEST(AtlasFrames, PlacesAndSizesThatAreNotNumbersAreToldOnceWithTheFile) {
+  auto dir = std::filesystem::temp_directory_path() / "vorta-atlas-numbers";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* what;
+    const char* attributes;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"x as a word", R"(x="left" y="0" width="4" height="4")", R"("a" x="left")"},
+      {"a width with a unit", R"(x="0" y="0" width="4px" height="4")", R"("a" width="4px")"},
+      {"an empty height", R"(x="0" y="0" width="4" height="")", R"("a" height="")"},
+      {"a trimmed size that is no number", R"(x="0" y="0" width="4" height="4" frameX="0" frameY="0"
+          frameWidth="wide" frameHeight="4")", R"("a" frameWidth="wide")"},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string xmlPath = (dir / ("sheet" + std::to_string(++run) + ".xml")).string();
+    std::ofstream(xmlPath) << "<TextureAtlas><SubTexture name=\"a\" " << c.attributes
+                           << "/><SubTexture name=\"b\" " << c.attributes
+                           << "/><SubTexture name=\"c\" x=\" 1.5 \" y=\"2\" width=\"3\" height=\"4\"/></TextureAtlas>";
+    TraceLog log;
+    auto frames = FlxAtlasFrames::fromSparrow(sheet(), xmlPath);
+    ASSERT_TRUE(frames) << c.what;
+    EXPECT_EQ(frames->numFrames(), 3) << c.what;  // every frame is still there
+    ASSERT_EQ(log.lines.size(), 1u) << c.what;
+    EXPECT_EQ(log.lines[0], "Damaged file " + xmlPath +
+                                ": 2 SubTextures have a place or size that is not a number (the first: " + c.quoted +
+                                "); read as 0")
+        << c.what;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AtlasFrames, UnreadableDescriptionsGiveAnEmptySetNotACrash) {
   struct Case {
     const char* what;

@@ -1,8 +1,12 @@
 #include "flixel/addons/display/FlxRuntimeShader.h"
 
+#include <functional>
+#include <unordered_map>
+
 #include "openfl/display/GraphicsShader.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 
 namespace flixel::addons::display {
 
@@ -36,7 +40,32 @@ std::string vertexText(const std::optional<std::string>& vertex) {
   return FlxRuntimeShader::processVertexSource(vertex ? *vertex : FlxRuntimeShader::DEFAULT_VERTEX_SOURCE);
 }
 
+// Shader files read, by a hash of their text: one entry per file a mod's shader came from.
+std::unordered_map<size_t, std::string>& sourceFiles() {
+  static auto* files = new std::unordered_map<size_t, std::string>();
+  return *files;
+}
+
+std::string fileOf(const std::optional<std::string>& text) {
+  if (!text) return {};
+  auto it = sourceFiles().find(std::hash<std::string>()(*text));
+  return it == sourceFiles().end() ? std::string() : it->second;
+}
+
+// The fragment's file and the vertex's, else the script making the shader.
+std::string originOf(const std::optional<std::string>& fragment, const std::optional<std::string>& vertex) {
+  const std::string frag = fileOf(fragment), vert = fileOf(vertex);
+  if (!frag.empty() && !vert.empty()) return frag + " and " + vert;
+  if (!frag.empty() || !vert.empty()) return frag + vert;
+  const std::string script = runtime::WorkBudget::script();
+  return script.empty() ? std::string() : "a shader made by " + script;
+}
+
 }  // namespace
+
+void FlxRuntimeShader::noteSourceFile(const std::string& text, const std::string& path) {
+  sourceFiles()[std::hash<std::string>()(text)] = path;
+}
 
 std::string FlxRuntimeShader::processFragmentSource(const std::string& text) {
   std::string out = text;
@@ -56,6 +85,7 @@ FlxRuntimeShader::FlxRuntimeShader(const std::optional<std::string>& fragment, c
                                    std::optional<int> version)
     : FlxGraphicsShader(fragmentText(fragment), vertexText(vertex)) {
   glslVersion = version ? *version : 120;
+  origin = originOf(fragment, vertex);
   // The engine's constructor takes an empty text for "the default"; a mod's empty text
   // is meant as it is.
   if (fragment && processFragmentSource(*fragment).empty()) setGlFragmentSource("");

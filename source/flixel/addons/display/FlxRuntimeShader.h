@@ -20,6 +20,10 @@ class FlxRuntimeShader : public flixel::graphics::tile::FlxGraphicsShader {
 
   std::string toString() const override { return "FlxRuntimeShader"; }
 
+  // Notes the file a shader text was read from: a shader made from that text names the
+  // file in the line when it does not compile (else the script that made it).
+  static void noteSourceFile(const std::string& text, const std::string& path);
+
   static std::string processFragmentSource(const std::string& text);
   static std::string processVertexSource(const std::string& text);
   std::string buildPrecisionHeaders() const { return precisionBlock(precisionHint); }
