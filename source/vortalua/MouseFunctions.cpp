@@ -36,7 +36,7 @@ void MouseFunctions::implement(FunctionTable& table) {
           "getMouseX", "camera: text = \"camGame\"",
           [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldX(LuaUtils::cameraFromString(a.text(0)))); })
       .global(
-          "getMouseY", "camera: text",
+          "getMouseY", "camera: text = \"camGame\"",
           [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldY(LuaUtils::cameraFromString(a.text(0)))); })
       .global("FlxColor", "text: text", fromText)
       .global("getColorFromName", "text: text", fromText)
