@@ -104,10 +104,11 @@ TEST_F(LuaFunctionReference, EveryRowNamesAFunctionAScriptHas) {
 
 // A script's game functions all come from the tables, so each has a declaration.
 TEST_F(LuaFunctionReference, EveryGameFunctionHasADeclaration) {
+  const std::set<std::string> names = seen();  // registers the functions, as every script does
   const auto entries = FunctionTable::entries();
   const auto library = signatures(reference(), "## Lua's own library");
   ASSERT_TRUE(library.count("string.find") && library.count("print")) << "the reference has no Lua library section";
-  for (const std::string& name : seen()) {
+  for (const std::string& name : names) {
     if (library.count(name)) continue;
     auto it = entries.find(name);
     ASSERT_NE(it, entries.end()) << name << " is in a song script's globals but registered without a declaration";

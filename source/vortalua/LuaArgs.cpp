@@ -11,7 +11,9 @@ bool LuaArgs::readStrict() {
   return mode && std::strcmp(mode, "strict") == 0;
 }
 
-void LuaArgs::check(size_t i, Kind kind) const {
+std::string LuaArgs::missingText(size_t i) const { return literal(i) ? param(i)->text : std::string(); }
+
+[[gnu::cold]] void LuaArgs::check(size_t i, Kind kind) const {
   const auto* p = param(i);
   if (p && p->kind == kind) return;
   // A body that reads what its declaration does not say is a mistake in the game, which

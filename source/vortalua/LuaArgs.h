@@ -22,7 +22,12 @@ class LuaArgs {
   using Kind = LuaDeclaration::Kind;
 
   explicit LuaArgs(runtime::Args args, const LuaDeclaration* declaration = nullptr, const char* function = nullptr)
-      : args_(args), declaration_(declaration), function_(function) {}
+      : args_(args),
+        params_(declaration ? declaration->params().data() : nullptr),
+        declared_(declaration ? declaration->params().size() : 0),
+        declaration_(declaration),
+        function_(function),
+        checked_(declaration && strict()) {}
 
   size_t size() const { return args_.size(); }
   const runtime::Dynamic& value(size_t i) const {
@@ -34,12 +39,12 @@ class LuaArgs {
   // text use text().
   runtime::Dynamic textValue(size_t i) const {
     const auto& v = read(i, Kind::Text);
-    if (v.isNull()) return literal(i) ? runtime::Dynamic(param(i)->text) : v;
+    if (v.isNull()) return literal(i) ? runtime::Dynamic(missingText(i)) : v;
     return v.isString() ? v : runtime::Dynamic(v.toString());
   }
   std::string text(size_t i) const {
     const auto& v = read(i, Kind::Text);
-    if (v.isNull()) return literal(i) ? param(i)->text : std::string();
+    if (v.isNull()) return missingText(i);
     return v.isString() ? std::string(v.asString().view()) : v.toString();
   }
   double number(size_t i) const {
@@ -75,23 +80,26 @@ class LuaArgs {
   }
 
  private:
-  const LuaDeclaration::Param* param(size_t i) const {
-    return declaration_ && i < declaration_->params().size() ? &declaration_->params()[i] : nullptr;
-  }
+  const LuaDeclaration::Param* param(size_t i) const { return i < declared_ ? params_ + i : nullptr; }
   bool literal(size_t i) const {
     const auto* p = param(i);
     return p && p->literal;
   }
   const runtime::Dynamic& read(size_t i, Kind kind) const {
-    if (declaration_ && strict()) check(i, kind);
+    if (checked_) check(i, kind);
     return value(i);
   }
+  // The declared default of a text, out of the way of the reads of given values.
+  std::string missingText(size_t i) const;
   void check(size_t i, Kind kind) const;
   static bool readStrict();
 
   runtime::Args args_;
+  const LuaDeclaration::Param* params_;
+  size_t declared_;
   const LuaDeclaration* declaration_;
   const char* function_;
+  bool checked_;
 };
 
 }  // namespace vortalua

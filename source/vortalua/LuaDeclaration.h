@@ -17,15 +17,16 @@ class LuaDeclaration {
   // table used as a list; table: a Lua table used as a map; any: passed on as it is.
   enum class Kind { Text, Number, Integer, Flag, List, Table, Any };
 
+  // What a read needs comes first, then the texts.
   struct Param {
-    std::string name;
     Kind kind = Kind::Any;
-    std::string defaultText;  // as written after "= ", empty when none is written
-    bool literal = false;     // the default is a value, not a description
-    std::string text;         // the value of a literal default, by kind
-    double number = 0;
+    bool literal = false;  // the default is a value, not a description
+    bool flag = false;     // the value of a literal default, by kind
     int integer = 0;
-    bool flag = false;
+    double number = 0;
+    std::string text;
+    std::string name;
+    std::string defaultText;  // as written after "= ", empty when none is written
   };
 
   // Parses a declaration; throws std::invalid_argument naming what is wrong.
