@@ -238,7 +238,9 @@ void DiscordClient::loadModRPC() {
 
 void DiscordClient::addLuaCallbacks(vortalua::FunctionTable& table) {
   table
-      .global("changeDiscordPresence", "details: text, state: text = none, smallImageKey: text = none, hasStartTimestamp: flag = false, endTimestamp: number = 0",
+      .global("changeDiscordPresence",
+              "details: text, state: text = none, smallImageKey: text = none, hasStartTimestamp: flag = false, "
+              "endTimestamp: number = 0",
               [](const vortalua::LuaArgs& a) {
                 changePresence(a.text(0), a.textValue(1), a.textValue(2), a.flag(3), a.number(4));
                 return Dynamic();

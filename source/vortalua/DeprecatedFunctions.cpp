@@ -83,7 +83,8 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                     return Dynamic(LuaUtils::addAnimByIndices(a.text(0), a.text(1), a.text(2), a.textValue(3),
                                                               a.integer(4), true));
                   }))
-      .global("objectPlayAnimation", "object: text, name: text, forced: flag = false, frame: integer = 0", old("objectPlayAnimation", "playAnim",
+      .global("objectPlayAnimation", "object: text, name: text, forced: flag = false, frame: integer = 0",
+              old("objectPlayAnimation", "playAnim",
                                          [](const LuaArgs& a) {
                                            const std::string name = a.text(0);
                                            auto* sprite =
@@ -95,7 +96,8 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                                            sprite->animation->play(a.text(1), a.flag(2), false, a.integer(3));
                                            return Dynamic(true);
                                          }))
-      .global("characterPlayAnim", "character: text, name: text, forced: flag = false", old("characterPlayAnim", "playAnim",
+      .global("characterPlayAnim", "character: text, name: text, forced: flag = false",
+              old("characterPlayAnim", "playAnim",
                                        [](const LuaArgs& a) {
                                          PlayState& p = LuaUtils::game();
                                          std::string who = a.text(0);
@@ -110,14 +112,16 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                                            character->playAnim(anim, a.flag(2));
                                          return Dynamic();
                                        }))
-      .global("luaSpriteMakeGraphic", "tag: text, width: integer, height: integer, color: text", old("luaSpriteMakeGraphic", "makeGraphic",
+      .global("luaSpriteMakeGraphic", "tag: text, width: integer, height: integer, color: text",
+              old("luaSpriteMakeGraphic", "makeGraphic",
                                           [](const LuaArgs& a) {
                                             if (auto* s = scriptSprite(a.text(0)))
                                               s->makeGraphic(a.integer(1), a.integer(2),
                                                              int(backend::CoolUtil::colorFromString(a.text(3))));
                                             return Dynamic();
                                           }))
-      .global("luaSpriteAddAnimationByPrefix", "tag: text, name: text, prefix: text, fps: integer = 24, loop: flag = true", old("luaSpriteAddAnimationByPrefix", "addAnimationByPrefix",
+      .global("luaSpriteAddAnimationByPrefix", "tag: text, name: text, prefix: text, fps: integer = 24, loop: flag = true",
+              old("luaSpriteAddAnimationByPrefix", "addAnimationByPrefix",
                                                    [](const LuaArgs& a) {
                                                      if (auto* s = scriptSprite(a.text(0))) {
                                                        s->animation->addByPrefix(a.text(1), a.text(2), a.integer(3),
@@ -135,7 +139,8 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                     }
                     return Dynamic();
                   }))
-      .global("luaSpritePlayAnimation", "tag: text, name: text, forced: flag = false", old("luaSpritePlayAnimation", "playAnim",
+      .global("luaSpritePlayAnimation", "tag: text, name: text, forced: flag = false",
+              old("luaSpritePlayAnimation", "playAnim",
                                             [](const LuaArgs& a) {
                                               if (auto* s = scriptSprite(a.text(0)))
                                                 s->animation->play(a.text(1), a.flag(2));
@@ -153,7 +158,8 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                         Dynamic(static_cast<runtime::Object*>(LuaUtils::cameraFromString(a.text(1))))}));
                     return Dynamic(true);
                   }))
-      .global("setLuaSpriteScrollFactor", "tag: text, x: number, y: number", old("setLuaSpriteScrollFactor", "setScrollFactor",
+      .global("setLuaSpriteScrollFactor", "tag: text, x: number, y: number",
+              old("setLuaSpriteScrollFactor", "setScrollFactor",
                                               [](const LuaArgs& a) {
                                                 auto* s = scriptSprite(a.text(0));
                                                 if (!s) return Dynamic(false);

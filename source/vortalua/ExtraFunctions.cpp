@@ -318,7 +318,8 @@ void ExtraFunctions::implementText(FunctionTable& table) {
                 });
                 return Dynamic(FlxG::random->floatRange(a.number(0), a.number(1), excluded));
               })
-      .global("getRandomBool", "chance: number = 50", [](const LuaArgs& a) { return Dynamic(FlxG::random->boolChance(a.number(0))); });
+      .global("getRandomBool", "chance: number = 50",
+              [](const LuaArgs& a) { return Dynamic(FlxG::random->boolChance(a.number(0))); });
 }
 
 }  // namespace vortalua

@@ -177,10 +177,14 @@ void LayoutFunctions::implement(FunctionTable& table) {
               })
       .global("getMidpointX", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getMidpoint()->x; }))
       .global("getMidpointY", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getMidpoint()->y; }))
-      .global("getGraphicMidpointX", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->x; }))
-      .global("getGraphicMidpointY", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->y; }))
-      .global("getScreenPositionX", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->x; }))
-      .global("getScreenPositionY", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->y; }));
+      .global("getGraphicMidpointX", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->x; }))
+      .global("getGraphicMidpointY", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->y; }))
+      .global("getScreenPositionX", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->x; }))
+      .global("getScreenPositionY", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->y; }));
 }
 
 }  // namespace vortalua

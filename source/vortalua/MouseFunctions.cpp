@@ -29,9 +29,11 @@ Dynamic color(const std::string& text) {
 
 void MouseFunctions::implement(FunctionTable& table) {
   auto fromText = [](const LuaArgs& a) { return color(a.text(0)); };
-  table.global("mouseClicked", "button: text = \"left\"", [](const LuaArgs& a) { return Dynamic(button(a).justPressed()); })
+  table.global("mouseClicked", "button: text = \"left\"",
+               [](const LuaArgs& a) { return Dynamic(button(a).justPressed()); })
       .global("mousePressed", "button: text = \"left\"", [](const LuaArgs& a) { return Dynamic(button(a).pressed()); })
-      .global("mouseReleased", "button: text = \"left\"", [](const LuaArgs& a) { return Dynamic(button(a).justReleased()); })
+      .global("mouseReleased", "button: text = \"left\"",
+              [](const LuaArgs& a) { return Dynamic(button(a).justReleased()); })
       .global(
           "getMouseX", "camera: text = \"camGame\"",
           [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldX(LuaUtils::cameraFromString(a.text(0)))); })

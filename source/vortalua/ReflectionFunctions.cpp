@@ -89,7 +89,8 @@ Dynamic ReflectionFunctions::callMethodFromObject(const Dynamic& root, const std
 }
 
 void ReflectionFunctions::implement(FunctionTable& table) {
-  table.global("getProperty", "path: text, allowMaps: flag = false", [](const LuaArgs& a) { return LuaUtils::getProperty(a.text(0), a.flag(1)); })
+  table.global("getProperty", "path: text, allowMaps: flag = false",
+               [](const LuaArgs& a) { return LuaUtils::getProperty(a.text(0), a.flag(1)); })
       .global("setProperty", "path: text, value: any, allowMaps: flag = false",
               [](const LuaArgs& a) {
                 LuaUtils::setProperty(a.text(0), a.value(1), a.flag(2));

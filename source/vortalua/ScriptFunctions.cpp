@@ -47,7 +47,9 @@ std::vector<std::string> exclusions(const runtime::ArrayBase* given, bool ignore
 }  // namespace
 
 void ScriptFunctions::implement(FunctionTable& table) {
-  static constexpr const char* kCallOn = "hook: text, args: list = {}, ignoreStops: flag = false, ignoreSelf: flag = true, exclude: list = {}, excludeValues: list = {}";
+  static constexpr const char* kCallOn =
+      "hook: text, args: list = {}, ignoreStops: flag = false, ignoreSelf: flag = true, exclude: list = {}, "
+      "excludeValues: list = {}";
   static constexpr const char* kSetOn = "name: text, value: any, ignoreSelf: flag = false, exclude: list = {}";
   BopkinLua& funk = table.script();
   const std::string self = funk.scriptName;
@@ -129,7 +131,8 @@ void ScriptFunctions::implement(FunctionTable& table) {
                 runtime::ScriptMemory::store("var:" + a.text(0), a.value(1));
                 return a.value(1);
               })
-      .global("getVar", "name: text", [](const LuaArgs& a) { return LuaUtils::game().variables->get(Dynamic(a.text(0))); })
+      .global("getVar", "name: text",
+              [](const LuaArgs& a) { return LuaUtils::game().variables->get(Dynamic(a.text(0))); })
       .global("addLuaScript", "path: text, allowDuplicate: flag = false",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));

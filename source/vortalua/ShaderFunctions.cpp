@@ -92,15 +92,18 @@ void ShaderFunctions::implement(FunctionTable& table) {
   static const Kind kKinds[] = {
       {"getShaderBool", "setShaderBool", "object: text, uniform: text, value: flag = false", &FlxRuntimeShader::getBool,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setBool(n, a.flag(2)); }},
-      {"getShaderBoolArray", "setShaderBoolArray", "object: text, uniform: text, values: list = {}", &FlxRuntimeShader::getBoolArray,
+      {"getShaderBoolArray", "setShaderBoolArray", "object: text, uniform: text, values: list = {}",
+        &FlxRuntimeShader::getBoolArray,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setBoolArray(n, a.listOrEmpty(2)); }},
       {"getShaderInt", "setShaderInt", "object: text, uniform: text, value: integer", &FlxRuntimeShader::getInt,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setInt(n, a.integer(2)); }},
-      {"getShaderIntArray", "setShaderIntArray", "object: text, uniform: text, values: list = {}", &FlxRuntimeShader::getIntArray,
+      {"getShaderIntArray", "setShaderIntArray", "object: text, uniform: text, values: list = {}",
+        &FlxRuntimeShader::getIntArray,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setIntArray(n, a.listOrEmpty(2)); }},
       {"getShaderFloat", "setShaderFloat", "object: text, uniform: text, value: number", &FlxRuntimeShader::getFloat,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setFloat(n, a.number(2)); }},
-      {"getShaderFloatArray", "setShaderFloatArray", "object: text, uniform: text, values: list = {}", &FlxRuntimeShader::getFloatArray,
+      {"getShaderFloatArray", "setShaderFloatArray", "object: text, uniform: text, values: list = {}",
+        &FlxRuntimeShader::getFloatArray,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setFloatArray(n, a.listOrEmpty(2)); }},
   };
   for (const Kind& kind : kKinds)

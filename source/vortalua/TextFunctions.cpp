@@ -74,8 +74,10 @@ void TextFunctions::implement(FunctionTable& table) {
                 runtime::ScriptMemory::storeObject("text:" + tag);
                 return Dynamic();
               })
-      .global("setTextString", "tag: text, text: text", setter("setTextString", [](FlxText& t, const LuaArgs& a) { t.setText(a.text(1)); }))
-      .global("setTextSize", "tag: text, size: integer", setter("setTextSize", [](FlxText& t, const LuaArgs& a) { t.setFontSize(a.integer(1)); }))
+      .global("setTextString", "tag: text, text: text",
+              setter("setTextString", [](FlxText& t, const LuaArgs& a) { t.setText(a.text(1)); }))
+      .global("setTextSize", "tag: text, size: integer",
+              setter("setTextSize", [](FlxText& t, const LuaArgs& a) { t.setFontSize(a.integer(1)); }))
       .global("setTextWidth", "tag: text, width: number",
               setter("setTextWidth", [](FlxText& t, const LuaArgs& a) { t.setFieldWidth(a.number(1)); }))
       .global("setTextBorder", "tag: text, size: integer, color: text", setter("setTextBorder",
@@ -104,10 +106,14 @@ void TextFunctions::implement(FunctionTable& table) {
                                                runtime::StringTools::trim(runtime::String(a.text(1))).view()));
                                            if (wanted == "right" || wanted == "center") t.setAlignment(wanted);
                                          }))
-      .global("getTextString", "tag: text", getter("getTextString", Dynamic(), [](FlxText& t) { return Dynamic(t.getText()); }))
-      .global("getTextSize", "tag: text", getter("getTextSize", Dynamic(-1), [](FlxText& t) { return Dynamic(t.getFontSize()); }))
-      .global("getTextFont", "tag: text", getter("getTextFont", Dynamic(), [](FlxText& t) { return Dynamic(t.getFont()); }))
-      .global("getTextWidth", "tag: text", getter("getTextWidth", Dynamic(0), [](FlxText& t) { return Dynamic(t.getFieldWidth()); }))
+      .global("getTextString", "tag: text",
+              getter("getTextString", Dynamic(), [](FlxText& t) { return Dynamic(t.getText()); }))
+      .global("getTextSize", "tag: text",
+              getter("getTextSize", Dynamic(-1), [](FlxText& t) { return Dynamic(t.getFontSize()); }))
+      .global("getTextFont", "tag: text",
+              getter("getTextFont", Dynamic(), [](FlxText& t) { return Dynamic(t.getFont()); }))
+      .global("getTextWidth", "tag: text",
+              getter("getTextWidth", Dynamic(0), [](FlxText& t) { return Dynamic(t.getFieldWidth()); }))
       .global("addLuaText", "tag: text",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();

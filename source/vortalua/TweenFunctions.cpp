@@ -78,9 +78,12 @@ void noteTween(const LuaArgs& a, const char* field) {
 }  // namespace
 
 void TweenFunctions::implement(FunctionTable& table) {
-  static constexpr const char* kNoteTween = "tag: text, note: integer, value: number, duration: number, ease: text = \"linear\"";
-  static constexpr const char* kOldTween = "tag: text, object: text, value: number, duration: number, ease: text = \"linear\"";
-  static constexpr const char* kZoomTween = "tag: text, camera: text, value: number, duration: number, ease: text = \"linear\"";
+  static constexpr const char* kNoteTween =
+      "tag: text, note: integer, value: number, duration: number, ease: text = \"linear\"";
+  static constexpr const char* kOldTween =
+      "tag: text, object: text, value: number, duration: number, ease: text = \"linear\"";
+  static constexpr const char* kZoomTween =
+      "tag: text, camera: text, value: number, duration: number, ease: text = \"linear\"";
   BopkinLua& funk = table.script();
   auto oldTween = [&funk](const char* field, const char* name) {
     return [&funk, field, name](const LuaArgs& a) {
