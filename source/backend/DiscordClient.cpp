@@ -239,11 +239,13 @@ void DiscordClient::loadModRPC() {
 void DiscordClient::addLuaCallbacks(vortalua::FunctionTable& table) {
   table
       .global("changeDiscordPresence",
+              "details: text, state: text = none, smallImageKey: text = none, hasStartTimestamp: flag = false, "
+              "endTimestamp: number = 0",
               [](const vortalua::LuaArgs& a) {
-                changePresence(a.text(0), a.textValue(1), a.textValue(2), a.flag(3, false), a.number(4));
+                changePresence(a.text(0), a.textValue(1), a.textValue(2), a.flag(3), a.number(4));
                 return Dynamic();
               })
-      .global("changeDiscordClientID", [](const vortalua::LuaArgs& a) {
+      .global("changeDiscordClientID", "id: text = the game's", [](const vortalua::LuaArgs& a) {
         const std::string id = a.text(0);
         set_clientID(id.empty() ? _defaultID : id);
         return Dynamic();

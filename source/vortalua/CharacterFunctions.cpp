@@ -36,7 +36,7 @@ int colorOf(const LuaArgs& a, size_t i) { return int(backend::CoolUtil::colorFro
 
 void CharacterFunctions::implement(FunctionTable& table) {
   table
-      .global("addCharacterToList",
+      .global("addCharacterToList", "name: text, type: text = \"boyfriend\"",
               [](const LuaArgs& a) {
                 const std::string type = runtime::StringTools::lower(a.text(1));
                 LuaUtils::game().addCharacterToList(a.text(0), type == "dad"                          ? 1
@@ -44,22 +44,22 @@ void CharacterFunctions::implement(FunctionTable& table) {
                                                                                                       : 0);
                 return Dynamic();
               })
-      .global("precacheImage",
+      .global("precacheImage", "name: text, allowGPU: flag = true",
               [](const LuaArgs& a) {
-                backend::Paths::image(a.text(0), {}, a.flag(1, true));
+                backend::Paths::image(a.text(0), {}, a.flag(1));
                 return Dynamic();
               })
-      .global("precacheSound",
+      .global("precacheSound", "name: text",
               [](const LuaArgs& a) {
                 backend::Paths::sound(a.text(0));
                 return Dynamic();
               })
-      .global("precacheMusic",
+      .global("precacheMusic", "name: text",
               [](const LuaArgs& a) {
                 backend::Paths::music(a.text(0));
                 return Dynamic();
               })
-      .global("characterDance",
+      .global("characterDance", "character: text",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
                 const std::string who = runtime::StringTools::lower(a.text(0));
@@ -69,45 +69,45 @@ void CharacterFunctions::implement(FunctionTable& table) {
                 if (c) c->dance();
                 return Dynamic();
               })
-      .global("getCharacterX", [](const LuaArgs& a) { return Dynamic(groupOf(a.text(0))->x); })
-      .global("setCharacterX",
+      .global("getCharacterX", "character: text", [](const LuaArgs& a) { return Dynamic(groupOf(a.text(0))->x); })
+      .global("setCharacterX", "character: text, value: number",
               [](const LuaArgs& a) {
                 groupOf(a.text(0))->setX(a.number(1));
                 return Dynamic();
               })
-      .global("getCharacterY", [](const LuaArgs& a) { return Dynamic(groupOf(a.text(0))->y); })
-      .global("setCharacterY",
+      .global("getCharacterY", "character: text", [](const LuaArgs& a) { return Dynamic(groupOf(a.text(0))->y); })
+      .global("setCharacterY", "character: text, value: number",
               [](const LuaArgs& a) {
                 groupOf(a.text(0))->setY(a.number(1));
                 return Dynamic();
               })
-      .global("cameraSetTarget",
+      .global("cameraSetTarget", "target: text",
               [](const LuaArgs& a) {
                 const bool isDad = a.text(0) == "dad";
                 LuaUtils::game().moveCamera(isDad);
                 return Dynamic(isDad);
               })
-      .global("cameraShake",
+      .global("cameraShake", "camera: text, intensity: number, duration: number",
               [](const LuaArgs& a) {
                 LuaUtils::cameraFromString(a.text(0))->shake(a.number(1), a.number(2));
                 return Dynamic();
               })
-      .global("cameraFlash",
+      .global("cameraFlash", "camera: text, color: text, duration: number, force: flag = false",
               [](const LuaArgs& a) {
-                LuaUtils::cameraFromString(a.text(0))->flash(colorOf(a, 1), a.number(2), {}, a.flag(3, false));
+                LuaUtils::cameraFromString(a.text(0))->flash(colorOf(a, 1), a.number(2), {}, a.flag(3));
                 return Dynamic();
               })
-      .global("cameraFade",
+      .global("cameraFade", "camera: text, color: text, duration: number, force: flag = false",
               [](const LuaArgs& a) {
-                LuaUtils::cameraFromString(a.text(0))->fade(colorOf(a, 1), a.number(2), false, {}, a.flag(3, false));
+                LuaUtils::cameraFromString(a.text(0))->fade(colorOf(a, 1), a.number(2), false, {}, a.flag(3));
                 return Dynamic();
               })
-      .global("setHealthBarColors",
+      .global("setHealthBarColors", "left: text, right: text",
               [](const LuaArgs& a) {
                 if (auto& bar = LuaUtils::game().healthBar) bar->setColors(colorOf(a, 0), colorOf(a, 1));
                 return Dynamic();
               })
-      .global("setTimeBarColors", [](const LuaArgs& a) {
+      .global("setTimeBarColors", "left: text, right: text", [](const LuaArgs& a) {
         if (auto& bar = LuaUtils::game().timeBar) bar->setColors(colorOf(a, 0), colorOf(a, 1));
         return Dynamic();
       });

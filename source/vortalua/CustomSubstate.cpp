@@ -68,11 +68,11 @@ void CustomSubstate::destroy() {
 
 void CustomSubstate::implement(FunctionTable& table) {
   table
-      .global("openCustomSubstate",
+      .global("openCustomSubstate", "name: text, pauseGame: flag = false",
               [](const LuaArgs& a) {
                 PlayState* p = PlayState::instance;
                 if (!p) return Dynamic();
-                if (a.flag(1, false)) {
+                if (a.flag(1)) {
                   if (auto* cam = flixel::FlxG::camera()) cam->followLerp = 0;
                   p->persistentUpdate = false;
                   p->persistentDraw = true;
@@ -88,21 +88,21 @@ void CustomSubstate::implement(FunctionTable& table) {
                 p->setOnHScript("customSubstateName", Dynamic(overlay));
                 return Dynamic();
               })
-      .global("closeCustomSubstate",
+      .global("closeCustomSubstate", "",
               [](const LuaArgs&) {
                 if (!instance || !PlayState::instance) return Dynamic(false);
                 PlayState::instance->closeSubState();
                 instance = nullptr;
                 return Dynamic(true);
               })
-      .global("insertToCustomSubstate", [](const LuaArgs& a) {
+      .global("insertToCustomSubstate", "tag: text, position: integer = -1", [](const LuaArgs& a) {
         PlayState* p = PlayState::instance;
         if (!instance || !p) return Dynamic(false);
         Dynamic tag(a.text(0));
         flixel::FlxObject* object = p->variables->get(tag).as<flixel::FlxObject>();
         if (!object) object = p->modchartSprites->get(tag).as<flixel::FlxObject>();
         if (!object) return Dynamic(false);
-        const int pos = a.integer(1, -1);
+        const int pos = a.integer(1);
         if (pos < 0 || pos > instance->length())
           instance->add(object);
         else

@@ -77,13 +77,14 @@ flixel::sound::FlxSound& music(const char* function) {
 
 void DeprecatedFunctions::implement(FunctionTable& table) {
   table
-      .global("addAnimationByIndicesLoop",
+      .global("addAnimationByIndicesLoop", "object: text, name: text, prefix: text, indices: text, fps: integer = 24",
               old("addAnimationByIndicesLoop", "addAnimationByIndices",
                   [](const LuaArgs& a) {
                     return Dynamic(LuaUtils::addAnimByIndices(a.text(0), a.text(1), a.text(2), a.textValue(3),
-                                                              a.integer(4, 24), true));
+                                                              a.integer(4), true));
                   }))
-      .global("objectPlayAnimation", old("objectPlayAnimation", "playAnim",
+      .global("objectPlayAnimation", "object: text, name: text, forced: flag = false, frame: integer = 0",
+              old("objectPlayAnimation", "playAnim",
                                          [](const LuaArgs& a) {
                                            const std::string name = a.text(0);
                                            auto* sprite =
@@ -92,10 +93,11 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                                              if (runtime::Object* target = LuaUtils::getTargetInstance().asObject())
                                                sprite = target->getField(name).as<flixel::FlxSprite>();
                                            if (!sprite) return Dynamic(false);
-                                           sprite->animation->play(a.text(1), a.flag(2, false), false, a.integer(3));
+                                           sprite->animation->play(a.text(1), a.flag(2), false, a.integer(3));
                                            return Dynamic(true);
                                          }))
-      .global("characterPlayAnim", old("characterPlayAnim", "playAnim",
+      .global("characterPlayAnim", "character: text, name: text, forced: flag = false",
+              old("characterPlayAnim", "playAnim",
                                        [](const LuaArgs& a) {
                                          PlayState& p = LuaUtils::game();
                                          std::string who = a.text(0);
@@ -107,41 +109,44 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                                                                              : p.boyfriend.get();
                                          const std::string anim = a.text(1);
                                          if (character && character->animOffsets->exists(Dynamic(anim)))
-                                           character->playAnim(anim, a.flag(2, false));
+                                           character->playAnim(anim, a.flag(2));
                                          return Dynamic();
                                        }))
-      .global("luaSpriteMakeGraphic", old("luaSpriteMakeGraphic", "makeGraphic",
+      .global("luaSpriteMakeGraphic", "tag: text, width: integer, height: integer, color: text",
+              old("luaSpriteMakeGraphic", "makeGraphic",
                                           [](const LuaArgs& a) {
                                             if (auto* s = scriptSprite(a.text(0)))
                                               s->makeGraphic(a.integer(1), a.integer(2),
                                                              int(backend::CoolUtil::colorFromString(a.text(3))));
                                             return Dynamic();
                                           }))
-      .global("luaSpriteAddAnimationByPrefix", old("luaSpriteAddAnimationByPrefix", "addAnimationByPrefix",
+      .global("luaSpriteAddAnimationByPrefix", "tag: text, name: text, prefix: text, fps: integer = 24, loop: flag = true",
+              old("luaSpriteAddAnimationByPrefix", "addAnimationByPrefix",
                                                    [](const LuaArgs& a) {
                                                      if (auto* s = scriptSprite(a.text(0))) {
-                                                       s->animation->addByPrefix(a.text(1), a.text(2), a.integer(3, 24),
-                                                                                 a.flag(4, true));
+                                                       s->animation->addByPrefix(a.text(1), a.text(2), a.integer(3),
+                                                                                 a.flag(4));
                                                        playIfIdle(*s, a.text(1));
                                                      }
                                                      return Dynamic();
                                                    }))
-      .global("luaSpriteAddAnimationByIndices",
+      .global("luaSpriteAddAnimationByIndices", "tag: text, name: text, prefix: text, indices: text, fps: integer = 24",
               old("luaSpriteAddAnimationByIndices", "addAnimationByIndices",
                   [](const LuaArgs& a) {
                     if (auto* s = scriptSprite(a.text(0))) {
-                      s->animation->addByIndices(a.text(1), a.text(2), indices(a.text(3)), "", a.integer(4, 24), false);
+                      s->animation->addByIndices(a.text(1), a.text(2), indices(a.text(3)), "", a.integer(4), false);
                       playIfIdle(*s, a.text(1));
                     }
                     return Dynamic();
                   }))
-      .global("luaSpritePlayAnimation", old("luaSpritePlayAnimation", "playAnim",
+      .global("luaSpritePlayAnimation", "tag: text, name: text, forced: flag = false",
+              old("luaSpritePlayAnimation", "playAnim",
                                             [](const LuaArgs& a) {
                                               if (auto* s = scriptSprite(a.text(0)))
-                                                s->animation->play(a.text(1), a.flag(2, false));
+                                                s->animation->play(a.text(1), a.flag(2));
                                               return Dynamic();
                                             }))
-      .global("setLuaSpriteCamera",
+      .global("setLuaSpriteCamera", "tag: text, camera: text",
               old("setLuaSpriteCamera", "setObjectCamera",
                   [](const LuaArgs& a) {
                     auto* s = scriptSprite(a.text(0));
@@ -153,14 +158,15 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                         Dynamic(static_cast<runtime::Object*>(LuaUtils::cameraFromString(a.text(1))))}));
                     return Dynamic(true);
                   }))
-      .global("setLuaSpriteScrollFactor", old("setLuaSpriteScrollFactor", "setScrollFactor",
+      .global("setLuaSpriteScrollFactor", "tag: text, x: number, y: number",
+              old("setLuaSpriteScrollFactor", "setScrollFactor",
                                               [](const LuaArgs& a) {
                                                 auto* s = scriptSprite(a.text(0));
                                                 if (!s) return Dynamic(false);
                                                 s->scrollFactor->set(a.number(1), a.number(2));
                                                 return Dynamic(true);
                                               }))
-      .global("scaleLuaSprite", old("scaleLuaSprite", "scaleObject",
+      .global("scaleLuaSprite", "tag: text, x: number, y: number", old("scaleLuaSprite", "scaleObject",
                                     [](const LuaArgs& a) {
                                       auto* s = scriptSprite(a.text(0));
                                       if (!s) return Dynamic(false);
@@ -168,7 +174,7 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                                       s->updateHitbox();
                                       return Dynamic(true);
                                     }))
-      .global("getPropertyLuaSprite",
+      .global("getPropertyLuaSprite", "tag: text, path: text",
               old("getPropertyLuaSprite", "getProperty",
                   [](const LuaArgs& a) {
                     auto* s = scriptSprite(a.text(0));
@@ -177,7 +183,7 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                     runtime::Object* holder = holderOf(*s, parts).asObject();
                     return holder && holder->hasField(parts.back()) ? holder->getField(parts.back()) : Dynamic();
                   }))
-      .global("setPropertyLuaSprite", old("setPropertyLuaSprite", "setProperty",
+      .global("setPropertyLuaSprite", "tag: text, path: text, value: any", old("setPropertyLuaSprite", "setProperty",
                                           [](const LuaArgs& a) {
                                             auto* s = scriptSprite(a.text(0));
                                             if (!s) {
@@ -191,14 +197,14 @@ void DeprecatedFunctions::implement(FunctionTable& table) {
                                             return Dynamic(true);
                                           }))
       // The two music functions start their fade first and warn after it.
-      .global("musicFadeIn",
+      .global("musicFadeIn", "duration: number, from: number = 0, to: number = 1",
               [](const LuaArgs& a) {
-                music("musicFadeIn").fadeIn(a.number(0), a.number(1, 0), a.number(2, 1));
+                music("musicFadeIn").fadeIn(a.number(0), a.number(1), a.number(2));
                 warn("musicFadeIn", "soundFadeIn", ".");
                 return Dynamic();
               })
-      .global("musicFadeOut", [](const LuaArgs& a) {
-        music("musicFadeOut").fadeOut(a.number(0), a.number(1, 0));
+      .global("musicFadeOut", "duration: number, to: number = 0", [](const LuaArgs& a) {
+        music("musicFadeOut").fadeOut(a.number(0), a.number(1));
         warn("musicFadeOut", "soundFadeOut", ".");
         return Dynamic();
       });

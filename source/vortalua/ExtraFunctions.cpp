@@ -116,40 +116,40 @@ void ExtraFunctions::implementInput(FunctionTable& table) {
       {"JustPressed", FlxInput::JUST_PRESSED}, {"Pressed", FlxInput::PRESSED}, {"Released", FlxInput::JUST_RELEASED}};
   // The registration order is keyboard, any gamepad, sticks, one gamepad, actions.
   for (const auto& [suffix, status] : kStates)
-    table.global(("keyboard" + std::string(suffix)).c_str(),
+    table.global(("keyboard" + std::string(suffix)).c_str(), "key: text",
                  [status = status](const LuaArgs& a) { return keys(status)->getField(a.text(0)); });
   for (const auto& [suffix, status] : kStates)
-    table.global(("anyGamepad" + std::string(suffix)).c_str(), [status = status](const LuaArgs& a) {
+    table.global(("anyGamepad" + std::string(suffix)).c_str(), "button: text", [status = status](const LuaArgs& a) {
       const int id = flixel::input::gamepad::FlxGamepadInputID::fromString(upper(a.text(0)));
       return Dynamic(FlxG::gamepads->anyHasState(id, status));
     });
   using flixel::input::gamepad::FlxGamepadInputID;
   auto stick = [](const LuaArgs& a) {
-    return a.flag(1, true) ? FlxGamepadInputID::LEFT_ANALOG_STICK : FlxGamepadInputID::RIGHT_ANALOG_STICK;
+    return a.flag(1) ? FlxGamepadInputID::LEFT_ANALOG_STICK : FlxGamepadInputID::RIGHT_ANALOG_STICK;
   };
   table
-      .global("gamepadAnalogX",
+      .global("gamepadAnalogX", "gamepad: integer, leftStick: flag = true",
               [stick](const LuaArgs& a) {
                 FlxGamepad* pad = gamepadAt(a.integer(0));
                 return Dynamic(pad ? pad->getXAxis(stick(a)) : 0.0);
               })
-      .global("gamepadAnalogY", [stick](const LuaArgs& a) {
+      .global("gamepadAnalogY", "gamepad: integer, leftStick: flag = true", [stick](const LuaArgs& a) {
         FlxGamepad* pad = gamepadAt(a.integer(0));
         return Dynamic(pad ? pad->getYAxisRaw(stick(a)) : 0.0);
       });
   for (const auto& [suffix, status] : kStates)
-    table.global(("gamepad" + std::string(suffix)).c_str(), [status = status](const LuaArgs& a) {
+    table.global(("gamepad" + std::string(suffix)).c_str(), "gamepad: integer, button: text", [status = status](const LuaArgs& a) {
       FlxGamepad* pad = gamepadAt(a.integer(0));
       return Dynamic(pad && buttons(*pad, status)->getField(a.text(1)) == Dynamic(true));
     });
   for (const auto& [suffix, status] : kStates)
-    table.global(("key" + std::string(suffix)).c_str(),
+    table.global(("key" + std::string(suffix)).c_str(), "action: text",
                  [status = status](const LuaArgs& a) { return Dynamic(action(a.text(0), status)); });
 }
 
 void ExtraFunctions::implementSaves(FunctionTable& table) {
   table
-      .global("initSaveData",
+      .global("initSaveData", "name: text, folder: text = \"vortaenginemods\"",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 auto& saves = LuaUtils::game().modchartSaves;
@@ -159,7 +159,7 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                 }
                 // A script's save keeps to a folder of its own below the game's saves:
                 // a name or folder that could reach another file is refused whole.
-                const std::string folder = a.text(1, std::string(flixel::util::FlxSave::kScriptFolder));
+                const std::string folder = a.text(1);
                 if (!flixel::util::FlxSave::scriptNameAllowed(name)) {
                   BopkinLua::luaTrace("initSaveData: Save name not allowed: " + name, {.color = FlxColor::RED});
                   return Dynamic();
@@ -173,7 +173,7 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                 saves->set(Dynamic(name), Dynamic(save));
                 return Dynamic();
               })
-      .global("flushSaveData",
+      .global("flushSaveData", "name: text",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 if (auto* save = openSave(name))
@@ -182,7 +182,7 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                   BopkinLua::luaTrace("flushSaveData: Save file not initialized: " + name, {.color = FlxColor::RED});
                 return Dynamic();
               })
-      .global("getDataFromSave",
+      .global("getDataFromSave", "name: text, field: text, default: any = nil",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 auto* save = openSave(name);
@@ -194,7 +194,7 @@ void ExtraFunctions::implementSaves(FunctionTable& table) {
                 const std::string field = a.text(1);
                 return data && data->hasField(field) ? data->getField(field) : a.value(2);
               })
-      .global("setDataFromSave", [](const LuaArgs& a) {
+      .global("setDataFromSave", "name: text, field: text, value: any", [](const LuaArgs& a) {
         const std::string name = a.text(0);
         auto* save = openSave(name);
         if (!save) {
@@ -213,23 +213,23 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
   using backend::GameFiles;
   namespace fs = std::filesystem;
   table
-      .global("checkFileExists",
+      .global("checkFileExists", "path: text, absolute: flag = false",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 auto there = [](const std::string& path) {
                   auto real = ScriptFiles::readable(path, "checkFileExists");
                   return real && GameFiles::exists(real->string());
                 };
-                if (a.flag(1, false)) return Dynamic(there(name));
+                if (a.flag(1)) return Dynamic(there(name));
                 const std::string modded = backend::Paths::modFolders(name);
                 if (!modded.empty() && GameFiles::exists(modded)) return Dynamic(there(modded));
                 return Dynamic(GameFiles::exists(ScriptFiles::withoutLibrary(backend::Paths::getPath(name))));
               })
-      .global("saveFile",
+      .global("saveFile", "path: text, content: text, absolute: flag = false",
               [](const LuaArgs& a) {
                 const std::string path = a.text(0);
                 std::string why;
-                auto target = ScriptFiles::writable(a.flag(2, false) ? path : "mods/" + path, why);
+                auto target = ScriptFiles::writable(a.flag(2) ? path : "mods/" + path, why);
                 // A file goes into a folder that is there; none is made for it.
                 if (target) try {
                     runtime::sys::ScriptWrite::replace(*target, path, a.text(1), "saveFile");
@@ -245,11 +245,11 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
                 BopkinLua::luaTrace("saveFile: Error trying to save " + path + ": " + why, {.color = FlxColor::RED});
                 return Dynamic(false);
               })
-      .global("deleteFile",
+      .global("deleteFile", "path: text, ignoreModFolders: flag = false",
               [](const LuaArgs& a) {
                 const std::string path = a.text(0);
                 std::string found;
-                if (!a.flag(1, false) && GameFiles::exists(backend::Paths::modFolders(path)))
+                if (!a.flag(1) && GameFiles::exists(backend::Paths::modFolders(path)))
                   found = backend::Paths::modFolders(path);
                 else if (std::string asset = ScriptFiles::withoutLibrary(backend::Paths::getPath(path));
                          GameFiles::exists(asset))
@@ -265,14 +265,14 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
                                     {.color = FlxColor::RED});
                 return Dynamic(false);
               })
-      .global("getTextFromFile",
+      .global("getTextFromFile", "path: text, ignoreModFolders: flag = false",
               [](const LuaArgs& a) {
                 // What the game reads for the script is the script's memory.
                 runtime::WorkBudget::ForScript forScript;
-                auto text = backend::Paths::getTextFromFile(a.text(0), a.flag(1, false), "getTextFromFile");
+                auto text = backend::Paths::getTextFromFile(a.text(0), a.flag(1), "getTextFromFile");
                 return text ? Dynamic(*text) : Dynamic();
               })
-      .global("directoryFileList", [](const LuaArgs& a) {
+      .global("directoryFileList", "folder: text", [](const LuaArgs& a) {
         const std::string folder = a.text(0);
         runtime::WorkBudget::ForScript forScript;
         auto list = runtime::make<runtime::Array>();
@@ -290,11 +290,11 @@ void ExtraFunctions::implementFiles(FunctionTable& table) {
 
 void ExtraFunctions::implementText(FunctionTable& table) {
   table
-      .global("stringStartsWith",
+      .global("stringStartsWith", "text: text, start: text",
               [](const LuaArgs& a) { return Dynamic(runtime::StringTools::startsWith(a.text(0), a.text(1))); })
-      .global("stringEndsWith",
+      .global("stringEndsWith", "text: text, end: text",
               [](const LuaArgs& a) { return Dynamic(runtime::StringTools::endsWith(a.text(0), a.text(1))); })
-      .global("stringSplit",
+      .global("stringSplit", "text: text, separator: text",
               [](const LuaArgs& a) {
                 runtime::WorkBudget::ForScript forScript;
                 auto list = runtime::make<runtime::Array>();
@@ -302,23 +302,24 @@ void ExtraFunctions::implementText(FunctionTable& table) {
                   list->items.push_back(Dynamic(piece));
                 return Dynamic(list);
               })
-      .global("stringTrim",
+      .global("stringTrim", "text: text",
               [](const LuaArgs& a) { return Dynamic(runtime::StringTools::trim(runtime::String(a.text(0)))); })
-      .global("getRandomInt",
+      .global("getRandomInt", "min: integer = 0, max: integer = 2147483647, exclude: text = \"\"",
               [](const LuaArgs& a) {
                 auto excluded = exclusions(a.text(2), [](std::string_view t) { return runtime::Std::parseInt(t); });
                 // The engine's draw gives the lower bound when nothing is left to draw.
-                return Dynamic(FlxG::random->intRange(a.integer(0), a.integer(1, 0x7FFFFFFF), excluded));
+                return Dynamic(FlxG::random->intRange(a.integer(0), a.integer(1), excluded));
               })
-      .global("getRandomFloat",
+      .global("getRandomFloat", "min: number = 0, max: number = 1, exclude: text = \"\"",
               [](const LuaArgs& a) {
                 auto excluded = exclusions(a.text(2), [](std::string_view t) {
                   double v = runtime::Std::parseFloat(t);
                   return std::isnan(v) ? std::optional<double>() : std::optional<double>(v);
                 });
-                return Dynamic(FlxG::random->floatRange(a.number(0), a.number(1, 1), excluded));
+                return Dynamic(FlxG::random->floatRange(a.number(0), a.number(1), excluded));
               })
-      .global("getRandomBool", [](const LuaArgs& a) { return Dynamic(FlxG::random->boolChance(a.number(0, 50))); });
+      .global("getRandomBool", "chance: number = 50",
+              [](const LuaArgs& a) { return Dynamic(FlxG::random->boolChance(a.number(0))); });
 }
 
 }  // namespace vortalua

@@ -321,7 +321,7 @@ void HScript::implement(FunctionTable& table) {
   // script outlives them by.
   BopkinLua* lua = &funk;
   table
-      .local("runHaxeCode",
+      .local("runHaxeCode", "code: text, values: table = {}, function: text = none, args: list = {}",
              [lua](const LuaArgs& a) {
                // Parsing is bounded by the budget too, but a text this long is refused unread.
                if (a.text(0).size() > kMaxCodeBytes) {
@@ -342,7 +342,7 @@ void HScript::implement(FunctionTable& table) {
                if (!record) return script->returnValue;
                return plainValue(record->returnValue) ? record->returnValue : Dynamic();
              })
-      .local("runHaxeFunction",
+      .local("runHaxeFunction", "function: text, args: list = {}",
              [lua](const LuaArgs& a) {
                Ref<HScript> script(lua->hscript.as<HScript>());
                if (!script) throw runtime::ScriptError("runHaxeFunction: this script has no interpreted code yet");
@@ -356,7 +356,7 @@ void HScript::implement(FunctionTable& table) {
                      {.color = FlxColor::RED});
                return Dynamic();
              })
-      .local("addHaxeLibrary", [lua](const LuaArgs& a) {
+      .local("addHaxeLibrary", "name: text, package: text = \"\"", [lua](const LuaArgs& a) {
         const std::string package = a.text(1);
         const std::string name = a.text(0);
         Dynamic cls = classOf(name, package);

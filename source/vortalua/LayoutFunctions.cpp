@@ -58,7 +58,7 @@ FunctionTable::Body pointOf(Read read) {
 
 void LayoutFunctions::implement(FunctionTable& table) {
   table
-      .global("getObjectOrder",
+      .global("getObjectOrder", "object: text",
               [](const LuaArgs& a) {
                 auto* object = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxBasic>();
                 if (!object) {
@@ -69,7 +69,7 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 auto* group = container();
                 return Dynamic(group ? group->indexOf(object) : -1);
               })
-      .global("setObjectOrder",
+      .global("setObjectOrder", "object: text, position: integer",
               [](const LuaArgs& a) {
                 auto* object = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxBasic>();
                 auto* group = container();
@@ -83,38 +83,38 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 group->insert(std::clamp(a.integer(1), 0, group->length()), object);
                 return Dynamic();
               })
-      .global("setScrollFactor",
+      .global("setScrollFactor", "object: text, x: number, y: number",
               [](const LuaArgs& a) {
                 if (auto* object = tagThenMember(a.text(0), false).as<flixel::FlxObject>())
                   object->scrollFactor->set(a.number(1), a.number(2));
                 return Dynamic();
               })
-      .global("setGraphicSize",
+      .global("setGraphicSize", "object: text, width: integer, height: integer = 0, updateHitbox: flag = true",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 if (auto* s = spriteOrTrace(tagThenPath(name), "setGraphicSize: Couldnt find object: " + name)) {
                   s->setGraphicSize(a.integer(1), a.integer(2));
-                  if (a.flag(3, true)) s->updateHitbox();
+                  if (a.flag(3)) s->updateHitbox();
                 }
                 return Dynamic();
               })
-      .global("scaleObject",
+      .global("scaleObject", "object: text, x: number, y: number, updateHitbox: flag = true",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 if (auto* s = spriteOrTrace(tagThenPath(name), "scaleObject: Couldnt find object: " + name)) {
                   s->scale->set(a.number(1), a.number(2));
-                  if (a.flag(3, true)) s->updateHitbox();
+                  if (a.flag(3)) s->updateHitbox();
                 }
                 return Dynamic();
               })
-      .global("updateHitbox",
+      .global("updateHitbox", "object: text",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 if (auto* s = spriteOrTrace(tagThenMember(name, true), "updateHitbox: Couldnt find object: " + name))
                   s->updateHitbox();
                 return Dynamic();
               })
-      .global("updateHitboxFromGroup",
+      .global("updateHitboxFromGroup", "group: text, index: integer",
               [](const LuaArgs& a) {
                 Dynamic target = LuaUtils::getTargetInstance();
                 Dynamic group = target.asObject() ? target.asObject()->getField(a.text(0)) : Dynamic();
@@ -129,7 +129,7 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 element.call("updateHitbox", {});
                 return Dynamic();
               })
-      .global("setObjectCamera",
+      .global("setObjectCamera", "object: text, camera: text = \"camGame\"",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 auto* s = spriteOrTrace(tagThenPath(name), "setObjectCamera: Object " + name + " doesn't exist!");
@@ -138,7 +138,7 @@ void LayoutFunctions::implement(FunctionTable& table) {
                     std::vector<Dynamic>{Dynamic(LuaUtils::cameraFromString(a.text(1)))}));
                 return Dynamic(true);
               })
-      .global("setBlendMode",
+      .global("setBlendMode", "object: text, blend: text = \"normal\"",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 auto* s = spriteOrTrace(tagThenPath(name), "setBlendMode: Object " + name + " doesn't exist!");
@@ -146,12 +146,12 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 s->blend = LuaUtils::blendModeFromString(a.text(1));
                 return Dynamic(true);
               })
-      .global("screenCenter",
+      .global("screenCenter", "object: text, axis: text = \"xy\"",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 auto* s = spriteOrTrace(tagThenPath(name), "screenCenter: Object " + name + " doesn't exist!");
                 if (!s) return Dynamic();
-                std::string pos = a.text(1, "xy");
+                std::string pos = a.text(1);
                 pos.erase(0, pos.find_first_not_of(" \t\r\n"));
                 pos.erase(pos.find_last_not_of(" \t\r\n") + 1);
                 std::transform(pos.begin(), pos.end(), pos.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -159,13 +159,13 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 if (pos != "x") s->y = (flixel::FlxG::height - s->getHeight()) * 0.5;
                 return Dynamic();
               })
-      .global("objectsOverlap",
+      .global("objectsOverlap", "a: text, b: text",
               [](const LuaArgs& a) {
                 auto* first = tagThenMember(a.text(0), true).as<flixel::FlxBasic>();
                 auto* second = tagThenMember(a.text(1), true).as<flixel::FlxBasic>();
                 return Dynamic(first && second && flixel::FlxG::overlap(first, second));
               })
-      .global("getPixelColor",
+      .global("getPixelColor", "object: text, x: integer, y: integer",
               [](const LuaArgs& a) {
                 auto* s = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxSprite>();
                 auto* graphic = s ? s->getGraphic() : nullptr;
@@ -175,12 +175,16 @@ void LayoutFunctions::implement(FunctionTable& table) {
                 if (x < 0 || y < 0 || x >= graphic->width() || y >= graphic->height()) return Dynamic(int(0xFF000000));
                 return Dynamic(static_cast<int>(graphic->bitmap->getPixel32(x, y)));
               })
-      .global("getMidpointX", pointOf([](flixel::FlxSprite& s) { return s.getMidpoint()->x; }))
-      .global("getMidpointY", pointOf([](flixel::FlxSprite& s) { return s.getMidpoint()->y; }))
-      .global("getGraphicMidpointX", pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->x; }))
-      .global("getGraphicMidpointY", pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->y; }))
-      .global("getScreenPositionX", pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->x; }))
-      .global("getScreenPositionY", pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->y; }));
+      .global("getMidpointX", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getMidpoint()->x; }))
+      .global("getMidpointY", "object: text", pointOf([](flixel::FlxSprite& s) { return s.getMidpoint()->y; }))
+      .global("getGraphicMidpointX", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->x; }))
+      .global("getGraphicMidpointY", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getGraphicMidpoint()->y; }))
+      .global("getScreenPositionX", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->x; }))
+      .global("getScreenPositionY", "object: text",
+              pointOf([](flixel::FlxSprite& s) { return s.getScreenPosition()->y; }));
 }
 
 }  // namespace vortalua

@@ -29,19 +29,21 @@ Dynamic color(const std::string& text) {
 
 void MouseFunctions::implement(FunctionTable& table) {
   auto fromText = [](const LuaArgs& a) { return color(a.text(0)); };
-  table.global("mouseClicked", [](const LuaArgs& a) { return Dynamic(button(a).justPressed()); })
-      .global("mousePressed", [](const LuaArgs& a) { return Dynamic(button(a).pressed()); })
-      .global("mouseReleased", [](const LuaArgs& a) { return Dynamic(button(a).justReleased()); })
+  table.global("mouseClicked", "button: text = \"left\"",
+               [](const LuaArgs& a) { return Dynamic(button(a).justPressed()); })
+      .global("mousePressed", "button: text = \"left\"", [](const LuaArgs& a) { return Dynamic(button(a).pressed()); })
+      .global("mouseReleased", "button: text = \"left\"",
+              [](const LuaArgs& a) { return Dynamic(button(a).justReleased()); })
       .global(
-          "getMouseX",
+          "getMouseX", "camera: text = \"camGame\"",
           [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldX(LuaUtils::cameraFromString(a.text(0)))); })
       .global(
-          "getMouseY",
+          "getMouseY", "camera: text = \"camGame\"",
           [](const LuaArgs& a) { return Dynamic(flixel::FlxG::mouse->worldY(LuaUtils::cameraFromString(a.text(0)))); })
-      .global("FlxColor", fromText)
-      .global("getColorFromName", fromText)
-      .global("getColorFromString", fromText)
-      .global("getColorFromHex", [](const LuaArgs& a) { return color("#" + a.text(0)); });
+      .global("FlxColor", "text: text", fromText)
+      .global("getColorFromName", "text: text", fromText)
+      .global("getColorFromString", "text: text", fromText)
+      .global("getColorFromHex", "hex: text", [](const LuaArgs& a) { return color("#" + a.text(0)); });
 }
 
 }  // namespace vortalua

@@ -89,34 +89,35 @@ Dynamic ReflectionFunctions::callMethodFromObject(const Dynamic& root, const std
 }
 
 void ReflectionFunctions::implement(FunctionTable& table) {
-  table.global("getProperty", [](const LuaArgs& a) { return LuaUtils::getProperty(a.text(0), a.flag(1, false)); })
-      .global("setProperty",
+  table.global("getProperty", "path: text, allowMaps: flag = false",
+               [](const LuaArgs& a) { return LuaUtils::getProperty(a.text(0), a.flag(1)); })
+      .global("setProperty", "path: text, value: any, allowMaps: flag = false",
               [](const LuaArgs& a) {
-                LuaUtils::setProperty(a.text(0), a.value(1), a.flag(2, false));
+                LuaUtils::setProperty(a.text(0), a.value(1), a.flag(2));
                 return Dynamic(true);
               })
-      .global("getPropertyFromClass",
+      .global("getPropertyFromClass", "class: text, path: text, allowMaps: flag = false",
               [](const LuaArgs& a) {
                 Dynamic cls = classNamed(a.text(0), "getPropertyFromClass");
                 if (cls.isNull()) return Dynamic();
-                const bool maps = a.flag(2, false);
+                const bool maps = a.flag(2);
                 auto elements = LuaUtils::split(a.text(1));
                 return LuaUtils::getVarInArray(classHolder(cls, elements, maps), elements.back(), maps);
               })
-      .global("setPropertyFromClass",
+      .global("setPropertyFromClass", "class: text, path: text, value: any, allowMaps: flag = false",
               [](const LuaArgs& a) {
                 Dynamic cls = classNamed(a.text(0), "setPropertyFromClass");
                 if (cls.isNull()) return Dynamic();
-                const bool maps = a.flag(3, false);
+                const bool maps = a.flag(3);
                 auto elements = LuaUtils::split(a.text(1));
                 LuaUtils::setVarInArray(classHolder(cls, elements, maps), elements.back(), a.value(2), maps);
                 return a.value(2);
               })
-      .global("getPropertyFromGroup",
+      .global("getPropertyFromGroup", "group: text, index: integer, path: text, allowMaps: flag = false",
               [](const LuaArgs& a) {
                 const std::string path = a.text(0);
                 const int index = a.integer(1);
-                const bool maps = a.flag(3, false);
+                const bool maps = a.flag(3);
                 Dynamic group = groupNamed(path);
                 Dynamic element;
                 if (auto* g = group.as<flixel::group::FlxGroup>()) {
@@ -134,13 +135,13 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                   return Dynamic();
                 }
                 if (!group.as<flixel::group::FlxGroup>() && a.value(2).isNumber())
-                  if (auto* inner = element.as<runtime::ArrayBase>()) return inner->at(a.integer(2));
+                  if (auto* inner = element.as<runtime::ArrayBase>()) return inner->at(LuaArgs::toInteger(a.value(2)));
                 return LuaUtils::getGroupStuff(element, a.text(2), maps);
               })
-      .global("setPropertyFromGroup",
+      .global("setPropertyFromGroup", "group: text, index: integer, path: text, value: any, allowMaps: flag = false",
               [](const LuaArgs& a) {
                 const int index = a.integer(1);
-                const bool maps = a.flag(4, false);
+                const bool maps = a.flag(4);
                 Dynamic group = groupNamed(a.text(0));
                 Dynamic element;
                 if (auto* g = group.as<flixel::group::FlxGroup>())
@@ -150,7 +151,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 if (element.isNull()) return a.value(3);
                 if (!group.as<flixel::group::FlxGroup>() && a.value(2).isNumber()) {
                   if (auto* inner = element.as<runtime::ArrayBase>()) {
-                    const int at = a.integer(2);
+                    const int at = LuaArgs::toInteger(a.value(2));
                     if (at < 0 || at > inner->length() + (1 << 16)) throw runtime::ScriptError("Index out of bounds");
                     inner->setAt(at, a.value(3));
                   }
@@ -159,12 +160,12 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 LuaUtils::setGroupStuff(element, a.text(2), a.value(3), maps);
                 return a.value(3);
               })
-      .global("removeFromGroup",
+      .global("removeFromGroup", "group: text, index: integer, keep: flag = false",
               [](const LuaArgs& a) {
                 Dynamic target = LuaUtils::getTargetInstance();
                 Dynamic group = target.asObject() ? target.asObject()->getField(a.text(0)) : Dynamic();
                 const int index = a.integer(1);
-                const bool keep = a.flag(2, false);
+                const bool keep = a.flag(2);
                 if (auto* g = group.as<flixel::group::FlxGroup>()) {
                   runtime::Ref<flixel::FlxBasic> element(g->members->at(index).as<flixel::FlxBasic>());
                   if (!element) return Dynamic();
@@ -179,17 +180,17 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 }
                 return Dynamic();
               })
-      .global("callMethod",
+      .global("callMethod", "path: text, args: list = {}",
               [](const LuaArgs& a) {
                 return callMethodFromObject(Dynamic(static_cast<runtime::Object*>(&LuaUtils::game())), a.text(0),
                                             argumentList(a, 1));
               })
-      .global("callMethodFromClass",
+      .global("callMethodFromClass", "class: text, path: text, args: list = {}",
               [](const LuaArgs& a) {
                 Dynamic cls(runtime::ClassValue::find(a.text(0)));
                 return callMethodFromObject(cls, a.text(1), argumentList(a, 2));
               })
-      .global("createInstance",
+      .global("createInstance", "name: text, class: text, args: list = {}",
               [](const LuaArgs& a) {
                 std::string name = trim(a.text(0));
                 name.erase(std::remove(name.begin(), name.end(), '.'), name.end());
@@ -216,7 +217,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
                 p.variables->set(Dynamic(name), made);
                 return Dynamic(true);
               })
-      .global("addInstance", [](const LuaArgs& a) {
+      .global("addInstance", "name: text, front: flag = false", [](const LuaArgs& a) {
         PlayState& p = LuaUtils::game();
         const std::string name = a.text(0);
         if (!p.variables->exists(Dynamic(name))) {
@@ -225,7 +226,7 @@ void ReflectionFunctions::implement(FunctionTable& table) {
         }
         auto* object = p.variables->get(Dynamic(name)).as<flixel::FlxBasic>();
         if (!object) return Dynamic();
-        if (a.flag(1, false)) {
+        if (a.flag(1)) {
           if (auto* target = LuaUtils::getTargetInstance().as<flixel::group::FlxGroup>()) target->add(object);
         } else {
           insertBehindCharacters(object);

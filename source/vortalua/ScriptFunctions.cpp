@@ -47,6 +47,10 @@ std::vector<std::string> exclusions(const runtime::ArrayBase* given, bool ignore
 }  // namespace
 
 void ScriptFunctions::implement(FunctionTable& table) {
+  static constexpr const char* kCallOn =
+      "hook: text, args: list = {}, ignoreStops: flag = false, ignoreSelf: flag = true, exclude: list = {}, "
+      "excludeValues: list = {}";
+  static constexpr const char* kSetOn = "name: text, value: any, ignoreSelf: flag = false, exclude: list = {}";
   BopkinLua& funk = table.script();
   const std::string self = funk.scriptName;
   using SetOn = void (PlayState::*)(const std::string&, const Dynamic&, const std::vector<std::string>&);
@@ -54,34 +58,34 @@ void ScriptFunctions::implement(FunctionTable& table) {
                                         const std::vector<std::string>&, const runtime::Ref<runtime::ArrayBase>&);
   auto setOn = [self](SetOn op) {
     return [self, op](const LuaArgs& a) {
-      (LuaUtils::game().*op)(a.text(0), a.value(1), exclusions(a.list(3), a.flag(2, false), self));
+      (LuaUtils::game().*op)(a.text(0), a.value(1), exclusions(a.list(3), a.flag(2), self));
       return Dynamic();
     };
   };
   auto callOn = [self](CallOn op) {
     return [self, op](const LuaArgs& a) {
       auto* excludeValues = a.list(5);
-      (LuaUtils::game().*op)(a.text(0), a.listOrEmpty(1), a.flag(2, false),
-                             exclusions(a.list(4), a.flag(3, true), self),
+      (LuaUtils::game().*op)(a.text(0), a.listOrEmpty(1), a.flag(2),
+                             exclusions(a.list(4), a.flag(3), self),
                              runtime::Ref<runtime::ArrayBase>(excludeValues));
       return Dynamic(true);
     };
   };
   table
-      .global("getRunningScripts",
+      .global("getRunningScripts", "",
               [](const LuaArgs&) {
                 auto names = runtime::make<runtime::Array>();
                 for (const Dynamic& v : LuaUtils::game().luaArray->items)
                   if (auto* s = v.as<BopkinLua>()) names->items.push_back(Dynamic(s->scriptName));
                 return Dynamic(names);
               })
-      .local("setOnScripts", setOn(&PlayState::setOnScripts))
-      .local("setOnHScript", setOn(&PlayState::setOnHScript))
-      .local("setOnLuas", setOn(&PlayState::setOnLuas))
-      .local("callOnScripts", callOn(&PlayState::callOnScripts))
-      .local("callOnLuas", callOn(&PlayState::callOnLuas))
-      .local("callOnHScript", callOn(&PlayState::callOnHScript))
-      .global("callScript",
+      .local("setOnScripts", kSetOn, setOn(&PlayState::setOnScripts))
+      .local("setOnHScript", kSetOn, setOn(&PlayState::setOnHScript))
+      .local("setOnLuas", kSetOn, setOn(&PlayState::setOnLuas))
+      .local("callOnScripts", kCallOn, callOn(&PlayState::callOnScripts))
+      .local("callOnLuas", kCallOn, callOn(&PlayState::callOnLuas))
+      .local("callOnHScript", kCallOn, callOn(&PlayState::callOnHScript))
+      .global("callScript", "path: text, function: text, args: list = {}",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
                 if (!path) return Dynamic();
@@ -89,7 +93,7 @@ void ScriptFunctions::implement(FunctionTable& table) {
                 if (!scripts.empty()) scripts.front()->call(a.text(1), a.listOrEmpty(2));
                 return Dynamic();
               })
-      .global("getGlobalFromScript",
+      .global("getGlobalFromScript", "path: text, name: text",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
                 if (!path) return Dynamic();
@@ -109,33 +113,34 @@ void ScriptFunctions::implement(FunctionTable& table) {
                 lua_pop(L, 1);
                 return value;
               })
-      .global("setGlobalFromScript",
+      .global("setGlobalFromScript", "path: text, name: text, value: any",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
                 if (!path) return Dynamic();
                 for (auto& s : running(*path)) s->set(a.text(1), a.value(2));
                 return Dynamic();
               })
-      .global("isRunning",
+      .global("isRunning", "path: text",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
                 return Dynamic(path && !running(*path).empty());
               })
-      .global("setVar",
+      .global("setVar", "name: text, value: any",
               [](const LuaArgs& a) {
                 LuaUtils::game().variables->set(Dynamic(a.text(0)), a.value(1));
                 runtime::ScriptMemory::store("var:" + a.text(0), a.value(1));
                 return a.value(1);
               })
-      .global("getVar", [](const LuaArgs& a) { return LuaUtils::game().variables->get(Dynamic(a.text(0))); })
-      .global("addLuaScript",
+      .global("getVar", "name: text",
+              [](const LuaArgs& a) { return LuaUtils::game().variables->get(Dynamic(a.text(0))); })
+      .global("addLuaScript", "path: text, allowDuplicate: flag = false",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
                 if (!path) {
                   BopkinLua::luaTrace("addLuaScript: Script doesn't exist!", {.color = FlxColor::RED});
                   return Dynamic();
                 }
-                if (!a.flag(1, false) && !running(*path).empty()) {
+                if (!a.flag(1) && !running(*path).empty()) {
                   BopkinLua::luaTrace("addLuaScript: The script \"" + *path + "\" is already running!");
                   return Dynamic();
                 }
@@ -145,14 +150,14 @@ void ScriptFunctions::implement(FunctionTable& table) {
                 runtime::make<BopkinLua>(Dynamic(*path));
                 return Dynamic();
               })
-      .global("addHScript",
+      .global("addHScript", "path: text, allowDuplicate: flag = false",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0), ".hx");
                 if (!path) {
                   BopkinLua::luaTrace("addHScript: Script doesn't exist!", {.color = FlxColor::RED});
                   return Dynamic();
                 }
-                if (!a.flag(1, false))
+                if (!a.flag(1))
                   for (const Dynamic& v : LuaUtils::game().hscriptArray->items)
                     if (auto* o = v.asObject(); o && o->getField("origin").toString() == *path) {
                       BopkinLua::luaTrace("addHScript: The script \"" + *path + "\" is already running!");
@@ -161,10 +166,10 @@ void ScriptFunctions::implement(FunctionTable& table) {
                 LuaUtils::game().initHScript(*path);
                 return Dynamic();
               })
-      .global("removeLuaScript",
+      .global("removeLuaScript", "path: text, ignoreCheck: flag = false",
               [](const LuaArgs& a) {
                 auto path = BopkinLua::findScript(a.text(0));
-                if (path && !a.flag(1, false)) {
+                if (path && !a.flag(1)) {
                   auto scripts = running(*path);
                   if (!scripts.empty()) {
                     scripts.front()->stop();
@@ -176,13 +181,13 @@ void ScriptFunctions::implement(FunctionTable& table) {
                                     {.color = FlxColor::RED});
                 return Dynamic(false);
               })
-      .global("debugPrint",
+      .global("debugPrint", "value: any, color: text = \"WHITE\"",
               [](const LuaArgs& a) {
                 LuaUtils::game().addTextToDebug(a.missing(0) ? std::string() : a.value(0).toString(),
-                                                int(backend::CoolUtil::colorFromString(a.text(1, "WHITE"))), true);
+                                                int(backend::CoolUtil::colorFromString(a.text(1))), true);
                 return Dynamic();
               })
-      .local("close", [&funk, self](const LuaArgs&) {
+      .local("close", "", [&funk, self](const LuaArgs&) {
         funk.closed = true;
         runtime::trace("Closing script " + self);
         return Dynamic(true);

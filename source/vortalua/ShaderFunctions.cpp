@@ -58,9 +58,9 @@ void ShaderFunctions::implement(FunctionTable& table) {
   BopkinLua* lua = &table.script();
   table
       .local(
-          "initLuaShader",
-          [lua](const LuaArgs& a) { return Dynamic(shadersOn() && lua->initLuaShader(a.text(0), a.integer(1, 120))); })
-      .local("setSpriteShader",
+          "initLuaShader", "name: text, version: integer = 120",
+          [lua](const LuaArgs& a) { return Dynamic(shadersOn() && lua->initLuaShader(a.text(0), a.integer(1))); })
+      .local("setSpriteShader", "object: text, shader: text",
              [lua](const LuaArgs& a) {
                if (!shadersOn()) return Dynamic(false);
                const std::string name = a.text(1);
@@ -75,7 +75,7 @@ void ShaderFunctions::implement(FunctionTable& table) {
                                                                 text(pair ? pair->at(1) : Dynamic()));
                return Dynamic(true);
              })
-      .global("removeSpriteShader", [](const LuaArgs& a) {
+      .global("removeSpriteShader", "object: text", [](const LuaArgs& a) {
         flixel::FlxSprite* sprite = spriteAt(a.text(0));
         if (!sprite) return Dynamic(false);
         sprite->shader.reset();
@@ -85,36 +85,40 @@ void ShaderFunctions::implement(FunctionTable& table) {
   struct Kind {
     const char* get;
     const char* set;
+    const char* setDeclaration;
     Dynamic (FlxRuntimeShader::*read)(const std::string&);
     void (*write)(FlxRuntimeShader&, const std::string&, const LuaArgs&);
   };
   static const Kind kKinds[] = {
-      {"getShaderBool", "setShaderBool", &FlxRuntimeShader::getBool,
-       [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setBool(n, a.flag(2, false)); }},
-      {"getShaderBoolArray", "setShaderBoolArray", &FlxRuntimeShader::getBoolArray,
+      {"getShaderBool", "setShaderBool", "object: text, uniform: text, value: flag = false", &FlxRuntimeShader::getBool,
+       [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setBool(n, a.flag(2)); }},
+      {"getShaderBoolArray", "setShaderBoolArray", "object: text, uniform: text, values: list = {}",
+        &FlxRuntimeShader::getBoolArray,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setBoolArray(n, a.listOrEmpty(2)); }},
-      {"getShaderInt", "setShaderInt", &FlxRuntimeShader::getInt,
+      {"getShaderInt", "setShaderInt", "object: text, uniform: text, value: integer", &FlxRuntimeShader::getInt,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setInt(n, a.integer(2)); }},
-      {"getShaderIntArray", "setShaderIntArray", &FlxRuntimeShader::getIntArray,
+      {"getShaderIntArray", "setShaderIntArray", "object: text, uniform: text, values: list = {}",
+        &FlxRuntimeShader::getIntArray,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setIntArray(n, a.listOrEmpty(2)); }},
-      {"getShaderFloat", "setShaderFloat", &FlxRuntimeShader::getFloat,
+      {"getShaderFloat", "setShaderFloat", "object: text, uniform: text, value: number", &FlxRuntimeShader::getFloat,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setFloat(n, a.number(2)); }},
-      {"getShaderFloatArray", "setShaderFloatArray", &FlxRuntimeShader::getFloatArray,
+      {"getShaderFloatArray", "setShaderFloatArray", "object: text, uniform: text, values: list = {}",
+        &FlxRuntimeShader::getFloatArray,
        [](FlxRuntimeShader& s, const std::string& n, const LuaArgs& a) { s.setFloatArray(n, a.listOrEmpty(2)); }},
   };
   for (const Kind& kind : kKinds)
-    table.global(kind.get, [&kind](const LuaArgs& a) {
+    table.global(kind.get, "object: text, uniform: text", [&kind](const LuaArgs& a) {
       FlxRuntimeShader* shader = shaderFor(kind.get, a.text(0));
       return shader ? (shader->*kind.read)(a.text(1)) : Dynamic();
     });
   for (const Kind& kind : kKinds)
-    table.global(kind.set, [&kind](const LuaArgs& a) {
+    table.global(kind.set, kind.setDeclaration, [&kind](const LuaArgs& a) {
       FlxRuntimeShader* shader = shaderFor(kind.set, a.text(0));
       if (!shader) return Dynamic(false);
       kind.write(*shader, a.text(1), a);
       return Dynamic(true);
     });
-  table.global("setShaderSampler2D", [](const LuaArgs& a) {
+  table.global("setShaderSampler2D", "object: text, uniform: text, image: text", [](const LuaArgs& a) {
     FlxRuntimeShader* shader = shaderFor("setShaderSampler2D", a.text(0));
     if (!shader) return Dynamic(false);
     auto* graphic = backend::Paths::image(a.text(2)).as<flixel::graphics::FlxGraphic>();

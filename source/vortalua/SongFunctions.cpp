@@ -57,12 +57,12 @@ FunctionTable::Body counter(Counter field, bool add) {
 void SongFunctions::implement(FunctionTable& table) {
   table
       .global(
-          "loadSong",
+          "loadSong", "song: text = this song, difficulty: integer = -1",
           [](const LuaArgs& a) {
             PlayState& p = LuaUtils::game();
             std::string name = a.text(0);
             if (name.empty()) name = backend::Records::text(PlayState::SONG, "song");
-            int difficulty = a.integer(1, -1);
+            int difficulty = a.integer(1);
             if (difficulty == -1) difficulty = PlayState::storyDifficulty;
             PlayState::SONG = backend::Song::loadFromJson(backend::Highscore::formatSong(name, difficulty), name);
             PlayState::storyDifficulty = difficulty;
@@ -79,26 +79,26 @@ void SongFunctions::implement(FunctionTable& table) {
             stopFollowing();
             return Dynamic();
           })
-      .global("startCountdown", [](const LuaArgs&) { return Dynamic(LuaUtils::game().startCountdown()); })
-      .global("endSong",
+      .global("startCountdown", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().startCountdown()); })
+      .global("endSong", "",
               [](const LuaArgs&) {
                 PlayState& p = LuaUtils::game();
                 p.KillNotes();
                 return Dynamic(p.endSong());
               })
-      .global("restartSong",
+      .global("restartSong", "skipTransition: flag = false",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
                 p.persistentUpdate = false;
                 stopFollowing();
-                substates::PauseMenu::restartSong(a.flag(0, false));
+                substates::PauseMenu::restartSong(a.flag(0));
                 return Dynamic(true);
               })
-      .global("exitSong",
+      .global("exitSong", "skipTransition: flag = false",
               [](const LuaArgs& a) {
                 using flixel::addons::transition::FlxTransitionableState;
                 PlayState& p = LuaUtils::game();
-                if (a.flag(0, false)) {
+                if (a.flag(0)) {
                   FlxTransitionableState::skipNextTransIn = true;
                   FlxTransitionableState::skipNextTransOut = true;
                 }
@@ -117,13 +117,13 @@ void SongFunctions::implement(FunctionTable& table) {
                 backend::Mods::loadTopMod();
                 return Dynamic(true);
               })
-      .global("getSongPosition", [](const LuaArgs&) { return Dynamic(backend::Conductor::songPosition); })
-      .global("triggerEvent",
+      .global("getSongPosition", "", [](const LuaArgs&) { return Dynamic(backend::Conductor::songPosition); })
+      .global("triggerEvent", "name: text, value1: text, value2: text",
               [](const LuaArgs& a) {
                 LuaUtils::game().triggerEvent(a.text(0), a.text(1), a.text(2), backend::Conductor::songPosition);
                 return Dynamic(true);
               })
-      .global("startDialogue",
+      .global("startDialogue", "file: text, music: text = none",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
                 const std::string folder =
@@ -153,7 +153,7 @@ void SongFunctions::implement(FunctionTable& table) {
                 BopkinLua::luaTrace("startDialogue: Successfully loaded dialogue", {.color = int(0xFF008000)});
                 return Dynamic(true);
               })
-      .global("startVideo",
+      .global("startVideo", "name: text",
               [](const LuaArgs& a) {
                 const std::string name = a.text(0);
                 if (backend::GameFiles::exists(backend::Paths::video(name))) {
@@ -163,37 +163,37 @@ void SongFunctions::implement(FunctionTable& table) {
                 BopkinLua::luaTrace("startVideo: Video file not found: " + name, {.color = FlxColor::RED});
                 return Dynamic(false);
               })
-      .global("addScore", counter(&PlayState::songScore, true))
-      .global("addMisses", counter(&PlayState::songMisses, true))
-      .global("addHits", counter(&PlayState::songHits, true))
-      .global("setScore", counter(&PlayState::songScore, false))
-      .global("setMisses", counter(&PlayState::songMisses, false))
-      .global("setHits", counter(&PlayState::songHits, false))
-      .global("getScore", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songScore); })
-      .global("getMisses", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songMisses); })
-      .global("getHits", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songHits); })
-      .global("setHealth",
+      .global("addScore", "n: integer", counter(&PlayState::songScore, true))
+      .global("addMisses", "n: integer", counter(&PlayState::songMisses, true))
+      .global("addHits", "n: integer", counter(&PlayState::songHits, true))
+      .global("setScore", "n: integer", counter(&PlayState::songScore, false))
+      .global("setMisses", "n: integer", counter(&PlayState::songMisses, false))
+      .global("setHits", "n: integer", counter(&PlayState::songHits, false))
+      .global("getScore", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songScore); })
+      .global("getMisses", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songMisses); })
+      .global("getHits", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songHits); })
+      .global("setHealth", "value: number",
               [](const LuaArgs& a) {
                 LuaUtils::game().health = a.number(0);
                 return Dynamic();
               })
-      .global("addHealth",
+      .global("addHealth", "value: number",
               [](const LuaArgs& a) {
                 LuaUtils::game().health += a.number(0);
                 return Dynamic();
               })
-      .global("getHealth", [](const LuaArgs&) { return Dynamic(LuaUtils::game().health); })
-      .global("setRatingPercent",
+      .global("getHealth", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().health); })
+      .global("setRatingPercent", "value: number",
               [](const LuaArgs& a) {
                 LuaUtils::game().ratingPercent = a.number(0);
                 return Dynamic();
               })
-      .global("setRatingName",
+      .global("setRatingName", "name: text",
               [](const LuaArgs& a) {
                 LuaUtils::game().ratingName = a.text(0);
                 return Dynamic();
               })
-      .global("setRatingFC", [](const LuaArgs& a) {
+      .global("setRatingFC", "text: text", [](const LuaArgs& a) {
         LuaUtils::game().ratingFC = a.textValue(0);
         return Dynamic();
       });

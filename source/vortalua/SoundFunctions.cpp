@@ -36,15 +36,15 @@ FlxSound* taggedOrMusic(const LuaArgs& a) {
 
 void SoundFunctions::implement(FunctionTable& table) {
   table
-      .global("playMusic",
+      .global("playMusic", "name: text, volume: number = 1, loop: flag = false",
               [](const LuaArgs& a) {
-                flixel::FlxG::sound->playMusic(backend::Paths::music(a.text(0)), a.number(1, 1), a.flag(2, false));
+                flixel::FlxG::sound->playMusic(backend::Paths::music(a.text(0)), a.number(1), a.flag(2));
                 return Dynamic();
               })
-      .global("playSound",
+      .global("playSound", "name: text, volume: number = 1, tag: text = \"\"",
               [](const LuaArgs& a) {
                 const Dynamic sound = backend::Paths::sound(a.text(0));
-                const double volume = a.number(1, 1);
+                const double volume = a.number(1);
                 std::string tag = a.text(2);
                 if (a.missing(2) || tag.empty()) {
                   flixel::FlxG::sound->play(sound, volume);
@@ -68,7 +68,7 @@ void SoundFunctions::implement(FunctionTable& table) {
                 p.modchartSounds->set(Dynamic(tag), Dynamic(played));
                 return Dynamic();
               })
-      .global("stopSound",
+      .global("stopSound", "tag: text",
               [](const LuaArgs& a) {
                 if (FlxSound* s = tagged(a, 2)) {
                   runtime::Ref<FlxSound> keep(s);
@@ -77,27 +77,27 @@ void SoundFunctions::implement(FunctionTable& table) {
                 }
                 return Dynamic();
               })
-      .global("pauseSound",
+      .global("pauseSound", "tag: text",
               [](const LuaArgs& a) {
                 if (FlxSound* s = tagged(a, 2)) s->pause();
                 return Dynamic();
               })
-      .global("resumeSound",
+      .global("resumeSound", "tag: text",
               [](const LuaArgs& a) {
                 if (FlxSound* s = tagged(a, 2)) s->play();
                 return Dynamic();
               })
-      .global("soundFadeIn",
+      .global("soundFadeIn", "tag: text, duration: number, from: number = 0, to: number = 1",
               [](const LuaArgs& a) {
-                if (FlxSound* s = taggedOrMusic(a)) s->fadeIn(a.number(1), a.number(2, 0), a.number(3, 1));
+                if (FlxSound* s = taggedOrMusic(a)) s->fadeIn(a.number(1), a.number(2), a.number(3));
                 return Dynamic();
               })
-      .global("soundFadeOut",
+      .global("soundFadeOut", "tag: text, duration: number, to: number = 0",
               [](const LuaArgs& a) {
-                if (FlxSound* s = taggedOrMusic(a)) s->fadeOut(a.number(1), a.number(2, 0));
+                if (FlxSound* s = taggedOrMusic(a)) s->fadeOut(a.number(1), a.number(2));
                 return Dynamic();
               })
-      .global("soundFadeCancel",
+      .global("soundFadeCancel", "tag: text",
               [](const LuaArgs& a) {
                 const bool music = a.missing(0) || a.text(0).empty();
                 FlxSound* s = taggedOrMusic(a);
@@ -106,22 +106,22 @@ void SoundFunctions::implement(FunctionTable& table) {
                 if (!music) LuaUtils::game().modchartSounds->remove(Dynamic(a.text(0)));
                 return Dynamic();
               })
-      .global("getSoundVolume",
+      .global("getSoundVolume", "tag: text",
               [](const LuaArgs& a) {
                 FlxSound* s = taggedOrMusic(a);
                 return Dynamic(s ? s->getVolume() : 0.0);
               })
-      .global("setSoundVolume",
+      .global("setSoundVolume", "tag: text, volume: number",
               [](const LuaArgs& a) {
                 if (FlxSound* s = taggedOrMusic(a)) s->setVolume(a.number(1));
                 return Dynamic();
               })
-      .global("getSoundTime",
+      .global("getSoundTime", "tag: text",
               [](const LuaArgs& a) {
                 FlxSound* s = tagged(a);
                 return Dynamic(s ? s->getTime() : 0.0);
               })
-      .global("setSoundTime", [](const LuaArgs& a) {
+      .global("setSoundTime", "tag: text, time: number", [](const LuaArgs& a) {
         FlxSound* s = tagged(a);
         if (!s) return Dynamic();
         const bool playing = s->getPlaying();

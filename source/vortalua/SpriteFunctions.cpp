@@ -55,7 +55,7 @@ void playFirst(const Dynamic& object, const Dynamic& animation, const std::strin
 
 void SpriteFunctions::implement(FunctionTable& table) {
   table
-      .global("makeLuaSprite",
+      .global("makeLuaSprite", "tag: text, image: text = \"\", x: number = 0, y: number = 0",
               [](const LuaArgs& a) {
                 if (!BopkinLua::mayMake(*LuaUtils::game().modchartSprites, withoutDots(a.text(0)), "makeLuaSprite"))
                   return Dynamic();
@@ -68,27 +68,27 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 return Dynamic();
               })
       .global(
-          "makeAnimatedLuaSprite",
+          "makeAnimatedLuaSprite", "tag: text, image: text, x: number = 0, y: number = 0, sheetType: text = \"sparrow\"",
           [](const LuaArgs& a) {
             if (!BopkinLua::mayMake(*LuaUtils::game().modchartSprites, withoutDots(a.text(0)), "makeAnimatedLuaSprite"))
               return Dynamic();
             std::string tag;
             auto sprite = makeSprite(a, tag);
-            LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4, "sparrow"));
+            LuaUtils::loadFrames(sprite.get(), a.text(1), a.text(4));
             LuaUtils::game().modchartSprites->set(Dynamic(tag), Dynamic(sprite));
             runtime::ScriptMemory::storeObject("sprite:" + tag);
             return Dynamic();
           })
-      .global("makeGraphic",
+      .global("makeGraphic", "object: text, width: integer = 256, height: integer = 256, color: text = \"FFFFFF\"",
               [](const LuaArgs& a) {
                 auto* sprite = LuaUtils::getObjectDirectly(a.text(0), false).as<flixel::FlxSprite>();
                 if (!sprite) return Dynamic();
-                const int width = std::clamp(a.integer(1, 256), 1, kMaxTextureSize);
-                const int height = std::clamp(a.integer(2, 256), 1, kMaxTextureSize);
-                sprite->makeGraphic(width, height, int(backend::CoolUtil::colorFromString(a.text(3, "FFFFFF"))));
+                const int width = std::clamp(a.integer(1), 1, kMaxTextureSize);
+                const int height = std::clamp(a.integer(2), 1, kMaxTextureSize);
+                sprite->makeGraphic(width, height, int(backend::CoolUtil::colorFromString(a.text(3))));
                 return Dynamic();
               })
-      .global("loadGraphic",
+      .global("loadGraphic", "object: text, image: text, frameWidth: integer = 0, frameHeight: integer = 0",
               [](const LuaArgs& a) {
                 auto* sprite = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxSprite>();
                 const std::string image = a.text(1);
@@ -97,20 +97,20 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 sprite->loadGraphic(backend::Paths::image(image), gridX != 0 || gridY != 0, gridX, gridY);
                 return Dynamic();
               })
-      .global("loadFrames",
+      .global("loadFrames", "object: text, image: text, sheetType: text = \"sparrow\"",
               [](const LuaArgs& a) {
                 auto* sprite = LuaUtils::getObjectByPath(a.text(0)).as<flixel::FlxSprite>();
                 const std::string image = a.text(1);
-                if (sprite && !image.empty()) LuaUtils::loadFrames(sprite, image, a.text(2, "sparrow"));
+                if (sprite && !image.empty()) LuaUtils::loadFrames(sprite, image, a.text(2));
                 return Dynamic();
               })
-      .global("addLuaSprite",
+      .global("addLuaSprite", "tag: text, front: flag = false",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
                 auto* sprite = p.modchartSprites->get(Dynamic(a.text(0))).as<flixel::FlxSprite>();
                 if (!sprite) return Dynamic();
                 auto* target = LuaUtils::getTargetInstance().as<flixel::group::FlxGroup>();
-                if (a.flag(1, false)) {
+                if (a.flag(1)) {
                   if (target) target->add(sprite);
                 } else if (!p.isDead) {
                   p.insert(std::max(0, p.indexOf(LuaUtils::getLowestCharacterGroup())), sprite);
@@ -120,38 +120,38 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 }
                 return Dynamic();
               })
-      .global("removeLuaSprite",
+      .global("removeLuaSprite", "tag: text, destroy: flag = true",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
                 const std::string tag = a.text(0);
                 auto* sprite = p.modchartSprites->get(Dynamic(tag)).as<flixel::FlxSprite>();
                 if (!sprite) return Dynamic();
-                if (a.flag(1, true)) {
+                if (a.flag(1)) {
                   LuaUtils::resetSpriteTag(tag);
                 } else if (auto* target = LuaUtils::getTargetInstance().as<flixel::group::FlxGroup>()) {
                   target->remove(sprite, true);
                 }
                 return Dynamic();
               })
-      .global("luaSpriteExists",
+      .global("luaSpriteExists", "tag: text",
               [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartSprites->exists(Dynamic(a.text(0)))); })
-      .global("luaTextExists",
+      .global("luaTextExists", "tag: text",
               [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartTexts->exists(Dynamic(a.text(0)))); })
-      .global("luaSoundExists",
+      .global("luaSoundExists", "tag: text",
               [](const LuaArgs& a) { return Dynamic(LuaUtils::game().modchartSounds->exists(Dynamic(a.text(0)))); })
       .global(
-          "addAnimationByPrefix",
+          "addAnimationByPrefix", "object: text, name: text, prefix: text, fps: number = 24, loop: flag = true",
           [](const LuaArgs& a) {
             Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);
             Dynamic animation = object.isNull() ? Dynamic() : object.get("animation");
             if (animation.isNull()) return Dynamic(false);
             const std::string name = a.text(1);
-            Dynamic args[4] = {Dynamic(name), Dynamic(a.text(2)), Dynamic(a.number(3, 24)), Dynamic(a.flag(4, true))};
+            Dynamic args[4] = {Dynamic(name), Dynamic(a.text(2)), Dynamic(a.number(3)), Dynamic(a.flag(4))};
             animation.call("addByPrefix", runtime::Args(args, 4));
             playFirst(object, animation, name, true);
             return Dynamic(true);
           })
-      .global("addAnimation",
+      .global("addAnimation", "object: text, name: text, frames: list, fps: number = 24, loop: flag = true",
               [](const LuaArgs& a) {
                 Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);
                 Dynamic animation = object.isNull() ? Dynamic() : object.get("animation");
@@ -161,21 +161,21 @@ void SpriteFunctions::implement(FunctionTable& table) {
                 if (auto* given = a.list(2))
                   for (int i = 0; i < given->length(); ++i)
                     frames->items.push_back(Dynamic(LuaValue::toInt(given->at(i).toFloat())));
-                Dynamic args[4] = {Dynamic(name), Dynamic(frames), Dynamic(a.number(3, 24)), Dynamic(a.flag(4, true))};
+                Dynamic args[4] = {Dynamic(name), Dynamic(frames), Dynamic(a.number(3)), Dynamic(a.flag(4))};
                 animation.call("add", runtime::Args(args, 4));
                 playFirst(object, animation, name, false);
                 return Dynamic(true);
               })
-      .global("addAnimationByIndices",
+      .global("addAnimationByIndices", "object: text, name: text, prefix: text, indices: any, fps: integer = 24, loop: flag = false",
               [](const LuaArgs& a) {
-                return Dynamic(LuaUtils::addAnimByIndices(a.text(0), a.text(1), a.text(2), a.value(3), a.integer(4, 24),
-                                                          a.flag(5, false)));
+                return Dynamic(LuaUtils::addAnimByIndices(a.text(0), a.text(1), a.text(2), a.value(3), a.integer(4),
+                                                          a.flag(5)));
               })
-      .global("playAnim",
+      .global("playAnim", "object: text, name: text, forced: flag = false, reversed: flag = false, frame: integer = 0",
               [](const LuaArgs& a) {
                 Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);
-                Dynamic args[4] = {Dynamic(a.text(1)), Dynamic(a.flag(2, false)), Dynamic(a.flag(3, false)),
-                                   Dynamic(a.integer(4, 0))};
+                Dynamic args[4] = {Dynamic(a.text(1)), Dynamic(a.flag(2)), Dynamic(a.flag(3)),
+                                   Dynamic(a.integer(4))};
                 if (object.isNull()) throw runtime::ScriptError("Null Object Reference");
                 if (hasMember(object, "playAnim"))
                   object.call("playAnim", runtime::Args(args, 4));
@@ -183,7 +183,7 @@ void SpriteFunctions::implement(FunctionTable& table) {
                   object.get("animation").call("play", runtime::Args(args, 4));
                 return Dynamic(true);
               })
-      .global("addOffset", [](const LuaArgs& a) {
+      .global("addOffset", "object: text, name: text, x: number, y: number", [](const LuaArgs& a) {
         Dynamic object = LuaUtils::getObjectDirectly(a.text(0), false);
         if (!hasMember(object, "addOffset")) return Dynamic(false);
         Dynamic args[3] = {Dynamic(a.text(1)), Dynamic(a.number(2)), Dynamic(a.number(3))};

@@ -57,7 +57,7 @@ FlxText* TextFunctions::find(const char* function, const std::string& tag) {
 void TextFunctions::implement(FunctionTable& table) {
   using states::PlayState;
   table
-      .global("makeLuaText",
+      .global("makeLuaText", "tag: text, text: text = \"\", width: integer = 0, x: number = 0, y: number = 0",
               [](const LuaArgs& a) {
                 std::string tag = a.text(0);
                 tag.erase(std::remove(tag.begin(), tag.end(), '.'), tag.end());
@@ -74,11 +74,13 @@ void TextFunctions::implement(FunctionTable& table) {
                 runtime::ScriptMemory::storeObject("text:" + tag);
                 return Dynamic();
               })
-      .global("setTextString", setter("setTextString", [](FlxText& t, const LuaArgs& a) { t.setText(a.text(1)); }))
-      .global("setTextSize", setter("setTextSize", [](FlxText& t, const LuaArgs& a) { t.setFontSize(a.integer(1)); }))
-      .global("setTextWidth",
+      .global("setTextString", "tag: text, text: text",
+              setter("setTextString", [](FlxText& t, const LuaArgs& a) { t.setText(a.text(1)); }))
+      .global("setTextSize", "tag: text, size: integer",
+              setter("setTextSize", [](FlxText& t, const LuaArgs& a) { t.setFontSize(a.integer(1)); }))
+      .global("setTextWidth", "tag: text, width: number",
               setter("setTextWidth", [](FlxText& t, const LuaArgs& a) { t.setFieldWidth(a.number(1)); }))
-      .global("setTextBorder", setter("setTextBorder",
+      .global("setTextBorder", "tag: text, size: integer, color: text", setter("setTextBorder",
                                       [](FlxText& t, const LuaArgs& a) {
                                         const int size = a.integer(1);
                                         if (size > 0) {
@@ -89,26 +91,30 @@ void TextFunctions::implement(FunctionTable& table) {
                                         }
                                         t.setBorderColor(backend::CoolUtil::colorFromString(a.text(2)));
                                       }))
-      .global("setTextColor", setter("setTextColor",
+      .global("setTextColor", "tag: text, color: text", setter("setTextColor",
                                      [](FlxText& t, const LuaArgs& a) {
                                        t.setColor(int(backend::CoolUtil::colorFromString(a.text(1))));
                                      }))
-      .global("setTextFont",
+      .global("setTextFont", "tag: text, font: text",
               setter("setTextFont", [](FlxText& t, const LuaArgs& a) { t.setFont(backend::Paths::font(a.text(1))); }))
-      .global("setTextItalic",
-              setter("setTextItalic", [](FlxText& t, const LuaArgs& a) { t.setItalic(a.flag(1, false)); }))
-      .global("setTextAlignment", setter("setTextAlignment",
+      .global("setTextItalic", "tag: text, italic: flag = false",
+              setter("setTextItalic", [](FlxText& t, const LuaArgs& a) { t.setItalic(a.flag(1)); }))
+      .global("setTextAlignment", "tag: text, alignment: text = \"left\"", setter("setTextAlignment",
                                          [](FlxText& t, const LuaArgs& a) {
                                            t.setAlignment("left");
                                            const std::string wanted = runtime::StringTools::lower(std::string(
-                                               runtime::StringTools::trim(runtime::String(a.text(1, "left"))).view()));
+                                               runtime::StringTools::trim(runtime::String(a.text(1))).view()));
                                            if (wanted == "right" || wanted == "center") t.setAlignment(wanted);
                                          }))
-      .global("getTextString", getter("getTextString", Dynamic(), [](FlxText& t) { return Dynamic(t.getText()); }))
-      .global("getTextSize", getter("getTextSize", Dynamic(-1), [](FlxText& t) { return Dynamic(t.getFontSize()); }))
-      .global("getTextFont", getter("getTextFont", Dynamic(), [](FlxText& t) { return Dynamic(t.getFont()); }))
-      .global("getTextWidth", getter("getTextWidth", Dynamic(0), [](FlxText& t) { return Dynamic(t.getFieldWidth()); }))
-      .global("addLuaText",
+      .global("getTextString", "tag: text",
+              getter("getTextString", Dynamic(), [](FlxText& t) { return Dynamic(t.getText()); }))
+      .global("getTextSize", "tag: text",
+              getter("getTextSize", Dynamic(-1), [](FlxText& t) { return Dynamic(t.getFontSize()); }))
+      .global("getTextFont", "tag: text",
+              getter("getTextFont", Dynamic(), [](FlxText& t) { return Dynamic(t.getFont()); }))
+      .global("getTextWidth", "tag: text",
+              getter("getTextWidth", Dynamic(0), [](FlxText& t) { return Dynamic(t.getFieldWidth()); }))
+      .global("addLuaText", "tag: text",
               [](const LuaArgs& a) {
                 PlayState& p = LuaUtils::game();
                 auto* text = p.modchartTexts->get(Dynamic(a.text(0))).as<FlxText>();
@@ -116,12 +122,12 @@ void TextFunctions::implement(FunctionTable& table) {
                   target->add(text);
                 return Dynamic();
               })
-      .global("removeLuaText", [](const LuaArgs& a) {
+      .global("removeLuaText", "tag: text, destroy: flag = true", [](const LuaArgs& a) {
         PlayState& p = LuaUtils::game();
         const std::string tag = a.text(0);
         runtime::Ref<FlxText> text(p.modchartTexts->get(Dynamic(tag)).as<FlxText>());
         if (!text) return Dynamic();
-        if (a.flag(1, true)) {
+        if (a.flag(1)) {
           LuaUtils::resetTextTag(tag);
         } else if (auto* target = LuaUtils::getTargetInstance().as<flixel::group::FlxGroup>()) {
           target->remove(text.get(), true);

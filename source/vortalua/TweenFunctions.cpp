@@ -78,6 +78,12 @@ void noteTween(const LuaArgs& a, const char* field) {
 }  // namespace
 
 void TweenFunctions::implement(FunctionTable& table) {
+  static constexpr const char* kNoteTween =
+      "tag: text, note: integer, value: number, duration: number, ease: text = \"linear\"";
+  static constexpr const char* kOldTween =
+      "tag: text, object: text, value: number, duration: number, ease: text = \"linear\"";
+  static constexpr const char* kZoomTween =
+      "tag: text, camera: text, value: number, duration: number, ease: text = \"linear\"";
   BopkinLua& funk = table.script();
   auto oldTween = [&funk](const char* field, const char* name) {
     return [&funk, field, name](const LuaArgs& a) {
@@ -92,7 +98,7 @@ void TweenFunctions::implement(FunctionTable& table) {
     };
   };
   table
-      .global("startTween",
+      .global("startTween", "tag: text, object: text, values: table, duration: number, options: table = {}",
               [](const LuaArgs& a) {
                 const std::string tag = a.text(0), path = a.text(1);
                 if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "startTween")) return Dynamic();
@@ -133,12 +139,12 @@ void TweenFunctions::implement(FunctionTable& table) {
                 LuaUtils::game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
                 return Dynamic();
               })
-      .global("doTweenX", oldTween("x", "doTweenX"))
-      .global("doTweenY", oldTween("y", "doTweenY"))
-      .global("doTweenAngle", oldTween("angle", "doTweenAngle"))
-      .global("doTweenAlpha", oldTween("alpha", "doTweenAlpha"))
-      .global("doTweenZoom", oldTween("zoom", "doTweenZoom"))
-      .global("doTweenColor",
+      .global("doTweenX", kOldTween, oldTween("x", "doTweenX"))
+      .global("doTweenY", kOldTween, oldTween("y", "doTweenY"))
+      .global("doTweenAngle", kOldTween, oldTween("angle", "doTweenAngle"))
+      .global("doTweenAlpha", kOldTween, oldTween("alpha", "doTweenAlpha"))
+      .global("doTweenZoom", kZoomTween, oldTween("zoom", "doTweenZoom"))
+      .global("doTweenColor", "tag: text, object: text, color: text, duration: number, ease: text = \"linear\"",
               [](const LuaArgs& a) {
                 const std::string tag = a.text(0), path = a.text(1);
                 if (!BopkinLua::mayMake(*LuaUtils::game().modchartTweens, tag, "doTweenColor")) return Dynamic();
@@ -157,26 +163,26 @@ void TweenFunctions::implement(FunctionTable& table) {
                 LuaUtils::game().modchartTweens->set(Dynamic(tag), Dynamic(tween));
                 return Dynamic();
               })
-      .global("noteTweenX", noteTweenOf("x"))
-      .global("noteTweenY", noteTweenOf("y"))
-      .global("noteTweenAngle", noteTweenOf("angle"))
-      .global("noteTweenDirection", noteTweenOf("direction"))
-      .global("noteTweenAlpha", noteTweenOf("alpha"))
-      .global("cancelTween",
+      .global("noteTweenX", kNoteTween, noteTweenOf("x"))
+      .global("noteTweenY", kNoteTween, noteTweenOf("y"))
+      .global("noteTweenAngle", kNoteTween, noteTweenOf("angle"))
+      .global("noteTweenDirection", kNoteTween, noteTweenOf("direction"))
+      .global("noteTweenAlpha", kNoteTween, noteTweenOf("alpha"))
+      .global("cancelTween", "tag: text",
               [](const LuaArgs& a) {
                 LuaUtils::cancelTween(a.text(0));
                 return Dynamic();
               })
       .global(
-          "runTimer",
+          "runTimer", "tag: text, seconds: number = 1, loops: integer = 1",
           [](const LuaArgs& a) {
             const std::string tag = a.text(0);
             if (!BopkinLua::mayMake(*LuaUtils::game().modchartTimers, tag, "runTimer")) return Dynamic();
             LuaUtils::cancelTimer(tag);
             auto timer = runtime::make<flixel::util::FlxTimer>();
-            const int loops = std::max(0, a.integer(2, 1));
+            const int loops = std::max(0, a.integer(2));
             timer->start(
-                a.number(1, 1),
+                a.number(1),
                 [tag](flixel::util::FlxTimer& t) {
                   PlayState* p = PlayState::instance;
                   if (!p) return;
@@ -188,7 +194,7 @@ void TweenFunctions::implement(FunctionTable& table) {
             LuaUtils::game().modchartTimers->set(Dynamic(tag), Dynamic(timer));
             return Dynamic();
           })
-      .global("cancelTimer", [](const LuaArgs& a) {
+      .global("cancelTimer", "tag: text", [](const LuaArgs& a) {
         LuaUtils::cancelTimer(a.text(0));
         return Dynamic();
       });

@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
   ::setenv("VORTA_BACKEND", "headless", 0);
   ::setenv("ALSOFT_DRIVERS", "null", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // A Lua function that reads an argument as another kind than it declares stops the test.
+  ::setenv("VORTA_LUA_ARG_KINDS", "strict", 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
