@@ -7,6 +7,38 @@
 
 namespace runtime {
 
+namespace {
+// Frees under way on this thread, one inside another (an array freeing its items, an item
+// freeing its own). Past kDeepestFree a free waits in the thread's list, taken up by the
+// outermost one: a chain of values a script nested millions deep (`l = [l]` in a loop) is
+// freed a thousand links at a time instead of by one recursion per link.
+constexpr int kDeepestFree = 1000;
+thread_local int freeing = 0;
+
+std::vector<const Object*>& waitingFrees() {
+  thread_local std::vector<const Object*> waiting;
+  return waiting;
+}
+}  // namespace
+
+void Object::destroy() const noexcept {
+  if (freeing >= kDeepestFree) {
+    waitingFrees().push_back(this);
+    return;
+  }
+  ++freeing;
+  delete this;
+  if (freeing == 1) {
+    std::vector<const Object*>& waiting = waitingFrees();
+    while (!waiting.empty()) {
+      const Object* next = waiting.back();
+      waiting.pop_back();
+      delete next;
+    }
+  }
+  --freeing;
+}
+
 const ClassInfo* Object::classInfo() const { return nullptr; }
 
 Dynamic Object::getField(std::string_view name) {
@@ -17,7 +49,8 @@ Dynamic Object::getField(std::string_view name) {
     // A method read as a value is bound to this object.
     Ref<Object> self(this);
     const Member* method = m;
-    return Dynamic(makeFunction([self, method](Args a) { return method->call(self.get(), a); }, m->arity));
+    return Dynamic(makeFunction([self, method](Args a) { return method->call(self.get(), a); }, m->arity,
+                                FunctionWork::Script));
   }
   return m->get(this);
 }

@@ -46,7 +46,7 @@ extern "C" void onStopSignal(int number) {
 }  // namespace
 
 double WorkBudget::bound = 0.05;
-double WorkBudget::hardBound = 1.0;
+double WorkBudget::hardBound = 10.0;
 int WorkBudget::maxDepth = 200;
 double WorkBudget::hardDeadline_ = 0;
 bool WorkBudget::depthSaid_ = false;
@@ -135,8 +135,7 @@ WorkBudget::Call::~Call() {
   countdown_ = kStepsPerCheck;
 }
 
-WorkBudget::HostWork::HostWork() {
-  if (depth_ == 0 || hostSince_ >= 0) return;
+void WorkBudget::HostWork::pause() {
   hostSince_ = now();
   pausedCharge_ = chargeLeft_;
   chargeLeft_ = kNotCounting;
@@ -144,8 +143,8 @@ WorkBudget::HostWork::HostWork() {
   ++gameCalls_;
 }
 
-WorkBudget::HostWork::~HostWork() {
-  if (!paused_ || hostSince_ < 0) return;
+void WorkBudget::HostWork::resume() {
+  if (hostSince_ < 0) return;
   const double at = now();
   deadline_ += at - hostSince_;
   hostSince_ = -1;

@@ -23,7 +23,9 @@ class WorkBudget {
  public:
   // Seconds of work one call may take (about 50 ms; tests lower it).
   static double bound;
-  // Seconds one call may last in all, the game's work inside it included.
+  // Seconds one call may last in all, the game's work inside it included: far above what
+  // a hook loading every picture the game ships takes, so it only ends a script that
+  // keeps calling a slow game function.
   static double hardBound;
   // Calls from the game into scripts nested deeper than this are refused: a script
   // calling itself through the game would otherwise run the C++ stack out.
@@ -68,15 +70,26 @@ class WorkBudget {
     bool refused_ = false;
   };
 
-  // While one lives, the running call's clock is stopped: the game's own work.
+  // While one lives, the running call's clock is stopped: the game's own work. Every
+  // binding of a game class or function makes one (a game call made from inside another
+  // costs a test), so both hosts leave the game's time out wherever they call it from.
+  // `gameWork` false makes it nothing: the script language's own classes are its work.
   class HostWork {
    public:
-    HostWork();
-    ~HostWork();
+    explicit HostWork(bool gameWork = true) {
+      if (gameWork && depth_ > 0 && hostSince_ < 0) [[unlikely]]
+        pause();
+    }
+    ~HostWork() {
+      if (paused_) [[unlikely]]
+        resume();
+    }
     HostWork(const HostWork&) = delete;
     HostWork& operator=(const HostWork&) = delete;
 
    private:
+    void pause();
+    void resume();
     bool paused_ = false;
   };
 

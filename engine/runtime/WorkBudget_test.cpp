@@ -92,7 +92,8 @@ TEST_F(Budget, TheGamesOwnWorkIsNotCountedButScriptsItCallsAre) {
 TEST_F(Budget, TheHardLimitCountsTheGamesWorkToo) {
   WorkBudget::Call call(name("a.lua"), name("onUpdate"));
   // Each game function is slow, the script's own work between them is not.
-  for (int i = 0; i < 99; ++i) {
+  const int calls = static_cast<int>(WorkBudget::hardBound / 0.01) - 1;
+  for (int i = 0; i < calls; ++i) {
     WorkBudget::HostWork host;
     simulated += 0.01;
   }
