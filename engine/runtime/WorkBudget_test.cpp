@@ -108,6 +108,53 @@ TEST_F(Budget, TheHardLimitCountsTheGamesWorkToo) {
   EXPECT_EQ(WorkBudget::message(), "a.lua: onUpdate ran past its time limit (the game's work included) and was ended");
 }
 
+// The game thread's own time, apart from the clock: a busy machine moves the clock on
+// while the thread waits to run.
+double threadTime = 0;
+double threadTimeNow() { return threadTime; }
+
+TEST_F(Budget, OnABusyMachineTheHardLimitCountsTheThreadsOwnTime) {
+  WorkBudget::setClock(&simulatedNow, &threadTimeNow);
+  const double limit = WorkBudget::hardBound;
+  // A hook loading many pictures, each 10 ms of work that the busy machine stretches to
+  // 50 ms on the clock: well past the limit on the clock, well under it in work.
+  {
+    WorkBudget::Call call(name("a.lua"), name("onCreate"));
+    for (int i = 0; i < static_cast<int>(limit / 0.05) * 2; ++i) {
+      WorkBudget::HostWork host;
+      simulated += 0.05;
+      threadTime += 0.01;
+    }
+    EXPECT_FALSE(WorkBudget::spent());
+    EXPECT_FALSE(WorkBudget::check());
+  }
+  // A loop on a game function that works all the time ends once the thread has worked the limit.
+  {
+    WorkBudget::Call call(name("a.lua"), name("onUpdate"));
+    const double began = threadTime;
+    while (!WorkBudget::spent() && threadTime - began < 2 * limit) {
+      WorkBudget::HostWork host;
+      simulated += 0.05;
+      threadTime += 0.01;
+    }
+    EXPECT_TRUE(WorkBudget::spent());
+    EXPECT_NEAR(threadTime - began, limit, 0.1);
+  }
+  // One that waits without working ends on the clock at the busy machine's allowance.
+  {
+    WorkBudget::Call call(name("a.lua"), name("onUpdate"));
+    const double began = simulated;
+    while (!WorkBudget::spent() && simulated - began < 2 * WorkBudget::kBusyClockFactor * limit) {
+      WorkBudget::HostWork host;
+      simulated += 0.05;
+    }
+    EXPECT_TRUE(WorkBudget::spent());
+    EXPECT_NEAR(simulated - began, WorkBudget::kBusyClockFactor * limit, 0.1);
+    EXPECT_EQ(WorkBudget::message(),
+              "a.lua: onUpdate ran past its time limit (the game's work included) and was ended");
+  }
+}
+
 TEST_F(Budget, ASleepTakesOnlyWhatIsLeftOfTheBudget) {
   EXPECT_EQ(WorkBudget::sleepAllowance(3.0), 3.0);  // the game's own sleeps
   WorkBudget::Call call(name("a.hx"), name("onUpdate"));
