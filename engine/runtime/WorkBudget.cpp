@@ -55,7 +55,7 @@ extern "C" void onStopSignal(int number) {
 }  // namespace
 
 double WorkBudget::bound = 0.05;
-double WorkBudget::hardBound = 10.0;
+double WorkBudget::hardBound = 20.0;
 int WorkBudget::maxDepth = 200;
 double WorkBudget::hardDeadline_ = 0;
 double WorkBudget::began_ = 0;

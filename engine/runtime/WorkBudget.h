@@ -29,7 +29,7 @@ class WorkBudget {
   // on a machine too busy to run the game, a call ends once kBusyClockFactor times as
   // long has passed on the clock.
   static double hardBound;
-  static constexpr double kBusyClockFactor = 6;
+  static constexpr double kBusyClockFactor = 3;
   // Calls from the game into scripts nested deeper than this are refused: a script
   // calling itself through the game would otherwise run the C++ stack out.
   static int maxDepth;

@@ -128,14 +128,15 @@ TEST_F(Budget, OnABusyMachineTheHardLimitCountsTheThreadsOwnTime) {
     EXPECT_FALSE(WorkBudget::spent());
     EXPECT_FALSE(WorkBudget::check());
   }
-  // A loop on a game function that works all the time ends once the thread has worked the limit.
+  // A loop on a game function that works most of the time ends once the thread has worked
+  // the limit.
   {
     WorkBudget::Call call(name("a.lua"), name("onUpdate"));
     const double began = threadTime;
     while (!WorkBudget::spent() && threadTime - began < 2 * limit) {
       WorkBudget::HostWork host;
       simulated += 0.05;
-      threadTime += 0.01;
+      threadTime += 0.05 / (WorkBudget::kBusyClockFactor - 0.5);
     }
     EXPECT_TRUE(WorkBudget::spent());
     EXPECT_NEAR(threadTime - began, limit, 0.1);

@@ -610,6 +610,7 @@ TEST_F(ScriptBudget, ClockSpeedAndHealthTakeFiniteNumbersOnlyFromBothHosts) {
        [] { return playState()->playbackRate; }},
       {"states.PlayState.health", "setProperty('health', v)", "game.health = v;",
        [] { return playState()->health; }},
+      {"states.PlayState.health", "setHealth(v)", "game.health = v;", [] { return playState()->health; }},
   };
   struct Value {
     const char* lua;
