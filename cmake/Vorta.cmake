@@ -1,4 +1,4 @@
-# vorta_library(NAME DIRS dir... DEPS target... [TEST_DEPS target...] [OWN_ROOT])
+# vorta_library(NAME DIRS dir... DEPS target... [TEST_DEPS target...] [OWN_ROOT] [LANGUAGE])
 # One shared library per layer. Sources are every .cpp below the given folders except
 # *_test.cpp, which go into NAME_tests, run by ctest. Shared libraries keep every class's
 # self-registration alive without whole-archive tricks.
@@ -8,9 +8,10 @@
 # (include/NAME/<folder> -> the source folder), so "lime/..." cannot be found from runtime.
 # OWN_ROOT publishes the folder itself as the include root (the game, whose packages are
 # its subfolders). Every library links with --no-undefined: a call into a layer it does
-# not link fails the build instead of resolving at load time.
+# not link fails the build instead of resolving at load time. LANGUAGE marks a library of
+# the script language itself: what its classes do is the calling script's own work.
 function(vorta_library name)
-  cmake_parse_arguments(V "OWN_ROOT" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(V "OWN_ROOT;LANGUAGE" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   set(srcs)
   set(tests)
   foreach(d ${V_DIRS})
@@ -35,6 +36,9 @@ function(vorta_library name)
     target_include_directories(${name} PUBLIC ${root})
   endif()
   target_link_libraries(${name} PUBLIC ${V_DEPS})
+  if(V_LANGUAGE)
+    target_compile_definitions(${name} PRIVATE VORTA_SCRIPT_LANGUAGE)
+  endif()
   vorta_no_undefined(${name})
   if(VORTA_TESTS AND tests)
     add_executable(${name}_tests ${tests} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)

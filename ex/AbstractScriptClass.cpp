@@ -38,7 +38,7 @@ Dynamic AbstractScriptClass::resolveField(ScriptClass& o, const std::string& nam
             for (std::size_t i = 0; i < n && i < a.size(); ++i) list[i] = a[i];
             return self->callFunction(name, runtime::Args(list, n));
           },
-          int(n)));
+          int(n), runtime::FunctionWork::Script));
     }
     o.interp()->raise(hscriptBase::ErrorDef::make(
         hscriptBase::ErrorKind::ECustom, "only 4 params allowed in script class functions (.bind limitation)"));

@@ -243,7 +243,7 @@ Dynamic ScriptClass::superConstructorValue() {
   return Dynamic(runtime::makeFunction([self](Args a) {
     self->superConstructor(a);
     return Dynamic();
-  }));
+  }, -1, runtime::FunctionWork::Script));
 }
 
 Dynamic ScriptClass::getField(std::string_view name) {

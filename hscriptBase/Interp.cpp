@@ -179,7 +179,7 @@ void Interp::resetVariables() {
           }
           if (runtime::ScriptOutput::allow(line.size() + 1)) runtime::trace(line);
           return Dynamic();
-        })));
+        }, -1, runtime::FunctionWork::Script)));
   v.put(Names::intern("Bool"), Dynamic(runtime::ClassValue::of(builtins.boolClass)));
   v.put(Names::intern("Int"), Dynamic(runtime::ClassValue::of(builtins.intClass)));
   v.put(Names::intern("Float"), Dynamic(runtime::ClassValue::of(builtins.floatClass)));

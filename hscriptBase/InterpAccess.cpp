@@ -112,7 +112,7 @@ Dynamic tableEntry(Interp& in, std::function<Dynamic(Interp&, runtime::Args)> bo
         if (!link || !link->interp) throw runtime::ScriptError("binops: the interpreter is gone");
         return body(*link->interp, args);
       },
-      2));
+      2, runtime::FunctionWork::Script));
 }
 
 const Dynamic& argAt(runtime::Args args, std::size_t i) {

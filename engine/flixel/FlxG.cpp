@@ -193,7 +193,7 @@ VORTA_REGISTER_STATIC(flixel::FlxG, "flixel.FlxG") {
   b.staticField("width", &FlxG::width)
       .staticField("height", &FlxG::height)
       .staticField("elapsed", &FlxG::elapsed)
-      .staticField("timeScale", &FlxG::timeScale)
+      .finiteStaticField("timeScale", &FlxG::timeScale)
       .staticField("maxElapsed", &FlxG::maxElapsed)
       .staticField("fixedTimestep", &FlxG::fixedTimestep)
       .staticField("autoPause", &FlxG::autoPause)

@@ -11,6 +11,7 @@
 //
 // Classes reachable by scripts put VORTA_CLASS(Name) first in their body. Static holder
 // classes (no instances) use VORTA_REGISTER_STATIC and register statics only.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -26,6 +27,8 @@
 #include "runtime/Registry.h"
 #include "runtime/ClassMacros.h"
 #include "runtime/ScriptError.h"
+#include "runtime/Trace.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
@@ -189,12 +192,20 @@ void bindCall(Member& m, const CallSite& site, Invoke invoke, const D&... descs)
 template <class T>
 inline constexpr bool isObjectClass = std::is_base_of_v<Object, T>;
 
+// A number written by name into a field the game keeps its clock, speed or health in:
+// NaN or an infinity is refused with a line (the field keeps its value).
+inline bool refusedAsNotFinite(const Dynamic& v, const std::string& cls, const std::string& name) {
+  if (!v.isFloat() || std::isfinite(v.toFloat())) return false;
+  trace(cls + "." + name + " was left as it was: it takes finite numbers only, not " + v.toString());
+  return true;
+}
+
 }  // namespace detail
 
 template <class T>
 class ClassBuilder {
  public:
-  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+  explicit ClassBuilder(ClassInfo& info) : info_(info) { gameWork_ = info.gameWork(); }
 
   // Constructor taking converted arguments, optionally described:
   //   b.ctor<double, double>(arg("x") = 0, arg("y") = 0)
@@ -202,7 +213,10 @@ class ClassBuilder {
   ClassBuilder& ctor(D... descs) {
     static_assert(detail::isObjectClass<T>);
     return setConstructor<Dynamic, std::tuple<A...>>(
-        [](Object*, auto&&... xs) { return Dynamic(static_cast<Object*>(new T(std::forward<decltype(xs)>(xs)...))); },
+        [](Object*, auto&&... xs) {
+          WorkBudget::HostWork host(gameWork_);
+          return Dynamic(static_cast<Object*>(new T(std::forward<decltype(xs)>(xs)...)));
+        },
         descs...);
   }
   // Constructor through a factory taking converted arguments and returning the object
@@ -211,12 +225,19 @@ class ClassBuilder {
   requires(!std::is_invocable_v<F, Args> && !ArgDescriptor<F>) ClassBuilder& ctor(F factory, D... descs) {
     using S = detail::Signature<F>;
     return setConstructor<typename S::Result, typename S::Params>(
-        [factory](Object*, auto&&... xs) { return factory(std::forward<decltype(xs)>(xs)...); }, descs...);
+        [factory](Object*, auto&&... xs) {
+          WorkBudget::HostWork host(gameWork_);
+          return factory(std::forward<decltype(xs)>(xs)...);
+        },
+        descs...);
   }
   // Constructor written by hand (overloads, variadic calls).
   ClassBuilder& ctor(std::function<Dynamic(Args)> fn) {
     Member m = member("new", Member::Kind::Method);
-    m.call = [fn = std::move(fn)](Object*, Args a) { return fn(a); };
+    m.call = [fn = std::move(fn)](Object*, Args a) {
+      WorkBudget::HostWork host(gameWork_);
+      return fn(a);
+    };
     info_.setConstructor(std::move(m));
     return *this;
   }
@@ -253,7 +274,10 @@ class ClassBuilder {
   ClassBuilder& prop(const char* name, G getter, S setter) {
     Member m = property(name, getter);
     using V = std::tuple_element_t<setterValueIndex<S>(), typename detail::Signature<S>::Params>;
-    m.set = [setter, name](Object* o, const Dynamic& v) { std::invoke(setter, *self(o), fieldValue<V>(v, name)); };
+    m.set = [setter, name](Object* o, const Dynamic& v) {
+      WorkBudget::HostWork host(gameWork_);
+      std::invoke(setter, *self(o), fieldValue<V>(v, name));
+    };
     return addMember(std::move(m));
   }
 
@@ -265,7 +289,10 @@ class ClassBuilder {
     Member m = member(name, Member::Kind::Method);
     if constexpr (std::is_invocable_r_v<Dynamic, F, T&, Args> && !std::is_member_function_pointer_v<F>) {
       static_assert(sizeof...(D) == 0, "a hand-written method reads its own arguments");
-      m.call = [fn](Object* o, Args a) { return fn(*self(o), a); };
+      m.call = [fn](Object* o, Args a) {
+        WorkBudget::HostWork host(gameWork_);
+        return fn(*self(o), a);
+      };
     } else {
       using S = detail::Signature<F>;
       // A member function's parameters are all script arguments; a callable's first is the object.
@@ -274,11 +301,29 @@ class ClassBuilder {
       detail::bindCall<typename S::Result, detail::ScriptParams<typename S::Params, bound ? 0 : 1>>(
           m, site(name),
           [fn](Object* o, auto&&... xs) -> decltype(auto) {
+            WorkBudget::HostWork host(gameWork_);
             return std::invoke(fn, *self(o), std::forward<decltype(xs)>(xs)...);
           },
           descs...);
     }
     return addMember(std::move(m));
+  }
+
+  // The same for a number the game keeps its clock, speed or health in: a by-name write
+  // of NaN or an infinity is refused with a line.
+  template <class C>
+  ClassBuilder& finiteField(const char* name, double C::*ptr) {
+    field(name, ptr);
+    return refuseNotFinite(*last_);
+  }
+  template <class G, class S>
+  ClassBuilder& finiteProp(const char* name, G getter, S setter) {
+    prop(name, getter, setter);
+    return refuseNotFinite(*last_);
+  }
+  ClassBuilder& finiteStaticField(const char* name, double* ptr) {
+    staticField(name, ptr);
+    return refuseNotFinite(*last_);
   }
 
   // Statics: a variable, a getter/setter pair, a function, a constant.
@@ -300,7 +345,10 @@ class ClassBuilder {
   ClassBuilder& staticProp(const char* name, G getter, S setter) {
     Member m = staticProperty(name, getter);
     using V = std::tuple_element_t<0, typename detail::Signature<S>::Params>;
-    m.set = [setter, name](Object*, const Dynamic& v) { setter(fieldValue<V>(v, name)); };
+    m.set = [setter, name](Object*, const Dynamic& v) {
+      WorkBudget::HostWork host(gameWork_);
+      setter(fieldValue<V>(v, name));
+    };
     return addStatic(std::move(m));
   }
   template <class F, ArgDescriptor... D>
@@ -308,12 +356,19 @@ class ClassBuilder {
     Member m = member(name, Member::Kind::Method);
     if constexpr (std::is_invocable_r_v<Dynamic, F, Args>) {
       static_assert(sizeof...(D) == 0, "a hand-written function reads its own arguments");
-      m.call = [fn](Object*, Args a) { return fn(a); };
+      m.call = [fn](Object*, Args a) {
+        WorkBudget::HostWork host(gameWork_);
+        return fn(a);
+      };
     } else {
       using S = detail::Signature<std::decay_t<F>>;
       detail::bindCall<typename S::Result, typename S::Params>(
           m, site(name),
-          [fn](Object*, auto&&... xs) -> decltype(auto) { return fn(std::forward<decltype(xs)>(xs)...); }, descs...);
+          [fn](Object*, auto&&... xs) -> decltype(auto) {
+            WorkBudget::HostWork host(gameWork_);
+            return fn(std::forward<decltype(xs)>(xs)...);
+          },
+          descs...);
     }
     return addStatic(std::move(m));
   }
@@ -356,21 +411,33 @@ class ClassBuilder {
   template <class G>
   static Member property(const char* name, G getter) {
     Member m = member(name, Member::Kind::Property);
-    m.get = [getter](Object* o) { return toDynamic(std::invoke(getter, *self(o))); };
+    m.get = [getter](Object* o) {
+      WorkBudget::HostWork host(gameWork_);
+      return toDynamic(std::invoke(getter, *self(o)));
+    };
     return m;
   }
   template <class G>
   static Member staticProperty(const char* name, G getter) {
     Member m = member(name, Member::Kind::Property);
-    m.get = [getter](Object*) { return toDynamic(getter()); };
+    m.get = [getter](Object*) {
+      WorkBudget::HostWork host(gameWork_);
+      return toDynamic(getter());
+    };
     return m;
   }
+  ClassBuilder& refuseNotFinite(Member& m) {
+    m.set = [set = std::move(m.set), cls = &info_.name(), name = &m.name](Object* o, const Dynamic& v) {
+      if (!detail::refusedAsNotFinite(v, *cls, *name)) set(o, v);
+    };
+    return *this;
+  }
   ClassBuilder& addMember(Member m) {
-    info_.addMember(std::move(m));
+    last_ = &info_.addMember(std::move(m));
     return *this;
   }
   ClassBuilder& addStatic(Member m) {
-    info_.addStatic(std::move(m));
+    last_ = &info_.addStatic(std::move(m));
     return *this;
   }
   static T* self(Object* o) {
@@ -394,6 +461,11 @@ class ClassBuilder {
   }
 
   ClassInfo& info_;
+  // The member added last (members stay where they are added).
+  Member* last_ = nullptr;
+  // The class is the game's: its constructors, methods and properties are the game's own
+  // work, off the calling script's clock. Plain fields read and write in place.
+  static inline bool gameWork_ = true;
 };
 
 // Hands a class's binding body to the class when its library loads; the class runs it
@@ -408,13 +480,21 @@ struct Registration {
   }
 };
 
+// A static holder class, declared as its library loads.
+[[gnu::cold]] inline ClassInfo* declareStatics(const char* name, bool gameWork) {
+  ClassInfo* info = Registry::instance().declareClass(name, nullptr);
+  info->setGameWork(gameWork);
+  return info;
+}
+
 // Runs once per class as its library loads: kept with the other load-time code, so that
 // loading does not page in the code around every class.
 template <class T, class Base>
-[[gnu::cold]] ClassInfo* declareClass(const char* name) {
+[[gnu::cold]] ClassInfo* declareClass(const char* name, bool gameWork) {
   const ClassInfo* super = nullptr;
   if constexpr (!std::is_same_v<Base, Object> && !std::is_same_v<Base, void>) super = Base::staticClass();
   ClassInfo* info = Registry::instance().declareClass(name, super);
+  info->setGameWork(gameWork);
   // T keeps Object's by-name read when its getField is Object's own (any doubt: not).
   constexpr bool plain =
       requires { requires std::is_same_v<decltype(&T::getField), Dynamic (Object::*)(std::string_view)>; };
@@ -428,6 +508,15 @@ template <class T, class Base>
 
 }  // namespace runtime
 
+// The script language's own libraries (the runtime, the interpreter, its class mode and
+// host) are built with VORTA_SCRIPT_LANGUAGE: what their classes do (strings, arrays,
+// maps, sleeping) is the script's work. Every other library's classes are the game's.
+#ifdef VORTA_SCRIPT_LANGUAGE
+#define VORTA_GAME_WORK false
+#else
+#define VORTA_GAME_WORK true
+#endif
+
 #define VORTA_CONCAT_(a, b) a##b
 #define VORTA_CONCAT(a, b) VORTA_CONCAT_(a, b)
 
@@ -436,7 +525,7 @@ template <class T, class Base>
 // staticClass(), and loading calls each one: marked hot, they all stand together.
 #define VORTA_REGISTER(Type, Name, Base)                                                            \
   [[gnu::hot]] const ::runtime::ClassInfo* Type::staticClass() {                                    \
-    static ::runtime::ClassInfo* info = ::runtime::declareClass<Type, Base>(Name);                  \
+    static ::runtime::ClassInfo* info = ::runtime::declareClass<Type, Base>(Name, VORTA_GAME_WORK); \
     return info;                                                                                    \
   }                                                                                                 \
   static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b);                \
@@ -448,5 +537,5 @@ template <class T, class Base>
 #define VORTA_REGISTER_STATIC(Type, Name)                                                                \
   static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b);                     \
   static ::runtime::Registration<Type> VORTA_CONCAT(vortaRegistration_, __LINE__)(                       \
-      ::runtime::Registry::instance().declareClass(Name, nullptr), &VORTA_CONCAT(vortaBind_, __LINE__)); \
+      ::runtime::declareStatics(Name, VORTA_GAME_WORK), &VORTA_CONCAT(vortaBind_, __LINE__));            \
   static void VORTA_CONCAT(vortaBind_, __LINE__)(::runtime::ClassBuilder<Type> & b)

@@ -88,6 +88,9 @@ class ClassInfo {
   // caller may keep the method it found and call it again.
   bool plainCalls() const { return plainCalls_; }
   void setPlainCalls(bool plain) { plainCalls_ = plain; }
+  // A class of the game (not of the script language): its calls are the game's own work.
+  bool gameWork() const { return gameWork_; }
+  void setGameWork(bool game) { gameWork_ = game; }
 
  private:
   // Instance members of the class and its bases, looked up on every by-name access from
@@ -116,6 +119,7 @@ class ClassInfo {
   mutable std::vector<std::pair<Binder, void (*)()>> binders_;
   bool plainFields_ = false;
   bool plainCalls_ = false;
+  bool gameWork_ = true;
 };
 
 }  // namespace runtime

@@ -26,7 +26,7 @@ Dynamic ClassValue::getField(std::string_view name) {
   const Member* m = info_->findStatic(name);
   if (!m) return Dynamic();
   if (m->kind == Member::Kind::Method)
-    return Dynamic(makeFunction([m](Args a) { return m->call(nullptr, a); }, m->arity));
+    return Dynamic(makeFunction([m](Args a) { return m->call(nullptr, a); }, m->arity, FunctionWork::Script));
   return m->get(nullptr);
 }
 

@@ -47,7 +47,8 @@ Dynamic EnumType::getField(std::string_view name) {
   if (info_->constructors[index].params == 0) return Dynamic(make(index));
   Ref<EnumType> self(this);
   return Dynamic(
-      makeFunction([self, index](Args a) { return Dynamic(self->call(index, a)); }, info_->constructors[index].params));
+      makeFunction([self, index](Args a) { return Dynamic(self->call(index, a)); }, info_->constructors[index].params,
+                   FunctionWork::Script));
 }
 
 Ref<EnumValue> EnumType::call(int index, Args args) {

@@ -8,6 +8,7 @@
 
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
+#include "runtime/WorkBudget.h"
 
 namespace runtime {
 
@@ -36,19 +37,30 @@ class Function : public Object {
   std::string toString() const override { return "<function>"; }
 };
 
+// Whose work a C++ function handed to scripts does: the game's (a preset such as `add`,
+// a call-back of the game), off the calling script's clock; or the script language's own
+// (a string's method taken as a value, a member already judged by its binding).
+enum class FunctionWork : bool { Game, Script };
+
 class NativeFunction : public Function {
  public:
-  explicit NativeFunction(std::function<Dynamic(Args)> fn, int arity = -1) : fn_(std::move(fn)), arity_(arity) {}
-  Dynamic call(Args args) override { return fn_(args); }
+  explicit NativeFunction(std::function<Dynamic(Args)> fn, int arity = -1, FunctionWork work = FunctionWork::Game)
+      : fn_(std::move(fn)), arity_(arity), game_(work == FunctionWork::Game) {}
+  Dynamic call(Args args) override {
+    WorkBudget::HostWork host(game_);
+    return fn_(args);
+  }
   int arity() const override { return arity_; }
 
  private:
   std::function<Dynamic(Args)> fn_;
   int arity_;
+  bool game_;
 };
 
-inline Ref<Function> makeFunction(std::function<Dynamic(Args)> fn, int arity = -1) {
-  return Ref<Function>(new NativeFunction(std::move(fn), arity));
+inline Ref<Function> makeFunction(std::function<Dynamic(Args)> fn, int arity = -1,
+                                  FunctionWork work = FunctionWork::Game) {
+  return Ref<Function>(new NativeFunction(std::move(fn), arity, work));
 }
 
 template <>

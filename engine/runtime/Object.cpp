@@ -7,6 +7,36 @@
 
 namespace runtime {
 
+namespace {
+// Frees under way on this thread, one inside another (an array freeing its items, an item
+// freeing its own). Past kDeepestFree a free waits in the thread's list, taken up by the
+// outermost one: a chain of values a script nested millions deep (`l = [l]` in a loop) is
+// freed a thousand links at a time instead of by one recursion per link. Every free looks
+// at the count, so it is kept where the thread reaches it in one load.
+constexpr int kDeepestFree = 1000;
+[[gnu::tls_model("initial-exec")]] thread_local int freeing = 0;
+// Made when first needed (most threads never nest a thousand frees).
+[[gnu::tls_model("initial-exec")]] thread_local std::vector<const Object*>* waiting = nullptr;
+}  // namespace
+
+void Object::destroy() const noexcept {
+  if (freeing >= kDeepestFree) [[unlikely]] {
+    if (!waiting) waiting = new std::vector<const Object*>();
+    waiting->push_back(this);
+    return;
+  }
+  ++freeing;
+  delete this;
+  if (freeing == 1 && waiting) [[unlikely]] {
+    while (!waiting->empty()) {
+      const Object* next = waiting->back();
+      waiting->pop_back();
+      delete next;
+    }
+  }
+  --freeing;
+}
+
 const ClassInfo* Object::classInfo() const { return nullptr; }
 
 Dynamic Object::getField(std::string_view name) {
@@ -17,7 +47,8 @@ Dynamic Object::getField(std::string_view name) {
     // A method read as a value is bound to this object.
     Ref<Object> self(this);
     const Member* method = m;
-    return Dynamic(makeFunction([self, method](Args a) { return method->call(self.get(), a); }, m->arity));
+    return Dynamic(makeFunction([self, method](Args a) { return method->call(self.get(), a); }, m->arity,
+                                FunctionWork::Script));
   }
   return m->get(this);
 }

@@ -22,7 +22,7 @@ class Object {
 
   void retain() const noexcept { ++refs_; }
   void release() const noexcept {
-    if (--refs_ == 0) delete this;
+    if (--refs_ == 0) destroy();
   }
   int refCount() const noexcept { return refs_; }
   // Ends a hold a constructor took on itself without freeing: its maker takes it over.
@@ -45,6 +45,9 @@ class Object {
   virtual std::string toString() const;
 
  private:
+  // Frees the object; a free nested deep inside others waits its turn in a list (values
+  // nested millions deep are freed without running the stack out).
+  void destroy() const noexcept;
   mutable int refs_ = 0;
 };
 

@@ -75,7 +75,8 @@ int Reflect::compare(const Dynamic& a, const Dynamic& b) {
 
 Dynamic Reflect::makeVarArgs(const Dynamic& fn) {
   return Dynamic(
-      makeFunction([fn](Args a) { return invoke(fn, make<Array>(std::vector<Dynamic>(a.begin(), a.end()))); }));
+      makeFunction([fn](Args a) { return invoke(fn, make<Array>(std::vector<Dynamic>(a.begin(), a.end()))); }, -1,
+                   FunctionWork::Script));
 }
 
 }  // namespace runtime

@@ -164,7 +164,7 @@ Dynamic stringGetField(const String& s, std::string_view name) {
   if (it == methods().end()) return Dynamic();
   // A method read as a value stays bound to its string.
   Method m = it->second;
-  return Dynamic(makeFunction([s, m](Args a) { return m(s, a); }));
+  return Dynamic(makeFunction([s, m](Args a) { return m(s, a); }, -1, FunctionWork::Script));
 }
 
 Dynamic stringCallMethod(const String& s, std::string_view name, Args args) {

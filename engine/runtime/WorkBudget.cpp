@@ -29,6 +29,15 @@ double steadySeconds() {
 
 WorkBudget::Clock clockNow = &steadySeconds;
 
+// The game thread's own time: what it worked, not what a busy machine kept it waiting.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+WorkBudget::Clock threadNow = &threadSeconds;
+
 // Stop signals received (a stop asked for in code is not one).
 std::atomic<int> stopSignals{0};
 
@@ -56,9 +65,11 @@ extern "C" void onStopSignal(int number) {
 }  // namespace
 
 double WorkBudget::bound = 0.05;
-double WorkBudget::hardBound = 1.0;
+double WorkBudget::hardBound = 20.0;
 int WorkBudget::maxDepth = 200;
 double WorkBudget::hardDeadline_ = 0;
+double WorkBudget::began_ = 0;
+double WorkBudget::threadBegan_ = 0;
 bool WorkBudget::depthSaid_ = false;
 int WorkBudget::gameCalls_ = 0;
 namespace {
@@ -85,7 +96,10 @@ const std::string* WorkBudget::hook_ = nullptr;
 std::string WorkBudget::message_;
 std::size_t WorkBudget::memoryBound = std::size_t(256) << 20;
 
-void WorkBudget::setClock(Clock clock) { clockNow = clock ? clock : &steadySeconds; }
+void WorkBudget::setClock(Clock clock, Clock threadTime) {
+  clockNow = clock ? clock : &steadySeconds;
+  threadNow = threadTime ? threadTime : clock ? clock : &threadSeconds;
+}
 
 double WorkBudget::now() { return clockNow(); }
 
@@ -119,6 +133,8 @@ WorkBudget::Call::Call(const std::string& script, const std::string& hook) : out
     const double start = now();
     deadline_ = start + bound;
     hardDeadline_ = start + hardBound;
+    began_ = start;
+    threadBegan_ = threadNow();
     // A stop already asked for ends the call at its first step.
     if (stopRequested()) countdown_ = 1;
     return;
@@ -147,8 +163,7 @@ WorkBudget::Call::~Call() {
   countdown_ = kStepsPerCheck;
 }
 
-WorkBudget::HostWork::HostWork() {
-  if (depth_ == 0 || hostSince_ >= 0) return;
+void WorkBudget::HostWork::pause() {
   hostSince_ = now();
   pausedCharge_ = chargeLeft_;
   chargeLeft_ = kNotCounting;
@@ -156,14 +171,15 @@ WorkBudget::HostWork::HostWork() {
   ++gameCalls_;
 }
 
-WorkBudget::HostWork::~HostWork() {
-  if (!paused_ || hostSince_ < 0) return;
+void WorkBudget::HostWork::resume() {
+  if (hostSince_ < 0) return;
   const double at = now();
   deadline_ += at - hostSince_;
   hostSince_ = -1;
   chargeLeft_ = pausedCharge_;
   // A game function that is slow every time must not keep a script going for ever.
-  if (at > hardDeadline_ && gameCalls_ > kGameCallsBeforeTheLimit && !spent_) end(kPastLimit);
+  if (at > hardDeadline_ && gameCalls_ > kGameCallsBeforeTheLimit && !spent_ && pastHardLimit(at))
+    end(kPastLimit);
 }
 
 bool WorkBudget::check() {
@@ -182,8 +198,24 @@ bool WorkBudget::check() {
   }
   const double at = now();
   if (at <= deadline_ && at <= hardDeadline_) return false;
-  end(at > hardDeadline_ ? kPastLimit : kPastBudget);
+  if (at > hardDeadline_ && pastHardLimit(at)) {
+    end(kPastLimit);
+    return true;
+  }
+  if (at <= deadline_) return false;
+  end(kPastBudget);
   return true;
+}
+
+bool WorkBudget::pastHardLimit(double at) {
+  const double busyEnd = began_ + kBusyClockFactor * hardBound;
+  if (at >= busyEnd) return true;
+  const double worked = threadNow() - threadBegan_;
+  if (worked >= hardBound) return true;
+  // The machine kept the game waiting: look again once the thread could have worked the
+  // rest of the limit.
+  hardDeadline_ = std::min(at + (hardBound - worked), busyEnd);
+  return false;
 }
 
 void WorkBudget::end(const char* why) {

@@ -23,8 +23,13 @@ class WorkBudget {
  public:
   // Seconds of work one call may take (about 50 ms; tests lower it).
   static double bound;
-  // Seconds one call may last in all, the game's work inside it included.
+  // Seconds one call may last in all, the game's work inside it included: far above what
+  // a hook loading every picture the game ships takes, so it only ends a script that
+  // keeps calling a slow game function. They are seconds of the game thread's own time:
+  // on a machine too busy to run the game, a call ends once kBusyClockFactor times as
+  // long has passed on the clock.
   static double hardBound;
+  static constexpr double kBusyClockFactor = 3;
   // Calls from the game into scripts nested deeper than this are refused: a script
   // calling itself through the game would otherwise run the C++ stack out.
   static int maxDepth;
@@ -34,9 +39,10 @@ class WorkBudget {
   // Calls ended by the budget before a script is switched off.
   static constexpr int kStrikes = 3;
 
-  // Tests give a simulated clock (seconds); null restores the steady clock.
+  // Tests give a simulated clock (seconds), and may give the game thread's own time apart
+  // (else it moves with the clock); null restores the steady clock and the thread's time.
   using Clock = double (*)();
-  static void setClock(Clock clock);
+  static void setClock(Clock clock, Clock threadTime = nullptr);
   static double now();
 
   // Raised by the interpreter and the memory count when the running call must end.
@@ -68,15 +74,26 @@ class WorkBudget {
     bool refused_ = false;
   };
 
-  // While one lives, the running call's clock is stopped: the game's own work.
+  // While one lives, the running call's clock is stopped: the game's own work. Every
+  // binding of a game class or function makes one (a game call made from inside another
+  // costs a test), so both hosts leave the game's time out wherever they call it from.
+  // `gameWork` false makes it nothing: the script language's own classes are its work.
   class HostWork {
    public:
-    HostWork();
-    ~HostWork();
+    explicit HostWork(bool gameWork = true) {
+      if (gameWork && depth_ > 0 && hostSince_ < 0) [[unlikely]]
+        pause();
+    }
+    ~HostWork() {
+      if (paused_) [[unlikely]]
+        resume();
+    }
     HostWork(const HostWork&) = delete;
     HostWork& operator=(const HostWork&) = delete;
 
    private:
+    void pause();
+    void resume();
     bool paused_ = false;
   };
 
@@ -168,6 +185,9 @@ class WorkBudget {
   static void overCharged();
   static void claimPast();
   static void end(const char* why);
+  // The hard limit has passed at `at`: on the thread's own time, or on the clock past the
+  // busy machine's allowance.
+  static bool pastHardLimit(double at);
 
   // Defined once in the runtime library (not inline): every library of the game must
   // see the same budget.
@@ -175,8 +195,12 @@ class WorkBudget {
   static int depth_;
   static bool spent_;
   static double deadline_;
-  // When the outermost call must end whatever the game did inside it.
+  // When the outermost call must end whatever the game did inside it, if the thread
+  // has had the time to work till then.
   static double hardDeadline_;
+  // When the outermost call began, on the clock and on the thread's own time.
+  static double began_;
+  static double threadBegan_;
   // The refusal of a call too deep was written for the running outermost call.
   static bool depthSaid_;
   // Game functions the running call has called: a hook making one slow call (a dialogue

@@ -92,7 +92,8 @@ TEST_F(Budget, TheGamesOwnWorkIsNotCountedButScriptsItCallsAre) {
 TEST_F(Budget, TheHardLimitCountsTheGamesWorkToo) {
   WorkBudget::Call call(name("a.lua"), name("onUpdate"));
   // Each game function is slow, the script's own work between them is not.
-  for (int i = 0; i < 99; ++i) {
+  const int calls = static_cast<int>(WorkBudget::hardBound / 0.01) - 1;
+  for (int i = 0; i < calls; ++i) {
     WorkBudget::HostWork host;
     simulated += 0.01;
   }
@@ -105,6 +106,54 @@ TEST_F(Budget, TheHardLimitCountsTheGamesWorkToo) {
   EXPECT_TRUE(WorkBudget::spent());
   EXPECT_EQ(stepsUntilEnd(), 1);
   EXPECT_EQ(WorkBudget::message(), "a.lua: onUpdate ran past its time limit (the game's work included) and was ended");
+}
+
+// The game thread's own time, apart from the clock: a busy machine moves the clock on
+// while the thread waits to run.
+double threadTime = 0;
+double threadTimeNow() { return threadTime; }
+
+TEST_F(Budget, OnABusyMachineTheHardLimitCountsTheThreadsOwnTime) {
+  WorkBudget::setClock(&simulatedNow, &threadTimeNow);
+  const double limit = WorkBudget::hardBound;
+  // A hook loading many pictures, each 10 ms of work that the busy machine stretches to
+  // 50 ms on the clock: well past the limit on the clock, well under it in work.
+  {
+    WorkBudget::Call call(name("a.lua"), name("onCreate"));
+    for (int i = 0; i < static_cast<int>(limit / 0.05) * 2; ++i) {
+      WorkBudget::HostWork host;
+      simulated += 0.05;
+      threadTime += 0.01;
+    }
+    EXPECT_FALSE(WorkBudget::spent());
+    EXPECT_FALSE(WorkBudget::check());
+  }
+  // A loop on a game function that works most of the time ends once the thread has worked
+  // the limit.
+  {
+    WorkBudget::Call call(name("a.lua"), name("onUpdate"));
+    const double began = threadTime;
+    while (!WorkBudget::spent() && threadTime - began < 2 * limit) {
+      WorkBudget::HostWork host;
+      simulated += 0.05;
+      threadTime += 0.05 / (WorkBudget::kBusyClockFactor - 0.5);
+    }
+    EXPECT_TRUE(WorkBudget::spent());
+    EXPECT_NEAR(threadTime - began, limit, 0.1);
+  }
+  // One that waits without working ends on the clock at the busy machine's allowance.
+  {
+    WorkBudget::Call call(name("a.lua"), name("onUpdate"));
+    const double began = simulated;
+    while (!WorkBudget::spent() && simulated - began < 2 * WorkBudget::kBusyClockFactor * limit) {
+      WorkBudget::HostWork host;
+      simulated += 0.05;
+    }
+    EXPECT_TRUE(WorkBudget::spent());
+    EXPECT_NEAR(simulated - began, WorkBudget::kBusyClockFactor * limit, 0.1);
+    EXPECT_EQ(WorkBudget::message(),
+              "a.lua: onUpdate ran past its time limit (the game's work included) and was ended");
+  }
 }
 
 TEST_F(Budget, ASleepTakesOnlyWhatIsLeftOfTheBudget) {

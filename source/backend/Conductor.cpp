@@ -196,7 +196,7 @@ VORTA_REGISTER_STATIC(backend::Conductor, "backend.Conductor") {
        "bpm", []() { return Conductor::bpm; }, [](double t) { Conductor::set_bpm(t); })
       .staticField("crochet", &Conductor::crochet)
       .staticField("stepCrochet", &Conductor::stepCrochet)
-      .staticField("songPosition", &Conductor::songPosition)
+      .finiteStaticField("songPosition", &Conductor::songPosition)
       .staticField("offset", &Conductor::offset)
       .staticField("safeZoneOffset", &Conductor::safeZoneOffset)
       .staticField("bpmChangeMap", &Conductor::bpmChangeMap)

@@ -9,9 +9,13 @@
 #include <iterator>
 #include <thread>
 
+#include "backend/Mods.h"
 #include "backend/Records.h"
+#include "flixel/FlxG.h"
 #include "flixel/animation/FlxAnimationController.h"
 #include "flixel/addons/display/FlxRuntimeShader.h"
+#include "runtime/Trace.h"
+#include "states/MurkleFreeplayState.h"
 #include "tests/fixtures/textsound/ToneFile.h"
 #include "tests/support/PlayFixture.h"
 #include "tests/support/ReachableNames.h"
@@ -509,6 +513,44 @@ TEST_F(PlayStateTest, AVideoCutsceneShowsAndEndsEvenWhenItsFileCannotPlay) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_FALSE(player->exists);
+}
+
+}  // namespace
+
+namespace {
+
+// A script clears the chart and restarts the state: the tutorial is played when the game
+// has one; when it has none, the player is sent back to the menu, never left in a song
+// with no end.
+TEST_F(PlayStateTest, RestartedWithoutAChartThePlayStatePlaysTheTutorialOrGoesBackToTheMenu) {
+  std::vector<std::string> lines;
+  runtime::setTraceSink([&lines](std::string_view line) { lines.emplace_back(line); });
+  const auto said = [&lines](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+  const std::string noChart = "no chart to play and no tutorial chart; going back to the menu";
+  for (const bool hasTutorial : {false, true}) {
+    SCOPED_TRACE(hasTutorial ? "a tutorial" : "no tutorial");
+    lines.clear();
+    if (hasTutorial) {
+      // Where the play state looks for it: data/tutorial.json.
+      writeChart("tutorial", "[0, 0, 0]");
+      std::filesystem::rename("mods/playtest/data/tutorial/tutorial.json", "mods/playtest/data/tutorial.json");
+    }
+    backend::Mods::currentModDirectory = "playtest";
+    play("tiny");
+    PlayState::SONG = Dynamic();
+    flixel::FlxG::resetState();
+    frames(3);
+    if (hasTutorial) {
+      ASSERT_NE(PlayState::instance, nullptr);
+      EXPECT_EQ(PlayState::SONG.get("song").toString(), "tutorial");
+      EXPECT_FALSE(said(noChart));
+    } else {
+      for (int i = 0; i < 120 && !dynamic_cast<states::MurkleFreeplayState*>(flixel::FlxG::state()); ++i) frames(1);
+      EXPECT_NE(dynamic_cast<states::MurkleFreeplayState*>(flixel::FlxG::state()), nullptr);
+      EXPECT_TRUE(said(noChart));
+    }
+  }
+  runtime::setTraceSink({});
 }
 
 }  // namespace

@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <thread>
 
+#include "backend/Conductor.h"
+#include "flixel/FlxG.h"
 #include "runtime/ScriptMemory.h"
 #include "runtime/ScriptObjects.h"
 #include "runtime/ScriptOutput.h"
@@ -46,6 +49,7 @@ class ScriptBudget : public LuaFixture {
   void SetUp() override {
     LuaFixture::SetUp();
     if (IsSkipped()) return;
+    hardBound_ = WorkBudget::hardBound;
     WorkBudget::setClock(&tickingClock);
     std::filesystem::create_directories(gameFolder() / "hx");
     play("tiny");
@@ -53,9 +57,10 @@ class ScriptBudget : public LuaFixture {
   void TearDown() override {
     WorkBudget::setClock(nullptr);
     WorkBudget::bound = 0.05;
-    WorkBudget::hardBound = 1.0;
+    WorkBudget::hardBound = hardBound_;
     LuaFixture::TearDown();
   }
+  double hardBound_ = 0;
   HScript* startHx(const std::string& name, const std::string& text) {
     const std::string path = "hx/" + name + ".hx";
     std::ofstream(gameFolder() / path) << text;
@@ -462,6 +467,8 @@ const Attack kGameFunctionLoops[] = {
 };
 
 TEST_F(ScriptBudget, ALoopAroundASlowGameFunctionEndsAtTheHardLimit) {
+  // The clock moves with the game function alone: the script's own work is next to nothing.
+  WorkBudget::setClock(&slowClock);
   for (const Attack& attack : kGameFunctionLoops) {
     SCOPED_TRACE(attack.name);
     traces.clear();
@@ -470,7 +477,7 @@ TEST_F(ScriptBudget, ALoopAroundASlowGameFunctionEndsAtTheHardLimit) {
     s->addLocalCallback("slow", slowGameFunction());
     const double began = simulated;
     EXPECT_EQ(call(*s, "onUpdate"), BopkinLua::Function_Continue);
-    EXPECT_LT(simulated - began, 1.2);
+    EXPECT_LT(simulated - began, WorkBudget::hardBound + 0.2);
     EXPECT_EQ(count(std::string("lua/") + attack.name +
                     ".lua: onUpdate ran past its time limit (the game's work included) and was ended"),
               1)
@@ -478,15 +485,204 @@ TEST_F(ScriptBudget, ALoopAroundASlowGameFunctionEndsAtTheHardLimit) {
     EXPECT_EQ(call(*s, "alive").toString(), "alive");
     s->stop();
   }
-  // The interpreter counts the game's time as the script's: it looks at the clock every
-  // few game calls, not only every thousand loop rounds.
-  HScript* hx = startHx("slow", "function onUpdate() { while (true) slow(); }");
+  // The interpreter looks at the clock every few game calls, not only every thousand loop
+  // rounds: the limit ends it as soon as it is past.
+  const Attack hxLoops[] = {
+      {"plainSlow", "while (true) slow();"},
+      {"caughtSlow", "while (true) try { slow(); } catch (e:Dynamic) {}"},
+      {"slowInClosure", "var f = function() { while (true) slow(); }; while (true) f();"},
+  };
+  for (const Attack& attack : hxLoops) {
+    SCOPED_TRACE(attack.name);
+    traces.clear();
+    HScript* hx = startHx(attack.name, std::string("function onUpdate() { ") + attack.body +
+                                           " }\nfunction alive() { return 'alive'; }");
+    ASSERT_TRUE(hx);
+    hx->set(Dynamic("slow"), Dynamic(slowGameFunction()));
+    const double began = simulated;
+    playState()->callOnHScript("onUpdate");
+    EXPECT_LT(simulated - began, WorkBudget::hardBound + 0.2);
+    EXPECT_EQ(count(std::string("hx/") + attack.name +
+                    ".hx: onUpdate ran past its time limit (the game's work included) and was ended"),
+              1)
+        << lastLines();
+    EXPECT_EQ(callHx(*hx, "alive").toString(), "alive");
+    hx->destroy();
+  }
+  EXPECT_TRUE(toTheEnd());
+}
+
+// Heavy set-up that ordinary mods do in one hook, on the real clock and the real budget:
+// the game's own work in it is never the script's, so it completes on a loaded machine.
+TEST_F(ScriptBudget, HeavySetUpInOneHookCompletesInBothHosts) {
+  WorkBudget::setClock(nullptr);
+  // One sprite for every picture the game ships.
+  std::vector<std::string> pictures;
+  const std::filesystem::path images = gameFolder() / "assets/images";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(images))
+    if (entry.path().extension() == ".png")
+      pictures.push_back(entry.path().lexically_relative(images).replace_extension().string());
+  ASSERT_GT(pictures.size(), 200u);
+  std::string luaList, hxList;
+  for (const std::string& p : pictures) {
+    luaList += "'" + p + "',";
+    hxList += (hxList.empty() ? "'" : ",'") + p + "'";
+  }
+  // Rows of this table are built from the list of pictures.
+  struct Work {
+    const char* name;
+    std::string body;
+  };
+  const Work lua[] = {
+      {"alphabets",
+       "for i = 1, 200 do createInstance('a' .. i, 'objects.Alphabet', {0, i * 10, 'Bold text number ' .. i, true}) "
+       "addInstance('a' .. i) end"},
+      {"behindGF",
+       "for i = 1, 60 do makeLuaSprite('s' .. i, '', i * 4, 0) makeGraphic('s' .. i, 256, 256, '00FF00') "
+       "addLuaSprite('s' .. i, false) end"},
+      {"characters", "addCharacterToList('dad', 'dad') addCharacterToList('gf', 'gf') addCharacterToList('bf-pixel', 'bf')"},
+      {"pictures",
+       "for i, p in ipairs({" + luaList + "}) do makeLuaSprite('p' .. i, p, 0, 0) addLuaSprite('p' .. i) end"},
+  };
+  for (const Work& work : lua) {
+    SCOPED_TRACE(std::string("lua ") + work.name);
+    traces.clear();
+    auto s = run(work.name, std::string("function setUp() ") + work.body + " return 'done' end");
+    EXPECT_EQ(call(*s, "setUp").toString(), "done") << lastLines();
+    EXPECT_FALSE(traced("ran past")) << lastLines();
+    s->stop();
+  }
+  const Work hx[] = {
+      {"alphabets", "for (i in 0...200) add(new Alphabet(0, i * 10, 'Bold text number ' + i, true));"},
+      {"behindGF",
+       "for (i in 0...60) { var s = new FlxSprite(i * 4, 0); s.makeGraphic(256, 256, 0xFF00FF00); addBehindGF(s); }"},
+      {"characters", "game.addCharacterToList('dad', 1); game.addCharacterToList('gf', 2); "
+                     "game.addCharacterToList('bf-pixel', 0);"},
+      {"pictures", "for (p in [" + hxList + "]) add(new FlxSprite().loadGraphic(Paths.image(p)));"},
+  };
+  for (const Work& work : hx) {
+    SCOPED_TRACE(std::string("hx ") + work.name);
+    traces.clear();
+    HScript* s = startHx(work.name, std::string("function setUp() { ") + work.body +
+                                        " return 'done'; }");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(callHx(*s, "setUp").toString(), "done") << lastLines();
+    EXPECT_FALSE(traced("ran past")) << lastLines();
+  }
+  EXPECT_TRUE(toTheEnd());
+}
+
+// A script function the game calls from inside its own work (the state walking its members)
+// runs on the script's clock again: spinning there ends at the work budget, not the limit.
+TEST_F(ScriptBudget, AScriptCalledBackFromInsideTheGamesWorkHasTheScriptsBudget) {
+  HScript* hx = startHx("walk", R"(
+    function onUpdate() { game.forEach(function(member) { while (true) {} }); }
+    function alive() { return 'alive'; })");
   ASSERT_TRUE(hx);
-  hx->set(Dynamic("slow"), Dynamic(slowGameFunction()));
   const double began = simulated;
   playState()->callOnHScript("onUpdate");
-  EXPECT_LT(simulated - began, 0.5);
-  EXPECT_EQ(count("hx/slow.hx: onUpdate ran past its work budget and was ended"), 1) << lastLines();
+  EXPECT_LT(simulated - began, 1.0);
+  EXPECT_EQ(count("hx/walk.hx: onUpdate ran past its work budget and was ended"), 1) << lastLines();
+  EXPECT_EQ(callHx(*hx, "alive").toString(), "alive");
+  auto lua = run("walk", R"(
+    function onUpdate()
+      runHaxeCode("game.forEach(function(member) { while (true) {} });")
+    end
+    function alive() return 'alive' end)");
+  call(*lua, "onUpdate");
+  EXPECT_EQ(count("lua/walk.lua: onUpdate ran past its work budget and was ended"), 1) << lastLines();
+  EXPECT_EQ(call(*lua, "alive").toString(), "alive");
+  EXPECT_TRUE(toTheEnd());
+}
+
+// The song's clock, its speed, the game's time scale and the player's health, written by
+// name from either host: NaN and infinities are refused with a line, finite numbers
+// (0 and negatives too) are taken.
+TEST_F(ScriptBudget, ClockSpeedAndHealthTakeFiniteNumbersOnlyFromBothHosts) {
+  struct Field {
+    const char* name;
+    const char* lua;  // the write, with v the value
+    const char* hx;
+    std::function<double()> read;
+  };
+  const Field fields[] = {
+      {"flixel.FlxG.timeScale", "setPropertyFromClass('flixel.FlxG', 'timeScale', v)", "FlxG.timeScale = v;",
+       [] { return flixel::FlxG::timeScale; }},
+      {"backend.Conductor.songPosition", "setPropertyFromClass('backend.Conductor', 'songPosition', v)",
+       "Conductor.songPosition = v;", [] { return backend::Conductor::songPosition; }},
+      {"states.PlayState.playbackRate", "setProperty('playbackRate', v)", "game.playbackRate = v;",
+       [] { return playState()->playbackRate; }},
+      {"states.PlayState.health", "setProperty('health', v)", "game.health = v;",
+       [] { return playState()->health; }},
+      {"states.PlayState.health", "setHealth(v)", "game.health = v;", [] { return playState()->health; }},
+  };
+  struct Value {
+    const char* lua;
+    const char* hx;
+    double taken;  // NaN when refused
+  };
+  const double refused = std::nan("");
+  const Value values[] = {
+      {"0/0", "Math.NaN", refused},
+      {"math.huge", "Math.POSITIVE_INFINITY", refused},
+      {"-math.huge", "Math.NEGATIVE_INFINITY", refused},
+      {"0", "0", 0},
+      {"-0.5", "-0.5", -0.5},
+      {"0.75", "0.75", 0.75},
+  };
+  for (const Field& field : fields) {
+    for (const Value& value : values) {
+      for (const bool fromLua : {true, false}) {
+        SCOPED_TRACE(std::string(field.name) + " = " + (fromLua ? value.lua : value.hx));
+        traces.clear();
+        const std::string body = std::string(fromLua ? field.lua : field.hx);
+        const std::string before = fromLua ? "local v = 0.5 " + body + " v = " + value.lua + " " + body
+                                           : "var v = 0.5; " + body + " v = " + value.hx + "; " + body;
+        if (fromLua) {
+          auto s = run("finite", "function onUpdate() " + before + " end");
+          call(*s, "onUpdate");
+          s->stop();
+        } else {
+          HScript* s = startHx("finite", "function onUpdate() { " + before + " }");
+          ASSERT_TRUE(s);
+          callHx(*s, "onUpdate");
+          s->destroy();
+        }
+        const bool taken = !std::isnan(value.taken);
+        EXPECT_EQ(field.read(), taken ? value.taken : 0.5) << lastLines();
+        EXPECT_EQ(traced(std::string(field.name) + " was left as it was: it takes finite numbers only"), !taken)
+            << lastLines();
+      }
+    }
+  }
+  flixel::FlxG::timeScale = 1;
+  backend::Conductor::songPosition = 0;
+  playState()->set_playbackRate(1);
+  playState()->health = 1;
+  EXPECT_TRUE(toTheEnd());
+}
+
+// Values a script nests millions deep and lets go of are freed without a crash.
+TEST_F(ScriptBudget, ValuesNestedMillionsDeepAreLetGoWithoutACrash) {
+  WorkBudget::setClock(&slowClock);
+  WorkBudget::bound = WorkBudget::hardBound = 1e9;
+  const Attack hx[] = {
+      {"arrays", "var l = []; for (i in 0...3000000) l = [l]; l = null;"},
+      {"anons", "var o = {}; for (i in 0...3000000) o = {a: o}; o = null;"},
+      // A map holds more: a million deep stays inside the call's memory.
+      {"maps", "var m = ['m' => null]; for (i in 0...1000000) m = ['m' => m]; m = null;"},
+  };
+  for (const Attack& deep : hx) {
+    SCOPED_TRACE(deep.name);
+    HScript* s = startHx(deep.name, std::string("function nest() { ") + deep.body + " return 'freed'; }");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(callHx(*s, "nest").toString(), "freed") << lastLines();
+    s->destroy();
+  }
+  auto lua = run("deep", "function nest() local t = {} for i = 1, 3000000 do t = {t} end setVar('deep', t) "
+                         "setVar('deep', nil) return 'freed' end");
+  EXPECT_EQ(call(*lua, "nest").toString(), "freed") << lastLines();
+  lua->stop();
   EXPECT_TRUE(toTheEnd());
 }
 

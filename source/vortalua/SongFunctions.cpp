@@ -172,14 +172,16 @@ void SongFunctions::implement(FunctionTable& table) {
       .global("getScore", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songScore); })
       .global("getMisses", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songMisses); })
       .global("getHits", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().songHits); })
+      // Written by name, as setProperty does: a health that is not a finite number is refused.
       .global("setHealth", "value: number",
               [](const LuaArgs& a) {
-                LuaUtils::game().health = a.number(0);
+                Dynamic(&LuaUtils::game()).set("health", Dynamic(a.number(0)));
                 return Dynamic();
               })
       .global("addHealth", "value: number",
               [](const LuaArgs& a) {
-                LuaUtils::game().health += a.number(0);
+                PlayState& game = LuaUtils::game();
+                Dynamic(&game).set("health", Dynamic(game.health + a.number(0)));
                 return Dynamic();
               })
       .global("getHealth", "", [](const LuaArgs&) { return Dynamic(LuaUtils::game().health); })

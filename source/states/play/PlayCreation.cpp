@@ -29,6 +29,7 @@
 #include "states/MenuKit.h"
 #include "states/play/PlayKit.h"
 #include "states/PlayState.h"
+#include "substates/SongExit.h"
 
 namespace states {
 
@@ -106,9 +107,13 @@ void PlayCreation::readChart(PlayState& p) {
     }
   }
   if (PlayState::SONG.isNull()) {
-    runtime::trace("no chart to play and no tutorial chart; an empty song is played");
+    // Nothing to play: the state is still made whole on an empty chart (its scripts and
+    // HUD read it), and the player is sent back to the menu they came from at once,
+    // never left in a song with no end.
+    runtime::trace("no chart to play and no tutorial chart; going back to the menu");
     PlayState::SONG =
         Dynamic(runtime::make<backend::Song>("tutorial", Dynamic(runtime::make<runtime::Array>()), 100.0));
+    substates::SongExit::toMenu("states.MurkleFreeplayState");
   }
   Conductor::mapBPMChanges(PlayState::SONG);
   Conductor::set_bpm(PlayKit::songField("bpm").toFloat());
