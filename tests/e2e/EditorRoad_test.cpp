@@ -27,10 +27,8 @@ class EditorRoad : public states::testing::WindowRoad {
  protected:
   void SetUp() override {
     WindowRoad::SetUp();
-    // The game's own mod stays; what the editor saves lands in this test's folder.
-    fs::remove(folder_ / "mods");
+    ownModsBesideTheGamesMod();
     fs::create_directories(folder_ / "mods" / "characters");
-    fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "mods" / "revel", folder_ / "mods" / "revel");
   }
   static std::string offsetOf(objects::Character& c, const char* anim) {
     return c.animOffsets->get(Dynamic(anim)).toString();

@@ -140,10 +140,7 @@ class ModdingGuideMenus : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
-    fs::remove(folder_ / "mods");
-    fs::create_directories(folder_ / "mods");
-    if (fs::exists(fs::path(VORTA_GAME_DIR) / "mods/revel"))
-      fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "mods/revel", folder_ / "mods/revel");
+    ownModsBesideTheGamesMod();
     fs::copy(kSource / kExampleMod, folder_ / "mods/lantern", fs::copy_options::recursive);
     states::FreeplayState::curSelected = 0;
     states::FreeplayState::lastDifficultyName = "Normal";

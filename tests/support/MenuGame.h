@@ -43,6 +43,15 @@ class MenuGame : public ShellGame {
     bindMainSave();
     backend::ClientPrefs::loadPrefs();
   }
+  // A mods folder of the test's own, so what a test adds or an editor saves stays in the
+  // test's folder, with the game's own mod linked in beside it.
+  void ownModsBesideTheGamesMod() {
+    namespace fs = std::filesystem;
+    fs::remove(folder_ / "mods");
+    fs::create_directories(folder_ / "mods");
+    const fs::path gameMod = fs::path(VORTA_GAME_DIR) / "mods" / "revel";
+    if (fs::exists(gameMod)) fs::create_directory_symlink(gameMod, folder_ / "mods" / "revel");
+  }
   // The game's own assets without its own weeks, for tests that list the weeks they
   // write themselves: every other entry still links to the built game.
   void withoutGameWeeks() {

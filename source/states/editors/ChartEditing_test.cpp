@@ -49,10 +49,7 @@ class ChartEditing : public states::testing::MenuGame {
   void SetUp() override {
     MenuGame::SetUp();
     answeredFlashing();
-    // A mods folder of the test's own beside the game's mod, so fixtures can be added.
-    fs::remove(folder_ / "mods");
-    fs::create_directories(folder_ / "mods");
-    fs::create_directory_symlink(fs::path(VORTA_GAME_DIR) / "mods" / "revel", folder_ / "mods" / "revel");
+    ownModsBesideTheGamesMod();  // so fixtures can be added
   }
   ChartingState* open(const char* text = kTiny) {
     states::PlayState::SONG = backend::Song::parseJSONshit(text);
