@@ -668,8 +668,9 @@ TEST_F(ScriptBudget, ValuesNestedMillionsDeepAreLetGoWithoutACrash) {
   WorkBudget::bound = WorkBudget::hardBound = 1e9;
   const Attack hx[] = {
       {"arrays", "var l = []; for (i in 0...3000000) l = [l]; l = null;"},
-      {"anons", "var o = {}; for (i in 0...3000000) o = {a: o}; o = null;"},
-      // A map holds more: a million deep stays inside the call's memory.
+      // A structure and a map are counted at what they hold: a million deep stays inside
+      // the call's memory.
+      {"anons", "var o = {}; for (i in 0...1000000) o = {a: o}; o = null;"},
       {"maps", "var m = ['m' => null]; for (i in 0...1000000) m = ['m' => m]; m = null;"},
   };
   for (const Attack& deep : hx) {
