@@ -65,7 +65,9 @@ String StringTools::lpad(const String& s, const String& c, int length) {
   if (c.length() <= 0) return s;
   std::string pad;
   pad.reserve(claimPadding(s, c, length) + s.view().size());
-  int units = 0, need = length - s.length();
+  // In long: a length near the int range's ends must not overflow the count.
+  long units = 0;
+  const long need = long(length) - s.length();
   while (units < need) {
     pad += c.view();
     units += c.length();
@@ -81,7 +83,7 @@ String StringTools::rpad(const String& s, const String& c, int length) {
   std::string out;
   out.reserve(s.view().size() + padding);
   out = s.view();
-  int units = s.length();
+  long units = s.length();
   while (units < length) {
     out += c.view();
     units += c.length();

@@ -29,6 +29,9 @@ TEST(StringTools, TextResultsTable) {
       {"lpad", {"12345", "0", 3}, "12345"},
       {"lpad", {"5", "", 3}, "5"},
       {"rpad", {"5", "-", 3}, "5--"},
+      // The lengths at the ends of the int range pad nothing rather than overflow.
+      {"lpad", {"@", "ab", -2147483647 - 1}, "@"},
+      {"rpad", {"@", "ab", -2147483647 - 1}, "@"},
       {"hex", {255, 0}, "FF"},
       {"hex", {255, 4}, "00FF"},
       {"hex", {-1, 0}, "FFFFFFFF"},
