@@ -17,6 +17,7 @@
 #include "flixel/FlxGame.h"
 #include "nlohmann/json.hpp"
 #include "runtime/Trace.h"
+#include "runtime/sys/Sandbox.h"
 #include "states/PlayState.h"
 #include "vortalua/BopkinLua.h"
 #include "vortalua/HScript.h"
@@ -77,6 +78,8 @@ Song& song() {
       function loopOnly(n) local x = 0 for i = 1, n do x = x + i end return x end
     )";
     fs::current_path(root);
+    // The scripts' files are judged against the game folder, which is this one now.
+    runtime::sys::Sandbox::setRoot(root);
     runtime::setTraceSink([](std::string_view) {});
     backend::ClientPrefs::loadDefaultKeys();
     backend::ClientPrefs::loadPrefs();

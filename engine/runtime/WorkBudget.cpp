@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "runtime/Trace.h"
 
@@ -132,9 +133,12 @@ WorkBudget::Call::Call(const std::string& script, const std::string& hook) : out
     hook_ = &hook;
     const double start = now();
     deadline_ = start + bound;
-    hardDeadline_ = start + hardBound;
+    // The thread's own clock is a system call, too dear for every hook: it is first read
+    // once a call has lasted a second (kThreadClockAfter), the time until then counted as
+    // worked.
+    hardDeadline_ = start + std::min(hardBound, kThreadClockAfter);
     began_ = start;
-    threadBegan_ = threadNow();
+    threadBegan_ = std::nan("");
     // A stop already asked for ends the call at its first step.
     if (stopRequested()) countdown_ = 1;
     return;
@@ -210,6 +214,7 @@ bool WorkBudget::check() {
 bool WorkBudget::pastHardLimit(double at) {
   const double busyEnd = began_ + kBusyClockFactor * hardBound;
   if (at >= busyEnd) return true;
+  if (std::isnan(threadBegan_)) threadBegan_ = threadNow() - (at - began_);
   const double worked = threadNow() - threadBegan_;
   if (worked >= hardBound) return true;
   // The machine kept the game waiting: look again once the thread could have worked the
@@ -267,7 +272,8 @@ std::size_t WorkBudget::charged() {
 
 double WorkBudget::sleepAllowance(double seconds) {
   if (depth_ == 0 || !(seconds > 0)) return seconds;
-  const double left = std::max(0.0, std::min(deadline_, hardDeadline_) - now());
+  const double hardEnd = std::max(hardDeadline_, began_ + hardBound);
+  const double left = std::max(0.0, std::min(deadline_, hardEnd) - now());
   if (seconds <= left) return seconds;
   // Sleeping past the bound is running past it: the call ends once the sleep is over.
   if (!spent_) end(kPastBudget);

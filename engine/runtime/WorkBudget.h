@@ -30,6 +30,8 @@ class WorkBudget {
   // long has passed on the clock.
   static double hardBound;
   static constexpr double kBusyClockFactor = 3;
+  // How long a call runs before the thread's own clock is first read.
+  static constexpr double kThreadClockAfter = 1.0;
   // Calls from the game into scripts nested deeper than this are refused: a script
   // calling itself through the game would otherwise run the C++ stack out.
   static int maxDepth;

@@ -129,7 +129,8 @@ TEST_F(Budget, OnABusyMachineTheHardLimitCountsTheThreadsOwnTime) {
     EXPECT_FALSE(WorkBudget::check());
   }
   // A loop on a game function that works most of the time ends once the thread has worked
-  // the limit.
+  // the limit (the call's first second, before the thread's clock is read, counted as
+  // worked).
   {
     WorkBudget::Call call(name("a.lua"), name("onUpdate"));
     const double began = threadTime;
@@ -139,7 +140,7 @@ TEST_F(Budget, OnABusyMachineTheHardLimitCountsTheThreadsOwnTime) {
       threadTime += 0.05 / (WorkBudget::kBusyClockFactor - 0.5);
     }
     EXPECT_TRUE(WorkBudget::spent());
-    EXPECT_NEAR(threadTime - began, limit, 0.1);
+    EXPECT_NEAR(threadTime - began, limit, WorkBudget::kThreadClockAfter);
   }
   // One that waits without working ends on the clock at the busy machine's allowance.
   {
