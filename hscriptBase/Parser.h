@@ -2,7 +2,7 @@
 // The script language's parser: one object per script host. parseString turns a script
 // text into a Tree (the root is tree->root()), or throws the Error of the first reading
 // fault. The grammar is recursive descent with one-token pushback; every node gets its
-// character span and line.
+// character span and line. Type hints are read by its TypeParser, on the same tokens.
 
 #include <cstdint>
 #include <map>
