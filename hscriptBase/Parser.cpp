@@ -22,25 +22,12 @@ bool isAsciiIdentChar(char c) { return isAsciiIdentStart(c) || (c >= '0' && c <=
 
 }  // namespace
 
-// Counts one level of grammar recursion; too deep a nesting is an error, never a stack
-// overflow. It is thrown even with errors resumed, since nothing sensible can follow.
-struct Parser::DepthGuard {
-  Parser& p;
-  explicit DepthGuard(Parser& parser) : p(parser) {
-    if (++p.depth_ > kMaxDepth) {
-      --p.depth_;
-      p.tooDeep();
-    }
-  }
-  ~DepthGuard() { --p.depth_; }
-};
-
 void Parser::tooDeep() {
   throw Error(ErrorDef::make(ErrorKind::ECustom, "Nesting too deep"), lex_->tokenMin, lex_->tokenMax, lex_->origin,
               lex_->line);
 }
 
-Parser::Parser() = default;
+Parser::Parser() : types_(*this) {}
 Parser::~Parser() = default;
 
 std::map<std::string, std::string>& Parser::defines() {
@@ -56,7 +43,7 @@ void Parser::begin(std::string_view text, std::string_view origin_) {
   uid = 0;
   depth_ = 0;
   pre_ = Preprocessor();
-  pathTypes_.clear();
+  types_.forget();
   tree_ = std::make_shared<Tree>();
   tree_->setOrigin(origin);
   lex_ = std::make_unique<Lexer>(text, origin, line, LexerOptions{allowJSON, resumeErrors});
@@ -1128,178 +1115,6 @@ ExprId Parser::parsePackage() {
   }
   push(std::move(tk));
   return tree_->mkPackage(tree_->intern(name), here());
-}
-
-// ---------------------------------------------------------------------------------------
-// Types
-
-TypeId Parser::parseType() {
-  DepthGuard guard(*this);
-  Token tk = token();
-  switch (tk.kind) {
-    case TokenKind::TId: {
-      push(std::move(tk));
-      CType t;
-      t.kind = CTypeKind::CTPath;
-      t.path = parsePath();
-      tk = token();
-      if (tk.isOp(Op::Lt)) {
-        t.hasParams = true;
-        for (;;) {
-          t.params.push_back(parseType());
-          tk = token();
-          if (tk.is(TokenKind::TComma)) continue;
-          if (tk.isOp(Op::Gt)) break;
-          if (tk.is(TokenKind::TOp) && opText(tk.op).size() > 1 && opText(tk.op)[0] == '>') {
-            // ">>" closes this list and leaves ">" for the enclosing one.
-            std::string_view whole = opText(tk.op);
-            auto restOp = opFromText(whole.substr(1));
-            if (restOp) {
-              auto len = std::int32_t(whole.size());
-              lex_->queueLast(Token::oper(*restOp), lex_->tokenMax - len - 1, lex_->tokenMax);
-            }
-            break;
-          }
-          unexpected(tk);
-          break;
-        }
-      } else {
-        push(std::move(tk));
-      }
-      if (t.hasParams) return parseTypeNext(tree_->addType(std::move(t)));
-      // Plain names (Int, Float, FlxSprite) recur all through a script; types are never
-      // changed once read, so each name is stored once.
-      std::string key;
-      for (const auto& part : t.path) key += part + ".";
-      auto found = pathTypes_.find(key);
-      TypeId id = found != pathTypes_.end() ? found->second
-                                            : pathTypes_.emplace(key, tree_->addType(std::move(t))).first->second;
-      return parseTypeNext(id);
-    }
-    case TokenKind::TPOpen: {
-      Token a = token();
-      Token b = token();
-      bool named = a.is(TokenKind::TPClose) || (a.is(TokenKind::TId) && b.is(TokenKind::TDoubleDot));
-      push(std::move(b));
-      push(std::move(a));
-      auto withResult = [&](std::vector<TypeId> args) {
-        ensureToken(Token::oper(Op::Lambda));
-        CType f;
-        f.kind = CTypeKind::CTFun;
-        f.params = std::move(args);
-        f.t = parseType();
-        return tree_->addType(std::move(f));
-      };
-      if (named) {
-        auto fargs = parseFunctionArgs();
-        std::vector<TypeId> args;
-        for (const auto& fa : fargs) {
-          if (fa.value != kNoExpr)
-            error(ErrorDef::make(ErrorKind::ECustom, "Default values not allowed in function types"), pmin(fa.value),
-                  pmax(fa.value));
-          TypeId t = fa.t;
-          if (fa.opt) {
-            CType o;
-            o.kind = CTypeKind::CTOpt;
-            o.t = t;
-            t = tree_->addType(std::move(o));
-          }
-          CType n;
-          n.kind = CTypeKind::CTNamed;
-          n.name = fa.name == kNoName ? std::string() : tree_->text(fa.name);
-          n.t = t;
-          args.push_back(tree_->addType(std::move(n)));
-        }
-        return withResult(std::move(args));
-      }
-      TypeId t = parseType();
-      tk = token();
-      if (tk.is(TokenKind::TComma)) {
-        std::vector<TypeId> args{t, parseType()};
-        while (maybeKind(TokenKind::TComma)) args.push_back(parseType());
-        ensure(TokenKind::TPClose);
-        return withResult(std::move(args));
-      }
-      if (tk.is(TokenKind::TPClose)) {
-        CType p;
-        p.kind = CTypeKind::CTParent;
-        p.t = t;
-        return parseTypeNext(tree_->addType(std::move(p)));
-      }
-      unexpected(tk);
-      return kNoType;
-    }
-    case TokenKind::TBrOpen:
-      return parseAnonType();
-    default:
-      unexpected(tk);
-      return kNoType;
-  }
-}
-
-TypeId Parser::parseAnonType() {
-  CType anon;
-  anon.kind = CTypeKind::CTAnon;
-  bool hasMeta = false;
-  std::vector<MetaEntry> meta;
-  for (;;) {
-    Token tk = token();
-    if (tk.isId("var")) {
-      CTypeField f;
-      f.name = getIdent().value_or("");
-      ensure(TokenKind::TDoubleDot);
-      f.t = parseType();
-      f.hasMeta = hasMeta;
-      f.meta = std::move(meta);
-      meta.clear();
-      hasMeta = false;
-      anon.fields.push_back(std::move(f));
-      ensure(TokenKind::TStatement);
-    } else if (tk.is(TokenKind::TId)) {
-      CTypeField f;
-      f.name = tk.s;
-      ensure(TokenKind::TDoubleDot);
-      f.t = parseType();
-      f.hasMeta = hasMeta;
-      f.meta = meta;
-      anon.fields.push_back(std::move(f));
-      tk = token();
-      if (tk.is(TokenKind::TComma)) continue;
-      if (!tk.is(TokenKind::TBrClose)) unexpected(tk);
-      break;
-    } else if (tk.is(TokenKind::TMeta)) {
-      MetaEntry m;
-      m.name = tk.s;
-      m.hasParams = parseMetaArgs(m.params);
-      meta.push_back(std::move(m));
-      hasMeta = true;
-    } else if (tk.is(TokenKind::TBrClose)) {
-      break;
-    } else {
-      unexpected(tk);
-      break;
-    }
-  }
-  return parseTypeNext(tree_->addType(std::move(anon)));
-}
-
-TypeId Parser::parseTypeNext(TypeId t) {
-  Token tk = token();
-  if (!tk.isOp(Op::Lambda)) {
-    push(std::move(tk));
-    return t;
-  }
-  TypeId t2 = parseType();
-  if (t2 != kNoType && tree_->type(t2).kind == CTypeKind::CTFun) {
-    auto& params = tree_->typeAt(t2).params;
-    params.insert(params.begin(), t);
-    return t2;
-  }
-  CType f;
-  f.kind = CTypeKind::CTFun;
-  f.params = {t};
-  f.t = t2;
-  return tree_->addType(std::move(f));
 }
 
 // ---------------------------------------------------------------------------------------

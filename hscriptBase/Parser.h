@@ -2,14 +2,13 @@
 // The script language's parser: one object per script host. parseString turns a script
 // text into a Tree (the root is tree->root()), or throws the Error of the first reading
 // fault. The grammar is recursive descent with one-token pushback; every node gets its
-// character span and line.
+// character span and line. Type hints are read by its TypeParser, on the same tokens.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "hscriptBase/Error.h"
@@ -18,6 +17,7 @@
 #include "runtime/WorkBudget.h"
 #include "hscriptBase/Preprocessor.h"
 #include "hscriptBase/Tree.h"
+#include "hscriptBase/TypeParser.h"
 
 namespace hscriptBase {
 
@@ -25,6 +25,9 @@ class Parser : public DirectiveHandler {
  public:
   Parser();
   ~Parser() override;
+  // The type reader holds on to this parser.
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
 
   // The line counter: carried from one text to the next unless the host resets it.
   std::int32_t line = 1;
@@ -68,11 +71,23 @@ class Parser : public DirectiveHandler {
  private:
   // A script's parser object calls the grammar routines one at a time.
   friend class ParserObject;
+  friend class TypeParser;
   struct Lambda {
     NameId name;
     TypeId t;
   };
-  struct DepthGuard;
+  // Counts one level of grammar recursion; too deep a nesting is an error, never a stack
+  // overflow. It is thrown even with errors resumed, since nothing sensible can follow.
+  struct DepthGuard {
+    Parser& p;
+    explicit DepthGuard(Parser& parser) : p(parser) {
+      if (++p.depth_ > kMaxDepth) {
+        --p.depth_;
+        p.tooDeep();
+      }
+    }
+    ~DepthGuard() { --p.depth_; }
+  };
   [[noreturn]] void tooDeep();
 
   void begin(std::string_view text, std::string_view origin);
@@ -139,9 +154,7 @@ class Parser : public DirectiveHandler {
   ExprId parsePackage();
 
   // Types, functions, metadata.
-  TypeId parseType();
-  TypeId parseTypeNext(TypeId t);
-  TypeId parseAnonType();
+  TypeId parseType() { return types_.parse(); }
   std::vector<FunctionArg> parseFunctionArgs();
   struct FunctionDecl {
     std::vector<FunctionArg> args;
@@ -165,7 +178,7 @@ class Parser : public DirectiveHandler {
   std::unique_ptr<Lexer> lex_;
   Preprocessor pre_;
   int depth_ = 0;
-  std::unordered_map<std::string, TypeId> pathTypes_;  // plain type names read so far
+  TypeParser types_;
 };
 
 }  // namespace hscriptBase

@@ -637,7 +637,59 @@ void Printer::expr(ExprId e) {
   node(e);
 }
 
+// Every kind of node goes to the writer of its family; a new kind left out of this switch
+// is a compiler warning.
 void Printer::node(ExprId e) {
+  switch (tree_->kind(e)) {
+    case ExprKind::EConst:
+    case ExprKind::EIdent:
+    case ExprKind::EArrayDecl:
+    case ExprKind::EObject:
+      value(e);
+      return;
+    case ExprKind::EParent:
+    case ExprKind::EField:
+    case ExprKind::EBinop:
+    case ExprKind::EUnop:
+    case ExprKind::ECall:
+    case ExprKind::ECoalesce:
+    case ExprKind::EArray:
+    case ExprKind::ENew:
+    case ExprKind::ETernary:
+    case ExprKind::ECheckType:
+      operation(e);
+      return;
+    case ExprKind::EBlock:
+    case ExprKind::EIf:
+    case ExprKind::EWhile:
+    case ExprKind::EDoWhile:
+    case ExprKind::EFor:
+    case ExprKind::EBreak:
+    case ExprKind::EContinue:
+    case ExprKind::EReturn:
+    case ExprKind::EThrow:
+    case ExprKind::ETry:
+      statement(e);
+      return;
+    case ExprKind::ESwitch:
+      switchStatement(e);
+      return;
+    case ExprKind::EVar:
+    case ExprKind::EFinal:
+    case ExprKind::EUsing:
+    case ExprKind::EImport:
+    case ExprKind::EPackage:
+    case ExprKind::EMeta:
+      declaration(e);
+      return;
+    case ExprKind::EFunction:
+      function(e);
+      return;
+  }
+}
+
+// Constants, names, array and object literals.
+void Printer::value(ExprId e) {
   const Tree& t = *tree_;
   switch (t.kind(e)) {
     case ExprKind::EConst: {
@@ -665,43 +717,49 @@ void Printer::node(ExprId e) {
     case ExprKind::EIdent:
       name(t.name(e));
       return;
-    case ExprKind::EVar:
-    case ExprKind::EFinal:
-      modifier(t.modifier(e));
-      add(t.kind(e) == ExprKind::EVar ? "var " : "final ");
-      name(t.name(e));
-      if (t.varHasAccessors(e)) {
-        add("(");
-        name(t.varGetter(e));
-        add(", ");
-        name(t.varSetter(e));
-        add(")");
-      }
-      addType(t.varType(e));
-      if (t.varValue(e) != kNoExpr) {
-        add(" = ");
-        expr(t.varValue(e));
-      }
+    case ExprKind::EArrayDecl:
+      add("[");
+      list(t.items(e));
+      add("]");
       return;
+    case ExprKind::EObject: {
+      auto fields = t.objectFields(e);
+      if (fields.empty()) {
+        add("{}");
+        return;
+      }
+      tabs_ += '\t';
+      add("{\n");
+      for (const auto& f : fields) {
+        add(tabs_);
+        if (f.name == kNoName) {
+          add(kNull);
+        } else if (plainKey(t.text(f.name))) {
+          add(t.text(f.name));
+        } else {
+          add(quote(t.text(f.name), false));
+        }
+        add(" : ");
+        enclosed(f.e);
+        add(",\n");
+      }
+      tabs_.erase(0, 1);
+      add("}");
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+// Operators, calls, field and index access, and the parentheses the tree holds.
+void Printer::operation(ExprId e) {
+  const Tree& t = *tree_;
+  switch (t.kind(e)) {
     case ExprKind::EParent:
       add("(");
       expr(t.child(e));
       add(")");
-      return;
-    case ExprKind::EBlock:
-      if (t.hasFlag(e, Tree::kCompr) && t.items(e).size() == 3) {
-        add("[");
-        comprehension(t.items(e)[1]);
-        add("]");
-        return;
-      }
-      // Only an empty text or an empty "${}" make an empty block; inside a tree "{}" would
-      // read back as an object.
-      if (t.items(e).empty() && e != top_) {
-        add("\"${}\"");
-        return;
-      }
-      block(t.items(e));
       return;
     case ExprKind::EField:
       leftOperand(t.child(e));
@@ -719,27 +777,9 @@ void Printer::node(ExprId e) {
       add(" ");
       expr(t.right(e));
       return;
-    case ExprKind::EUnop: {
-      std::string_view op = opText(t.op(e));
-      if (!t.unopPrefix(e)) {
-        leftOperand(t.child(e));
-        add(op);
-        return;
-      }
-      add(op);
-      // The operand of a prefix operator may be followed by the rest of a binary chain
-      // (!a < b is (!a) < b), so it is written as a left operand.
-      if (isIdentChar(op.back())) {
-        add(" ");
-        leftOperand(t.child(e));
-        return;
-      }
-      // "- --x" must not read back as "--" and "-x".
-      std::size_t at = buf_.size();
-      leftOperand(t.child(e));
-      if (at < buf_.size() && isOpChar(buf_[at])) buf_.insert(at, 1, ' ');
+    case ExprKind::EUnop:
+      unop(e);
       return;
-    }
     case ExprKind::ECall: {
       ExprId callee = t.child(e);
       if (callee == kNoExpr) {
@@ -756,6 +796,84 @@ void Printer::node(ExprId e) {
       add(")");
       return;
     }
+    case ExprKind::ECoalesce:
+      leftOperand(t.left(e));
+      add(t.coalesceAssign(e) ? " ??= " : " ?? ");
+      expr(t.right(e));
+      return;
+    case ExprKind::EArray:
+      leftOperand(t.left(e));
+      add("[");
+      enclosed(t.right(e));
+      add("]");
+      return;
+    case ExprKind::ENew:
+      add("new ");
+      name(t.name(e));
+      add("(");
+      list(t.items(e));
+      add(")");
+      return;
+    case ExprKind::ETernary:
+      leftOperand(t.cond(e));
+      add(" ? ");
+      expr(t.thenBranch(e));
+      add(" : ");
+      expr(t.elseBranch(e));
+      return;
+    case ExprKind::ECheckType:
+      add("(");
+      expr(t.child(e));
+      add(" : ");
+      type(t.checkType(e));
+      add(")");
+      return;
+    default:
+      return;
+  }
+}
+
+void Printer::unop(ExprId e) {
+  const Tree& t = *tree_;
+  std::string_view op = opText(t.op(e));
+  if (!t.unopPrefix(e)) {
+    leftOperand(t.child(e));
+    add(op);
+    return;
+  }
+  add(op);
+  // The operand of a prefix operator may be followed by the rest of a binary chain
+  // (!a < b is (!a) < b), so it is written as a left operand.
+  if (isIdentChar(op.back())) {
+    add(" ");
+    leftOperand(t.child(e));
+    return;
+  }
+  // "- --x" must not read back as "--" and "-x".
+  std::size_t at = buf_.size();
+  leftOperand(t.child(e));
+  if (at < buf_.size() && isOpChar(buf_[at])) buf_.insert(at, 1, ' ');
+}
+
+// Blocks, branches, loops and jumps.
+void Printer::statement(ExprId e) {
+  const Tree& t = *tree_;
+  switch (t.kind(e)) {
+    case ExprKind::EBlock:
+      if (t.hasFlag(e, Tree::kCompr) && t.items(e).size() == 3) {
+        add("[");
+        comprehension(t.items(e)[1]);
+        add("]");
+        return;
+      }
+      // Only an empty text or an empty "${}" make an empty block; inside a tree "{}" would
+      // read back as an object.
+      if (t.items(e).empty() && e != top_) {
+        add("\"${}\"");
+        return;
+      }
+      block(t.items(e));
+      return;
     case ExprKind::EIf:
       add("if( ");
       expr(t.cond(e));
@@ -783,68 +901,18 @@ void Printer::node(ExprId e) {
       add(" ) ");
       expr(t.body(e));
       return;
-    case ExprKind::ECoalesce:
-      leftOperand(t.left(e));
-      add(t.coalesceAssign(e) ? " ??= " : " ?? ");
-      expr(t.right(e));
-      return;
     case ExprKind::EBreak:
       add("break");
       return;
     case ExprKind::EContinue:
       add("continue");
       return;
-    case ExprKind::EFunction: {
-      if (lambda(e)) return;
-      if (t.functionDynamic(e)) add("dynamic ");
-      modifier(t.modifier(e));
-      add("function");
-      if (t.name(e) != kNoName) {
-        add(" ");
-        name(t.name(e));
-      }
-      add("(");
-      auto args = t.functionArgs(e);
-      for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i) add(", ");
-        if (args[i].opt) add("?");
-        name(args[i].name);
-        addType(args[i].t);
-        if (args[i].value != kNoExpr) {
-          add(" = ");
-          expr(args[i].value);
-        }
-      }
-      add(")");
-      addType(t.functionRet(e));
-      add(" ");
-      expr(t.body(e));
-      return;
-    }
     case ExprKind::EReturn:
       add("return");
       if (t.child(e) != kNoExpr) {
         add(" ");
         expr(t.child(e));
       }
-      return;
-    case ExprKind::EArray:
-      leftOperand(t.left(e));
-      add("[");
-      enclosed(t.right(e));
-      add("]");
-      return;
-    case ExprKind::EArrayDecl:
-      add("[");
-      list(t.items(e));
-      add("]");
-      return;
-    case ExprKind::ENew:
-      add("new ");
-      name(t.name(e));
-      add("(");
-      list(t.items(e));
-      add(")");
       return;
     case ExprKind::EThrow:
       add("throw ");
@@ -859,64 +927,60 @@ void Printer::node(ExprId e) {
       add(") ");
       expr(t.catchBody(e));
       return;
-    case ExprKind::EObject: {
-      auto fields = t.objectFields(e);
-      if (fields.empty()) {
-        add("{}");
-        return;
-      }
-      tabs_ += '\t';
-      add("{\n");
-      for (const auto& f : fields) {
-        add(tabs_);
-        if (f.name == kNoName) {
-          add(kNull);
-        } else if (plainKey(t.text(f.name))) {
-          add(t.text(f.name));
-        } else {
-          add(quote(t.text(f.name), false));
-        }
-        add(" : ");
-        enclosed(f.e);
-        add(",\n");
-      }
-      tabs_.erase(0, 1);
-      add("}");
+    default:
+      return;
+  }
+}
+
+void Printer::switchStatement(ExprId e) {
+  const Tree& t = *tree_;
+  add("switch( ");
+  expr(t.cond(e));
+  add(") {");
+  auto caseBody = [&](ExprId body) {
+    // An empty body is written as nothing: "{}" would read back as an object.
+    if (body != kNoExpr && t.kind(body) == ExprKind::EBlock && t.items(body).empty()) {
+      add("\n");
       return;
     }
-    case ExprKind::ETernary:
-      leftOperand(t.cond(e));
-      add(" ? ");
-      expr(t.thenBranch(e));
-      add(" : ");
-      expr(t.elseBranch(e));
-      return;
-    case ExprKind::ESwitch: {
-      add("switch( ");
-      expr(t.cond(e));
-      add(") {");
-      auto caseBody = [&](ExprId body) {
-        // An empty body is written as nothing: "{}" would read back as an object.
-        if (body != kNoExpr && t.kind(body) == ExprKind::EBlock && t.items(body).empty()) {
-          add("\n");
-          return;
-        }
-        expr(body);
-        add(";\n");
-      };
-      for (const auto& c : t.switchCases(e)) {
-        add("case ");
-        list(c.values);
-        add(": ");
-        caseBody(c.expr);
+    expr(body);
+    add(";\n");
+  };
+  for (const auto& c : t.switchCases(e)) {
+    add("case ");
+    list(c.values);
+    add(": ");
+    caseBody(c.expr);
+  }
+  if (t.switchDefault(e) != kNoExpr) {
+    add("default: ");
+    caseBody(t.switchDefault(e));
+  }
+  add("}");
+}
+
+// Variables, imports, packages and metadata.
+void Printer::declaration(ExprId e) {
+  const Tree& t = *tree_;
+  switch (t.kind(e)) {
+    case ExprKind::EVar:
+    case ExprKind::EFinal:
+      modifier(t.modifier(e));
+      add(t.kind(e) == ExprKind::EVar ? "var " : "final ");
+      name(t.name(e));
+      if (t.varHasAccessors(e)) {
+        add("(");
+        name(t.varGetter(e));
+        add(", ");
+        name(t.varSetter(e));
+        add(")");
       }
-      if (t.switchDefault(e) != kNoExpr) {
-        add("default: ");
-        caseBody(t.switchDefault(e));
+      addType(t.varType(e));
+      if (t.varValue(e) != kNoExpr) {
+        add(" = ");
+        expr(t.varValue(e));
       }
-      add("}");
       return;
-    }
     case ExprKind::EUsing:
       add("using ");
       name(t.name(e));
@@ -942,7 +1006,7 @@ void Printer::node(ExprId e) {
         name(t.name(e));
       }
       return;
-    case ExprKind::EMeta: {
+    case ExprKind::EMeta:
       add("@");
       name(t.name(e));
       if (!t.items(e).empty()) {
@@ -953,15 +1017,37 @@ void Printer::node(ExprId e) {
       add(" ");
       expr(t.child(e));
       return;
-    }
-    case ExprKind::ECheckType:
-      add("(");
-      expr(t.child(e));
-      add(" : ");
-      type(t.checkType(e));
-      add(")");
+    default:
       return;
   }
+}
+
+void Printer::function(ExprId e) {
+  const Tree& t = *tree_;
+  if (lambda(e)) return;
+  if (t.functionDynamic(e)) add("dynamic ");
+  modifier(t.modifier(e));
+  add("function");
+  if (t.name(e) != kNoName) {
+    add(" ");
+    name(t.name(e));
+  }
+  add("(");
+  auto args = t.functionArgs(e);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i) add(", ");
+    if (args[i].opt) add("?");
+    name(args[i].name);
+    addType(args[i].t);
+    if (args[i].value != kNoExpr) {
+      add(" = ");
+      expr(args[i].value);
+    }
+  }
+  add(")");
+  addType(t.functionRet(e));
+  add(" ");
+  expr(t.body(e));
 }
 
 }  // namespace hscriptBase

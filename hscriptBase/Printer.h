@@ -39,6 +39,14 @@ class Printer {
   void leftOperand(ExprId e);
   void enclosed(ExprId e);
   void node(ExprId e);  // e's own text, also when it is a literal's value
+  // node's writers, one per family of kinds.
+  void value(ExprId e);
+  void operation(ExprId e);
+  void unop(ExprId e);
+  void statement(ExprId e);
+  void switchStatement(ExprId e);
+  void declaration(ExprId e);
+  void function(ExprId e);
   void type(TypeId t);
   void addType(TypeId t);
   void add(std::string_view s) { buf_ += s; }

@@ -102,6 +102,62 @@ TEST_F(PrinterTrees, Loops) {
   EXPECT_EQ(print(t.mkFor(t.intern("i"), id("xs"), id("a"), p)), "for( i in xs ) a");
 }
 
+// One node of every kind, each with its whole text: a kind the printer sends to the wrong
+// writer comes out empty or as another kind.
+TEST_F(PrinterTrees, EveryKindHasItsText) {
+  ImportInfo flxG;
+  flxG.path = {"flixel", "FlxG"};
+  flxG.alias = "G";
+  ImportInfo tools;
+  tools.path = {"StringTools"};
+  ExprId one[] = {num(1)};
+  ObjectField field[] = {{t.intern("a b"), num(2)}};
+  FunctionArg arg[] = {{t.intern("a"), true, path("Int"), num(3)}};
+  const std::pair<ExprId, const char*> cases[] = {
+      {num(-7), "-7"},
+      {id("x"), "x"},
+      {t.mkVar(false, t.intern("v"), path("Int"), num(1), {ModifierField::InlineVar, true}, true, t.intern("get"),
+               t.intern("set"), p),
+       "public inline var v(get, set) : Int = 1"},
+      {t.mkVar(true, t.intern("w"), kNoType, kNoExpr, {}, false, kNoName, kNoName, p), "final w"},
+      {t.mkUnary(ExprKind::EParent, id("x"), p), "(x)"},
+      {t.mkList(ExprKind::EBlock, one, p), "{\n\t1;\n}"},
+      {t.mkField(num(0), t.intern("b"), p), "0 .b"},
+      {bin(Op::Mul, id("a"), id("b")), "a * b"},
+      {t.mkUnop(Op::Sub, true, t.mkUnop(Op::Decr, true, id("x"), p), p), "- --x"},
+      {call(id("f"), {num(1)}), "f(1)"},
+      {t.mkIf(ExprKind::EIf, id("c"), t.mkUnary(ExprKind::EReturn, kNoExpr, p), id("d"), p), "if( c ) return; else d"},
+      {t.mkLoop(ExprKind::EWhile, id("c"), id("a"), p), "while( c ) a"},
+      {t.mkFor(t.intern("i"), id("xs"), id("a"), p), "for( i in xs ) a"},
+      {t.mkCoalesce(id("a"), id("b"), true, p), "a ??= b"},
+      {t.mkSimple(ExprKind::EBreak, p), "break"},
+      {t.mkSimple(ExprKind::EContinue, p), "continue"},
+      {t.mkFunction(arg, id("a"), t.intern("f"), path("Int"), {ModifierField::InlineFunc, false}, true, p),
+       "dynamic private inline function f(?a : Int = 3) : Int a"},
+      {t.mkUnary(ExprKind::EReturn, id("x"), p), "return x"},
+      {t.mkArray(id("a"), num(0), p), "a[0]"},
+      {t.mkList(ExprKind::EArrayDecl, one, p), "[1]"},
+      {t.mkNew(t.intern("Point"), one, p), "new Point(1)"},
+      {t.mkUnary(ExprKind::EThrow, str("bad"), p), "throw \"bad\""},
+      {t.mkTry(id("a"), t.intern("e"), kNoType, id("b"), p), "try a catch( e) b"},
+      {t.mkObject(field, p), "{\n\t\"a b\" : 2,\n}"},
+      {t.mkIf(ExprKind::ETernary, id("c"), num(1), num(2), p), "c ? 1 : 2"},
+      {t.mkSwitch(id("x"), {}, t.mkList(ExprKind::EBlock, {}, p), p), "switch( x) {default: \n}"},
+      {t.mkLoop(ExprKind::EDoWhile, id("c"), id("a"), p), "do a while ( c )"},
+      {t.mkImport(ExprKind::EUsing, t.addImport(tools), t.intern("StringTools"), p), "using StringTools"},
+      {t.mkImport(ExprKind::EImport, t.addImport(flxG), t.intern("G"), p), "import flixel.FlxG as G"},
+      {t.mkPackage(t.intern("a.b"), p), "package a.b"},
+      {t.mkMeta(t.intern(":keep"), true, one, id("x"), p), "@:keep(1) x"},
+      {t.mkCheckType(id("x"), path("Float"), p), "(x : Float)"},
+  };
+  bool seen[kExprKindCount] = {};
+  for (const auto& [e, text] : cases) {
+    seen[int(t.kind(e))] = true;
+    EXPECT_EQ(print(e), text) << exprKindName(t.kind(e));
+  }
+  for (int k = 0; k < kExprKindCount; ++k) EXPECT_TRUE(seen[k]) << exprKindName(ExprKind(k));
+}
+
 // A function the parser read from an arrow prints as one; any other prints in full.
 TEST_F(PrinterTrees, FunctionsPrintInFullUnlessReadFromAnArrow) {
   FunctionArg x[] = {{t.intern("x"), false, kNoType, kNoExpr}};
