@@ -53,6 +53,15 @@ bool writeFlatPng(const fs::path& file, int width, int height) {
   return std::fclose(out) == 0;
 }
 
+// How far the peak may grow under the attacks. ThreadSanitizer counts its shadow of what
+// the process touches, several times its size, in the resident figure: there it says
+// nothing, and only the refusals are checked.
+#ifdef __SANITIZE_THREAD__
+constexpr long kPeakGrowthMiB = 1L << 30;
+#else
+constexpr long kPeakGrowthMiB = 600;
+#endif
+
 // The most memory the process has held so far.
 long peakMiB() {
   rusage usage{};
@@ -177,7 +186,7 @@ TEST_F(ScriptNativeMemory, EveryInterpretedRouteIsRefusedWithALineAndTheSongPlay
   }
   // Refused before the pixels were taken: never a gigabyte picture, and no more than one
   // script's worth at a time.
-  EXPECT_LT(peakMiB() - peakBefore, 600);
+  EXPECT_LT(peakMiB() - peakBefore, kPeakGrowthMiB);
   EXPECT_TRUE(toTheEnd());
 }
 
@@ -211,7 +220,7 @@ TEST_F(ScriptNativeMemory, EveryLuaRouteIsRefusedWithALineAndTheSongPlaysOn) {
     }
     s->stop();
   }
-  EXPECT_LT(peakMiB() - peakBefore, 600);
+  EXPECT_LT(peakMiB() - peakBefore, kPeakGrowthMiB);
   EXPECT_TRUE(toTheEnd());
 }
 

@@ -294,14 +294,16 @@ TEST_F(PlayTool, SigtermStopsTheRunWithItsResultSoFar) {
     ::_exit(127);
   }
   ASSERT_GT(pid, 0);
-  // Once it has started playing (it traces as it loads), it is asked to stop.
+  // Once it has started playing, it is asked to stop: it traces as it starts, and is
+  // given two seconds more to load the song (a sanitizer's build is slow at it), as the
+  // loop that looks at the stop flag begins with the first frame. Its frames take longer.
   std::string out;
   for (int i = 0; i < 500 && out.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in(outFile);
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
   ::kill(pid, SIGTERM);
   int status = 0;
   pid_t done = 0;
