@@ -467,6 +467,7 @@ void PlayState::triggerEvent(const std::string& name, const std::string& value1,
 
 namespace {
 
+using runtime::Dynamic;
 using states::PlayState;
 
 // The three hook calls and the three variable writes take their script arguments alike.
@@ -487,11 +488,8 @@ void bindVariableWrite(runtime::ClassBuilder<PlayState>& b, const char* name, Va
 // The time of a timed entry (a note or a queued event) for the sorting statics.
 double entryTime(const runtime::Dynamic& entry) { return backend::Records::get(entry, "strumTime").toFloat(); }
 
-}  // namespace
-
-VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
-  using runtime::Dynamic;
-  using states::PlayState;
+// The statics: the song being played, the story run, the stage and the sorting helpers.
+void registerStatics(runtime::ClassBuilder<PlayState>& b) {
   b.ctor<>()
       .staticField("STRUM_X", &PlayState::STRUM_X)
       .staticField("STRUM_X_MIDDLESCROLL", &PlayState::STRUM_X_MIDDLESCROLL)
@@ -524,8 +522,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .staticMethod(
           "getKeyFromEvent",
           [](Dynamic actions, int key) { return PlayState::getKeyFromEvent(backend::Records::strings(actions), key); })
-      .staticMethod("cancelMusicFadeTween", [] { PlayState::cancelMusicFadeTween(); })
-      .field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos)
+      .staticMethod("cancelMusicFadeTween", [] { PlayState::cancelMusicFadeTween(); });
+}
+
+// The stage, its characters and the notes and strums of the song.
+void registerStageFields(runtime::ClassBuilder<PlayState>& b) {
+  b.field("isCameraOnForcedPos", &PlayState::isCameraOnForcedPos)
       .field("boyfriendMap", &PlayState::boyfriendMap)
       .field("dadMap", &PlayState::dadMap)
       .field("gfMap", &PlayState::gfMap)
@@ -564,8 +566,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("strumLineNotes", &PlayState::strumLineNotes)
       .neededField("opponentStrums", &PlayState::opponentStrums)
       .neededField("playerStrums", &PlayState::playerStrums)
-      .neededField("grpNoteSplashes", &PlayState::grpNoteSplashes)
-      .field("camZooming", &PlayState::camZooming)
+      .neededField("grpNoteSplashes", &PlayState::grpNoteSplashes);
+}
+
+// The running song: the camera's zoom, health, score, the HUD, cutscenes and the keys.
+void registerSongFields(runtime::ClassBuilder<PlayState>& b) {
+  b.field("camZooming", &PlayState::camZooming)
       .field("camZoomingMult", &PlayState::camZoomingMult)
       .field("camZoomingDecay", &PlayState::camZoomingDecay)
       .field("curSong", &PlayState::curSong)
@@ -622,8 +628,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("songName", &PlayState::songName)
       .field("startCallback", &PlayState::startCallback)
       .field("endCallback", &PlayState::endCallback)
-      .field("useMurklePause", &PlayState::useMurklePause)
-      .method("set_songSpeed", &PlayState::set_songSpeed)
+      .field("useMurklePause", &PlayState::useMurklePause);
+}
+
+// Getting to the first note: characters, dialogue, the countdown and the song's start.
+void registerStartMethods(runtime::ClassBuilder<PlayState>& b) {
+  b.method("set_songSpeed", &PlayState::set_songSpeed)
       .method("set_playbackRate", &PlayState::set_playbackRate)
       .method("addTextToDebug",
               [](PlayState& p, const std::string& text, int color) { p.addTextToDebug(text, color, true); })
@@ -654,8 +664,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("clearNotesBefore", &PlayState::clearNotesBefore)
       .method("updateScore", [](PlayState& p, bool miss) { p.updateScore(miss); })
       .method("setSongTime", &PlayState::setSongTime)
-      .method("startSong", &PlayState::startSong)
-      .field("debugNum", &PlayState::debugNum)
+      .method("startSong", &PlayState::startSong);
+}
+
+// The song as it runs: its events, pausing, death, the camera and its end.
+void registerSongFlow(runtime::ClassBuilder<PlayState>& b) {
+  b.field("debugNum", &PlayState::debugNum)
       .field("noteTypes", &PlayState::noteTypes)
       .field("eventsPushed", &PlayState::eventsPushed)
       .method("generateSong", [](PlayState& p, const std::string& name) { p.generateSong(name); })
@@ -691,8 +705,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .method("finishSong", [](PlayState& p, bool ignore) { p.finishSong(ignore); })
       .field("transitioning", &PlayState::transitioning)
       .method("endSong", &PlayState::endSong)
-      .method("KillNotes", &PlayState::KillNotes)
-      .field("totalPlayed", &PlayState::totalPlayed)
+      .method("KillNotes", &PlayState::KillNotes);
+}
+
+// Hits, misses and the rating.
+void registerNoteHits(runtime::ClassBuilder<PlayState>& b) {
+  b.field("totalPlayed", &PlayState::totalPlayed)
       .field("totalNotesHit", &PlayState::totalNotesHit)
       .field("showCombo", &PlayState::showCombo)
       .field("showComboNum", &PlayState::showComboNum)
@@ -738,8 +756,12 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
       .field("ratingPercent", &PlayState::ratingPercent)
       .field("ratingFC", &PlayState::ratingFC)
       .method("RecalculateRating", [](PlayState& p, bool bad) { p.RecalculateRating(bad); })
-      .method("fullComboUpdate", &PlayState::fullComboUpdate)
-      .field("runtimeShaders", &PlayState::runtimeShaders)
+      .method("fullComboUpdate", &PlayState::fullComboUpdate);
+}
+
+// The scripts the song runs and the calls into them.
+void registerScriptCalls(runtime::ClassBuilder<PlayState>& b) {
+  b.field("runtimeShaders", &PlayState::runtimeShaders)
       .method("getLuaObject", &PlayState::getLuaObject, runtime::arg("tag"), runtime::arg("text") = true)
       .method("startLuasNamed", &PlayState::startLuasNamed)
       .method("startHScriptsNamed", &PlayState::startHScriptsNamed)
@@ -757,4 +779,16 @@ VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
   bindVariableWrite(b, "setOnScripts", &PlayState::setOnScripts);
   bindVariableWrite(b, "setOnLuas", &PlayState::setOnLuas);
   bindVariableWrite(b, "setOnHScript", &PlayState::setOnHScript);
+}
+
+}  // namespace
+
+VORTA_REGISTER(states::PlayState, "states.PlayState", backend::MusicBeatState) {
+  registerStatics(b);
+  registerStageFields(b);
+  registerSongFields(b);
+  registerStartMethods(b);
+  registerSongFlow(b);
+  registerNoteHits(b);
+  registerScriptCalls(b);
 }

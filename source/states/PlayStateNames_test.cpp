@@ -2,6 +2,9 @@
 // the script bridges do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "runtime/ClassInfo.h"
 #include "runtime/ClassValue.h"
 #include "runtime/Json.h"
 #include "tests/support/PlayFixture.h"
@@ -86,6 +89,44 @@ TEST_F(PlayStateNames, TheQueuesAndTheInstanceCanBeWritten) {
   EXPECT_EQ(PlayState::instance, nullptr);
   cls->setField("instance", self);
   EXPECT_EQ(PlayState::instance, p.get());
+}
+
+// What a script lists of the play state: its own fields after the inherited ones, in
+// the order they are declared, each answering by name; the statics likewise; and the
+// calls into the song's scripts declare the same arguments.
+TEST_F(PlayStateNames, TheListingsHoldEveryNameInItsOrder) {
+  Ref<PlayState> p = play("tiny");
+  const runtime::ClassInfo* info = PlayState::staticClass();
+  const std::vector<std::string> all = info->instanceFieldNames();
+  const std::vector<std::string> inherited = backend::MusicBeatState::staticClass()->instanceFieldNames();
+  ASSERT_GT(all.size(), inherited.size());
+  EXPECT_TRUE(std::equal(inherited.begin(), inherited.end(), all.begin()));
+  const std::vector<std::string> own(all.begin() + inherited.size(), all.end());
+  ASSERT_EQ(own.size(), 131u);
+  EXPECT_EQ(own.front(), "isCameraOnForcedPos");
+  EXPECT_EQ(own.back(), "runtimeShaders");
+  for (const std::string& name : own) EXPECT_NO_THROW(p->getField(name)) << name;
+
+  const std::vector<std::string> statics = info->staticNames();
+  ASSERT_EQ(statics.size(), 26u);
+  EXPECT_EQ(statics.front(), "STRUM_X");
+  EXPECT_EQ(statics.back(), "cancelMusicFadeTween");
+
+  const std::vector<std::string> hookArgs = {"hook", "args", "ignoreStops", "exclusions", "excludeValues"};
+  const std::vector<std::string> writeArgs = {"name", "value", "exclusions"};
+  const struct {
+    const char* method;
+    const std::vector<std::string>& args;
+  } calls[] = {{"callOnScripts", hookArgs}, {"callOnLuas", hookArgs}, {"callOnHScript", hookArgs},
+               {"setOnScripts", writeArgs}, {"setOnLuas", writeArgs}, {"setOnHScript", writeArgs}};
+  for (const auto& call : calls) {
+    const runtime::Member* m = info->findMember(call.method);
+    ASSERT_NE(m, nullptr) << call.method;
+    std::vector<std::string> names;
+    for (const runtime::ArgInfo& a : m->args) names.push_back(a.name);
+    EXPECT_EQ(names, call.args) << call.method;
+    EXPECT_EQ(m->requiredCount(), call.args == hookArgs ? 1 : 2) << call.method;
+  }
 }
 
 }  // namespace

@@ -169,16 +169,33 @@ bool PlayRun::readShotTime(const std::string& text, Shot& shot) {
   return end && *end == '\0' && std::isfinite(shot.timeMs) && !(shot.intro && shot.timeMs < 0);
 }
 
-std::string PlayRun::run(const Options& given, bool& failed) {
-  using states::PlayState;
+std::string PlayRun::run(const Options& options, bool& failed) {
   failed = true;  // until a result without an error is made
+  PlayRun self(options);
+  std::string error = self.start();
+  if (error.empty()) {
+    error = self.loadChart();
+    // Loading the settings may have started rich presence; it has nothing to show here.
+    if (!error.empty()) backend::DiscordClient::shutdown();
+  }
+  if (!error.empty()) {
+    nlohmann::json fail = {{"error", error}};
+    return fail.dump();
+  }
+  self.play();
+  return self.finish(failed);
+}
+
+PlayRun::PlayRun(const Options& options) : options_(options) {
   // Shots named from the folder the tool was started in, not the game folder it enters.
-  Options options = given;
-  for (Shot& shot : options.shots) {
+  for (Shot& shot : options_.shots) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(shot.file, ec);
     if (!ec) shot.file = absolute.string();
   }
+}
+
+std::string PlayRun::start() {
   // From the start: a signal while the song loads stops the run before its first frame.
   // SDL is told to install no handlers: it would turn the signals into a quit event that
   // nobody reads here.
@@ -186,19 +203,15 @@ std::string PlayRun::run(const Options& given, bool& failed) {
   runtime::WorkBudget::clearStop();
   runtime::WorkBudget::catchStopSignals();
   setenv("VORTA_BACKEND", "headless", 0);
-  if (chdir(options.game.c_str()) != 0) {
-    nlohmann::json fail = {{"error", "cannot enter the game folder " + options.game}};
-    return fail.dump();
-  }
+  if (chdir(options_.game.c_str()) != 0) return "cannot enter the game folder " + options_.game;
   // The scripts' files are the played game's, wherever the tool was started.
   runtime::sys::Sandbox::setRoot(std::filesystem::current_path());
   // What a killed run (or game) left half written goes, as the game's start sweeps it.
   backend::GameFiles::removeStaleWrites();
-  auto& backend = static_cast<lime::app::HeadlessBackend&>(lime::app::Backend::instance());
-  ShotWindow window;
-  if (!options.shots.empty()) {
+  backend_ = &static_cast<lime::app::HeadlessBackend&>(lime::app::Backend::instance());
+  if (!options_.shots.empty()) {
     std::string error;
-    if (!window.open(1280, 720, error)) return nlohmann::json({{"error", error}}).dump();
+    if (!window_.open(1280, 720, error)) return error;
     // The same random draws on every run, so a shot of a stage is repeatable.
     flixel::FlxG::random->setInitialSeed(1);
   }
@@ -209,25 +222,29 @@ std::string PlayRun::run(const Options& given, bool& failed) {
   backend::Mods::pushGlobalMods();
   // The game's own save, bound as the title screen binds it: the settings, practice
   // and the high scores behave as they do in the game.
-  const int failedWritesBefore = flixel::util::FlxSave::failedWrites();
-  auto app = runtime::make<lime::app::Application>();
+  failedWritesBefore_ = flixel::util::FlxSave::failedWrites();
+  app_ = runtime::make<lime::app::Application>();
   // The game's fonts by family name ("Pixel Arial 11 Bold" of the pixel dialogue) and
   // its asset libraries, as the game's start-up registers them.
   ManifestResources::init(runtime::Dynamic());
-  ApplicationMain::setMeta(*app);
+  ApplicationMain::setMeta(*app_);
   flixel::FlxG::save->bind("bopkin", backend::CoolUtil::getSavePath());
   backend::ClientPrefs::loadDefaultKeys();
   backend::ClientPrefs::loadPrefs();
   backend::Highscore::load();
   backend::Controls::instance = runtime::make<backend::Controls>();
   if (auto& prefs = backend::ClientPrefs::data; prefs && prefs->gameplaySettings)
-    prefs->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(options.botplay));
+    prefs->gameplaySettings->set(runtime::Dynamic("botplay"), runtime::Dynamic(options_.botplay));
+  return "";
+}
 
-  const std::string song = backend::Paths::formatToSongPath(options.song);
+std::string PlayRun::loadChart() {
+  using states::PlayState;
+  const std::string song = backend::Paths::formatToSongPath(options_.song);
   chooseMod(song);
-  PlayState::isStoryMode = options.story;
-  chooseWeek(song, options.story);
-  chooseDifficulty(options.difficulty);
+  PlayState::isStoryMode = options_.story;
+  chooseWeek(song, options_.story);
+  chooseDifficulty(options_.difficulty);
   const std::string suffix = backend::Difficulty::getFilePath(PlayState::storyDifficulty);
   std::string why;
   try {
@@ -235,106 +252,117 @@ std::string PlayRun::run(const Options& given, bool& failed) {
   } catch (const std::exception& e) {
     why = std::string(": ") + e.what();
   }
-  if (PlayState::SONG.isNull()) {
-    backend::DiscordClient::shutdown();
-    nlohmann::json fail = {{"error", "no chart " + song + suffix + why}};
-    return fail.dump();
-  }
+  if (PlayState::SONG.isNull()) return "no chart " + song + suffix + why;
   runtime::setTraceSink([](std::string_view line) { std::cout << line << "\n"; });
-  PlayState::isStoryMode = options.story;
+  PlayState::isStoryMode = options_.story;
   PlayState::seenCutscene = false;
-  if (options.story) {
+  if (options_.story) {
     PlayState::storyPlaylist = runtime::make<PlayState::StringList>();
     PlayState::storyPlaylist->items.push_back(song);
   }
+  return "";
+}
 
-  auto game = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<PlayState>(); });
-  size_t next = 0;
-  int maxCombo = 0;
-  double endPosition = backend::Conductor::songPosition;
-  double clock = backend.now();
-  const double lastNote = chartEnd(PlayState::SONG);
-  bool enterHeld = false;
-  std::string stopped;
-  std::vector<bool> shotTaken(options.shots.size(), false);
-  size_t shotsLeft = options.shots.size();
-  nlohmann::json written = nlohmann::json::array(), shotErrors = nlohmann::json::array();
-  double playMs = 0;
+void PlayRun::play() {
+  using states::PlayState;
+  game_ = runtime::make<flixel::FlxGame>(1280, 720, [] { return runtime::make<PlayState>(); });
+  endPosition_ = backend::Conductor::songPosition;
+  clock_ = backend_->now();
+  lastNote_ = chartEnd(PlayState::SONG);
+  shotTaken_.assign(options_.shots.size(), false);
+  shotsLeft_ = options_.shots.size();
   for (;;) {
     PlayState* play = PlayState::instance;
     if (!play || play->transitioning || play->isDead) break;
-    if (runtime::WorkBudget::stopRequested()) {
-      runtime::WorkBudget::closing();
-      stopped = std::string("stopped by ") + (runtime::WorkBudget::stopSignal() == SIGINT ? "SIGINT" : "SIGTERM");
-      flixel::util::FlxSave::flushAll();
-      break;
-    }
-    // Play time, not song time: a slower or faster run takes longer or shorter.
-    const double songMs = std::max(lastNote, play->songLength);
-    const double limitMs = songMs / (play->playbackRate > 0 ? play->playbackRate : 1) + kMarginMs;
-    if (playMs > limitMs) {
-      std::ostringstream why;
-      why << "the song had not ended after " << std::lround(playMs / 1000) << " s of play";
-      stopped = why.str();
-      break;
-    }
-    // A dialogue is read on a frame after its line is typed: Enter down, then up.
-    if (enterHeld || dialogueWaits(*play)) {
-      lime::app::InputEvent e;
-      e.type = enterHeld ? lime::app::InputEvent::Type::KeyUp : lime::app::InputEvent::Type::KeyDown;
-      e.code = SDLK_RETURN;
-      backend.push(e);
-      enterHeld = !enterHeld;
-    }
-    // Key events of the coming frame, each stamped with the moment its song time falls
-    // on: the play state judges a press at the song position of its timestamp.
-    const double position = backend::Conductor::songPosition;
-    const double rate = play->playbackRate > 0 ? play->playbackRate : 1;
-    const bool running = play->startedCountdown && !play->paused;
-    const double frameEnd = position + (running ? kFrame * 1000 * rate : 0);
-    while (next < options.inputs.size() && running && options.inputs[next].timeMs <= frameEnd) {
-      const KeyInput& in = options.inputs[next++];
-      double at = clock + std::max(0.0, in.timeMs - position) / 1000 / rate;
-      if (at > backend.now()) backend.advanceClock(at - backend.now());
-      lime::app::InputEvent e;
-      e.type = in.down ? lime::app::InputEvent::Type::KeyDown : lime::app::InputEvent::Type::KeyUp;
-      e.code = kLaneKeys[in.lane];
-      backend.push(e);
-    }
-    clock += kFrame;
-    if (clock > backend.now()) backend.advanceClock(clock - backend.now());
+    stopped_ = stopReason(*play);
+    if (!stopped_.empty()) break;
+    pressKeys(*play);
+    clock_ += kFrame;
+    if (clock_ > backend_->now()) backend_->advanceClock(clock_ - backend_->now());
     runtime::Ref<PlayState> keep(play);
     const bool wasPlaying = !keep->endingSong && !keep->isDead;
-    game->step(1);
-    maxCombo = std::max(maxCombo, keep->combo);
+    game_->step(1);
+    maxCombo_ = std::max(maxCombo_, keep->combo);
     // Where the song was when it ended or the player died. Once it has, the clock is
     // the game-over screen's or the next screen's.
     if (wasPlaying && flixel::FlxG::state() == keep.get() && !keep->isDead)
-      endPosition = backend::Conductor::songPosition;
-    playMs += kFrame * 1000;
-    for (size_t i = 0; i < options.shots.size(); ++i) {
-      const Shot& shot = options.shots[i];
-      if (shotTaken[i]) continue;
-      // An intro shot past the intro's end shows the first frame after it.
-      const bool due = shot.intro ? playMs >= shot.timeMs || keep->startedCountdown
-                                  : keep->startedCountdown && backend::Conductor::songPosition >= shot.timeMs;
-      if (!due) continue;
-      shotTaken[i] = true;
-      --shotsLeft;
-      std::string error;
-      // A pipe would hold the run until something read it; only a file is written.
-      std::error_code ec;
-      using Kind = std::filesystem::file_type;
-      const Kind kind = std::filesystem::status(shot.file, ec).type();
-      if (kind != Kind::not_found && kind != Kind::regular && kind != Kind::none)
-        shotErrors.push_back(shot.file + ": not a file");
-      else if (window.capture(shot.file, error))
-        written.push_back(shot.file);
-      else
-        shotErrors.push_back(shot.file + ": " + error);
-    }
-    if (!options.shots.empty() && shotsLeft == 0) break;
+      endPosition_ = backend::Conductor::songPosition;
+    playMs_ += kFrame * 1000;
+    takeShots(*keep);
+    if (!options_.shots.empty() && shotsLeft_ == 0) break;
   }
+}
+
+std::string PlayRun::stopReason(const states::PlayState& play) const {
+  if (runtime::WorkBudget::stopRequested()) {
+    runtime::WorkBudget::closing();
+    std::string why = std::string("stopped by ") + (runtime::WorkBudget::stopSignal() == SIGINT ? "SIGINT" : "SIGTERM");
+    flixel::util::FlxSave::flushAll();
+    return why;
+  }
+  // Play time, not song time: a slower or faster run takes longer or shorter.
+  const double songMs = std::max(lastNote_, play.songLength);
+  const double limitMs = songMs / (play.playbackRate > 0 ? play.playbackRate : 1) + kMarginMs;
+  if (playMs_ > limitMs) {
+    std::ostringstream why;
+    why << "the song had not ended after " << std::lround(playMs_ / 1000) << " s of play";
+    return why.str();
+  }
+  return "";
+}
+
+void PlayRun::pressKeys(states::PlayState& play) {
+  // A dialogue is read on a frame after its line is typed: Enter down, then up.
+  if (enterHeld_ || dialogueWaits(play)) {
+    lime::app::InputEvent e;
+    e.type = enterHeld_ ? lime::app::InputEvent::Type::KeyUp : lime::app::InputEvent::Type::KeyDown;
+    e.code = SDLK_RETURN;
+    backend_->push(e);
+    enterHeld_ = !enterHeld_;
+  }
+  // Key events of the coming frame, each stamped with the moment its song time falls
+  // on: the play state judges a press at the song position of its timestamp.
+  const double position = backend::Conductor::songPosition;
+  const double rate = play.playbackRate > 0 ? play.playbackRate : 1;
+  const bool running = play.startedCountdown && !play.paused;
+  const double frameEnd = position + (running ? kFrame * 1000 * rate : 0);
+  while (nextInput_ < options_.inputs.size() && running && options_.inputs[nextInput_].timeMs <= frameEnd) {
+    const KeyInput& in = options_.inputs[nextInput_++];
+    double at = clock_ + std::max(0.0, in.timeMs - position) / 1000 / rate;
+    if (at > backend_->now()) backend_->advanceClock(at - backend_->now());
+    lime::app::InputEvent e;
+    e.type = in.down ? lime::app::InputEvent::Type::KeyDown : lime::app::InputEvent::Type::KeyUp;
+    e.code = kLaneKeys[in.lane];
+    backend_->push(e);
+  }
+}
+
+void PlayRun::takeShots(const states::PlayState& play) {
+  for (size_t i = 0; i < options_.shots.size(); ++i) {
+    const Shot& shot = options_.shots[i];
+    if (shotTaken_[i]) continue;
+    // An intro shot past the intro's end shows the first frame after it.
+    const bool due = shot.intro ? playMs_ >= shot.timeMs || play.startedCountdown
+                                : play.startedCountdown && backend::Conductor::songPosition >= shot.timeMs;
+    if (!due) continue;
+    shotTaken_[i] = true;
+    --shotsLeft_;
+    std::string error;
+    // A pipe would hold the run until something read it; only a file is written.
+    std::error_code ec;
+    using Kind = std::filesystem::file_type;
+    const Kind kind = std::filesystem::status(shot.file, ec).type();
+    if (kind != Kind::not_found && kind != Kind::regular && kind != Kind::none)
+      shotErrors_.push_back(shot.file + ": not a file");
+    else if (window_.capture(shot.file, error))
+      written_.push_back(shot.file);
+    else
+      shotErrors_.push_back(shot.file + ": " + error);
+  }
+}
+
+std::string PlayRun::finish(bool& failed) {
+  using states::PlayState;
   PlayState* play = PlayState::instance;
   nlohmann::json result;
   if (play) {
@@ -343,7 +371,7 @@ std::string PlayRun::run(const Options& given, bool& failed) {
     result = {{"score", play->songScore},
               {"misses", play->songMisses},
               {"combo", play->combo},
-              {"maxCombo", maxCombo},
+              {"maxCombo", maxCombo_},
               {"hits", hits},
               {"ratingPercent", play->ratingPercent},
               {"ratingName", play->ratingName},
@@ -351,20 +379,20 @@ std::string PlayRun::run(const Options& given, bool& failed) {
               {"health", play->health},
               {"ended", play->endingSong},
               {"died", play->isDead},
-              {"songPosition", endPosition}};
-    if (!options.shots.empty()) {
-      result["shots"] = written;
-      if (!shotErrors.empty()) result["shotErrors"] = shotErrors;
+              {"songPosition", endPosition_}};
+    if (!options_.shots.empty()) {
+      result["shots"] = written_;
+      if (!shotErrors_.empty()) result["shotErrors"] = shotErrors_;
     }
   }
-  if (!stopped.empty()) result["error"] = stopped;
+  if (!stopped_.empty()) result["error"] = stopped_;
   // A score or setting that did not reach the disk (a full disk, say) is told.
-  const bool unsaved = flixel::util::FlxSave::failedWrites() != failedWritesBefore;
+  const bool unsaved = flixel::util::FlxSave::failedWrites() != failedWritesBefore_;
   if (unsaved) result["saveError"] = "the save was not written: " + flixel::util::FlxSave::lastFailure();
-  failed = !stopped.empty() || unsaved || !shotErrors.empty();
+  failed = !stopped_.empty() || unsaved || !shotErrors_.empty();
   runtime::setTraceSink({});
-  game->destroy();
-  window.close();
+  game_->destroy();
+  window_.close();
   PlayState::isStoryMode = false;
   // Loading the settings may have started rich presence; it has nothing to show here.
   backend::DiscordClient::shutdown();

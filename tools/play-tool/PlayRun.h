@@ -1,9 +1,24 @@
 #pragma once
 // One run of a chart through the play state on the headless backend: the options of
 // the command line, the key events of an inputs file, and the result line.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ShotWindow.h"
+#include "runtime/Ref.h"
+
+namespace flixel {
+class FlxGame;
+}
+namespace lime::app {
+class Application;
+class HeadlessBackend;
+}  // namespace lime::app
+namespace states {
+class PlayState;
+}
 
 namespace playtool {
 
@@ -50,6 +65,48 @@ class PlayRun {
   static std::string run(const Options& options, bool& failed);
   // Play time allowed past the song's length (intros, dialogues, the countdown, the end).
   static constexpr double kMarginMs = 60000;
+
+ private:
+  explicit PlayRun(const Options& options);
+  // The game as its start-up leaves it: the game folder entered, the stop signals
+  // caught, the shot window open, the settings, save and scores loaded. An error text
+  // when the run cannot start.
+  std::string start();
+  // The song's mod, week, difficulty and chart, as the menus choose them; an error text
+  // without a chart.
+  std::string loadChart();
+  // Frames until the song ends, the player dies, the last shot is taken or the run is
+  // stopped.
+  void play();
+  // Why the run stops before this frame (a signal, or a song that does not end); empty
+  // to play on.
+  std::string stopReason(const states::PlayState& play) const;
+  // The coming frame's key events: Enter for a dialogue waiting to be read, and the
+  // inputs whose song time falls in the frame.
+  void pressKeys(states::PlayState& play);
+  // Writes the shots due after the frame just played.
+  void takeShots(const states::PlayState& play);
+  // The result line; `failed` when it holds an error. The game is closed down.
+  std::string finish(bool& failed);
+
+  Options options_;
+  // Declared in the order of making: the game goes first, the window last.
+  ShotWindow window_;
+  lime::app::HeadlessBackend* backend_ = nullptr;
+  runtime::Ref<lime::app::Application> app_;
+  runtime::Ref<flixel::FlxGame> game_;
+  int failedWritesBefore_ = 0;
+  size_t nextInput_ = 0;
+  int maxCombo_ = 0;
+  double endPosition_ = 0;
+  double clock_ = 0;
+  double lastNote_ = 0;
+  double playMs_ = 0;
+  bool enterHeld_ = false;
+  std::string stopped_;
+  std::vector<bool> shotTaken_;
+  size_t shotsLeft_ = 0;
+  std::vector<std::string> written_, shotErrors_;
 };
 
 }  // namespace playtool

@@ -100,6 +100,156 @@ std::vector<std::string> TextLayout::lines(const std::string& text, const TextFo
   return out;
 }
 
+namespace {
+
+// Coverage of the text alone (0 to 1 a pixel), and the box it inked.
+struct Coverage {
+  int width = 0, height = 0;
+  std::vector<float> alpha;
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+void plotGlyph(Font& font, const Glyph& g, double penX, double baseY, Coverage& c) {
+  int stride = 0;
+  const uint8_t* src = font.coverage(g, stride);
+  if (!src) return;
+  int ox = static_cast<int>(std::lround(penX)) + g.left;
+  int oy = static_cast<int>(std::lround(baseY)) - g.top;
+  c.left = std::min(c.left, std::max(0, ox));
+  c.right = std::max(c.right, std::min(c.width - 1, ox + g.width - 1));
+  c.top = std::min(c.top, std::max(0, oy));
+  c.bottom = std::max(c.bottom, std::min(c.height - 1, oy + g.height - 1));
+  for (int y = 0; y < g.height; ++y) {
+    int py = oy + y;
+    if (py < 0 || py >= c.height) continue;
+    for (int x = 0; x < g.width; ++x) {
+      int px = ox + x;
+      if (px < 0 || px >= c.width) continue;
+      float a = src[static_cast<ptrdiff_t>(y) * stride + x] / 255.f;
+      float& cell = c.alpha[static_cast<size_t>(py) * c.width + px];
+      cell = std::min(1.f, cell + a * (1 - cell));
+    }
+  }
+}
+
+// Where a line of width w starts in the inner box, by the alignment; a justified line
+// (not the last) also gets the space its spaces are widened by.
+double alignedStart(const TextFormat& f, const std::vector<uint32_t>& cps, double w, double inner, bool lastLine,
+                    double& extraPerSpace) {
+  extraPerSpace = 0;
+  switch (f.align) {
+    case TextFormat::Align::Center:
+      return std::floor((inner - w) / 2);
+    case TextFormat::Align::Right:
+      return inner - w;
+    case TextFormat::Align::Justify: {
+      int spaces = static_cast<int>(std::count(cps.begin(), cps.end(), uint32_t(' ')));
+      if (!lastLine && spaces > 0 && f.fieldWidth > 0) extraPerSpace = (inner - w) / spaces;
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// One line's glyphs from the pen position x on the baseline. Only what lands in the
+// picture is drawn (a glyph reaches at most about its size past its pen position): the
+// glyphs beside it are only advanced over.
+void drawLine(Font& font, const TextFormat& f, const std::vector<uint32_t>& cps, double x, double baseY,
+              double extraPerSpace, Coverage& c) {
+  const double reach = 2.0 * f.size;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    double advance;
+    if (x < c.width + reach && x > -reach) {
+      const Glyph& g = font.glyph(cps[i], f.size, f.bold, f.italic);
+      plotGlyph(font, g, x, baseY, c);
+      advance = g.advance;
+    } else {
+      advance = font.advance(cps[i], f.size, f.bold, f.italic);
+    }
+    x += advance + f.letterSpacing + (cps[i] == ' ' ? extraPerSpace : 0);
+    if (i + 1 < cps.size()) x += font.kerning(cps[i], cps[i + 1], f.size);
+  }
+}
+
+// The offsets of each pass of a border style, used across and then down.
+std::vector<std::vector<int>> borderPasses(const TextFormat& f, int s) {
+  if (f.border == TextFormat::Border::Shadow) return {{s}};
+  if (f.border == TextFormat::Border::OutlineFast) return {{-s, s}};
+  std::vector<std::vector<int>> passes;
+  int steps = std::max(1, static_cast<int>(std::lround(s * std::clamp(f.borderQuality, 0.0, 1.0))));
+  for (int k = 1; k <= steps; ++k) {
+    int d = static_cast<int>(std::lround(static_cast<double>(s) * k / steps));
+    passes.push_back({-d, 0, d});
+  }
+  return passes;
+}
+
+// Border coverage: the text mask moved by every offset of the style, kept at its
+// maximum. The offsets of each style form a product of x and y offsets, so a pass
+// across and a pass down do it, over the inked part only. Empty without a border.
+std::vector<float> borderCoverage(const Coverage& c, const TextFormat& f) {
+  std::vector<float> border;
+  if (f.border == TextFormat::Border::None || !(f.borderSize > 0) || c.right < c.left) return border;
+  const int W = c.width, H = c.height;
+  border.assign(c.alpha.size(), 0.f);
+  std::vector<float> across(c.alpha.size(), 0.f);
+  int s = std::max(1, static_cast<int>(std::lround(f.borderSize)));
+  const int x0 = std::max(0, c.left - s), x1 = std::min(W - 1, c.right + s);
+  const int y0 = std::max(0, c.top - s), y1 = std::min(H - 1, c.bottom + s);
+  for (const auto& offs : borderPasses(f, s)) {
+    for (int y = c.top; y <= c.bottom; ++y) {
+      const float* src = &c.alpha[static_cast<size_t>(y) * W];
+      float* dst = &across[static_cast<size_t>(y) * W];
+      for (int x = x0; x <= x1; ++x) {
+        float m = 0;
+        for (int d : offs) {
+          int sx = x - d;
+          if (sx >= 0 && sx < W) m = std::max(m, src[sx]);
+        }
+        dst[x] = m;
+      }
+    }
+    for (int y = y0; y <= y1; ++y) {
+      float* dst = &border[static_cast<size_t>(y) * W];
+      for (int d : offs) {
+        int sy = y - d;
+        if (sy < c.top || sy > c.bottom) continue;
+        const float* src = &across[static_cast<size_t>(sy) * W];
+        for (int x = x0; x <= x1; ++x) dst[x] = std::max(dst[x], src[x]);
+      }
+    }
+  }
+  return border;
+}
+
+// Text over border, premultiplied, into the picture's pixels.
+void compose(const Coverage& c, const std::vector<float>& border, const TextFormat& f, int pad,
+             std::vector<uint32_t>& pixels) {
+  pixels.assign(c.alpha.size(), 0);
+  auto ch = [](uint32_t color, int shift) { return ((color >> shift) & 0xFF) / 255.f; };
+  float ta = ch(f.color, 24), tr = ch(f.color, 16), tg = ch(f.color, 8), tb = ch(f.color, 0);
+  float ba = ch(f.borderColor, 24), br = ch(f.borderColor, 16), bg = ch(f.borderColor, 8), bb = ch(f.borderColor, 0);
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  const int W = c.width, H = c.height;
+  const int pad2 = border.empty() ? 0 : pad;  // pixels outside the ink and its border stay clear
+  const int cx0 = std::max(0, c.left - pad2), cx1 = std::min(W - 1, c.right + pad2);
+  const int cy0 = std::max(0, c.top - pad2), cy1 = std::min(H - 1, c.bottom + pad2);
+  for (int y = cy0; y <= cy1; ++y) {
+    for (int x = cx0; x <= cx1; ++x) {
+      const size_t i = static_cast<size_t>(y) * W + x;
+      float a1 = c.alpha[i] * ta;
+      float a0 = border.empty() ? 0.f : border[i] * ba * (1 - a1);
+      float a = a1 + a0;
+      if (a <= 0) continue;
+      pixels[i] =
+          byte(tr * a1 + br * a0) | byte(tg * a1 + bg * a0) << 8 | byte(tb * a1 + bb * a0) << 16 | byte(a) << 24;
+    }
+  }
+}
+
+}  // namespace
+
 TextImage TextLayout::render(const std::string& text, const TextFormat& format) {
   const TextFormat f = limited(format);
   TextImage img;
@@ -124,142 +274,21 @@ TextImage TextLayout::render(const std::string& text, const TextFormat& format) 
   img.width = std::clamp(static_cast<int>(std::min(std::ceil(boxW), double(kMaxSide))) + 2 * pad, 1, kMaxSide);
   img.height = std::clamp(static_cast<int>(std::min(boxH, double(kMaxSide))) + 2 * pad, 1, kMaxSide);
 
-  // Coverage of the text alone, and the box it inked.
-  std::vector<float> cover(static_cast<size_t>(img.width) * img.height, 0.f);
-  struct {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-  } ink;
-  auto plot = [&](const Glyph& g, double penX, double baseY) {
-    int stride = 0;
-    const uint8_t* src = font->coverage(g, stride);
-    if (!src) return;
-    int ox = static_cast<int>(std::lround(penX)) + g.left;
-    int oy = static_cast<int>(std::lround(baseY)) - g.top;
-    ink.left = std::min(ink.left, std::max(0, ox));
-    ink.right = std::max(ink.right, std::min(img.width - 1, ox + g.width - 1));
-    ink.top = std::min(ink.top, std::max(0, oy));
-    ink.bottom = std::max(ink.bottom, std::min(img.height - 1, oy + g.height - 1));
-    for (int y = 0; y < g.height; ++y) {
-      int py = oy + y;
-      if (py < 0 || py >= img.height) continue;
-      for (int x = 0; x < g.width; ++x) {
-        int px = ox + x;
-        if (px < 0 || px >= img.width) continue;
-        float a = src[static_cast<ptrdiff_t>(y) * stride + x] / 255.f;
-        float& c = cover[static_cast<size_t>(py) * img.width + px];
-        c = std::min(1.f, c + a * (1 - c));
-      }
-    }
-  };
-  double inner = boxW - 2 * kGutter;
+  Coverage cover;
+  cover.width = img.width;
+  cover.height = img.height;
+  cover.alpha.assign(static_cast<size_t>(img.width) * img.height, 0.f);
+  const double inner = boxW - 2 * kGutter;
   for (size_t li = 0; li < decoded.size() && font; ++li) {
-    const auto& cps = decoded[li];
-    double w = widths[li];
-    double x = pad + kGutter;
+    const double baseY = pad + kGutter + li * lineH + ascent;
+    // The lines below the picture are not drawn.
+    if (baseY - 2.0 * f.size > img.height) break;
     double extraPerSpace = 0;
-    switch (f.align) {
-      case TextFormat::Align::Center:
-        x += std::floor((inner - w) / 2);
-        break;
-      case TextFormat::Align::Right:
-        x += inner - w;
-        break;
-      case TextFormat::Align::Justify: {
-        bool lastLine = li + 1 == decoded.size();
-        int spaces = static_cast<int>(std::count(cps.begin(), cps.end(), uint32_t(' ')));
-        if (!lastLine && spaces > 0 && f.fieldWidth > 0) extraPerSpace = (inner - w) / spaces;
-        break;
-      }
-      default:
-        break;
-    }
-    double baseY = pad + kGutter + li * lineH + ascent;
-    // Only what lands in the picture is drawn (a glyph reaches at most about its size
-    // past its pen position): the lines below it and the glyphs beside it are skipped.
-    const double reach = 2.0 * f.size;
-    if (baseY - reach > img.height) break;
-    for (size_t i = 0; i < cps.size(); ++i) {
-      double advance;
-      if (x < img.width + reach && x > -reach) {
-        const Glyph& g = font->glyph(cps[i], f.size, f.bold, f.italic);
-        plot(g, x, baseY);
-        advance = g.advance;
-      } else {
-        advance = font->advance(cps[i], f.size, f.bold, f.italic);
-      }
-      x += advance + f.letterSpacing + (cps[i] == ' ' ? extraPerSpace : 0);
-      if (i + 1 < cps.size()) x += font->kerning(cps[i], cps[i + 1], f.size);
-    }
+    const double x =
+        pad + kGutter + alignedStart(f, decoded[li], widths[li], inner, li + 1 == decoded.size(), extraPerSpace);
+    drawLine(*font, f, decoded[li], x, baseY, extraPerSpace, cover);
   }
-
-  // Border coverage: the text mask moved by every offset of the style, kept at its
-  // maximum. The offsets of each style form a product of x and y offsets, so a pass
-  // across and a pass down do it, over the inked part only.
-  std::vector<float> border;
-  const int W = img.width, H = img.height;
-  if (f.border != TextFormat::Border::None && f.borderSize > 0 && ink.right >= ink.left) {
-    border.assign(cover.size(), 0.f);
-    std::vector<float> across(cover.size(), 0.f);
-    int s = std::max(1, static_cast<int>(std::lround(f.borderSize)));
-    std::vector<std::vector<int>> passes;  // offsets of each pass, used in both directions
-    if (f.border == TextFormat::Border::Shadow) {
-      passes = {{s}};
-    } else if (f.border == TextFormat::Border::OutlineFast) {
-      passes = {{-s, s}};
-    } else {
-      int steps = std::max(1, static_cast<int>(std::lround(s * std::clamp(f.borderQuality, 0.0, 1.0))));
-      for (int k = 1; k <= steps; ++k) {
-        int d = static_cast<int>(std::lround(static_cast<double>(s) * k / steps));
-        passes.push_back({-d, 0, d});
-      }
-    }
-    const int x0 = std::max(0, ink.left - s), x1 = std::min(W - 1, ink.right + s);
-    const int y0 = std::max(0, ink.top - s), y1 = std::min(H - 1, ink.bottom + s);
-    for (const auto& offs : passes) {
-      for (int y = ink.top; y <= ink.bottom; ++y) {
-        const float* src = &cover[static_cast<size_t>(y) * W];
-        float* dst = &across[static_cast<size_t>(y) * W];
-        for (int x = x0; x <= x1; ++x) {
-          float m = 0;
-          for (int d : offs) {
-            int sx = x - d;
-            if (sx >= 0 && sx < W) m = std::max(m, src[sx]);
-          }
-          dst[x] = m;
-        }
-      }
-      for (int y = y0; y <= y1; ++y) {
-        float* dst = &border[static_cast<size_t>(y) * W];
-        for (int d : offs) {
-          int sy = y - d;
-          if (sy < ink.top || sy > ink.bottom) continue;
-          const float* src = &across[static_cast<size_t>(sy) * W];
-          for (int x = x0; x <= x1; ++x) dst[x] = std::max(dst[x], src[x]);
-        }
-      }
-    }
-  }
-
-  // Text over border, premultiplied.
-  img.pixels.assign(cover.size(), 0);
-  auto ch = [](uint32_t c, int shift) { return ((c >> shift) & 0xFF) / 255.f; };
-  float ta = ch(f.color, 24), tr = ch(f.color, 16), tg = ch(f.color, 8), tb = ch(f.color, 0);
-  float ba = ch(f.borderColor, 24), br = ch(f.borderColor, 16), bg = ch(f.borderColor, 8), bb = ch(f.borderColor, 0);
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
-  const int pad2 = border.empty() ? 0 : pad;  // pixels outside the ink and its border stay clear
-  const int cx0 = std::max(0, ink.left - pad2), cx1 = std::min(W - 1, ink.right + pad2);
-  const int cy0 = std::max(0, ink.top - pad2), cy1 = std::min(H - 1, ink.bottom + pad2);
-  for (int y = cy0; y <= cy1; ++y) {
-    for (int x = cx0; x <= cx1; ++x) {
-      const size_t i = static_cast<size_t>(y) * W + x;
-      float a1 = cover[i] * ta;
-      float a0 = border.empty() ? 0.f : border[i] * ba * (1 - a1);
-      float a = a1 + a0;
-      if (a <= 0) continue;
-      img.pixels[i] =
-          byte(tr * a1 + br * a0) | byte(tg * a1 + bg * a0) << 8 | byte(tb * a1 + bb * a0) << 16 | byte(a) << 24;
-    }
-  }
+  compose(cover, borderCoverage(cover, f), f, pad, img.pixels);
   return img;
 }
 

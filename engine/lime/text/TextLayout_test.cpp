@@ -92,6 +92,59 @@ TEST(TextLayout, OutlineSurroundsTheTextInTheBorderColour) {
   EXPECT_TRUE(sawWhite);
 }
 
+// The box of the pixels that hold any ink: left, top, right, bottom.
+std::vector<int> inkBox(const lime::text::TextImage& img) {
+  std::vector<int> box = {img.width, img.height, -1, -1};
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (img.pixels[y * img.width + x] >> 24 > 0)
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+  return box;
+}
+
+// Each border style against the text it borders: the same picture drawn once with the
+// text alone visible and once with the border alone. A shadow is the text moved down
+// and right by the border size; the outlines reach that far on every side, the fast one
+// from the four diagonal offsets only, so it covers less around a dot.
+TEST(TextLayout, EachBorderStyleLiesWhereItsOffsetsPutIt) {
+  const int s = 3;
+  const struct {
+    TextFormat::Border border;
+    double quality;
+    int left, top, right, bottom;  // the border's box less the text's
+  } styles[] = {
+      {TextFormat::Border::Shadow, 1, s, s, s, s},
+      {TextFormat::Border::OutlineFast, 1, -s, -s, s, s},
+      {TextFormat::Border::Outline, 1, -s, -s, s, s},
+      {TextFormat::Border::Outline, 0, -s, -s, s, s},
+  };
+  auto draw = [&](TextFormat::Border border, double quality, bool textShown, const std::string& text) {
+    TextFormat f;
+    f.size = 24;
+    f.border = border;
+    f.borderSize = s;
+    f.borderQuality = quality;
+    f.color = textShown ? 0xFFFFFFFF : 0x00FFFFFF;
+    f.borderColor = textShown ? 0x00FF0000 : 0xFFFF0000;
+    return TextLayout::render(text, f);
+  };
+  for (const auto& style : styles) {
+    const std::vector<int> text = inkBox(draw(style.border, style.quality, true, "O"));
+    const std::vector<int> border = inkBox(draw(style.border, style.quality, false, "O"));
+    ASSERT_GE(text[2], text[0]);
+    EXPECT_EQ(border, (std::vector<int>{text[0] + style.left, text[1] + style.top, text[2] + style.right,
+                                        text[3] + style.bottom}))
+        << int(style.border) << " quality " << style.quality;
+  }
+  auto inked = [](const lime::text::TextImage& img) {
+    return std::count_if(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return p >> 24 > 0; });
+  };
+  for (double quality : {1.0, 0.0})
+    EXPECT_GT(inked(draw(TextFormat::Border::Outline, quality, false, ".")),
+              inked(draw(TextFormat::Border::OutlineFast, 1, false, ".")))
+        << "quality " << quality;
+}
+
 TEST(Font, MissingFontFallsBackToTheDefault) {
   auto f = lime::text::Font::find("/no/such/font.ttf");
   ASSERT_TRUE(f);

@@ -165,9 +165,54 @@ double ChartingState::zoom() const {
 ChartingState::ChartingState() : eventStuff(builtInEvents()), wavData(silentWaveform()) {}
 
 void ChartingState::create() {
-  using flixel::FlxSprite;
-  const bool smooth = backend::ClientPrefs::data->antialiasing;
+  openChart();
+  addGridAndIcons();
 
+  curRenderedSustains = runtime::make<SpriteGroup>();
+  curRenderedNotes = runtime::make<NoteGroup>();
+  curRenderedNoteType = runtime::make<TextGroup>();
+  nextRenderedSustains = runtime::make<SpriteGroup>();
+  nextRenderedNotes = runtime::make<NoteGroup>();
+
+  flixel::FlxG::mouse->setVisible(true);
+  currentSongName = backend::Paths::formatToSongPath(Records::text(_song, "song"));
+  loadSong();
+  reloadGridLayer();
+  backend::Conductor::set_bpm(ChartMath::chartTempo(_song));
+  backend::Conductor::mapBPMChanges(_song);
+  if (curSec >= ChartMath::sectionCount(_song)) curSec = ChartMath::sectionCount(_song) - 1;
+  if (curSec < 0) curSec = 0;
+
+  addStrumLine();
+  addTabBox();
+
+  addSongUI();
+  addSectionUI();
+  addNoteUI();
+  addEventsUI();
+  addChartingUI();
+  addDataUI();
+  updateHeads();
+  updateWaveform();
+
+  add(curRenderedSustains.get());
+  add(curRenderedNotes.get());
+  add(curRenderedNoteType.get());
+  add(nextRenderedSustains.get());
+  add(nextRenderedNotes.get());
+
+  if (lastSong != currentSongName) changeSection();
+  lastSong = currentSongName;
+
+  zoomTxt = runtime::make<flixel::text::FlxText>(10, 10, 0, "Zoom: 1 / 1", 16);
+  zoomTxt->scrollFactor->set(0, 0);
+  add(zoomTxt.get());
+
+  updateGrid();
+  MusicBeatState::create();
+}
+
+void ChartingState::openChart() {
   if (PlayState::SONG.isObject()) {
     _song = PlayState::SONG;
   } else {
@@ -181,7 +226,11 @@ void ChartingState::create() {
   presence(_song);
   vortex = saved("chart_vortex");
   ignoreWarnings = saved("ignoreWarnings");
+}
 
+void ChartingState::addGridAndIcons() {
+  using flixel::FlxSprite;
+  const bool smooth = backend::ClientPrefs::data->antialiasing;
   auto bg = runtime::make<FlxSprite>();
   bg->loadGraphic(backend::Paths::image("menuDesat"));
   bg->antialiasing = smooth;
@@ -212,22 +261,10 @@ void ChartingState::create() {
   add(rightIcon.get());
   leftIcon->setPosition(GRID_SIZE + 10, -100);
   rightIcon->setPosition(GRID_SIZE * 5.2, -100);
+}
 
-  curRenderedSustains = runtime::make<SpriteGroup>();
-  curRenderedNotes = runtime::make<NoteGroup>();
-  curRenderedNoteType = runtime::make<TextGroup>();
-  nextRenderedSustains = runtime::make<SpriteGroup>();
-  nextRenderedNotes = runtime::make<NoteGroup>();
-
-  flixel::FlxG::mouse->setVisible(true);
-  currentSongName = backend::Paths::formatToSongPath(Records::text(_song, "song"));
-  loadSong();
-  reloadGridLayer();
-  backend::Conductor::set_bpm(ChartMath::chartTempo(_song));
-  backend::Conductor::mapBPMChanges(_song);
-  if (curSec >= ChartMath::sectionCount(_song)) curSec = ChartMath::sectionCount(_song) - 1;
-  if (curSec < 0) curSec = 0;
-
+void ChartingState::addStrumLine() {
+  using flixel::FlxSprite;
   bpmTxt = runtime::make<flixel::text::FlxText>(1000, 50, 0, "", 16);
   bpmTxt->scrollFactor->set(0, 0);
   add(bpmTxt.get());
@@ -260,9 +297,11 @@ void ChartingState::create() {
 
   dummyArrow = runtime::make<FlxSprite>();
   dummyArrow->makeGraphic(GRID_SIZE, GRID_SIZE);
-  dummyArrow->antialiasing = smooth;
+  dummyArrow->antialiasing = backend::ClientPrefs::data->antialiasing;
   add(dummyArrow.get());
+}
 
+void ChartingState::addTabBox() {
   auto tabs = runtime::make<runtime::Array>();
   for (const char* name : {"Song", "Section", "Note", "Events", "Charting", "Data"}) {
     auto tab = runtime::make<runtime::Anon>();
@@ -276,6 +315,7 @@ void ChartingState::create() {
   UI_box->y = 25;
   UI_box->scrollFactor->set(0, 0);
 
+  // The key help under the box, one text per line.
   text.clear();
   for (size_t i = 0; i < std::size(kHelpLines); ++i) text += (i ? "\n\t\t\n" : "") + std::string(kHelpLines[i]);
   int line = 0;
@@ -287,31 +327,6 @@ void ChartingState::create() {
     add(help.get());
   }
   add(UI_box.get());
-
-  addSongUI();
-  addSectionUI();
-  addNoteUI();
-  addEventsUI();
-  addChartingUI();
-  addDataUI();
-  updateHeads();
-  updateWaveform();
-
-  add(curRenderedSustains.get());
-  add(curRenderedNotes.get());
-  add(curRenderedNoteType.get());
-  add(nextRenderedSustains.get());
-  add(nextRenderedNotes.get());
-
-  if (lastSong != currentSongName) changeSection();
-  lastSong = currentSongName;
-
-  zoomTxt = runtime::make<flixel::text::FlxText>(10, 10, 0, "Zoom: 1 / 1", 16);
-  zoomTxt->scrollFactor->set(0, 0);
-  add(zoomTxt.get());
-
-  updateGrid();
-  MusicBeatState::create();
 }
 
 void ChartingState::closeSubState() {
@@ -356,11 +371,16 @@ void ChartingState::generateUI() {
 
 }  // namespace states::editors
 
-VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", backend::MusicBeatState) {
-  using runtime::arg;
-  using runtime::Dynamic;
-  using S = states::editors::ChartingState;
-  using states::editors::ChartMath;
+namespace {
+
+using runtime::arg;
+using runtime::Dynamic;
+using S = states::editors::ChartingState;
+using states::editors::ChartMath;
+
+// The editor's own state and what it draws: the chart, the grid, the strum line and the
+// notes of the shown sections.
+void registerEditorFields(runtime::ClassBuilder<S>& b) {
   b.ctor<>()
       .field("ignoreWarnings", &S::ignoreWarnings)
       .field("curNoteTypes", &S::curNoteTypes)
@@ -410,8 +430,12 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .field("gridLayer", &S::gridLayer)
       .field("quantizations", &S::quantizations)
       .field("text", &S::text)
-      .field("mouseQuant", &S::mouseQuant)
-      .field("check_mute_inst", &S::check_mute_inst)
+      .field("mouseQuant", &S::mouseQuant);
+}
+
+// The widgets of the six tabs.
+void registerTabFields(runtime::ClassBuilder<S>& b) {
+  b.field("check_mute_inst", &S::check_mute_inst)
       .field("check_mute_vocals", &S::check_mute_vocals)
       .field("check_vortex", &S::check_vortex)
       .field("check_warnings", &S::check_warnings)
@@ -449,8 +473,12 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .field("gameOverLoopInputText", &S::gameOverLoopInputText)
       .field("gameOverEndInputText", &S::gameOverEndInputText)
       .field("noteSkinInputText", &S::noteSkinInputText)
-      .field("noteSplashesInputText", &S::noteSplashesInputText)
-      .field("playtesting", &S::playtesting)
+      .field("noteSplashesInputText", &S::noteSplashesInputText);
+}
+
+// What the frame keeps from one frame to the next, and the banner of a failed file.
+void registerFrameFields(runtime::ClassBuilder<S>& b) {
+  b.field("playtesting", &S::playtesting)
       .field("playtestingTime", &S::playtestingTime)
       .field("updatedSection", &S::updatedSection)
       .field("lastConductorPos", &S::lastConductorPos)
@@ -464,8 +492,12 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .field("missingText", &S::missingText)
       .field("missingTextTimer", &S::missingTextTimer)
       // Reached by name, but not among the listed fields.
-      .unlistedField("playtestingOnComplete", &S::playtestingOnComplete)
-      .staticField("noteTypeList", &S::noteTypeList)
+      .unlistedField("playtestingOnComplete", &S::playtestingOnComplete);
+}
+
+// The view the editor keeps between visits, and the grid's cell size.
+void registerStatics(runtime::ClassBuilder<S>& b) {
+  b.staticField("noteTypeList", &S::noteTypeList)
       .staticField("goToPlayState", &S::goToPlayState)
       .staticField("curSec", &S::curSec)
       .staticField("lastSection", &S::lastSection)
@@ -481,8 +513,12 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
                   })
       .staticField("quantization", &S::quantization)
       .staticField("curQuant", &S::curQuant)
-      .staticField("vortex", &S::vortex)
-      .method("addChartingUI", &S::addChartingUI)
+      .staticField("vortex", &S::vortex);
+}
+
+// The editor's methods, by name.
+void registerMethods(runtime::ClassBuilder<S>& b) {
+  b.method("addChartingUI", &S::addChartingUI)
       .method("addDataUI", &S::addDataUI)
       .method("addEventsUI", &S::addEventsUI)
       .method("addNote", &S::addNote, arg("strum") = nullptr, arg("data") = nullptr, arg("type") = nullptr)
@@ -541,4 +577,14 @@ VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", b
       .method("updateZoom", &S::updateZoom)
       .method("waveformData", &S::waveformData, arg("buffer"), arg("bytes"), arg("time"), arg("endTime"),
               arg("multiply") = 1, arg("array") = nullptr, arg("steps") = nullptr);
+}
+
+}  // namespace
+
+VORTA_REGISTER(states::editors::ChartingState, "states.editors.ChartingState", backend::MusicBeatState) {
+  registerEditorFields(b);
+  registerTabFields(b);
+  registerFrameFields(b);
+  registerStatics(b);
+  registerMethods(b);
 }

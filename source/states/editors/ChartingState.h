@@ -253,6 +253,11 @@ class ChartingState : public backend::MusicBeatState {
   runtime::Ref<flixel::util::FlxTimer> missingTextTimer;
 
  private:
+  // Parts of the set-up (create): the chart to edit, then the screen back to front.
+  void openChart();
+  void addGridAndIcons();
+  void addStrumLine();
+  void addTabBox();
   // Parts of the frame (kept apart so update reads as the list of its steps).
   void keepMusicInBounds();
   void pageWithPlayback();
