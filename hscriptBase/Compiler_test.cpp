@@ -33,10 +33,17 @@ struct Recorded {
   const char* result;
 };
 
+// An interpreter on the general paths only, as class mode's is: names through resolve(),
+// fields through get() and set(), operators through the table, calls through call().
+class GeneralInterp : public Interp {
+ public:
+  GeneralInterp() { generalPathsOnly_ = true; }
+};
+
 // The value or error of the script and the line entered last; with locals, the locals
 // the run left in view of its host too.
-std::string run(const std::string& code, bool locals = false) {
-  auto in = runtime::make<Interp>();
+std::string run(const std::string& code, bool locals = false, bool general = false) {
+  runtime::Ref<Interp> in = general ? runtime::make<GeneralInterp>() : runtime::make<Interp>();
   // Scripts change structures' fields by name through Reflect, as mods do.
   in->variables().put(Names::intern("Reflect"), Dynamic(runtime::ClassValue::find("Reflect")));
   Parser parser;
@@ -56,11 +63,17 @@ std::string run(const std::string& code, bool locals = false) {
   return out;
 }
 
-// The script on its own and as the body of a function (on the same lines) gives result.
+// The script on its own and as the body of a function (on the same lines) gives result,
+// on the usual paths and on the general ones. (A call on the general paths takes more of
+// the C++ stack: deep recursion may end there sooner, in a stack overflow at that line.)
 void expectRecorded(std::string script, const std::string& result) {
   if (script.back() != ';') script += ';';
-  EXPECT_EQ(run("\n" + script + "\n"), result) << script;
-  EXPECT_EQ(run("function body() {\n" + script + "\n}\nbody();"), result) << script;
+  for (const std::string& code : {"\n" + script + "\n", "function body() {\n" + script + "\n}\nbody();"}) {
+    EXPECT_EQ(run(code), result) << script;
+    const std::string general = run(code, false, true);
+    const std::string overflow = "error test:2: Stack overflow @2";
+    if (general != overflow || script.find("depth(") == std::string::npos) EXPECT_EQ(general, result) << script;
+  }
 }
 
 // The results of a generated table, in the order its rows are made.
@@ -900,9 +913,11 @@ TEST(CompilerTest, NumericLoopsAreStoppedByTheWorkBudget) {
   for (const auto& [script, result] : scripts) {
     for (const std::string& code :
          {std::string("\n") + script + ";\n", std::string("function body() {\n") + script + ";\n}\nbody();"}) {
-      runtime::WorkBudget::Call call(kName, kHook);
-      EXPECT_EQ(run(code), result) << code;
-      EXPECT_TRUE(call.ended()) << code;
+      for (bool general : {false, true}) {
+        runtime::WorkBudget::Call call(kName, kHook);
+        EXPECT_EQ(run(code, false, general), result) << code;
+        EXPECT_TRUE(call.ended()) << code;
+      }
     }
   }
   runtime::WorkBudget::setClock(nullptr);
@@ -957,7 +972,8 @@ TEST(CompilerTest, LocalsLeftForTheHostAreAsRecorded) {
       {"var a = 3; var b = null; { var c = 4; b.x; }", "error test:1: Invalid access to field x @1 a=3 b=null c=4"},
       {"var s = 'x'; var n = 0; while (true) { n++; if (n > 2) throw s + n; }", "error x3 @1 s=x n=3"},
   };
-  for (const auto& [script, result] : scripts) EXPECT_EQ(run(script, true), result) << script;
+  for (const auto& [script, result] : scripts)
+    for (bool general : {false, true}) EXPECT_EQ(run(script, true, general), result) << script;
 }
 
 TEST(CompilerTest, ABodyIsCompiledOnceForEveryFunctionValueOfIt) {
