@@ -7,34 +7,45 @@
 
 #include "hscriptBase/ArgList.h"
 #include "hscriptBase/Containers.h"
+#include "hscriptBase/ErrorValue.h"
 #include "hscriptBase/FieldCache.h"
+#include "hscriptBase/InterpAccess.h"
 #include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/MethodCache.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
+#include "hscriptBase/StoreCompiler.h"
+#include "hscriptBase/DeclarationCompiler.h"
 #include "hscriptBase/SwitchTable.h"
 #include "hscriptBase/Tools.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/EnumValue.h"
+#include "runtime/Reflect.h"
+#include "runtime/ScriptError.h"
+#include "runtime/WorkBudget.h"
+#include "runtime/haxe/ds/EnumValueMap.h"
+#include "runtime/haxe/ds/IntMap.h"
+#include "runtime/haxe/ds/ObjectMap.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace hscriptBase {
 
 using runtime::Dynamic;
-using Step = Program::Step;
-
 Compiler::Compiler(const Program& p) : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
 
-Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer) {
-  // First as a body whose locals live in its frame; when it walks any node, again with
-  // entries for them.
+Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer, bool general) {
+  // First as a body whose locals live in its frame; when it makes a function value,
+  // again with entries for them. On the general paths names are found by name: entries.
   auto layout = std::make_shared<Layout>();
   for (const FunctionArg& a : f.args) layout->params.push_back(p.symbol(a.name));
   Compiler c(p);
-  c.slots_ = c.declaresInBlocksOnly(f.body, false);
+  c.general_ = general;
+  c.slots_ = !general && c.declaresInBlocksOnly(f.body, false);
   c.plain_ = c.slots_;
   Code code = c.bodyOf(f.body, outer, *layout);
-  if (c.plain_ && c.walks_) {
+  if (c.plain_ && c.captures_) {
     Compiler again(p);
     again.slots_ = c.slots_;
     Code inner = again.bodyOf(f.body, outer, *layout);
@@ -50,16 +61,16 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
   return Body{layout, std::move(code), std::move(c.result_), c.resultAt_, std::move(c.resultArith_), c.resultArithAt_};
 }
 
-Compiler::Code Compiler::program(const Program& p) {
+Compiler::Code Compiler::program(const Program& p, bool general) {
   const ExprId root = p.root();
   const Step* steps = p.steps();
   const std::size_t count = p.tree().size();
   // A script that reaches the interpreter's operator table may switch every operator to
-  // it halfway (which only the walk follows); and a local the script spells as text is
-  // kept where the host finds it by name.
+  // it halfway: it runs on the general paths. A local the script spells as text is kept
+  // where the host finds it by name.
   std::unordered_set<std::string_view> texts;
   for (std::size_t i = 0; i < count; ++i) {
-    if (p.nodeText(ExprId(i)) == "binops") return Code();
+    if (p.nodeText(ExprId(i)) == "binops") general = true;
     if (steps[i].kind == ExprKind::EConst && p.constant(ExprId(i)).isString())
       texts.insert(p.constant(ExprId(i)).asString().view());
   }
@@ -70,10 +81,11 @@ Compiler::Code Compiler::program(const Program& p) {
   for (;;) {
     Compiler c(p);
     c.topLevel_ = true;
-    c.slots_ = c.plain_ = c.declaresInBlocksOnly(root, false);
+    c.general_ = general;
+    c.slots_ = c.plain_ = !general && c.declaresInBlocksOnly(root, false);
     c.named_ = named;
     Code inner = c.bodyOf(root, 0, *layout);
-    // Compiled again while the walked nodes name locals that were given slots.
+    // Compiled again while the function values name locals that were given slots.
     std::size_t before = named.size();
     named.insert(c.reached_.begin(), c.reached_.end());
     if (c.plain_ && named.size() != before) continue;
@@ -92,11 +104,24 @@ Compiler::Code Compiler::program(const Program& p) {
   }
 }
 
-void Compiler::walks(ExprId e) {
-  walks_ = true;
+Compiler::Code Compiler::node(const Program& p, ExprId e, std::uint8_t outer, bool asBody, bool general) {
+  Compiler c(p);
+  c.general_ = general;
+  if (!asBody) return c.value(e, outer);
+  return c.bodyOf(e, outer, Layout());
+}
+
+Compiler::Code Compiler::assignTo(const Program& p, ExprId target, ExprId value, bool general) {
+  Compiler c(p);
+  c.general_ = general;
+  return StoreCompiler(c).assign(kNoExpr, target, value);
+}
+
+void Compiler::captures(ExprId e) {
+  captures_ = true;
   if (!topLevel_ || e < 0) return;
   if (steps_[e].sym != kNoSymbol) reached_.insert(steps_[e].sym);
-  Tools::iter(p_.tree(), e, [&](ExprId child) { walks(child); });
+  Tools::iter(p_.tree(), e, [&](ExprId child) { captures(child); });
 }
 
 Dynamic Compiler::Body::operator()(Interp& in) const {
@@ -136,7 +161,7 @@ Compiler::Code Compiler::bodyOf(ExprId e, std::uint8_t outer, const Layout& layo
       if (before.empty()) c.noteResult(result, last, steps[last].a);
       // A name returned (a counter a closure steps) is read in place.
       const ExprId returned = steps[last].a;
-      const Symbol name = steps[returned].kind == ExprKind::EIdent ? steps[returned].sym : kNoSymbol;
+      const Symbol name = !c.general_ && steps[returned].kind == ExprKind::EIdent ? steps[returned].sym : kNoSymbol;
       const int slot = name != kNoSymbol ? c.slotOf(name) : -1;
       return [e, last, returned, name, slot, before = std::move(before),
               result = std::move(result)](Interp& in) -> Dynamic {
@@ -231,11 +256,6 @@ bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
   return only;
 }
 
-Compiler::Code Compiler::walk(ExprId e, std::uint8_t outer) {
-  walks(e);
-  return [e, outer](Interp& in) { return in.eval(e, outer); };
-}
-
 Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
   if (e < 0) return [](Interp&) { return Dynamic(); };
   const Step& s = steps_[e];
@@ -247,129 +267,46 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return *c;
       };
     }
-    case ExprKind::EIdent: {
-      Symbol name = s.sym;
-      int slot = slotOf(name);
-      return [e, name, slot](Interp& in) -> Dynamic { return *readName(in, e, name, slot); };
-    }
-    case ExprKind::EBinop: {
-      if (numberTree(e)) {
-        // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
-        // general rules when a name does not hold a number.
-        Arith a = arithOf(e);
-        Code general = binop(e, false);
-        return [e, a = std::move(a), general = std::move(general)](Interp& in) -> Dynamic {
-          enter(in, e);
-          Interp::Number r = compute(in, a);
-          if (r.ok) return Operators::box(r.value);
-          return general(in);
-        };
-      }
-      return binop(e, true);
-    }
-    case ExprKind::EField: {
-      ExprId object = s.a;
-      if (object < 0 || steps_[object].kind != ExprKind::EIdent) return walk(e, outer);
-      // A field of a named value, read in place as the walk reads it.
-      Symbol objectName = steps_[object].sym, field = s.sym;
-      int slot = slotOf(objectName);
-      return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable -> Dynamic {
-        enter(in, e);
-        const Dynamic& o = *readName(in, object, objectName, slot);
-        if (const Dynamic* v = cache.find(o)) return *v;
-        return in.readField(o, e, field);
-      };
-    }
+    case ExprKind::EIdent:
+      return name(e);
+    case ExprKind::EBinop:
+      if (general_) return generalBinop(e);
+      return numberTree(e) ? arithmetic(e) : binop(e, true);
+    case ExprKind::EField:
+      return field(e);
     case ExprKind::EArray:
-      return s.a >= 0 && s.b >= 0 ? arrayRead(e) : walk(e, outer);
+      return arrayRead(e);
     case ExprKind::EBlock:
       return block(e, true);
     case ExprKind::ECall:
-      return call(e);
+      return general_ ? generalCall(e) : call(e);
     case ExprKind::EIf:
     case ExprKind::ETernary:
       return ifOf(e, true);
-    case ExprKind::EReturn: {
-      Code v = s.a >= 0 ? value(s.a, 0) : Code();
-      return [e, v = std::move(v)](Interp& in) -> Dynamic {
-        enter(in, e);
-        if (v) {
-          Dynamic r = v(in);
-          if (in.sig_ != Stop::None) [[unlikely]]
-            return Dynamic();
-          in.returnValue = std::move(r);
-        } else {
-          in.returnValue = Dynamic();
-        }
-        in.sig_ = Stop::SReturn;
-        return Dynamic();
-      };
-    }
+    case ExprKind::EReturn:
+      return returnOf(e);
     case ExprKind::ESwitch:
       return switchOf(e, true);
     case ExprKind::EVar:
     case ExprKind::EFinal:
       return var(e, outer);
-    case ExprKind::EParent: {
+    case ExprKind::EParent:
+    case ExprKind::EMeta:
+    case ExprKind::ECheckType: {
+      // Parentheses pass the modifier of a declaration they hold; the others none.
       ExprId inner = p_.tree().child(e);
-      Code c = value(inner, p_.declModifier(inner));
+      Code c = value(inner, s.kind == ExprKind::EParent ? p_.declModifier(inner) : 0);
       return [e, c = std::move(c)](Interp& in) {
         enter(in, e);
         return c(in);
       };
     }
-    case ExprKind::EWhile: {
-      const Tree& t = p_.tree();
-      ExprId bodyNode = t.body(e);
-      Cond cond = condition(t.cond(e));
-      Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
-      return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
-        enter(in, e);
-        in.whileLoopWith([&] { return test(in, cond); }, [&] { loopBody(in); });
-        return Dynamic();
-      };
-    }
-    case ExprKind::EFor: {
-      const Tree& t = p_.tree();
-      ExprId bodyNode = t.body(e);
-      Symbol name = p_.nodeSymbol(e);
-      ExprId iterated = t.iterated(e);
-      // (A loop variable kept by name is an entry, which the interpreter's loop makes.)
-      const bool inFrame = plain_ && !named(name);
-      const bool counted = inFrame && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop &&
-                           Op(steps_[iterated].op) == Op::Interval;
-      Code iterable = counted ? Code() : value(iterated, 0);
-      int slot = int(scope_.size());
-      scope_.push_back(name);
-      grew(scope_.size());
-      Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
-      scope_.pop_back();
-      if (counted) return range(e, iterated, slot, std::move(loopBody));
-      if (inFrame)
-        return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
-          // The loop variable is a slot of the frame, given each round's value in place.
-          enter(in, e);
-          Dynamic it = iterable(in);
-          if (in.sig_ != Stop::None) [[unlikely]]
-            return Dynamic();
-          FrameSlot* s = in.frame_ + slot;
-          in.iterateWith(
-              std::move(it),
-              [&](Dynamic v) {
-                s->entry.r = std::move(v);
-                s->sym = name;
-              },
-              [&] { loopBody(in); });
-          leaveLoop(in, *s);
-          return Dynamic();
-        };
-      return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
-        enter(in, e);
-        in.forLoopWith(
-            name, [&] { return iterable(in); }, [&] { loopBody(in); });
-        return Dynamic();
-      };
-    }
+    case ExprKind::EWhile:
+      return whileOf(e);
+    case ExprKind::EDoWhile:
+      return doWhileOf(e);
+    case ExprKind::EFor:
+      return forOf(e);
     case ExprKind::EBreak:
     case ExprKind::EContinue: {
       Stop signal = s.kind == ExprKind::EBreak ? Stop::SBreak : Stop::SContinue;
@@ -379,48 +316,322 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return Dynamic();
       };
     }
-    case ExprKind::EUnop: {
-      Op op = Op(s.op);
-      ExprId operand = s.a;
-      if ((op == Op::Incr || op == Op::Decr) && operand >= 0 &&
-          (steps_[operand].kind == ExprKind::EField || steps_[operand].kind == ExprKind::EArray))
-        return accessStep(e);
-      if (op == Op::Not || op == Op::Sub || op == Op::BitNot || op == Op::Cast || op == Op::Untyped) return unary(e);
-      if ((op != Op::Incr && op != Op::Decr) || operand < 0 || steps_[operand].kind != ExprKind::EIdent)
-        return walk(e, outer);
-      // A counter stepped in place; anything but a number local by the interpreter's rules.
-      bool prefix = (s.leaves & Step::kPrefix) != 0;
-      int step = op == Op::Incr ? 1 : -1;
-      Symbol name = steps_[operand].sym;
-      int slot = slotOf(name);
-      bool exposing = plain_ && slot >= 0;
-      return [e, operand, prefix, step, name, slot, exposing](Interp& in) -> Dynamic {
-        enter(in, e);
-        enter(in, operand);
-        if (Dynamic r; Interp::stepLocal(local(in, name, slot), prefix, step, r)) return r;
-        return byName(in, exposing, [&] { return in.increment(operand, prefix, step); });
-      };
-    }
+    case ExprKind::EUnop:
+      return unop(e);
     case ExprKind::EObject:
       return object(e);
     case ExprKind::EArrayDecl:
-      if (Code c = arrayLiteral(e)) return c;
-      return walk(e, outer);
-    case ExprKind::EMeta:
-    case ExprKind::ECheckType: {
-      Code c = value(p_.tree().child(e), 0);
-      return [e, c = std::move(c)](Interp& in) {
-        enter(in, e);
-        return c(in);
-      };
-    }
-    default:
-      return walk(e, outer);
+      return arrayLiteral(e);
+    case ExprKind::ECoalesce:
+      return coalesce(e);
+    case ExprKind::EFunction:
+      return DeclarationCompiler(*this).function(e);
+    case ExprKind::ENew:
+      return construction(e);
+    case ExprKind::EThrow:
+      return throwOf(e);
+    case ExprKind::ETry:
+      return tryOf(e);
+    case ExprKind::EUsing:
+    case ExprKind::EImport:
+      return DeclarationCompiler(*this).import(e);
+    case ExprKind::EPackage:
+      return DeclarationCompiler(*this).package(e);
   }
+  return [](Interp&) { return Dynamic(); };
+}
+
+Compiler::Code Compiler::name(ExprId e) {
+  Symbol n = steps_[e].sym;
+  if (general_)
+    return [e, n](Interp& in) -> Dynamic {
+      enter(in, e);
+      return in.resolve(n);
+    };
+  int slot = slotOf(n);
+  return [e, n, slot](Interp& in) -> Dynamic { return *readName(in, e, n, slot); };
+}
+
+Compiler::Code Compiler::arithmetic(ExprId e) {
+  // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
+  // general rules when a name does not hold a number.
+  Arith a = arithOf(e);
+  Code general = binop(e, false);
+  return [e, a = std::move(a), general = std::move(general)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Interp::Number r = compute(in, a);
+    if (r.ok) return Operators::box(r.value);
+    return general(in);
+  };
+}
+
+Compiler::Code Compiler::field(ExprId e) {
+  const Step& s = steps_[e];
+  ExprId object = s.a;
+  Symbol field = s.sym;
+  if (!general_ && object >= 0 && steps_[object].kind == ExprKind::EIdent) {
+    // A field of a named value, read in place.
+    Symbol objectName = steps_[object].sym;
+    int slot = slotOf(objectName);
+    return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable -> Dynamic {
+      enter(in, e);
+      const Dynamic& o = *readName(in, object, objectName, slot);
+      if (const Dynamic* v = cache.find(o)) return *v;
+      return in.readField(o, e, field);
+    };
+  }
+  Code objectCode = value(object, 0);
+  const bool general = general_;
+  return [e, field, general, objectCode = std::move(objectCode)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic o = objectCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (general) return in.get(o, field);
+    return in.readField(o, e, field);
+  };
+}
+
+Compiler::Code Compiler::returnOf(ExprId e) {
+  const Step& s = steps_[e];
+  Code v = s.a >= 0 ? value(s.a, 0) : Code();
+  return [e, v = std::move(v)](Interp& in) -> Dynamic {
+    enter(in, e);
+    if (v) {
+      Dynamic r = v(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      in.returnValue = std::move(r);
+    } else {
+      in.returnValue = Dynamic();
+    }
+    in.sig_ = Stop::SReturn;
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::whileOf(ExprId e) {
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e);
+  Cond cond = condition(t.cond(e));
+  Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
+  return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    in.whileLoopWith([&] { return test(in, cond); }, [&] { loopBody(in); });
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::doWhileOf(ExprId e) {
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e);
+  Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
+  Cond cond = condition(t.cond(e));
+  return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    std::size_t mark = in.stack_.size();
+    for (;;) {
+      Interp::budgetStep();
+      loopBody(in);
+      if (in.loopSignal()) break;
+      bool c = test(in, cond);
+      if (in.sig_ != Stop::None) return Dynamic();
+      if (!c) break;
+    }
+    if (in.sig_ == Stop::SReturn) return Dynamic();
+    in.restoreTo(mark);
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::forOf(ExprId e) {
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e);
+  Symbol name = p_.nodeSymbol(e);
+  ExprId iterated = t.iterated(e);
+  // (A loop variable kept by name is an entry, which the interpreter's loop makes.)
+  const bool inFrame = plain_ && !named(name);
+  const bool counted =
+      inFrame && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop && Op(steps_[iterated].op) == Op::Interval;
+  Code iterable = counted ? Code() : value(iterated, 0);
+  int slot = int(scope_.size());
+  scope_.push_back(name);
+  grew(scope_.size());
+  Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
+  scope_.pop_back();
+  if (counted) return range(e, iterated, slot, std::move(loopBody));
+  if (inFrame)
+    return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+      // The loop variable is a slot of the frame, given each round's value in place.
+      enter(in, e);
+      Dynamic it = iterable(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      FrameSlot* s = in.frame_ + slot;
+      in.iterateWith(
+          std::move(it),
+          [&](Dynamic v) {
+            s->entry.r = std::move(v);
+            s->sym = name;
+          },
+          [&] { loopBody(in); });
+      leaveLoop(in, *s);
+      return Dynamic();
+    };
+  return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    in.forLoopWith(
+        name, [&] { return iterable(in); }, [&] { loopBody(in); });
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::unop(ExprId e) {
+  const Step& s = steps_[e];
+  Op op = Op(s.op);
+  ExprId operand = s.a;
+  const bool steps = op == Op::Incr || op == Op::Decr;
+  if (steps && operand >= 0 && (steps_[operand].kind == ExprKind::EField || steps_[operand].kind == ExprKind::EArray))
+    return accessStep(e);
+  if (op == Op::Not || op == Op::Sub || op == Op::BitNot || op == Op::Cast || op == Op::Untyped) return unary(e);
+  if (!steps) {
+    std::string text(opText(op));
+    return [e, text](Interp& in) -> Dynamic {
+      enter(in, e);
+      in.raise(ErrorDef::make(ErrorKind::EInvalidOp, text));
+      return Dynamic();
+    };
+  }
+  if (general_ || operand < 0 || steps_[operand].kind != ExprKind::EIdent) return StoreCompiler(*this).step(e);
+  // A counter stepped in place; anything but a number local by the general rules.
+  bool prefix = (s.leaves & Step::kPrefix) != 0;
+  int step = op == Op::Incr ? 1 : -1;
+  Symbol name = steps_[operand].sym;
+  int slot = slotOf(name);
+  return [e, operand, prefix, step, name, slot](Interp& in) -> Dynamic {
+    enter(in, e);
+    enter(in, operand);
+    if (Dynamic r; Interp::stepLocal(local(in, name, slot), prefix, step, r)) return r;
+    return StoreCompiler::stepName(in, name, slot, prefix, step);
+  };
+}
+
+Compiler::Code Compiler::coalesce(ExprId e) {
+  // "a ?? b" works out both; "a ??= b" stores b when a is null.
+  const Tree& t = p_.tree();
+  ExprId left = t.left(e), right = t.right(e);
+  Code l = value(left, 0);
+  if (!t.coalesceAssign(e)) {
+    Code r = value(right, 0);
+    return [e, l = std::move(l), r = std::move(r)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic a = l(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      Dynamic b = r(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      return a.isNull() ? b : a;
+    };
+  }
+  // (The store is the interpreter's overridable assign on the general paths.)
+  Code store = general_ ? Code() : StoreCompiler(*this).assign(kNoExpr, left, right);
+  return [e, left, right, l = std::move(l), store = std::move(store)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic a = l(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (!a.isNull()) return a;
+    return store ? store(in) : in.assign(left, right);
+  };
+}
+
+Compiler::Code Compiler::throwOf(ExprId e) {
+  Code v = value(p_.tree().child(e), 0);
+  return [e, v = std::move(v)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic thrown = v(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    if (auto* ev = thrown.as<ErrorValue>()) throw ev->error;
+    throw runtime::ScriptError(thrown);
+  };
+}
+
+Compiler::Code Compiler::tryOf(ExprId e) {
+  // The body; on a failure (but the budget's end, which is not the script's to catch)
+  // the locals it declared dropped, and the catch body run with the caught value in its
+  // variable, which takes the next place as a loop's variable does.
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e), catchNode = t.catchBody(e);
+  Symbol name = p_.nodeSymbol(e);
+  Code body = value(bodyNode, p_.declModifier(bodyNode));
+  const bool inFrame = plain_ && !named(name);
+  const int slot = int(scope_.size());
+  scope_.push_back(name);
+  grew(scope_.size());
+  Code caught = value(catchNode, p_.declModifier(catchNode));
+  scope_.pop_back();
+  return [e, name, slot, inFrame, body = std::move(body), caught = std::move(caught)](Interp& in) -> Dynamic {
+    enter(in, e);
+    const std::size_t mark = in.stack_.size();
+    const bool oldInTry = in.inTry;
+    in.inTry = true;
+    Dynamic failure;
+    try {
+      Dynamic v = body(in);
+      in.inTry = oldInTry;
+      if (in.sig_ != Stop::None) return Dynamic();  // signals pass through a try
+      in.restoreTo(mark);
+      return v;
+    } catch (...) {
+      in.inTry = oldInTry;
+      if (runtime::WorkBudget::spent()) throw;
+      failure = Interp::caughtValue();
+    }
+    in.restoreTo(mark);
+    if (in.frame_ && inFrame)
+      for (std::uint32_t k = std::uint32_t(slot); k < in.frameSize_; ++k) {
+        FrameSlot& s = in.frame_[k];
+        s.sym = kNoSymbol;
+        s.entry.flags = 0;
+        s.entry.t = nullptr;
+        s.entry.r = Dynamic();
+      }
+    if (inFrame) {
+      FrameSlot& s = in.frame_[slot];
+      s.entry.r = std::move(failure);
+      s.sym = name;
+    } else {
+      in.declareLocal(name, LocalEntry::make(std::move(failure)));
+    }
+    Dynamic v = caught(in);
+    if (inFrame) leaveLoop(in, in.frame_[slot]);
+    if (in.sig_ != Stop::None) return Dynamic();
+    in.restoreTo(mark);
+    return v;
+  };
+}
+
+Compiler::Code Compiler::construction(ExprId e) {
+  std::vector<Code> args;
+  for (ExprId a : p_.tree().items(e)) args.push_back(value(a, 0));
+  Symbol className = p_.nodeSymbol(e);
+  return [e, className, args = std::move(args)](Interp& in) -> Dynamic {
+    enter(in, e);
+    ArgList list;
+    for (const Code& a : args) {
+      Dynamic v = a(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      list.push(std::move(v));
+    }
+    return in.cnew(className, list.args());
+  };
 }
 
 Compiler::Code Compiler::unary(ExprId e) {
-  // As Interp::evalUnop: the operand, then the operator on its value.
+  // The operand, then the operator on its value.
   const Step& s = steps_[e];
   Op op = Op(s.op);
   Code operand = value(s.a, 0);
@@ -442,11 +653,23 @@ Compiler::Code Compiler::unary(ExprId e) {
 }
 
 Compiler::Code Compiler::object(ExprId e) {
-  // As Interp::evalObject: the fields' values in order, each under its name's shared
-  // string, which field reads know by identity.
+  // The fields' values in order, each under its name's shared string, which field reads
+  // know by identity (set() puts them on the general paths, as the class mode's own).
   std::vector<std::pair<const runtime::String*, Code>> fields;
   for (const ObjectField& f : p_.tree().objectFields(e))
     fields.emplace_back(&Names::string(p_.symbol(f.name)), value(f.e, 0));
+  if (general_)
+    return [e, fields = std::move(fields)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic o(runtime::make<runtime::Anon>());
+      for (const auto& [name, code] : fields) {
+        Dynamic v = code(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        in.set(o, Names::intern(name->view()), v);
+      }
+      return o;
+    };
   return [e, fields = std::move(fields)](Interp& in) -> Dynamic {
     enter(in, e);
     auto obj = runtime::make<runtime::Anon>();
@@ -462,11 +685,10 @@ Compiler::Code Compiler::object(ExprId e) {
 }
 
 Compiler::Code Compiler::arrayLiteral(ExprId e) {
-  // As Interp::evalArrayDecl on items that are no key pairs (a map's, which the walk makes).
+  // The items in order; a literal whose first item is a key pair is a map's.
   const Tree& t = p_.tree();
   std::span<const std::int32_t> items = t.items(e);
-  for (ExprId c : items)
-    if (c >= 0 && t.kind(c) == ExprKind::EBinop && t.op(c) == Op::Arrow) return Code();
+  if (!items.empty() && isPair(items[0])) return mapLiteral(e);
   std::vector<Code> codes;
   for (ExprId c : items) codes.push_back(value(c, 0));
   return [e, codes = std::move(codes)](Interp& in) -> Dynamic {
@@ -480,6 +702,110 @@ Compiler::Code Compiler::arrayLiteral(ExprId e) {
       arr->items.push_back(std::move(v));
     }
     return Dynamic(arr);
+  };
+}
+
+Compiler::Code Compiler::mapLiteral(ExprId e) {
+  // The keys' kinds choose the map: all Ints, all texts, all enum values, all objects.
+  const Tree& t = p_.tree();
+  struct Pair {
+    Code key, value;  // no key: the item is no pair, an error when it is reached
+  };
+  std::vector<Pair> pairs;
+  for (ExprId c : t.items(e)) pairs.push_back(isPair(c) ? Pair{value(t.left(c), 0), value(t.right(c), 0)} : Pair{});
+  return [e, pairs = std::move(pairs)](Interp& in) -> Dynamic {
+    enter(in, e);
+    bool allInt = true, allString = true, allEnum = true, allObject = true;
+    std::vector<Dynamic> keys, values;
+    for (const Pair& pair : pairs) {
+      if (!pair.key) throw runtime::ScriptError("=> expected");
+      Dynamic k = pair.key(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      Dynamic v = pair.value(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      allInt = allInt && k.isInt();
+      allString = allString && k.isString();
+      allEnum = allEnum && k.as<runtime::EnumValue>() != nullptr;
+      allObject = allObject && runtime::Reflect::isObject(k);
+      keys.push_back(std::move(k));
+      values.push_back(std::move(v));
+    }
+    runtime::Ref<runtime::haxe::IMap> map;
+    if (allInt)
+      map = runtime::make<runtime::haxe::ds::IntMap>();
+    else if (allString)
+      map = runtime::make<runtime::haxe::ds::StringMap>();
+    else if (allEnum)
+      map = runtime::make<runtime::haxe::ds::EnumValueMap>();
+    else if (allObject)
+      map = runtime::make<runtime::haxe::ds::ObjectMap>();
+    else
+      throw runtime::ScriptError("Inconsistent key types");
+    for (std::size_t i = 0; i < keys.size(); ++i) map->set(keys[i], values[i]);
+    return Dynamic(map);
+  };
+}
+
+Compiler::Code Compiler::generalBinop(ExprId e) {
+  const Step& s = steps_[e];
+  Op op = Op(s.op);
+  Code inner;
+  switch (BinaryOps::form(op)) {
+    case BinaryOps::Form::Logical: {
+      bool isOr = op == Op::BoolOr;
+      Code left = value(s.a, 0), right = value(s.b, 0);
+      inner = [isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
+        Dynamic x = left(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
+        Dynamic y = right(in);
+        if (in.sig_ != Stop::None) [[unlikely]]
+          return Dynamic();
+        return Dynamic(Operators::isTrue(y));
+      };
+      break;
+    }
+    case BinaryOps::Form::Assign: {
+      // Through the interpreter's overridable assign.
+      const Expr& n = p_.tree().node(e);
+      ExprId target = n.a, v = n.b;
+      inner = [target, v](Interp& in) { return in.assign(target, v); };
+      break;
+    }
+    case BinaryOps::Form::Compound:
+      inner = StoreCompiler(*this).compound(e, BinaryOps::compoundRule(op));
+      break;
+    case BinaryOps::Form::Plain: {
+      Operand a, b;
+      operands(e, a, b);
+      inner = [op, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
+        Dynamic ta, tb;
+        auto [x, y] = fetchBoth(in, a, b, ta, tb);
+        if (!x) [[unlikely]]
+          return Dynamic();
+        return BinaryOps::apply(op, x, y);
+      };
+      break;
+    }
+    case BinaryOps::Form::Other: {
+      std::string text(opText(op));
+      inner = [text](Interp& in) -> Dynamic {
+        in.raise(ErrorDef::make(ErrorKind::EInvalidOp, text));
+        return Dynamic();
+      };
+      break;
+    }
+  }
+  return [e, inner = std::move(inner)](Interp& in) -> Dynamic {
+    enter(in, e);
+    if (in.binops_) [[unlikely]] {
+      Dynamic replaced;
+      if (InterpAccess::replacedBinop(in, e, replaced)) return replaced;
+    }
+    return inner(in);
   };
 }
 
@@ -521,7 +847,7 @@ Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer, LocalArith* fas
   if (e >= 0 && steps_[e].kind == ExprKind::EBlock) return block(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::EIf) return ifOf(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::ESwitch) return switchOf(e, false);
-  if (e >= 0 && steps_[e].kind == ExprKind::EBinop)
+  if (!general_ && e >= 0 && steps_[e].kind == ExprKind::EBinop)
     if (Code s = store(e, false, fast)) return s;
   return value(e, outer);
 }
@@ -547,12 +873,12 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   }
   Code last = used ? value(list[n], 0) : Code();
   std::size_t declared = scope_.size() + (slots_ && declaresHere(list[n]) ? 1 : 0);
-  // (The last may be a declaration handed to the walk: its slot is dropped all the same.)
+  // (The last may be a declaration of its own kind: its slot is dropped all the same.)
   grew(declared);
   scope_.resize(scope);
   if (plain_ && declared > scope) {
     // Its locals are slots of the frame, dropped however the block ends but by a return
-    // (which keeps them as the walk keeps its entries); at the top level those kept by
+    // (which leaves them to the call, as it leaves entries); at the top level those kept by
     // name are entries on the stack.
     std::uint32_t from = std::uint32_t(scope), to = std::uint32_t(declared);
     const bool entries = topLevel_;
@@ -563,6 +889,7 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
         FrameSlot& s = in.frame_[k];
         s.sym = kNoSymbol;
         s.entry.flags = 0;
+        s.entry.t = nullptr;
         s.entry.r = Dynamic();
       }
       if (entries && in.stack_.size() > mark) in.restoreTo(mark);
@@ -658,7 +985,7 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
   }
   Code fallback = s.b < 0 ? Code() : used ? value(s.b, 0) : statement(s.b, 0);
   const Dynamic* consts = consts_;
-  // The case the subject equals, compared in order as the walk compares (null for none,
+  // The case the subject equals, compared in order (null for none,
   // or when a signal stopped a case value).
   auto inOrder = [consts](Interp& in, const std::vector<Case>& cases, const Dynamic& subject) -> const Case* {
     for (const Case& c : cases) {
@@ -686,7 +1013,7 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
     // place, since no case runs code before the chosen body.
     Operand subject;
     subject.node = s.a;
-    subject.leaf = steps_[s.a].kind == ExprKind::EIdent || steps_[s.a].kind == ExprKind::EConst;
+    subject.leaf = leaf(s.a);
     fill(subject);
     ExprId last = all.back().first;
     return [e, last, inOrder, table = std::move(table), cases = std::move(cases), subject = std::move(subject),
@@ -702,7 +1029,7 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
           enter(in, hit.node);
           return cases[std::size_t(hit.at)].body(in);
         case SwitchTable::Result::NoMatch:
-          // (The walk has entered every case value by then.)
+          // (Comparing in order enters every case value by then.)
           enter(in, last);
           break;
         case SwitchTable::Result::General:
@@ -728,8 +1055,9 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
 
 Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
   const Tree& t = p_.tree();
-  // Declarations with a modifier or a type keep the walk's checks.
-  if (Modifier::decode(outer).present() || t.modifier(e).present() || t.varType(e) >= 0) return walk(e, outer);
+  // Declarations with a modifier or a type take their checks.
+  if (Modifier::decode(outer).present() || t.modifier(e).present() || t.varType(e) >= 0)
+    return DeclarationCompiler(*this).var(e, outer);
   std::uint8_t flags = steps_[e].kind == ExprKind::EFinal ? LocalEntry::kFinal : 0;
   Symbol name = p_.nodeSymbol(e);
   Code init = value(t.varValue(e), 0);
@@ -745,6 +1073,7 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
       FrameSlot& s = in.frame_[slot];
       s.entry.r = std::move(v);
       s.entry.flags = flags;
+      s.entry.t = nullptr;
       s.sym = name;
       return Dynamic();
     };
@@ -763,15 +1092,15 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
 // Operators
 
 void Compiler::operands(ExprId e, Operand& a, Operand& b) {
-  // Leaf operands are read in place; the left one only when the right one is a leaf too,
-  // so nothing can change it in between.
+  // Leaf operands are read in place (names but on the general paths); the left one only
+  // when the right one is a leaf too, so nothing can change it in between.
   const Step& s = steps_[e];
   bool bConst = (s.leaves & Step::kBConst) != 0;
   bool aConst = (s.leaves & Step::kAConst) != 0;
   b.node = s.b;
-  b.leaf = bConst || (s.leaves & Step::kBName);
+  b.leaf = bConst || (!general_ && (s.leaves & Step::kBName));
   a.node = s.a;
-  a.leaf = b.leaf && (aConst || (s.leaves & Step::kAName));
+  a.leaf = b.leaf && (aConst || (!general_ && (s.leaves & Step::kAName)));
   fill(a);
   fill(b);
 }
@@ -788,15 +1117,15 @@ void Compiler::fill(Operand& o) {
 void Compiler::elementOperands(ExprId element, bool inPlace, Operand& container, Operand& index) {
   const Step& s = steps_[element];
   index.node = s.b;
-  index.leaf = inPlace && (steps_[s.b].kind == ExprKind::EConst || steps_[s.b].kind == ExprKind::EIdent);
+  index.leaf = inPlace && leaf(s.b);
   container.node = s.a;
-  container.leaf = index.leaf && steps_[s.a].kind == ExprKind::EIdent;
+  container.leaf = index.leaf && leaf(s.a) && steps_[s.a].kind == ExprKind::EIdent;
   fill(container);
   fill(index);
 }
 
 Compiler::Code Compiler::arrayRead(ExprId e) {
-  // As Interp::evalArrayRead: a constant or named index is read in place; so is a named
+  // A constant or named index is read in place; so is a named
   // container then, since nothing runs between the two reads that could change it.
   Operand container, index;
   elementOperands(e, true, container, index);
@@ -804,7 +1133,7 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
   // worked out here, as its own closure would (which takes the rest: a name that holds
   // no number; the arithmetic runs no code, so it may be worked out again).
   std::shared_ptr<const Arith> indexArith;
-  if (!index.leaf && steps_[index.node].kind == ExprKind::EBinop && numberTree(index.node))
+  if (!index.leaf && index.node >= 0 && steps_[index.node].kind == ExprKind::EBinop && numberTree(index.node))
     indexArith = std::make_shared<const Arith>(arithOf(index.node));
   return [e, indexArith = std::move(indexArith), container = std::move(container),
           index = std::move(index)](Interp& in) -> Dynamic {
@@ -927,12 +1256,15 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     case BinaryOps::Form::Other:
       break;
   }
-  // Compound assignments that never step numbers in place, and operators that are no
-  // binary operators: by the interpreter's rules.
-  walks(e);
-  return [e, enters](Interp& in) {
-    if (enters) enter(in, e);
-    return in.evalBinop(e);
+  // Compound assignments that never step numbers in place take the general rules; an
+  // operator that is no binary operator is an error.
+  if (BinaryOps::form(op) == BinaryOps::Form::Compound)
+    return StoreCompiler(*this).compound(e, BinaryOps::compoundRule(op));
+  std::string text(opText(op));
+  return [e, text](Interp& in) -> Dynamic {
+    enter(in, e);
+    in.raise(ErrorDef::make(ErrorKind::EInvalidOp, text));
+    return Dynamic();
   };
 }
 
@@ -968,24 +1300,17 @@ Compiler::Code Compiler::assignment(ExprId e, bool used, LocalArith* fast) {
     return fieldAssignment(e, used);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
     return arrayAssignment(e, used);
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
-    walks(e);
-    return [e, target, v](Interp& in) {
-      enter(in, e);
-      return in.assign(target, v);
-    };
-  }
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) return StoreCompiler(*this).assign(e, target, v);
   // A name: the store into a plain local made here, everything else by the interpreter's.
   Symbol name = steps_[target].sym;
   int slot = slotOf(name);
   bool numbers = numberTree(v) && steps_[v].kind == ExprKind::EBinop;
   Arith number = numbers ? arithOf(v) : Arith();
   Code valueCode = value(v, 0);
-  bool exposing = plain_ && slot >= 0;
-  if (numbers && exposing) {
+  if (numbers && plain_ && slot >= 0) {
     LocalArith here{e, v, slot, std::move(number)};
     if (fast) *fast = here;
-    return [e, target, v, slot, used, here = std::move(here), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
+    return [name, slot, used, here = std::move(here), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
       // Arithmetic stored in a frame slot: the slot found directly.
       if (runLocalArith(in, here)) [[likely]]
         return used ? in.frame_[slot].entry.r : Dynamic();
@@ -996,11 +1321,11 @@ Compiler::Code Compiler::assignment(ExprId e, bool used, LocalArith* fast) {
         l.r = std::move(x);
         return used ? l.r : Dynamic();
       }
-      return byName(in, true, [&] { return in.assignValue(target, std::move(x)); });
+      return StoreCompiler::storeName(in, name, slot, std::move(x));
     };
   }
   const Dynamic* constant = steps_[v].kind == ExprKind::EConst ? consts_ + v : nullptr;
-  return [e, target, v, name, slot, numbers, used, exposing, constant, number = std::move(number),
+  return [e, v, name, slot, numbers, used, constant, number = std::move(number),
           valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
     enter(in, e);
     if (constant) {
@@ -1032,7 +1357,7 @@ Compiler::Code Compiler::assignment(ExprId e, bool used, LocalArith* fast) {
       l->r = std::move(x);
       return used ? l->r : Dynamic();
     }
-    return byName(in, exposing, [&] { return in.assignValue(target, std::move(x)); });
+    return StoreCompiler::storeName(in, name, slot, std::move(x));
   };
 }
 
@@ -1079,13 +1404,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
     return elementCompound(e, used, fop);
   if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
     return fieldCompound(e, used, fop);
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
-    walks(e);
-    return [e, fop](Interp& in) {
-      enter(in, e);
-      return in.evalAssignOp(e, fop);
-    };
-  }
+  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) return StoreCompiler(*this).compound(e, fop);
   // A number local stepped by arithmetic or by a leaf holding a number is worked out in
   // place; everything else by the interpreter's rules (which try the same first, and
   // find the same, since neither reading runs any code).
@@ -1102,8 +1421,8 @@ Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
   // Any other value stepping a number local: the local's value, then the value, as the
   // interpreter's general rule reads them.
   Code other = numbers || leaf.leaf ? Code() : value(v, 0);
-  // The general rule walks the value, which may read any own local.
-  bool exposing = plain_;
+  // The general rule takes what the fast steps leave.
+  Code fallback = StoreCompiler(*this).nameCompound(e, fop);
   // "s += x" on an own string local may grow its text in place (BinaryOps::appendInPlace
   // decides, as for the general rule), reading the value in place.
   bool appends = leaf.leaf && slot >= 0;
@@ -1112,8 +1431,9 @@ Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
   const double constant = stepsConstant ? Operators::num(*leaf.constant) : 0;
   const Symbol rhsName = leaf.name;
   std::shared_ptr<const Arith> stepArith = numbers ? std::make_shared<const Arith>(arithmetic) : nullptr;
-  Code general = [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
-          leaf = std::move(leaf), other = std::move(other)](Interp& in) -> Dynamic {
+  Code general = [e, target, v, fop, name, slot, numbers, used, appends, arithmetic = std::move(arithmetic),
+                  leaf = std::move(leaf), other = std::move(other),
+                  fallback = std::move(fallback)](Interp& in) -> Dynamic {
     enter(in, e);
     LocalEntry* l = local(in, name, slot);
     if (appends && l->r.isString()) {
@@ -1142,7 +1462,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
         return used ? hold->r : Dynamic();
       }
     }
-    return byName(in, exposing, [&] { return in.evalAssignOp(e, fop); });
+    return fallback(in);
   };
   if (slot < 0 || !(stepsConstant || rhsSlot >= 0 || stepArith)) return general;
   // An own number local stepped by a number constant, another own local or arithmetic
@@ -1174,7 +1494,7 @@ Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
 }
 
 Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fop) {
-  // As Interp::evalAssignOp on an element: the container, the index, the old value, the
+  // A compound assignment to an element: the container, the index, the old value, the
   // operand. A number element stepped by a number leaf is stepped in place (no read runs
   // any code, so a named container and a constant or named index are read in place
   // too); anything else by the interpreter's rules, on the container and index held.
@@ -1222,7 +1542,7 @@ Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fo
 }
 
 Compiler::Code Compiler::fieldCompound(ExprId e, bool used, BinaryOps::Rule fop) {
-  // As Interp::evalAssignOp on a field: the object, the old value, the operand. A
+  // A compound assignment to a field: the object, the old value, the operand. A
   // structure's number field of a named value, stepped by a number leaf or by arithmetic
   // on numbers (which reads no field that runs code), is stepped in its place; anything
   // else by the interpreter's rules.
@@ -1306,6 +1626,7 @@ Compiler::Code Compiler::accessStep(ExprId e) {
 }
 
 bool Compiler::numeric(ExprId e) const {
+  if (general_) return false;
   const Step& s = steps_[e];
   switch (s.kind) {
     case ExprKind::EConst:
@@ -1365,16 +1686,29 @@ Compiler::NumOperand Compiler::numOperand(ExprId e) {
       }
       [[fallthrough]];
     default:
-      // Anything else as the walk reads it.
-      walks(e);
-      o.code = [e](Interp& in) { return in.numberOperand(e); };
+      // Anything else by its value, when that is a number.
+      o.code = [read = value(e, 0)](Interp& in) -> Interp::Number {
+        Dynamic v = read(in);
+        if (in.sig_ != Stop::None || !v.isNumber()) return {0, false};
+        return {Operators::num(v), true};
+      };
       break;
   }
   return o;
 }
 
+bool Compiler::leaf(ExprId e) const {
+  if (e < 0) return false;
+  ExprKind k = steps_[e].kind;
+  return k == ExprKind::EConst || (k == ExprKind::EIdent && !general_);
+}
+
+bool Compiler::isPair(ExprId e) const {
+  return e >= 0 && steps_[e].kind == ExprKind::EBinop && Op(steps_[e].op) == Op::Arrow;
+}
+
 bool Compiler::elementLeaf(ExprId e) const {
-  if (e < 0 || steps_[e].kind != ExprKind::EArray) return false;
+  if (general_ || e < 0 || steps_[e].kind != ExprKind::EArray) return false;
   const Step& s = steps_[e];
   if (s.a < 0 || s.b < 0) return false;
   ExprKind index = steps_[s.b].kind;
@@ -1383,7 +1717,7 @@ bool Compiler::elementLeaf(ExprId e) const {
 }
 
 bool Compiler::numberTree(ExprId e) const {
-  if (e < 0) return false;
+  if (general_ || e < 0) return false;
   const Step& s = steps_[e];
   if (s.leaves & Step::kArith) return true;
   if (s.kind == ExprKind::EArray) return elementLeaf(e);
@@ -1521,7 +1855,7 @@ Compiler::Cond Compiler::condition(ExprId e) {
   c.op = Op(s.op);
   operands(inner, c.a, c.b);
   constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
-  const bool leaves = (s.leaves & kLeaves) && (s.leaves & (kLeaves << 2));
+  const bool leaves = !general_ && (s.leaves & kLeaves) && (s.leaves & (kLeaves << 2));
   // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
   // numbers, else by the general rules.
   const bool numbers = !leaves && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
@@ -1608,6 +1942,21 @@ Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) 
 
 Compiler::Truth Compiler::truth(ExprId e, Code* plain) {
   if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
+  if (general_) {
+    // On the general paths a comparison decides it; any other value, an operator
+    // included, is worked out (the table may take it) and tested.
+    if (e >= 0 && steps_[e].kind == ExprKind::EBinop && Operators::isComparison(Op(steps_[e].op)))
+      return [c = condition(e)](Interp& in) { return test(in, c); };
+    Code c = value(e, 0);
+    if (plain) {
+      *plain = std::move(c);
+      return Truth();
+    }
+    return [c = std::move(c)](Interp& in) {
+      Dynamic v = c(in);
+      return Operators::isTrue(v);
+    };
+  }
   if (e >= 0 && steps_[e].kind == ExprKind::EBinop &&
       (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
     // "a || b", "a && b" deciding a condition: each side decided as a condition, the
@@ -1672,7 +2021,7 @@ std::vector<Compiler::Operand> Compiler::arguments(ExprId e) {
   for (std::int32_t i = 1, n = list[0]; i <= n; ++i) {
     Operand o;
     o.node = list[i];
-    o.leaf = o.node >= 0 && (steps_[o.node].kind == ExprKind::EConst || steps_[o.node].kind == ExprKind::EIdent);
+    o.leaf = leaf(o.node);
     if (o.leaf && steps_[o.node].kind == ExprKind::EIdent) o.name = steps_[o.node].sym;
     fill(o);
     out.push_back(std::move(o));
@@ -1742,6 +2091,59 @@ void Compiler::learn(Interp& in, Callee& callee, const ScriptFunction& f, std::s
   callee.seen = f.compiled;
   callee.body = body;
   if (body && body->layout->size > callee.room) callee.room = body->layout->size;
+}
+
+Compiler::Code Compiler::generalCall(ExprId e) {
+  const Step& s = steps_[e];
+  std::vector<Code> args;
+  const std::int32_t* list = lists_ + s.c;
+  for (std::int32_t i = 1, n = list[0]; i <= n; ++i) args.push_back(value(list[i], 0));
+  ExprId callee = s.a;
+  if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
+    // A method through fcall(), its object worked out after the arguments.
+    Code object = value(steps_[callee].a, 0);
+    Symbol name = steps_[callee].sym;
+    return [e, name, args = std::move(args), object = std::move(object)](Interp& in) -> Dynamic {
+      enter(in, e);
+      ArgList list;
+      if (!evaluate(in, args, list)) return Dynamic();
+      Dynamic o = object(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      if (o.isNull()) in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
+      return in.fcall(o, name, list.args());
+    };
+  }
+  // A constant callee is read in place; anything else is worked out and called.
+  const Dynamic* constant = (s.leaves & Step::kBConst) ? consts_ + s.b : nullptr;
+  ExprId fnNode = s.b;
+  Code fnCode = constant ? Code() : value(callee, 0);
+  return [e, constant, fnNode, args = std::move(args), fnCode = std::move(fnCode)](Interp& in) -> Dynamic {
+    enter(in, e);
+    ArgList list;
+    if (!evaluate(in, args, list)) return Dynamic();
+    if (constant) {
+      enter(in, fnNode);
+      if (ScriptFunction* f = in.ownFunction(*constant)) {
+        runtime::Ref<ScriptFunction> keep(f);
+        return in.callFunction(*f, list.args());
+      }
+      return in.call(Dynamic(), *constant, list.args());
+    }
+    Dynamic fn = fnCode(in);
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return Dynamic();
+    return in.call(Dynamic(), fn, list.args());
+  };
+}
+
+bool Compiler::evaluate(Interp& in, const std::vector<Code>& codes, ArgList& out) {
+  for (const Code& c : codes) {
+    out.emplace([&] { return c(in); });
+    if (in.sig_ != Stop::None) [[unlikely]]
+      return false;
+  }
+  return true;
 }
 
 Compiler::Code Compiler::call(ExprId e) {

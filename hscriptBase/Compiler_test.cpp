@@ -72,7 +72,9 @@ void expectRecorded(std::string script, const std::string& result) {
     EXPECT_EQ(run(code), result) << script;
     const std::string general = run(code, false, true);
     const std::string overflow = "error test:2: Stack overflow @2";
-    if (general != overflow || script.find("depth(") == std::string::npos) EXPECT_EQ(general, result) << script;
+    if (general != overflow || script.find("depth(") == std::string::npos) {
+      EXPECT_EQ(general, result) << script;
+    }
   }
 }
 
