@@ -73,6 +73,7 @@ class Compiler {
  private:
   friend class StoreCompiler;
   friend class DeclarationCompiler;
+  friend class CallCompiler;
   using Step = Program::Step;
   using Truth = std::function<bool(Interp&)>;
   using Num = std::function<Interp::Number(Interp&)>;
@@ -174,9 +175,6 @@ class Compiler {
   Code binop(ExprId e, bool enters);
   // A remainder by a whole constant, of operands a and b made for e; null for others.
   Code remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b);
-  // An assignment or compound assignment as such (nothing for other operators).
-  Code store(ExprId e, bool used, LocalArith* fast = nullptr);
-  Code assignment(ExprId e, bool used, LocalArith* fast = nullptr);
   // Arithmetic stored in an own local of a plain frame (`x = x * 0.5 + y`), the usual
   // statement of a loop's body: a block runs it in place rather than through its closure.
   struct LocalArith {
@@ -202,41 +200,10 @@ class Compiler {
   // Runs it when the slot and the numbers are plain; false leaves it to its closure, with
   // nothing changed but the node entered.
   static bool runLocalArith(Interp& in, const LocalArith& s);
-  Code fieldAssignment(ExprId e, bool used);
-  Code arrayAssignment(ExprId e, bool used);
   Code arrayRead(ExprId e);
-  Code compound(ExprId e, bool used, BinaryOps::Rule fop);
-  // A compound assignment to an element or a field; "++"/"--" on either (e: the EUnop).
-  Code elementCompound(ExprId e, bool used, BinaryOps::Rule fop);
-  Code fieldCompound(ExprId e, bool used, BinaryOps::Rule fop);
-  Code accessStep(ExprId e);
   Code unary(ExprId e);         // ! - ~ and casts
   Code object(ExprId e);        // a structure literal
-  Code arrayLiteral(ExprId e);  // null for a map literal
-  Code call(ExprId e);
-  // A call of exists, get, set or remove on a text or integer map: run on the map in
-  // place; null for other calls.
-  Code mapMethod(ExprId e);
-  // "push" of one value on an untyped array, in place; null for other calls.
-  Code arrayPush(ExprId e);
-  // A method call by name on o, as Interp::fcall makes it, through the site's cache.
-  static runtime::Dynamic callMethod(Interp& in, const runtime::Dynamic& o, Symbol name, MethodCache& methods,
-                                     const ArgList& list);
-  // The arguments of a call: names and constants read in place, the rest by closures.
-  std::vector<Operand> arguments(ExprId e);
-  static bool pass(Interp& in, const std::vector<Operand>& args, ArgList& out) {
-    for (const Operand& a : args) {
-      if (a.leaf) {
-        runtime::Dynamic unused;
-        out.push(*fetch(in, a, unused));
-        continue;
-      }
-      out.emplace([&] { return a.code(in); });
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return false;
-    }
-    return true;
-  }
+  Code arrayLiteral(ExprId e);  // a map's too
   Code block(ExprId e, bool used);
   Code ifOf(ExprId e, bool used);
   Code switchOf(ExprId e, bool used);
@@ -263,10 +230,6 @@ class Compiler {
   Code mapLiteral(ExprId e);
   // A binary operator on the general paths: a table entry a script replaced first.
   Code generalBinop(ExprId e);
-  // A call on the general paths: a method through fcall(), anything else through call().
-  Code generalCall(ExprId e);
-  // The arguments of a call worked out in order into out; false when a signal stopped it.
-  static bool evaluate(Interp& in, const std::vector<Code>& codes, ArgList& out);
   // Whether e is read in place as an operand: a constant, or a name but on the general
   // paths.
   bool leaf(ExprId e) const;
@@ -521,31 +484,6 @@ class Compiler {
     ExprId arithAt = kNoExpr;
     runtime::Dynamic operator()(Interp& in) const;
   };
-  // What a call by name found last: the callee's compiled body (Interp's
-  // ScriptFunction::compiled), and that body when it can be entered directly (a frame of
-  // plain slots, as many parameters as the site passes); the frame room to make.
-  struct Callee {
-    const Program::Compiled* seen = nullptr;
-    const Body* body = nullptr;
-    std::size_t room = 0;
-  };
-  // The frame a call by name fills with its arguments before it knows the callee, and
-  // the caller's scope it puts back, however the call ends.
-  struct DirectFrame {
-    Interp& in;
-    FrameSlot* slots;
-    std::size_t built = 0;
-    bool entered = false;
-    std::size_t base = 0, locals = 0, top = 0;
-    FrameSlot* frame = nullptr;
-    std::uint32_t frameSize = 0;
-    int depth = 0;
-    ~DirectFrame();
-  };
-  static runtime::Dynamic enterDirect(Interp& in, ScriptFunction& f, const Body& body, DirectFrame& frame);
-  // The call the usual way, on the arguments in frame (taken over).
-  static runtime::Dynamic callBuilt(Interp& in, const runtime::Dynamic& fn, ScriptFunction* f, DirectFrame& frame);
-  static void learn(Interp& in, Callee& callee, const ScriptFunction& f, std::size_t count);
   // The body e (of a function with layout's parameters), compiled with the settings made
   // (plain_, slots_), without its frame. (The layout's size is filled in once compiled.)
   Code bodyOf(ExprId e, std::uint8_t outer, const Layout& layout);

@@ -163,6 +163,7 @@ class Interp : public runtime::Object {
   friend class Compiler;
   friend class StoreCompiler;
   friend class DeclarationCompiler;
+  friend class CallCompiler;
   // Scripts drive an interpreter's steps one at a time through it.
   friend class InterpAccess;
   struct CallFrame;
