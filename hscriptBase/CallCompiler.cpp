@@ -8,6 +8,7 @@
 
 #include "hscriptBase/Containers.h"
 #include "hscriptBase/MethodCache.h"
+#include "hscriptBase/NumberCompiler.h"
 #include "hscriptBase/Operators.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
@@ -204,8 +205,8 @@ Compiler::Code CallCompiler::byName(ExprId e) {
   std::vector<std::shared_ptr<const Arith>> ariths(operands.size());
   for (std::size_t k = 0; k < operands.size(); ++k) {
     ExprId node = operands[k].node;
-    if (!operands[k].leaf && node >= 0 && c_.steps_[node].kind == ExprKind::EBinop && c_.numberTree(node))
-      ariths[k] = std::make_shared<const Arith>(c_.arithOf(node));
+    if (!operands[k].leaf && node >= 0 && c_.steps_[node].kind == ExprKind::EBinop && c_.numbers().numberTree(node))
+      ariths[k] = std::make_shared<const Arith>(c_.numbers().arithOf(node));
   }
   return [e, fnNode, constant, name, slot, args = std::move(operands), ariths = std::move(ariths),
           callee = Callee()](Interp& in) mutable -> Dynamic {

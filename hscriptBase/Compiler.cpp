@@ -15,6 +15,7 @@
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
 #include "hscriptBase/CallCompiler.h"
+#include "hscriptBase/NumberCompiler.h"
 #include "hscriptBase/StoreCompiler.h"
 #include "hscriptBase/DeclarationCompiler.h"
 #include "hscriptBase/SwitchTable.h"
@@ -35,6 +36,8 @@ namespace hscriptBase {
 
 using runtime::Dynamic;
 Compiler::Compiler(const Program& p) : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
+
+NumberCompiler Compiler::numbers() { return NumberCompiler(*this); }
 
 Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer, bool general) {
   // First as a body whose locals live in its frame; when it makes a function value,
@@ -209,7 +212,7 @@ void Compiler::noteResult(Code result, ExprId at, ExprId value) {
   resultAt_ = at;
   const Step& s = steps_[value];
   if (s.kind != ExprKind::EBinop || !(s.leaves & Step::kArith)) return;
-  auto a = std::make_shared<const Arith>(arithOf(value));
+  auto a = std::make_shared<const Arith>(numbers().arithOf(value));
   if (!pure(*a)) return;
   resultArith_ = std::move(a);
   resultArithAt_ = value;
@@ -272,7 +275,7 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
       return name(e);
     case ExprKind::EBinop:
       if (general_) return generalBinop(e);
-      return numberTree(e) ? arithmetic(e) : binop(e, true);
+      return numbers().numberTree(e) ? arithmetic(e) : binop(e, true);
     case ExprKind::EField:
       return field(e);
     case ExprKind::EArray:
@@ -356,7 +359,7 @@ Compiler::Code Compiler::name(ExprId e) {
 Compiler::Code Compiler::arithmetic(ExprId e) {
   // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
   // general rules when a name does not hold a number.
-  Arith a = arithOf(e);
+  Arith a = numbers().arithOf(e);
   Code general = binop(e, false);
   return [e, a = std::move(a), general = std::move(general)](Interp& in) -> Dynamic {
     enter(in, e);
@@ -414,7 +417,7 @@ Compiler::Code Compiler::returnOf(ExprId e) {
 Compiler::Code Compiler::whileOf(ExprId e) {
   const Tree& t = p_.tree();
   ExprId bodyNode = t.body(e);
-  Cond cond = condition(t.cond(e));
+  Cond cond = numbers().condition(t.cond(e));
   Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
   return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
     enter(in, e);
@@ -427,7 +430,7 @@ Compiler::Code Compiler::doWhileOf(ExprId e) {
   const Tree& t = p_.tree();
   ExprId bodyNode = t.body(e);
   Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
-  Cond cond = condition(t.cond(e));
+  Cond cond = numbers().condition(t.cond(e));
   return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
     enter(in, e);
     std::size_t mark = in.stack_.size();
@@ -924,7 +927,7 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
 
 Compiler::Code Compiler::ifOf(ExprId e, bool used) {
   const Step& s = steps_[e];
-  Cond cond = condition(s.a);
+  Cond cond = numbers().condition(s.a);
   // A ternary passes its branches no modifier; an if passes each its own.
   bool ternary = s.kind == ExprKind::ETernary;
   auto branch = [&](ExprId b) -> Code {
@@ -1134,8 +1137,8 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
   // worked out here, as its own closure would (which takes the rest: a name that holds
   // no number; the arithmetic runs no code, so it may be worked out again).
   std::shared_ptr<const Arith> indexArith;
-  if (!index.leaf && index.node >= 0 && steps_[index.node].kind == ExprKind::EBinop && numberTree(index.node))
-    indexArith = std::make_shared<const Arith>(arithOf(index.node));
+  if (!index.leaf && index.node >= 0 && steps_[index.node].kind == ExprKind::EBinop && numbers().numberTree(index.node))
+    indexArith = std::make_shared<const Arith>(numbers().arithOf(index.node));
   return [e, indexArith = std::move(indexArith), container = std::move(container),
           index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
@@ -1227,23 +1230,6 @@ bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
   return true;
 }
 
-bool Compiler::numeric(ExprId e) const {
-  if (general_) return false;
-  const Step& s = steps_[e];
-  switch (s.kind) {
-    case ExprKind::EConst:
-      return consts_[e].isNumber();
-    case ExprKind::EIdent:
-    case ExprKind::EField:
-      return (s.leaves & Step::kArith) != 0;
-    case ExprKind::EBinop:
-    case ExprKind::EArray:
-      return numberTree(e);
-    default:
-      return false;
-  }
-}
-
 Interp::Number Compiler::fieldAs(Interp& in, const NumOperand& o) {
   in.cur_ = o.node;
   const Dynamic& v = *readName(in, o.object, o.name, o.slot);
@@ -1251,52 +1237,6 @@ Interp::Number Compiler::fieldAs(Interp& in, const NumOperand& o) {
   // (A structure without the field holds no number.)
   const Dynamic* f = o.field->find(v);
   return f && f->isNumber() ? Interp::Number{Operators::num(*f), true} : Interp::Number{0, false};
-}
-
-Compiler::NumOperand Compiler::numOperand(ExprId e) {
-  NumOperand o;
-  o.node = e;
-  switch (steps_[e].kind) {
-    case ExprKind::EConst:
-      o.kind = NumOperand::Kind::Const;
-      o.constant = Operators::num(consts_[e]);
-      break;
-    case ExprKind::EIdent:
-      o.name = steps_[e].sym;
-      o.slot = slotOf(o.name);
-      o.kind = o.slot >= 0 ? NumOperand::Kind::Local : NumOperand::Kind::Name;
-      break;
-    case ExprKind::EBinop:
-      o.kind = NumOperand::Kind::Nested;
-      o.nested = std::make_shared<const Arith>(arithOf(e, true));
-      break;
-    case ExprKind::EField:
-      if (steps_[e].a >= 0 && steps_[steps_[e].a].kind == ExprKind::EIdent) {
-        o.kind = NumOperand::Kind::Field;
-        o.object = steps_[e].a;
-        o.name = steps_[o.object].sym;
-        o.slot = slotOf(o.name);
-        o.field = std::make_shared<FieldCache>(steps_[e].sym);
-        break;
-      }
-      [[fallthrough]];
-    case ExprKind::EArray:
-      if (elementLeaf(e)) {
-        o.kind = NumOperand::Kind::Element;
-        o.element = elementOf(e);
-        break;
-      }
-      [[fallthrough]];
-    default:
-      // Anything else by its value, when that is a number.
-      o.code = [read = value(e, 0)](Interp& in) -> Interp::Number {
-        Dynamic v = read(in);
-        if (in.sig_ != Stop::None || !v.isNumber()) return {0, false};
-        return {Operators::num(v), true};
-      };
-      break;
-  }
-  return o;
 }
 
 bool Compiler::leaf(ExprId e) const {
@@ -1307,311 +1247,6 @@ bool Compiler::leaf(ExprId e) const {
 
 bool Compiler::isPair(ExprId e) const {
   return e >= 0 && steps_[e].kind == ExprKind::EBinop && Op(steps_[e].op) == Op::Arrow;
-}
-
-bool Compiler::elementLeaf(ExprId e) const {
-  if (general_ || e < 0 || steps_[e].kind != ExprKind::EArray) return false;
-  const Step& s = steps_[e];
-  if (s.a < 0 || s.b < 0) return false;
-  ExprKind index = steps_[s.b].kind;
-  if (index != ExprKind::EConst && index != ExprKind::EIdent) return false;
-  return steps_[s.a].kind == ExprKind::EIdent || elementLeaf(s.a);
-}
-
-bool Compiler::numberTree(ExprId e) const {
-  if (general_ || e < 0) return false;
-  const Step& s = steps_[e];
-  if (s.leaves & Step::kArith) return true;
-  if (s.kind == ExprKind::EArray) return elementLeaf(e);
-  return s.kind == ExprKind::EBinop && Operators::isArithmetic(Op(s.op)) && numberTree(s.a) && numberTree(s.b);
-}
-
-std::shared_ptr<const Compiler::Element> Compiler::elementOf(ExprId e) {
-  auto el = std::make_shared<Element>();
-  const Step& s = steps_[e];
-  el->node = e;
-  if (steps_[s.a].kind == ExprKind::EIdent) {
-    el->container.node = s.a;
-    el->container.leaf = true;
-    fill(el->container);
-  } else {
-    el->inner = elementOf(s.a);
-  }
-  el->index.node = s.b;
-  el->index.leaf = true;
-  fill(el->index);
-  return el;
-}
-
-template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y, bool Operand>
-Interp::Number Compiler::arithAs(Interp& in, const Arith& a) {
-  using Kind = NumOperand::Kind;
-  Interp::Number x = operandAs<X>(in, a.x);
-  if (!x.ok) return x;
-  Interp::Number y = operandAs<Y>(in, a.y);
-  if (!y.ok) return y;
-  // The right operand read last: entered as its read would have entered it.
-  if constexpr (Y == Kind::Local) enter(in, a.y.node);
-  if constexpr (Y == Kind::Const) in.cur_ = a.y.node;
-  // As an operand of more arithmetic a zero of either sign is the Int 0 it boxes to (+0
-  // turns -0 into +0); a result that is boxed or compared needs no such care.
-  constexpr double zero = Operand ? 0.0 : -0.0;
-  if constexpr (O == Op::Add) return {x.value + y.value + zero, true};
-  if constexpr (O == Op::Sub) return {x.value - y.value + zero, true};
-  if constexpr (O == Op::Mul) return {x.value * y.value + zero, true};
-  if constexpr (O == Op::Div) return {x.value / y.value + zero, true};
-  return {Operators::modNumbers(x.value, y.value) + zero, true};
-}
-
-template <Compiler::NumOperand::Kind X>
-Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
-  if constexpr (X == NumOperand::Kind::Local) {
-    // An Int counter wraps without the round trip through a Float.
-    const Dynamic& v = own(in, a.x.slot, a.x.name)->r;
-    if (v.isInt()) {
-      in.cur_ = a.y.node;
-      return {double(a.remainder.of(v.asInt())) + 0.0, true};
-    }
-  }
-  Interp::Number x = operandAs<X>(in, a.x);
-  if (!x.ok) return x;
-  return remainderOf(in, a, x.value);
-}
-
-namespace {
-
-// The kinds typed code is made for; any other operand is read by Compiler::number.
-// (Elements only where asked: code made for every kind in all arithmetic would crowd out
-// the inlining the rest of this file gets.)
-template <bool Elements = false, class Kind, class F>
-auto byKind(Kind k, F&& f) {
-  switch (k) {
-    case Kind::Local:
-      return f.template operator()<Kind::Local>();
-    case Kind::Const:
-      return f.template operator()<Kind::Const>();
-    case Kind::Nested:
-      return f.template operator()<Kind::Nested>();
-    case Kind::Element:
-      if constexpr (Elements) return f.template operator()<Kind::Element>();
-      [[fallthrough]];
-    default:
-      return f.template operator()<Kind::Name>();
-  }
-}
-
-}  // namespace
-
-Compiler::ArithFn Compiler::typed(const Arith& a, bool operand) {
-  return operand ? typedAs<true>(a) : typedAs<false>(a);
-}
-
-template <bool Operand>
-Compiler::ArithFn Compiler::typedAs(const Arith& a) {
-  using Kind = NumOperand::Kind;
-  if (a.divisor) return byKind(a.x.kind, []<Kind X>() -> ArithFn { return &remainderAs<X>; });
-  auto forOp = [&]<Op O>() -> ArithFn {
-    return byKind(a.x.kind, [&]<Kind X>() -> ArithFn {
-      return byKind(a.y.kind, []<Kind Y>() -> ArithFn { return &arithAs<O, X, Y, Operand>; });
-    });
-  };
-  switch (a.op) {
-    case Op::Add:
-      return forOp.template operator()<Op::Add>();
-    case Op::Sub:
-      return forOp.template operator()<Op::Sub>();
-    case Op::Mul:
-      return forOp.template operator()<Op::Mul>();
-    case Op::Div:
-      return forOp.template operator()<Op::Div>();
-    case Op::Mod:
-      return forOp.template operator()<Op::Mod>();
-    default:
-      return nullptr;
-  }
-}
-
-Compiler::Arith Compiler::arithOf(ExprId e, bool operand) {
-  const Step& s = steps_[e];
-  Arith a;
-  a.op = Op(s.op);
-  a.x = numOperand(s.a);
-  a.y = numOperand(s.b);
-  if (double d = a.y.constant; a.op == Op::Mod && a.y.kind == NumOperand::Kind::Const && d != 0 && d != -1 &&
-                               d >= -2147483647.0 && d <= 2147483647.0 && d == double(std::int32_t(d)))
-    a.remainder = ConstantRemainder(a.divisor = std::int32_t(d));
-  a.fn = typed(a, operand);
-  return a;
-}
-
-Compiler::Cond Compiler::condition(ExprId e) {
-  Cond c;
-  ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
-  if (inner < 0 || steps_[inner].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[inner].op))) {
-    c.general = truth(e, &c.value);
-    return c;
-  }
-  // A comparison decides the condition without making its Bool value.
-  const Step& s = steps_[inner];
-  c.node = inner;
-  c.op = Op(s.op);
-  operands(inner, c.a, c.b);
-  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
-  const bool leaves = !general_ && (s.leaves & kLeaves) && (s.leaves & (kLeaves << 2));
-  // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
-  // numbers, else by the general rules.
-  const bool numbers = !leaves && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
-  if (numbers) {
-    c.x = numOperand(s.a);
-    c.y = numOperand(s.b);
-  }
-  c.fn = comparison(c, leaves, numbers);
-  return c;
-}
-
-template <Op O, Compiler::LeafKind X, Compiler::LeafKind Y>
-bool Compiler::leavesAs(Interp& in, const Cond& c) {
-  // Both leaves read in place, the node entered last the right one's, as reading each in
-  // turn leaves it.
-  enter(in, c.node);
-  const Dynamic* x = leafAs<X>(in, c.a);
-  const Dynamic* y = leafAs<Y>(in, c.b);
-  if constexpr (Y != LeafKind::Name) in.cur_ = c.b.node;
-  return BinaryOps::compare<O>(*x, *y);
-}
-
-template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y>
-bool Compiler::numbersAs(Interp& in, const Cond& c) {
-  using Kind = NumOperand::Kind;
-  enter(in, c.node);
-  Interp::Number x = operandAs<X>(in, c.x);
-  if (x.ok) {
-    Interp::Number y = operandAs<Y>(in, c.y);
-    if (y.ok) {
-      // The right operand read last: entered as its read would have entered it (as
-      // arithAs does).
-      if constexpr (Y == Kind::Local) enter(in, c.y.node);
-      if constexpr (Y == Kind::Const) in.cur_ = c.y.node;
-      return BinaryOps::ordered<O>(x.value, y.value);
-    }
-  }
-  return valuesAs<O>(in, c);
-}
-
-template <Op O>
-bool Compiler::valuesAs(Interp& in, const Cond& c) {
-  enter(in, c.node);
-  Dynamic ta, tb;
-  auto [x, y] = fetchBoth(in, c.a, c.b, ta, tb);
-  if (!x) [[unlikely]]
-    return false;
-  return BinaryOps::compare<O>(*x, *y);
-}
-
-namespace {
-
-template <class Kind, class F>
-auto byLeafKind(Kind k, F&& f) {
-  switch (k) {
-    case Kind::Local:
-      return f.template operator()<Kind::Local>();
-    case Kind::Const:
-      return f.template operator()<Kind::Const>();
-    default:
-      return f.template operator()<Kind::Name>();
-  }
-}
-
-}  // namespace
-
-Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) {
-  using Kind = NumOperand::Kind;
-  auto leafKind = [](const Operand& o) {
-    return o.constant ? LeafKind::Const : o.slot >= 0 ? LeafKind::Local : LeafKind::Name;
-  };
-  return BinaryOps::withComparison(c.op, [&]<Op O>() -> CondFn {
-    if (leaves)
-      return byLeafKind(leafKind(c.a), [&]<LeafKind X>() -> CondFn {
-        return byLeafKind(leafKind(c.b), []<LeafKind Y>() -> CondFn { return &leavesAs<O, X, Y>; });
-      });
-    if (numbers)
-      return byKind<true>(c.x.kind, [&]<Kind X>() -> CondFn {
-        return byKind(c.y.kind, []<Kind Y>() -> CondFn { return &numbersAs<O, X, Y>; });
-      });
-    return &valuesAs<O>;
-  });
-}
-
-Compiler::Truth Compiler::truth(ExprId e, Code* plain) {
-  if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
-  if (general_) {
-    // On the general paths a comparison decides it; any other value, an operator
-    // included, is worked out (the table may take it) and tested.
-    if (e >= 0 && steps_[e].kind == ExprKind::EBinop && Operators::isComparison(Op(steps_[e].op)))
-      return [c = condition(e)](Interp& in) { return test(in, c); };
-    Code c = value(e, 0);
-    if (plain) {
-      *plain = std::move(c);
-      return Truth();
-    }
-    return [c = std::move(c)](Interp& in) {
-      Dynamic v = c(in);
-      return Operators::isTrue(v);
-    };
-  }
-  if (e >= 0 && steps_[e].kind == ExprKind::EBinop &&
-      (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
-    // "a || b", "a && b" deciding a condition: each side decided as a condition, the
-    // right one only when the left one leaves it open.
-    bool isOr = Op(steps_[e].op) == Op::BoolOr;
-    Truth left = truth(steps_[e].a), right = truth(steps_[e].b);
-    return [e, isOr, left = std::move(left), right = std::move(right)](Interp& in) {
-      enter(in, e);
-      bool x = left(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return false;
-      if (x == isOr) return isOr;
-      return right(in);
-    };
-  }
-  if (e >= 0 && steps_[e].kind == ExprKind::EField && steps_[e].a >= 0 &&
-      steps_[steps_[e].a].kind == ExprKind::EIdent) {
-    // A flag of a named value: a structure's field tested in its place.
-    ExprId object = steps_[e].a;
-    Symbol objectName = steps_[object].sym, field = steps_[e].sym;
-    int slot = slotOf(objectName);
-    return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable {
-      enter(in, e);
-      const Dynamic& o = *readName(in, object, objectName, slot);
-      if (const Dynamic* v = cache.find(o)) return Operators::isTrue(*v);
-      Dynamic v = in.readField(o, e, field);
-      return Operators::isTrue(v);
-    };
-  }
-  if (elementLeaf(e)) {
-    // A flag in a plain array (a sieve's, a mask's) tested in its place; anything else
-    // the element read gives (the reads run no code, so they may be made again).
-    std::shared_ptr<const Element> element = elementOf(e);
-    Code read = value(e, 0);
-    return [element = std::move(element), read = std::move(read)](Interp& in) {
-      if (const Dynamic* v = place(in, *element)) [[likely]]
-        return Operators::isTrue(*v);
-      Dynamic v = read(in);
-      return Operators::isTrue(v);
-    };
-  }
-  if (e < 0 || steps_[e].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[e].op))) {
-    Code c = value(e, 0);
-    if (plain) {
-      *plain = std::move(c);
-      return Truth();
-    }
-    return [c = std::move(c)](Interp& in) {
-      Dynamic v = c(in);
-      return Operators::isTrue(v);
-    };
-  }
-  return [c = condition(e)](Interp& in) { return test(in, c); };
 }
 
 Compiler::Code Compiler::remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b) {

@@ -53,6 +53,7 @@
 namespace hscriptBase {
 
 class MethodCache;
+class NumberCompiler;
 
 class Compiler {
  public:
@@ -74,6 +75,7 @@ class Compiler {
   friend class StoreCompiler;
   friend class DeclarationCompiler;
   friend class CallCompiler;
+  friend class NumberCompiler;
   using Step = Program::Step;
   using Truth = std::function<bool(Interp&)>;
   using Num = std::function<Interp::Number(Interp&)>;
@@ -148,21 +150,16 @@ class Compiler {
   };
   // The kinds of leaf a comparison reads in place: an own local, a constant, another name.
   enum class LeafKind : std::uint8_t { Local, Const, Name };
-  template <Op O, LeafKind X, LeafKind Y>
-  static bool leavesAs(Interp& in, const Cond& c);
   template <LeafKind K>
   static const runtime::Dynamic* leafAs(Interp& in, const Operand& o) {
     if constexpr (K == LeafKind::Const) return o.constant;
     if constexpr (K == LeafKind::Local) return &own(in, o.slot, o.name)->r;
     return readName(in, o.node, o.name, o.slot);
   }
-  template <Op O, NumOperand::Kind X, NumOperand::Kind Y>
-  static bool numbersAs(Interp& in, const Cond& c);
-  template <Op O>
-  static bool valuesAs(Interp& in, const Cond& c);
-  static CondFn comparison(const Cond& c, bool leaves, bool numbers);
 
   explicit Compiler(const Program& p);
+  // The arithmetic and conditions of this compiler.
+  NumberCompiler numbers();
 
   // The value of e (outer: the modifier the enclosing construct passes).
   Code value(ExprId e, std::uint8_t outer);
@@ -235,15 +232,6 @@ class Compiler {
   bool leaf(ExprId e) const;
   // Whether e is a key pair of a map literal.
   bool isPair(ExprId e) const;
-  // Whether a condition holds (numbers compared without boxing; only true, 1 and 1.0
-  // are true). A condition that is a plain value (a call's result, a name) gives an
-  // empty Truth and its value's code in *plain, when asked, for the caller to test.
-  Truth truth(ExprId e, Code* plain = nullptr);
-  // (operand: e is an operand of more arithmetic.)
-  Arith arithOf(ExprId e, bool operand = false);
-  Cond condition(ExprId e);
-  NumOperand numOperand(ExprId e);
-  bool numeric(ExprId e) const;
   // The operands of a binary operator: leaves read in place (see operands()).
   void operands(ExprId e, Operand& a, Operand& b);
   // Completes an operand whose node and leaf mark are set.
@@ -391,20 +379,6 @@ class Compiler {
       return number(in, o);
     }
   }
-  // (Operand: the result is an operand of more arithmetic.)
-  template <Op O, NumOperand::Kind X, NumOperand::Kind Y, bool Operand>
-  static Interp::Number arithAs(Interp& in, const Arith& a);
-  template <NumOperand::Kind X>
-  static Interp::Number remainderAs(Interp& in, const Arith& a);
-  // The code for a, when its operator is one of + - * / %.
-  static ArithFn typed(const Arith& a, bool operand);
-  template <bool Operand>
-  static ArithFn typedAs(const Arith& a);
-  // Whether e is arithmetic on numbers, names, structure fields and plain elements
-  // (elementLeaf) that reads nothing that runs code.
-  bool numberTree(ExprId e) const;
-  bool elementLeaf(ExprId e) const;
-  std::shared_ptr<const Element> elementOf(ExprId e);
   // The own local at a place of the fixed layout (which debug builds check): a slot of
   // the call's frame, or an entry on the stack.
   static LocalEntry* own(Interp& in, int slot, Symbol name) {

@@ -164,6 +164,7 @@ class Interp : public runtime::Object {
   friend class StoreCompiler;
   friend class DeclarationCompiler;
   friend class CallCompiler;
+  friend class NumberCompiler;
   // Scripts drive an interpreter's steps one at a time through it.
   friend class InterpAccess;
   struct CallFrame;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hscriptBase/InterpSteps.h"
+#include "hscriptBase/NumberCompiler.h"
 #include "hscriptBase/Operators.h"
 #include "runtime/Function.h"
 
@@ -217,9 +218,10 @@ Compiler::Code StoreCompiler::arrayAssignment(ExprId e, bool used) {
   Operand direct;
   direct.node = v;
   direct.leaf = index.leaf && (c_.steps_[v].kind == ExprKind::EConst || c_.steps_[v].kind == ExprKind::EIdent);
-  std::shared_ptr<const Element> element = index.leaf && c_.elementLeaf(v) ? c_.elementOf(v) : nullptr;
-  std::shared_ptr<const Arith> number = c_.steps_[v].kind == ExprKind::EBinop && c_.numberTree(v)
-                                            ? std::make_shared<const Arith>(c_.arithOf(v))
+  std::shared_ptr<const Element> element =
+      index.leaf && c_.numbers().elementLeaf(v) ? c_.numbers().elementOf(v) : nullptr;
+  std::shared_ptr<const Arith> number = c_.steps_[v].kind == ExprKind::EBinop && c_.numbers().numberTree(v)
+                                            ? std::make_shared<const Arith>(c_.numbers().arithOf(v))
                                             : nullptr;
   c_.fill(direct);
   return [e, v, used, direct = std::move(direct), element = std::move(element), number = std::move(number),
@@ -283,8 +285,8 @@ Compiler::Code StoreCompiler::assignment(ExprId e, bool used, LocalArith* fast) 
   // A name: the store into a plain local made here, everything else by the interpreter's.
   Symbol name = c_.steps_[target].sym;
   int slot = c_.slotOf(name);
-  bool numbers = c_.numberTree(v) && c_.steps_[v].kind == ExprKind::EBinop;
-  Arith number = numbers ? c_.arithOf(v) : Arith();
+  bool numbers = c_.numbers().numberTree(v) && c_.steps_[v].kind == ExprKind::EBinop;
+  Arith number = numbers ? c_.numbers().arithOf(v) : Arith();
   Code valueCode = c_.value(v, 0);
   if (numbers && c_.plain_ && slot >= 0) {
     LocalArith here{e, v, slot, std::move(number)};
@@ -347,8 +349,8 @@ Compiler::Code StoreCompiler::fieldAssignment(ExprId e, bool used) {
   ExprId target = n.a, v = n.b, object = c_.steps_[target].a;
   Symbol objectName = c_.steps_[object].sym, field = c_.steps_[target].sym;
   int slot = c_.slotOf(objectName);
-  bool numbers = c_.numberTree(v) && c_.steps_[v].kind == ExprKind::EBinop;
-  Arith number = numbers ? c_.arithOf(v) : Arith();
+  bool numbers = c_.numbers().numberTree(v) && c_.steps_[v].kind == ExprKind::EBinop;
+  Arith number = numbers ? c_.numbers().arithOf(v) : Arith();
   Code valueCode = c_.value(v, 0);
   auto store = [target, object, objectName, slot, field, used, cache = FieldCache(field)](
                    Interp& in, Dynamic x) mutable -> Dynamic {
@@ -390,8 +392,8 @@ Compiler::Code StoreCompiler::compound(ExprId e, bool used, BinaryOps::Rule fop)
   // find the same, since neither reading runs any code).
   Symbol name = c_.steps_[target].sym;
   int slot = c_.slotOf(name);
-  bool numbers = c_.steps_[v].kind == ExprKind::EBinop && c_.numberTree(v);
-  Arith arithmetic = numbers ? c_.arithOf(v) : Arith();
+  bool numbers = c_.steps_[v].kind == ExprKind::EBinop && c_.numbers().numberTree(v);
+  Arith arithmetic = numbers ? c_.numbers().arithOf(v) : Arith();
   Operand leaf;
   leaf.node = v;
   leaf.leaf = c_.steps_[v].kind == ExprKind::EConst || c_.steps_[v].kind == ExprKind::EIdent;
@@ -533,8 +535,8 @@ Compiler::Code StoreCompiler::fieldCompound(ExprId e, bool used, BinaryOps::Rule
   named.node = object;
   named.leaf = c_.steps_[object].kind == ExprKind::EIdent;
   c_.fill(named);
-  bool numbers = c_.steps_[v].kind == ExprKind::EBinop && c_.numberTree(v);
-  Arith arithmetic = numbers ? c_.arithOf(v) : Arith();
+  bool numbers = c_.steps_[v].kind == ExprKind::EBinop && c_.numbers().numberTree(v);
+  Arith arithmetic = numbers ? c_.numbers().arithOf(v) : Arith();
   Operand rhs;
   rhs.node = v;
   rhs.leaf = c_.steps_[v].kind == ExprKind::EConst || c_.steps_[v].kind == ExprKind::EIdent;
