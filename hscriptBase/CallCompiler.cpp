@@ -109,9 +109,8 @@ Compiler::Code CallCompiler::generalCall(ExprId e) {
       Compiler::enter(in, e);
       ArgList list;
       if (!evaluate(in, args, list)) return Dynamic();
-      Dynamic o = object(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic o;
+      if (!Compiler::run(in, object, o)) return Dynamic();
       if (o.isNull()) in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
       return in.fcall(o, name, list.args());
     };
@@ -132,9 +131,8 @@ Compiler::Code CallCompiler::generalCall(ExprId e) {
       }
       return in.call(Dynamic(), *constant, list.args());
     }
-    Dynamic fn = fnCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic fn;
+    if (!Compiler::run(in, fnCode, fn)) return Dynamic();
     return in.call(Dynamic(), fn, list.args());
   };
 }
@@ -171,9 +169,8 @@ Compiler::Code CallCompiler::call(ExprId e) {
       Compiler::enter(in, e);
       ArgList list;
       if (!evaluate(in, args, list)) return Dynamic();
-      Dynamic o = object(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic o;
+      if (!Compiler::run(in, object, o)) return Dynamic();
       return callMethod(in, o, name, methods, list);
     };
   }
@@ -182,9 +179,8 @@ Compiler::Code CallCompiler::call(ExprId e) {
     Compiler::enter(in, e);
     ArgList list;
     if (!evaluate(in, args, list)) return Dynamic();
-    Dynamic fn = fnCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic fn;
+    if (!Compiler::run(in, fnCode, fn)) return Dynamic();
     return in.call(Dynamic(), fn, list.args());
   };
 }

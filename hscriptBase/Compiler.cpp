@@ -388,9 +388,8 @@ Compiler::Code Compiler::field(ExprId e) {
   const bool general = general_;
   return [e, field, general, objectCode = std::move(objectCode)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic o = objectCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic o;
+    if (!run(in, objectCode, o)) return Dynamic();
     if (general) return in.get(o, field);
     return in.readField(o, e, field);
   };
@@ -402,9 +401,8 @@ Compiler::Code Compiler::returnOf(ExprId e) {
   return [e, v = std::move(v)](Interp& in) -> Dynamic {
     enter(in, e);
     if (v) {
-      Dynamic r = v(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic r;
+      if (!run(in, v, r)) return Dynamic();
       in.returnValue = std::move(r);
     } else {
       in.returnValue = Dynamic();
@@ -468,9 +466,8 @@ Compiler::Code Compiler::forOf(ExprId e) {
     return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
       // The loop variable is a slot of the frame, given each round's value in place.
       enter(in, e);
-      Dynamic it = iterable(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic it;
+      if (!run(in, iterable, it)) return Dynamic();
       FrameSlot* s = in.frame_ + slot;
       in.iterateWith(
           std::move(it),
@@ -529,12 +526,10 @@ Compiler::Code Compiler::coalesce(ExprId e) {
     Code r = value(right, 0);
     return [e, l = std::move(l), r = std::move(r)](Interp& in) -> Dynamic {
       enter(in, e);
-      Dynamic a = l(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      Dynamic b = r(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic a;
+      if (!run(in, l, a)) return Dynamic();
+      Dynamic b;
+      if (!run(in, r, b)) return Dynamic();
       return a.isNull() ? b : a;
     };
   }
@@ -542,9 +537,8 @@ Compiler::Code Compiler::coalesce(ExprId e) {
   Code store = general_ ? Code() : StoreCompiler(*this).assign(kNoExpr, left, right);
   return [e, left, right, l = std::move(l), store = std::move(store)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic a = l(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic a;
+    if (!run(in, l, a)) return Dynamic();
     if (!a.isNull()) return a;
     return store ? store(in) : in.assign(left, right);
   };
@@ -554,9 +548,8 @@ Compiler::Code Compiler::throwOf(ExprId e) {
   Code v = value(p_.tree().child(e), 0);
   return [e, v = std::move(v)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic thrown = v(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic thrown;
+    if (!run(in, v, thrown)) return Dynamic();
     if (auto* ev = thrown.as<ErrorValue>()) throw ev->error;
     throw runtime::ScriptError(thrown);
   };
@@ -625,9 +618,8 @@ Compiler::Code Compiler::construction(ExprId e) {
     enter(in, e);
     ArgList list;
     for (const Code& a : args) {
-      Dynamic v = a(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic v;
+      if (!run(in, a, v)) return Dynamic();
       list.push(std::move(v));
     }
     return in.cnew(className, list.args());
@@ -646,9 +638,8 @@ Compiler::Code Compiler::unary(ExprId e) {
     };
   return [e, op, operand = std::move(operand)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic v = operand(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic v;
+    if (!run(in, operand, v)) return Dynamic();
     if (op == Op::Not) return Dynamic(!Operators::isTrue(v));
     if (op == Op::BitNot) return Dynamic(~Operators::toInt(v));
     double d = -Operators::toFloat(v);
@@ -667,9 +658,8 @@ Compiler::Code Compiler::object(ExprId e) {
       enter(in, e);
       Dynamic o(runtime::make<runtime::Anon>());
       for (const auto& [name, code] : fields) {
-        Dynamic v = code(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
+        Dynamic v;
+        if (!run(in, code, v)) return Dynamic();
         in.set(o, Names::intern(name->view()), v);
       }
       return o;
@@ -679,9 +669,8 @@ Compiler::Code Compiler::object(ExprId e) {
     auto obj = runtime::make<runtime::Anon>();
     Dynamic o(obj);
     for (const auto& [name, code] : fields) {
-      Dynamic v = code(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic v;
+      if (!run(in, code, v)) return Dynamic();
       obj->put(*name, v);
     }
     return o;
@@ -700,9 +689,8 @@ Compiler::Code Compiler::arrayLiteral(ExprId e) {
     auto arr = runtime::make<runtime::Array>();
     arr->items.reserve(codes.size());
     for (const Code& c : codes) {
-      Dynamic v = c(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic v;
+      if (!run(in, c, v)) return Dynamic();
       arr->items.push_back(std::move(v));
     }
     return Dynamic(arr);
@@ -752,26 +740,30 @@ Compiler::Code Compiler::mapLiteral(ExprId e) {
   };
 }
 
+Compiler::Code Compiler::logical(ExprId e, bool enters) {
+  // "||" and "&&": the right side only when the left one leaves it open; a Bool.
+  const Step& s = steps_[e];
+  bool isOr = Op(s.op) == Op::BoolOr;
+  Code left = value(s.a, 0), right = value(s.b, 0);
+  return [e, enters, isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
+    if (enters) enter(in, e);
+    Dynamic x;
+    if (!run(in, left, x)) return Dynamic();
+    if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
+    Dynamic y;
+    if (!run(in, right, y)) return Dynamic();
+    return Dynamic(Operators::isTrue(y));
+  };
+}
+
 Compiler::Code Compiler::generalBinop(ExprId e) {
   const Step& s = steps_[e];
   Op op = Op(s.op);
   Code inner;
   switch (BinaryOps::form(op)) {
-    case BinaryOps::Form::Logical: {
-      bool isOr = op == Op::BoolOr;
-      Code left = value(s.a, 0), right = value(s.b, 0);
-      inner = [isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
-        Dynamic x = left(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
-        Dynamic y = right(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        return Dynamic(Operators::isTrue(y));
-      };
+    case BinaryOps::Form::Logical:
+      inner = logical(e, false);
       break;
-    }
     case BinaryOps::Form::Assign: {
       // Through the interpreter's overridable assign.
       const Expr& n = p_.tree().node(e);
@@ -1047,9 +1039,8 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
   return [e, inOrder, cases = std::move(cases), subjectCode = std::move(subjectCode),
           fallback = std::move(fallback)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic subject = subjectCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic subject;
+    if (!run(in, subjectCode, subject)) return Dynamic();
     if (const Case* c = inOrder(in, cases, subject)) return c->body(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
@@ -1071,9 +1062,8 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
     grew(scope_.size() + 1);
     return [e, flags, name, slot, init = std::move(init)](Interp& in) -> Dynamic {
       enter(in, e);
-      Dynamic v = init(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic v;
+      if (!run(in, init, v)) return Dynamic();
       FrameSlot& s = in.frame_[slot];
       s.entry.r = std::move(v);
       s.entry.flags = flags;
@@ -1084,9 +1074,8 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
   }
   return [e, flags, name, init = std::move(init)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic v = init(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic v;
+    if (!run(in, init, v)) return Dynamic();
     in.declareLocal(name, LocalEntry::make(std::move(v), flags, nullptr));
     return Dynamic();
   };
@@ -1168,21 +1157,8 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
   const Step& s = steps_[e];
   Op op = Op(s.op);
   switch (BinaryOps::form(op)) {
-    case BinaryOps::Form::Logical: {
-      bool isOr = op == Op::BoolOr;
-      Code left = value(s.a, 0), right = value(s.b, 0);
-      return [e, enters, isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
-        if (enters) enter(in, e);
-        Dynamic x = left(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
-        Dynamic y = right(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        return Dynamic(Operators::isTrue(y));
-      };
-    }
+    case BinaryOps::Form::Logical:
+      return logical(e, enters);
     case BinaryOps::Form::Assign:
     case BinaryOps::Form::Compound:
       if (Code c = StoreCompiler(*this).store(e, true)) return c;

@@ -227,6 +227,7 @@ class Compiler {
   Code mapLiteral(ExprId e);
   // A binary operator on the general paths: a table entry a script replaced first.
   Code generalBinop(ExprId e);
+  Code logical(ExprId e, bool enters);  // || and &&
   // Whether e is read in place as an operand: a constant, or a name but on the general
   // paths.
   bool leaf(ExprId e) const;
@@ -472,6 +473,11 @@ class Compiler {
       if (at->sym == name) return at->entry.get();
     }
     return nullptr;
+  }
+  // Runs code into out; false when a signal stopped it (its value is then not used).
+  static bool run(Interp& in, const Code& code, runtime::Dynamic& out) {
+    out = code(in);
+    return in.sig_ == Stop::None;
   }
   static void enter(Interp& in, ExprId e) {
     in.cur_ = e;

@@ -53,15 +53,13 @@ Compiler::Code DeclarationCompiler::var(ExprId e, std::uint8_t outer) {
     Compiler::enter(in, e);
     if (misplaced) in.raise(ErrorDef::make(ErrorKind::EUnexpected, in.modifierText(outer)));
     if (checks) {
-      Dynamic first = init(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic first;
+      if (!Compiler::run(in, init, first)) return Dynamic();
       in.checkTyped(type, first, name);
     }
     if (global && in.variables_->has(name)) in.raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
-    Dynamic v = init(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic v;
+    if (!Compiler::run(in, init, v)) return Dynamic();
     if (slot >= 0) {
       FrameSlot& s = in.frame_[slot];
       s.entry.r = std::move(v);
@@ -72,9 +70,8 @@ Compiler::Code DeclarationCompiler::var(ExprId e, std::uint8_t outer) {
       in.declareLocal(name, LocalEntry::make(std::move(v), flags, entryType));
     }
     if (global) {
-      Dynamic g = init(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic g;
+      if (!Compiler::run(in, init, g)) return Dynamic();
       in.variables_->put(name, g);
     }
     return Dynamic();

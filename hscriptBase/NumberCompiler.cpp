@@ -307,22 +307,8 @@ Compiler::CondFn NumberCompiler::comparison(const Cond& c, bool leaves, bool num
 
 Compiler::Truth NumberCompiler::truth(ExprId e, Code* plain) {
   if (e >= 0 && c_.steps_[e].kind == ExprKind::EParent) e = c_.steps_[e].a;
-  if (c_.general_) {
-    // On the general paths a comparison decides it; any other value, an operator
-    // included, is worked out (the table may take it) and tested.
-    if (e >= 0 && c_.steps_[e].kind == ExprKind::EBinop && Operators::isComparison(Op(c_.steps_[e].op)))
-      return [c = condition(e)](Interp& in) { return Compiler::test(in, c); };
-    Code c = c_.value(e, 0);
-    if (plain) {
-      *plain = std::move(c);
-      return Truth();
-    }
-    return [c = std::move(c)](Interp& in) {
-      Dynamic v = c(in);
-      return Operators::isTrue(v);
-    };
-  }
-  if (e >= 0 && c_.steps_[e].kind == ExprKind::EBinop &&
+  // (On the general paths an operator is worked out, as the table may take it over.)
+  if (!c_.general_ && e >= 0 && c_.steps_[e].kind == ExprKind::EBinop &&
       (Op(c_.steps_[e].op) == Op::BoolOr || Op(c_.steps_[e].op) == Op::BoolAnd)) {
     // "a || b", "a && b" deciding a condition: each side decided as a condition, the
     // right one only when the left one leaves it open.
@@ -337,7 +323,7 @@ Compiler::Truth NumberCompiler::truth(ExprId e, Code* plain) {
       return right(in);
     };
   }
-  if (e >= 0 && c_.steps_[e].kind == ExprKind::EField && c_.steps_[e].a >= 0 &&
+  if (!c_.general_ && e >= 0 && c_.steps_[e].kind == ExprKind::EField && c_.steps_[e].a >= 0 &&
       c_.steps_[c_.steps_[e].a].kind == ExprKind::EIdent) {
     // A flag of a named value: a structure's field tested in its place.
     ExprId object = c_.steps_[e].a;

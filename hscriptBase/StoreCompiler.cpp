@@ -59,9 +59,8 @@ Compiler::Code StoreCompiler::assign(ExprId e, ExprId target, ExprId value) {
     int slot = c_.slotOf(name);
     return [e, name, slot, v = std::move(v)](Interp& in) -> Dynamic {
       if (e >= 0) Compiler::enter(in, e);
-      Dynamic x = v(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic x;
+      if (!Compiler::run(in, v, x)) return Dynamic();
       return storeName(in, name, slot, std::move(x));
     };
   }
@@ -72,12 +71,10 @@ Compiler::Code StoreCompiler::assign(ExprId e, ExprId target, ExprId value) {
     const bool general = c_.general_;
     return [e, target, field, general, v = std::move(v), object = std::move(object)](Interp& in) -> Dynamic {
       if (e >= 0) Compiler::enter(in, e);
-      Dynamic x = v(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      Dynamic o = object(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic x;
+      if (!Compiler::run(in, v, x)) return Dynamic();
+      Dynamic o;
+      if (!Compiler::run(in, object, o)) return Dynamic();
       if (!general) return in.writeField(o, target, field, x);
       return in.set(o, field, x);
     };
@@ -86,24 +83,20 @@ Compiler::Code StoreCompiler::assign(ExprId e, ExprId target, ExprId value) {
     Code container = c_.value(t.left(target), 0), index = c_.value(t.right(target), 0);
     return [e, v = std::move(v), container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
       if (e >= 0) Compiler::enter(in, e);
-      Dynamic x = v(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      Dynamic c = container(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      Dynamic i = index(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic x;
+      if (!Compiler::run(in, v, x)) return Dynamic();
+      Dynamic c;
+      if (!Compiler::run(in, container, c)) return Dynamic();
+      Dynamic i;
+      if (!Compiler::run(in, index, i)) return Dynamic();
       in.writeElement(c, i, x);
       return x;
     };
   }
   return [e, v = std::move(v)](Interp& in) -> Dynamic {
     if (e >= 0) Compiler::enter(in, e);
-    Dynamic x = v(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic x;
+    if (!Compiler::run(in, v, x)) return Dynamic();
     in.raise(ErrorDef::make(ErrorKind::EInvalidOp, "="));
     return x;
   };
@@ -119,12 +112,10 @@ Compiler::Code StoreCompiler::nameCompound(ExprId e, BinaryOps::Rule fop) {
   return [e, name, slot, fop, current = std::move(current), operand = std::move(operand)](Interp& in) -> Dynamic {
     Compiler::enter(in, e);
     LocalRef l(Compiler::local(in, name, slot));
-    Dynamic cur = current(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    Dynamic rhs = operand(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic cur;
+    if (!Compiler::run(in, current, cur)) return Dynamic();
+    Dynamic rhs;
+    if (!Compiler::run(in, operand, rhs)) return Dynamic();
     if (l.get() && BinaryOps::appendInPlace(fop, *l.get(), cur, rhs)) return l->r;
     Dynamic v = BinaryOps::applyRule(fop, cur, rhs);
     if (!l.get()) {
@@ -148,9 +139,8 @@ Compiler::Code StoreCompiler::generalCompound(ExprId e, BinaryOps::Rule fop) {
       Symbol field = c_.p_.nodeSymbol(target);
       return [e, field, fop, object = std::move(object), operand = std::move(operand)](Interp& in) -> Dynamic {
         Compiler::enter(in, e);
-        Dynamic o = object(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
+        Dynamic o;
+        if (!Compiler::run(in, object, o)) return Dynamic();
         return in.assignOpField(
             o, field, [&] { return operand(in); }, fop);
       };
@@ -160,12 +150,10 @@ Compiler::Code StoreCompiler::generalCompound(ExprId e, BinaryOps::Rule fop) {
       return [e, fop, container = std::move(container), index = std::move(index),
               operand = std::move(operand)](Interp& in) -> Dynamic {
         Compiler::enter(in, e);
-        Dynamic c = container(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        Dynamic i = index(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
+        Dynamic c;
+        if (!Compiler::run(in, container, c)) return Dynamic();
+        Dynamic i;
+        if (!Compiler::run(in, index, i)) return Dynamic();
         return in.assignOpElement(
             c, i, [&] { return operand(in); }, fop);
       };
@@ -295,9 +283,8 @@ Compiler::Code StoreCompiler::assignment(ExprId e, bool used, LocalArith* fast) 
       // Arithmetic stored in a frame slot: the slot found directly.
       if (Compiler::runLocalArith(in, here)) [[likely]]
         return used ? in.frame_[slot].entry.r : Dynamic();
-      Dynamic x = valueCode(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic x;
+      if (!Compiler::run(in, valueCode, x)) return Dynamic();
       if (LocalEntry& l = in.frame_[slot].entry; l.plain()) {
         l.r = std::move(x);
         return used ? l.r : Dynamic();
@@ -330,9 +317,8 @@ Compiler::Code StoreCompiler::assignment(ExprId e, bool used, LocalArith* fast) 
         }
       }
     }
-    Dynamic x = valueCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic x;
+    if (!Compiler::run(in, valueCode, x)) return Dynamic();
     LocalEntry* l = Compiler::local(in, name, slot);
     if (l && l->plain()) {
       l->r = std::move(x);
@@ -371,9 +357,8 @@ Compiler::Code StoreCompiler::fieldAssignment(ExprId e, bool used) {
       Interp::Number r = Compiler::compute(in, number);
       if (r.ok) return store(in, Operators::box(r.value));
     }
-    Dynamic x = valueCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic x;
+    if (!Compiler::run(in, valueCode, x)) return Dynamic();
     return store(in, std::move(x));
   };
 }
@@ -437,9 +422,8 @@ Compiler::Code StoreCompiler::compound(ExprId e, bool used, BinaryOps::Rule fop)
         LocalRef hold(l);
         Compiler::enter(in, target);
         Dynamic before = l->r;
-        Dynamic rhs = other(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
+        Dynamic rhs;
+        if (!Compiler::run(in, other, rhs)) return Dynamic();
         hold->r = BinaryOps::applyRule(fop, before, rhs);
         return used ? hold->r : Dynamic();
       }
@@ -586,9 +570,8 @@ Compiler::Code StoreCompiler::accessStep(ExprId e) {
     return [e, operand, prefix, step, field, objectCode = std::move(objectCode)](Interp& in) -> Dynamic {
       Compiler::enter(in, e);
       Compiler::enter(in, operand);
-      Dynamic o = objectCode(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic o;
+      if (!Compiler::run(in, objectCode, o)) return Dynamic();
       return in.stepField(o, field, prefix, step);
     };
   }
@@ -597,12 +580,10 @@ Compiler::Code StoreCompiler::accessStep(ExprId e) {
           indexCode = std::move(indexCode)](Interp& in) -> Dynamic {
     Compiler::enter(in, e);
     Compiler::enter(in, operand);
-    Dynamic container = containerCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    Dynamic index = indexCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic container;
+    if (!Compiler::run(in, containerCode, container)) return Dynamic();
+    Dynamic index;
+    if (!Compiler::run(in, indexCode, index)) return Dynamic();
     return in.stepElement(container, index, prefix, step);
   };
 }
