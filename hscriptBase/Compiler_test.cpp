@@ -886,6 +886,90 @@ TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsAsRecorded) {
   for (const auto& [script, result] : scripts) expectRecorded(script, result);
 }
 
+TEST(CompilerTest, TriesMapsDeclarationsAndStoresOnAnyTargetAreAsRecorded) {
+  // Kinds the rows above meet seldom: try and catch around locals and loops, do-while,
+  // map literals, new, coalescing stores, declarations with modifiers, imports and the
+  // package, stores and steps on targets that are no names.
+  const Recorded scripts[] = {
+      // try and catch: locals of the body dropped on a failure, the caught value in its variable, nested tries,
+      // rethrows, signals passing through
+      {"function f() { var a = 1; try { var b = 2; { var c = 3; throw 'x' + b + c; } } catch (e:Dynamic) { var d = e; "
+       "a = a * 10; return d + a; } return 'none'; } f()",
+       "String:x2310 @2"},
+      {"var s = ''; for (i in 0...3) { try { if (i == 1) throw i; s += 'ok' + i; } catch (e:Dynamic) { s += 'caught' + "
+       "e; continue; } s += ';'; } s",
+       "String:ok0;caught1ok2; @2"},
+      {"var s = 0; try { try { throw 5; } catch (e:Dynamic) { s += e; throw e * 2; } } catch (f:Dynamic) { s += f; } s",
+       "Int:15 @2"},
+      {"function f() { for (i in 0...5) { try { if (i == 2) return i * 100; } catch (e:Dynamic) { } } return -1; } f()",
+       "Int:200 @2"},
+      {"var e = 'outer'; try { throw 'inner'; } catch (e:Dynamic) { } e", "String:outer @2"},
+      {"var r = try 5 catch (e:Dynamic) 6; r", "Int:5 @2"},
+      {"try { missingThing.x; } catch (e:Dynamic) { Std.string(e).indexOf('missingThing') >= 0; }",
+       "error test:2: Unknown variable: Std @2"},
+      {"throw {code: 7};", "error { code : 7 } @2"},
+      {"var o = null; try { throw o; } catch (e:Dynamic) { e == null; }", "Bool:true @2"},
+      // do-while: a body run once at least, continue and break, locals dropped each round
+      {"var n = 0; var s = 0; do { n++; if (n % 2 == 0) continue; var t = n * 10; s += t; if (n > 6) break; } while (n "
+       "< 10); s * 100 + n",
+       "Float:16007 @2"},
+      {"var n = 10; do n++ while (n < 5); n", "Int:11 @2"},
+      {"do { var x = 1; } while (false); x", "error test:2: Unknown variable: x @2"},
+      // maps: keys of one kind, of mixed kinds, a plain item among pairs, values in order, signals inside
+      {"var m = [1 => 'a', 2 => 'b']; m[1] + m[2]", "String:ab @2"},
+      {"var m = ['a' => 1, 2 => 'b'];", "error Inconsistent key types @2"},
+      {"var m = ['a' => 1, 'b'];", "error => expected @2"},
+      {"var log = ''; function k(x) { log += x; return x; } var m = [k('a') => k('1'), k('b') => k('2')]; log",
+       "String:a1b2 @2"},
+      {"var s = 0; for (i in 0...3) { var m = ['k' => { if (i == 1) continue; i; }]; s += m['k']; } s", "Int:2 @2"},
+      // new: arguments in order, an unknown class, a failing constructor
+      {"var a = new Array(); a.push(1); a.length", "Int:1 @2"},
+      {"var x = new NoSuchClass(1, 2); x", "error test:2: Unknown variable: NoSuchClass @2"},
+      // coalescing on names, fields and elements; the store only when null
+      {"var o = {a: null}; o.a ??= 5; o.a ??= 6; o.a", "Int:5 @2"},
+      {"var a = [null, 2]; a[0] ??= 3; a[1] ??= 4; a[0] * 10 + a[1]", "Int:32 @2"},
+      {"var n = null; var k = 0; var v = n ?? { k++; 9; }; var w = 1 ?? { k++; 8; }; v * 100 + w * 10 + k",
+       "Float:912 @2"},
+      {"undefinedGlobal ??= 3;", "error test:2: Unknown variable: undefinedGlobal @2"},
+      // declarations with modifiers and types, finals, public and inline names, functions
+      {"var x:Int = 5; x = 'text'; x", "String:text @2"},
+      {"function f() { public var inner = 1; return inner; } f()", "error test:2: Unexpected \"public\" @2"},
+      {"final k:Int = 3; k", "Int:3 @2"},
+      {"function outer() { inline function twice(v) return v * 2; return twice(4); } outer()", "Int:8 @2"},
+      {"function outer() { function twice(v) return v * 2; twice = null; return twice; } outer()", "null:null @2"},
+      {"dynamic function f() return 1; f = function() return 2; f()", "Int:2 @2"},
+      // imports and the package
+      {"package lower.name; 1", "Int:1 @2"},
+      {"package Upper; 1", "error test:2: Package path cannot have capital letters. @2"},
+      {"import Math; Math.abs(-2)", "Float:2 @2"},
+      // stores and steps on targets of every kind: a field of a call's result, a nested field, parentheses, constants
+      {"function mk() return {v: 1}; var o = mk(); mk().v = 5; o.v", "Int:1 @2"},
+      {"var o = {p: {q: 1}}; o.p.q = o.p.q + 4; o.p.q += 2; o.p.q++; o.p.q", "Int:8 @2"},
+      {"var a = 1; (a) = 2;", "error test:2: Invalid operator: = @2"},
+      {"var a = 1; (a) += 2;", "error test:2: Invalid operator: += @2"},
+      {"5++;", "error test:2: Invalid operator: ++ @2"},
+      {"var a = 1; (a)++;", "error test:2: Unexpected \"++\" @0"},
+      {"var o = {p: {q: 'x'}}; o.p.q++; o.p.q", "String:x1 @2"},
+      // fields of values that are no names: results of calls, elements, literals
+      {"function mk() return {v: 3, w: [4, 5]}; mk().v * 10 + mk().w[1]", "Int:35 @2"},
+      {"var rows = [{n: 1}, {n: 2}]; rows[1].n * 10 + [{n: 7}][0].n", "Int:27 @2"},
+      {"function mk() return null; mk().v", "error test:2: Invalid access to field v @2"},
+  };
+  for (const auto& [script, result] : scripts) expectRecorded(script, result);
+}
+
+TEST(CompilerTest, PublicDeclarationsAreTheTopLevelsOnly) {
+  // A public name is a field of the script: at the top level a global too, inside a
+  // function an error.
+  for (bool general : {false, true}) {
+    EXPECT_EQ(run("\npublic var shared = 4; shared;\n", false, general), "Int:4 @2");
+    EXPECT_EQ(run("\npublic function g() return 1; public function g() return 2;\n", false, general),
+              "error test:2: Duplicate class field declaration (g). @2");
+    EXPECT_EQ(run("function body() {\npublic var shared = 4; shared;\n}\nbody();", false, general),
+              "error test:3: Unexpected \"public\" @3");
+  }
+}
+
 double ticking = 0;
 double tickingClock() { return ticking += 0.001; }
 
