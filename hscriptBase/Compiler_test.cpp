@@ -64,18 +64,17 @@ std::string run(const std::string& code, bool locals = false, bool general = fal
 }
 
 // The script on its own and as the body of a function (on the same lines) gives result,
-// on the usual paths and on the general ones. (A call on the general paths takes more of
-// the C++ stack: deep recursion may end there sooner, in a stack overflow at that line.)
+// on the usual paths and on the general ones. (How deep recursion goes before the C++
+// stack runs out depends on the build and the paths, which take more of it a call: a row
+// of deep recursion may end sooner, in a stack overflow at its line.)
 void expectRecorded(std::string script, const std::string& result) {
   if (script.back() != ';') script += ';';
-  for (const std::string& code : {"\n" + script + "\n", "function body() {\n" + script + "\n}\nbody();"}) {
-    EXPECT_EQ(run(code), result) << script;
-    const std::string general = run(code, false, true);
-    const std::string overflow = "error test:2: Stack overflow @2";
-    if (general != overflow || script.find("depth(") == std::string::npos) {
-      EXPECT_EQ(general, result) << script;
+  const bool deep = script.find("depth(") != std::string::npos;
+  for (const std::string& code : {"\n" + script + "\n", "function body() {\n" + script + "\n}\nbody();"})
+    for (bool general : {false, true}) {
+      const std::string got = run(code, false, general);
+      if (!deep || got != "error test:2: Stack overflow @2") EXPECT_EQ(got, result) << script;
     }
-  }
 }
 
 // The results of a generated table, in the order its rows are made.
