@@ -73,7 +73,8 @@ void expectRecorded(std::string script, const std::string& result) {
   for (const std::string& code : {"\n" + script + "\n", "function body() {\n" + script + "\n}\nbody();"})
     for (bool general : {false, true}) {
       const std::string got = run(code, false, general);
-      if (!deep || got != "error test:2: Stack overflow @2") EXPECT_EQ(got, result) << script;
+      if (deep && got == "error test:2: Stack overflow @2") continue;
+      EXPECT_EQ(got, result) << script;
     }
 }
 
@@ -210,6 +211,12 @@ TEST(CompilerTest, ValuesAndErrorsAreAsRecorded) {
        "v; "
        "} } r",
        "Int:102 @2"},
+  };
+  for (const auto& [script, result] : scripts) expectRecorded(script, result);
+}
+
+TEST(CompilerTest, FieldsElementsAndMapsAreAsRecorded) {
+  const Recorded scripts[] = {
       // fields of named values: structures in place, engine objects through their
       // members, strings and missing values by name
       {"var o = {a: 1, b: 2}; o.a = o.a * 10 + o.b; o.b = o.a + 0.5; o.a + o.b", "Float:24.5 @2"},
@@ -302,6 +309,12 @@ TEST(CompilerTest, ValuesAndErrorsAreAsRecorded) {
       {"var o = {x: 1}; function f() { o = {x: 100}; return 1; } o.x += f(); o.x", "Int:100 @2"},
       {"var a = [1]; function g() { a = [50]; return 1; } a[0] += g(); a[0]", "Int:50 @2"},
       {"var m = ['a' => 1]; function h() { m.remove('a'); return 1; } m['a'] += h(); m['a']", "Int:2 @2"},
+  };
+  for (const auto& [script, result] : scripts) expectRecorded(script, result);
+}
+
+TEST(CompilerTest, MapsCountingAndMapMethodsAreAsRecorded) {
+  const Recorded scripts[] = {
       // maps of text and integer keys: keys of other kinds normalised, NaN, a null key,
       // many keys removed and added again, in order
       {"var m = [1 => 'a']; m[1.9] = 'b'; m[-0.0] = 'z'; m.exists(1) + ':' + m[1] + m[0]", "String:true:bz @2"},
@@ -360,6 +373,12 @@ TEST(CompilerTest, ValuesAndErrorsAreAsRecorded) {
        "error test:2: Invalid access to field exists @2"},
       {"var m = null; m.get(missingName)", "error test:2: Unknown variable: missingName @2"},
       {"var m = ['a' => 1]; m.get(missingName)", "error test:2: Unknown variable: missingName @2"},
+  };
+  for (const auto& [script, result] : scripts) expectRecorded(script, result);
+}
+
+TEST(CompilerTest, OperandsOfEveryKindAndCallFramesAreAsRecorded) {
+  const Recorded scripts[] = {
       // arithmetic on two leaves whose kinds are known only when it runs: Int results
       // past the boxing range, Floats, text, null and objects by the general rules
       {"function f(a, b) return a + b; f(200, 100) + ':' + f(2147483647, 1) + ':' + f(1.5, 2) + ':' + f(250, 5)",
@@ -445,6 +464,12 @@ TEST(CompilerTest, ValuesAndErrorsAreAsRecorded) {
       // a closure capturing a parameter or a local keeps it after the call
       {"function mk(p) { var q = p + 1; return function() return p * 10 + q; } mk(2)()", "Int:23 @2"},
       {"function mk(p) { var f = function(k) { p += k; return p; }; f(1); return f(2) * 10 + p; } mk(1)", "Int:44 @2"},
+  };
+  for (const auto& [script, result] : scripts) expectRecorded(script, result);
+}
+
+TEST(CompilerTest, CallSitesAndFieldSitesMeetingManyValuesAreAsRecorded) {
+  const Recorded scripts[] = {
       // a call site that calls again the function it called last, and one that meets
       // another: counts that differ, optional parameters, functions redefined between
       // calls, closures called through a variable, callees that throw or fail
@@ -539,6 +564,12 @@ TEST(CompilerTest, ValuesAndErrorsAreAsRecorded) {
       {"var ps = []; for (i in 0...3) ps.push({x: i, y: -i}); var s = 0; for (p in ps) { p.x += p.y * 2; s += p.x - "
        "p.y; } s",
        "Int:0 @2"},
+  };
+  for (const auto& [script, result] : scripts) expectRecorded(script, result);
+}
+
+TEST(CompilerTest, LiteralsSwitchesAndNumericLoopsAreAsRecorded) {
+  const Recorded scripts[] = {
       // structure and array literals: values in order, errors and signals inside them,
       // closures made in them capturing the loop's variable
       {"var o = {a: 1, b: missing}; o.a", "error test:2: Unknown variable: missing @2"},
