@@ -1,9 +1,9 @@
 #pragma once
-// The rules of the binary operators, written once for both engines (the tree walk in
-// Interp and the closures Compiler makes): what form an operator takes, the plain
-// operators on two values, the rule a compound assignment applies, when it steps a
-// number in place and when it grows a string local in place. The engines only decide
-// where the operands come from; what is done with them is decided here.
+// The rules of the binary operators, written once for every path of the code Compiler
+// makes: what form an operator takes, the plain operators on two values, the rule a
+// compound assignment applies, when it steps a number in place and when it grows a
+// string local in place. The compiled code only decides where the operands come from;
+// what is done with them is decided here.
 #include <cstdint>
 #include <string>
 

@@ -7,34 +7,49 @@
 
 #include "hscriptBase/ArgList.h"
 #include "hscriptBase/Containers.h"
+#include "hscriptBase/ErrorValue.h"
 #include "hscriptBase/FieldCache.h"
+#include "hscriptBase/InterpAccess.h"
 #include "hscriptBase/InterpSteps.h"
 #include "hscriptBase/MethodCache.h"
 #include "hscriptBase/Operators.h"
 #include "hscriptBase/ScriptFunction.h"
+#include "hscriptBase/CallCompiler.h"
+#include "hscriptBase/NumberCompiler.h"
+#include "hscriptBase/StoreCompiler.h"
+#include "hscriptBase/DeclarationCompiler.h"
 #include "hscriptBase/SwitchTable.h"
 #include "hscriptBase/Tools.h"
 #include "runtime/Anon.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/EnumValue.h"
+#include "runtime/Reflect.h"
+#include "runtime/ScriptError.h"
+#include "runtime/WorkBudget.h"
+#include "runtime/haxe/ds/EnumValueMap.h"
+#include "runtime/haxe/ds/IntMap.h"
+#include "runtime/haxe/ds/ObjectMap.h"
+#include "runtime/haxe/ds/StringMap.h"
 
 namespace hscriptBase {
 
 using runtime::Dynamic;
-using Step = Program::Step;
-
 Compiler::Compiler(const Program& p) : p_(p), steps_(p.steps()), consts_(p.constants()), lists_(p.lists()) {}
 
-Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer) {
-  // First as a body whose locals live in its frame; when it walks any node, again with
-  // entries for them.
+NumberCompiler Compiler::numbers() { return NumberCompiler(*this); }
+
+Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::uint8_t outer, bool general) {
+  // First as a body whose locals live in its frame; when it makes a function value,
+  // again with entries for them. On the general paths names are found by name: entries.
   auto layout = std::make_shared<Layout>();
   for (const FunctionArg& a : f.args) layout->params.push_back(p.symbol(a.name));
   Compiler c(p);
-  c.slots_ = c.declaresInBlocksOnly(f.body, false);
+  c.general_ = general;
+  c.slots_ = !general && c.declaresInBlocksOnly(f.body, false);
   c.plain_ = c.slots_;
   Code code = c.bodyOf(f.body, outer, *layout);
-  if (c.plain_ && c.walks_) {
+  if (c.plain_ && c.captures_) {
     Compiler again(p);
     again.slots_ = c.slots_;
     Code inner = again.bodyOf(f.body, outer, *layout);
@@ -50,16 +65,16 @@ Compiler::Code Compiler::body(const Program& p, const ScriptFunction& f, std::ui
   return Body{layout, std::move(code), std::move(c.result_), c.resultAt_, std::move(c.resultArith_), c.resultArithAt_};
 }
 
-Compiler::Code Compiler::program(const Program& p) {
+Compiler::Code Compiler::program(const Program& p, bool general) {
   const ExprId root = p.root();
   const Step* steps = p.steps();
   const std::size_t count = p.tree().size();
   // A script that reaches the interpreter's operator table may switch every operator to
-  // it halfway (which only the walk follows); and a local the script spells as text is
-  // kept where the host finds it by name.
+  // it halfway: it runs on the general paths. A local the script spells as text is kept
+  // where the host finds it by name.
   std::unordered_set<std::string_view> texts;
   for (std::size_t i = 0; i < count; ++i) {
-    if (p.nodeText(ExprId(i)) == "binops") return Code();
+    if (p.nodeText(ExprId(i)) == "binops") general = true;
     if (steps[i].kind == ExprKind::EConst && p.constant(ExprId(i)).isString())
       texts.insert(p.constant(ExprId(i)).asString().view());
   }
@@ -70,10 +85,11 @@ Compiler::Code Compiler::program(const Program& p) {
   for (;;) {
     Compiler c(p);
     c.topLevel_ = true;
-    c.slots_ = c.plain_ = c.declaresInBlocksOnly(root, false);
+    c.general_ = general;
+    c.slots_ = c.plain_ = !general && c.declaresInBlocksOnly(root, false);
     c.named_ = named;
     Code inner = c.bodyOf(root, 0, *layout);
-    // Compiled again while the walked nodes name locals that were given slots.
+    // Compiled again while the function values name locals that were given slots.
     std::size_t before = named.size();
     named.insert(c.reached_.begin(), c.reached_.end());
     if (c.plain_ && named.size() != before) continue;
@@ -92,11 +108,24 @@ Compiler::Code Compiler::program(const Program& p) {
   }
 }
 
-void Compiler::walks(ExprId e) {
-  walks_ = true;
+Compiler::Code Compiler::node(const Program& p, ExprId e, std::uint8_t outer, bool asBody, bool general) {
+  Compiler c(p);
+  c.general_ = general;
+  if (!asBody) return c.value(e, outer);
+  return c.bodyOf(e, outer, Layout());
+}
+
+Compiler::Code Compiler::assignTo(const Program& p, ExprId target, ExprId value, bool general) {
+  Compiler c(p);
+  c.general_ = general;
+  return StoreCompiler(c).assign(kNoExpr, target, value);
+}
+
+void Compiler::captures(ExprId e) {
+  captures_ = true;
   if (!topLevel_ || e < 0) return;
   if (steps_[e].sym != kNoSymbol) reached_.insert(steps_[e].sym);
-  Tools::iter(p_.tree(), e, [&](ExprId child) { walks(child); });
+  Tools::iter(p_.tree(), e, [&](ExprId child) { captures(child); });
 }
 
 Dynamic Compiler::Body::operator()(Interp& in) const {
@@ -136,7 +165,7 @@ Compiler::Code Compiler::bodyOf(ExprId e, std::uint8_t outer, const Layout& layo
       if (before.empty()) c.noteResult(result, last, steps[last].a);
       // A name returned (a counter a closure steps) is read in place.
       const ExprId returned = steps[last].a;
-      const Symbol name = steps[returned].kind == ExprKind::EIdent ? steps[returned].sym : kNoSymbol;
+      const Symbol name = !c.general_ && steps[returned].kind == ExprKind::EIdent ? steps[returned].sym : kNoSymbol;
       const int slot = name != kNoSymbol ? c.slotOf(name) : -1;
       return [e, last, returned, name, slot, before = std::move(before),
               result = std::move(result)](Interp& in) -> Dynamic {
@@ -183,7 +212,7 @@ void Compiler::noteResult(Code result, ExprId at, ExprId value) {
   resultAt_ = at;
   const Step& s = steps_[value];
   if (s.kind != ExprKind::EBinop || !(s.leaves & Step::kArith)) return;
-  auto a = std::make_shared<const Arith>(arithOf(value));
+  auto a = std::make_shared<const Arith>(numbers().arithOf(value));
   if (!pure(*a)) return;
   resultArith_ = std::move(a);
   resultArithAt_ = value;
@@ -231,11 +260,6 @@ bool Compiler::declaresInBlocksOnly(ExprId e, bool inBlock) const {
   return only;
 }
 
-Compiler::Code Compiler::walk(ExprId e, std::uint8_t outer) {
-  walks(e);
-  return [e, outer](Interp& in) { return in.eval(e, outer); };
-}
-
 Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
   if (e < 0) return [](Interp&) { return Dynamic(); };
   const Step& s = steps_[e];
@@ -247,129 +271,46 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return *c;
       };
     }
-    case ExprKind::EIdent: {
-      Symbol name = s.sym;
-      int slot = slotOf(name);
-      return [e, name, slot](Interp& in) -> Dynamic { return *readName(in, e, name, slot); };
-    }
-    case ExprKind::EBinop: {
-      if (numberTree(e)) {
-        // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
-        // general rules when a name does not hold a number.
-        Arith a = arithOf(e);
-        Code general = binop(e, false);
-        return [e, a = std::move(a), general = std::move(general)](Interp& in) -> Dynamic {
-          enter(in, e);
-          Interp::Number r = compute(in, a);
-          if (r.ok) return Operators::box(r.value);
-          return general(in);
-        };
-      }
-      return binop(e, true);
-    }
-    case ExprKind::EField: {
-      ExprId object = s.a;
-      if (object < 0 || steps_[object].kind != ExprKind::EIdent) return walk(e, outer);
-      // A field of a named value, read in place as the walk reads it.
-      Symbol objectName = steps_[object].sym, field = s.sym;
-      int slot = slotOf(objectName);
-      return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable -> Dynamic {
-        enter(in, e);
-        const Dynamic& o = *readName(in, object, objectName, slot);
-        if (const Dynamic* v = cache.find(o)) return *v;
-        return in.readField(o, e, field);
-      };
-    }
+    case ExprKind::EIdent:
+      return name(e);
+    case ExprKind::EBinop:
+      if (general_) return generalBinop(e);
+      return numbers().numberTree(e) ? arithmetic(e) : binop(e, true);
+    case ExprKind::EField:
+      return field(e);
     case ExprKind::EArray:
-      return s.a >= 0 && s.b >= 0 ? arrayRead(e) : walk(e, outer);
+      return arrayRead(e);
     case ExprKind::EBlock:
       return block(e, true);
     case ExprKind::ECall:
-      return call(e);
+      return general_ ? CallCompiler(*this).generalCall(e) : CallCompiler(*this).call(e);
     case ExprKind::EIf:
     case ExprKind::ETernary:
       return ifOf(e, true);
-    case ExprKind::EReturn: {
-      Code v = s.a >= 0 ? value(s.a, 0) : Code();
-      return [e, v = std::move(v)](Interp& in) -> Dynamic {
-        enter(in, e);
-        if (v) {
-          Dynamic r = v(in);
-          if (in.sig_ != Stop::None) [[unlikely]]
-            return Dynamic();
-          in.returnValue = std::move(r);
-        } else {
-          in.returnValue = Dynamic();
-        }
-        in.sig_ = Stop::SReturn;
-        return Dynamic();
-      };
-    }
+    case ExprKind::EReturn:
+      return returnOf(e);
     case ExprKind::ESwitch:
       return switchOf(e, true);
     case ExprKind::EVar:
     case ExprKind::EFinal:
       return var(e, outer);
-    case ExprKind::EParent: {
+    case ExprKind::EParent:
+    case ExprKind::EMeta:
+    case ExprKind::ECheckType: {
+      // Parentheses pass the modifier of a declaration they hold; the others none.
       ExprId inner = p_.tree().child(e);
-      Code c = value(inner, p_.declModifier(inner));
+      Code c = value(inner, s.kind == ExprKind::EParent ? p_.declModifier(inner) : 0);
       return [e, c = std::move(c)](Interp& in) {
         enter(in, e);
         return c(in);
       };
     }
-    case ExprKind::EWhile: {
-      const Tree& t = p_.tree();
-      ExprId bodyNode = t.body(e);
-      Cond cond = condition(t.cond(e));
-      Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
-      return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
-        enter(in, e);
-        in.whileLoopWith([&] { return test(in, cond); }, [&] { loopBody(in); });
-        return Dynamic();
-      };
-    }
-    case ExprKind::EFor: {
-      const Tree& t = p_.tree();
-      ExprId bodyNode = t.body(e);
-      Symbol name = p_.nodeSymbol(e);
-      ExprId iterated = t.iterated(e);
-      // (A loop variable kept by name is an entry, which the interpreter's loop makes.)
-      const bool inFrame = plain_ && !named(name);
-      const bool counted = inFrame && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop &&
-                           Op(steps_[iterated].op) == Op::Interval;
-      Code iterable = counted ? Code() : value(iterated, 0);
-      int slot = int(scope_.size());
-      scope_.push_back(name);
-      grew(scope_.size());
-      Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
-      scope_.pop_back();
-      if (counted) return range(e, iterated, slot, std::move(loopBody));
-      if (inFrame)
-        return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
-          // The loop variable is a slot of the frame, given each round's value in place.
-          enter(in, e);
-          Dynamic it = iterable(in);
-          if (in.sig_ != Stop::None) [[unlikely]]
-            return Dynamic();
-          FrameSlot* s = in.frame_ + slot;
-          in.iterateWith(
-              std::move(it),
-              [&](Dynamic v) {
-                s->entry.r = std::move(v);
-                s->sym = name;
-              },
-              [&] { loopBody(in); });
-          leaveLoop(in, *s);
-          return Dynamic();
-        };
-      return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
-        enter(in, e);
-        in.forLoopWith(
-            name, [&] { return iterable(in); }, [&] { loopBody(in); });
-        return Dynamic();
-      };
-    }
+    case ExprKind::EWhile:
+      return whileOf(e);
+    case ExprKind::EDoWhile:
+      return doWhileOf(e);
+    case ExprKind::EFor:
+      return forOf(e);
     case ExprKind::EBreak:
     case ExprKind::EContinue: {
       Stop signal = s.kind == ExprKind::EBreak ? Stop::SBreak : Stop::SContinue;
@@ -379,48 +320,314 @@ Compiler::Code Compiler::value(ExprId e, std::uint8_t outer) {
         return Dynamic();
       };
     }
-    case ExprKind::EUnop: {
-      Op op = Op(s.op);
-      ExprId operand = s.a;
-      if ((op == Op::Incr || op == Op::Decr) && operand >= 0 &&
-          (steps_[operand].kind == ExprKind::EField || steps_[operand].kind == ExprKind::EArray))
-        return accessStep(e);
-      if (op == Op::Not || op == Op::Sub || op == Op::BitNot || op == Op::Cast || op == Op::Untyped) return unary(e);
-      if ((op != Op::Incr && op != Op::Decr) || operand < 0 || steps_[operand].kind != ExprKind::EIdent)
-        return walk(e, outer);
-      // A counter stepped in place; anything but a number local by the interpreter's rules.
-      bool prefix = (s.leaves & Step::kPrefix) != 0;
-      int step = op == Op::Incr ? 1 : -1;
-      Symbol name = steps_[operand].sym;
-      int slot = slotOf(name);
-      bool exposing = plain_ && slot >= 0;
-      return [e, operand, prefix, step, name, slot, exposing](Interp& in) -> Dynamic {
-        enter(in, e);
-        enter(in, operand);
-        if (Dynamic r; Interp::stepLocal(local(in, name, slot), prefix, step, r)) return r;
-        return byName(in, exposing, [&] { return in.increment(operand, prefix, step); });
-      };
-    }
+    case ExprKind::EUnop:
+      return unop(e);
     case ExprKind::EObject:
       return object(e);
     case ExprKind::EArrayDecl:
-      if (Code c = arrayLiteral(e)) return c;
-      return walk(e, outer);
-    case ExprKind::EMeta:
-    case ExprKind::ECheckType: {
-      Code c = value(p_.tree().child(e), 0);
-      return [e, c = std::move(c)](Interp& in) {
-        enter(in, e);
-        return c(in);
-      };
-    }
-    default:
-      return walk(e, outer);
+      return arrayLiteral(e);
+    case ExprKind::ECoalesce:
+      return coalesce(e);
+    case ExprKind::EFunction:
+      return DeclarationCompiler(*this).function(e);
+    case ExprKind::ENew:
+      return construction(e);
+    case ExprKind::EThrow:
+      return throwOf(e);
+    case ExprKind::ETry:
+      return tryOf(e);
+    case ExprKind::EUsing:
+    case ExprKind::EImport:
+      return DeclarationCompiler(*this).import(e);
+    case ExprKind::EPackage:
+      return DeclarationCompiler(*this).package(e);
   }
+  return [](Interp&) { return Dynamic(); };
+}
+
+Compiler::Code Compiler::name(ExprId e) {
+  Symbol n = steps_[e].sym;
+  if (general_)
+    return [e, n](Interp& in) -> Dynamic {
+      enter(in, e);
+      return in.resolve(n);
+    };
+  int slot = slotOf(n);
+  return [e, n, slot](Interp& in) -> Dynamic { return *readName(in, e, n, slot); };
+}
+
+Compiler::Code Compiler::arithmetic(ExprId e) {
+  // Arithmetic on names and numbers: worked out on plain numbers, boxed once; the
+  // general rules when a name does not hold a number.
+  Arith a = numbers().arithOf(e);
+  Code general = binop(e, false);
+  return [e, a = std::move(a), general = std::move(general)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Interp::Number r = compute(in, a);
+    if (r.ok) return Operators::box(r.value);
+    return general(in);
+  };
+}
+
+Compiler::Code Compiler::field(ExprId e) {
+  const Step& s = steps_[e];
+  ExprId object = s.a;
+  Symbol field = s.sym;
+  if (!general_ && object >= 0 && steps_[object].kind == ExprKind::EIdent) {
+    // A field of a named value, read in place.
+    Symbol objectName = steps_[object].sym;
+    int slot = slotOf(objectName);
+    return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable -> Dynamic {
+      enter(in, e);
+      const Dynamic& o = *readName(in, object, objectName, slot);
+      if (const Dynamic* v = cache.find(o)) return *v;
+      return in.readField(o, e, field);
+    };
+  }
+  Code objectCode = value(object, 0);
+  const bool general = general_;
+  return [e, field, general, objectCode = std::move(objectCode)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic o;
+    if (!run(in, objectCode, o)) return Dynamic();
+    if (general) return in.get(o, field);
+    return in.readField(o, e, field);
+  };
+}
+
+Compiler::Code Compiler::returnOf(ExprId e) {
+  const Step& s = steps_[e];
+  Code v = s.a >= 0 ? value(s.a, 0) : Code();
+  return [e, v = std::move(v)](Interp& in) -> Dynamic {
+    enter(in, e);
+    if (v) {
+      Dynamic r;
+      if (!run(in, v, r)) return Dynamic();
+      in.returnValue = std::move(r);
+    } else {
+      in.returnValue = Dynamic();
+    }
+    in.sig_ = Stop::SReturn;
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::whileOf(ExprId e) {
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e);
+  Cond cond = numbers().condition(t.cond(e));
+  Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
+  return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    in.whileLoopWith([&] { return test(in, cond); }, [&] { loopBody(in); });
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::doWhileOf(ExprId e) {
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e);
+  Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
+  Cond cond = numbers().condition(t.cond(e));
+  return [e, cond = std::move(cond), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    std::size_t mark = in.stack_.size();
+    for (;;) {
+      Interp::budgetStep();
+      loopBody(in);
+      if (in.loopSignal()) break;
+      bool c = test(in, cond);
+      if (in.sig_ != Stop::None) return Dynamic();
+      if (!c) break;
+    }
+    if (in.sig_ == Stop::SReturn) return Dynamic();
+    in.restoreTo(mark);
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::forOf(ExprId e) {
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e);
+  Symbol name = p_.nodeSymbol(e);
+  ExprId iterated = t.iterated(e);
+  // (A loop variable kept by name is an entry, which the interpreter's loop makes.)
+  const bool inFrame = plain_ && !named(name);
+  const bool counted =
+      inFrame && iterated >= 0 && steps_[iterated].kind == ExprKind::EBinop && Op(steps_[iterated].op) == Op::Interval;
+  Code iterable = counted ? Code() : value(iterated, 0);
+  int slot = int(scope_.size());
+  scope_.push_back(name);
+  grew(scope_.size());
+  Code loopBody = statement(bodyNode, p_.declModifier(bodyNode));
+  scope_.pop_back();
+  if (counted) return range(e, iterated, slot, std::move(loopBody));
+  if (inFrame)
+    return [e, name, slot, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+      // The loop variable is a slot of the frame, given each round's value in place.
+      enter(in, e);
+      Dynamic it;
+      if (!run(in, iterable, it)) return Dynamic();
+      FrameSlot* s = in.frame_ + slot;
+      in.iterateWith(
+          std::move(it),
+          [&](Dynamic v) {
+            s->entry.r = std::move(v);
+            s->sym = name;
+          },
+          [&] { loopBody(in); });
+      leaveLoop(in, *s);
+      return Dynamic();
+    };
+  return [e, name, iterable = std::move(iterable), loopBody = std::move(loopBody)](Interp& in) -> Dynamic {
+    enter(in, e);
+    in.forLoopWith(
+        name, [&] { return iterable(in); }, [&] { loopBody(in); });
+    return Dynamic();
+  };
+}
+
+Compiler::Code Compiler::unop(ExprId e) {
+  const Step& s = steps_[e];
+  Op op = Op(s.op);
+  ExprId operand = s.a;
+  const bool steps = op == Op::Incr || op == Op::Decr;
+  if (steps && operand >= 0 && (steps_[operand].kind == ExprKind::EField || steps_[operand].kind == ExprKind::EArray))
+    return StoreCompiler(*this).accessStep(e);
+  if (op == Op::Not || op == Op::Sub || op == Op::BitNot || op == Op::Cast || op == Op::Untyped) return unary(e);
+  if (!steps) {
+    std::string text(opText(op));
+    return [e, text](Interp& in) -> Dynamic {
+      enter(in, e);
+      in.raise(ErrorDef::make(ErrorKind::EInvalidOp, text));
+      return Dynamic();
+    };
+  }
+  if (general_ || operand < 0 || steps_[operand].kind != ExprKind::EIdent) return StoreCompiler(*this).step(e);
+  // A counter stepped in place; anything but a number local by the general rules.
+  bool prefix = (s.leaves & Step::kPrefix) != 0;
+  int step = op == Op::Incr ? 1 : -1;
+  Symbol name = steps_[operand].sym;
+  int slot = slotOf(name);
+  return [e, operand, prefix, step, name, slot](Interp& in) -> Dynamic {
+    enter(in, e);
+    enter(in, operand);
+    if (Dynamic r; Interp::stepLocal(local(in, name, slot), prefix, step, r)) return r;
+    return StoreCompiler::stepName(in, name, slot, prefix, step);
+  };
+}
+
+Compiler::Code Compiler::coalesce(ExprId e) {
+  // "a ?? b" works out both; "a ??= b" stores b when a is null.
+  const Tree& t = p_.tree();
+  ExprId left = t.left(e), right = t.right(e);
+  Code l = value(left, 0);
+  if (!t.coalesceAssign(e)) {
+    Code r = value(right, 0);
+    return [e, l = std::move(l), r = std::move(r)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic a;
+      if (!run(in, l, a)) return Dynamic();
+      Dynamic b;
+      if (!run(in, r, b)) return Dynamic();
+      return a.isNull() ? b : a;
+    };
+  }
+  // (The store is the interpreter's overridable assign on the general paths.)
+  Code store = general_ ? Code() : StoreCompiler(*this).assign(kNoExpr, left, right);
+  return [e, left, right, l = std::move(l), store = std::move(store)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic a;
+    if (!run(in, l, a)) return Dynamic();
+    if (!a.isNull()) return a;
+    return store ? store(in) : in.assign(left, right);
+  };
+}
+
+Compiler::Code Compiler::throwOf(ExprId e) {
+  Code v = value(p_.tree().child(e), 0);
+  return [e, v = std::move(v)](Interp& in) -> Dynamic {
+    enter(in, e);
+    Dynamic thrown;
+    if (!run(in, v, thrown)) return Dynamic();
+    if (auto* ev = thrown.as<ErrorValue>()) throw ev->error;
+    throw runtime::ScriptError(thrown);
+  };
+}
+
+Compiler::Code Compiler::tryOf(ExprId e) {
+  // The body; on a failure (but the budget's end, which is not the script's to catch)
+  // the locals it declared dropped, and the catch body run with the caught value in its
+  // variable, which takes the next place as a loop's variable does.
+  const Tree& t = p_.tree();
+  ExprId bodyNode = t.body(e), catchNode = t.catchBody(e);
+  Symbol name = p_.nodeSymbol(e);
+  Code body = value(bodyNode, p_.declModifier(bodyNode));
+  const bool inFrame = plain_ && !named(name);
+  const int slot = int(scope_.size());
+  scope_.push_back(name);
+  grew(scope_.size());
+  Code caught = value(catchNode, p_.declModifier(catchNode));
+  scope_.pop_back();
+  return [e, name, slot, inFrame, body = std::move(body), caught = std::move(caught)](Interp& in) -> Dynamic {
+    enter(in, e);
+    const std::size_t mark = in.stack_.size();
+    const bool oldInTry = in.inTry;
+    in.inTry = true;
+    Dynamic failure;
+    try {
+      Dynamic v = body(in);
+      in.inTry = oldInTry;
+      if (in.sig_ != Stop::None) return Dynamic();  // signals pass through a try
+      in.restoreTo(mark);
+      return v;
+    } catch (...) {
+      in.inTry = oldInTry;
+      if (runtime::WorkBudget::spent()) throw;
+      failure = Interp::caughtValue();
+    }
+    in.restoreTo(mark);
+    if (in.frame_ && inFrame)
+      for (std::uint32_t k = std::uint32_t(slot); k < in.frameSize_; ++k) {
+        FrameSlot& s = in.frame_[k];
+        s.sym = kNoSymbol;
+        s.entry.flags = 0;
+        s.entry.t = nullptr;
+        s.entry.r = Dynamic();
+      }
+    if (inFrame) {
+      FrameSlot& s = in.frame_[slot];
+      s.entry.r = std::move(failure);
+      s.sym = name;
+    } else {
+      in.declareLocal(name, LocalEntry::make(std::move(failure)));
+    }
+    Dynamic v = caught(in);
+    if (inFrame) leaveLoop(in, in.frame_[slot]);
+    if (in.sig_ != Stop::None) return Dynamic();
+    in.restoreTo(mark);
+    return v;
+  };
+}
+
+Compiler::Code Compiler::construction(ExprId e) {
+  std::vector<Code> args;
+  for (ExprId a : p_.tree().items(e)) args.push_back(value(a, 0));
+  Symbol className = p_.nodeSymbol(e);
+  return [e, className, args = std::move(args)](Interp& in) -> Dynamic {
+    enter(in, e);
+    ArgList list;
+    for (const Code& a : args) {
+      Dynamic v;
+      if (!run(in, a, v)) return Dynamic();
+      list.push(std::move(v));
+    }
+    return in.cnew(className, list.args());
+  };
 }
 
 Compiler::Code Compiler::unary(ExprId e) {
-  // As Interp::evalUnop: the operand, then the operator on its value.
+  // The operand, then the operator on its value.
   const Step& s = steps_[e];
   Op op = Op(s.op);
   Code operand = value(s.a, 0);
@@ -431,9 +638,8 @@ Compiler::Code Compiler::unary(ExprId e) {
     };
   return [e, op, operand = std::move(operand)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic v = operand(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic v;
+    if (!run(in, operand, v)) return Dynamic();
     if (op == Op::Not) return Dynamic(!Operators::isTrue(v));
     if (op == Op::BitNot) return Dynamic(~Operators::toInt(v));
     double d = -Operators::toFloat(v);
@@ -442,19 +648,29 @@ Compiler::Code Compiler::unary(ExprId e) {
 }
 
 Compiler::Code Compiler::object(ExprId e) {
-  // As Interp::evalObject: the fields' values in order, each under its name's shared
-  // string, which field reads know by identity.
+  // The fields' values in order, each under its name's shared string, which field reads
+  // know by identity (set() puts them on the general paths, as the class mode's own).
   std::vector<std::pair<const runtime::String*, Code>> fields;
   for (const ObjectField& f : p_.tree().objectFields(e))
     fields.emplace_back(&Names::string(p_.symbol(f.name)), value(f.e, 0));
+  if (general_)
+    return [e, fields = std::move(fields)](Interp& in) -> Dynamic {
+      enter(in, e);
+      Dynamic o(runtime::make<runtime::Anon>());
+      for (const auto& [name, code] : fields) {
+        Dynamic v;
+        if (!run(in, code, v)) return Dynamic();
+        in.set(o, Names::intern(name->view()), v);
+      }
+      return o;
+    };
   return [e, fields = std::move(fields)](Interp& in) -> Dynamic {
     enter(in, e);
     auto obj = runtime::make<runtime::Anon>();
     Dynamic o(obj);
     for (const auto& [name, code] : fields) {
-      Dynamic v = code(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic v;
+      if (!run(in, code, v)) return Dynamic();
       obj->put(*name, v);
     }
     return o;
@@ -462,11 +678,10 @@ Compiler::Code Compiler::object(ExprId e) {
 }
 
 Compiler::Code Compiler::arrayLiteral(ExprId e) {
-  // As Interp::evalArrayDecl on items that are no key pairs (a map's, which the walk makes).
+  // The items in order; a literal whose first item is a key pair is a map's.
   const Tree& t = p_.tree();
   std::span<const std::int32_t> items = t.items(e);
-  for (ExprId c : items)
-    if (c >= 0 && t.kind(c) == ExprKind::EBinop && t.op(c) == Op::Arrow) return Code();
+  if (!items.empty() && isPair(items[0])) return mapLiteral(e);
   std::vector<Code> codes;
   for (ExprId c : items) codes.push_back(value(c, 0));
   return [e, codes = std::move(codes)](Interp& in) -> Dynamic {
@@ -474,12 +689,119 @@ Compiler::Code Compiler::arrayLiteral(ExprId e) {
     auto arr = runtime::make<runtime::Array>();
     arr->items.reserve(codes.size());
     for (const Code& c : codes) {
-      Dynamic v = c(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic v;
+      if (!run(in, c, v)) return Dynamic();
       arr->items.push_back(std::move(v));
     }
     return Dynamic(arr);
+  };
+}
+
+Compiler::Code Compiler::mapLiteral(ExprId e) {
+  // The keys' kinds choose the map: all Ints, all texts, all enum values, all objects.
+  const Tree& t = p_.tree();
+  struct Pair {
+    Code key, value;  // no key: the item is no pair, an error when it is reached
+  };
+  std::vector<Pair> pairs;
+  for (ExprId c : t.items(e)) pairs.push_back(isPair(c) ? Pair{value(t.left(c), 0), value(t.right(c), 0)} : Pair{});
+  return [e, pairs = std::move(pairs)](Interp& in) -> Dynamic {
+    enter(in, e);
+    bool allInt = true, allString = true, allEnum = true, allObject = true;
+    std::vector<Dynamic> keys, values;
+    for (const Pair& pair : pairs) {
+      if (!pair.key) throw runtime::ScriptError("=> expected");
+      Dynamic k = pair.key(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      Dynamic v = pair.value(in);
+      if (in.sig_ != Stop::None) [[unlikely]]
+        return Dynamic();
+      allInt = allInt && k.isInt();
+      allString = allString && k.isString();
+      allEnum = allEnum && k.as<runtime::EnumValue>() != nullptr;
+      allObject = allObject && runtime::Reflect::isObject(k);
+      keys.push_back(std::move(k));
+      values.push_back(std::move(v));
+    }
+    runtime::Ref<runtime::haxe::IMap> map;
+    if (allInt)
+      map = runtime::make<runtime::haxe::ds::IntMap>();
+    else if (allString)
+      map = runtime::make<runtime::haxe::ds::StringMap>();
+    else if (allEnum)
+      map = runtime::make<runtime::haxe::ds::EnumValueMap>();
+    else if (allObject)
+      map = runtime::make<runtime::haxe::ds::ObjectMap>();
+    else
+      throw runtime::ScriptError("Inconsistent key types");
+    for (std::size_t i = 0; i < keys.size(); ++i) map->set(keys[i], values[i]);
+    return Dynamic(map);
+  };
+}
+
+Compiler::Code Compiler::logical(ExprId e, bool enters) {
+  // "||" and "&&": the right side only when the left one leaves it open; a Bool.
+  const Step& s = steps_[e];
+  bool isOr = Op(s.op) == Op::BoolOr;
+  Code left = value(s.a, 0), right = value(s.b, 0);
+  return [e, enters, isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
+    if (enters) enter(in, e);
+    Dynamic x;
+    if (!run(in, left, x)) return Dynamic();
+    if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
+    Dynamic y;
+    if (!run(in, right, y)) return Dynamic();
+    return Dynamic(Operators::isTrue(y));
+  };
+}
+
+Compiler::Code Compiler::generalBinop(ExprId e) {
+  const Step& s = steps_[e];
+  Op op = Op(s.op);
+  Code inner;
+  switch (BinaryOps::form(op)) {
+    case BinaryOps::Form::Logical:
+      inner = logical(e, false);
+      break;
+    case BinaryOps::Form::Assign: {
+      // Through the interpreter's overridable assign.
+      const Expr& n = p_.tree().node(e);
+      ExprId target = n.a, v = n.b;
+      inner = [target, v](Interp& in) { return in.assign(target, v); };
+      break;
+    }
+    case BinaryOps::Form::Compound:
+      inner = StoreCompiler(*this).generalCompound(e, BinaryOps::compoundRule(op));
+      break;
+    case BinaryOps::Form::Plain: {
+      Operand a, b;
+      operands(e, a, b);
+      inner = [op, a = std::move(a), b = std::move(b)](Interp& in) -> Dynamic {
+        Dynamic ta, tb;
+        auto [x, y] = fetchBoth(in, a, b, ta, tb);
+        if (!x) [[unlikely]]
+          return Dynamic();
+        return BinaryOps::apply(op, x, y);
+      };
+      break;
+    }
+    case BinaryOps::Form::Other: {
+      std::string text(opText(op));
+      inner = [text](Interp& in) -> Dynamic {
+        in.raise(ErrorDef::make(ErrorKind::EInvalidOp, text));
+        return Dynamic();
+      };
+      break;
+    }
+  }
+  return [e, inner = std::move(inner)](Interp& in) -> Dynamic {
+    enter(in, e);
+    if (in.binops_) [[unlikely]] {
+      Dynamic replaced;
+      if (InterpAccess::replacedBinop(in, e, replaced)) return replaced;
+    }
+    return inner(in);
   };
 }
 
@@ -521,8 +843,8 @@ Compiler::Code Compiler::statement(ExprId e, std::uint8_t outer, LocalArith* fas
   if (e >= 0 && steps_[e].kind == ExprKind::EBlock) return block(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::EIf) return ifOf(e, false);
   if (e >= 0 && steps_[e].kind == ExprKind::ESwitch) return switchOf(e, false);
-  if (e >= 0 && steps_[e].kind == ExprKind::EBinop)
-    if (Code s = store(e, false, fast)) return s;
+  if (!general_ && e >= 0 && steps_[e].kind == ExprKind::EBinop)
+    if (Code s = StoreCompiler(*this).store(e, false, fast)) return s;
   return value(e, outer);
 }
 
@@ -547,12 +869,12 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
   }
   Code last = used ? value(list[n], 0) : Code();
   std::size_t declared = scope_.size() + (slots_ && declaresHere(list[n]) ? 1 : 0);
-  // (The last may be a declaration handed to the walk: its slot is dropped all the same.)
+  // (The last may be a declaration of its own kind: its slot is dropped all the same.)
   grew(declared);
   scope_.resize(scope);
   if (plain_ && declared > scope) {
     // Its locals are slots of the frame, dropped however the block ends but by a return
-    // (which keeps them as the walk keeps its entries); at the top level those kept by
+    // (which leaves them to the call, as it leaves entries); at the top level those kept by
     // name are entries on the stack.
     std::uint32_t from = std::uint32_t(scope), to = std::uint32_t(declared);
     const bool entries = topLevel_;
@@ -563,6 +885,7 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
         FrameSlot& s = in.frame_[k];
         s.sym = kNoSymbol;
         s.entry.flags = 0;
+        s.entry.t = nullptr;
         s.entry.r = Dynamic();
       }
       if (entries && in.stack_.size() > mark) in.restoreTo(mark);
@@ -596,7 +919,7 @@ Compiler::Code Compiler::block(ExprId e, bool used) {
 
 Compiler::Code Compiler::ifOf(ExprId e, bool used) {
   const Step& s = steps_[e];
-  Cond cond = condition(s.a);
+  Cond cond = numbers().condition(s.a);
   // A ternary passes its branches no modifier; an if passes each its own.
   bool ternary = s.kind == ExprKind::ETernary;
   auto branch = [&](ExprId b) -> Code {
@@ -658,7 +981,7 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
   }
   Code fallback = s.b < 0 ? Code() : used ? value(s.b, 0) : statement(s.b, 0);
   const Dynamic* consts = consts_;
-  // The case the subject equals, compared in order as the walk compares (null for none,
+  // The case the subject equals, compared in order (null for none,
   // or when a signal stopped a case value).
   auto inOrder = [consts](Interp& in, const std::vector<Case>& cases, const Dynamic& subject) -> const Case* {
     for (const Case& c : cases) {
@@ -686,7 +1009,7 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
     // place, since no case runs code before the chosen body.
     Operand subject;
     subject.node = s.a;
-    subject.leaf = steps_[s.a].kind == ExprKind::EIdent || steps_[s.a].kind == ExprKind::EConst;
+    subject.leaf = leaf(s.a);
     fill(subject);
     ExprId last = all.back().first;
     return [e, last, inOrder, table = std::move(table), cases = std::move(cases), subject = std::move(subject),
@@ -702,7 +1025,7 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
           enter(in, hit.node);
           return cases[std::size_t(hit.at)].body(in);
         case SwitchTable::Result::NoMatch:
-          // (The walk has entered every case value by then.)
+          // (Comparing in order enters every case value by then.)
           enter(in, last);
           break;
         case SwitchTable::Result::General:
@@ -716,9 +1039,8 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
   return [e, inOrder, cases = std::move(cases), subjectCode = std::move(subjectCode),
           fallback = std::move(fallback)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic subject = subjectCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic subject;
+    if (!run(in, subjectCode, subject)) return Dynamic();
     if (const Case* c = inOrder(in, cases, subject)) return c->body(in);
     if (in.sig_ != Stop::None) [[unlikely]]
       return Dynamic();
@@ -728,8 +1050,9 @@ Compiler::Code Compiler::switchOf(ExprId e, bool used) {
 
 Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
   const Tree& t = p_.tree();
-  // Declarations with a modifier or a type keep the walk's checks.
-  if (Modifier::decode(outer).present() || t.modifier(e).present() || t.varType(e) >= 0) return walk(e, outer);
+  // Declarations with a modifier or a type take their checks.
+  if (Modifier::decode(outer).present() || t.modifier(e).present() || t.varType(e) >= 0)
+    return DeclarationCompiler(*this).var(e, outer);
   std::uint8_t flags = steps_[e].kind == ExprKind::EFinal ? LocalEntry::kFinal : 0;
   Symbol name = p_.nodeSymbol(e);
   Code init = value(t.varValue(e), 0);
@@ -739,21 +1062,20 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
     grew(scope_.size() + 1);
     return [e, flags, name, slot, init = std::move(init)](Interp& in) -> Dynamic {
       enter(in, e);
-      Dynamic v = init(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
+      Dynamic v;
+      if (!run(in, init, v)) return Dynamic();
       FrameSlot& s = in.frame_[slot];
       s.entry.r = std::move(v);
       s.entry.flags = flags;
+      s.entry.t = nullptr;
       s.sym = name;
       return Dynamic();
     };
   }
   return [e, flags, name, init = std::move(init)](Interp& in) -> Dynamic {
     enter(in, e);
-    Dynamic v = init(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
+    Dynamic v;
+    if (!run(in, init, v)) return Dynamic();
     in.declareLocal(name, LocalEntry::make(std::move(v), flags, nullptr));
     return Dynamic();
   };
@@ -763,15 +1085,15 @@ Compiler::Code Compiler::var(ExprId e, std::uint8_t outer) {
 // Operators
 
 void Compiler::operands(ExprId e, Operand& a, Operand& b) {
-  // Leaf operands are read in place; the left one only when the right one is a leaf too,
-  // so nothing can change it in between.
+  // Leaf operands are read in place (names but on the general paths); the left one only
+  // when the right one is a leaf too, so nothing can change it in between.
   const Step& s = steps_[e];
   bool bConst = (s.leaves & Step::kBConst) != 0;
   bool aConst = (s.leaves & Step::kAConst) != 0;
   b.node = s.b;
-  b.leaf = bConst || (s.leaves & Step::kBName);
+  b.leaf = bConst || (!general_ && (s.leaves & Step::kBName));
   a.node = s.a;
-  a.leaf = b.leaf && (aConst || (s.leaves & Step::kAName));
+  a.leaf = b.leaf && (aConst || (!general_ && (s.leaves & Step::kAName)));
   fill(a);
   fill(b);
 }
@@ -788,15 +1110,15 @@ void Compiler::fill(Operand& o) {
 void Compiler::elementOperands(ExprId element, bool inPlace, Operand& container, Operand& index) {
   const Step& s = steps_[element];
   index.node = s.b;
-  index.leaf = inPlace && (steps_[s.b].kind == ExprKind::EConst || steps_[s.b].kind == ExprKind::EIdent);
+  index.leaf = inPlace && leaf(s.b);
   container.node = s.a;
-  container.leaf = index.leaf && steps_[s.a].kind == ExprKind::EIdent;
+  container.leaf = index.leaf && leaf(s.a) && steps_[s.a].kind == ExprKind::EIdent;
   fill(container);
   fill(index);
 }
 
 Compiler::Code Compiler::arrayRead(ExprId e) {
-  // As Interp::evalArrayRead: a constant or named index is read in place; so is a named
+  // A constant or named index is read in place; so is a named
   // container then, since nothing runs between the two reads that could change it.
   Operand container, index;
   elementOperands(e, true, container, index);
@@ -804,8 +1126,8 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
   // worked out here, as its own closure would (which takes the rest: a name that holds
   // no number; the arithmetic runs no code, so it may be worked out again).
   std::shared_ptr<const Arith> indexArith;
-  if (!index.leaf && steps_[index.node].kind == ExprKind::EBinop && numberTree(index.node))
-    indexArith = std::make_shared<const Arith>(arithOf(index.node));
+  if (!index.leaf && index.node >= 0 && steps_[index.node].kind == ExprKind::EBinop && numbers().numberTree(index.node))
+    indexArith = std::make_shared<const Arith>(numbers().arithOf(index.node));
   return [e, indexArith = std::move(indexArith), container = std::move(container),
           index = std::move(index)](Interp& in) -> Dynamic {
     enter(in, e);
@@ -831,83 +1153,15 @@ Compiler::Code Compiler::arrayRead(ExprId e) {
   };
 }
 
-Compiler::Code Compiler::arrayAssignment(ExprId e, bool used) {
-  // As Interp::assign on an element: the value first, then the container and the index;
-  // a named container and a constant or named index are read in place then, since
-  // nothing runs between those reads and the store. With such an index, a value that runs
-  // no code either (a constant, a name, an element of a plain array) is read in place
-  // too, and arithmetic on numbers is worked out on plain numbers (the loop's usual
-  // `flags[j] = false`, `a[i] = a[j]`, `row[x] = x * y`); anything else by its closure.
-  const Tree& t = p_.tree();
-  ExprId target = t.left(e), v = t.right(e);
-  Operand container, index;
-  elementOperands(target, true, container, index);
-  Operand direct;
-  direct.node = v;
-  direct.leaf = index.leaf && (steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent);
-  std::shared_ptr<const Element> element = index.leaf && elementLeaf(v) ? elementOf(v) : nullptr;
-  std::shared_ptr<const Arith> number =
-      steps_[v].kind == ExprKind::EBinop && numberTree(v) ? std::make_shared<const Arith>(arithOf(v)) : nullptr;
-  fill(direct);
-  return [e, v, used, direct = std::move(direct), element = std::move(element), number = std::move(number),
-          container = std::move(container), index = std::move(index)](Interp& in) -> Dynamic {
-    enter(in, e);
-    Dynamic held;
-    const Dynamic* x = nullptr;
-    if (direct.leaf) {
-      x = fetch(in, direct, held);
-    } else {
-      if (element) x = place(in, *element);
-      if (number) {
-        enter(in, v);
-        if (Interp::Number r = compute(in, *number); r.ok) {
-          held = Operators::box(r.value);
-          x = &held;
-        }
-      }
-      if (!x) {
-        held = direct.code(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        x = &held;
-      }
-    }
-    Dynamic heldContainer, heldIndex;
-    auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
-    if (!c) [[unlikely]]
-      return Dynamic();
-    if (Dynamic* place = Containers::item(*c, *i)) {
-      if (place != x) *place = *x;
-      return used ? *place : Dynamic();
-    }
-    if (x != &held) held = *x;
-    in.writeElement(*c, *i, held);
-    return used ? held : Dynamic();
-  };
-}
-
 Compiler::Code Compiler::binop(ExprId e, bool enters) {
   const Step& s = steps_[e];
   Op op = Op(s.op);
   switch (BinaryOps::form(op)) {
-    case BinaryOps::Form::Logical: {
-      bool isOr = op == Op::BoolOr;
-      Code left = value(s.a, 0), right = value(s.b, 0);
-      return [e, enters, isOr, left = std::move(left), right = std::move(right)](Interp& in) -> Dynamic {
-        if (enters) enter(in, e);
-        Dynamic x = left(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
-        Dynamic y = right(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        return Dynamic(Operators::isTrue(y));
-      };
-    }
+    case BinaryOps::Form::Logical:
+      return logical(e, enters);
     case BinaryOps::Form::Assign:
     case BinaryOps::Form::Compound:
-      if (Code c = store(e, true)) return c;
+      if (Code c = StoreCompiler(*this).store(e, true)) return c;
       break;
     case BinaryOps::Form::Plain: {
       Operand a, b;
@@ -927,23 +1181,16 @@ Compiler::Code Compiler::binop(ExprId e, bool enters) {
     case BinaryOps::Form::Other:
       break;
   }
-  // Compound assignments that never step numbers in place, and operators that are no
-  // binary operators: by the interpreter's rules.
-  walks(e);
-  return [e, enters](Interp& in) {
-    if (enters) enter(in, e);
-    return in.evalBinop(e);
+  // Compound assignments that never step numbers in place take the general rules; an
+  // operator that is no binary operator is an error.
+  if (BinaryOps::form(op) == BinaryOps::Form::Compound)
+    return StoreCompiler(*this).generalCompound(e, BinaryOps::compoundRule(op));
+  std::string text(opText(op));
+  return [e, text](Interp& in) -> Dynamic {
+    enter(in, e);
+    in.raise(ErrorDef::make(ErrorKind::EInvalidOp, text));
+    return Dynamic();
   };
-}
-
-Compiler::Code Compiler::store(ExprId e, bool used, LocalArith* fast) {
-  Op op = Op(steps_[e].op);
-  if (op == Op::Assign) return assignment(e, used, fast);
-  // The compound assignments with number steps in place are compiled; the others take
-  // the interpreter's rules whole.
-  BinaryOps::Rule rule = BinaryOps::compoundRule(op);
-  if (rule && BinaryOps::stepsNumbers(rule)) return compound(e, used, rule);
-  return Code();
 }
 
 bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
@@ -959,368 +1206,6 @@ bool Compiler::runLocalArith(Interp& in, const LocalArith& s) {
   return true;
 }
 
-Compiler::Code Compiler::assignment(ExprId e, bool used, LocalArith* fast) {
-  const Tree& t = p_.tree();
-  const Expr& n = t.node(e);
-  ExprId target = n.a, v = n.b;
-  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0 &&
-      steps_[steps_[target].a].kind == ExprKind::EIdent)
-    return fieldAssignment(e, used);
-  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
-    return arrayAssignment(e, used);
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
-    walks(e);
-    return [e, target, v](Interp& in) {
-      enter(in, e);
-      return in.assign(target, v);
-    };
-  }
-  // A name: the store into a plain local made here, everything else by the interpreter's.
-  Symbol name = steps_[target].sym;
-  int slot = slotOf(name);
-  bool numbers = numberTree(v) && steps_[v].kind == ExprKind::EBinop;
-  Arith number = numbers ? arithOf(v) : Arith();
-  Code valueCode = value(v, 0);
-  bool exposing = plain_ && slot >= 0;
-  if (numbers && exposing) {
-    LocalArith here{e, v, slot, std::move(number)};
-    if (fast) *fast = here;
-    return [e, target, v, slot, used, here = std::move(here), valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
-      // Arithmetic stored in a frame slot: the slot found directly.
-      if (runLocalArith(in, here)) [[likely]]
-        return used ? in.frame_[slot].entry.r : Dynamic();
-      Dynamic x = valueCode(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      if (LocalEntry& l = in.frame_[slot].entry; l.plain()) {
-        l.r = std::move(x);
-        return used ? l.r : Dynamic();
-      }
-      return byName(in, true, [&] { return in.assignValue(target, std::move(x)); });
-    };
-  }
-  const Dynamic* constant = steps_[v].kind == ExprKind::EConst ? consts_ + v : nullptr;
-  return [e, target, v, name, slot, numbers, used, exposing, constant, number = std::move(number),
-          valueCode = std::move(valueCode)](Interp& in) -> Dynamic {
-    enter(in, e);
-    if (constant) {
-      // A constant stored in a plain local (a state set, a flag cleared): copied in place.
-      enter(in, v);
-      LocalEntry* l = local(in, name, slot);
-      if (l && l->plain()) {
-        l->r = *constant;
-        return used ? l->r : Dynamic();
-      }
-    }
-    if (numbers) {
-      // Arithmetic stored in a plain local: worked out on numbers and stored in place.
-      LocalEntry* l = local(in, name, slot);
-      if (l && l->plain()) {
-        enter(in, v);
-        Interp::Number r = compute(in, number);
-        if (r.ok) {
-          l->r = Operators::box(r.value);
-          return used ? l->r : Dynamic();
-        }
-      }
-    }
-    Dynamic x = valueCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    LocalEntry* l = local(in, name, slot);
-    if (l && l->plain()) {
-      l->r = std::move(x);
-      return used ? l->r : Dynamic();
-    }
-    return byName(in, exposing, [&] { return in.assignValue(target, std::move(x)); });
-  };
-}
-
-Compiler::Code Compiler::fieldAssignment(ExprId e, bool used) {
-  // A field of a named value: a structure's field is written in its place, anything else
-  // set by name, in the order Interp::assign keeps.
-  const Expr& n = p_.tree().node(e);
-  ExprId target = n.a, v = n.b, object = steps_[target].a;
-  Symbol objectName = steps_[object].sym, field = steps_[target].sym;
-  int slot = slotOf(objectName);
-  bool numbers = numberTree(v) && steps_[v].kind == ExprKind::EBinop;
-  Arith number = numbers ? arithOf(v) : Arith();
-  Code valueCode = value(v, 0);
-  auto store = [target, object, objectName, slot, field, used, cache = FieldCache(field)](
-                   Interp& in, Dynamic x) mutable -> Dynamic {
-    const Dynamic& o = *readName(in, object, objectName, slot);
-    // A structure's field takes the value over in its place (as writeField stores it).
-    if (Dynamic* place = cache.find(o)) {
-      *place = std::move(x);
-      return used ? *place : Dynamic();
-    }
-    Dynamic r = in.writeField(o, target, field, x);
-    return used ? r : Dynamic();
-  };
-  return [e, v, numbers, number = std::move(number), valueCode = std::move(valueCode),
-          store](Interp& in) mutable -> Dynamic {
-    enter(in, e);
-    if (numbers) {
-      enter(in, v);
-      Interp::Number r = compute(in, number);
-      if (r.ok) return store(in, Operators::box(r.value));
-    }
-    Dynamic x = valueCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    return store(in, std::move(x));
-  };
-}
-
-Compiler::Code Compiler::compound(ExprId e, bool used, BinaryOps::Rule fop) {
-  const Tree& t = p_.tree();
-  ExprId target = t.left(e), v = t.right(e);
-  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EArray && t.left(target) >= 0 && t.right(target) >= 0)
-    return elementCompound(e, used, fop);
-  if (target >= 0 && v >= 0 && steps_[target].kind == ExprKind::EField && steps_[target].a >= 0)
-    return fieldCompound(e, used, fop);
-  if (target < 0 || v < 0 || steps_[target].kind != ExprKind::EIdent) {
-    walks(e);
-    return [e, fop](Interp& in) {
-      enter(in, e);
-      return in.evalAssignOp(e, fop);
-    };
-  }
-  // A number local stepped by arithmetic or by a leaf holding a number is worked out in
-  // place; everything else by the interpreter's rules (which try the same first, and
-  // find the same, since neither reading runs any code).
-  Symbol name = steps_[target].sym;
-  int slot = slotOf(name);
-  bool numbers = steps_[v].kind == ExprKind::EBinop && numberTree(v);
-  Arith arithmetic = numbers ? arithOf(v) : Arith();
-  Operand leaf;
-  leaf.node = v;
-  leaf.leaf = steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent;
-  if (steps_[v].kind == ExprKind::EConst) leaf.constant = consts_ + v;
-  leaf.name = steps_[v].sym;
-  if (steps_[v].kind == ExprKind::EIdent) leaf.slot = slotOf(leaf.name);
-  // Any other value stepping a number local: the local's value, then the value, as the
-  // interpreter's general rule reads them.
-  Code other = numbers || leaf.leaf ? Code() : value(v, 0);
-  // The general rule walks the value, which may read any own local.
-  bool exposing = plain_;
-  // "s += x" on an own string local may grow its text in place (BinaryOps::appendInPlace
-  // decides, as for the general rule), reading the value in place.
-  bool appends = leaf.leaf && slot >= 0;
-  const bool stepsConstant = leaf.constant && leaf.constant->isNumber();
-  const int rhsSlot = steps_[v].kind == ExprKind::EIdent ? leaf.slot : -1;
-  const double constant = stepsConstant ? Operators::num(*leaf.constant) : 0;
-  const Symbol rhsName = leaf.name;
-  std::shared_ptr<const Arith> stepArith = numbers ? std::make_shared<const Arith>(arithmetic) : nullptr;
-  Code general = [e, target, v, fop, name, slot, numbers, used, exposing, appends, arithmetic = std::move(arithmetic),
-          leaf = std::move(leaf), other = std::move(other)](Interp& in) -> Dynamic {
-    enter(in, e);
-    LocalEntry* l = local(in, name, slot);
-    if (appends && l->r.isString()) {
-      // (The local is read in place: what the rule reads before the operand is its text.)
-      enter(in, target);
-      Dynamic unused, before = l->r;
-      if (BinaryOps::appendInPlace(fop, *l, before, *fetch(in, leaf, unused))) return used ? l->r : Dynamic();
-    }
-    if (l && l->r.isNumber()) {
-      if (numbers) {
-        enter(in, v);
-        Interp::Number r = compute(in, arithmetic);
-        if (r.ok && BinaryOps::stepNumber(fop, l->r, Operators::box(r.value))) return used ? l->r : Dynamic();
-      } else if (leaf.leaf) {
-        enter(in, target);
-        Dynamic unused;
-        if (BinaryOps::stepNumber(fop, l->r, *fetch(in, leaf, unused))) return used ? l->r : Dynamic();
-      } else if (other) {
-        LocalRef hold(l);
-        enter(in, target);
-        Dynamic before = l->r;
-        Dynamic rhs = other(in);
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-        hold->r = BinaryOps::applyRule(fop, before, rhs);
-        return used ? hold->r : Dynamic();
-      }
-    }
-    return byName(in, exposing, [&] { return in.evalAssignOp(e, fop); });
-  };
-  if (slot < 0 || !(stepsConstant || rhsSlot >= 0 || stepArith)) return general;
-  // An own number local stepped by a number constant, another own local or arithmetic
-  // (the loops' counters and sums: "j += i", "top -= 2", "t += a[k] * b[k]"), in place,
-  // by the operator's own code; the general code above takes any other value.
-  return BinaryOps::withStepOp(fop, [&]<Op O>() -> Code {
-    return [v, name, slot, used, stepsConstant, constant, rhsSlot, rhsName, stepArith,
-            general = std::move(general)](Interp& in) -> Dynamic {
-      LocalEntry& l = *own(in, slot, name);
-      if (l.r.isNumber()) [[likely]] {
-        if (stepArith) {
-          enter(in, v);
-          if (Interp::Number r = compute(in, *stepArith); r.ok) [[likely]] {
-            l.r = BinaryOps::steppedNumber<O>(Operators::num(l.r), r.value);
-            return used ? l.r : Dynamic();
-          }
-        } else {
-          const Dynamic* r = stepsConstant ? nullptr : &own(in, rhsSlot, rhsName)->r;
-          if (!r || r->isNumber()) [[likely]] {
-            enter(in, v);
-            l.r = BinaryOps::steppedNumber<O>(Operators::num(l.r), r ? Operators::num(*r) : constant);
-            return used ? l.r : Dynamic();
-          }
-        }
-      }
-      return general(in);
-    };
-  });
-}
-
-Compiler::Code Compiler::elementCompound(ExprId e, bool used, BinaryOps::Rule fop) {
-  // As Interp::evalAssignOp on an element: the container, the index, the old value, the
-  // operand. A number element stepped by a number leaf is stepped in place (no read runs
-  // any code, so a named container and a constant or named index are read in place
-  // too); anything else by the interpreter's rules, on the container and index held.
-  const Tree& t = p_.tree();
-  ExprId target = t.left(e);
-  Operand rhs;
-  rhs.node = t.right(e);
-  rhs.leaf = steps_[rhs.node].kind == ExprKind::EConst || steps_[rhs.node].kind == ExprKind::EIdent;
-  Operand container, index;
-  elementOperands(target, rhs.leaf, container, index);
-  fill(rhs);
-  // (By the operator's own code: the counters of maps and the sums of arrays.)
-  return BinaryOps::withStepOp(fop, [&]<Op O>() -> Code {
-    return [e, used, fop, container = std::move(container), index = std::move(index),
-            rhs = std::move(rhs)](Interp& in) -> Dynamic {
-      enter(in, e);
-      Dynamic heldContainer, heldIndex;
-      auto [c, i] = fetchBoth(in, container, index, heldContainer, heldIndex);
-      if (!c) [[unlikely]]
-        return Dynamic();
-      if (rhs.leaf) {
-        Dynamic* place = Containers::item(*c, *i);
-        if (!place)
-          if (runtime::haxe::IMap* m = Containers::map(*c)) place = m->find(*i);
-        if (place && place->isNumber()) {
-          Dynamic unused;
-          if (const Dynamic* r = fetch(in, rhs, unused); r->isNumber()) {
-            *place = BinaryOps::steppedNumber<O>(Operators::num(*place), Operators::num(*r));
-            return used ? *place : Dynamic();
-          }
-        }
-      }
-      if (c != &heldContainer) heldContainer = *c;
-      if (i != &heldIndex) heldIndex = *i;
-      Dynamic v = in.assignOpElement(
-          heldContainer, heldIndex,
-          [&]() -> Dynamic {
-            Dynamic temp;
-            return *fetch(in, rhs, temp);
-          },
-          fop);
-      return used ? v : Dynamic();
-    };
-  });
-}
-
-Compiler::Code Compiler::fieldCompound(ExprId e, bool used, BinaryOps::Rule fop) {
-  // As Interp::evalAssignOp on a field: the object, the old value, the operand. A
-  // structure's number field of a named value, stepped by a number leaf or by arithmetic
-  // on numbers (which reads no field that runs code), is stepped in its place; anything
-  // else by the interpreter's rules.
-  const Tree& t = p_.tree();
-  ExprId target = t.left(e), v = t.right(e), object = steps_[target].a;
-  Symbol field = steps_[target].sym;
-  Operand named;
-  named.node = object;
-  named.leaf = steps_[object].kind == ExprKind::EIdent;
-  fill(named);
-  bool numbers = steps_[v].kind == ExprKind::EBinop && numberTree(v);
-  Arith arithmetic = numbers ? arithOf(v) : Arith();
-  Operand rhs;
-  rhs.node = v;
-  rhs.leaf = steps_[v].kind == ExprKind::EConst || steps_[v].kind == ExprKind::EIdent;
-  fill(rhs);
-  return [e, used, fop, v, field, numbers, named = std::move(named), arithmetic = std::move(arithmetic),
-          rhs = std::move(rhs), cache = FieldCache(field)](Interp& in) mutable -> Dynamic {
-    enter(in, e);
-    Dynamic held;
-    const Dynamic* o = fetch(in, named, held);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    if (named.leaf && (numbers || rhs.leaf)) {
-      if (Dynamic* place = cache.find(*o); place && place->isNumber()) {
-        if (numbers) {
-          enter(in, v);
-          Interp::Number r = compute(in, arithmetic);
-          if (r.ok && BinaryOps::stepNumber(fop, *place, Operators::box(r.value))) return used ? *place : Dynamic();
-        } else {
-          Dynamic unused;
-          if (BinaryOps::stepNumber(fop, *place, *fetch(in, rhs, unused))) return used ? *place : Dynamic();
-        }
-      }
-    }
-    if (o != &held) held = *o;
-    Dynamic r = in.assignOpField(
-        held, field,
-        [&]() -> Dynamic {
-          Dynamic temp;
-          return *fetch(in, rhs, temp);
-        },
-        fop);
-    return used ? r : Dynamic();
-  };
-}
-
-Compiler::Code Compiler::accessStep(ExprId e) {
-  // As Interp::increment on a field or element: the object, or container and index, then
-  // the step by the interpreter's rules.
-  const Step& s = steps_[e];
-  ExprId operand = s.a;
-  bool prefix = (s.leaves & Step::kPrefix) != 0;
-  int step = Op(s.op) == Op::Incr ? 1 : -1;
-  const Tree& t = p_.tree();
-  if (steps_[operand].kind == ExprKind::EField) {
-    Code objectCode = value(t.child(operand), 0);
-    Symbol field = steps_[operand].sym;
-    return [e, operand, prefix, step, field, objectCode = std::move(objectCode)](Interp& in) -> Dynamic {
-      enter(in, e);
-      enter(in, operand);
-      Dynamic o = objectCode(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      return in.stepField(o, field, prefix, step);
-    };
-  }
-  Code containerCode = value(t.left(operand), 0), indexCode = value(t.right(operand), 0);
-  return [e, operand, prefix, step, containerCode = std::move(containerCode),
-          indexCode = std::move(indexCode)](Interp& in) -> Dynamic {
-    enter(in, e);
-    enter(in, operand);
-    Dynamic container = containerCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    Dynamic index = indexCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    return in.stepElement(container, index, prefix, step);
-  };
-}
-
-bool Compiler::numeric(ExprId e) const {
-  const Step& s = steps_[e];
-  switch (s.kind) {
-    case ExprKind::EConst:
-      return consts_[e].isNumber();
-    case ExprKind::EIdent:
-    case ExprKind::EField:
-      return (s.leaves & Step::kArith) != 0;
-    case ExprKind::EBinop:
-    case ExprKind::EArray:
-      return numberTree(e);
-    default:
-      return false;
-  }
-}
-
 Interp::Number Compiler::fieldAs(Interp& in, const NumOperand& o) {
   in.cur_ = o.node;
   const Dynamic& v = *readName(in, o.object, o.name, o.slot);
@@ -1330,642 +1215,14 @@ Interp::Number Compiler::fieldAs(Interp& in, const NumOperand& o) {
   return f && f->isNumber() ? Interp::Number{Operators::num(*f), true} : Interp::Number{0, false};
 }
 
-Compiler::NumOperand Compiler::numOperand(ExprId e) {
-  NumOperand o;
-  o.node = e;
-  switch (steps_[e].kind) {
-    case ExprKind::EConst:
-      o.kind = NumOperand::Kind::Const;
-      o.constant = Operators::num(consts_[e]);
-      break;
-    case ExprKind::EIdent:
-      o.name = steps_[e].sym;
-      o.slot = slotOf(o.name);
-      o.kind = o.slot >= 0 ? NumOperand::Kind::Local : NumOperand::Kind::Name;
-      break;
-    case ExprKind::EBinop:
-      o.kind = NumOperand::Kind::Nested;
-      o.nested = std::make_shared<const Arith>(arithOf(e, true));
-      break;
-    case ExprKind::EField:
-      if (steps_[e].a >= 0 && steps_[steps_[e].a].kind == ExprKind::EIdent) {
-        o.kind = NumOperand::Kind::Field;
-        o.object = steps_[e].a;
-        o.name = steps_[o.object].sym;
-        o.slot = slotOf(o.name);
-        o.field = std::make_shared<FieldCache>(steps_[e].sym);
-        break;
-      }
-      [[fallthrough]];
-    case ExprKind::EArray:
-      if (elementLeaf(e)) {
-        o.kind = NumOperand::Kind::Element;
-        o.element = elementOf(e);
-        break;
-      }
-      [[fallthrough]];
-    default:
-      // Anything else as the walk reads it.
-      walks(e);
-      o.code = [e](Interp& in) { return in.numberOperand(e); };
-      break;
-  }
-  return o;
-}
-
-bool Compiler::elementLeaf(ExprId e) const {
-  if (e < 0 || steps_[e].kind != ExprKind::EArray) return false;
-  const Step& s = steps_[e];
-  if (s.a < 0 || s.b < 0) return false;
-  ExprKind index = steps_[s.b].kind;
-  if (index != ExprKind::EConst && index != ExprKind::EIdent) return false;
-  return steps_[s.a].kind == ExprKind::EIdent || elementLeaf(s.a);
-}
-
-bool Compiler::numberTree(ExprId e) const {
+bool Compiler::leaf(ExprId e) const {
   if (e < 0) return false;
-  const Step& s = steps_[e];
-  if (s.leaves & Step::kArith) return true;
-  if (s.kind == ExprKind::EArray) return elementLeaf(e);
-  return s.kind == ExprKind::EBinop && Operators::isArithmetic(Op(s.op)) && numberTree(s.a) && numberTree(s.b);
+  ExprKind k = steps_[e].kind;
+  return k == ExprKind::EConst || (k == ExprKind::EIdent && !general_);
 }
 
-std::shared_ptr<const Compiler::Element> Compiler::elementOf(ExprId e) {
-  auto el = std::make_shared<Element>();
-  const Step& s = steps_[e];
-  el->node = e;
-  if (steps_[s.a].kind == ExprKind::EIdent) {
-    el->container.node = s.a;
-    el->container.leaf = true;
-    fill(el->container);
-  } else {
-    el->inner = elementOf(s.a);
-  }
-  el->index.node = s.b;
-  el->index.leaf = true;
-  fill(el->index);
-  return el;
-}
-
-template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y, bool Operand>
-Interp::Number Compiler::arithAs(Interp& in, const Arith& a) {
-  using Kind = NumOperand::Kind;
-  Interp::Number x = operandAs<X>(in, a.x);
-  if (!x.ok) return x;
-  Interp::Number y = operandAs<Y>(in, a.y);
-  if (!y.ok) return y;
-  // The right operand read last: entered as its read would have entered it.
-  if constexpr (Y == Kind::Local) enter(in, a.y.node);
-  if constexpr (Y == Kind::Const) in.cur_ = a.y.node;
-  // As an operand of more arithmetic a zero of either sign is the Int 0 it boxes to (+0
-  // turns -0 into +0); a result that is boxed or compared needs no such care.
-  constexpr double zero = Operand ? 0.0 : -0.0;
-  if constexpr (O == Op::Add) return {x.value + y.value + zero, true};
-  if constexpr (O == Op::Sub) return {x.value - y.value + zero, true};
-  if constexpr (O == Op::Mul) return {x.value * y.value + zero, true};
-  if constexpr (O == Op::Div) return {x.value / y.value + zero, true};
-  return {Operators::modNumbers(x.value, y.value) + zero, true};
-}
-
-template <Compiler::NumOperand::Kind X>
-Interp::Number Compiler::remainderAs(Interp& in, const Arith& a) {
-  if constexpr (X == NumOperand::Kind::Local) {
-    // An Int counter wraps without the round trip through a Float.
-    const Dynamic& v = own(in, a.x.slot, a.x.name)->r;
-    if (v.isInt()) {
-      in.cur_ = a.y.node;
-      return {double(a.remainder.of(v.asInt())) + 0.0, true};
-    }
-  }
-  Interp::Number x = operandAs<X>(in, a.x);
-  if (!x.ok) return x;
-  return remainderOf(in, a, x.value);
-}
-
-namespace {
-
-// The kinds typed code is made for; any other operand is read by Compiler::number.
-// (Elements only where asked: code made for every kind in all arithmetic would crowd out
-// the inlining the rest of this file gets.)
-template <bool Elements = false, class Kind, class F>
-auto byKind(Kind k, F&& f) {
-  switch (k) {
-    case Kind::Local:
-      return f.template operator()<Kind::Local>();
-    case Kind::Const:
-      return f.template operator()<Kind::Const>();
-    case Kind::Nested:
-      return f.template operator()<Kind::Nested>();
-    case Kind::Element:
-      if constexpr (Elements) return f.template operator()<Kind::Element>();
-      [[fallthrough]];
-    default:
-      return f.template operator()<Kind::Name>();
-  }
-}
-
-}  // namespace
-
-Compiler::ArithFn Compiler::typed(const Arith& a, bool operand) {
-  return operand ? typedAs<true>(a) : typedAs<false>(a);
-}
-
-template <bool Operand>
-Compiler::ArithFn Compiler::typedAs(const Arith& a) {
-  using Kind = NumOperand::Kind;
-  if (a.divisor) return byKind(a.x.kind, []<Kind X>() -> ArithFn { return &remainderAs<X>; });
-  auto forOp = [&]<Op O>() -> ArithFn {
-    return byKind(a.x.kind, [&]<Kind X>() -> ArithFn {
-      return byKind(a.y.kind, []<Kind Y>() -> ArithFn { return &arithAs<O, X, Y, Operand>; });
-    });
-  };
-  switch (a.op) {
-    case Op::Add:
-      return forOp.template operator()<Op::Add>();
-    case Op::Sub:
-      return forOp.template operator()<Op::Sub>();
-    case Op::Mul:
-      return forOp.template operator()<Op::Mul>();
-    case Op::Div:
-      return forOp.template operator()<Op::Div>();
-    case Op::Mod:
-      return forOp.template operator()<Op::Mod>();
-    default:
-      return nullptr;
-  }
-}
-
-Compiler::Arith Compiler::arithOf(ExprId e, bool operand) {
-  const Step& s = steps_[e];
-  Arith a;
-  a.op = Op(s.op);
-  a.x = numOperand(s.a);
-  a.y = numOperand(s.b);
-  if (double d = a.y.constant; a.op == Op::Mod && a.y.kind == NumOperand::Kind::Const && d != 0 && d != -1 &&
-                               d >= -2147483647.0 && d <= 2147483647.0 && d == double(std::int32_t(d)))
-    a.remainder = ConstantRemainder(a.divisor = std::int32_t(d));
-  a.fn = typed(a, operand);
-  return a;
-}
-
-Compiler::Cond Compiler::condition(ExprId e) {
-  Cond c;
-  ExprId inner = e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e;
-  if (inner < 0 || steps_[inner].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[inner].op))) {
-    c.general = truth(e, &c.value);
-    return c;
-  }
-  // A comparison decides the condition without making its Bool value.
-  const Step& s = steps_[inner];
-  c.node = inner;
-  c.op = Op(s.op);
-  operands(inner, c.a, c.b);
-  constexpr std::uint8_t kLeaves = Step::kAConst | Step::kAName;
-  const bool leaves = (s.leaves & kLeaves) && (s.leaves & (kLeaves << 2));
-  // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
-  // numbers, else by the general rules.
-  const bool numbers = !leaves && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b);
-  if (numbers) {
-    c.x = numOperand(s.a);
-    c.y = numOperand(s.b);
-  }
-  c.fn = comparison(c, leaves, numbers);
-  return c;
-}
-
-template <Op O, Compiler::LeafKind X, Compiler::LeafKind Y>
-bool Compiler::leavesAs(Interp& in, const Cond& c) {
-  // Both leaves read in place, the node entered last the right one's, as reading each in
-  // turn leaves it.
-  enter(in, c.node);
-  const Dynamic* x = leafAs<X>(in, c.a);
-  const Dynamic* y = leafAs<Y>(in, c.b);
-  if constexpr (Y != LeafKind::Name) in.cur_ = c.b.node;
-  return BinaryOps::compare<O>(*x, *y);
-}
-
-template <Op O, Compiler::NumOperand::Kind X, Compiler::NumOperand::Kind Y>
-bool Compiler::numbersAs(Interp& in, const Cond& c) {
-  using Kind = NumOperand::Kind;
-  enter(in, c.node);
-  Interp::Number x = operandAs<X>(in, c.x);
-  if (x.ok) {
-    Interp::Number y = operandAs<Y>(in, c.y);
-    if (y.ok) {
-      // The right operand read last: entered as its read would have entered it (as
-      // arithAs does).
-      if constexpr (Y == Kind::Local) enter(in, c.y.node);
-      if constexpr (Y == Kind::Const) in.cur_ = c.y.node;
-      return BinaryOps::ordered<O>(x.value, y.value);
-    }
-  }
-  return valuesAs<O>(in, c);
-}
-
-template <Op O>
-bool Compiler::valuesAs(Interp& in, const Cond& c) {
-  enter(in, c.node);
-  Dynamic ta, tb;
-  auto [x, y] = fetchBoth(in, c.a, c.b, ta, tb);
-  if (!x) [[unlikely]]
-    return false;
-  return BinaryOps::compare<O>(*x, *y);
-}
-
-namespace {
-
-template <class Kind, class F>
-auto byLeafKind(Kind k, F&& f) {
-  switch (k) {
-    case Kind::Local:
-      return f.template operator()<Kind::Local>();
-    case Kind::Const:
-      return f.template operator()<Kind::Const>();
-    default:
-      return f.template operator()<Kind::Name>();
-  }
-}
-
-}  // namespace
-
-Compiler::CondFn Compiler::comparison(const Cond& c, bool leaves, bool numbers) {
-  using Kind = NumOperand::Kind;
-  auto leafKind = [](const Operand& o) {
-    return o.constant ? LeafKind::Const : o.slot >= 0 ? LeafKind::Local : LeafKind::Name;
-  };
-  return BinaryOps::withComparison(c.op, [&]<Op O>() -> CondFn {
-    if (leaves)
-      return byLeafKind(leafKind(c.a), [&]<LeafKind X>() -> CondFn {
-        return byLeafKind(leafKind(c.b), []<LeafKind Y>() -> CondFn { return &leavesAs<O, X, Y>; });
-      });
-    if (numbers)
-      return byKind<true>(c.x.kind, [&]<Kind X>() -> CondFn {
-        return byKind(c.y.kind, []<Kind Y>() -> CondFn { return &numbersAs<O, X, Y>; });
-      });
-    return &valuesAs<O>;
-  });
-}
-
-Compiler::Truth Compiler::truth(ExprId e, Code* plain) {
-  if (e >= 0 && steps_[e].kind == ExprKind::EParent) e = steps_[e].a;
-  if (e >= 0 && steps_[e].kind == ExprKind::EBinop &&
-      (Op(steps_[e].op) == Op::BoolOr || Op(steps_[e].op) == Op::BoolAnd)) {
-    // "a || b", "a && b" deciding a condition: each side decided as a condition, the
-    // right one only when the left one leaves it open.
-    bool isOr = Op(steps_[e].op) == Op::BoolOr;
-    Truth left = truth(steps_[e].a), right = truth(steps_[e].b);
-    return [e, isOr, left = std::move(left), right = std::move(right)](Interp& in) {
-      enter(in, e);
-      bool x = left(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return false;
-      if (x == isOr) return isOr;
-      return right(in);
-    };
-  }
-  if (e >= 0 && steps_[e].kind == ExprKind::EField && steps_[e].a >= 0 &&
-      steps_[steps_[e].a].kind == ExprKind::EIdent) {
-    // A flag of a named value: a structure's field tested in its place.
-    ExprId object = steps_[e].a;
-    Symbol objectName = steps_[object].sym, field = steps_[e].sym;
-    int slot = slotOf(objectName);
-    return [e, object, objectName, slot, field, cache = FieldCache(field)](Interp& in) mutable {
-      enter(in, e);
-      const Dynamic& o = *readName(in, object, objectName, slot);
-      if (const Dynamic* v = cache.find(o)) return Operators::isTrue(*v);
-      Dynamic v = in.readField(o, e, field);
-      return Operators::isTrue(v);
-    };
-  }
-  if (elementLeaf(e)) {
-    // A flag in a plain array (a sieve's, a mask's) tested in its place; anything else
-    // the element read gives (the reads run no code, so they may be made again).
-    std::shared_ptr<const Element> element = elementOf(e);
-    Code read = value(e, 0);
-    return [element = std::move(element), read = std::move(read)](Interp& in) {
-      if (const Dynamic* v = place(in, *element)) [[likely]]
-        return Operators::isTrue(*v);
-      Dynamic v = read(in);
-      return Operators::isTrue(v);
-    };
-  }
-  if (e < 0 || steps_[e].kind != ExprKind::EBinop || !Operators::isComparison(Op(steps_[e].op))) {
-    Code c = value(e, 0);
-    if (plain) {
-      *plain = std::move(c);
-      return Truth();
-    }
-    return [c = std::move(c)](Interp& in) {
-      Dynamic v = c(in);
-      return Operators::isTrue(v);
-    };
-  }
-  return [c = condition(e)](Interp& in) { return test(in, c); };
-}
-
-// ---------------------------------------------------------------------------------
-// Calls
-
-std::vector<Compiler::Operand> Compiler::arguments(ExprId e) {
-  std::vector<Operand> out;
-  const std::int32_t* list = lists_ + steps_[e].c;
-  for (std::int32_t i = 1, n = list[0]; i <= n; ++i) {
-    Operand o;
-    o.node = list[i];
-    o.leaf = o.node >= 0 && (steps_[o.node].kind == ExprKind::EConst || steps_[o.node].kind == ExprKind::EIdent);
-    if (o.leaf && steps_[o.node].kind == ExprKind::EIdent) o.name = steps_[o.node].sym;
-    fill(o);
-    out.push_back(std::move(o));
-  }
-  return out;
-}
-
-inline Compiler::DirectFrame::~DirectFrame() {
-  if (entered) in.restoreScope(top, base, locals, frame, frameSize, depth);
-  for (std::size_t i = 0; i < built; ++i) slots[i].~FrameSlot();
-  if (entered && --in.busy_ == 0 && in.disposePending_) in.dispose();
-}
-
-[[gnu::always_inline]] inline Dynamic Compiler::enterDirect(Interp& in, ScriptFunction& f, const Body& body,
-                                                            DirectFrame& frame) {
-  // What Interp::callOwned and enterFunction do, on the frame already filled.
-  in.checkStack();
-  const Layout& layout = *body.layout;
-  const std::size_t n = frame.built;
-  for (std::size_t i = 0; i < n; ++i) frame.slots[i].sym = layout.params[i];
-  for (std::size_t i = n; i < layout.size; ++i) {
-    new (frame.slots + i) FrameSlot();
-    ++frame.built;
-  }
-  frame.base = in.base_;
-  frame.locals = in.locals_;
-  frame.top = in.stack_.size();
-  frame.frame = in.frame_;
-  frame.frameSize = in.frameSize_;
-  frame.depth = in.depth;
-  frame.entered = true;
-  ++in.busy_;
-  // A closure holds a few captured locals: copied one by one, without the general insert.
-  for (const LocalSlot& c : f.captured) in.stack_.push_back(c);
-  in.base_ = frame.top;
-  in.locals_ = in.stack_.size();
-  in.frame_ = frame.slots;
-  in.frameSize_ = std::uint32_t(layout.size);
-  ++in.depth;
-  if (body.resultAt == kNoExpr) return body.inner(in);
-  enter(in, body.resultAt);
-  if (body.arith) {
-    // As the arithmetic's own closure, without the call into it.
-    enter(in, body.arithAt);
-    Interp::Number r = compute(in, *body.arith);
-    if (r.ok) [[likely]]
-      return Operators::box(r.value);
-    enter(in, body.resultAt);
-  }
-  Dynamic v = body.result(in);
-  if (in.sig_ != Stop::None) [[unlikely]]
-    in.takeSignal(v);
-  return v;
-}
-
-Dynamic Compiler::callBuilt(Interp& in, const Dynamic& fn, ScriptFunction* f, DirectFrame& frame) {
-  ArgList list;
-  for (std::size_t i = 0; i < frame.built; ++i) list.push(std::move(frame.slots[i].entry.r));
-  if (f) return in.callOwned(*f, list.args());
-  return in.call(Dynamic(), fn, list.args());
-}
-
-void Compiler::learn(Interp& in, Callee& callee, const ScriptFunction& f, std::size_t count) {
-  if (!f.compiled || f.program.get() != in.ctx_) return;
-  const Body* body = f.compiled->target<Body>();
-  if (body && (!body->layout->plain || body->layout->params.size() != count)) body = nullptr;
-  callee.seen = f.compiled;
-  callee.body = body;
-  if (body && body->layout->size > callee.room) callee.room = body->layout->size;
-}
-
-Compiler::Code Compiler::call(ExprId e) {
-  const Step& s = steps_[e];
-  std::vector<Code> args;
-  const std::int32_t* list = lists_ + s.c;
-  for (std::int32_t i = 1, n = list[0]; i <= n; ++i) args.push_back(value(list[i], 0));
-  auto evalArgs = [](Interp& in, const std::vector<Code>& codes, ArgList& out) {
-    for (const Code& c : codes) {
-      out.emplace([&] { return c(in); });
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return false;
-    }
-    return true;
-  };
-  ExprId callee = s.a;
-  if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
-    if (Code direct = mapMethod(e)) return direct;
-    if (Code direct = arrayPush(e)) return direct;
-    Code object = value(steps_[callee].a, 0);
-    Symbol name = steps_[callee].sym;
-    // An engine object's or class's method is the one the site found last for that class
-    // (what Interp::fcall's by-name call finds and runs); anything else as fcall calls it.
-    return [e, name, evalArgs, args = std::move(args), object = std::move(object),
-            methods = MethodCache()](Interp& in) mutable -> Dynamic {
-      enter(in, e);
-      ArgList list;
-      if (!evalArgs(in, args, list)) return Dynamic();
-      Dynamic o = object(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-      return callMethod(in, o, name, methods, list);
-    };
-  }
-  bool isConst = (s.leaves & Step::kBConst) != 0;
-  if (isConst || (s.leaves & Step::kBName)) {
-    // A function called by name is read in place and held for the call.
-    ExprId fnNode = s.b;
-    const Dynamic* constant = isConst ? consts_ + fnNode : nullptr;
-    Symbol name = steps_[fnNode].sym;
-    int slot = constant ? -1 : slotOf(name);
-    // The arguments go straight into slots of a frame; when the callee is the script
-    // function whose body the site entered last, that frame is the callee's own.
-    std::vector<Operand> operands = arguments(e);
-    // An argument that is arithmetic on names and numbers is worked out here, as its own
-    // closure would (which takes the rest: a name that holds no number).
-    std::vector<std::shared_ptr<const Arith>> ariths(operands.size());
-    for (std::size_t k = 0; k < operands.size(); ++k) {
-      ExprId node = operands[k].node;
-      if (!operands[k].leaf && node >= 0 && steps_[node].kind == ExprKind::EBinop && numberTree(node))
-        ariths[k] = std::make_shared<const Arith>(arithOf(node));
-    }
-    return [e, fnNode, constant, name, slot, args = std::move(operands), ariths = std::move(ariths),
-            callee = Callee()](Interp& in) mutable -> Dynamic {
-      enter(in, e);
-      const std::size_t room = std::max(args.size(), callee.room);
-      DirectFrame frame{in, static_cast<FrameSlot*>(alloca(room * sizeof(FrameSlot)))};
-      for (std::size_t k = 0; k < args.size(); ++k) {
-        const Operand& a = args[k];
-        // (A new slot holds null, which holds nothing: its value is made in its place.)
-        FrameSlot* to = new (frame.slots + frame.built) FrameSlot();
-        ++frame.built;
-        if (a.leaf) {
-          Dynamic unused;
-          new (&to->entry.r) Dynamic(*fetch(in, a, unused));
-          continue;
-        }
-        if (const Arith* arith = ariths[k].get()) {
-          enter(in, a.node);
-          Interp::Number r = compute(in, *arith);
-          if (r.ok) [[likely]] {
-            new (&to->entry.r) Dynamic(Operators::box(r.value));
-            continue;
-          }
-        }
-        new (&to->entry.r) Dynamic(a.code(in));
-        if (in.sig_ != Stop::None) [[unlikely]]
-          return Dynamic();
-      }
-      const Dynamic* fn = constant ? constant : readName(in, fnNode, name, slot);
-      if (constant) enter(in, fnNode);
-      ScriptFunction* f = in.ownFunction(*fn);
-      if (!f) return callBuilt(in, *fn, nullptr, frame);
-      if (f->compiled == callee.seen && callee.body && callee.body->layout->size <= room &&
-          f->program.get() == in.ctx_ && !in.generalPathsOnly_) [[likely]]
-        return enterDirect(in, *f, *callee.body, frame);
-      runtime::Ref<ScriptFunction> keep(f);
-      Dynamic v = callBuilt(in, *fn, f, frame);
-      if (f->compiled != callee.seen) learn(in, callee, *f, args.size());
-      return v;
-    };
-  }
-  Code fnCode = value(callee, 0);
-  return [e, evalArgs, args = std::move(args), fnCode = std::move(fnCode)](Interp& in) -> Dynamic {
-    enter(in, e);
-    ArgList list;
-    if (!evalArgs(in, args, list)) return Dynamic();
-    Dynamic fn = fnCode(in);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    return in.call(Dynamic(), fn, list.args());
-  };
-}
-
-Dynamic Compiler::callMethod(Interp& in, const Dynamic& o, Symbol name, MethodCache& methods, const ArgList& list) {
-  if (runtime::Object* obj = o.asObject()) {
-    if (const runtime::Member* m = methods.find(*obj, name)) {
-      Interp::gameCallStep();
-      return m->call(methods.receiver(obj), list.args());
-    }
-  } else if (o.isNull()) {
-    in.raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
-  }
-  return in.fcall(o, name, list.args());
-}
-
-Compiler::Code Compiler::mapMethod(ExprId e) {
-  const Step& s = steps_[e];
-  ExprId callee = s.a;
-  Symbol name = steps_[callee].sym;
-  std::string_view text = Names::text(name);
-  enum class Kind : std::uint8_t { Exists, Get, Set, Remove };
-  Kind kind;
-  if (text == "exists")
-    kind = Kind::Exists;
-  else if (text == "get")
-    kind = Kind::Get;
-  else if (text == "set")
-    kind = Kind::Set;
-  else if (text == "remove")
-    kind = Kind::Remove;
-  else
-    return Code();
-  const std::int32_t* list = lists_ + s.c;
-  if (list[0] != (kind == Kind::Set ? 2 : 1)) return Code();
-  auto isLeaf = [&](ExprId x) { return steps_[x].kind == ExprKind::EConst || steps_[x].kind == ExprKind::EIdent; };
-  Code item = list[0] == 2 ? value(list[2], 0) : Code();
-  // A named map is read in place (nothing runs after it); so is a named or constant key
-  // when nothing runs between its read and the call either.
-  Operand key, object;
-  object.node = steps_[callee].a;
-  object.leaf = isLeaf(object.node);
-  key.node = list[1];
-  key.leaf = object.leaf && (list[0] == 1 || isLeaf(list[2])) && isLeaf(key.node);
-  fill(key);
-  fill(object);
-  // Both map kinds take these methods from the base the registry gives them; a class of
-  // their own (a subclass, a script class) is no map here and takes the general call.
-  return [e, name, kind, key = std::move(key), item = std::move(item), object = std::move(object),
-          methods = MethodCache()](Interp& in) mutable -> Dynamic {
-    enter(in, e);
-    // The arguments first, then the object, as every call.
-    Dynamic heldKey, heldObject;
-    const Dynamic* k = fetch(in, key, heldKey);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    Dynamic v;
-    if (item) {
-      v = item(in);
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return Dynamic();
-    }
-    const Dynamic* o = fetch(in, object, heldObject);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    if (runtime::haxe::IMap* m = Containers::map(*o)) [[likely]] {
-      switch (kind) {
-        case Kind::Exists:
-          return Dynamic(m->exists(*k));
-        case Kind::Get:
-          return m->get(*k);
-        case Kind::Set:
-          m->set(*k, v);
-          return Dynamic();
-        case Kind::Remove:
-          return Dynamic(m->remove(*k));
-      }
-    }
-    ArgList args;
-    args.push(*k);
-    if (kind == Kind::Set) args.push(std::move(v));
-    if (o != &heldObject) heldObject = *o;
-    return callMethod(in, heldObject, name, methods, args);
-  };
-}
-
-Compiler::Code Compiler::arrayPush(ExprId e) {
-  const Step& s = steps_[e];
-  ExprId callee = s.a;
-  Symbol name = steps_[callee].sym;
-  const std::int32_t* list = lists_ + s.c;
-  if (Names::text(name) != "push" || list[0] != 1) return Code();
-  // The argument first, then the array: a named array is read in place (nothing runs
-  // after it), and so is a named or constant argument then (nothing runs between).
-  auto isLeaf = [&](ExprId x) { return steps_[x].kind == ExprKind::EConst || steps_[x].kind == ExprKind::EIdent; };
-  Operand item, object;
-  object.node = steps_[callee].a;
-  object.leaf = isLeaf(object.node);
-  item.node = list[1];
-  item.leaf = object.leaf && isLeaf(item.node);
-  fill(item);
-  fill(object);
-  // An untyped array pushes in place, as the method the registry gives it does, with the
-  // budget's step of every call of a game function; anything else takes the general call.
-  return [e, name, item = std::move(item), object = std::move(object),
-          methods = MethodCache()](Interp& in) mutable -> Dynamic {
-    enter(in, e);
-    Dynamic heldItem, held;
-    const Dynamic* v = fetch(in, item, heldItem);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    const Dynamic* o = fetch(in, object, held);
-    if (in.sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    if (runtime::Array* a = Containers::array(*o)) [[likely]] {
-      Interp::gameCallStep();
-      a->push(*v);
-      return Dynamic(a->length());
-    }
-    ArgList args;
-    args.push(*v);
-    if (o != &held) held = *o;
-    return callMethod(in, held, name, methods, args);
-  };
+bool Compiler::isPair(ExprId e) const {
+  return e >= 0 && steps_[e].kind == ExprKind::EBinop && Op(steps_[e].op) == Op::Arrow;
 }
 
 Compiler::Code Compiler::remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b) {

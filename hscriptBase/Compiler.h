@@ -1,29 +1,40 @@
 #pragma once
-// Function bodies turned, once, into a tree of closures that do what walking the tree
-// does, step for step: the same node entered last (for error positions and traces), the
-// same signals, the same fast paths and the same calls to the interpreter's overridable
-// operations. What the walk decides again on every visit (which operands are read in
-// place, which arithmetic runs on plain numbers, how a callee is reached) is decided
-// here once. Node kinds without a closure of their own are handed to the walk.
+// The one evaluator of the script language: a node, a function body or the top level of
+// a file turned, once, into a tree of closures, which the interpreter runs. What a tree
+// walk would decide again on every visit (which operands are read in place, which
+// arithmetic runs on plain numbers, how a callee is reached) is decided here once. Each
+// closure enters its node first (for error positions and traces), passes signals on, and
+// reaches the interpreter's overridable operations where the language says so.
+//
+// Code is made in one of two modes. The usual one takes the fast paths (names read in
+// their places, fields of structures in place, arithmetic on plain numbers). The general
+// one, for an interpreter whose steps must all go through its overridable operations
+// (class mode, or one whose operator table a script reads), finds names through
+// resolve(), reads and writes fields through get() and set(), gives every binary
+// operator to the table first and makes calls through call() and fcall(). Code of either
+// mode is kept apart in the program (Program::CodeKey).
 //
 // A body that declares its locals only as statements of blocks has a fixed layout: each
 // of its own locals (parameters first) sits at a known place past Interp::locals_, so
 // its names are read there instead of searched for. Blocks then drop their locals
 // however they end, which keeps that layout true at every statement.
 //
-// Such a body that hands no node to the walk (no closures, no kinds compiled here) keeps
-// its own locals in slots of the call's frame (Interp::frame_) instead of entries on the
-// interpreter's stack: nothing can capture them. own() reaches either; code that hands a
-// node to the interpreter's own evaluation calls walks() when compiled, and the general
-// rules a compiled step falls back to at run time go through byName().
+// Such a body that makes no function value keeps its own locals in slots of the call's
+// frame (Interp::frame_) instead of entries on the interpreter's stack: nothing can
+// capture them. own() reaches either. A function value captures the scope by name, so a
+// body that makes one (captures()) keeps its locals as entries.
 //
 // The top level of a script is compiled the same way, as a body without parameters
 // (program()), so that a loop runs at the same speed wherever it stands. Its locals are
 // slots of its frame too, except those that must stay entries on the stack, found by
-// name: the ones code handed to the walk names (the functions it defines capture them)
-// and the ones the script spells as text (the host may read them by name while it runs).
-// Whatever is still in scope when the run ends early (a return, an error) is left on the
-// stack, where a walked run leaves it for the host to read.
+// name: the ones a function it makes names (the function captures them) and the ones the
+// script spells as text (the host may read them by name while it runs). Whatever is
+// still in scope when the run ends early (a return, an error) is left on the stack for
+// the host to read.
+//
+// A node evaluated on its own (Interp::expr, run(), assign(), the steps scripts drive
+// through InterpAccess) is compiled on demand in the running code's scope, its names
+// found by name (node(), assignTo()).
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -42,18 +53,30 @@
 namespace hscriptBase {
 
 class MethodCache;
+class NumberCompiler;
 
 class Compiler {
  public:
   using Code = Program::Compiled;
   // The body of f, a function of p: its value, the return signal taken (as
-  // Interp::exprReturn).
-  static Code body(const Program& p, const ScriptFunction& f, std::uint8_t outer);
-  // The top level of p, its value (or its return's) taken as Interp::exprReturn takes it;
-  // empty when it is to be walked.
-  static Code program(const Program& p);
+  // Interp::exprReturn). (general: on the general paths only.)
+  static Code body(const Program& p, const ScriptFunction& f, std::uint8_t outer, bool general);
+  // The top level of p, its value (or its return's) taken as Interp::exprReturn takes
+  // it. A top level that reaches the interpreter's operator table runs on the general
+  // paths from the start: the table may take every operator over halfway.
+  static Code program(const Program& p, bool general);
+  // Node e of p evaluated in the running scope (asBody: as a body, a return giving the
+  // value).
+  static Code node(const Program& p, ExprId e, std::uint8_t outer, bool asBody, bool general);
+  // value stored into target, in the running scope (Interp::assign).
+  static Code assignTo(const Program& p, ExprId target, ExprId value, bool general);
 
  private:
+  friend class StoreCompiler;
+  friend class DeclarationCompiler;
+  friend class CallCompiler;
+  friend class NumberCompiler;
+  using Step = Program::Step;
   using Truth = std::function<bool(Interp&)>;
   using Num = std::function<Interp::Number(Interp&)>;
   // One operand of a binary operator: a constant or name read in place, or a closure
@@ -67,7 +90,7 @@ class Compiler {
     Code code;
   };
 
-  // An operand of arithmetic on plain numbers (as Interp::numberOperand): a number
+  // An operand of arithmetic on plain numbers: a number
   // constant, an own local or another name read in place, arithmetic below worked out
   // directly, anything else by its closure.
   struct Arith;
@@ -96,7 +119,7 @@ class Compiler {
   // Arithmetic worked out by code made for its operator and operand kinds (see typed()).
   using ArithFn = Interp::Number (*)(Interp&, const Arith&);
 
-  // Arithmetic on plain numbers (as Interp::evalNumber): + - * / % on two operands.
+  // Arithmetic on plain numbers: + - * / % on two operands.
   struct Arith {
     Op op = Op::Add;
     NumOperand x, y;
@@ -119,42 +142,36 @@ class Compiler {
   struct Cond {
     ExprId node = kNoExpr;
     Op op = Op::Eq;
-    Operand a, b;      // a comparison's operands
-    NumOperand x, y;   // the same as numbers, when both are (numbersAs)
+    Operand a, b;     // a comparison's operands
+    NumOperand x, y;  // the same as numbers, when both are (numbersAs)
     CondFn fn = nullptr;
-    Code value;        // a plain value tested by the truth rule
-    Truth general;     // any other condition
+    Code value;     // a plain value tested by the truth rule
+    Truth general;  // any other condition
   };
   // The kinds of leaf a comparison reads in place: an own local, a constant, another name.
   enum class LeafKind : std::uint8_t { Local, Const, Name };
-  template <Op O, LeafKind X, LeafKind Y>
-  static bool leavesAs(Interp& in, const Cond& c);
   template <LeafKind K>
   static const runtime::Dynamic* leafAs(Interp& in, const Operand& o) {
     if constexpr (K == LeafKind::Const) return o.constant;
     if constexpr (K == LeafKind::Local) return &own(in, o.slot, o.name)->r;
     return readName(in, o.node, o.name, o.slot);
   }
-  template <Op O, NumOperand::Kind X, NumOperand::Kind Y>
-  static bool numbersAs(Interp& in, const Cond& c);
-  template <Op O>
-  static bool valuesAs(Interp& in, const Cond& c);
-  static CondFn comparison(const Cond& c, bool leaves, bool numbers);
 
   explicit Compiler(const Program& p);
+  // The arithmetic and conditions of this compiler.
+  NumberCompiler numbers();
 
-  Code value(ExprId e, std::uint8_t outer);  // as Interp::eval
+  // The value of e (outer: the modifier the enclosing construct passes).
+  Code value(ExprId e, std::uint8_t outer);
   // The same where the value is not used (a statement of a block, a loop's body): stores
   // then skip handing back a copy of what they stored. Arithmetic stored in an own local
   // is also described in *fast, when given, for the block to run in place.
   struct LocalArith;
   Code statement(ExprId e, std::uint8_t outer, LocalArith* fast = nullptr);
-  Code binop(ExprId e, bool enters);  // as evalBinop (enters: sets the node first)
+  // A binary operator on the usual paths (enters: sets the node first).
+  Code binop(ExprId e, bool enters);
   // A remainder by a whole constant, of operands a and b made for e; null for others.
   Code remainderByConstant(ExprId e, bool enters, const Operand& a, const Operand& b);
-  // An assignment or compound assignment as such (nothing for other operators).
-  Code store(ExprId e, bool used, LocalArith* fast = nullptr);
-  Code assignment(ExprId e, bool used, LocalArith* fast = nullptr);
   // Arithmetic stored in an own local of a plain frame (`x = x * 0.5 + y`), the usual
   // statement of a loop's body: a block runs it in place rather than through its closure.
   struct LocalArith {
@@ -180,41 +197,10 @@ class Compiler {
   // Runs it when the slot and the numbers are plain; false leaves it to its closure, with
   // nothing changed but the node entered.
   static bool runLocalArith(Interp& in, const LocalArith& s);
-  Code fieldAssignment(ExprId e, bool used);
-  Code arrayAssignment(ExprId e, bool used);
   Code arrayRead(ExprId e);
-  Code compound(ExprId e, bool used, BinaryOps::Rule fop);
-  // A compound assignment to an element or a field; "++"/"--" on either (e: the EUnop).
-  Code elementCompound(ExprId e, bool used, BinaryOps::Rule fop);
-  Code fieldCompound(ExprId e, bool used, BinaryOps::Rule fop);
-  Code accessStep(ExprId e);
   Code unary(ExprId e);         // ! - ~ and casts
   Code object(ExprId e);        // a structure literal
-  Code arrayLiteral(ExprId e);  // null for a map literal
-  Code call(ExprId e);
-  // A call of exists, get, set or remove on a text or integer map: run on the map in
-  // place; null for other calls.
-  Code mapMethod(ExprId e);
-  // "push" of one value on an untyped array, in place; null for other calls.
-  Code arrayPush(ExprId e);
-  // A method call by name on o, as Interp::fcall makes it, through the site's cache.
-  static runtime::Dynamic callMethod(Interp& in, const runtime::Dynamic& o, Symbol name, MethodCache& methods,
-                                     const ArgList& list);
-  // The arguments of a call: names and constants read in place, the rest by closures.
-  std::vector<Operand> arguments(ExprId e);
-  static bool pass(Interp& in, const std::vector<Operand>& args, ArgList& out) {
-    for (const Operand& a : args) {
-      if (a.leaf) {
-        runtime::Dynamic unused;
-        out.push(*fetch(in, a, unused));
-        continue;
-      }
-      out.emplace([&] { return a.code(in); });
-      if (in.sig_ != Stop::None) [[unlikely]]
-        return false;
-    }
-    return true;
-  }
+  Code arrayLiteral(ExprId e);  // a map's too
   Code block(ExprId e, bool used);
   Code ifOf(ExprId e, bool used);
   Code switchOf(ExprId e, bool used);
@@ -222,18 +208,32 @@ class Compiler {
   // A for loop over "a...b" whose variable is the frame slot given.
   Code range(ExprId e, ExprId interval, int slot, Code loopBody);
   // A loop's variable in a frame slot goes out of scope, but by a return (which keeps it
-  // as the walk keeps its entry).
+  // as a call keeps its locals until it ends).
   static void leaveLoop(Interp& in, FrameSlot& variable);
-  Code walk(ExprId e, std::uint8_t outer);
-  // As evalTruth. A condition that is a plain value (a call's result, a name) gives an
-  // empty Truth and its value's code in *plain, when asked, for the caller to test.
-  Truth truth(ExprId e, Code* plain = nullptr);
-  // (operand: e is an operand of more arithmetic.)
-  Arith arithOf(ExprId e, bool operand = false);
-  Cond condition(ExprId e);
-  NumOperand numOperand(ExprId e);
-  bool numeric(ExprId e) const;
-  // The operands of a binary operator, chosen as Interp::operands chooses them.
+  // The kinds value() hands on.
+  Code name(ExprId e);
+  Code field(ExprId e);
+  Code returnOf(ExprId e);
+  Code whileOf(ExprId e);
+  Code doWhileOf(ExprId e);
+  Code forOf(ExprId e);
+  Code unop(ExprId e);
+  Code arithmetic(ExprId e);
+  Code coalesce(ExprId e);
+  Code throwOf(ExprId e);
+  Code tryOf(ExprId e);
+  Code construction(ExprId e);  // new
+  // A map literal's pairs, keys and values in order.
+  Code mapLiteral(ExprId e);
+  // A binary operator on the general paths: a table entry a script replaced first.
+  Code generalBinop(ExprId e);
+  Code logical(ExprId e, bool enters);  // || and &&
+  // Whether e is read in place as an operand: a constant, or a name but on the general
+  // paths.
+  bool leaf(ExprId e) const;
+  // Whether e is a key pair of a map literal.
+  bool isPair(ExprId e) const;
+  // The operands of a binary operator: leaves read in place (see operands()).
   void operands(ExprId e, Operand& a, Operand& b);
   // Completes an operand whose node and leaf mark are set.
   void fill(Operand& o);
@@ -276,9 +276,10 @@ class Compiler {
   }
   static Interp::Number compute(Interp& in, const Arith& a) {
     if (a.fn) return a.fn(in, a);
-    return computeWalking(in, a);
+    return computeEach(in, a);
   }
-  static Interp::Number computeWalking(Interp& in, const Arith& a) {
+  // Each operand in turn, by its kind.
+  static Interp::Number computeEach(Interp& in, const Arith& a) {
     Interp::Number x = number(in, a.x);
     if (!x.ok) return x;
     if (a.divisor) return remainderOf(in, a, x.value);
@@ -305,7 +306,7 @@ class Compiler {
     }
     return c.general(in);
   }
-  // A name's value in place, as Interp::readLeaf reads it.
+  // A name's value in place: an own local, a local found by name, a global.
   static const runtime::Dynamic* readName(Interp& in, ExprId e, Symbol name, int slot) {
     enter(in, e);
     if (slot >= 0) return &own(in, slot, name)->r;
@@ -339,7 +340,7 @@ class Compiler {
     if (o.kind == Kind::Field) return fieldAs(in, o);
     return o.code(in);
   }
-  // A field of a named value as a number (as Interp::numberOperand): a structure's field,
+  // A field of a named value as a number: a structure's field,
   // or an engine object's plain data member (properties may run code to read one). (Out
   // of line: the element and arithmetic code that inlines number() stays small.)
   [[gnu::noinline]] static Interp::Number fieldAs(Interp& in, const NumOperand& o);
@@ -379,20 +380,6 @@ class Compiler {
       return number(in, o);
     }
   }
-  // (Operand: the result is an operand of more arithmetic.)
-  template <Op O, NumOperand::Kind X, NumOperand::Kind Y, bool Operand>
-  static Interp::Number arithAs(Interp& in, const Arith& a);
-  template <NumOperand::Kind X>
-  static Interp::Number remainderAs(Interp& in, const Arith& a);
-  // The code for a, when its operator is one of + - * / %.
-  static ArithFn typed(const Arith& a, bool operand);
-  template <bool Operand>
-  static ArithFn typedAs(const Arith& a);
-  // Whether e is arithmetic on numbers, names, structure fields and plain elements
-  // (elementLeaf) that reads nothing that runs code.
-  bool numberTree(ExprId e) const;
-  bool elementLeaf(ExprId e) const;
-  std::shared_ptr<const Element> elementOf(ExprId e);
   // The own local at a place of the fixed layout (which debug builds check): a slot of
   // the call's frame, or an entry on the stack.
   static LocalEntry* own(Interp& in, int slot, Symbol name) {
@@ -404,19 +391,9 @@ class Compiler {
     assert(at < in.stack_.size() && in.stack_[at].sym == name);
     return in.stack_[at].entry.get();
   }
-  // What the interpreter's general rules do, which find locals by name: a body whose own
-  // locals live in its frame shows them on the stack meanwhile.
-  template <class F>
-  static runtime::Dynamic byName(Interp& in, bool exposing, F&& f) {
-    if (exposing) {
-      Interp::ExposedFrame shown(in);
-      return f();
-    }
-    return f();
-  }
-  // A body hands node e to the walk, which finds locals by name: its locals need entries
-  // (at the top level, only the ones e names).
-  void walks(ExprId e);
+  // A body makes a function value of node e, which captures the scope by name: its
+  // locals need entries (at the top level, only the ones e names).
+  void captures(ExprId e);
   // At the top level: whether a local of this name is kept as an entry on the stack.
   bool named(Symbol name) const { return topLevel_ && named_.count(name) != 0; }
   void grew(std::size_t size) {
@@ -482,31 +459,6 @@ class Compiler {
     ExprId arithAt = kNoExpr;
     runtime::Dynamic operator()(Interp& in) const;
   };
-  // What a call by name found last: the callee's compiled body (Interp's
-  // ScriptFunction::compiled), and that body when it can be entered directly (a frame of
-  // plain slots, as many parameters as the site passes); the frame room to make.
-  struct Callee {
-    const Program::Compiled* seen = nullptr;
-    const Body* body = nullptr;
-    std::size_t room = 0;
-  };
-  // The frame a call by name fills with its arguments before it knows the callee, and
-  // the caller's scope it puts back, however the call ends.
-  struct DirectFrame {
-    Interp& in;
-    FrameSlot* slots;
-    std::size_t built = 0;
-    bool entered = false;
-    std::size_t base = 0, locals = 0, top = 0;
-    FrameSlot* frame = nullptr;
-    std::uint32_t frameSize = 0;
-    int depth = 0;
-    ~DirectFrame();
-  };
-  static runtime::Dynamic enterDirect(Interp& in, ScriptFunction& f, const Body& body, DirectFrame& frame);
-  // The call the usual way, on the arguments in frame (taken over).
-  static runtime::Dynamic callBuilt(Interp& in, const runtime::Dynamic& fn, ScriptFunction* f, DirectFrame& frame);
-  static void learn(Interp& in, Callee& callee, const ScriptFunction& f, std::size_t count);
   // The body e (of a function with layout's parameters), compiled with the settings made
   // (plain_, slots_), without its frame. (The layout's size is filled in once compiled.)
   Code bodyOf(ExprId e, std::uint8_t outer, const Layout& layout);
@@ -522,6 +474,11 @@ class Compiler {
     }
     return nullptr;
   }
+  // Runs code into out; false when a signal stopped it (its value is then not used).
+  static bool run(Interp& in, const Code& code, runtime::Dynamic& out) {
+    out = code(in);
+    return in.sig_ == Stop::None;
+  }
   static void enter(Interp& in, ExprId e) {
     in.cur_ = e;
     in.curProgram_ = in.ctx_;
@@ -534,12 +491,14 @@ class Compiler {
   // The own locals in scope, by place; used only when slots_ (a fixed layout).
   std::vector<Symbol> scope_;
   bool slots_ = false;
-  // The own locals live in the call's frame (slots_ and nothing walked); its size.
+  // The own locals live in the call's frame (slots_ and no function value made); its size.
   bool plain_ = false;
-  bool walks_ = false;
+  bool captures_ = false;
+  // Made on the general paths only (see the head of this file).
+  bool general_ = false;
   std::size_t frameSize_ = 0;
   // Compiling a top level: the names of the locals kept as entries (see named()), and
-  // every name the nodes handed to the walk hold.
+  // every name the function values it makes hold.
   bool topLevel_ = false;
   std::unordered_set<Symbol> named_, reached_;
   // Set by bodyOf for a body that only returns a value (Body::result, Body::arith).

@@ -46,12 +46,6 @@ using runtime::Args;
 using runtime::Dynamic;
 using runtime::Ref;
 
-// A sub-evaluation that may have raised a signal: stop and let it travel.
-#define HS_EVAL(var, node)             \
-  Dynamic var = eval((node), 0);       \
-  if (sig_ != Stop::None) [[unlikely]] \
-  return Dynamic()
-
 namespace {
 
 // Whether o is exactly of class T. The type records are compared by address only (not
@@ -73,20 +67,6 @@ bool sameName(std::string_view a, std::string_view b) {
 const runtime::ClassInfo* arrayClass() {
   static const runtime::ClassInfo* c = runtime::ArrayBase::staticClass();
   return c;
-}
-
-bool isDeclarationKind(ModifierField f, bool isFinal) {
-  switch (f) {
-    case ModifierField::PrivateField:
-    case ModifierField::PublicField:
-      return true;
-    case ModifierField::InlineVar:
-      return !isFinal;
-    case ModifierField::InlineFinal:
-      return isFinal;
-    default:
-      return false;
-  }
 }
 
 // The lowest usable address of this thread's stack (plus a safety margin), found once.
@@ -164,22 +144,25 @@ void Interp::resetVariables() {
   v.put(Names::intern("true"), Dynamic(true));
   v.put(Names::intern("false"), Dynamic(false));
   std::weak_ptr<InterpLink> weak = link_;
-  v.put(Names::intern("trace"), Dynamic(runtime::makeFunction([weak](Args args) -> Dynamic {
-          auto l = weak.lock();
-          if (!l || !l->interp) return Dynamic();
-          Interp& in = *l->interp;
-          Dynamic p = in.posInfos();
-          Dynamic first = args.empty() ? Dynamic() : args[0];
-          std::string line =
-              p.get("fileName").toString() + ":" + p.get("lineNumber").toString() + ": " + first.toString();
-          if (args.size() > 1) {
-            auto rest = runtime::make<runtime::Array>(std::vector<Dynamic>(args.begin() + 1, args.end()));
-            p.set("customParams", Dynamic(rest));
-            for (const Dynamic& extra : rest->items) line += ", " + extra.toString();
-          }
-          if (runtime::ScriptOutput::allow(line.size() + 1)) runtime::trace(line);
-          return Dynamic();
-        }, -1, runtime::FunctionWork::Script)));
+  v.put(Names::intern("trace"),
+        Dynamic(runtime::makeFunction(
+            [weak](Args args) -> Dynamic {
+              auto l = weak.lock();
+              if (!l || !l->interp) return Dynamic();
+              Interp& in = *l->interp;
+              Dynamic p = in.posInfos();
+              Dynamic first = args.empty() ? Dynamic() : args[0];
+              std::string line =
+                  p.get("fileName").toString() + ":" + p.get("lineNumber").toString() + ": " + first.toString();
+              if (args.size() > 1) {
+                auto rest = runtime::make<runtime::Array>(std::vector<Dynamic>(args.begin() + 1, args.end()));
+                p.set("customParams", Dynamic(rest));
+                for (const Dynamic& extra : rest->items) line += ", " + extra.toString();
+              }
+              if (runtime::ScriptOutput::allow(line.size() + 1)) runtime::trace(line);
+              return Dynamic();
+            },
+            -1, runtime::FunctionWork::Script)));
   v.put(Names::intern("Bool"), Dynamic(runtime::ClassValue::of(builtins.boolClass)));
   v.put(Names::intern("Int"), Dynamic(runtime::ClassValue::of(builtins.intClass)));
   v.put(Names::intern("Float"), Dynamic(runtime::ClassValue::of(builtins.floatClass)));
@@ -249,7 +232,7 @@ void Interp::countHeap(const std::string& script, std::size_t grown) {
   try {
     std::size_t heap = ScriptMemory::heap(script) + grown;
     if (heap > measuredHeap_ + ScriptMemory::perScript / 4 || heap > ScriptMemory::perScript) {
-      // The game's own work: the walk is not the script's.
+      // The game's own work: the measuring is not the script's.
       runtime::WorkBudget::HostWork host;
       std::vector<Dynamic> values;
       for (Symbol name : variables_->names())
@@ -351,29 +334,11 @@ const Dynamic* Interp::findGlobalSlot(ExprId node, Symbol name) {
   return &null;
 }
 
-Dynamic Interp::readGlobal(ExprId node, Symbol name) { return *globalSlot(node, name); }
-
-const Dynamic* Interp::readLeaf(ExprId e, bool isConst) {
-  cur_ = e;
-  curProgram_ = ctx_;
-  if (isConst) return &consts_[e];
-  Symbol name = steps_[e].sym;
-  if (LocalEntry* l = findLocal(name)) return &l->r;
-  return globalSlot(e, name);
-}
-
 Dynamic Interp::resolve(Symbol name) {
   if (LocalEntry* l = findLocal(name)) return l->r;
   if (Variables::Slot* s = variables_->lookup(name)) return s->value;
   raise(ErrorDef::make(ErrorKind::EUnknownVariable, Names::text(name)));
   return Dynamic();
-}
-
-Dynamic Interp::evalIdent(ExprId e) {
-  Symbol name = steps_[e].sym;
-  if (generalPathsOnly_) return resolve(name);
-  if (LocalEntry* l = findLocal(name)) return l->r;
-  return readGlobal(e, name);
 }
 
 void Interp::setVar(Symbol name, const Dynamic& value) {
@@ -418,18 +383,30 @@ void Interp::checkTyped(const CType* t, const Dynamic& v, Symbol name) {
 // ---------------------------------------------------------------------------------
 // Running programs and function bodies
 
+const Program::Compiled* Interp::codeOf(const Program& p, ExprId e, std::uint8_t outer, Program::Use use) {
+  const Program::CodeKey key{e, outer, use, generalPathsOnly_};
+  if (const Program::Compiled* code = p.compiled(key)) [[likely]]
+    return code;
+  switch (use) {
+    case Program::Use::TopLevel:
+      return p.keepCompiled(key, Compiler::program(p, generalPathsOnly_));
+    case Program::Use::Value:
+    case Program::Use::AsBody:
+      return p.keepCompiled(key, Compiler::node(p, e, outer, use == Program::Use::AsBody, generalPathsOnly_));
+    default:
+      return nullptr;  // bodies and assignments know more than a node (see their callers)
+  }
+}
+
 Dynamic Interp::execute(std::shared_ptr<const Program> program) {
   ExprId root = program->root();
-  const Program::Compiled* code = nullptr;
-  if (!generalPathsOnly_ && root >= 0) {
-    code = program->compiled(root);
-    if (!code) code = program->keepCompiled(root, Compiler::program(*program));
-  }
-  return runProgram(std::move(program), root, code && *code ? code : nullptr);
+  const Program::Compiled* code = root >= 0 ? codeOf(*program, root, 0, Program::Use::TopLevel) : nullptr;
+  return runProgram(std::move(program), root, code);
 }
 
 Dynamic Interp::run(std::shared_ptr<const Program> program, ExprId root) {
-  return runProgram(std::move(program), root, nullptr);
+  const Program::Compiled* code = root >= 0 ? codeOf(*program, root, 0, Program::Use::AsBody) : nullptr;
+  return runProgram(std::move(program), root, code);
 }
 
 Dynamic Interp::runProgram(std::shared_ptr<const Program> program, ExprId root, const Program::Compiled* code) {
@@ -483,7 +460,7 @@ Dynamic Interp::runProgram(std::shared_ptr<const Program> program, ExprId root, 
   sig_ = Stop::None;
   ctxHold_ = program;
   enter(program.get());
-  Dynamic r = code ? (*code)(*this) : exprReturn(root);
+  Dynamic r = code ? (*code)(*this) : Dynamic();
   if (root == program->root()) checkPlacement(*program);
   return r;
 }
@@ -515,40 +492,6 @@ void Interp::checkPlacement(const Program& program) {
   }
   if (packages >= 2)
     raise(ErrorDef::make(ErrorKind::ECustom, "Multiple packages (" + std::to_string(packages) + ") declared"));
-}
-
-Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
-  // A body that ends in a return of a value (the usual short function), bare or as the
-  // last statement of a block, gives that value without going through the return signal;
-  // the statements before it run as the block would run them.
-  ExprId ret = e;
-  if (ret >= 0 && steps_[ret].kind == ExprKind::EBlock) {
-    const std::int32_t* list = lists_ + steps_[ret].c;
-    const std::int32_t n = list[0];
-    const ExprId last = n > 0 ? list[n] : kNoExpr;
-    if (last >= 0 && steps_[last].kind == ExprKind::EReturn && steps_[last].a >= 0) {
-      cur_ = ret;
-      curProgram_ = ctx_;
-      for (std::int32_t i = 1; i < n; ++i) {
-        eval(list[i], 0);
-        if (sig_ != Stop::None) [[unlikely]] {
-          Dynamic v;
-          takeSignal(v);
-          return v;
-        }
-      }
-      ret = last;
-    }
-  }
-  ExprId value = ret >= 0 && steps_[ret].kind == ExprKind::EReturn ? steps_[ret].a : kNoExpr;
-  if (value >= 0) {
-    cur_ = ret;
-    curProgram_ = ctx_;
-  }
-  Dynamic v = value >= 0 ? eval(value, 0) : eval(e, outer);
-  if (sig_ != Stop::None) [[unlikely]]
-    takeSignal(v);
-  return v;
 }
 
 void Interp::takeSignal(Dynamic& v) {
@@ -632,7 +575,6 @@ Dynamic Interp::callFunction(ScriptFunction& f, Args args) {
 
 Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   const Program& prog = *f.program;
-  std::span<const FunctionArg> params = f.args;
   CallFrame frame{Busy(*this), *this, ctx_, nullptr, base_, locals_, stack_.size(), depth, frame_, frameSize_};
   if (ctx_ != &prog) {
     frame.hold = std::move(ctxHold_);
@@ -646,24 +588,18 @@ Dynamic Interp::enterFunction(ScriptFunction& f, Args args, bool owned) {
   frame_ = nullptr;
   frameSize_ = 0;
   ++depth;
-  if (generalPathsOnly_) {
-    // Class mode, which routes every name through resolve(), walks the tree.
-    if (owned)
-      for (std::size_t i = 0; i < params.size(); ++i)
-        declareLocal(prog.symbol(params[i].name), LocalEntry::taking(const_cast<Dynamic&>(args[i])));
-    else
-      for (std::size_t i = 0; i < params.size(); ++i)
-        declareLocal(prog.symbol(params[i].name), LocalEntry::copyOf(args[i]));
-    return exprReturn(f.body, prog.declModifier(f.body));
-  }
-  // Plain interpreters run a body compiled on its first call, which binds its parameters.
-  if (!f.compiled) {
-    f.compiled = prog.compiled(f.body);
-    if (!f.compiled) f.compiled = prog.keepCompiled(f.body, Compiler::body(prog, f, prog.declModifier(f.body)));
+  // A body is compiled on its first call in the mode the interpreter is in, and binds its
+  // parameters itself.
+  const Program::Compiled*& code = generalPathsOnly_ ? f.compiledGeneral : f.compiled;
+  if (!code) [[unlikely]] {
+    const std::uint8_t mod = prog.declModifier(f.body);
+    const Program::CodeKey key{f.body, mod, Program::Use::Body, generalPathsOnly_};
+    code = prog.compiled(key);
+    if (!code) code = prog.keepCompiled(key, Compiler::body(prog, f, mod, generalPathsOnly_));
   }
   callArgs_ = args;
   callArgsOwned_ = owned;
-  return (*f.compiled)(*this);
+  return (*code)(*this);
 }
 
 Interp::ExposedFrame::ExposedFrame(Interp& i) : in(i), mark(i.stack_.size()), frame(i.frame_), size(i.frameSize_) {
@@ -692,73 +628,36 @@ Interp::ExposedFrame::~ExposedFrame() {
 }
 
 // ---------------------------------------------------------------------------------
-// Expression evaluation
+// Nodes evaluated on their own, in the running scope
 
-Dynamic Interp::expr(ExprId e, std::uint8_t outer) { return eval(e, outer); }
-
-// The common kinds are dispatched from a small function to their own; the rest go to
-// evalNode.
-Dynamic Interp::eval(ExprId e, std::uint8_t outer) {
+Dynamic Interp::expr(ExprId e, std::uint8_t outer) {
   if (e < 0) return Dynamic();
-  cur_ = e;
-  curProgram_ = ctx_;
-  switch (steps_[e].kind) {
-    case ExprKind::EConst:
-      return consts_[e];
-    case ExprKind::EIdent:
-      return evalIdent(e);
-    case ExprKind::EBinop:
-      if ((steps_[e].leaves & Program::Step::kArith) && !generalPathsOnly_) {
-        // Arithmetic on names and numbers: worked out on plain numbers, boxed once. Int
-        // operands give the same values this way, since every result is boxed from a
-        // double.
-        Number r = evalNumber(e);
-        if (r.ok) return Operators::box(r.value);
-      }
-      return evalBinop(e);
-    case ExprKind::EBlock:
-      return evalBlock(e);
-    case ExprKind::ECall:
-      return evalCall(e);
-    case ExprKind::EUnop:
-      return evalUnop(e);
-    case ExprKind::EIf:
-    case ExprKind::ETernary:
-      return evalIf(e);
-    case ExprKind::EReturn:
-      return evalReturn(e);
-    case ExprKind::EField:
-      return evalField(e);
-    case ExprKind::ESwitch:
-      return evalSwitch(e);
-    default:
-      return evalNode(e, outer);
-  }
+  return (*codeOf(*ctx_, e, outer, Program::Use::Value))(*this);
 }
 
-Dynamic Interp::evalField(ExprId e) {
-  const Program::Step& s = steps_[e];
-  ExprId child = s.a;
-  if (!generalPathsOnly_ && child >= 0 && steps_[child].kind == ExprKind::EIdent) {
-    // A field of a named value: the value is read in place; a by-name read, which may run
-    // code that changes the name, holds it.
-    return readField(*readLeaf(child, false), e, s.sym);
-  }
-  HS_EVAL(o, child);
-  if (!generalPathsOnly_) return readField(o, e, s.sym);
-  return get(o, s.sym);
+Dynamic Interp::exprReturn(ExprId e, std::uint8_t outer) {
+  if (e < 0) return Dynamic();
+  return (*codeOf(*ctx_, e, outer, Program::Use::AsBody))(*this);
 }
+
+Dynamic Interp::assign(ExprId target, ExprId value) {
+  // (A target has one value node in a tree, its assignment's other operand.)
+  const Program& p = *ctx_;
+  if (target < 0) return Compiler::assignTo(p, target, value, generalPathsOnly_)(*this);
+  const Program::CodeKey key{target, 0, Program::Use::AssignTo, generalPathsOnly_};
+  const Program::Compiled* code = p.compiled(key);
+  if (!code) code = p.keepCompiled(key, Compiler::assignTo(p, target, value, generalPathsOnly_));
+  return (*code)(*this);
+}
+
+// ---------------------------------------------------------------------------------
+// Member access
 
 Dynamic Interp::readField(const Dynamic& o, ExprId node, Symbol field) {
   if (const Dynamic* v = anonField(o, node)) return *v;
   Dynamic hold = o;
   if (const runtime::Member* m = engineField(hold, node)) return m->get(hold.asObject());
   return get(hold, field);
-}
-
-Interp::Number Interp::numberField(const Dynamic& o, ExprId node) {
-  if (const Dynamic* v = anonField(o, node)) return v->isNumber() ? Number{Operators::num(*v), true} : Number{0, false};
-  return engineNumber(o, node);
 }
 
 Interp::Number Interp::engineNumber(const Dynamic& o, ExprId node) {
@@ -794,408 +693,6 @@ const runtime::Member* Interp::engineField(const Dynamic& o, ExprId node) {
   return m;
 }
 
-Dynamic Interp::evalBlock(ExprId e) {
-  const std::int32_t* list = lists_ + steps_[e].c;
-  std::int32_t n = list[0];
-  if (n == 0) return Dynamic();
-  const std::int32_t* items = list + 1;
-  std::size_t mark = stack_.size();
-  for (std::int32_t i = 0; i + 1 < n; ++i) {
-    eval(items[i], 0);
-    if (sig_ != Stop::None) [[unlikely]]
-      return leaveBlock(mark);
-  }
-  Dynamic last = eval(items[n - 1], 0);
-  if (sig_ != Stop::None) [[unlikely]]
-    return leaveBlock(mark);
-  if (stack_.size() > mark) restoreTo(mark);
-  return last;
-}
-
-Dynamic Interp::evalIf(ExprId e) {
-  const Program::Step& s = steps_[e];
-  bool c = evalTruth(s.a);
-  if (sig_ != Stop::None) [[unlikely]]
-    return Dynamic();
-  // A ternary passes its branches no modifier; an if passes each its own.
-  ExprId chosen = c ? s.b : s.c;
-  if (chosen < 0) return Dynamic();
-  return eval(chosen, s.kind == ExprKind::ETernary ? 0 : steps_[chosen].mod);
-}
-
-Dynamic Interp::evalReturn(ExprId e) {
-  ExprId v = steps_[e].a;
-  if (v >= 0) {
-    Dynamic r = eval(v, 0);
-    if (sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-    returnValue = std::move(r);
-  } else {
-    returnValue = Dynamic();
-  }
-  sig_ = Stop::SReturn;
-  return Dynamic();
-}
-
-Dynamic Interp::evalNode(ExprId e, std::uint8_t outer) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  cur_ = e;
-  curProgram_ = ctx_;
-  const Expr& n = t.node(e);
-  switch (n.kind) {
-    case ExprKind::EConst:
-      return p.constant(e);
-    case ExprKind::EIdent:
-      return evalIdent(e);
-    case ExprKind::EVar:
-      return evalVar(e, outer, false);
-    case ExprKind::EFinal:
-      return evalVar(e, outer, true);
-    case ExprKind::EParent: {
-      ExprId inner = t.child(e);
-      return eval(inner, p.declModifier(inner));
-    }
-    case ExprKind::EBlock:
-      return evalBlock(e);
-    case ExprKind::EField:
-      return evalField(e);
-    case ExprKind::EBinop:
-      return evalBinop(e);
-    case ExprKind::EUnop:
-      return evalUnop(e);
-    case ExprKind::ECall:
-      return evalCall(e);
-    case ExprKind::EIf:
-      return evalIf(e);
-    case ExprKind::EWhile: {
-      ExprId body = t.body(e);
-      whileLoop(t.cond(e), body, p.declModifier(body));
-      return Dynamic();
-    }
-    case ExprKind::EDoWhile: {
-      ExprId body = t.body(e);
-      doWhileLoop(t.cond(e), body, p.declModifier(body));
-      return Dynamic();
-    }
-    case ExprKind::EFor: {
-      ExprId body = t.body(e);
-      forLoop(p.nodeSymbol(e), t.iterated(e), body, p.declModifier(body));
-      return Dynamic();
-    }
-    case ExprKind::ECoalesce:
-      return t.coalesceAssign(e) ? coalesce2(t.left(e), t.right(e)) : coalesce(t.left(e), t.right(e));
-    case ExprKind::EBreak:
-      sig_ = Stop::SBreak;
-      return Dynamic();
-    case ExprKind::EContinue:
-      sig_ = Stop::SContinue;
-      return Dynamic();
-    case ExprKind::EFunction:
-      return evalFunction(e, outer);
-    case ExprKind::EReturn:
-      return evalReturn(e);
-    case ExprKind::EArray:
-      return evalArrayRead(e);
-    case ExprKind::EArrayDecl:
-      return evalArrayDecl(e);
-    case ExprKind::ENew:
-      return evalNew(e);
-    case ExprKind::EThrow: {
-      HS_EVAL(v, t.child(e));
-      if (auto* ev = v.as<ErrorValue>()) throw ev->error;
-      throw runtime::ScriptError(v);
-    }
-    case ExprKind::ETry:
-      return evalTry(e, outer);
-    case ExprKind::EObject:
-      return evalObject(e);
-    case ExprKind::ETernary:
-      return evalIf(e);
-    case ExprKind::ESwitch:
-      return evalSwitch(e);
-    case ExprKind::EUsing:
-    case ExprKind::EImport:
-      evalImport(e);
-      return Dynamic();
-    case ExprKind::EPackage:
-      evalPackage(e);
-      return Dynamic();
-    case ExprKind::EMeta:
-    case ExprKind::ECheckType:
-      return eval(t.child(e), 0);
-  }
-  return Dynamic();
-}
-
-namespace {
-
-// A temporary that is only constructed (and destroyed) when an operand needs one.
-class Temp {
- public:
-  Temp() {}
-  ~Temp() {
-    if (used_) v_.~Dynamic();
-  }
-  // Constructs the value in place from what make returns (once per temporary).
-  template <class Make>
-  const Dynamic* emplace(Make&& make) {
-    new (&v_) Dynamic(make());
-    used_ = true;
-    return &v_;
-  }
-
- private:
-  union {
-    Dynamic v_;
-  };
-  bool used_ = false;
-};
-
-}  // namespace
-
-struct Interp::Operands {
-  Temp lv, rv;
-  const Dynamic* a = nullptr;
-  const Dynamic* b = nullptr;
-};
-
-ExprId Interp::unwrap(ExprId e) const { return e >= 0 && steps_[e].kind == ExprKind::EParent ? steps_[e].a : e; }
-
-const Dynamic* Interp::peek(ExprId e) { return peekLeaf(unwrap(e)); }
-
-const Dynamic* Interp::peekLeaf(ExprId e) {
-  ExprKind k = steps_[e].kind;
-  if (k == ExprKind::EConst) return readLeaf(e, true);
-  if (k != ExprKind::EIdent || generalPathsOnly_) return nullptr;
-  return readLeaf(e, false);
-}
-
-bool Interp::numeric(ExprId e) const {
-  const Program::Step& s = steps_[e];
-  switch (s.kind) {
-    case ExprKind::EConst:
-      return consts_[e].isNumber();
-    case ExprKind::EIdent:
-    case ExprKind::EField:
-    case ExprKind::EBinop:
-      return (s.leaves & Program::Step::kArith) != 0;
-    default:
-      return false;
-  }
-}
-
-Interp::Number Interp::numberOperand(ExprId e) {
-  switch (steps_[e].kind) {
-    case ExprKind::EConst:
-      cur_ = e;
-      return {Operators::num(consts_[e]), true};
-    case ExprKind::EIdent: {
-      const Dynamic* v = readLeaf(e, false);
-      if (!v->isNumber()) return {0, false};
-      return {Operators::num(*v), true};
-    }
-    case ExprKind::EField: {
-      // A structure's field or an engine object's plain data member: properties may run
-      // code to read one.
-      cur_ = e;
-      return numberField(*readLeaf(steps_[e].a, false), e);
-    }
-    default:
-      return evalNumber(e);
-  }
-}
-
-Interp::Number Interp::evalNumber(ExprId e) {
-  const Program::Step& s = steps_[e];
-  Number x = numberOperand(s.a);
-  if (!x.ok) return x;
-  Number y = numberOperand(s.b);
-  if (!y.ok) return y;
-  return {Operators::arithmetic(Op(s.op), x.value, y.value), true};
-}
-
-bool Interp::operands(const Program::Step& s, Operands& o) {
-  // Leaf operands (constants and names) are read in place instead of copied; the left
-  // one only when the right one is a leaf too, so nothing can change it in between.
-  bool rConst = (s.leaves & Program::Step::kBConst) != 0;
-  bool rLeaf = rConst || ((s.leaves & Program::Step::kBName) && !generalPathsOnly_);
-  bool lConst = (s.leaves & Program::Step::kAConst) != 0;
-  if (rLeaf && (lConst || ((s.leaves & Program::Step::kAName) && !generalPathsOnly_))) {
-    o.a = readLeaf(s.a, lConst);
-  } else {
-    o.a = o.lv.emplace([&] { return eval(s.a, 0); });
-    if (sig_ != Stop::None) [[unlikely]]
-      return false;
-  }
-  if (rLeaf) {
-    o.b = readLeaf(s.b, rConst);
-  } else {
-    o.b = o.rv.emplace([&] { return eval(s.b, 0); });
-    if (sig_ != Stop::None) [[unlikely]]
-      return false;
-  }
-  return true;
-}
-
-bool Interp::evalTruth(ExprId e) {
-  e = unwrap(e);
-  const Program::Step& s = steps_[e];
-  if (s.kind == ExprKind::EBinop && Operators::isComparison(Op(s.op))) {
-    // A comparison decides the condition without making its Bool value.
-    cur_ = e;
-    curProgram_ = ctx_;
-    constexpr std::uint8_t kLeaves = Program::Step::kAConst | Program::Step::kAName;
-    if ((s.leaves & kLeaves) && (s.leaves & (kLeaves << 2)) && !generalPathsOnly_) {
-      const Dynamic* a = readLeaf(s.a, (s.leaves & Program::Step::kAConst) != 0);
-      const Dynamic* b = readLeaf(s.b, (s.leaves & Program::Step::kBConst) != 0);
-      return Operators::compare(Op(s.op), *a, *b);
-    }
-    if (!generalPathsOnly_ && s.a >= 0 && s.b >= 0 && numeric(s.a) && numeric(s.b)) {
-      // Arithmetic compared with arithmetic or a leaf: on plain numbers when both are
-      // numbers (as comparing their boxed values would), else by the general rules.
-      Number x = numberOperand(s.a);
-      if (x.ok) {
-        Number y = numberOperand(s.b);
-        if (y.ok) return Operators::compareNumbers(Op(s.op), x.value, y.value);
-      }
-    }
-    Operands o;
-    if (!operands(s, o)) return false;
-    return Operators::compare(Op(s.op), *o.a, *o.b);
-  }
-  Dynamic v = eval(e, 0);
-  return Operators::isTrue(v);
-}
-
-bool Interp::leafNode(ExprId e) const {
-  ExprKind k = steps_[e].kind;
-  return k == ExprKind::EConst || (k == ExprKind::EIdent && !generalPathsOnly_);
-}
-
-Dynamic Interp::evalBinop(ExprId e) {
-  if (binops_) [[unlikely]] {
-    Dynamic replaced;
-    if (InterpAccess::replacedBinop(*this, e, replaced)) return replaced;
-  }
-  const Program::Step& s = steps_[e];
-  Op op = Op(s.op);
-  // Operators that evaluate their operands themselves.
-  switch (BinaryOps::form(op)) {
-    case BinaryOps::Form::Logical: {
-      HS_EVAL(x, s.a);
-      const bool isOr = op == Op::BoolOr;
-      if (BinaryOps::leftDecides(isOr, x)) return Dynamic(isOr);
-      HS_EVAL(y, s.b);
-      return Dynamic(Operators::isTrue(y));
-    }
-    case BinaryOps::Form::Assign: {
-      const Expr& n = ctx_->tree().node(e);
-      return assign(n.a, n.b);
-    }
-    case BinaryOps::Form::Compound:
-      return evalAssignOp(e, BinaryOps::compoundRule(op));
-    case BinaryOps::Form::Plain:
-      break;
-    case BinaryOps::Form::Other:
-      raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
-      return Dynamic();
-  }
-  // (Arithmetic marked kArith was tried on plain numbers by eval already.)
-  Operands o;
-  if (!operands(s, o)) return Dynamic();
-  return BinaryOps::apply(op, o.a, o.b);
-}
-
-Dynamic Interp::evalUnop(ExprId e) {
-  const Program::Step& s = steps_[e];
-  Op op = Op(s.op);
-  bool prefix = (s.leaves & Program::Step::kPrefix) != 0;
-  ExprId operand = s.a;
-  switch (op) {
-    case Op::Not: {
-      HS_EVAL(v, operand);
-      return Dynamic(!Operators::isTrue(v));
-    }
-    case Op::Incr:
-      return increment(operand, prefix, 1);
-    case Op::Sub: {
-      HS_EVAL(v, operand);
-      double d = -Operators::toFloat(v);
-      return Operators::box(d == 0 ? 0.0 : d);
-    }
-    case Op::Decr:
-      return increment(operand, prefix, -1);
-    case Op::Cast:
-    case Op::Untyped:
-      return eval(operand, 0);
-    case Op::BitNot: {
-      HS_EVAL(v, operand);
-      return Dynamic(~Operators::toInt(v));
-    }
-    default:
-      break;
-  }
-  raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(op))));
-  return Dynamic();
-}
-
-Dynamic Interp::evalCall(ExprId e) {
-  const Program::Step& s = steps_[e];
-  ArgList list;
-  const std::int32_t* args = lists_ + s.c;
-  for (std::int32_t i = 1, n = args[0]; i <= n; ++i) {
-    list.emplace([&] { return eval(args[i], 0); });
-    if (sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-  }
-  ExprId callee = s.a;
-  if (callee >= 0 && steps_[callee].kind == ExprKind::EField) {
-    HS_EVAL(o, steps_[callee].a);
-    Symbol name = steps_[callee].sym;
-    if (o.isNull()) raise(ErrorDef::make(ErrorKind::EInvalidAccess, Names::text(name)));
-    return fcall(o, name, list.args());
-  }
-  bool isConst = (s.leaves & Program::Step::kBConst) != 0;
-  if (isConst || ((s.leaves & Program::Step::kBName) && !generalPathsOnly_)) {
-    // A function called by name is read in place and held for the call. (The class-mode
-    // interpreter, which has calls of its own, routes names through resolve() instead.)
-    const Dynamic* fn = readLeaf(s.b, isConst);
-    if (ScriptFunction* f = ownFunction(*fn)) {
-      Ref<ScriptFunction> keep(f);
-      return callFunction(*f, list.args());
-    }
-    return call(Dynamic(), *fn, list.args());
-  }
-  HS_EVAL(fn, callee);
-  return call(Dynamic(), fn, list.args());
-}
-
-Dynamic Interp::evalArrayRead(ExprId e) {
-  const Program::Step& s = steps_[e];
-  // A constant or named index is read in place; so is a named container then, since
-  // nothing runs between the two reads that could change it.
-  const bool leafIndex = s.a >= 0 && s.b >= 0 && leafNode(s.b);
-  Temp targetTemp, indexTemp;
-  const Dynamic* target;
-  if (leafIndex && !generalPathsOnly_ && steps_[s.a].kind == ExprKind::EIdent) {
-    target = readLeaf(s.a, false);
-  } else {
-    target = targetTemp.emplace([&] { return eval(s.a, 0); });
-    if (sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-  }
-  const Dynamic* index;
-  if (leafIndex) {
-    index = readLeaf(s.b, steps_[s.b].kind == ExprKind::EConst);
-  } else {
-    index = indexTemp.emplace([&] { return eval(s.b, 0); });
-    if (sig_ != Stop::None) [[unlikely]]
-      return Dynamic();
-  }
-  return readElement(*target, *index);
-}
-
 Dynamic Interp::readElement(const Dynamic& container, const Dynamic& index) {
   if (const Dynamic* v = Containers::item(container, index)) return *v;
   if (runtime::haxe::IMap* m = Containers::map(container)) return m->get(index);
@@ -1220,259 +717,8 @@ void Interp::writeElement(const Dynamic& container, const Dynamic& index, const 
   }
 }
 
-Dynamic Interp::evalArrayDecl(ExprId e) {
-  const Tree& t = ctx_->tree();
-  auto items = t.items(e);
-  auto isPair = [&](ExprId c) { return c >= 0 && t.kind(c) == ExprKind::EBinop && t.op(c) == Op::Arrow; };
-  if (!items.empty() && isPair(items[0])) {
-    bool allInt = true, allString = true, allEnum = true, allObject = true;
-    std::vector<Dynamic> keys, values;
-    for (ExprId c : items) {
-      if (!isPair(c)) throw runtime::ScriptError("=> expected");
-      HS_EVAL(k, t.left(c));
-      HS_EVAL(v, t.right(c));
-      allInt = allInt && k.isInt();
-      allString = allString && k.isString();
-      allEnum = allEnum && k.as<runtime::EnumValue>() != nullptr;
-      allObject = allObject && runtime::Reflect::isObject(k);
-      keys.push_back(std::move(k));
-      values.push_back(std::move(v));
-    }
-    Ref<runtime::haxe::IMap> map;
-    if (allInt)
-      map = runtime::make<runtime::haxe::ds::IntMap>();
-    else if (allString)
-      map = runtime::make<runtime::haxe::ds::StringMap>();
-    else if (allEnum)
-      map = runtime::make<runtime::haxe::ds::EnumValueMap>();
-    else if (allObject)
-      map = runtime::make<runtime::haxe::ds::ObjectMap>();
-    else
-      throw runtime::ScriptError("Inconsistent key types");
-    for (std::size_t i = 0; i < keys.size(); ++i) map->set(keys[i], values[i]);
-    return Dynamic(map);
-  }
-  auto arr = runtime::make<runtime::Array>();
-  arr->items.reserve(items.size());
-  for (ExprId c : items) {
-    HS_EVAL(v, c);
-    arr->items.push_back(std::move(v));
-  }
-  return Dynamic(arr);
-}
-
-Dynamic Interp::evalObject(ExprId e) {
-  const Program& p = *ctx_;
-  auto obj = runtime::make<runtime::Anon>();
-  Dynamic o(obj);
-  for (const ObjectField& f : p.tree().objectFields(e)) {
-    HS_EVAL(v, f.e);
-    // The keys are the names' shared strings, which field reads compare by identity
-    // first (the class-capable interpreter has its own set).
-    if (!generalPathsOnly_)
-      obj->put(Names::string(p.symbol(f.name)), v);
-    else
-      set(o, p.symbol(f.name), v);
-  }
-  return o;
-}
-
-Dynamic Interp::evalSwitch(ExprId e) {
-  const Program::Step& s = steps_[e];
-  HS_EVAL(subject, s.a);
-  const std::int32_t* list = lists_ + s.c;
-  const std::int32_t* end = list + 1 + list[0];
-  for (const std::int32_t* at = list + 1; at < end;) {
-    const std::int32_t count = *at++;
-    const std::int32_t* values = at;
-    at += count;
-    const ExprId body = *at++;
-    for (std::int32_t i = 0; i < count; ++i) {
-      const ExprId v = values[i];
-      bool same;
-      if (v >= 0 && steps_[v].kind == ExprKind::EConst) {
-        // A constant case (the usual kind) is compared in place.
-        cur_ = v;
-        curProgram_ = ctx_;
-        const Dynamic& c = consts_[v];
-        same = c.isNumber() && subject.isNumber() ? Operators::numEq(c, subject) : Operators::equals(c, subject);
-      } else {
-        HS_EVAL(candidate, v);
-        same = Operators::equals(candidate, subject);
-      }
-      if (same) return eval(body, 0);
-    }
-  }
-  return s.b >= 0 ? eval(s.b, 0) : Dynamic();
-}
-
-Dynamic Interp::evalTry(ExprId e, std::uint8_t) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  ExprId body = t.body(e), catchBody = t.catchBody(e);
-  std::size_t mark = stack_.size();
-  bool oldInTry = inTry;
-  inTry = true;
-  Dynamic caught;
-  try {
-    Dynamic v = eval(body, p.declModifier(body));
-    inTry = oldInTry;
-    if (sig_ != Stop::None) return Dynamic();  // signals pass through a try
-    restoreTo(mark);
-    return v;
-  } catch (...) {
-    // A call the budget ended is not the script's to catch.
-    if (runtime::WorkBudget::spent()) {
-      inTry = oldInTry;
-      throw;
-    }
-    caught = caughtValue();
-  }
-  restoreTo(mark);
-  inTry = oldInTry;
-  declareLocal(p.nodeSymbol(e), LocalEntry::make(std::move(caught)));
-  Dynamic v = eval(catchBody, p.declModifier(catchBody));
-  if (sig_ != Stop::None) return Dynamic();
-  restoreTo(mark);
-  return v;
-}
-
-Dynamic Interp::evalNew(ExprId e) {
-  const Program& p = *ctx_;
-  ArgList list;
-  for (ExprId a : p.tree().items(e)) {
-    HS_EVAL(v, a);
-    list.push(std::move(v));
-  }
-  return cnew(p.nodeSymbol(e), list.args());
-}
-
-void Interp::evalImport(ExprId e) {
-  const Program& p = *ctx_;
-  const ImportInfo& info = p.tree().importInfo(e);
-  Symbol name = p.nodeSymbol(e);
-  if (name != kNoSymbol && !info.value.isNull()) variables_->put(name, info.value);
-}
-
-void Interp::evalPackage(ExprId e) {
-  Symbol name = ctx_->nodeSymbol(e);
-  std::string path = name == kNoSymbol ? std::string() : Names::text(name);
-  std::string lower = path;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  if (lower != path) raise(ErrorDef::make(ErrorKind::ECustom, "Package path cannot have capital letters."));
-  if (script) script->setPackagePath(path);
-}
-
-// ---------------------------------------------------------------------------------
-// Declarations and function values
-
-Dynamic Interp::evalVar(ExprId e, std::uint8_t outer, bool isFinal) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  Modifier outerMod = Modifier::decode(outer);
-  if (outerMod.present() && isDeclarationKind(outerMod.f, isFinal))
-    raise(ErrorDef::make(ErrorKind::EUnexpected, modifierText(outer)));
-  Modifier own = t.modifier(e);
-  bool global = own.present() && isDeclarationKind(own.f, isFinal);
-  Symbol name = p.nodeSymbol(e);
-  ExprId valueNode = t.varValue(e);
-  TypeId typeId = t.varType(e);
-  const CType* type = typeId >= 0 ? &t.type(typeId) : nullptr;
-  if (type && valueNode >= 0) {
-    HS_EVAL(first, valueNode);
-    checkTyped(type, first, name);
-  }
-  std::uint8_t flags = isFinal ? LocalEntry::kFinal : 0;
-  const CType* entryType = isFinal ? nullptr : type;
-  if (global) {
-    if (variables_->has(name)) raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
-    HS_EVAL(local, valueNode);
-    declareLocal(name, LocalEntry::make(std::move(local), flags, entryType));
-    HS_EVAL(globalValue, valueNode);
-    variables_->put(name, globalValue);
-    return Dynamic();
-  }
-  HS_EVAL(v, valueNode);
-  declareLocal(name, LocalEntry::make(std::move(v), flags, entryType));
-  return Dynamic();
-}
-
-Dynamic Interp::evalFunction(ExprId e, std::uint8_t) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  ExprId body = t.body(e);
-  std::uint8_t bodyMod = p.declModifier(body);
-  Modifier bm = Modifier::decode(bodyMod);
-  if (bm.present() && (bm.f == ModifierField::PrivateField || bm.f == ModifierField::InlineVar ||
-                       bm.f == ModifierField::InlineFinal || bm.f == ModifierField::PublicField))
-    raise(ErrorDef::make(ErrorKind::EUnexpected, modifierText(bodyMod)));
-  Modifier own = t.modifier(e);
-  bool flag =
-      own.f == ModifierField::InlineFunc || own.f == ModifierField::PublicField || own.f == ModifierField::PrivateField;
-  Symbol name = p.nodeSymbol(e);
-  if (flag && name != kNoSymbol && (findLocal(name) || variables_->has(name)))
-    raise(ErrorDef::make(ErrorKind::EDuplicate, Names::text(name)));
-
-  // Charged before it is made: the object and at most every local of the scope.
-  runtime::WorkBudget::claim(ScriptFunction::bytesWith(stack_.size() - base_));
-  auto fn = runtime::make<ScriptFunction>(
-      link_, ctxHold_ && ctxHold_.get() == ctx_ ? ctxHold_ : std::shared_ptr<const Program>(ctxHold_, ctx_), e);
-  fn->name = name;
-  auto params = t.functionArgs(e);
-  fn->params = int(params.size());
-  fn->minArgs = int(std::count_if(params.begin(), params.end(), [](const FunctionArg& a) { return !a.opt; }));
-  // The captured locals: the current scope, the latest entry of each name.
-  for (std::size_t i = stack_.size(); i > base_; --i) {
-    const LocalSlot& s = stack_[i - 1];
-    bool shadowed =
-        std::any_of(fn->captured.begin(), fn->captured.end(), [&](const LocalSlot& c) { return c.sym == s.sym; });
-    if (!shadowed) fn->captured.push_back(s);
-  }
-  std::reverse(fn->captured.begin(), fn->captured.end());
-  Dynamic value(fn);
-  if (name != kNoSymbol) {
-    if (depth != 0) {
-      if (flag) raise(ErrorDef::make(ErrorKind::EUnexpected, modifierText(t.modifier(e).encode())));
-      std::uint8_t flags = LocalEntry::kHasInline | (flag ? LocalEntry::kInline : 0);
-      LocalEntry* entry = LocalEntry::make(value, flags);
-      declareLocal(name, entry);
-      fn->captured.push_back(LocalSlot{name, LocalRef(entry)});
-    } else {
-      variables_->put(name, value);
-    }
-  }
-  if (t.functionDynamic(e) && name != kNoSymbol) {
-    dynamicFuncs_.insert(name);
-    if (LocalEntry* l = findLocal(name)) l->flags |= LocalEntry::kHasDynamic | LocalEntry::kDynamic;
-  }
-  return value;
-}
-
 // ---------------------------------------------------------------------------------
 // Loops
-
-void Interp::whileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
-  whileLoopWith([&] { return evalTruth(cond); }, [&] { eval(body, outer); });
-}
-
-void Interp::doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer) {
-  std::size_t mark = stack_.size();
-  for (;;) {
-    budgetStep();
-    eval(body, outer);
-    if (loopSignal()) break;
-    bool c = evalTruth(cond);
-    if (sig_ != Stop::None) return;
-    if (!c) break;
-  }
-  if (sig_ == Stop::SReturn) return;
-  restoreTo(mark);
-}
-
-void Interp::forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer) {
-  forLoopWith(
-      name, [&] { return eval(iterable, 0); }, [&] { eval(body, outer); });
-}
 
 runtime::ArrayBase* Interp::asArray(const Dynamic& v) {
   runtime::Object* o = v.asObject();
@@ -1482,7 +728,7 @@ runtime::ArrayBase* Interp::asArray(const Dynamic& v) {
 }
 
 Dynamic Interp::makeIterator(const Dynamic& v) {
-  if (v.as<IntIterator>() || asArray(v)) return v;  // walked directly by forLoop
+  if (v.as<IntIterator>() || asArray(v)) return v;  // gone through directly by the loop
   Dynamic it = v;
   if (v.isObject() || v.isString()) {
     Dynamic m = v.get("iterator");
@@ -1601,187 +847,11 @@ void Interp::setMapValue(const Dynamic& map, const Dynamic& key, const Dynamic& 
 }
 
 // ---------------------------------------------------------------------------------
-// Assignment, compound assignment, increment and coalescing
+// Steps of fields and elements
 
-Dynamic Interp::assign(ExprId target, ExprId value) {
-  if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
-      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EIdent && !generalPathsOnly_) {
-    // Arithmetic stored in a plain local (the usual loop body): worked out on numbers and
-    // stored in place, as the general path below would.
-    LocalEntry* l = findLocal(steps_[target].sym);
-    if (l && l->plain()) {
-      cur_ = value;
-      curProgram_ = ctx_;
-      Number r = evalNumber(value);
-      if (r.ok) {
-        l->r = Operators::box(r.value);
-        return l->r;
-      }
-    }
-  }
-  if (value >= 0 && target >= 0 && (steps_[value].leaves & Program::Step::kArith) &&
-      steps_[value].kind == ExprKind::EBinop && steps_[target].kind == ExprKind::EField && !generalPathsOnly_) {
-    // Arithmetic stored in a field a named structure has: worked out on numbers, then the
-    // structure read and written in place, in the general path's order.
-    ExprId object = steps_[target].a;
-    if (object >= 0 && steps_[object].kind == ExprKind::EIdent) {
-      cur_ = value;
-      curProgram_ = ctx_;
-      Number r = evalNumber(value);
-      if (r.ok) {
-        return writeField(*readLeaf(object, false), target, steps_[target].sym, Operators::box(r.value));
-      }
-    }
-  }
-  HS_EVAL(v, value);
-  return assignValue(target, std::move(v));
-}
-
-Dynamic Interp::assignValue(ExprId target, Dynamic v) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  if (target >= 0 && steps_[target].kind == ExprKind::EIdent) {
-    // The usual case, a plain local (not final, untyped, no function binding), is stored
-    // in place; the rest goes through the checks below.
-    LocalEntry* l = findLocal(steps_[target].sym);
-    if (l && l->plain()) {
-      l->r = std::move(v);
-      return l->r;
-    }
-  }
-  switch (target < 0 ? ExprKind::EConst : t.kind(target)) {
-    case ExprKind::EIdent: {
-      Symbol name = p.nodeSymbol(target);
-      LocalRef l(findLocal(name));
-      if (l.get() && (l->flags & LocalEntry::kFinal)) {
-        raise(ErrorDef::make(ErrorKind::EInvalidFinal, Names::text(name)));
-        return Dynamic();
-      }
-      if (!l.get()) {
-        Variables::Slot* slot = variables_->lookup(name);
-        if (!slot)
-          raise(ErrorDef::make(ErrorKind::ECustom, "Expected var or final for " + Names::text(name)));
-        else if (slot->value.as<runtime::Function>() && !dynamicFuncs_.count(name))
-          raise(ErrorDef::make(ErrorKind::EFunctionAssign, Names::text(name)));
-        setVar(name, v);
-        return v;
-      }
-      if (l->t) checkTyped(l->t, v, name);
-      if ((l->flags & LocalEntry::kHasDynamic) && !(l->flags & LocalEntry::kDynamic) && l->r.as<runtime::Function>())
-        raise(ErrorDef::make(ErrorKind::EFunctionAssign, Names::text(name)));
-      l->r = std::move(v);
-      return l->r;
-    }
-    case ExprKind::EField: {
-      HS_EVAL(o, t.child(target));
-      if (!generalPathsOnly_) return writeField(o, target, p.nodeSymbol(target), v);
-      return set(o, p.nodeSymbol(target), v);
-    }
-    case ExprKind::EArray: {
-      HS_EVAL(container, t.left(target));
-      HS_EVAL(index, t.right(target));
-      writeElement(container, index, v);
-      return v;
-    }
-    default:
-      break;
-  }
-  raise(ErrorDef::make(ErrorKind::EInvalidOp, "="));
-  return v;
-}
-
-Dynamic Interp::evalAssignOp(ExprId e, BinaryOps::Rule fop) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  ExprId target = t.left(e), value = t.right(e);
-  switch (target < 0 ? ExprKind::EConst : t.kind(target)) {
-    case ExprKind::EIdent: {
-      Symbol name = p.nodeSymbol(target);
-      LocalRef l(findLocal(name));
-      const bool steps = l.get() && l->r.isNumber() && !generalPathsOnly_ && value >= 0 && BinaryOps::stepsNumbers(fop);
-      if (steps && steps_[value].kind == ExprKind::EBinop && (steps_[value].leaves & Program::Step::kArith)) {
-        // The same stepped by arithmetic on numbers (which has no effect to repeat should
-        // a name not hold a number).
-        cur_ = value;
-        curProgram_ = ctx_;
-        Number r = evalNumber(value);
-        if (r.ok && BinaryOps::stepNumber(fop, l->r, Operators::box(r.value))) return l->r;
-      }
-      if (steps && leafNode(value)) {
-        // A number local stepped by a number or a name (the usual counter or sum): worked
-        // out in place, as reading both and storing the result would.
-        cur_ = target;
-        curProgram_ = ctx_;
-        if (BinaryOps::stepNumber(fop, l->r, *peekLeaf(value))) return l->r;
-      }
-      HS_EVAL(cur, target);
-      HS_EVAL(rhs, value);
-      if (l.get() && BinaryOps::appendInPlace(fop, *l.get(), cur, rhs)) return l->r;
-      Dynamic v = BinaryOps::applyRule(fop, cur, rhs);
-      if (!l.get()) {
-        setVar(name, v);
-        return v;
-      }
-      l->r = std::move(v);
-      return l->r;
-    }
-    case ExprKind::EField: {
-      HS_EVAL(o, t.child(target));
-      return assignOpField(o, p.nodeSymbol(target), [&] { return eval(value, 0); }, fop);
-    }
-    case ExprKind::EArray: {
-      HS_EVAL(container, t.left(target));
-      HS_EVAL(index, t.right(target));
-      return assignOpElement(container, index, [&] { return eval(value, 0); }, fop);
-    }
-    default:
-      break;
-  }
-  raise(ErrorDef::make(ErrorKind::EInvalidOp, std::string(opText(t.op(e)))));
-  return Dynamic();
-}
-
-namespace {
-// The new value of "++"/"--" on a name or field: strings append the step's text,
-// everything else adds it as a number.
-Dynamic stepped(const Dynamic& old, int step) {
+Dynamic Interp::stepped(const Dynamic& old, int step) {
   if (old.isString()) return Dynamic(old.asString().str() + std::to_string(step));
   return Operators::box(Operators::toFloat(old) + step);
-}
-}  // namespace
-
-Dynamic Interp::increment(ExprId e, bool prefix, int step) {
-  const Program& p = *ctx_;
-  const Tree& t = p.tree();
-  cur_ = e;
-  curProgram_ = ctx_;
-  switch (e < 0 ? ExprKind::EConst : t.kind(e)) {
-    case ExprKind::EIdent: {
-      Symbol name = p.nodeSymbol(e);
-      LocalRef l(findLocal(name));
-      if (Dynamic r; stepLocal(l.get(), prefix, step, r)) return r;
-      Dynamic old = l.get() ? l->r : resolve(name);
-      Dynamic now = stepped(old, step);
-      if (l.get())
-        l->r = now;
-      else
-        setVar(name, now);
-      return prefix ? now : old;
-    }
-    case ExprKind::EField: {
-      HS_EVAL(o, t.child(e));
-      return stepField(o, p.nodeSymbol(e), prefix, step);
-    }
-    case ExprKind::EArray: {
-      HS_EVAL(container, t.left(e));
-      HS_EVAL(index, t.right(e));
-      return stepElement(container, index, prefix, step);
-    }
-    default:
-      break;
-  }
-  raise(ErrorDef::make(ErrorKind::EInvalidOp, step > 0 ? "++" : "--"));
-  return Dynamic();
 }
 
 Dynamic Interp::stepField(const Dynamic& o, Symbol field, bool prefix, int step) {
@@ -1805,18 +875,6 @@ Dynamic Interp::stepElement(const Dynamic& container, const Dynamic& index, bool
     if (a && i >= 0) a->setAt(i, Dynamic(now));
   }
   return Dynamic(prefix ? now : old);
-}
-
-Dynamic Interp::coalesce(ExprId left, ExprId right) {
-  HS_EVAL(a, left);
-  HS_EVAL(b, right);
-  return a.isNull() ? b : a;
-}
-
-Dynamic Interp::coalesce2(ExprId left, ExprId right) {
-  HS_EVAL(a, left);
-  if (!a.isNull()) return a;
-  return assign(left, right);
 }
 
 }  // namespace hscriptBase

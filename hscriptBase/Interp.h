@@ -1,8 +1,10 @@
 #pragma once
-// The tree-walking interpreter of the script language. One instance belongs to each
-// script host; it runs parsed programs (Program), keeps the script's globals
-// (Variables) and its local scopes, and reaches the game's objects only through the
-// runtime's registry and by-name access.
+// The interpreter of the script language. One instance belongs to each script host; it
+// runs parsed programs (Program) as the code the compiler makes of them (Compiler, the
+// one evaluator), keeps the script's globals (Variables) and its local scopes, and
+// reaches the game's objects only through the runtime's registry and by-name access.
+// What is not evaluation stays here: the overridable operations, calls and their frames,
+// scopes, signals, errors, the budget's steps and the heap count.
 //
 // Locals live on one stack of (name, entry) slots: a function call pushes the locals its
 // function value captured and its parameters, a block or loop cuts the stack back to
@@ -72,15 +74,16 @@ class Interp : public runtime::Object {
   std::unordered_set<Symbol>& dynamicFuncs() { return dynamicFuncs_; }
 
   // Runs a whole program: a fresh local scope, depth 0; the value of the program or of
-  // its top-level return. Placement of package and import is checked afterwards. A plain
-  // interpreter runs the top level compiled (see Compiler::program), as it runs bodies.
+  // its top-level return. Placement of package and import is checked afterwards. The top
+  // level runs compiled (see Compiler::program), as bodies do.
   runtime::Dynamic execute(std::shared_ptr<const Program> program);
-  // The same for one node of a program (a class member's body or initial value), walked;
-  // the placement check applies only to a whole program.
+  // The same for one node of a program (a class member's body or initial value), as a
+  // body; the placement check applies only to a whole program.
   runtime::Dynamic run(std::shared_ptr<const Program> program, ExprId root);
 
-  // Evaluates one node of the program being run (outer: the encoded modifier passed by
-  // the enclosing construct, see Program::declModifier).
+  // Evaluates one node of the program being run, in the running scope (outer: the
+  // encoded modifier passed by the enclosing construct, see Program::declModifier). Its
+  // code is compiled on its first evaluation and kept in the program.
   runtime::Dynamic expr(ExprId e, std::uint8_t outer = 0);
   // A function or program body: turns the return signal into the value.
   runtime::Dynamic exprReturn(ExprId e, std::uint8_t outer = 0);
@@ -145,9 +148,9 @@ class Interp : public runtime::Object {
   const std::shared_ptr<InterpLink>& link() const { return link_; }
 
  protected:
-  // Every step takes the general path and code runs walked, never compiled: names are
+  // Every step takes the general path: code is compiled in the general mode (names are
   // found through resolve(), fields read and written through get() and set(), every
-  // operator evaluated by evalBinop, calls made through call(). Set, for good, by
+  // operator offered to the operator table, calls made through call()). Set, for good, by
   //  - the class-capable interpreter (InterpEx), whose names resolve through its class;
   //  - a script reading this interpreter's `binops` (InterpAccess::binops), so that every
   //    operator meets the table, which the script may change.
@@ -158,12 +161,16 @@ class Interp : public runtime::Object {
  private:
   friend class ScriptFunction;
   friend class Compiler;
+  friend class StoreCompiler;
+  friend class DeclarationCompiler;
+  friend class CallCompiler;
+  friend class NumberCompiler;
   // Scripts drive an interpreter's steps one at a time through it.
   friend class InterpAccess;
   struct CallFrame;
-  struct Operands;
   // While it lives, the declared slots of the running call's frame are entries on the
-  // stack, found by name by code that walks the tree; then their values go back.
+  // stack, found by name by code compiled for a node on its own; then their values go
+  // back.
   struct ExposedFrame {
     explicit ExposedFrame(Interp& in);
     // The declared slots of the frame made entries on the stack, their values moved there.
@@ -177,9 +184,10 @@ class Interp : public runtime::Object {
     std::uint32_t size;
   };
 
-  runtime::Dynamic eval(ExprId e, std::uint8_t outer);
-  runtime::Dynamic evalNode(ExprId e, std::uint8_t outer);
-  runtime::Dynamic evalBlock(ExprId e);
+  // The code of node e of p for a use, in the mode the interpreter is in: compiled on its
+  // first use, then kept in the program (bodies and assignments, which need more than a
+  // node, are made by their callers).
+  const Program::Compiled* codeOf(const Program& p, ExprId e, std::uint8_t outer, Program::Use use);
   // A block left by a signal. Break and continue drop its locals, so a loop that
   // continues a million times does not keep a million of them; a return leaves them to
   // the call, which drops them all.
@@ -187,14 +195,6 @@ class Interp : public runtime::Object {
     if (sig_ != Stop::SReturn && stack_.size() > mark) restoreTo(mark);
     return runtime::Dynamic();
   }
-  runtime::Dynamic evalIf(ExprId e);  // and ternaries
-  runtime::Dynamic evalReturn(ExprId e);
-  runtime::Dynamic evalIdent(ExprId e);
-  runtime::Dynamic evalBinop(ExprId e);
-  runtime::Dynamic evalUnop(ExprId e);
-  runtime::Dynamic evalCall(ExprId e);
-  runtime::Dynamic evalField(ExprId e);
-  runtime::Dynamic evalArrayRead(ExprId e);
   // An element of an array or map read or written; on null, an error (other values: a
   // read gives null, a write does nothing).
   runtime::Dynamic readElement(const runtime::Dynamic& container, const runtime::Dynamic& index);
@@ -205,23 +205,11 @@ class Interp : public runtime::Object {
   // The registered field or property an EField node names on an engine object whose
   // class reads fields the plain way (null otherwise: the by-name read applies).
   const runtime::Member* engineField(const runtime::Dynamic& o, ExprId node);
-  runtime::Dynamic evalArrayDecl(ExprId e);
-  runtime::Dynamic evalObject(ExprId e);
-  runtime::Dynamic evalSwitch(ExprId e);
-  runtime::Dynamic evalTry(ExprId e, std::uint8_t outer);
-  runtime::Dynamic evalVar(ExprId e, std::uint8_t outer, bool isFinal);
-  runtime::Dynamic evalFunction(ExprId e, std::uint8_t outer);
-  runtime::Dynamic evalNew(ExprId e);
-  void evalImport(ExprId e);
-  void evalPackage(ExprId e);
   // run(), or execute() with the top level's compiled code.
   runtime::Dynamic runProgram(std::shared_ptr<const Program> program, ExprId root, const Program::Compiled* code);
   void checkPlacement(const Program& program);
 
-  void whileLoop(ExprId cond, ExprId body, std::uint8_t outer);
-  void doWhileLoop(ExprId cond, ExprId body, std::uint8_t outer);
-  void forLoop(Symbol name, ExprId iterable, ExprId body, std::uint8_t outer);
-  // The loops themselves, on whatever evaluates their parts (InterpSteps.h).
+  // The loops, on the code of their parts (InterpSteps.h).
   template <class Cond, class Body>
   void whileLoopWith(Cond&& cond, Body&& body);
   template <class Iterable, class Body>
@@ -248,10 +236,9 @@ class Interp : public runtime::Object {
     return true;
   }
 
-  // The store of an assignment whose value is known.
-  runtime::Dynamic assignValue(ExprId target, runtime::Dynamic v);
-  runtime::Dynamic evalAssignOp(ExprId e, BinaryOps::Rule fop);
-  runtime::Dynamic increment(ExprId e, bool prefix, int step);
+  // The new value of "++" or "--" on a name or field: a text appends the step's text,
+  // anything else adds it as a number.
+  static runtime::Dynamic stepped(const runtime::Dynamic& old, int step);
   // A compound assignment to a field or element whose object, or container and index,
   // are known: the old value, then the operand (value(), which may stop on a signal:
   // null then), the result stored (InterpSteps.h).
@@ -282,8 +269,6 @@ class Interp : public runtime::Object {
     }
     return false;
   }
-  runtime::Dynamic coalesce(ExprId left, ExprId right);
-  runtime::Dynamic coalesce2(ExprId left, ExprId right);
 
   void declareLocal(Symbol name, LocalEntry* entry) { stack_.push_back(LocalSlot{name, LocalRef(entry)}); }
   void restoreTo(std::size_t mark) {
@@ -299,7 +284,6 @@ class Interp : public runtime::Object {
     frameSize_ = frameSize;
     depth = callDepth;
   }
-  runtime::Dynamic readGlobal(ExprId node, Symbol name);
   const runtime::Dynamic* globalSlot(ExprId node, Symbol name) {
     // The place found last time, while the globals are the same table.
     Program::GlobalCache& cache = ctx_->globalCache(node);
@@ -309,47 +293,28 @@ class Interp : public runtime::Object {
     return findGlobalSlot(node, name);
   }
   const runtime::Dynamic* findGlobalSlot(ExprId node, Symbol name);
-  // A constant's or a name's value in place (null for other nodes); sets curExpr.
-  const runtime::Dynamic* peek(ExprId e);
-  bool leafNode(ExprId e) const;  // e already unwrapped
-  const runtime::Dynamic* peekLeaf(ExprId e);
-  // A leaf known to be a constant or a name, read in place; sets curExpr.
-  const runtime::Dynamic* readLeaf(ExprId e, bool isConst);
-  // The value of arithmetic marked Program::Step::kArith on plain numbers; false when a
-  // name does not hold a number (nothing has changed then: the caller evaluates again).
+  // A number worked out on plain numbers, or none (a name that does not hold one).
   // (Returned in registers: the value and whether there is one.)
   struct Number {
     double value;
     bool ok;
   };
-  Number evalNumber(ExprId e);
   // The field an EField node names, read the plain way: a structure's in place, an engine
   // object's registered member, anything else by name (which may run code, so o is held).
   runtime::Dynamic readField(const runtime::Dynamic& o, ExprId node, Symbol field);
-  // Its number, when it holds one (properties, which may run code to read, count as none).
-  Number numberField(const runtime::Dynamic& o, ExprId node);
-  // The same of an object that is no structure: an engine object's plain data member.
+  // Its number, when it holds one, on an object that is no structure: an engine object's
+  // plain data member (properties, which may run code to read, count as none).
   Number engineNumber(const runtime::Dynamic& o, ExprId node);
   // The same field written: a structure's in its place, as setting it by name would,
   // anything else set by name.
   runtime::Dynamic writeField(const runtime::Dynamic& o, ExprId node, Symbol field, const runtime::Dynamic& v);
-  // Whether numberOperand can take e: a number constant, or a name, field or arithmetic
-  // marked kArith.
-  bool numeric(ExprId e) const;
-  Number numberOperand(ExprId e);
-  // Both operands of a binary operator, left first (false when a signal stopped it).
-  bool operands(const Program::Step& s, Operands& o);
-  // Makes a program the one being walked.
+  // Makes a program the one being run.
   void enter(const Program* p) {
     ctx_ = p;
     steps_ = p ? p->steps() : nullptr;
     consts_ = p ? p->constants() : nullptr;
     lists_ = p ? p->lists() : nullptr;
   }
-  // The node inside any parentheses.
-  ExprId unwrap(ExprId e) const;
-  // Whether a condition's value counts as true (numbers compared without boxing).
-  bool evalTruth(ExprId e);
   void checkTyped(const CType* t, const runtime::Dynamic& v, Symbol name);
   bool typeAccepts(const std::string& declared, const runtime::Dynamic& v, std::string& actual);
   std::string modifierText(std::uint8_t code) const;
@@ -417,7 +382,7 @@ class Interp : public runtime::Object {
   static int activeRuns_;          // runs under way in every interpreter, see run()
   Stop sig_ = Stop::None;
 
-  // The program being walked, and the node entered last (which error positions use).
+  // The program being run, and the node entered last (which error positions use).
   const Program* ctx_ = nullptr;
   const Program::Step* steps_ = nullptr;      // ctx_'s
   const runtime::Dynamic* consts_ = nullptr;  // ctx_'s
@@ -430,9 +395,9 @@ class Interp : public runtime::Object {
 
   std::shared_ptr<InterpLink> link_;
   ScriptFunction* liveFunctions_ = nullptr;
-  // The operator table scripts read as `binops`, made on its first read; while it exists
-  // every binary operator is walked through evalBinop, which calls an entry a script
-  // replaced (InterpAccess).
+  // The operator table scripts read as `binops`, made on its first read; from then on
+  // every binary operator of code on the general paths calls an entry a script replaced
+  // (InterpAccess).
   runtime::Ref<BinopTable> binops_;
   // The parser object a script linked with setPsr or by writing `parser`.
   runtime::Dynamic parserValue_;

@@ -126,7 +126,7 @@ Dynamic InterpAccess::binops(Interp& in) {
   if (!in.binops_) {
     in.binops_ = runtime::make<BinopTable>();
     initOps(in);
-    // Every operator now goes through evalBinop, where the table is consulted.
+    // Every operator now meets the table: code is made on the general paths.
     in.generalPathsOnly_ = true;
   }
   return Dynamic(static_cast<runtime::Object*>(in.binops_.get()));

@@ -6,8 +6,9 @@
 // in a fresh scope over the globals.
 //
 // It also keeps the operator table scripts read as `binops`: the table is made on the
-// first read, and from then on that interpreter walks every binary operator through the
-// table, so an entry a script replaces is the one called (with the two operand nodes).
+// first read, and from then on that interpreter runs code made on the general paths,
+// whose every binary operator meets the table first, so an entry a script replaces is the
+// one called (with the two operand nodes).
 #include <memory>
 #include <string>
 
@@ -47,7 +48,7 @@ class InterpAccess {
   static void forLoop(Interp& in, const std::string& name, const runtime::Dynamic& iterable,
                       const runtime::Dynamic& body);
   // The iterator a for loop drives: arrays and ranges give theirs too (the loop itself
-  // walks those directly).
+  // goes through those directly).
   static runtime::Dynamic makeIterator(Interp& in, const runtime::Dynamic& v);
   static runtime::Dynamic assign(Interp& in, const runtime::Dynamic& target, const runtime::Dynamic& value);
   static runtime::Dynamic evalAssignOp(Interp& in, const std::string& op, const runtime::Dynamic& fop,

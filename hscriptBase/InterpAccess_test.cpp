@@ -48,6 +48,23 @@ TEST(InterpAccess, AScriptEvaluatesAParsedTreeAndReplacesAnOperator) {
             "7 | -5 | 4 | 4 | hscript:1: Invalid operator: + | 7");
 }
 
+TEST(InterpAccess, AFunctionRunBeforeTheTableWasReadMeetsItAfterwards) {
+  // The function's body ran on the usual paths first; once the table is read, its next
+  // calls take the operators the table holds, in loops too. A comparison deciding a
+  // condition is the language's own.
+  EXPECT_EQ(run(R"S(
+    interp.execute(tree("function sum(n) { var s = 0; for (i in 0...n) s = s + i; return s; }"
+      + " function big(x) return x > 2 ? 'big' : 'small';"));
+    var sum = global("sum"), big = global("big");
+    var before = [sum(4), big(3)];
+    interp.binops.set("+", function(a, b) return interp.expr(a) * 10 + interp.expr(b));
+    interp.binops.set(">", function(a, b) return interp.expr(a) < interp.expr(b));
+    var after = [sum(4), big(3)];
+    before.concat(after).join(" ");
+  )S"),
+            "6 big 123 big");
+}
+
 TEST(InterpAccess, AnUntouchedTableChangesNothing) {
   EXPECT_EQ(run(R"S(
     var keys = [for (k in interp.binops.keys()) k];

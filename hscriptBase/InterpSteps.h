@@ -1,7 +1,8 @@
 #pragma once
-// Steps of the interpreter written once for the tree walk and for compiled function
-// bodies: the loops (cond, iterable and body are what evaluates the loop's parts), and
-// the compound assignments to fields and elements (their rules are BinaryOps').
+// Steps of the interpreter the compiled code runs on code of its own: the loops (cond,
+// iterable and body are what evaluates the loop's parts, each round one step of the
+// work budget), and the compound assignments to fields and elements (their rules are
+// BinaryOps').
 #include "hscriptBase/BinaryOps.h"
 #include "hscriptBase/IntIterator.h"
 #include "hscriptBase/Interp.h"

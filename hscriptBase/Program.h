@@ -88,15 +88,28 @@ class Program {
   };
   GlobalCache& globalCache(ExprId id) const { return caches_[std::size_t(id)]; }
 
-  // A function body made ready to run by the interpreter (see Compiler), kept here once
-  // made, for every function value of the body.
+  // Code the compiler made of a node (see Compiler), kept here once made, for every
+  // function value of a body and every later evaluation of the node. One node has code of
+  // several uses (a function's body, the top level, a node evaluated alone or as a body,
+  // an assignment to it) in each mode (the usual paths, or the general ones only).
   using Compiled = std::function<runtime::Dynamic(Interp&)>;
-  const Compiled* compiled(ExprId body) const {
-    auto it = compiled_.find(body);
+  enum class Use : std::uint8_t { Body, TopLevel, Value, AsBody, AssignTo };
+  struct CodeKey {
+    ExprId node;
+    std::uint8_t outer;  // the modifier the enclosing construct passes
+    Use use;
+    bool general;
+    std::uint64_t packed() const {
+      return std::uint64_t(std::uint32_t(node)) | std::uint64_t(outer) << 32 | std::uint64_t(use) << 40 |
+             std::uint64_t(general) << 48;
+    }
+  };
+  const Compiled* compiled(CodeKey key) const {
+    auto it = compiled_.find(key.packed());
     return it == compiled_.end() ? nullptr : it->second.get();
   }
-  const Compiled* keepCompiled(ExprId body, Compiled code) const {
-    auto& slot = compiled_[body];
+  const Compiled* keepCompiled(CodeKey key, Compiled code) const {
+    auto& slot = compiled_[key.packed()];
     slot = std::make_unique<Compiled>(std::move(code));
     return slot.get();
   }
@@ -117,7 +130,7 @@ class Program {
   std::vector<std::int32_t> lists_;
   std::vector<runtime::Dynamic> consts_;
   mutable std::vector<GlobalCache> caches_;
-  mutable std::unordered_map<ExprId, std::unique_ptr<Compiled>> compiled_;
+  mutable std::unordered_map<std::uint64_t, std::unique_ptr<Compiled>> compiled_;
 };
 
 }  // namespace hscriptBase

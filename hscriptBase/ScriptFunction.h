@@ -42,7 +42,9 @@ class ScriptFunction : public runtime::Function {
   int params = 0;
   int minArgs = 0;
   std::vector<LocalSlot> captured;
-  const Program::Compiled* compiled = nullptr;  // the body, once first called
+  // The body, once first called on the usual paths, and on the general ones.
+  const Program::Compiled* compiled = nullptr;
+  const Program::Compiled* compiledGeneral = nullptr;
 
   // The interpreter's list of its live function values (to break reference cycles
   // through captured locals when it goes away).
