@@ -909,7 +909,7 @@ TEST(CompilerTest, EveryNodeKindTheCompilerMakesIsAsRecorded) {
       {"var n = 0; do { if (n == 1) { n = 10; continue; } n++; } while (n < 5); n", "Int:10 @2"},
       {"var a = 3; var r = a > 2 ? a * 2 : 'no'; r", "Int:6 @2"},
       {"function id(v) return v; -(id(3)) + ~id(2) + (!id(true) ? 1 : 0)", "Float:-6 @2"},
-      {"var n = null; var m = n ?? 4; var k = 3; k ??= 9; m * 10 + k", "Int:43 @2"},
+      {"var n = null; var m = n ?? 4; var k = 3; k ?\?= 9; m * 10 + k", "Int:43 @2"},
       {"var o = {a: {b: [1, {c: 2}]}}; o.a.b[1].c + o.a.b[0]", "Int:3 @2"},
       {"var e = []; var o = {}; e.length + Reflect.fields(o).length", "Int:0 @2"},
   };
@@ -956,11 +956,11 @@ TEST(CompilerTest, TriesMapsDeclarationsAndStoresOnAnyTargetAreAsRecorded) {
       {"var a = new Array(); a.push(1); a.length", "Int:1 @2"},
       {"var x = new NoSuchClass(1, 2); x", "error test:2: Unknown variable: NoSuchClass @2"},
       // coalescing on names, fields and elements; the store only when null
-      {"var o = {a: null}; o.a ??= 5; o.a ??= 6; o.a", "Int:5 @2"},
-      {"var a = [null, 2]; a[0] ??= 3; a[1] ??= 4; a[0] * 10 + a[1]", "Int:32 @2"},
+      {"var o = {a: null}; o.a ?\?= 5; o.a ?\?= 6; o.a", "Int:5 @2"},
+      {"var a = [null, 2]; a[0] ?\?= 3; a[1] ?\?= 4; a[0] * 10 + a[1]", "Int:32 @2"},
       {"var n = null; var k = 0; var v = n ?? { k++; 9; }; var w = 1 ?? { k++; 8; }; v * 100 + w * 10 + k",
        "Float:912 @2"},
-      {"undefinedGlobal ??= 3;", "error test:2: Unknown variable: undefinedGlobal @2"},
+      {"undefinedGlobal ?\?= 3;", "error test:2: Unknown variable: undefinedGlobal @2"},
       // declarations with modifiers and types, finals, public and inline names, functions
       {"var x:Int = 5; x = 'text'; x", "String:text @2"},
       {"function f() { public var inner = 1; return inner; } f()", "error test:2: Unexpected \"public\" @2"},

@@ -339,7 +339,7 @@ TEST(ParserObject, MalformedTreesAreRefusedNotFollowed) {
       {"Tools.iter(ExprDef.EIdent('a'), 3)", "error Tools.iter: expected a function, got 3"},
       // A missing node or child prints as the null marker.
       {"Printer.toString(null)", "??NULL??"},
-      {"Printer.toString(ExprDef.ECall(null, [ExprDef.EIdent('x')]))", "??NULL??(x)"},
+      {"Printer.toString(ExprDef.ECall(null, [ExprDef.EIdent('x')]))", "??NULL?\?(x)"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
 }

@@ -132,22 +132,28 @@ bool Preprocessor::compare(const Tree& tree, ExprId e, const std::map<std::strin
   }
   double fl = leadingFloat(l);
   double fr = right ? leadingFloat(r) : std::nan("");
-  auto il = leadingInt(l);
-  auto ir = right ? leadingInt(r) : std::nullopt;
-  bool ints = il && ir;
+  // Both sides' leading integers, when both have one.
+  long long il = 0, ir = 0;
+  bool ints = false;
+  if (auto a = leadingInt(l); a && right)
+    if (auto b = leadingInt(r)) {
+      il = *a;
+      ir = *b;
+      ints = true;
+    }
   switch (tree.op(e)) {
     case Op::Eq:
-      return (right && l == r) || fl == fr || (ints && *il == *ir);
+      return (right && l == r) || fl == fr || (ints && il == ir);
     case Op::NotEq:
-      return !right || l != r || !(fl == fr) || (ints && *il != *ir);
+      return !right || l != r || !(fl == fr) || (ints && il != ir);
     case Op::Lt:
-      return fl < fr || (ints && *il < *ir);
+      return fl < fr || (ints && il < ir);
     case Op::Le:
-      return fl <= fr || (ints && *il <= *ir);
+      return fl <= fr || (ints && il <= ir);
     case Op::Gt:
-      return fl > fr || (ints && *il > *ir);
+      return fl > fr || (ints && il > ir);
     case Op::Ge:
-      return fl >= fr || (ints && *il >= *ir);
+      return fl >= fr || (ints && il >= ir);
     default:
       return false;
   }

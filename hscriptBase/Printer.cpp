@@ -798,7 +798,7 @@ void Printer::operation(ExprId e) {
     }
     case ExprKind::ECoalesce:
       leftOperand(t.left(e));
-      add(t.coalesceAssign(e) ? " ??= " : " ?? ");
+      add(t.coalesceAssign(e) ? " ?\?= " : " ?? ");
       expr(t.right(e));
       return;
     case ExprKind::EArray:
