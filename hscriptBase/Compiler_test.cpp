@@ -63,17 +63,24 @@ std::string run(const std::string& code, bool locals = false, bool general = fal
   return out;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The script on its own and as the body of a function (on the same lines) gives result,
 // on the usual paths and on the general ones. (How deep recursion goes before the C++
-// stack runs out depends on the build and the paths, which take more of it a call: a row
-// of deep recursion may end sooner, in a stack overflow at its line.)
+// stack runs out depends on the build: a sanitizer's takes more of it a call, so there
+// recursion near the call limit may end sooner, in a stack overflow at its line. Both
+// paths of a plain build reach the limit.)
 void expectRecorded(std::string script, const std::string& result) {
   if (script.back() != ';') script += ';';
-  const bool deep = script.find("depth(") != std::string::npos;
+  const bool nearTheLimit = script.find("depth(4990)") != std::string::npos;
   for (const std::string& code : {"\n" + script + "\n", "function body() {\n" + script + "\n}\nbody();"})
     for (bool general : {false, true}) {
       const std::string got = run(code, false, general);
-      if (deep && got == "error test:2: Stack overflow @2") continue;
+      if (nearTheLimit && kSanitized && got == "error test:2: Stack overflow @2") continue;
       EXPECT_EQ(got, result) << script;
     }
 }
