@@ -12,7 +12,7 @@ namespace {
 
 // A fully parenthesised form of the operators of a tree: op(left, right), op(x) for a
 // prefix, (x)op for a postfix, ?:(c, a, b), call(f, args), .(x, name), [](x, i),
-// ??(a, b); anything else is written by the printer.
+// ?\?(a, b); anything else is written by the printer.
 std::string dump(const Tree& t, ExprId e) {
   if (e == kNoExpr) return "null";
   switch (t.kind(e)) {
@@ -30,7 +30,7 @@ std::string dump(const Tree& t, ExprId e) {
     case ExprKind::ETernary:
       return "?:(" + dump(t, t.cond(e)) + ", " + dump(t, t.thenBranch(e)) + ", " + dump(t, t.elseBranch(e)) + ")";
     case ExprKind::ECoalesce:
-      return std::string(t.coalesceAssign(e) ? "??=(" : "??(") + dump(t, t.left(e)) + ", " + dump(t, t.right(e)) + ")";
+      return std::string(t.coalesceAssign(e) ? "?\?=(" : "?\?(") + dump(t, t.left(e)) + ", " + dump(t, t.right(e)) + ")";
     case ExprKind::ECall: {
       std::string s = "call(" + dump(t, t.child(e));
       for (ExprId a : t.items(e)) s += ", " + dump(t, a);
@@ -135,10 +135,10 @@ const Case kOperators[] = {
     {"x = c ? 1 : 2", "=(x, ?:(c, 1, 2))"},
     {"x + c ? 1 : 2", "?:(+(x, c), 1, 2)"},
     {"!c ? 1 : 2", "?:(!(c), 1, 2)"},
-    {"a ?? b", "??(a, b)"},
-    {"a ??= b", "??=(a, b)"},
-    {"a ?? b + c", "??(a, +(b, c))"},
-    {"a ? b ?? c : d", "?:(a, ??(b, c), d)"},
+    {"a ?? b", "?\?(a, b)"},
+    {"a ?\?= b", "?\?=(a, b)"},
+    {"a ?? b + c", "?\?(a, +(b, c))"},
+    {"a ? b ?? c : d", "?:(a, ?\?(b, c), d)"},
     {"x++", "(x)++"},
     {"x-- + 1", "+((x)--, 1)"},
     {"++x", "++(x)"},
@@ -437,7 +437,7 @@ TEST(Parser, PositionsAndLines) {
 
 TEST(Parser, SharedNodesAndFlags) {
   Parser p;
-  auto t = p.parseString("break; continue; a ?? b; a ??= b; using a.b;", "t");
+  auto t = p.parseString("break; continue; a ?? b; a ?\?= b; using a.b;", "t");
   auto items = t->items(t->root());
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(t->kind(items[0]), ExprKind::EBreak);

@@ -43,7 +43,7 @@ TEST_F(PrinterTrees, SpecimenOutputs) {
   ObjectField fields[] = {{t.intern("a"), num(1)}};
   EXPECT_EQ(print(t.mkObject(fields, p)), "{\n\ta : 1,\n}");
   EXPECT_EQ(print(kNoExpr), "??NULL??");
-  EXPECT_EQ(print(call(kNoExpr, {id("x")})), "??NULL??(x)");
+  EXPECT_EQ(print(call(kNoExpr, {id("x")})), "??NULL?\?(x)");
 }
 
 TEST_F(PrinterTrees, OnlyTheParenthesesOfTheTree) {
@@ -129,7 +129,7 @@ TEST_F(PrinterTrees, EveryKindHasItsText) {
       {t.mkIf(ExprKind::EIf, id("c"), t.mkUnary(ExprKind::EReturn, kNoExpr, p), id("d"), p), "if( c ) return; else d"},
       {t.mkLoop(ExprKind::EWhile, id("c"), id("a"), p), "while( c ) a"},
       {t.mkFor(t.intern("i"), id("xs"), id("a"), p), "for( i in xs ) a"},
-      {t.mkCoalesce(id("a"), id("b"), true, p), "a ??= b"},
+      {t.mkCoalesce(id("a"), id("b"), true, p), "a ?\?= b"},
       {t.mkSimple(ExprKind::EBreak, p), "break"},
       {t.mkSimple(ExprKind::EContinue, p), "continue"},
       {t.mkFunction(arg, id("a"), t.intern("f"), path("Int"), {ModifierField::InlineFunc, false}, true, p),
@@ -248,7 +248,7 @@ const char* const kCorpus[] = {
     "switch (x) { case 1, 2: a; b; case 3: default: } switch y { case 'a': return; }",
     "try f() catch (e:Dynamic) g(); try { a; } catch (e) { b; }",
     "var o = {a: 1, b: 'x\\n\"q\\\\', c: {}}; var e = {};",
-    "x = c ? 1 : 2; a ?? b; a ??= b + 1; x + c ? 1 : 2;",
+    "x = c ? 1 : 2; a ?? b; a ?\?= b + 1; x + c ? 1 : 2;",
     "do x++ while (x < 3); while (x) { break; continue; } while x < 2 x++;",
     "var f = (a, b) -> a + b; var g = x -> x * 2; var h = () -> 42; var k = (s:String) -> s;",
     "new flixel.FlxSprite(0, 0); throw 'bad'; return;",

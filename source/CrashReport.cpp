@@ -85,7 +85,7 @@ std::vector<CrashReport::Frame> CrashReport::lastThrowStack() {
 }
 
 std::string CrashReport::fileName(const std::tm& t) {
-  char stamp[32];
+  char stamp[64];  // room for any year the clock may give
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d'%02d'%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                 t.tm_hour, t.tm_min, t.tm_sec);
   return std::string("./crash/VortaEngine_") + stamp + ".txt";

@@ -105,7 +105,9 @@ TEST_F(Extra, FilesAreWrittenAndDeletedOnlyInsideTheModsFolder) {
     EXPECT_EQ(eval(c.code), Dynamic(c.written)) << c.code;
     EXPECT_EQ(fs::exists(fs::path(c.where).is_absolute() ? fs::path(c.where) : gameFolder() / c.where), c.written)
         << c.code;
-    if (!c.written) EXPECT_TRUE(traced("saveFile: Error trying to save ")) << c.code;
+    if (!c.written) {
+      EXPECT_TRUE(traced("saveFile: Error trying to save ")) << c.code;
+    }
   }
   std::ofstream(gameFolder() / "mods/playtest/gone.txt") << "x";
   EXPECT_EQ(eval("checkFileExists('gone.txt')"), Dynamic(true));

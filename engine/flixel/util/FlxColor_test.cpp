@@ -26,7 +26,9 @@ TEST(ColorTest, FromStringReadsHexAndNamesAndNothingElse) {
     SCOPED_TRACE(c.text);
     auto got = FlxColor::fromString(c.text);
     ASSERT_EQ(got.has_value(), c.color.has_value());
-    if (got) EXPECT_EQ(static_cast<uint32_t>(*got), *c.color);
+    if (got) {
+      EXPECT_EQ(static_cast<uint32_t>(*got), *c.color);
+    }
     // Scripts get the colour, or null when the text names none.
     Dynamic viaScript = runtime::testing::callStatic("flixel.util.FlxColor", "fromString", {Dynamic(c.text)});
     EXPECT_EQ(viaScript.isNull(), !c.color.has_value());

@@ -22,7 +22,11 @@ void HeadlessBackend::resizeWindow(int width, int height) {
   if (width < 1 || height < 1) return;
   width_ = width;
   height_ = height;
-  push({.type = InputEvent::Type::Resized, .x = double(width), .y = double(height)});
+  InputEvent resized;
+  resized.type = InputEvent::Type::Resized;
+  resized.x = width;
+  resized.y = height;
+  push(resized);
 }
 
 void HeadlessBackend::moveWindow(int x, int y) {

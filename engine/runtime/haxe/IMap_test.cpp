@@ -114,7 +114,9 @@ TEST(MapKinds, KeysChurnedInAndOutStayFoundAndCounted) {
     for (int i = 0; i < 10; ++i) callOn(m, "set", {k(i), i});
     for (int round = 0; round < 2000; ++round) {
       callOn(m, "set", {k(100 + round), round});
-      if (round % 5) EXPECT_TRUE(callOn(m, "remove", {k(100 + round)}).asBool());
+      if (round % 5) {
+        EXPECT_TRUE(callOn(m, "remove", {k(100 + round)}).asBool());
+      }
     }
     auto* map = m.as<runtime::haxe::IMap>();
     EXPECT_EQ(map->size(), 10 + 400);

@@ -16,7 +16,7 @@ std::optional<double> EventValues::number(const std::string& text) {
   if (end == start || !std::isfinite(v)) return std::nullopt;
   // Hexadecimal and "inf"/"nan" forms are not chart numbers.
   for (const char* p = start; p < end; ++p)
-    if (*p == 'x' || *p == 'X' || std::isalpha(static_cast<unsigned char>(*p)) && *p != 'e' && *p != 'E')
+    if (*p == 'x' || *p == 'X' || (std::isalpha(static_cast<unsigned char>(*p)) && *p != 'e' && *p != 'E'))
       return std::nullopt;
   return v;
 }

@@ -34,7 +34,9 @@ TEST_F(SchoolTest, PropsAreSixTimesTheirPixelsAndFewerInLowQuality) {
     for (auto* prop : props) EXPECT_FALSE(prop->antialiasing && prop != s->bgGirls.get());
     EXPECT_DOUBLE_EQ(props[1]->getWidth(), w);
     EXPECT_DOUBLE_EQ(props[2]->getWidth(), w);
-    if (!low) EXPECT_DOUBLE_EQ(props[3]->getWidth(), int(w * 0.8));
+    if (!low) {
+      EXPECT_DOUBLE_EQ(props[3]->getWidth(), int(w * 0.8));
+    }
     EXPECT_DOUBLE_EQ(props[low ? 3 : 4]->getWidth(), int(w * 1.4));
     p->triggerEvent("BG Freaks Expression", "", "", 0);  // nothing to swap in low quality
   }
